@@ -1,0 +1,93 @@
+// A database is a folder of table files, as with Paradox.
+//
+// Each table is one SQLite file in the folder, named as the system names the
+// table file ("M9MEISAI.DB"); names are matched without regard to case, so
+// "M10kenmei.DB" and "M10KENMEI.DB" are one table. A file holds the rows in a
+// table "data" and the table's definition (Paradox types, keys, indexes) in a
+// small metadata table, so a table opens knowing its field types.
+//
+// Work tables are private scratch rebuilt at every start (Durability::Scratch:
+// no journal sync at all); masters may lie in a shared folder and keep
+// SQLite's rollback journal with a full sync per post (Durability::Durable).
+// Bulk work runs inside a Database::Transaction.
+#pragma once
+
+#include "platform/db/db_errors.h"
+#include "platform/db/table_def.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace nm::db {
+
+enum class Durability { Scratch, Durable };
+
+namespace detail {
+class DatabaseImpl;
+}
+
+class Database {
+public:
+    Database(QString folder, Durability durability);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The folder, with a trailing "/".
+    QString Folder() const;
+    // Points the database at another folder. Every table of the database must
+    // be closed (raises nm::Error otherwise).
+    void SetFolder(const QString& folder);
+    Durability GetDurability() const;
+
+    // How long a read or write waits for another program's lock before it
+    // fails (milliseconds; 3000 by default).
+    void SetBusyTimeout(int milliseconds);
+
+    // True when a table file of that name exists (case ignored).
+    bool TableExists(const QString& fileName) const;
+    // Full path of the table file: the existing file whatever its case, else
+    // the folder joined with the name as given. Raises nm::Error for a name
+    // that is not a plain file name ("..", "/", empty).
+    QString TablePath(const QString& fileName) const;
+
+    // Creates the table, replacing an existing one of the same name. The file
+    // is built aside and renamed into place: on failure the old table stays
+    // as it was. Raises nm::Error when the definition is invalid or a cursor
+    // of this database has the table open.
+    void CreateTable(const TableDef& def);
+    // Removes the table file (nothing when it does not exist). Raises
+    // nm::Error when a cursor of this database has it open.
+    void DeleteTable(const QString& fileName);
+    // The stored definition of an existing table (fileName as given).
+    TableDef Definition(const QString& fileName) const;
+
+    // RAII guard for bulk work: the writes of every table of this database
+    // made while it lives are committed together by Commit() (one sync per
+    // file instead of one per post), or rolled back when it is destroyed
+    // without Commit(). A guard made while another is active joins it (its
+    // Commit does nothing). Queries run meanwhile see the work done so far:
+    // it is committed before a query reads the files.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void Commit();
+
+    private:
+        Database& db_;
+        bool owner_ = false;
+        bool done_ = false;
+    };
+
+    // Internal: the layer's own state, for Table and Query.
+    detail::DatabaseImpl& Impl() { return *impl_; }
+
+private:
+    std::unique_ptr<detail::DatabaseImpl> impl_;
+};
+
+}  // namespace nm::db

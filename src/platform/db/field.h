@@ -1,0 +1,88 @@
+// One field of the current record of a Table or Query.
+//
+// A field reads and writes the record buffer of its dataset with the
+// accessors the original used (AsString, AsInteger, ...). NULL is kept apart
+// from 0 and from "": IsNull() tells, Value() is a null QVariant, AsString()
+// gives "" and AsInteger()/AsFloat() give 0. A text assigned to an Alpha field
+// is cut to the field's width in CP932 bytes, never splitting a double-byte
+// character. Writing needs the dataset in Edit or Insert state.
+//
+// Events: OnSetText replaces the plain assignment of SetText (the text-entry
+// handler of the forms); OnGetText supplies Text(); OnValidate runs whenever
+// a new value is stored and refuses it by throwing (the old value stays).
+#pragma once
+
+#include "platform/db/table_def.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace nm::db {
+
+namespace detail {
+class RecordOwner;
+}
+
+class Field {
+public:
+    Field(detail::RecordOwner& owner, const FieldDef& def, int index);
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    const QString& FieldName() const { return def_.name; }
+    FieldType DataType() const { return def_.type; }
+    int Size() const { return def_.size; }
+    int Index() const { return index_; }  // position in the record, from 0
+
+    bool IsNull() const;
+    // Null QVariant for NULL; else QString (Alpha, Memo), int (Short, Long,
+    // AutoInc), double (Number, Money), bool (Logical), QDate (Date), QTime
+    // (Time), QDateTime (DateTime), QByteArray (Blob).
+    QVariant Value() const;
+    // Numbers as Delphi writes them ("12", "1.5"), dates "yyyy/MM/dd", times
+    // "H:mm:ss", logicals "True"/"False"; "" for NULL.
+    QString AsString() const;
+    // 0 for NULL. A text that is not a whole number raises nm::Error; a real
+    // is rounded to the nearest integer (ties to even).
+    int AsInteger() const;
+    // 0 for NULL. A text that is not a number raises nm::Error.
+    double AsFloat() const;
+    // AsFloat rounded to four decimals (ties to even), as a currency value.
+    double AsCurrency() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+    QByteArray AsBytes() const;
+
+    // The display text: OnGetText when set, else AsString().
+    QString Text() const;
+    // The text-entry path: OnSetText when set, else SetAsString().
+    void SetText(const QString& text);
+
+    // Assignments convert to the field's type; a value that does not fit
+    // (text that is not a number for a numeric field, a Short outside
+    // -32768..32767) raises nm::Error. A null QVariant stores NULL.
+    void SetValue(const QVariant& value);
+    void SetAsString(const QString& value);  // "" stores "" (not NULL) in text fields
+    void SetAsInteger(int value);
+    void SetAsFloat(double value);
+    void SetAsCurrency(double value);        // rounded to four decimals first
+    void SetAsBoolean(bool value);
+    void SetAsDateTime(const QDateTime& value);
+    void SetAsBytes(const QByteArray& value);
+    void Clear();                            // NULL
+
+    std::function<void(Field&, const QString&)> OnSetText;
+    std::function<QString(const Field&)> OnGetText;
+    std::function<void(Field&)> OnValidate;
+    int Tag = 0;
+
+private:
+    detail::RecordOwner& owner_;
+    FieldDef def_;
+    int index_;
+};
+
+}  // namespace nm::db

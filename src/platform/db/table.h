@@ -1,0 +1,148 @@
+// A cursor on one table file of a Database: the stand-in for the BDE TTable.
+//
+// Method names follow the original (PascalCase), so code can follow the
+// original's algorithms line by line. A cursor walks the rows of its current
+// index (the primary key, or a named secondary index) within its range; rows
+// with equal keys come in insertion order. Several cursors may be open on one
+// table: a cursor stays on its record when another cursor writes, and sees the
+// other's posts on its next move or Refresh(); when its record was deleted by
+// another cursor it stands where the record was (Next goes to the row after).
+//
+// Moving (First/Next/Prior/Last, Locate, FindKey, ...) while in Edit or Insert
+// state posts a modified record first, or cancels an unmodified one. Posting
+// writes at once (one prepared UPDATE or INSERT); a duplicate key raises
+// KeyViolation. Close() discards an unposted record.
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/field.h"
+#include "platform/db/table_def.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace nm::db {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// Options of Locate, combined with "|" as in the original's set.
+enum LocateOption : unsigned {
+    loCaseInsensitive = 1,  // ASCII letters compare without regard to case
+    loPartialKey = 2,       // a text value matches a field that begins with it
+};
+using LocateOptions = unsigned;
+
+// A record of a table, as GetBookmark() returns it.
+struct Bookmark {
+    qint64 rowid = 0;
+    bool IsValid() const { return rowid != 0; }
+};
+
+namespace detail {
+class Cursor;
+}
+
+class Table {
+public:
+    Table(Database& db, QString fileName = {});
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    Database& GetDatabase() { return db_; }
+    const QString& TableName() const { return fileName_; }
+    void SetTableName(const QString& fileName);  // only while closed
+
+    // Opens the table on its current index and goes to the first row. Raises
+    // nm::Error "テーブル <name> を開けません。" with the reason when the file
+    // is missing, is not a table, or is locked.
+    void Open();
+    void Close();
+    bool Active() const;
+
+    // Index selection: "" (or the primary) and a secondary index by name
+    // (case ignored); or the fields of an index, "fMisNo;fKouNo". Switching
+    // an open table keeps the current record and lifts the range.
+    void SetIndexName(const QString& name);
+    QString IndexName() const;
+    void SetIndexFieldNames(const QString& fields);
+    QString IndexFieldNames() const;  // fields of the current index, ";"-joined
+
+    // Limits the rows to the keys from `start` to `end` (inclusive), each
+    // given for a leading part of the current index's fields (they may be of
+    // different lengths). Goes to the first row of the range.
+    void SetRange(const QVariantList& start, const QVariantList& end);
+    void CancelRange();
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const;
+    bool Bof() const;
+    bool IsEmpty();
+    int RecordCount();  // rows within the range
+    void Refresh();     // re-reads the current record and the rows around it
+
+    // The first row, in the current index's order within the range, whose
+    // fields ("fMisNo;fKouNo") equal the values. Moves there and returns true,
+    // or stays and returns false. Field names are checked (nm::Error).
+    bool Locate(const QString& fields, const QVariantList& values, LocateOptions options = 0);
+    // Exact match on the leading fields of the current index.
+    bool FindKey(const QVariantList& values);
+    // The first row whose key is at or after the values; the last row (with
+    // Eof) when there is none.
+    void FindNearest(const QVariantList& values);
+
+    Bookmark GetBookmark() const;
+    // Raises nm::Error when the record no longer exists or is out of range.
+    void GotoBookmark(const Bookmark& bookmark);
+    bool BookmarkValid(const Bookmark& bookmark);
+
+    void Edit();    // on an empty table: Insert()
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();  // moves to the next row (the last row when it was the last)
+    DataSetState State() const;
+    bool Modified() const;
+
+    // Deletes every row (the table may be open or closed).
+    void EmptyTable();
+
+    // Fields of the current record, in definition order. FieldByName raises
+    // nm::Error for an unknown name; names are matched without regard to case.
+    Field& FieldByName(const QString& name);
+    Field* FindField(const QString& name);
+    const std::vector<Field*>& Fields() const;
+    int FieldCount() const;
+
+    // Checks a field name that comes from a file or a setting against the
+    // table's real fields before it is used: the field's own spelling, or
+    // nm::Error naming the table and the field. Works on a closed table.
+    bool HasField(const QString& name);
+    QString CheckFieldName(const QString& name);
+    const TableDef& Definition();
+
+    // Dataset events; a throwing Before* handler stops the operation.
+    std::function<void(Table&)> BeforePost;
+    std::function<void(Table&)> AfterPost;
+    std::function<void(Table&)> AfterInsert;
+    std::function<void(Table&)> AfterEdit;
+    std::function<void(Table&)> AfterCancel;
+    std::function<void(Table&)> BeforeDelete;
+    std::function<void(Table&)> AfterDelete;
+
+private:
+    Database& db_;
+    QString fileName_;
+    std::unique_ptr<detail::Cursor> cursor_;
+};
+
+}  // namespace nm::db
