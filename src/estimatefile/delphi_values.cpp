@@ -1,0 +1,80 @@
+// Delphi value encodings and the number texts of estimate files.
+#include "estimatefile/delphi_values.h"
+
+#include <cmath>
+#include <limits>
+
+namespace nm {
+
+namespace {
+
+constexpr qint64 kMsPerDay = 86400000;
+const QDate kEpoch(kDelphiEpochYear, 12, 30);
+// TDateTime of 0001-01-01 and of 10000-01-01 (the first day past the range).
+constexpr double kFirstDay = -693593.0;
+constexpr double kPastLastDay = 2958466.0;
+
+}  // namespace
+
+double toDelphiDateTime(const QDateTime& value) {
+    if (!value.isValid()) return 0.0;
+    const double days = static_cast<double>(kEpoch.daysTo(value.date()));
+    const double time = static_cast<double>(value.time().msecsSinceStartOfDay()) / kMsPerDay;
+    return days < 0 ? days - time : days + time;
+}
+
+std::optional<QDateTime> fromDelphiDateTime(double value) {
+    if (!isFiniteNumber(value) || value <= kFirstDay - 1.0 || value >= kPastLastDay)
+        return std::nullopt;
+    double whole = std::trunc(value);
+    qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
+    if (ms >= kMsPerDay) {  // the fraction rounded up to a whole day
+        whole += value < 0 ? -1.0 : 1.0;
+        ms = 0;
+    }
+    const QDate date = kEpoch.addDays(static_cast<qint64>(whole));
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+std::optional<qint64> toDelphiCurrency(double amount) {
+    if (!isFiniteNumber(amount)) return std::nullopt;
+    const double scaled = std::nearbyint(amount * 10000.0);
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (scaled >= kLimit || scaled < -kLimit) return std::nullopt;
+    return static_cast<qint64>(scaled);
+}
+
+bool isFiniteNumber(double value) { return std::isfinite(value); }
+
+QString formatGeneral(double value) {
+    if (!isFiniteNumber(value) || value == 0.0) return QStringLiteral("0");
+    QString text = QString::number(value, 'g', 15);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e < 0) return text;
+    // "1.5e-07" -> "1.5E-7", "1e+20" -> "1E20".
+    QString mantissa = text.left(e);
+    QString exponent = text.mid(e + 1);
+    bool negative = exponent.startsWith(QLatin1Char('-'));
+    if (exponent.startsWith(QLatin1Char('+')) || negative) exponent.remove(0, 1);
+    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0'))) exponent.remove(0, 1);
+    return mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
+}
+
+double numericTextValue(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? finiteOrZero(value) : 0.0;
+}
+
+std::optional<qint32> parseIntegerText(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<qint32>::min() ||
+        value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+}  // namespace nm

@@ -1,0 +1,167 @@
+// The table-driven codec of estimate file records.
+#include "estimatefile/record_layout.h"
+
+#include "estimatefile/delphi_values.h"
+#include "platform/cp932.h"
+
+#include <stdexcept>
+
+namespace nm {
+
+int RecordLayout::indexOf(QStringView wanted) const {
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (wanted == QLatin1String(fields[i].name)) return static_cast<int>(i);
+    return -1;
+}
+
+const SlotField& RecordLayout::field(QStringView wanted) const {
+    const int i = indexOf(wanted);
+    if (i < 0) throw std::logic_error("record layout has no such field");
+    return fields[static_cast<size_t>(i)];
+}
+
+QString notAnIntegerMessage(const QString& text) {
+    return QStringLiteral("'%1' は正しい整数値ではありません。").arg(text);
+}
+
+namespace {
+
+bool isEmptyValue(const QVariant& value) {
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+// The integer to store for an integer-encoded field.
+qint64 integerToStore(const SlotField& f, const QVariant& value) {
+    if (f.fixedValue) return *f.fixedValue;
+    if (isEmptyValue(value)) return f.emptyValue;
+    switch (f.form) {
+    case ColumnForm::IntOfText: {
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty()) return f.emptyValue;
+        const auto n = parseIntegerText(text);
+        if (!n) throw Error(notAnIntegerMessage(text));
+        return *n;
+    }
+    case ColumnForm::CharOfText: {
+        const QByteArray bytes = cp932::encode(value.toString());
+        return bytes.isEmpty() ? f.emptyValue : static_cast<quint8>(bytes[0]);
+    }
+    default:
+        return value.toLongLong();
+    }
+}
+
+double doubleToStore(const SlotField& f, const QVariant& value) {
+    if (value.isNull()) return static_cast<double>(f.emptyValue);
+    if (f.form == ColumnForm::NumberOfText) return numericTextValue(value.toString());
+    return value.toDouble();
+}
+
+qint64 storedInteger(const SlotField& f, const RecordBuffer& r, int off) {
+    switch (f.encoding) {
+    case SlotEncoding::U8: return r.u8(off);
+    case SlotEncoding::I16: return r.i16(off);
+    case SlotEncoding::U16: return r.u16(off);
+    case SlotEncoding::I32: return r.i32(off);
+    default: return 0;
+    }
+}
+
+// The column value of a stored integer, after the field's read rules.
+QVariant integerToColumn(const SlotField& f, qint64 n) {
+    if (n == 0 && f.read == ReadRule::NonZero) return {};
+    if (n == 0 && f.zeroReadsAs) n = *f.zeroReadsAs;
+    switch (f.form) {
+    case ColumnForm::IntOfText: return QString::number(n);
+    case ColumnForm::CharOfText: {
+        if (n == 0) return QString();
+        const char c = static_cast<char>(n);
+        return cp932::decode(&c, 1);
+    }
+    default: return static_cast<int>(n);
+    }
+}
+
+}  // namespace
+
+void encodeField(const SlotField& f, RecordBuffer& r, int slot, const QVariant& value) {
+    const int off = f.offsetOf(slot);
+    switch (f.encoding) {
+    case SlotEncoding::U8: r.putU8(off, static_cast<quint8>(integerToStore(f, value))); break;
+    case SlotEncoding::I16: r.putI16(off, static_cast<qint16>(integerToStore(f, value))); break;
+    case SlotEncoding::U16: r.putU16(off, static_cast<quint16>(integerToStore(f, value))); break;
+    case SlotEncoding::I32: r.putI32(off, static_cast<qint32>(integerToStore(f, value))); break;
+    case SlotEncoding::F64: r.putF64(off, doubleToStore(f, value)); break;
+    case SlotEncoding::DateTime:
+        r.putF64(off, value.isNull() ? 0.0 : toDelphiDateTime(value.toDateTime()));
+        break;
+    case SlotEncoding::Bool: r.putBool(off, !value.isNull() && value.toBool()); break;
+    case SlotEncoding::Text: r.putText(off, f.width, value.toString(), f.textLimit); break;
+    case SlotEncoding::RawText: {
+        const int room = (f.textLimit < 0 || f.textLimit > f.width - 1) ? f.width - 1 : f.textLimit;
+        r.putBytes(off, f.width, value.toByteArray().left(room));
+        break;
+    }
+    case SlotEncoding::Bytes: r.putBytes(off, f.width, value.toByteArray()); break;
+    }
+}
+
+QVariant decodeField(const SlotField& f, const RecordBuffer& r, int slot) {
+    if (f.read == ReadRule::Never) return {};
+    const int off = f.offsetOf(slot);
+    switch (f.encoding) {
+    case SlotEncoding::U8:
+    case SlotEncoding::I16:
+    case SlotEncoding::U16:
+    case SlotEncoding::I32:
+        return integerToColumn(f, storedInteger(f, r, off));
+    case SlotEncoding::F64: {
+        const double d = finiteOrZero(r.f64(off));
+        if (d == 0.0 && f.read == ReadRule::NonZero) return {};
+        if (f.form == ColumnForm::NumberOfText) return formatGeneral(d);
+        return d;
+    }
+    case SlotEncoding::DateTime: {
+        const double d = r.f64(off);
+        if (d == 0.0 && f.read == ReadRule::NonZero) return {};
+        const auto dt = fromDelphiDateTime(d);
+        return dt ? QVariant(*dt) : QVariant();
+    }
+    case SlotEncoding::Bool: return r.boolean(off);
+    case SlotEncoding::Text:
+        return r.text(off, f.width, f.textLimit < 0 ? f.width - 1 : f.textLimit);
+    case SlotEncoding::RawText:
+        return r.textBytes(off, f.width, f.textLimit < 0 ? f.width : f.textLimit);
+    case SlotEncoding::Bytes: return r.bytesAt(off, f.width);
+    }
+    return {};
+}
+
+void beginRecord(const RecordLayout& layout, RecordBuffer& r) {
+    r.clear();
+    r.putU8(0, layout.type);
+    if (layout.tag) r.putText(layout.tagOffset, layout.tagWidth, QString::fromLatin1(layout.tag));
+}
+
+void encodeSlot(const RecordLayout& layout, RecordBuffer& r, int slot, const RecordValues& values) {
+    for (size_t i = 0; i < layout.fields.size(); ++i)
+        encodeField(layout.fields[i], r, slot, i < values.size() ? values[i] : QVariant());
+}
+
+void encodeRecord(const RecordLayout& layout, RecordBuffer& r, const RecordValues& values) {
+    beginRecord(layout, r);
+    encodeSlot(layout, r, 0, values);
+}
+
+RecordValues decodeSlot(const RecordLayout& layout, const RecordBuffer& r, int slot) {
+    RecordValues values;
+    values.reserve(layout.fields.size());
+    for (const SlotField& f : layout.fields) values.push_back(decodeField(f, r, slot));
+    return values;
+}
+
+QByteArray recordTag(const RecordBuffer& r, int tagOffset, int tagWidth) {
+    return r.textBytes(tagOffset, tagWidth);
+}
+
+}  // namespace nm

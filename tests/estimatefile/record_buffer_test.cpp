@@ -1,0 +1,191 @@
+// Binary primitives of estimate file records, including damaged input.
+#include "estimatefile/delphi_values.h"
+#include "estimatefile/record_buffer.h"
+#include "estimatefile/record_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace nm;
+
+namespace {
+
+QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+
+}  // namespace
+
+TEST(RecordBuffer, IntegersAndDoublesAreLittleEndian) {
+    RecordBuffer r(32);
+    r.putU8(0, 0xAB);
+    r.putI16(1, -2);
+    r.putU16(3, 801);
+    r.putI32(5, 0x1FFFFFFF);
+    r.putI32(9, -536870912);
+    r.putF64(13, 1.0);
+    r.putI64(21, 15000);
+    EXPECT_EQ(r.bytes().left(29).toHex(' '),
+              hex("ab feff 2103 ffffff1f 000000e0 000000000000f03f 983a000000000000").toHex(' '));
+    EXPECT_EQ(r.u8(0), 0xAB);
+    EXPECT_EQ(r.i16(1), -2);
+    EXPECT_EQ(r.u16(1), 0xFFFE);
+    EXPECT_EQ(r.u16(3), 801);
+    EXPECT_EQ(r.i32(5), 0x1FFFFFFF);
+    EXPECT_EQ(r.i32(9), -536870912);
+    EXPECT_EQ(r.f64(13), 1.0);
+    EXPECT_EQ(r.currency(21), 1.5);
+}
+
+TEST(RecordBuffer, CurrencyIsTenThousandthsOfTheAmount) {
+    struct Case { double amount; qint64 raw; };
+    const Case cases[] = {
+        {1.5, 15000}, {-1.5, -15000}, {1.23456, 12346}, {-1.23454, -12345},
+        {123456789.1234, 1234567891234},
+    };
+    for (const auto& c : cases) {
+        RecordBuffer r(8);
+        r.putCurrency(0, c.amount);
+        EXPECT_EQ(r.i64(0), c.raw) << c.amount;
+    }
+    RecordBuffer r(8);
+    EXPECT_THROW(r.putCurrency(0, 1e300), Error);
+    EXPECT_THROW(r.putCurrency(0, std::nan("")), Error);
+}
+
+TEST(RecordBuffer, DateTimeIsDaysSince18991230WithTimeAsFraction) {
+    struct Case { QDateTime when; double value; };
+    const Case cases[] = {
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
+        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), 2.0},
+        {QDateTime(QDate(2024, 3, 15), QTime(12, 0)), 45366.5},
+        {QDateTime(QDate(2024, 3, 15), QTime(18, 0)), 45366.75},
+        // Before the epoch the fraction still counts forward from midnight.
+        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+    };
+    for (const auto& c : cases) {
+        RecordBuffer r(8);
+        r.putDateTime(0, c.when);
+        EXPECT_EQ(r.f64(0), c.value) << c.when.toString().toStdString();
+        ASSERT_TRUE(r.dateTime(0).has_value());
+        EXPECT_EQ(*r.dateTime(0), c.when);
+    }
+    // Milliseconds survive the round trip.
+    const QDateTime ms(QDate(2023, 7, 1), QTime(9, 41, 5, 123));
+    RecordBuffer r(8);
+    r.putDateTime(0, ms);
+    EXPECT_EQ(*r.dateTime(0), ms);
+}
+
+TEST(RecordBuffer, DamagedDateTimesAreRefusedNotTrusted) {
+    const double values[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300, -1e300,
+                             2958466.0 /* 10000-01-01 */, -693595.0 /* before year 1 */};
+    for (double v : values) {
+        RecordBuffer r(8);
+        r.putF64(0, v);
+        EXPECT_FALSE(r.dateTime(0).has_value()) << v;
+    }
+    EXPECT_TRUE(fromDelphiDateTime(2958465.999).has_value());  // 9999-12-31
+    EXPECT_TRUE(fromDelphiDateTime(-693593.0).has_value());    // 0001-01-01
+}
+
+TEST(RecordBuffer, TextSlotIsCp932EndedByNulAndZeroPadded) {
+    RecordBuffer r(16);
+    r.putText(2, 6, QString::fromUtf8("aｱ見"));  // 1 + 1 + 2 bytes
+    EXPECT_EQ(r.bytes().mid(2, 6), hex("61b18ca90000"));
+    EXPECT_EQ(r.text(2, 6), QString::fromUtf8("aｱ見"));
+
+    // Too long: cut to width - 1 without leaving half of "見".
+    r.putText(2, 6, QString::fromUtf8("abcd見"));
+    EXPECT_EQ(r.bytes().mid(2, 6), hex("616263640000"));
+    r.putText(2, 6, QString::fromUtf8("abc見積"));
+    EXPECT_EQ(r.bytes().mid(2, 6), hex("6162638ca900"));
+    // A limit below the width.
+    r.putText(2, 6, QString::fromUtf8("abcd"), 2);
+    EXPECT_EQ(r.bytes().mid(2, 6), hex("616200000000"));
+    // Writing a shorter text clears what was there.
+    r.putText(2, 6, QString::fromUtf8("abcde"));
+    r.putText(2, 6, QString::fromUtf8("x"));
+    EXPECT_EQ(r.bytes().mid(2, 6), hex("780000000000"));
+}
+
+TEST(RecordBuffer, HostileTextSlotsAreReadSafely) {
+    struct Case { const char* slot; int limit; QString text; bool valid; };
+    const Case cases[] = {
+        // No NUL: read to the limit (the column's width), not past the slot.
+        {"6162636465 66", 5, "abcde", true},
+        {"6162636465 66", -1, "abcdef", true},
+        // No NUL and the limit falls inside a double-byte character.
+        {"61 8ca9 90cf", 4, QString::fromUtf8("a見"), true},
+        // Invalid CP932: a lead byte followed by a byte that is no trail byte.
+        {"61 81 20 62 00 00", -1, QString::fromUtf8("a\uFFFD b"), false},
+        // A lead byte cut off by the end of the slot.
+        {"616263646581", -1, QString::fromUtf8("abcde\uFFFD"), false},
+    };
+    for (const auto& c : cases) {
+        RecordBuffer r = RecordBuffer::fromBytes(hex(c.slot));
+        bool ok = !c.valid;
+        EXPECT_EQ(r.text(0, r.size(), c.limit, &ok), c.text) << c.slot;
+        EXPECT_EQ(ok, c.valid) << c.slot;
+    }
+}
+
+TEST(RecordBuffer, AccessOutsideTheRecordRaisesInsteadOfReadingMemory) {
+    RecordBuffer r(10);
+    EXPECT_THROW(r.u8(10), RecordRangeError);
+    EXPECT_THROW(r.u8(-1), RecordRangeError);
+    EXPECT_THROW(r.i16(9), RecordRangeError);
+    EXPECT_THROW(r.i32(7), RecordRangeError);
+    EXPECT_THROW(r.f64(3), RecordRangeError);
+    EXPECT_THROW(r.text(5, 6), RecordRangeError);
+    EXPECT_THROW(r.bytesAt(0, 11), RecordRangeError);
+    EXPECT_THROW(r.bytesAt(2, std::numeric_limits<int>::max()), RecordRangeError);
+    EXPECT_THROW(r.textBytes(std::numeric_limits<int>::max(), 2), RecordRangeError);
+    EXPECT_THROW(r.putF64(3, 1.0), RecordRangeError);
+    EXPECT_THROW(r.putText(8, 3, "a"), RecordRangeError);
+    EXPECT_THROW(r.putBytes(0, -1, "a"), RecordRangeError);
+    EXPECT_NO_THROW(r.f64(2));
+    EXPECT_NO_THROW(r.u8(9));
+    // Nothing was written by the refused calls.
+    EXPECT_EQ(r.bytes(), QByteArray(10, '\0'));
+}
+
+TEST(DelphiValues, NonFiniteNumbersAreDetected) {
+    EXPECT_FALSE(isFiniteNumber(std::nan("")));
+    EXPECT_FALSE(isFiniteNumber(std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(isFiniteNumber(-1e300));
+    EXPECT_EQ(finiteOrZero(std::nan("")), 0.0);
+    EXPECT_EQ(finiteOrZero(2.5), 2.5);
+
+    // A stored NaN amount is read as 0, in number columns and in number texts.
+    RecordBuffer r(8);
+    r.putF64(0, std::nan(""));
+    EXPECT_EQ(decodeField(f64Field("fKake", 0), r), QVariant(0.0));
+    EXPECT_EQ(decodeField(f64Field("fMSu", 0).ofText(), r), QVariant(QString("0")));
+}
+
+TEST(DelphiValues, GeneralFormatHasFifteenDigitsAndNoTrailingZeros) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {1.5, "1.5"}, {100, "100"}, {0, "0"}, {-0.0, "0"}, {-12.25, "-12.25"},
+        {0.1 + 0.2, "0.3"}, {1.0 / 3.0, "0.333333333333333"}, {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"}, {1e20, "1E20"}, {1.5e-7, "1.5E-7"}, {0.0001, "0.0001"}, {0.00001, "1E-5"},
+        {std::nan(""), "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatGeneral(c.value), QString(c.text)) << c.value;
+}
+
+TEST(DelphiValues, NumericAndIntegerTexts) {
+    struct Num { const char* text; double value; };
+    const Num nums[] = {{"1.5", 1.5}, {" 12 ", 12}, {"", 0}, {"abc", 0}, {"-3", -3},
+                        {"1e3", 1000}, {"nan", 0}, {"inf", 0}};
+    for (const auto& c : nums) EXPECT_EQ(numericTextValue(c.text), c.value) << c.text;
+
+    EXPECT_EQ(parseIntegerText("0012"), 12);
+    EXPECT_EQ(parseIntegerText(" 1001 "), 1001);
+    EXPECT_EQ(parseIntegerText("-7"), -7);
+    EXPECT_EQ(parseIntegerText("2147483647"), 2147483647);
+    const char* bad[] = {"", "12a", "1.5", "2147483648", "abc", "1 2"};
+    for (const char* b : bad) EXPECT_FALSE(parseIntegerText(b).has_value()) << b;
+}
