@@ -1,0 +1,33 @@
+// Handing a text to the user's mail program as a mailto: link.
+//
+// The link is percent-encoded in full (UTF-8): subject and body are query
+// values, so an "&", "%", "?" or "=" in them stays text and a line break
+// becomes %0D%0A. The original passed the subject raw and encoded only line
+// breaks and tabs, which let a subject with "&" add parameters to the link and
+// cut it short.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+namespace nm {
+
+// "mailto:?subject=<subject>&body=<lines, each ended by CR LF>", encoded.
+QString MailtoLink(const QStringList& lines, const QString& subject);
+
+// Opens a link with the desktop's handler; false when it could not.
+using UrlOpener = std::function<bool(const QUrl& url)>;
+// Installs the opener (tests); an empty one restores QDesktopServices::openUrl.
+void SetUrlOpener(UrlOpener opener);
+
+// Opens a new message with the subject and the lines as body in the user's
+// mail program. `file` and `mailType` are accepted and not used. When the link
+// cannot be opened, shows "メール送信に失敗しました。". Always returns false;
+// callers do not look at the result.
+bool NMRASendMail2(const QStringList& lines, const QString& subject, const QString& file,
+                   int mailType);
+
+}  // namespace nm

@@ -1,0 +1,60 @@
+// The mailto: link and the mail command.
+#include "platform/mail.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+using namespace nm;
+
+namespace {
+
+TEST(Mail, LinkIsPercentEncodedInFull) {
+    struct Case { QStringList lines; const char* subject; const char* link; };
+    const Case cases[] = {
+        {{"A", "B"}, "", "mailto:?subject=&body=A%0D%0AB%0D%0A"},
+        {{"qty\tprice"}, "x", "mailto:?subject=x&body=qty%09price%0D%0A"},
+        {{}, "No.12", "mailto:?subject=No.12&body="},
+        // An "&" or "=" in the subject adds no parameter; "%" stays a percent sign.
+        {{}, "A&body=B", "mailto:?subject=A%26body%3DB&body="},
+        {{"50% off?"}, "a+b c", "mailto:?subject=a%2Bb%20c&body=50%25%20off%3F%0D%0A"},
+        {{QString::fromUtf8("見積")}, "\xe8\xa6\x8b\xe7\xa9\x8d",
+         "mailto:?subject=%E8%A6%8B%E7%A9%8D&body=%E8%A6%8B%E7%A9%8D%0D%0A"},
+        {{"<b>#1</b>"}, "", "mailto:?subject=&body=%3Cb%3E%231%3C%2Fb%3E%0D%0A"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MailtoLink(c.lines, QString::fromUtf8(c.subject)), c.link) << c.link;
+}
+
+class MailTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetUrlOpener([this](const QUrl& url) {
+            opened << QString::fromLatin1(url.toEncoded());
+            return openResult;
+        });
+    }
+    void TearDown() override { SetUrlOpener({}); }
+
+    test::MessageRecorder messages;
+    QStringList opened;
+    bool openResult = true;
+};
+
+TEST_F(MailTest, OpensTheLinkAsBuilt) {
+    const QStringList lines = {"a&b", "c/d?e=f#g"};
+    const QString subject = QString::fromUtf8("見積 No.1 & 2%");
+    EXPECT_FALSE(NMRASendMail2(lines, subject, "ignored.txt", 0));
+    EXPECT_EQ(opened, QStringList({MailtoLink(lines, subject)}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MailTest, FailedOpenIsReported) {
+    openResult = false;
+    EXPECT_FALSE(NMRASendMail2({"body"}, "subject", {}, 0));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QString::fromUtf8("メール送信に失敗しました。"));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::None);
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+}
+
+}  // namespace
