@@ -1,11 +1,22 @@
-// NM101, the estimate program.
-#include "shell/main_window.h"
-
-#include <QApplication>
+// NM101, the estimate program: the application object with its exception
+// handler, the message boxes, then the program entry.
+#include "platform/messages.h"
+#include "shell/exception_handler.h"
+#include "shell/message_box_service.h"
+#include "shell/startup.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    nm::TFrmMain window;
-    window.showMaximized();
-    return app.exec();
+    nm::NmApplication app(argc, argv);
+    nm::MessageBoxService boxes;
+    nm::setMessageService(&boxes);
+
+    nm::StartupPlan plan;
+    plan.arguments = app.arguments().mid(1);
+    plan.dataModule = nm::checksOnlyDataModuleStep();
+    plan.mainWindow.startProgram = nm::startSiblingProgram;
+    plan.mainWindow.openDocument = nm::openWithDesktop;
+
+    const nm::StartupOutcome outcome = nm::runNm101(plan);
+    nm::setMessageService(nullptr);
+    return outcome.secondInstance ? 0 : outcome.resultCode != 0 ? outcome.resultCode : outcome.exitStatus;
 }

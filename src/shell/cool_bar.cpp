@@ -1,0 +1,190 @@
+// Placement, painting and grip dragging of the band bar.
+#include "shell/cool_bar.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+namespace nm {
+
+namespace {
+constexpr int kGrip = kCollapsedBandWidth;  // the grip fills a collapsed band
+constexpr int kRowPadding = 2;
+}  // namespace
+
+CoolBar::CoolBar(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMouseTracking(true);
+}
+
+void CoolBar::setToolBars(const std::array<QToolBar*, kBandCount>& toolbars) {
+    bars_ = toolbars;
+    for (int i = 0; i < kBandCount; ++i) {
+        QToolBar* bar = bars_[i];
+        bar->setParent(this);
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->installEventFilter(this);
+        bands_[i].toolbar = i + 1;
+    }
+    relayout();
+}
+
+QToolBar* CoolBar::toolBar(int number) const {
+    return number >= 1 && number <= kBandCount ? bars_[number - 1] : nullptr;
+}
+
+void CoolBar::setBands(const BandLayout& bands) {
+    bands_ = bands;
+    relayout();
+    emit bandsChanged();
+}
+
+int CoolBar::buttonsWidth(int toolbar) const {
+    QToolBar* bar = toolBar(toolbar);
+    if (!bar) return 0;
+    int right = 0;
+    for (QAction* action : bar->actions()) {
+        QWidget* w = bar->widgetForAction(action);
+        if (!w) continue;
+        const QSize hint = w->sizeHint();
+        right += action->isSeparator() ? hint.width() : std::max(hint.width(), w->minimumWidth());
+    }
+    const int indent = bar->contentsMargins().left() + bar->layout()->contentsMargins().left();
+    return right + indent;
+}
+
+QRect CoolBar::bandRect(int band) const {
+    for (const Placed& p : placed_)
+        if (p.band == band) return p.rect;
+    return {};
+}
+
+std::vector<CoolBar::Placed> CoolBar::place(int width) const {
+    std::vector<Placed> placed;
+    int y = 0;
+    int x = 0;
+    int rowHeight = 0;
+    size_t rowStart = 0;
+    auto finishRow = [&] {
+        if (placed.size() == rowStart) return;
+        // The last band of the row reaches to the right edge.
+        Placed& last = placed.back();
+        last.rect.setWidth(std::max(last.rect.width(), width - last.rect.left()));
+        for (size_t k = rowStart; k < placed.size(); ++k) placed[k].rect.setHeight(rowHeight);
+        y += rowHeight;
+        x = 0;
+        rowHeight = 0;
+        rowStart = placed.size();
+    };
+    for (int i = 0; i < kBandCount; ++i) {
+        const Band& band = bands_[i];
+        QToolBar* bar = toolBar(band.toolbar);
+        if (!band.visible || !bar) continue;
+        if (band.breakBefore) finishRow();
+        const int previous = placed.size() > rowStart ? placed.back().band : -1;
+        const int h = bar->sizeHint().height() + kRowPadding;
+        rowHeight = std::max(rowHeight, h);
+        placed.push_back({i, QRect(x, y, std::max(band.width, kGrip), h), previous});
+        x += std::max(band.width, kGrip);
+    }
+    finishRow();
+    return placed;
+}
+
+void CoolBar::relayout() {
+    placed_ = place(width());
+    for (int i = 0; i < kBandCount; ++i) {
+        QToolBar* bar = toolBar(bands_[i].toolbar);
+        if (bar) bar->setVisible(false);
+    }
+    for (const Placed& p : placed_) {
+        QToolBar* bar = toolBar(bands_[p.band].toolbar);
+        const QRect inner = p.rect.adjusted(kGrip, 1, -1, -1);
+        bar->setGeometry(inner.width() > 0 ? inner : QRect(p.rect.topLeft(), QSize(0, 0)));
+        bar->setVisible(inner.width() > 0);
+    }
+    updateGeometry();
+    update();
+}
+
+QSize CoolBar::sizeHint() const {
+    const auto placed = place(std::max(width(), 1));
+    int h = 0;
+    for (const Placed& p : placed) h = std::max(h, p.rect.bottom() + 1);
+    return {400, h};
+}
+
+QSize CoolBar::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+bool CoolBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !showHints_) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CoolBar::resizeEvent(QResizeEvent*) { relayout(); }
+
+void CoolBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette pal = palette();
+    for (const Placed& p : placed_) {
+        const QRect r = p.rect.adjusted(0, 0, -1, -1);
+        painter.setPen(pal.color(QPalette::Light));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(pal.color(QPalette::Dark));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        // The grip: two raised lines.
+        for (int gx : {r.left() + 3, r.left() + 6}) {
+            painter.setPen(pal.color(QPalette::Light));
+            painter.drawLine(gx, r.top() + 3, gx, r.bottom() - 3);
+            painter.setPen(pal.color(QPalette::Dark));
+            painter.drawLine(gx + 1, r.top() + 3, gx + 1, r.bottom() - 3);
+        }
+    }
+}
+
+void CoolBar::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    for (const Placed& p : placed_) {
+        const QRect grip(p.rect.left(), p.rect.top(), kGrip, p.rect.height());
+        if (grip.contains(pos) && p.previousInRow >= 0) {
+            dragBand_ = p.previousInRow;
+            dragStartX_ = pos.x();
+            dragStartWidth_ = bands_[dragBand_].width;
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CoolBar::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (dragBand_ >= 0) {
+        bands_[dragBand_].width = std::max(kGrip, dragStartWidth_ + pos.x() - dragStartX_);
+        relayout();
+        return;
+    }
+    bool overGrip = false;
+    for (const Placed& p : placed_)
+        if (p.previousInRow >= 0 && QRect(p.rect.left(), p.rect.top(), kGrip, p.rect.height()).contains(pos))
+            overGrip = true;
+    setCursor(overGrip ? Qt::SizeHorCursor : Qt::ArrowCursor);
+}
+
+void CoolBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragBand_ >= 0) {
+        dragBand_ = -1;
+        emit bandsChanged();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace nm

@@ -1,0 +1,70 @@
+// The band bar that holds the five toolbars: bands in rows, each with a grip
+// and a width of its own. Dragging a band's grip resizes the band before it
+// in the row; the last band of a row takes what is left of the row.
+#pragma once
+
+#include "shell/band_layout.h"
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QToolBar;
+
+namespace nm {
+
+class CoolBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CoolBar(QWidget* parent = nullptr);
+
+    // The toolbars 1 to 5; the bar takes them as its children.
+    void setToolBars(const std::array<QToolBar*, kBandCount>& toolbars);
+    QToolBar* toolBar(int number) const;  // 1..5
+
+    const BandLayout& bands() const { return bands_; }
+    void setBands(const BandLayout& bands);
+
+    // Tool buttons show their hints only while this is on.
+    void setShowHints(bool on) { showHints_ = on; }
+    bool showHints() const { return showHints_; }
+
+    // Width of a toolbar's buttons from its first to its last, plus its indent.
+    int buttonsWidth(int toolbar) const;
+
+    // The rectangle a band takes, empty while it is hidden.
+    QRect bandRect(int band) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void bandsChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Placed {
+        int band;
+        QRect rect;
+        int previousInRow;  // band index, or -1
+    };
+    std::vector<Placed> place(int width) const;
+    void relayout();
+
+    std::array<QToolBar*, kBandCount> bars_{};
+    BandLayout bands_{};
+    std::vector<Placed> placed_;
+    bool showHints_ = true;
+    int dragBand_ = -1;
+    int dragStartX_ = 0;
+    int dragStartWidth_ = 0;
+};
+
+}  // namespace nm

@@ -1,0 +1,35 @@
+// File clean-up at the end of a run: undo snapshots, old backup copies of
+// estimates and the answer tables that queries leave beside the program.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace nm {
+
+// Deletes "temp001.dat" and "temp002.dat" in the settings folder.
+void deleteUndoSnapshots(const QString& settingsFolder);
+
+// True when a backup created at `created` is past its keeping period on
+// `today`: today's midnight is strictly later than creation + days.
+bool backupExpired(const QDateTime& created, int keepDays, const QDate& today);
+
+// The keeping period in days: the settings value, or 10 when it is 0.
+int backupKeepDays(int fBkDay);
+
+// When a file was created (its birth time where the file system keeps one,
+// else its last change).
+QDateTime fileCreationTime(const QString& path);
+
+// DeleteOldBackup: deletes every "~=*.nm8" directly in the backup folder
+// whose keeping period is over. Does nothing for an empty folder name.
+// Returns the number of files deleted.
+int deleteOldBackups(const QString& backupFolder, int fBkDay, const QDate& today,
+                     const std::function<QDateTime(const QString&)>& createdAt = fileCreationTime);
+
+// Deletes every "_QSQ*.DB" in the folder; returns the number deleted.
+int deleteQueryAnswerTables(const QString& folder);
+
+}  // namespace nm

@@ -1,0 +1,83 @@
+// The start-up order of NM101 and the release of its pieces at the end.
+#include "shell/startup.h"
+
+#include "app/startup_checks.h"
+#include "platform/ini_settings.h"
+#include "platform/messages.h"
+#include "shell/message_box_service.h"
+#include "shell/single_instance.h"
+#include "shell/splash_form.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QUrl>
+#include <memory>
+
+namespace nm {
+
+StartupOutcome runNm101(const StartupPlan& plan) {
+    StartupOutcome outcome;
+    SingleInstance instance(QString::fromLatin1(kInstanceName), plan.lockFolder);
+    if (!instance.tryAcquire()) {
+        outcome.secondInstance = true;
+        return outcome;
+    }
+
+    auto splash = std::make_unique<TFrmSpr>();
+    splash->showNow();
+
+    // From here the data module, the splash and the lock are released however
+    // the start ends.
+    struct DataModuleGuard {
+        const DataModuleStep& step;
+        bool created = false;
+        ~DataModuleGuard() {
+            if (created && step.destroy) step.destroy();
+        }
+    } dataModule{plan.dataModule};
+
+    dataModule.created = true;
+    outcome.resultCode = plan.dataModule.create ? plan.dataModule.create() : 0;
+    if (outcome.resultCode != 0) return outcome;
+
+    TFrmMain main(plan.mainWindow);
+    main.setCommandLine(plan.arguments);
+    // Without a window manager "maximised" means nothing; the window then
+    // covers the screen's work area by itself.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main.setGeometry(screen->availableGeometry());
+    main.showMaximized();
+    outcome.mainWindowShown = true;
+    splash.reset();
+    outcome.exitStatus = plan.messageLoop ? plan.messageLoop(main) : QApplication::exec();
+    return outcome;
+}
+
+DataModuleStep checksOnlyDataModuleStep() {
+    DataModuleStep step;
+    step.create = [] {
+        StartupCheckInputs inputs;
+        inputs.printers = availablePrinters();
+        inputs.aliasIni = IniSettings::AliasIni();
+        inputs.aliasExists = [](const QString&) { return true; };
+        const int code = CheckAlias(inputs);
+        return code == kStartUpdateMode ? int(kStartGoOn) : code;
+    };
+    return step;
+}
+
+void startSiblingProgram(const QString& program) {
+    // Looked for beside this program; a missing program passes silently.
+    QProcess::startDetached(QCoreApplication::applicationDirPath() + "/" + program, {});
+}
+
+void openWithDesktop(const QString& target) {
+    const QUrl url = QFileInfo(target).isAbsolute() ? QUrl::fromLocalFile(target) : QUrl(target);
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace nm

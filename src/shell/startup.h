@@ -1,0 +1,53 @@
+// The program entry of NM101: single-instance guard, splash, data module,
+// main window, message loop and the release of everything at the end.
+//
+// The data module's part is reached through DataModuleStep, so that the
+// entry does not depend on how the data module is built: `create` makes the
+// data module (which runs the start-up checks while the splash is on screen)
+// and answers the start-up result code; `destroy` frees it.
+#pragma once
+
+#include "shell/main_window.h"
+
+#include <QString>
+#include <functional>
+
+namespace nm {
+
+struct DataModuleStep {
+    std::function<int()> create;    // FrmDbm's creation; the start-up result code
+    std::function<void()> destroy;  // frees FrmDbm (closes its tables and sessions)
+};
+
+struct StartupPlan {
+    DataModuleStep dataModule;
+    MainWindowServices mainWindow;
+    QStringList arguments;        // command line, program name excluded
+    QString lockFolder;           // empty: the user's runtime folder
+    // Runs the message loop with the main window on screen; answers the exit
+    // status. Empty: QApplication::exec().
+    std::function<int(TFrmMain&)> messageLoop;
+};
+
+// What a start came to.
+struct StartupOutcome {
+    bool secondInstance = false;  // another NM101 runs: ended at once, no window
+    int resultCode = 0;           // the data module's start-up result code
+    bool mainWindowShown = false;
+    int exitStatus = 0;
+};
+
+// Runs the program entry in its order. Needs a QApplication.
+StartupOutcome runNm101(const StartupPlan& plan);
+
+// The data module step used until the data module exists: the start-up checks
+// alone, with the database aliases taken as defined and update mode passed
+// over, as the data module's update will settle the folders.
+DataModuleStep checksOnlyDataModuleStep();
+
+// The program's services: starting sibling programs from the program's own
+// folder and opening documents with the desktop.
+void startSiblingProgram(const QString& program);
+void openWithDesktop(const QString& target);
+
+}  // namespace nm
