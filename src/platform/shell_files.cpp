@@ -152,8 +152,8 @@ bool writeAll(int fd, const QByteArray& bytes) {
 }
 
 // Moves `file` into the trash folder `trash`. The name in files/ is reserved
-// by creating its info/<name>.trashinfo exclusively first, as the trash
-// specification asks, so two programs never pick the same name.
+// by creating its info/<name>.trashinfo exclusively first, as the
+// freedesktop.org trash rules require, so two programs never pick one name.
 bool trashInto(const fs::path& trash, const fs::path& file, const fs::path& recordedPath) {
     const fs::path files = trash / "files";
     const fs::path info = trash / "info";

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUuid>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nm;
 
@@ -173,6 +177,61 @@ TEST_F(ShellFilesTest, UnusableTrashFallsBackToAPlainDelete) {
     make("b.db");
     EXPECT_TRUE(SHDeleteFile(src() + "/*.DB"));
     EXPECT_TRUE(files("src").isEmpty());
+}
+
+// The real trash, found through XDG_DATA_HOME (pointed at a scratch folder).
+class HomeTrashTest : public ShellFilesTest {
+protected:
+    void SetUp() override {
+        ShellFilesTest::SetUp();
+        SetTrashDirForTesting({});
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.file("data").toLocal8Bit());
+    }
+    void TearDown() override {
+        if (hadDataHome) qputenv("XDG_DATA_HOME", oldDataHome);
+        else qunsetenv("XDG_DATA_HOME");
+        ShellFilesTest::TearDown();
+    }
+    QByteArray oldDataHome;
+    bool hadDataHome = false;
+};
+
+TEST_F(HomeTrashTest, FilesOfTheHomeFileSystemGoToTheHomeTrash) {
+    EXPECT_EQ(TrashDir(), dir.file("data/Trash"));
+    make("a.nm8", "estimate");
+    EXPECT_TRUE(SHDeleteFile(src() + "/a.nm8"));
+    EXPECT_EQ(dir.read("data/Trash/files/a.nm8"), "estimate");
+    EXPECT_TRUE(QFile::exists(dir.file("data/Trash/info/a.nm8.trashinfo")));
+    EXPECT_EQ(QFileInfo(dir.file("data/Trash")).permissions() & 0x0077, 0);  // owner only
+}
+
+TEST_F(HomeTrashTest, FilesOfAnotherFileSystemGoToItsOwnTrash) {
+    // /dev/shm is a file system of its own on most Linux machines.
+    struct stat shm {}, home {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(dir.path()).constData(), &home) != 0 ||
+        shm.st_dev == home.st_dev || ::access("/dev/shm", W_OK) != 0 || QFileInfo::exists("/dev/shm/.Trash"))
+        GTEST_SKIP() << "no second writable file system";
+
+    const QString name = "nmtest-" + QUuid::createUuid().toString(QUuid::Id128) + ".nm8";
+    const QString trash = QString("/dev/shm/.Trash-%1").arg(::getuid());
+    QFile file("/dev/shm/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("estimate");
+    file.close();
+
+    EXPECT_TRUE(SHDeleteFile(file.fileName()));
+    EXPECT_FALSE(file.exists());
+    QFile trashed(trash + "/files/" + name);
+    QFile record(trash + "/info/" + name + ".trashinfo");
+    EXPECT_TRUE(trashed.exists());
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(record.readAll().startsWith("[Trash Info]\nPath=" + name.toUtf8() + "\n"));  // relative
+
+    trashed.remove();
+    record.remove();
+    for (const char* sub : {"/files", "/info", ""}) QDir().rmdir(trash + sub);  // only when empty
 }
 
 }  // namespace
