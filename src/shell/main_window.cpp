@@ -195,7 +195,7 @@ void TFrmMain::buildMenus() {
             QAction* a = win->addAction(QStringLiteral("&%1 %2").arg(n++).arg(child->windowTitle()));
             a->setProperty("mdiChild", true);
             a->setCheckable(true);
-            a->setChecked(child == mdi_->activeSubWindow());
+            a->setChecked(child == mdi_->currentSubWindow());
             connect(a, &QAction::triggered, this, [this, child] { mdi_->setActiveSubWindow(child); });
         }
     });
@@ -351,7 +351,7 @@ int TFrmMain::screenDpi() const {
 // The estimate window whose keys the Enter hook turns: the active child, while
 // the main window is the active window and no modal dialog is in front.
 EnterKeyTarget TFrmMain::enterKeyTarget() const {
-    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
     EstimateWindowLink* mis = activeEstimate();
     if (!sub || !mis || QApplication::activeModalWidget() || QApplication::activeWindow() != this)
         return {};
@@ -360,7 +360,7 @@ EnterKeyTarget TFrmMain::enterKeyTarget() const {
 
 EstimateWindowLink* TFrmMain::activeEstimate() const {
     if (!services_.estimateLink) return nullptr;
-    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
     return sub ? services_.estimateLink(sub->widget()) : nullptr;
 }
 
@@ -635,7 +635,7 @@ bool TFrmMain::FormClose() {
             for (QMdiSubWindow* w : mdi_->subWindowList())
                 if (w->isVisible() || w->isMinimized()) open << w;
             if (open.isEmpty()) break;
-            QMdiSubWindow* child = mdi_->activeSubWindow();
+            QMdiSubWindow* child = mdi_->currentSubWindow();
             if (!child || !open.contains(child)) child = open.first();
             if (!child->close()) return false;
             QCoreApplication::processEvents();

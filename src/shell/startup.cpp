@@ -3,7 +3,6 @@
 
 #include "app/startup_checks.h"
 #include "platform/ini_settings.h"
-#include "platform/messages.h"
 #include "shell/message_box_service.h"
 #include "shell/single_instance.h"
 #include "shell/splash_form.h"
@@ -60,11 +59,8 @@ StartupOutcome runNm101(const StartupPlan& plan) {
 DataModuleStep checksOnlyDataModuleStep() {
     DataModuleStep step;
     step.create = [] {
-        StartupCheckInputs inputs;
-        inputs.printers = availablePrinters();
-        inputs.aliasIni = IniSettings::AliasIni();
-        inputs.aliasExists = [](const QString&) { return true; };
-        const int code = CheckAlias(inputs);
+        const int code = CheckAlias({availablePrinters(), IniSettings::AliasIni(),
+                                     [](const QString&) { return true; }});
         return code == kStartUpdateMode ? int(kStartGoOn) : code;
     };
     return step;

@@ -40,10 +40,18 @@ struct StartupOutcome {
 // Runs the program entry in its order. Needs a QApplication.
 StartupOutcome runNm101(const StartupPlan& plan);
 
-// The data module step used until the data module exists: the start-up checks
-// alone, with the database aliases taken as defined and update mode passed
-// over, as the data module's update will settle the folders.
+// The program's data module step: creates the global FrmDbm and runs its
+// creation handler; destroy frees it.
+DataModuleStep dataModuleStep();
+
+// The start-up checks alone, while the table layer beneath the data module is
+// not there yet: the aliases count as defined and the update mode is passed
+// over.
 DataModuleStep checksOnlyDataModuleStep();
+
+// What the main window takes from the data module: the settings globals, the
+// settings and backup folders and the backup keeping period.
+void addDataModuleServices(MainWindowServices& services);
 
 // The program's services: starting sibling programs from the program's own
 // folder and opening documents with the desktop.
