@@ -4,6 +4,7 @@
 #include "app/schema/work_tables.h"
 
 #include "app/schema/field_helpers.h"
+#include "platform/db/database.h"
 
 namespace nm::schema {
 
@@ -219,6 +220,12 @@ const std::vector<db::TableDef>& WorkTables()
 {
     static const std::vector<db::TableDef> tables = BuildWorkTables();
     return tables;
+}
+
+void CreateData0(db::Database& work)
+{
+    for (const db::TableDef& table : WorkTables())
+        work.CreateTable(table);
 }
 
 }  // namespace nm::schema
