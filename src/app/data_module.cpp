@@ -50,13 +50,25 @@ QString itemMasterMissingMessage(const QString& folder) {
 
 // A settings or master folder that is not set or does not exist is refused:
 // the program would otherwise make its tables in the current directory or at
-// the root of the file system.
-void checkDataFolder(const QString& folder, const QString& what, const QString& iniKey) {
+// the root of the file system. At a normal start a folder that holds none of
+// its tables is refused too (a network share that is not mounted, a folder
+// emptied by mistake): starting on fresh tables there would hide the data.
+void checkDataFolder(const QString& folder, schema::DatabaseKind kind, bool mayBeEmpty) {
+    const bool settings = kind == schema::DatabaseKind::WorkAndSettings;
+    const QString what = settings ? QStringLiteral("設定フォルダ") : QStringLiteral("マスタフォルダ");
     if (ExcludeTrailingDelimiter(folder).isEmpty())
         fail(kStartDataUnusable, what + QStringLiteral("が設定されていません。\r\nNM101.ini の ") +
-                                     iniKey + QStringLiteral(" を確認してください。"));
+                                     (settings ? QStringLiteral("AliasIni") : QStringLiteral("AliasTbl")) +
+                                     QStringLiteral(" を確認してください。"));
     if (!IsUsableDataFolder(folder))
         fail(kStartDataUnusable, what + QStringLiteral("が見つかりません。\r\n") + folder);
+    if (mayBeEmpty)
+        return;
+    db::Database database(folder, db::Durability::Durable);
+    for (const db::TableDef* def : schema::TablesOf(kind))
+        if (database.TableExists(def->fileName))
+            return;
+    fail(kStartDataUnusable, what + QStringLiteral("にデータがありません。\r\n") + folder);
 }
 
 // Every table of the database must open; a damaged file stops the start
@@ -164,8 +176,9 @@ int TFrmDbm::runCreate() {
         settingsFolder = aliasIni;
         masterFolder = aliasTbl;
     }
-    checkDataFolder(settingsFolder, QStringLiteral("設定フォルダ"), QStringLiteral("AliasIni"));
-    checkDataFolder(masterFolder, QStringLiteral("マスタフォルダ"), QStringLiteral("AliasTbl"));
+    // A first start fills empty folders; later starts expect their tables.
+    checkDataFolder(settingsFolder, schema::DatabaseKind::WorkAndSettings, updateMode);
+    checkDataFolder(masterFolder, schema::DatabaseKind::Masters, updateMode);
     setFolder(0, settingsFolder);
     setFolder(1, masterFolder);
     prepareDatabase(DbIni, int(schema::DatabaseKind::WorkAndSettings), migrateFolder);

@@ -2,7 +2,11 @@
 // estimate headers written by older versions.
 #include "app/eras.h"
 
+#include "app/schema/catalogue.h"
+#include "platform/db/database.h"
+#include "platform/db/table.h"
 #include "platform/errors.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,72 @@ TEST(Eras, CheckOfTheCalendarKind) {
     EXPECT_EQ(checkRekiKubun("X", kEras), kEraUnknown);
     EXPECT_EQ(checkRekiKubun("r", kEras), kEraUnknown);
     EXPECT_EQ(checkRekiKubun("", kEras), kEraUnknown);
+}
+
+// The same routines on the era table and an estimate header row.
+class ErasOnTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* file : {"M10Rki.db", "M10KENMEI.DB"})
+            database.CreateTable(*schema::FindTableDef(file));
+        loadSystemEras(rki, builtInEras());
+        ken.Open();
+        ken.Append();
+        ken.FieldByName("fMisNo").SetAsString("FrmMis");
+        ken.Post();
+    }
+    void setHeader(const QString& nengo, int yy, int wa, const QString& rekiKu) {
+        ken.Edit();
+        ken.FieldByName("fNengo2").SetAsString(nengo);
+        ken.FieldByName("fYY2").SetAsInteger(yy);
+        ken.FieldByName("fWa2").SetAsInteger(wa);
+        ken.FieldByName("fRekiKu").SetAsString(rekiKu);
+        ken.Post();
+    }
+
+    test::ScratchDir scratch;
+    db::Database database{scratch.path(), db::Durability::Durable};
+    db::Table rki{database, "M10Rki.db"};
+    db::Table ken{database, "M10KENMEI.DB"};
+};
+
+TEST_F(ErasOnTables, EraTableIsReadNewestFirstAndLeftClosed) {
+    const std::vector<EraRow> rows = readEraRows(rki);
+    EXPECT_EQ(rows, kEras);
+    EXPECT_FALSE(rki.Active());
+}
+
+TEST_F(ErasOnTables, ReloadReplacesTheRowsAndAMalformedListChangesNothing) {
+    EXPECT_THROW(loadSystemEras(rki, {{"2019 05 01", "令和_令_Reiwa_R"}, {"1989", "平成_平_Heisei_H"}}),
+                 Error);
+    EXPECT_EQ(readEraRows(rki), kEras);
+    loadSystemEras(rki, {});
+    EXPECT_EQ(readEraRows(rki), kEras);
+    loadSystemEras(rki, {{"2019 05 01", "令和_令_Reiwa_R"}});
+    EXPECT_EQ(readEraRows(rki), (std::vector<EraRow>{{"令和", "R", 2018}}));
+}
+
+TEST_F(ErasOnTables, SetRekiKubunPostsTheHeader) {
+    setHeader("平成", 15, 0, "");
+    EXPECT_TRUE(SetRekiKubun(ken, rki));
+    ken.Refresh();
+    EXPECT_EQ(ken.State(), db::DataSetState::Browse);
+    EXPECT_EQ(ken.FieldByName("fRekiKu").AsString(), "H");
+    EXPECT_EQ(ken.FieldByName("fYY2").AsInteger(), 2003);
+    EXPECT_EQ(ken.FieldByName("fWa2").AsInteger(), 1988);
+
+    setHeader("ＸＸ", 10, 500, "");
+    EXPECT_FALSE(SetRekiKubun(ken, rki));
+    EXPECT_EQ(ken.FieldByName("fRekiKu").AsString(), "");
+    EXPECT_EQ(ken.FieldByName("fYY2").AsInteger(), 10);
+}
+
+TEST_F(ErasOnTables, CheckRekiKubunOfTheHeader) {
+    const std::pair<const char*, int> cases[] = {{"0", kEraKnown}, {"R", kEraKnown}, {"X", kEraUnknown}};
+    for (const auto& [kind, expected] : cases) {
+        setHeader("", 2020, 0, kind);
+        EXPECT_EQ(CheckRekiKubun(ken, rki), expected) << kind;
+    }
 }
 
 }  // namespace
