@@ -1,0 +1,960 @@
+// The cursor behind Table (see cursor.h).
+#include "platform/db/cursor.h"
+
+#include "platform/errors.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace nm::db::detail {
+
+namespace {
+
+constexpr int kFirstPage = 16;
+constexpr int kMaxPage = 1024;
+constexpr size_t kMaxWindow = 4096;
+
+bool sameFields(const TableDef& a, const TableDef& b) {
+    if (a.fields.size() != b.fields.size()) return false;
+    for (size_t i = 0; i < a.fields.size(); ++i)
+        if (a.fields[i].name != b.fields[i].name || a.fields[i].type != b.fields[i].type ||
+            a.fields[i].size != b.fields[i].size)
+            return false;
+    return true;
+}
+
+// Binds a stored cell as it is.
+void bindCell(sqlite3_stmt* stmt, int position, const Row& row, int field) {
+    const Cell& c = row.cells[static_cast<size_t>(field)];
+    switch (c.kind) {
+    case Cell::Null: sqlite3_bind_null(stmt, position); break;
+    case Cell::Int: sqlite3_bind_int64(stmt, position, c.i); break;
+    case Cell::Real: sqlite3_bind_double(stmt, position, c.d); break;
+    case Cell::Text:
+        sqlite3_bind_text(stmt, position, row.arena.constData() + c.offset, c.length, SQLITE_TRANSIENT);
+        break;
+    case Cell::Blob:
+        sqlite3_bind_blob(stmt, position, row.arena.constData() + c.offset, c.length, SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+}  // namespace
+
+Cursor::Cursor(Table& table, DatabaseImpl& db) : table_(table), db_(db) {}
+
+Cursor::~Cursor() {
+    if (file_) db_.release(*file_);
+}
+
+QString Cursor::tableName() const { return table_.TableName(); }
+
+void Cursor::checkActive() const {
+    if (!file_) throw nm::Error(QStringLiteral("テーブル %1 は開いていません。").arg(tableName()));
+}
+
+// ---------------------------------------------------------------- set-up
+
+void Cursor::loadSchema(const QString& fileName) {
+    TableFile& f = db_.acquire(fileName, false);
+    if (schema_ && sameFields(schema_->def(), f.schema->def())) {
+        schema_ = f.schema;
+        return;
+    }
+    schema_ = f.schema;
+    fieldStore_.clear();
+    fields_.clear();
+    for (int i = 0; i < schema_->fieldCount(); ++i) {
+        fieldStore_.push_back(std::make_unique<Field>(*this, schema_->field(i), i));
+        fields_.push_back(fieldStore_.back().get());
+    }
+}
+
+const Schema& Cursor::schema(const QString& fileName) {
+    if (!file_) loadSchema(fileName);
+    return *schema_;
+}
+
+void Cursor::open(const QString& fileName) {
+    if (file_) return;
+    loadSchema(fileName);
+    TableFile& f = db_.acquire(fileName, true);
+    try {
+        file_ = &f;
+        const int n = schema_->fieldCount();
+        changes_.assign(static_cast<size_t>(n), std::nullopt);
+        insertRow_ = Row{};
+        insertRow_.cells.assign(static_cast<size_t>(n), Cell{});
+        resolveIndex();
+        ranged_ = false;
+        rangeSql_ = {};
+        state_ = DataSetState::Browse;
+        modified_ = false;
+        if (db_.durability == Durability::Durable) f.changedOutside();
+        first();
+    } catch (...) {
+        file_ = nullptr;
+        state_ = DataSetState::Inactive;
+        db_.release(f);
+        throw;
+    }
+}
+
+void Cursor::close() {
+    if (!file_) return;
+    state_ = DataSetState::Inactive;
+    for (auto& c : changes_) c.reset();
+    modified_ = false;
+    win_.clear();
+    pos_ = -1;
+    cur_ = Row{};
+    hasCur_ = false;
+    crack_ = false;
+    ranged_ = false;
+    rangeSql_ = {};
+    eof_ = bof_ = true;
+    TableFile* f = file_;
+    file_ = nullptr;
+    db_.release(*f);
+}
+
+void Cursor::resolveIndex() {
+    if (!indexFields_.isEmpty()) {
+        std::vector<int> wanted;
+        for (const QString& name : indexFields_) {
+            int i = schema_->fieldIndex(name);
+            if (i < 0)
+                throw nm::Error(QStringLiteral("テーブル %1 にフィールド %2 がありません。")
+                                    .arg(tableName(), name));
+            wanted.push_back(i);
+        }
+        auto matches = [&](const IndexKey& k) {
+            if (k.columns.size() < wanted.size()) return false;
+            for (size_t i = 0; i < wanted.size(); ++i)
+                if (k.columns[i].field != wanted[i]) return false;
+            return true;
+        };
+        const IndexKey* found = matches(schema_->primary()) ? &schema_->primary() : nullptr;
+        for (const IndexKey& k : schema_->secondaries())
+            if (!found && matches(k)) found = &k;
+        if (found) {
+            index_ = *found;
+        } else {
+            index_ = IndexKey{};
+            for (int f : wanted) index_.columns.push_back(schema_->plainColumn(f, false));
+        }
+    } else {
+        const IndexKey* k = schema_->findIndex(indexName_);
+        if (!k)
+            throw nm::Error(QStringLiteral("テーブル %1 に索引 %2 がありません。")
+                                .arg(tableName(), indexName_));
+        index_ = *k;
+    }
+    orderForward_ = orderBy(index_.columns, false);
+    orderBackward_ = orderBy(index_.columns, true);
+}
+
+void Cursor::setIndexName(const QString& name) {
+    if (file_) checkBrowseMode();
+    const QString oldName = indexName_;
+    const QStringList oldFields = indexFields_;
+    indexName_ = name;
+    indexFields_.clear();
+    if (!file_) return;
+    try {
+        resolveIndex();
+    } catch (...) {
+        indexName_ = oldName;
+        indexFields_ = oldFields;
+        resolveIndex();
+        throw;
+    }
+    ranged_ = false;
+    rangeSql_ = {};
+    if (hasCur_ && !crack_) landOn(cur_);
+    else first();
+}
+
+void Cursor::setIndexFieldNames(const QString& fields) {
+    if (file_) checkBrowseMode();
+    const QString oldName = indexName_;
+    const QStringList oldFields = indexFields_;
+    indexFields_ = splitFieldList(fields);
+    indexName_.clear();
+    if (!file_) return;
+    try {
+        resolveIndex();
+    } catch (...) {
+        indexName_ = oldName;
+        indexFields_ = oldFields;
+        resolveIndex();
+        throw;
+    }
+    ranged_ = false;
+    rangeSql_ = {};
+    if (hasCur_ && !crack_) landOn(cur_);
+    else first();
+}
+
+QString Cursor::indexFieldNames() const {
+    if (!schema_ || !file_) return indexFields_.join(';');
+    QStringList names;
+    for (const KeyColumn& c : index_.columns) names.append(schema_->field(c.field).name);
+    return names.join(';');
+}
+
+QVariantList Cursor::keyValues(const QVariantList& values, bool forSearch) const {
+    if (values.size() > static_cast<qsizetype>(index_.columns.size()))
+        throw nm::Error(QStringLiteral("テーブル %1 の索引のフィールドより多くの値が指定されました。")
+                            .arg(tableName()));
+    QVariantList out;
+    for (int i = 0; i < values.size(); ++i) {
+        const FieldDef& f = schema_->field(index_.columns[static_cast<size_t>(i)].field);
+        out.append(toStored(toCanonical(values[i], f, !forSearch), f.type));
+    }
+    return out;
+}
+
+void Cursor::buildRangeSql() {
+    rangeSql_ = {};
+    if (ranged_) rangeCondition(rangeSql_, index_.columns, rangeStart_, rangeEnd_);
+}
+
+void Cursor::setRange(const QVariantList& start, const QVariantList& end) {
+    checkActive();
+    checkBrowseMode();
+    rangeStart_ = keyValues(start, true);
+    rangeEnd_ = keyValues(end, true);
+    ranged_ = true;
+    buildRangeSql();
+    first();
+}
+
+void Cursor::cancelRange() {
+    checkActive();
+    checkBrowseMode();
+    ranged_ = false;
+    rangeSql_ = {};
+    if (hasCur_ && !crack_) landOn(cur_);
+    else first();
+}
+
+// ---------------------------------------------------------------- reading
+
+std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit) {
+    SqlText q;
+    q.add("SELECT " + schema_->selectList() + " FROM data WHERE ");
+    if (ranged_) q.append(rangeSql_);
+    else q.add("1");
+    if (!where.sql.isEmpty()) {
+        q.add(" AND ");
+        q.append(where);
+    }
+    q.add(" ORDER BY " + (backwards ? orderBackward_ : orderForward_) + " LIMIT ").bind(limit);
+    Statement s(*file_->conn, q.sql, file_->readLead());
+    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+    std::vector<Row> rows;
+    const int n = schema_->fieldCount();
+    while (s.step()) {
+        rows.emplace_back();
+        readRow(s.get(), n, rows.back());
+    }
+    return rows;
+}
+
+QVariantList Cursor::anchorKey(const Row& row) const {
+    QVariantList key;
+    for (const KeyColumn& c : index_.columns) {
+        FieldType t = schema_->field(c.field).type;
+        key.append(toStored(cellValue(row, c.field, t), t));
+    }
+    return key;
+}
+
+std::vector<Row> Cursor::pageAfter(const Row& anchor, int limit, bool backwards) {
+    const QVariantList key = anchorKey(anchor);
+    const int n = static_cast<int>(index_.columns.size());
+    std::vector<Row> out;
+    // Rows with the same key and a later rowid first, then rows that differ
+    // in the last key column, then in the one before, and so on: each group
+    // is one index range, read in order.
+    for (int g = n; g >= 0 && static_cast<int>(out.size()) < limit; --g) {
+        SqlText w;
+        for (int j = 0; j < g; ++j) {
+            keyCondition(w, index_.columns[static_cast<size_t>(j)], KeyOp::Equal, key[j]);
+            w.add(" AND ");
+        }
+        if (g == n) w.add(backwards ? "rowid<" : "rowid>").bind(anchor.rowid);
+        else keyCondition(w, index_.columns[static_cast<size_t>(g)],
+                          backwards ? KeyOp::Before : KeyOp::After, key[g]);
+        if (w.sql.endsWith(" AND 0") || w.sql == "0") continue;
+        std::vector<Row> rows = query(w, backwards, limit - static_cast<int>(out.size()));
+        for (Row& r : rows) out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::optional<Row> Cursor::readRowid(qint64 rowid, bool inRangeOnly) {
+    QByteArray sql = schema_->readSql();
+    SqlText q;
+    q.add(sql);
+    if (inRangeOnly && ranged_) {
+        q.add(" AND ");
+        q.append(rangeSql_);
+    }
+    Statement s(*file_->conn, q.sql, file_->readLead());
+    s.bind(1, rowid);
+    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 2, q.binds[i]);
+    if (!s.step()) return std::nullopt;
+    Row row;
+    readRow(s.get(), schema_->fieldCount(), row);
+    return row;
+}
+
+bool Cursor::inRange(qint64 rowid) {
+    if (!ranged_) return true;
+    SqlText q;
+    q.add("SELECT 1 FROM data WHERE rowid=?1 AND ");
+    q.append(rangeSql_);
+    Statement s(*file_->conn, q.sql, file_->readLead());
+    s.bind(1, rowid);
+    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 2, q.binds[i]);
+    return s.step();
+}
+
+// ---------------------------------------------------------------- position
+
+bool Cursor::stale() const {
+    return file_->generation->load(std::memory_order_relaxed) != seenGeneration_;
+}
+
+void Cursor::markSeen() { seenGeneration_ = file_->generation->load(std::memory_order_relaxed); }
+
+void Cursor::landOn(Row row) {
+    win_.clear();
+    win_.push_back(std::move(row));
+    pos_ = 0;
+    cur_ = win_[0];
+    hasCur_ = true;
+    crack_ = false;
+    moreBefore_ = moreAfter_ = true;
+    pageAfter_ = pageBefore_ = kFirstPage;
+    eof_ = bof_ = false;
+    markSeen();
+}
+
+void Cursor::landEmpty() {
+    win_.clear();
+    pos_ = -1;
+    cur_ = Row{};
+    cur_.cells.assign(static_cast<size_t>(schema_->fieldCount()), Cell{});
+    hasCur_ = false;
+    crack_ = false;
+    moreBefore_ = moreAfter_ = false;
+    eof_ = bof_ = true;
+    markSeen();
+}
+
+void Cursor::landNear(const Row& anchor) {
+    markSeen();
+    std::vector<Row> rows = pageAfter(anchor, kFirstPage, false);
+    if (!rows.empty()) {
+        moreAfter_ = static_cast<int>(rows.size()) == kFirstPage;
+        win_ = std::move(rows);
+        pos_ = 0;
+        moreBefore_ = true;
+    } else {
+        rows = pageAfter(anchor, kFirstPage, true);
+        if (rows.empty()) {
+            landEmpty();
+            return;
+        }
+        moreBefore_ = static_cast<int>(rows.size()) == kFirstPage;
+        std::reverse(rows.begin(), rows.end());
+        win_ = std::move(rows);
+        pos_ = static_cast<int>(win_.size()) - 1;
+        moreAfter_ = false;
+    }
+    cur_ = win_[static_cast<size_t>(pos_)];
+    hasCur_ = true;
+    crack_ = false;
+    pageAfter_ = pageBefore_ = kFirstPage;
+    eof_ = bof_ = false;
+}
+
+void Cursor::syncIfStale() {
+    if (!stale()) return;
+    markSeen();
+    win_.clear();
+    pos_ = -1;
+    moreBefore_ = moreAfter_ = true;
+    if (!hasCur_ || crack_) return;
+    // Stay on the record: read it again where it is now.
+    if (std::optional<Row> row = readRowid(cur_.rowid, true)) {
+        win_.push_back(std::move(*row));
+        pos_ = 0;
+        cur_ = win_[0];
+        pageAfter_ = pageBefore_ = kFirstPage;
+    } else {
+        crack_ = true;
+    }
+}
+
+void Cursor::checkBrowseMode() {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        if (modified_) post();
+        else cancel();
+    }
+}
+
+bool Cursor::extendAfter() {
+    if (!moreAfter_ || win_.empty()) return false;
+    const int limit = pageAfter_;
+    pageAfter_ = std::min(pageAfter_ * 4, kMaxPage);
+    std::vector<Row> rows = pageAfter(win_.back(), limit, false);
+    moreAfter_ = static_cast<int>(rows.size()) == limit;
+    if (rows.empty()) return false;
+    for (Row& r : rows) win_.push_back(std::move(r));
+    if (win_.size() > kMaxWindow && pos_ > static_cast<int>(kMaxWindow / 2)) {
+        const int drop = pos_ - static_cast<int>(kMaxWindow / 4);
+        win_.erase(win_.begin(), win_.begin() + drop);
+        pos_ -= drop;
+        moreBefore_ = true;
+    }
+    return true;
+}
+
+bool Cursor::extendBefore() {
+    if (!moreBefore_ || win_.empty()) return false;
+    const int limit = pageBefore_;
+    pageBefore_ = std::min(pageBefore_ * 4, kMaxPage);
+    std::vector<Row> rows = pageAfter(win_.front(), limit, true);
+    moreBefore_ = static_cast<int>(rows.size()) == limit;
+    if (rows.empty()) return false;
+    std::reverse(rows.begin(), rows.end());
+    pos_ += static_cast<int>(rows.size());
+    win_.insert(win_.begin(), std::make_move_iterator(rows.begin()),
+                std::make_move_iterator(rows.end()));
+    if (win_.size() > kMaxWindow &&
+        static_cast<int>(win_.size()) - pos_ > static_cast<int>(kMaxWindow / 2)) {
+        const size_t keep = static_cast<size_t>(pos_) + kMaxWindow / 4;
+        win_.erase(win_.begin() + static_cast<std::ptrdiff_t>(keep), win_.end());
+        moreAfter_ = true;
+    }
+    return true;
+}
+
+void Cursor::first() {
+    checkActive();
+    checkBrowseMode();
+    markSeen();
+    std::vector<Row> rows = query({}, false, kFirstPage);
+    if (rows.empty()) {
+        landEmpty();
+        return;
+    }
+    moreAfter_ = static_cast<int>(rows.size()) == kFirstPage;
+    win_ = std::move(rows);
+    pos_ = 0;
+    cur_ = win_[0];
+    hasCur_ = true;
+    crack_ = false;
+    moreBefore_ = false;
+    pageAfter_ = pageBefore_ = kFirstPage * 4;
+    bof_ = true;
+    eof_ = false;
+}
+
+void Cursor::last() {
+    checkActive();
+    checkBrowseMode();
+    markSeen();
+    std::vector<Row> rows = query({}, true, kFirstPage);
+    if (rows.empty()) {
+        landEmpty();
+        return;
+    }
+    moreBefore_ = static_cast<int>(rows.size()) == kFirstPage;
+    std::reverse(rows.begin(), rows.end());
+    win_ = std::move(rows);
+    pos_ = static_cast<int>(win_.size()) - 1;
+    cur_ = win_[static_cast<size_t>(pos_)];
+    hasCur_ = true;
+    crack_ = false;
+    moreAfter_ = false;
+    pageAfter_ = pageBefore_ = kFirstPage * 4;
+    eof_ = true;
+    bof_ = false;
+}
+
+void Cursor::next() {
+    checkActive();
+    checkBrowseMode();
+    syncIfStale();
+    if (!hasCur_) {
+        eof_ = true;
+        return;
+    }
+    if (eof_) return;
+    if (crack_ || win_.empty()) {
+        std::vector<Row> rows = pageAfter(cur_, kFirstPage, false);
+        if (rows.empty()) {
+            eof_ = true;
+            return;
+        }
+        moreAfter_ = static_cast<int>(rows.size()) == kFirstPage;
+        win_ = std::move(rows);
+        pos_ = 0;
+        cur_ = win_[0];
+        crack_ = false;
+        moreBefore_ = true;
+        pageAfter_ = pageBefore_ = kFirstPage * 4;
+        bof_ = false;
+        return;
+    }
+    if (pos_ + 1 < static_cast<int>(win_.size()) || extendAfter()) {
+        ++pos_;
+        cur_ = win_[static_cast<size_t>(pos_)];
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void Cursor::prior() {
+    checkActive();
+    checkBrowseMode();
+    syncIfStale();
+    if (!hasCur_) {
+        bof_ = true;
+        return;
+    }
+    if (bof_) return;
+    if (crack_ || win_.empty()) {
+        std::vector<Row> rows = pageAfter(cur_, kFirstPage, true);
+        if (rows.empty()) {
+            bof_ = true;
+            return;
+        }
+        moreBefore_ = static_cast<int>(rows.size()) == kFirstPage;
+        std::reverse(rows.begin(), rows.end());
+        win_ = std::move(rows);
+        pos_ = static_cast<int>(win_.size()) - 1;
+        cur_ = win_[static_cast<size_t>(pos_)];
+        crack_ = false;
+        moreAfter_ = true;
+        pageAfter_ = pageBefore_ = kFirstPage * 4;
+        eof_ = false;
+        return;
+    }
+    if (pos_ > 0 || extendBefore()) {
+        --pos_;
+        cur_ = win_[static_cast<size_t>(pos_)];
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+bool Cursor::isEmpty() {
+    checkActive();
+    if (state_ == DataSetState::Insert) return false;
+    SqlText q;
+    q.add("SELECT 1 FROM data WHERE ");
+    if (ranged_) q.append(rangeSql_);
+    else q.add("1");
+    q.add(" LIMIT 1");
+    Statement s(*file_->conn, q.sql, file_->readLead());
+    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+    return !s.step();
+}
+
+int Cursor::recordCount() {
+    checkActive();
+    SqlText q;
+    q.add("SELECT count(*) FROM data WHERE ");
+    if (ranged_) q.append(rangeSql_);
+    else q.add("1");
+    Statement s(*file_->conn, q.sql, file_->readLead());
+    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+    return s.step() ? sqlite3_column_int(s.get(), 0) : 0;
+}
+
+void Cursor::refresh() {
+    checkActive();
+    checkBrowseMode();
+    if (db_.durability == Durability::Durable) file_->changedOutside();
+    if (!hasCur_) {
+        first();
+        return;
+    }
+    if (std::optional<Row> row = readRowid(cur_.rowid, true)) landOn(std::move(*row));
+    else landNear(cur_);
+}
+
+bool Cursor::locate(const QString& fieldList, const QVariantList& values, LocateOptions options) {
+    checkActive();
+    const QStringList names = splitFieldList(fieldList);
+    if (names.isEmpty() || names.size() != values.size())
+        throw nm::Error(QStringLiteral("テーブル %1 の検索条件が正しくありません。").arg(tableName()));
+    SqlText w;
+    for (int i = 0; i < names.size(); ++i) {
+        const int f = schema_->fieldIndex(names[i]);
+        if (f < 0)
+            throw nm::Error(QStringLiteral("テーブル %1 にフィールド %2 がありません。")
+                                .arg(tableName(), names[i]));
+        const FieldDef& def = schema_->field(f);
+        const QVariant v = toStored(toCanonical(values[i], def, false), def.type);
+        if (i) w.add(" AND ");
+        const bool text = def.type == FieldType::Alpha || def.type == FieldType::Memo;
+        const bool noCase = text && (options & loCaseInsensitive);
+        if (text && !v.isNull() && (options & loPartialKey)) {
+            const QString s = v.toString();
+            w.add("substr(" + schema_->column(f) + ",1,")
+                .bind(static_cast<qint64>(s.toUcs4().size()))
+                .add(noCase ? ") COLLATE CP932NOCASE=" : ") COLLATE CP932=")
+                .bind(v);
+        } else {
+            keyCondition(w, schema_->plainColumn(f, noCase), KeyOp::Equal, v);
+        }
+    }
+    checkBrowseMode();
+    std::vector<Row> rows = query(w, false, 1);
+    if (rows.empty()) return false;
+    landOn(std::move(rows[0]));
+    return true;
+}
+
+bool Cursor::findKey(const QVariantList& values) {
+    checkActive();
+    const QVariantList key = keyValues(values, true);
+    checkBrowseMode();
+    SqlText w;
+    for (int i = 0; i < key.size(); ++i) {
+        if (i) w.add(" AND ");
+        keyCondition(w, index_.columns[static_cast<size_t>(i)], KeyOp::Equal, key[i]);
+    }
+    std::vector<Row> rows = query(w, false, 1);
+    if (rows.empty()) return false;
+    landOn(std::move(rows[0]));
+    return true;
+}
+
+void Cursor::findNearest(const QVariantList& values) {
+    checkActive();
+    const QVariantList key = keyValues(values, true);
+    checkBrowseMode();
+    SqlText w;
+    prefixBound(w, index_.columns, key, true);
+    std::vector<Row> rows = query(w, false, 1);
+    if (rows.empty()) {
+        last();
+        return;
+    }
+    landOn(std::move(rows[0]));
+}
+
+Bookmark Cursor::bookmark() const {
+    Bookmark b;
+    if (file_ && hasCur_ && !crack_ && state_ != DataSetState::Insert) b.rowid = cur_.rowid;
+    return b;
+}
+
+void Cursor::gotoBookmark(const Bookmark& b) {
+    checkActive();
+    checkBrowseMode();
+    std::optional<Row> row = b.IsValid() ? readRowid(b.rowid, true) : std::nullopt;
+    if (!row)
+        throw nm::Error(QStringLiteral("テーブル %1 のレコードが見つかりません。").arg(tableName()));
+    landOn(std::move(*row));
+}
+
+bool Cursor::bookmarkValid(const Bookmark& b) {
+    checkActive();
+    return b.IsValid() && readRowid(b.rowid, true).has_value();
+}
+
+// ---------------------------------------------------------------- writing
+
+void Cursor::edit() {
+    checkActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+    syncIfStale();
+    if (!hasCur_) {
+        insert();
+        return;
+    }
+    const QString deleted =
+        QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName());
+    if (crack_) throw nm::Error(deleted);
+    // Another program (or a query) may have changed the record: edit what is
+    // stored now.
+    if (db_.durability == Durability::Durable && file_->changedOutside()) {
+        std::optional<Row> row = readRowid(cur_.rowid, false);
+        if (!row) throw nm::Error(deleted);
+        cur_ = *row;
+        if (pos_ >= 0 && pos_ < static_cast<int>(win_.size())) win_[static_cast<size_t>(pos_)] = cur_;
+    }
+    for (auto& c : changes_) c.reset();
+    modified_ = false;
+    state_ = DataSetState::Edit;
+    if (table_.AfterEdit) table_.AfterEdit(table_);
+}
+
+void Cursor::insert() {
+    checkActive();
+    checkBrowseMode();
+    for (auto& c : changes_) c.reset();
+    modified_ = false;
+    state_ = DataSetState::Insert;
+    if (table_.AfterInsert) table_.AfterInsert(table_);
+}
+
+void Cursor::cancel() {
+    if (!file_ || state_ == DataSetState::Browse) return;
+    for (auto& c : changes_) c.reset();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    if (table_.AfterCancel) table_.AfterCancel(table_);
+}
+
+void Cursor::failWrite(int rc) {
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw KeyViolation(tableName(),
+                           QStringLiteral("テーブル %1 でキーが重複しています。").arg(tableName()));
+    file_->conn->fail(rc, file_->writeLead());
+}
+
+// SQLite's UNIQUE lets rows with NULL key fields repeat; a Paradox primary key
+// does not (a blank key field is a value). Unique secondary indexes keep SQL's
+// rule, so rows that leave the field blank do not collide.
+void Cursor::checkNullKeys(const Row& row, qint64 ownRowid, const std::vector<int>& changed) {
+    auto check = [&](const IndexKey& key) {
+        if (key.columns.empty()) return;
+        bool touched = false, hasNull = false;
+        for (const KeyColumn& c : key.columns) {
+            touched = touched || std::find(changed.begin(), changed.end(), c.field) != changed.end();
+            hasNull = hasNull || cellIsNull(row, c.field);
+        }
+        if (!touched || !hasNull) return;
+        SqlText q;
+        q.add("SELECT 1 FROM data WHERE ");
+        for (const KeyColumn& c : key.columns) {
+            FieldType t = schema_->field(c.field).type;
+            keyCondition(q, c, KeyOp::Equal, toStored(cellValue(row, c.field, t), t));
+            q.add(" AND ");
+        }
+        q.add("rowid<>").bind(ownRowid);
+        q.add(" LIMIT 1");
+        Statement s(*file_->conn, q.sql, file_->readLead());
+        for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+        if (s.step()) failWrite(SQLITE_CONSTRAINT_UNIQUE);
+    };
+    check(schema_->primary());
+}
+
+void Cursor::placeAfterWrite(bool keepWindow, bool keyMoved) {
+    if (keepWindow && !keyMoved && pos_ >= 0 && pos_ < static_cast<int>(win_.size())) {
+        win_[static_cast<size_t>(pos_)] = cur_;
+        markSeen();
+        return;
+    }
+    if (inRange(cur_.rowid)) {
+        landOn(cur_);
+        return;
+    }
+    // Out of the range: the record is shown until the next move, which goes
+    // to the rows around the place where its key now sorts.
+    win_.clear();
+    pos_ = -1;
+    crack_ = true;
+    moreBefore_ = moreAfter_ = true;
+    eof_ = bof_ = false;
+    markSeen();
+}
+
+void Cursor::postInsert() {
+    const int n = schema_->fieldCount();
+    Row row;
+    row.cells.assign(static_cast<size_t>(n), Cell{});
+    std::vector<int> all;
+    for (int i = 0; i < n; ++i) {
+        all.push_back(i);
+        const FieldDef& f = schema_->field(i);
+        if (changes_[static_cast<size_t>(i)])
+            setCell(row, i, *changes_[static_cast<size_t>(i)], f.type);
+        if (f.type == FieldType::AutoInc && cellIsNull(row, i)) {
+            Statement s(*file_->conn,
+                        "SELECT COALESCE(MAX(" + schema_->column(i) + "),0)+1 FROM data",
+                        file_->readLead());
+            s.step();
+            setCell(row, i, static_cast<int>(sqlite3_column_int64(s.get(), 0)), f.type);
+        }
+    }
+    checkNullKeys(row, 0, all);
+    db_.beforeWrite(*file_);
+    {
+        Statement s(*file_->conn, schema_->insertSql(), file_->writeLead());
+        for (int i = 0; i < n; ++i) bindCell(s.get(), i + 1, row, i);
+        int rc = s.run();
+        if (rc != SQLITE_DONE) failWrite(rc);
+    }
+    row.rowid = sqlite3_last_insert_rowid(file_->conn->handle());
+    file_->bump();
+    cur_ = std::move(row);
+    hasCur_ = true;
+    crack_ = false;
+    placeAfterWrite(false, true);
+}
+
+void Cursor::postEdit() {
+    std::vector<int> changed;
+    for (int i = 0; i < schema_->fieldCount(); ++i)
+        if (changes_[static_cast<size_t>(i)]) changed.push_back(i);
+    if (changed.empty()) return;
+    Row row = cur_;
+    for (int i : changed) setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
+    checkNullKeys(row, cur_.rowid, changed);
+    QByteArray sql = "UPDATE data SET ";
+    for (size_t k = 0; k < changed.size(); ++k)
+        sql += (k ? ",": "") + schema_->column(changed[k]) + "=?";
+    sql += " WHERE rowid=?";
+    const bool wasInSync = !stale();
+    db_.beforeWrite(*file_);
+    {
+        Statement s(*file_->conn, sql, file_->writeLead());
+        int p = 1;
+        for (int i : changed) bindCell(s.get(), p++, row, i);
+        sqlite3_bind_int64(s.get(), p, cur_.rowid);
+        int rc = s.run();
+        if (rc != SQLITE_DONE) failWrite(rc);
+    }
+    if (sqlite3_changes(file_->conn->handle()) == 0)
+        throw nm::Error(QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName()));
+    file_->bump();
+    cur_ = std::move(row);
+    bool keyMoved = false;
+    for (const KeyColumn& c : index_.columns)
+        keyMoved = keyMoved || std::find(changed.begin(), changed.end(), c.field) != changed.end();
+    placeAfterWrite(wasInSync, keyMoved);
+}
+
+void Cursor::post() {
+    checkActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    if (table_.BeforePost) table_.BeforePost(table_);
+    if (state_ == DataSetState::Insert) postInsert();
+    else postEdit();
+    for (auto& c : changes_) c.reset();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    if (table_.AfterPost) table_.AfterPost(table_);
+}
+
+void Cursor::remove() {
+    checkActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    syncIfStale();
+    if (!hasCur_)
+        throw nm::Error(QStringLiteral("テーブル %1 に削除するレコードがありません。").arg(tableName()));
+    if (crack_)
+        throw nm::Error(QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName()));
+    if (table_.BeforeDelete) table_.BeforeDelete(table_);
+    for (auto& c : changes_) c.reset();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    const bool wasInSync = !stale();
+    db_.beforeWrite(*file_);
+    {
+        Statement s(*file_->conn, "DELETE FROM data WHERE rowid=?1", file_->writeLead());
+        s.bind(1, cur_.rowid);
+        int rc = s.run();
+        if (rc != SQLITE_DONE) failWrite(rc);
+    }
+    file_->bump();
+    const Row gone = cur_;
+    if (wasInSync && pos_ >= 0 && pos_ < static_cast<int>(win_.size())) {
+        win_.erase(win_.begin() + pos_);
+        markSeen();
+        if (pos_ < static_cast<int>(win_.size()) || extendAfter()) {
+            cur_ = win_[static_cast<size_t>(pos_)];
+            eof_ = bof_ = false;
+        } else {
+            landNear(gone);
+        }
+    } else {
+        landNear(gone);
+    }
+    if (table_.AfterDelete) table_.AfterDelete(table_);
+}
+
+void Cursor::emptyTable(const QString& fileName) {
+    TableFile& f = file_ ? *file_ : db_.acquire(fileName, false);
+    if (file_) {
+        for (auto& c : changes_) c.reset();
+        modified_ = false;
+        state_ = DataSetState::Browse;
+    }
+    db_.beforeWrite(f);
+    f.conn->exec("DELETE FROM data", f.writeLead());
+    f.bump();
+    if (file_) first();
+}
+
+// ---------------------------------------------------------------- fields
+
+Field* Cursor::findField(const QString& name) {
+    if (!schema_) schema(tableName());
+    int i = schema_->fieldIndex(name);
+    return i < 0 ? nullptr : fields_[static_cast<size_t>(i)];
+}
+
+Field& Cursor::fieldByName(const QString& name) {
+    Field* f = findField(name);
+    if (!f)
+        throw nm::Error(QStringLiteral("テーブル %1 にフィールド %2 がありません。").arg(tableName(), name));
+    return *f;
+}
+
+bool Cursor::fieldIsNull(int index) const {
+    checkActive();
+    const auto& change = changes_[static_cast<size_t>(index)];
+    if (change) return change->isNull();
+    const Row& r = record();
+    return index >= static_cast<int>(r.cells.size()) || cellIsNull(r, index);
+}
+
+QVariant Cursor::fieldValue(int index) const {
+    checkActive();
+    const auto& change = changes_[static_cast<size_t>(index)];
+    if (change) return *change;
+    const Row& r = record();
+    if (index >= static_cast<int>(r.cells.size())) return {};
+    return cellValue(r, index, schema_->field(index).type);
+}
+
+void Cursor::setFieldValue(Field& field, const QVariant& canonical) {
+    checkActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        throw nm::Error(QStringLiteral("テーブル %1 は編集状態ではありません。").arg(tableName()));
+    auto& slot = changes_[static_cast<size_t>(field.Index())];
+    const std::optional<QVariant> old = slot;
+    const bool oldModified = modified_;
+    slot = canonical;
+    modified_ = true;
+    if (field.OnValidate) {
+        try {
+            field.OnValidate(field);
+        } catch (...) {
+            changes_[static_cast<size_t>(field.Index())] = old;
+            modified_ = oldModified;
+            throw;
+        }
+    }
+}
+
+}  // namespace nm::db::detail

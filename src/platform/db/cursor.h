@@ -1,0 +1,144 @@
+// The implementation of Table: a cursor over one table file.
+//
+// The cursor keeps a window of rows of its index and range, read in pages
+// (small at first, larger as a walk goes on) by keyset conditions that SQLite
+// answers from the index: "the rows after this key and rowid". The window
+// stays valid while nobody else writes the file; the file's write generation
+// tells when another cursor (or a query) wrote, and the cursor then re-reads
+// its own record by rowid and starts a new window there. Its own posts keep
+// the window when the record keeps its place in the index.
+#pragma once
+
+#include "platform/db/database_impl.h"
+#include "platform/db/field.h"
+#include "platform/db/key_sql.h"
+#include "platform/db/record.h"
+#include "platform/db/record_owner.h"
+#include "platform/db/table.h"
+
+#include <optional>
+#include <vector>
+
+namespace nm::db::detail {
+
+class Cursor : public RecordOwner {
+public:
+    Cursor(Table& table, DatabaseImpl& db);
+    ~Cursor() override;
+
+    void open(const QString& fileName);
+    void close();
+    bool active() const { return file_ != nullptr; }
+
+    void setIndexName(const QString& name);
+    QString indexName() const { return indexName_; }
+    void setIndexFieldNames(const QString& fields);
+    QString indexFieldNames() const;
+    void setRange(const QVariantList& start, const QVariantList& end);
+    void cancelRange();
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty();
+    int recordCount();
+    void refresh();
+
+    bool locate(const QString& fields, const QVariantList& values, LocateOptions options);
+    bool findKey(const QVariantList& values);
+    void findNearest(const QVariantList& values);
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark& b);
+    bool bookmarkValid(const Bookmark& b);
+
+    void edit();
+    void insert();
+    void post();
+    void cancel();
+    void remove();
+    DataSetState state() const { return state_; }
+    bool modified() const { return modified_; }
+    void emptyTable(const QString& fileName);
+
+    Field& fieldByName(const QString& name);
+    Field* findField(const QString& name);
+    const std::vector<Field*>& fields() const { return fields_; }
+    const Schema& schema(const QString& fileName);
+
+    // RecordOwner
+    bool fieldIsNull(int index) const override;
+    QVariant fieldValue(int index) const override;
+    void setFieldValue(Field& field, const QVariant& canonical) override;
+
+private:
+    // Set-up
+    void loadSchema(const QString& fileName);
+    void resolveIndex();
+    void buildRangeSql();
+    QVariantList keyValues(const QVariantList& values, bool forSearch) const;
+    void checkActive() const;
+    QString tableName() const;
+
+    // Reading
+    std::vector<Row> query(const SqlText& where, bool backwards, int limit);
+    std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards);
+    std::optional<Row> readRowid(qint64 rowid, bool inRangeOnly);
+    bool inRange(qint64 rowid);
+    QVariantList anchorKey(const Row& row) const;
+
+    // Position
+    void landOn(Row row);             // a one-row window around a found row
+    void landEmpty();
+    void landNear(const Row& anchor);  // after a vanished row: next, else prior
+    void syncIfStale();
+    bool stale() const;
+    void markSeen();
+    void checkBrowseMode();
+    bool extendAfter();
+    bool extendBefore();
+
+    // Writing
+    void postInsert();
+    void postEdit();
+    void checkNullKeys(const Row& row, qint64 ownRowid, const std::vector<int>& changed);
+    [[noreturn]] void failWrite(int rc);
+    void placeAfterWrite(bool wasInSync, bool keyMoved);
+    const Row& record() const { return state_ == DataSetState::Insert ? insertRow_ : cur_; }
+
+    Table& table_;
+    DatabaseImpl& db_;
+    TableFile* file_ = nullptr;
+    std::shared_ptr<const Schema> schema_;
+    QString schemaFile_;
+    std::vector<std::unique_ptr<Field>> fieldStore_;
+    std::vector<Field*> fields_;
+
+    QString indexName_;
+    QStringList indexFields_;  // set by setIndexFieldNames
+    IndexKey index_;
+    QByteArray orderForward_, orderBackward_;
+
+    bool ranged_ = false;
+    QVariantList rangeStart_, rangeEnd_;  // stored forms
+    SqlText rangeSql_;
+
+    std::vector<Row> win_;
+    int pos_ = -1;
+    bool moreBefore_ = false, moreAfter_ = false;
+    int pageAfter_ = 16, pageBefore_ = 16;
+    Row cur_;
+    bool hasCur_ = false;
+    bool crack_ = false;  // cur_ was deleted or left the range: it marks where it was
+    bool eof_ = true, bof_ = true;
+    quint64 seenGeneration_ = 0;
+
+    DataSetState state_ = DataSetState::Inactive;
+    Row insertRow_;
+    std::vector<std::optional<QVariant>> changes_;
+    bool modified_ = false;
+};
+
+}  // namespace nm::db::detail

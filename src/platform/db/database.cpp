@@ -1,0 +1,348 @@
+// Database: a folder of table files (see database.h and database_impl.h).
+#include "platform/db/database_impl.h"
+
+#include "platform/errors.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <atomic>
+#include <cstdio>
+
+namespace nm::db {
+
+namespace detail {
+
+std::function<void(int step)> createTableHook;
+
+namespace {
+
+bool fileIdentity(const QString& path, quint64& device, quint64& inode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    device = static_cast<quint64>(st.st_dev);
+    inode = static_cast<quint64>(st.st_ino);
+    return true;
+}
+
+QString withSlash(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
+    return folder;
+}
+
+void removeQuietly(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + "-journal");
+}
+
+}  // namespace
+
+Generation generationOf(const QString& path) {
+    quint64 device, inode;
+    if (!fileIdentity(path, device, inode)) return nullptr;
+    static QMutex mutex;
+    static QHash<QPair<quint64, quint64>, Generation> registry;
+    QMutexLocker lock(&mutex);
+    Generation& g = registry[qMakePair(device, inode)];
+    if (!g) g = std::make_shared<std::atomic<quint64>>(1);
+    return g;
+}
+
+QString TableFile::openLead() const {
+    return QStringLiteral("テーブル %1 を開けません。").arg(name);
+}
+QString TableFile::writeLead() const {
+    return QStringLiteral("テーブル %1 に書き込めません。").arg(name);
+}
+QString TableFile::readLead() const {
+    return QStringLiteral("テーブル %1 を読めません。").arg(name);
+}
+
+bool TableFile::changedOutside() {
+    Statement s(*conn, "PRAGMA data_version", readLead());
+    qint64 v = s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
+    bool changed = dataVersion >= 0 && v != dataVersion;
+    dataVersion = v;
+    return changed;
+}
+
+DatabaseImpl::DatabaseImpl(QString f, Durability d) : folder(withSlash(std::move(f))), durability(d) {}
+
+DatabaseImpl::~DatabaseImpl() {
+    try {
+        if (transactionActive) rollbackAll();
+    } catch (...) {
+    }
+}
+
+void DatabaseImpl::checkFileName(const QString& fileName) {
+    if (fileName.trimmed().isEmpty() || fileName.contains('/') || fileName.contains('\\') ||
+        fileName == "." || fileName == ".." || fileName.contains(QChar(0)))
+        throw nm::Error(QStringLiteral("テーブル名 '%1' は使えません。").arg(fileName));
+}
+
+QString DatabaseImpl::existingPath(const QString& fileName) const {
+    checkFileName(fileName);
+    return findFileNoCase(folder, fileName);
+}
+
+QString findFileNoCase(const QString& folder, const QString& fileName) {
+    const QString exact = folder + fileName;
+    if (QFileInfo(exact).isFile()) return exact;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& e : entries)
+        if (e.compare(fileName, Qt::CaseInsensitive) == 0) return folder + e;
+    return {};
+}
+
+QString DatabaseImpl::targetPath(const QString& fileName) const {
+    QString existing = existingPath(fileName);
+    return existing.isEmpty() ? folder + fileName : existing;
+}
+
+std::unique_ptr<TableFile> DatabaseImpl::openFile(const QString& fileName, const QString& path) {
+    auto file = std::make_unique<TableFile>();
+    file->name = fileName;
+    file->path = path;
+    const QString lead = file->openLead();
+    if (!fileIdentity(path, file->device, file->inode))
+        throw nm::Error(lead + QStringLiteral("\nファイルが見つかりません。"));
+    file->conn = std::make_unique<Connection>(path, false, lead);
+    sqlite3_busy_timeout(file->conn->handle(), busyTimeout);
+    file->conn->exec(durability == Durability::Scratch
+                         ? "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"
+                         : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
+                     lead);
+    file->conn->exec("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-8000", lead);
+    sqlite3_stmt* meta = nullptr;
+    int rc = sqlite3_prepare_v2(file->conn->handle(),
+                                "SELECT value FROM nm_meta WHERE key='definition'", -1, &meta,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xFF) == SQLITE_ERROR)  // no metadata table: not one of our tables
+            throw nm::Error(lead + "\n" + describeSqliteError(SQLITE_NOTADB));
+        file->conn->fail(rc, lead);
+    }
+    rc = sqlite3_step(meta);
+    QByteArray json;
+    if (rc == SQLITE_ROW)
+        json = QByteArray(static_cast<const char*>(sqlite3_column_blob(meta, 0)),
+                          sqlite3_column_bytes(meta, 0));
+    sqlite3_finalize(meta);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) file->conn->fail(rc, lead);
+    TableDef def;
+    if (!definitionFromJson(json, def))
+        throw nm::Error(lead + QStringLiteral("\nテーブルの定義が読めません。"));
+    file->schema = std::make_shared<const Schema>(std::move(def));
+    file->generation = generationOf(path);
+    if (!file->generation) throw nm::Error(lead + QStringLiteral("\nファイルが見つかりません。"));
+    file->changedOutside();
+    return file;
+}
+
+TableFile& DatabaseImpl::acquire(const QString& fileName, bool cursor) {
+    QString path = existingPath(fileName);
+    if (path.isEmpty())
+        throw nm::Error(QStringLiteral("テーブル %1 を開けません。\nファイルが見つかりません。")
+                            .arg(fileName));
+    auto it = files_.find(path);
+    if (it != files_.end()) {
+        TableFile& f = *it->second;
+        quint64 device, inode;
+        bool same = fileIdentity(path, device, inode) && device == f.device && inode == f.inode;
+        if (!same && f.openCursors == 0) {
+            closeFile(path);
+            it = files_.end();
+        }
+    }
+    if (it == files_.end()) it = files_.emplace(path, openFile(fileName, path)).first;
+    TableFile& f = *it->second;
+    sqlite3_busy_timeout(f.conn->handle(), busyTimeout);
+    if (cursor) ++f.openCursors;
+    return f;
+}
+
+void DatabaseImpl::release(TableFile& file) {
+    if (file.openCursors > 0) --file.openCursors;
+}
+
+void DatabaseImpl::beforeWrite(TableFile& file) {
+    if (!transactionActive || file.inTransaction) return;
+    file.conn->exec("BEGIN IMMEDIATE", file.writeLead());
+    file.inTransaction = true;
+}
+
+void DatabaseImpl::commitAll() {
+    transactionActive = false;
+    QString failure;
+    for (auto& [path, file] : files_) {
+        if (!file->inTransaction) continue;
+        file->inTransaction = false;
+        int rc = sqlite3_exec(file->conn->handle(), "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            if (failure.isEmpty())
+                failure = file->writeLead() + "\n" + describeSqliteError(rc) + "（" +
+                          QString::fromUtf8(sqlite3_errmsg(file->conn->handle())) + "）";
+            sqlite3_exec(file->conn->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            file->bump();
+        }
+    }
+    if (!failure.isEmpty()) throw nm::Error(failure);
+}
+
+void DatabaseImpl::rollbackAll() {
+    transactionActive = false;
+    for (auto& [path, file] : files_) {
+        if (!file->inTransaction) continue;
+        file->inTransaction = false;
+        sqlite3_exec(file->conn->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        file->bump();
+    }
+}
+
+void DatabaseImpl::flush(const QString& path) {
+    auto it = files_.find(path);
+    if (it == files_.end() || !it->second->inTransaction) return;
+    TableFile& f = *it->second;
+    f.inTransaction = false;
+    f.conn->exec("COMMIT", f.writeLead());
+}
+
+void DatabaseImpl::closeFile(const QString& path) {
+    auto it = files_.find(path);
+    if (it == files_.end()) return;
+    if (it->second->inTransaction) {
+        sqlite3_exec(it->second->conn->handle(), "COMMIT", nullptr, nullptr, nullptr);
+        it->second->inTransaction = false;
+    }
+    files_.erase(it);
+}
+
+void DatabaseImpl::createTable(const TableDef& def) {
+    checkFileName(def.fileName);
+    validateDefinition(def);
+    const QString lead = QStringLiteral("テーブル %1 を作成できません。").arg(def.fileName);
+    const QString existing = existingPath(def.fileName);
+    if (!existing.isEmpty()) {
+        auto it = files_.find(existing);
+        if (it != files_.end() && it->second->openCursors > 0)
+            throw nm::Error(lead + QStringLiteral("\nテーブルは使用中です。"));
+    }
+    static std::atomic<int> counter{0};
+    const QString temp = QStringLiteral("%1.%2.%3.%4.tmp")
+                             .arg(folder, def.fileName)
+                             .arg(::getpid())
+                             .arg(counter.fetch_add(1));
+    removeQuietly(temp);
+    try {
+        {
+            Connection c(temp, true, lead);
+            c.exec(durability == Durability::Scratch
+                       ? "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"
+                       : "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL",
+                   lead);
+            c.exec("BEGIN", lead);
+            int step = 0;
+            for (const QByteArray& sql : createStatements(def)) {
+                if (createTableHook) createTableHook(step++);
+                c.exec(sql, lead);
+            }
+            {
+                Statement meta(c, "INSERT INTO nm_meta(key, value) VALUES('definition', ?1)", lead);
+                meta.bind(1, QString::fromUtf8(definitionToJson(def)));
+                int rc = meta.run();
+                if (rc != SQLITE_DONE) c.fail(rc, lead);
+            }
+            if (createTableHook) createTableHook(step++);
+            c.exec("COMMIT", lead);
+        }
+        if (createTableHook) createTableHook(-1);
+        const QString target = folder + def.fileName;
+        if (!existing.isEmpty()) closeFile(existing);
+        // A journal left by a crash must never be played back onto the new file.
+        QFile::remove((existing.isEmpty() ? target : existing) + "-journal");
+        if (std::rename(QFile::encodeName(temp).constData(),
+                        QFile::encodeName(existing.isEmpty() ? target : existing).constData()) != 0)
+            throw nm::Error(lead + QStringLiteral("\nファイルを置き換えられません。"));
+        if (!existing.isEmpty() && existing != target)
+            std::rename(QFile::encodeName(existing).constData(), QFile::encodeName(target).constData());
+    } catch (...) {
+        removeQuietly(temp);
+        throw;
+    }
+}
+
+void DatabaseImpl::deleteTable(const QString& fileName) {
+    const QString existing = existingPath(fileName);
+    if (existing.isEmpty()) return;
+    auto it = files_.find(existing);
+    if (it != files_.end() && it->second->openCursors > 0)
+        throw nm::Error(QStringLiteral("テーブル %1 を削除できません。\nテーブルは使用中です。")
+                            .arg(fileName));
+    closeFile(existing);
+    if (!QFile::remove(existing))
+        throw nm::Error(QStringLiteral("テーブル %1 を削除できません。").arg(fileName));
+    QFile::remove(existing + "-journal");
+}
+
+void DatabaseImpl::setFolder(const QString& newFolder) {
+    for (auto& [path, file] : files_)
+        if (file->openCursors > 0)
+            throw nm::Error(QStringLiteral("テーブル %1 が開いているため、フォルダを変更できません。")
+                                .arg(file->name));
+    if (transactionActive) commitAll();
+    files_.clear();
+    folder = withSlash(newFolder);
+}
+
+}  // namespace detail
+
+Database::Database(QString folder, Durability durability)
+    : impl_(std::make_unique<detail::DatabaseImpl>(std::move(folder), durability)) {}
+
+Database::~Database() = default;
+
+QString Database::Folder() const { return impl_->folder; }
+void Database::SetFolder(const QString& folder) { impl_->setFolder(folder); }
+Durability Database::GetDurability() const { return impl_->durability; }
+void Database::SetBusyTimeout(int milliseconds) { impl_->busyTimeout = milliseconds; }
+
+bool Database::TableExists(const QString& fileName) const {
+    return !impl_->existingPath(fileName).isEmpty();
+}
+
+QString Database::TablePath(const QString& fileName) const { return impl_->targetPath(fileName); }
+
+void Database::CreateTable(const TableDef& def) { impl_->createTable(def); }
+void Database::DeleteTable(const QString& fileName) { impl_->deleteTable(fileName); }
+
+TableDef Database::Definition(const QString& fileName) const {
+    return impl_->acquire(fileName, false).schema->def();
+}
+
+Database::Transaction::Transaction(Database& db) : db_(db) {
+    if (!db.impl_->transactionActive) {
+        db.impl_->transactionActive = true;
+        owner_ = true;
+    }
+}
+
+Database::Transaction::~Transaction() {
+    if (owner_ && !done_) db_.impl_->rollbackAll();
+}
+
+void Database::Transaction::Commit() {
+    if (!owner_ || done_) return;
+    done_ = true;
+    db_.impl_->commitAll();
+}
+
+}  // namespace nm::db

@@ -1,0 +1,96 @@
+// Internal state of a Database: its folder, the open table files with their
+// connections, and the bulk transaction.
+//
+// Each table file has one connection per Database, shared by every cursor on
+// it, and kept after the last cursor closes (the program opens and closes its
+// tables constantly); it is checked against the file on disk at every open, so
+// a file replaced or deleted by other means is reopened. A write generation
+// per file, shared by the whole process, tells cursors that the file changed
+// under them.
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace nm::db::detail {
+
+using Generation = std::shared_ptr<std::atomic<quint64>>;
+
+// The process-wide write generation of the file at `path` (by its identity
+// on disk, so every spelling of the name shares it); nullptr when the file
+// does not exist.
+Generation generationOf(const QString& path);
+
+struct TableFile {
+    QString name;  // as the caller named it
+    QString path;
+    quint64 device = 0, inode = 0;
+    std::unique_ptr<Connection> conn;
+    std::shared_ptr<const Schema> schema;
+    Generation generation;
+    int openCursors = 0;
+    bool inTransaction = false;
+    qint64 dataVersion = -1;
+
+    QString openLead() const;   // "テーブル X を開けません。"
+    QString writeLead() const;  // "テーブル X に書き込めません。"
+    QString readLead() const;   // "テーブル X を読めません。"
+    void bump() { generation->fetch_add(1, std::memory_order_relaxed); }
+    // True when another connection (another program, a query) committed to
+    // the file since the last call.
+    bool changedOutside();
+};
+
+// The existing file `fileName` in `folder` (with a trailing "/") whatever the
+// case of its name, or "".
+QString findFileNoCase(const QString& folder, const QString& fileName);
+
+// Called between the steps of CreateTable; tests make it throw to check that
+// a creation failing half-way leaves the old table.
+extern std::function<void(int step)> createTableHook;
+
+class DatabaseImpl {
+public:
+    DatabaseImpl(QString folder, Durability durability);
+    ~DatabaseImpl();
+
+    QString folder;  // with a trailing "/"
+    Durability durability;
+    int busyTimeout = 3000;
+    bool transactionActive = false;
+
+    // Raises nm::Error for a name that is not a plain file name.
+    static void checkFileName(const QString& fileName);
+    // The existing file of that name whatever its case, or "".
+    QString existingPath(const QString& fileName) const;
+    QString targetPath(const QString& fileName) const;
+
+    // The file's shared state, opened or checked; `cursor` counts a cursor.
+    TableFile& acquire(const QString& fileName, bool cursor);
+    void release(TableFile& file);
+
+    void beforeWrite(TableFile& file);
+    void commitAll();
+    void rollbackAll();
+    // Commits the pending bulk work on a file before another connection reads it.
+    void flush(const QString& path);
+
+    void createTable(const TableDef& def);
+    void deleteTable(const QString& fileName);
+    void setFolder(const QString& newFolder);
+
+private:
+    void closeFile(const QString& path);
+    std::unique_ptr<TableFile> openFile(const QString& fileName, const QString& path);
+
+    std::map<QString, std::unique_ptr<TableFile>> files_;
+};
+
+}  // namespace nm::db::detail

@@ -1,0 +1,142 @@
+// Field accessors over a dataset's record (see field.h).
+#include "platform/db/field.h"
+
+#include "platform/db/record.h"
+#include "platform/db/record_owner.h"
+#include "platform/errors.h"
+
+#include <cmath>
+
+namespace nm::db {
+
+using detail::formatValue;
+using detail::toCanonical;
+
+namespace {
+
+// Four decimals, ties to even, as a Delphi Currency holds a value.
+double toCurrency(double v) {
+    double scaled = v * 10000.0;
+    return std::nearbyint(scaled) / 10000.0;
+}
+
+[[noreturn]] void notNumber(const Field& f, const QString& text, const char* what) {
+    throw nm::Error(QStringLiteral("'%1' は%2ではありません（フィールド %3）。")
+                        .arg(text, QString::fromUtf8(what), f.FieldName()));
+}
+
+}  // namespace
+
+Field::Field(detail::RecordOwner& owner, const FieldDef& def, int index)
+    : owner_(owner), def_(def), index_(index) {}
+
+bool Field::IsNull() const { return owner_.fieldIsNull(index_); }
+
+QVariant Field::Value() const { return owner_.fieldValue(index_); }
+
+QString Field::AsString() const { return formatValue(Value(), def_.type); }
+
+int Field::AsInteger() const {
+    QVariant v = Value();
+    if (v.isNull()) return 0;
+    switch (def_.type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::Blob: {
+        QString s = v.toString().trimmed();
+        bool ok;
+        int n = s.toInt(&ok);
+        if (!ok) notNumber(*this, v.toString(), "整数");
+        return n;
+    }
+    case FieldType::Number:
+    case FieldType::Money: return static_cast<int>(std::nearbyint(v.toDouble()));
+    case FieldType::Logical: return v.toBool() ? 1 : 0;
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: notNumber(*this, AsString(), "整数");
+    default: return v.toInt();
+    }
+}
+
+double Field::AsFloat() const {
+    QVariant v = Value();
+    if (v.isNull()) return 0;
+    switch (def_.type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::Blob: {
+        bool ok;
+        double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok) notNumber(*this, v.toString(), "数値");
+        return d;
+    }
+    case FieldType::Logical: return v.toBool() ? 1 : 0;
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: notNumber(*this, AsString(), "数値");
+    default: return v.toDouble();
+    }
+}
+
+double Field::AsCurrency() const { return toCurrency(AsFloat()); }
+
+bool Field::AsBoolean() const {
+    QVariant v = Value();
+    if (v.isNull()) return false;
+    if (def_.type == FieldType::Alpha || def_.type == FieldType::Memo) {
+        QString s = v.toString().trimmed().toLower();
+        return s == "true" || s == "t" || s == "yes" || s == "y" || s == "1";
+    }
+    return v.toBool();
+}
+
+QDateTime Field::AsDateTime() const {
+    QVariant v = Value();
+    if (v.isNull()) return {};
+    switch (def_.type) {
+    case FieldType::Date: return QDateTime(v.toDate(), QTime(0, 0));
+    case FieldType::Time: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case FieldType::DateTime: return v.toDateTime();
+    default: {
+        FieldDef asDateTime = def_;
+        asDateTime.type = FieldType::DateTime;
+        return toCanonical(v, asDateTime, false).toDateTime();
+    }
+    }
+}
+
+QByteArray Field::AsBytes() const {
+    QVariant v = Value();
+    if (v.isNull()) return {};
+    if (def_.type == FieldType::Blob) return v.toByteArray();
+    return AsString().toUtf8();
+}
+
+QString Field::Text() const { return OnGetText ? OnGetText(*this) : AsString(); }
+
+void Field::SetText(const QString& text) {
+    if (OnSetText) OnSetText(*this, text);
+    else SetAsString(text);
+}
+
+void Field::SetValue(const QVariant& value) { owner_.setFieldValue(*this, toCanonical(value, def_, true)); }
+
+void Field::SetAsString(const QString& value) {
+    // A text field keeps "" apart from NULL.
+    if (value.isEmpty() && (def_.type == FieldType::Alpha || def_.type == FieldType::Memo)) {
+        owner_.setFieldValue(*this, QString(""));
+        return;
+    }
+    SetValue(value);
+}
+
+void Field::SetAsInteger(int value) { SetValue(value); }
+void Field::SetAsFloat(double value) { SetValue(value); }
+void Field::SetAsCurrency(double value) { SetValue(toCurrency(value)); }
+void Field::SetAsBoolean(bool value) { SetValue(value); }
+void Field::SetAsDateTime(const QDateTime& value) { SetValue(value); }
+void Field::SetAsBytes(const QByteArray& value) { SetValue(value); }
+void Field::Clear() { owner_.setFieldValue(*this, QVariant()); }
+
+}  // namespace nm::db

@@ -1,0 +1,356 @@
+// Record storage and value conversions (see record.h).
+#include "platform/db/record.h"
+
+#include "platform/cp932.h"
+#include "platform/errors.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+#include <limits>
+
+namespace nm::db::detail {
+
+namespace {
+
+bool isAscii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+[[noreturn]] void badValue(const FieldDef& f, const QVariant& v) {
+    throw nm::Error(QStringLiteral("'%1' はフィールド %2 の値として正しくありません。")
+                        .arg(v.toString(), f.name));
+}
+
+QDate parseDate(const QString& s, bool* ok) {
+    QString t = s.trimmed();
+    int space = t.indexOf(' ');
+    if (space < 0) space = t.indexOf('T');
+    if (space >= 0) t = t.left(space);
+    t.replace('-', '/');
+    QStringList parts = t.split('/');
+    *ok = false;
+    if (parts.size() != 3) return {};
+    bool a, b, c;
+    QDate d(parts[0].toInt(&a), parts[1].toInt(&b), parts[2].toInt(&c));
+    *ok = a && b && c && d.isValid();
+    return d;
+}
+
+QTime parseTime(const QString& s, bool* ok) {
+    QString t = s.trimmed();
+    QStringList parts = t.split(':');
+    *ok = false;
+    if (parts.size() < 2 || parts.size() > 3) return {};
+    bool a, b, c = true;
+    int h = parts[0].toInt(&a), m = parts[1].toInt(&b);
+    double sec = parts.size() == 3 ? parts[2].toDouble(&c) : 0;
+    int ms = static_cast<int>(std::lround(sec * 1000));
+    QTime time(h, m, ms / 1000, ms % 1000);
+    *ok = a && b && c && time.isValid();
+    return time;
+}
+
+QDateTime parseDateTime(const QString& s, bool* ok) {
+    QString t = s.trimmed();
+    int space = t.indexOf(' ');
+    if (space < 0) space = t.indexOf('T');
+    QDate d = parseDate(space < 0 ? t : t.left(space), ok);
+    if (!*ok) return {};
+    if (space < 0) return QDateTime(d, QTime(0, 0));
+    QTime tm = parseTime(t.mid(space + 1), ok);
+    return *ok ? QDateTime(d, tm) : QDateTime();
+}
+
+QString cellText(const Row& row, const Cell& c) {
+    return QString::fromUtf8(row.arena.constData() + c.offset, c.length);
+}
+
+}  // namespace
+
+void readRow(sqlite3_stmt* stmt, int fieldCount, Row& row) {
+    row.rowid = sqlite3_column_int64(stmt, 0);
+    row.cells.assign(static_cast<size_t>(fieldCount), Cell{});
+    row.arena.clear();
+    for (int f = 0; f < fieldCount; ++f) {
+        Cell& c = row.cells[static_cast<size_t>(f)];
+        switch (sqlite3_column_type(stmt, f + 1)) {
+        case SQLITE_INTEGER:
+            c.kind = Cell::Int;
+            c.i = sqlite3_column_int64(stmt, f + 1);
+            break;
+        case SQLITE_FLOAT:
+            c.kind = Cell::Real;
+            c.d = sqlite3_column_double(stmt, f + 1);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            bool text = sqlite3_column_type(stmt, f + 1) == SQLITE_TEXT;
+            const void* p = text ? static_cast<const void*>(sqlite3_column_text(stmt, f + 1))
+                                 : sqlite3_column_blob(stmt, f + 1);
+            int n = sqlite3_column_bytes(stmt, f + 1);
+            c.kind = text ? Cell::Text : Cell::Blob;
+            c.offset = static_cast<qint32>(row.arena.size());
+            c.length = n;
+            if (n > 0) row.arena.append(static_cast<const char*>(p), n);
+            break;
+        }
+        default: c.kind = Cell::Null; break;
+        }
+    }
+}
+
+bool cellIsNull(const Row& row, int field) {
+    return row.cells[static_cast<size_t>(field)].kind == Cell::Null;
+}
+
+QVariant cellValue(const Row& row, int field, FieldType type) {
+    const Cell& c = row.cells[static_cast<size_t>(field)];
+    if (c.kind == Cell::Null) return {};
+    switch (type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+        if (c.kind == Cell::Int) return QString::number(c.i);
+        if (c.kind == Cell::Real) return formatFloat(c.d);
+        return cellText(row, c);
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        if (c.kind == Cell::Int) return static_cast<int>(c.i);
+        if (c.kind == Cell::Real) return static_cast<int>(std::nearbyint(c.d));
+        return cellText(row, c).trimmed().toInt();
+    case FieldType::Number:
+    case FieldType::Money:
+        if (c.kind == Cell::Real) return c.d;
+        if (c.kind == Cell::Int) return static_cast<double>(c.i);
+        return cellText(row, c).trimmed().toDouble();
+    case FieldType::Logical:
+        if (c.kind == Cell::Int) return c.i != 0;
+        if (c.kind == Cell::Real) return c.d != 0;
+        return !cellText(row, c).isEmpty();
+    case FieldType::Date: {
+        bool ok;
+        QDate d = parseDate(cellText(row, c), &ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        bool ok;
+        QTime t = parseTime(cellText(row, c), &ok);
+        return ok ? QVariant(t) : QVariant();
+    }
+    case FieldType::DateTime: {
+        bool ok;
+        QDateTime dt = parseDateTime(cellText(row, c), &ok);
+        return ok ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Blob:
+        return QByteArray(row.arena.constData() + c.offset, c.length);
+    }
+    return {};
+}
+
+void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
+    Cell& c = row.cells[static_cast<size_t>(field)];
+    c = Cell{};
+    QVariant stored = toStored(canonical, type);
+    if (stored.isNull()) return;
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        c.kind = Cell::Int;
+        c.i = stored.toLongLong();
+        return;
+    case QMetaType::Double:
+        c.kind = Cell::Real;
+        c.d = stored.toDouble();
+        return;
+    default: {
+        QByteArray bytes = stored.typeId() == QMetaType::QByteArray ? stored.toByteArray()
+                                                                    : stored.toString().toUtf8();
+        c.kind = stored.typeId() == QMetaType::QByteArray ? Cell::Blob : Cell::Text;
+        c.offset = static_cast<qint32>(row.arena.size());
+        c.length = static_cast<qint32>(bytes.size());
+        row.arena.append(bytes);
+        return;
+    }
+    }
+}
+
+QVariant toCanonical(const QVariant& value, const FieldDef& f, bool cut) {
+    if (value.isNull() || !value.isValid()) return {};
+    const int t = value.typeId();
+    const bool isText = t == QMetaType::QString || t == QMetaType::QByteArray ||
+                        t == QMetaType::QChar;
+    switch (f.type) {
+    case FieldType::Alpha: {
+        QString s = isText ? value.toString() : formatValue(value, [&] {
+            switch (t) {
+            case QMetaType::Double:
+            case QMetaType::Float: return FieldType::Number;
+            case QMetaType::Bool: return FieldType::Logical;
+            case QMetaType::QDate: return FieldType::Date;
+            case QMetaType::QTime: return FieldType::Time;
+            case QMetaType::QDateTime: return FieldType::DateTime;
+            default: return FieldType::Long;
+            }
+        }());
+        if (cut && (s.size() > f.size || !isAscii(s))) s = cp932::cutText(s, f.size);
+        return s;
+    }
+    case FieldType::Memo: return value.toString();
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: {
+        qint64 n;
+        if (isText) {
+            QString s = value.toString().trimmed();
+            if (s.isEmpty()) return {};
+            bool ok;
+            n = s.toLongLong(&ok);
+            if (!ok) badValue(f, value);
+        } else if (t == QMetaType::Double || t == QMetaType::Float) {
+            double d = value.toDouble();
+            if (!std::isfinite(d) || std::fabs(d) > 9.2e18) badValue(f, value);
+            n = static_cast<qint64>(std::nearbyint(d));
+        } else {
+            bool ok;
+            n = value.toLongLong(&ok);
+            if (!ok) badValue(f, value);
+        }
+        const qint64 lo = f.type == FieldType::Short ? -32768 : std::numeric_limits<qint32>::min();
+        const qint64 hi = f.type == FieldType::Short ? 32767 : std::numeric_limits<qint32>::max();
+        if (n < lo || n > hi)
+            throw nm::Error(QStringLiteral("%1 はフィールド %2 の範囲（%3～%4）を超えています。")
+                                .arg(n).arg(f.name).arg(lo).arg(hi));
+        return static_cast<int>(n);
+    }
+    case FieldType::Number:
+    case FieldType::Money: {
+        if (isText) {
+            QString s = value.toString().trimmed();
+            if (s.isEmpty()) return {};
+            bool ok;
+            double d = s.toDouble(&ok);
+            if (!ok) badValue(f, value);
+            return d;
+        }
+        bool ok;
+        double d = value.toDouble(&ok);
+        if (!ok) badValue(f, value);
+        return d;
+    }
+    case FieldType::Logical: {
+        if (isText) {
+            QString s = value.toString().trimmed().toLower();
+            if (s.isEmpty()) return {};
+            if (s == "true" || s == "t" || s == "yes" || s == "y" || s == "1") return true;
+            if (s == "false" || s == "f" || s == "no" || s == "n" || s == "0") return false;
+            badValue(f, value);
+        }
+        return value.toBool();
+    }
+    case FieldType::Date: {
+        if (t == QMetaType::QDate) return value.toDate();
+        if (t == QMetaType::QDateTime) return value.toDateTime().date();
+        QString s = value.toString();
+        if (s.trimmed().isEmpty()) return {};
+        bool ok;
+        QDate d = parseDate(s, &ok);
+        if (!ok) badValue(f, value);
+        return d;
+    }
+    case FieldType::Time: {
+        if (t == QMetaType::QTime) return value.toTime();
+        if (t == QMetaType::QDateTime) return value.toDateTime().time();
+        QString s = value.toString();
+        if (s.trimmed().isEmpty()) return {};
+        bool ok;
+        QTime tm = parseTime(s, &ok);
+        if (!ok) badValue(f, value);
+        return tm;
+    }
+    case FieldType::DateTime: {
+        if (t == QMetaType::QDateTime) return value.toDateTime();
+        if (t == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
+        QString s = value.toString();
+        if (s.trimmed().isEmpty()) return {};
+        bool ok;
+        QDateTime dt = parseDateTime(s, &ok);
+        if (!ok) badValue(f, value);
+        return dt;
+    }
+    case FieldType::Blob:
+        if (t == QMetaType::QByteArray) return value.toByteArray();
+        return value.toString().toUtf8();
+    }
+    return {};
+}
+
+QString storedDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString storedTime(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss.zzz")); }
+QString storedDateTime(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QVariant toStored(const QVariant& canonical, FieldType type) {
+    if (canonical.isNull()) return {};
+    switch (type) {
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: return canonical.toLongLong();
+    case FieldType::Logical: return canonical.toBool() ? 1LL : 0LL;
+    case FieldType::Number:
+    case FieldType::Money: return canonical.toDouble();
+    case FieldType::Date: return storedDate(canonical.toDate());
+    case FieldType::Time: return storedTime(canonical.toTime());
+    case FieldType::DateTime: return storedDateTime(canonical.toDateTime());
+    case FieldType::Blob: return canonical.toByteArray();
+    case FieldType::Alpha:
+    case FieldType::Memo: return canonical.toString();
+    }
+    return {};
+}
+
+QString formatFloat(double v) {
+    if (v == 0) return QStringLiteral("0");
+    QString s = QString::number(v, 'g', 15);
+    int e = s.indexOf('e');
+    if (e < 0) return s;
+    // Delphi's exponent form: "1E20", "1.5E-7".
+    QString mantissa = s.left(e);
+    QString exponent = s.mid(e + 1);
+    bool negative = exponent.startsWith('-');
+    if (exponent.startsWith('+') || negative) exponent.remove(0, 1);
+    while (exponent.size() > 1 && exponent.startsWith('0')) exponent.remove(0, 1);
+    return mantissa + 'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
+}
+
+QString formatValue(const QVariant& canonical, FieldType type) {
+    if (canonical.isNull()) return {};
+    switch (type) {
+    case FieldType::Number:
+    case FieldType::Money: return formatFloat(canonical.toDouble());
+    case FieldType::Logical: return canonical.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date: return canonical.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case FieldType::Time: return canonical.toTime().toString(QStringLiteral("H:mm:ss"));
+    case FieldType::DateTime: {
+        QDateTime dt = canonical.toDateTime();
+        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy/MM/dd"));
+        return dt.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+    }
+    case FieldType::Blob: return QString::fromUtf8(canonical.toByteArray());
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: return QString::number(canonical.toLongLong());
+    case FieldType::Alpha:
+    case FieldType::Memo: return canonical.toString();
+    }
+    return {};
+}
+
+}  // namespace nm::db::detail

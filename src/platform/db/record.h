@@ -1,0 +1,67 @@
+// Record storage and value conversions of the table layer.
+//
+// A Row holds one record as SQLite returned it: a small cell per field, with
+// the bytes of texts and blobs in one arena, so reading a row copies bytes and
+// converts a field only when it is asked for. Values cross the layer in three
+// forms: the caller's QVariant, the field's canonical QVariant (the type
+// Field::Value() returns, a text already cut to the field's width), and the
+// stored form bound to SQLite (dates and times as ISO texts, logicals as 0/1).
+#pragma once
+
+#include "platform/db/table_def.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace nm::db::detail {
+
+struct Cell {
+    enum Kind : quint8 { Null, Int, Real, Text, Blob };
+    Kind kind = Null;
+    qint32 offset = 0;  // Text, Blob: bytes in the arena
+    qint32 length = 0;
+    union {
+        qint64 i = 0;
+        double d;
+    };
+};
+
+struct Row {
+    qint64 rowid = 0;
+    std::vector<Cell> cells;
+    QByteArray arena;
+};
+
+// Fills `row` from the current result row: column 0 the rowid, then one
+// column per field.
+void readRow(sqlite3_stmt* stmt, int fieldCount, Row& row);
+
+// The canonical value of a stored cell (null QVariant for NULL).
+QVariant cellValue(const Row& row, int field, FieldType type);
+bool cellIsNull(const Row& row, int field);
+
+// Stores a canonical value into the row's cell.
+void setCell(Row& row, int field, const QVariant& canonical, FieldType type);
+
+// The caller's value as the field's canonical value; `cut` cuts an Alpha text
+// to the field's width (assignments), search values are left whole. Raises
+// nm::Error naming the field when the value does not fit the type.
+QVariant toCanonical(const QVariant& value, const FieldDef& field, bool cut);
+
+// The canonical value in the form bound to SQLite.
+QVariant toStored(const QVariant& canonical, FieldType type);
+
+// Text forms as the original wrote them.
+QString formatFloat(double v);
+QString formatValue(const QVariant& canonical, FieldType type);
+
+// Stored text forms of dates and times.
+QString storedDate(const QDate& d);
+QString storedTime(const QTime& t);
+QString storedDateTime(const QDateTime& dt);
+
+}  // namespace nm::db::detail

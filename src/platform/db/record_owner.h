@@ -1,0 +1,22 @@
+// The dataset side of a Field: where its value is read and written.
+#pragma once
+
+#include <QVariant>
+
+namespace nm::db {
+class Field;
+}
+
+namespace nm::db::detail {
+
+class RecordOwner {
+public:
+    virtual ~RecordOwner() = default;
+    virtual bool fieldIsNull(int index) const = 0;
+    virtual QVariant fieldValue(int index) const = 0;
+    // Stores an already converted value: checks the state, runs OnValidate
+    // and restores the old value when it throws.
+    virtual void setFieldValue(Field& field, const QVariant& canonical) = 0;
+};
+
+}  // namespace nm::db::detail
