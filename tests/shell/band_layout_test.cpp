@@ -1,0 +1,232 @@
+// The toolbar band layout: its registry values, restoring them at the first
+// show, the captions switch, the toolbar items and the standard layout.
+#include "platform/registry.h"
+#include "platform/registry_settings.h"
+#include "shell/band_layout.h"
+#include "shell/cool_bar.h"
+#include "shell/main_window.h"
+#include "shell_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace nm {
+namespace {
+
+const QString kKey = gRegKey + "\\" + gRegVer;
+
+BandLayout sampleLayout() {
+    BandLayout l;
+    const int toolbars[] = {4, 1, 5, 2, 3};
+    const int widths[] = {300, 180, 9, 700, 250};
+    for (int i = 0; i < kBandCount; ++i) {
+        l[i].toolbar = toolbars[i];
+        l[i].width = widths[i];
+        l[i].visible = i != 2;
+        l[i].breakBefore = i == 3;
+    }
+    return l;
+}
+
+BandLayout designLayout() {
+    BandLayout l;
+    const int toolbars[] = {1, 2, 3, 5, 4};
+    for (int i = 0; i < kBandCount; ++i) {
+        l[i].toolbar = toolbars[i];
+        l[i].width = 100;
+        l[i].breakBefore = i == 4;
+    }
+    return l;
+}
+
+bool sameLayout(const BandLayout& a, const BandLayout& b) {
+    for (int i = 0; i < kBandCount; ++i)
+        if (a[i].toolbar != b[i].toolbar || a[i].width != b[i].width || a[i].visible != b[i].visible ||
+            a[i].breakBefore != b[i].breakBefore)
+            return false;
+    return true;
+}
+
+TEST(BandLayoutRegistry, SavedLayoutComesBackThroughTheRegistry) {
+    test::ShellScratch env;
+    writeSavedBands(saveBands(sampleLayout()));
+    // The stored form: widths as signed 16-bit little-endian, bytes per band.
+    const auto width = Registry::ReadBinary(kKey, "BarWidth", 10);
+    ASSERT_TRUE(width.has_value());
+    EXPECT_EQ(width->toHex(), QByteArray("2c01b4000900bc02fa00"));
+    EXPECT_EQ(Registry::ReadBinary(kKey, "BarName", 5)->toHex(), QByteArray("0401050203"));
+    EXPECT_EQ(Registry::ReadBinary(kKey, "BarVisible", 5)->toHex(), QByteArray("0101000101"));
+    EXPECT_EQ(Registry::ReadBinary(kKey, "BarBreak", 5)->toHex(), QByteArray("0000000100"));
+    EXPECT_TRUE(sameLayout(restoreBands(designLayout(), readSavedBands()), sampleLayout()));
+}
+
+TEST(BandLayoutRegistry, DamagedOrMissingValuesKeepTheDesign) {
+    struct Case {
+        const char* name;
+        QByteArray width, breaks, visible, names;
+        bool widthsApplied;
+    };
+    const QByteArray w10 = QByteArray::fromHex("c800c800c800c800c800");  // five times 200
+    const Case cases[] = {
+        {"no values", {}, {}, {}, {}, false},
+        {"widths too short", QByteArray::fromHex("c800c800c800c800"), QByteArray(5, 1), QByteArray(5, 0), {}, false},
+        {"widths too long", w10 + "00", QByteArray(5, 1), QByteArray(5, 0), {}, false},
+        {"only widths", w10, {}, {}, {}, true},
+        {"bad names ignored", w10, {}, {}, QByteArray::fromHex("0006ff0101"), true},
+    };
+    for (const Case& c : cases) {
+        test::ShellScratch env;
+        if (!c.width.isEmpty()) Registry::WriteBinary(kKey, "BarWidth", c.width);
+        if (!c.breaks.isEmpty()) Registry::WriteBinary(kKey, "BarBreak", c.breaks);
+        if (!c.visible.isEmpty()) Registry::WriteBinary(kKey, "BarVisible", c.visible);
+        if (!c.names.isEmpty()) Registry::WriteBinary(kKey, "BarName", c.names);
+        const BandLayout restored = restoreBands(designLayout(), readSavedBands());
+        BandLayout expected = designLayout();
+        if (c.widthsApplied)
+            for (Band& b : expected) b.width = 200;
+        if (QByteArray(c.name) == "bad names ignored") {
+            // Only the valid entries 1 (bands 3 and 4) move toolbar 1, every
+            // toolbar stays in exactly one band.
+            expected[0].toolbar = 5;
+            expected[3].toolbar = 4;
+            expected[4].toolbar = 1;
+        }
+        EXPECT_TRUE(sameLayout(restored, expected)) << c.name;
+    }
+}
+
+TEST(BandLayoutRules, CaptionWidthsNeverShrinkOrGrowTheWrongWay) {
+    BandLayout l = designLayout();
+    const int before[] = {500, 100, 900, 150, 300};  // toolbars 1, 2, 3, 5, 4
+    for (int i = 0; i < kBandCount; ++i) l[i].width = before[i];
+    BandLayout on = l;
+    widenForCaptions(on, 96);
+    const int widened[] = {500, 854, 900, 307, 625};
+    for (int i = 0; i < kBandCount; ++i) EXPECT_EQ(on[i].width, widened[i]) << i;
+    BandLayout off = l;
+    narrowWithoutCaptions(off, 144);  // scaled by 144 / 96
+    const int narrowed[] = {261, 100, 288, 150, 300};
+    for (int i = 0; i < kBandCount; ++i) EXPECT_EQ(off[i].width, narrowed[i]) << i;
+    EXPECT_EQ(scaledToDpi(197, 120), 246);  // truncating
+}
+
+TEST(BandLayoutRules, CollapsedBandsGetTheirWidthsBack) {
+    BandLayout before = designLayout();
+    const int widths[] = {200, 300, 9, 9, 400};
+    for (int i = 0; i < kBandCount; ++i) before[i].width = widths[i];
+
+    // Hiding toolbar of band 1: band 2 has collapsed, so band 0 fits its
+    // toolbar and every collapsed band from 2 on gets its recorded width.
+    BandLayout recorded = before;
+    recorded[2].width = 120;
+    recorded[3].width = 130;
+    BandLayout l = before;
+    l[1].visible = false;
+    restoreCollapsedBands(l, recorded, 1, false, 77);
+    const int expected[] = {77, 300, 120, 130, 400};
+    for (int i = 0; i < kBandCount; ++i) EXPECT_EQ(l[i].width, expected[i]) << i;
+
+    // Hiding the first band changes no widths.
+    l = before;
+    restoreCollapsedBands(l, recorded, 0, false, 77);
+    EXPECT_TRUE(sameLayout(l, before));
+    // Showing band 1 looks at band 1 itself, which is not collapsed.
+    l = before;
+    restoreCollapsedBands(l, recorded, 1, true, 77);
+    EXPECT_TRUE(sameLayout(l, before));
+    // The last band has no band after it.
+    l = before;
+    restoreCollapsedBands(l, recorded, 4, false, 77);
+    EXPECT_TRUE(sameLayout(l, before));
+}
+
+TEST(BandLayoutRules, StandardLayout) {
+    const BandLayout l = standardBands({100, 200, 300, 400, 500}, 192);
+    const int toolbars[] = {1, 2, 3, 5, 4};
+    const int widths[] = {118, 218, 318, 518, 418};  // + 192 / 96 + 16
+    for (int i = 0; i < kBandCount; ++i) {
+        EXPECT_EQ(l[i].toolbar, toolbars[i]);
+        EXPECT_EQ(l[i].width, widths[i]);
+        EXPECT_TRUE(l[i].visible);
+        EXPECT_EQ(l[i].breakBefore, i == 4);
+    }
+}
+
+TEST(ViewSettings, ExitSavesAndTheNextStartRestores) {
+    test::ShellScratch env;
+    {
+        TFrmMain main;
+        main.show();
+        main.runCommand("SBHani");     // hide ToolBar3
+        main.runCommand("MnStatus");   // hide the status bar
+        main.runCommand("MnShowCap");  // captions on
+        main.runCommand("MnAutoG");
+        EXPECT_FALSE(main.action("SBHani")->isChecked());
+        EXPECT_FALSE(main.toolBar(3)->isVisible());
+        EXPECT_EQ(main.toolBar(1)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        ASSERT_TRUE(main.close());
+    }
+    EXPECT_FALSE(RegSettings::StBar());
+    EXPECT_TRUE(RegSettings::BarCaps());
+    EXPECT_TRUE(RegSettings::AutoG());
+    ASSERT_TRUE(RegSettings::BarVisible().has_value());
+
+    TFrmMain next;
+    next.show();
+    EXPECT_FALSE(next.action("SBHani")->isChecked());
+    EXPECT_TRUE(next.action("SBStnd")->isChecked());
+    EXPECT_FALSE(next.toolBar(3)->isVisible());
+    EXPECT_TRUE(next.toolBar(1)->isVisible());
+    EXPECT_FALSE(next.statusBar()->isVisible());
+    EXPECT_TRUE(next.action("MnShowCap")->isChecked());
+    EXPECT_EQ(next.toolBar(2)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_TRUE(next.action("MnAutoG")->isChecked());
+    // Captions on: no band narrower than its at-least width.
+    for (const Band& b : next.coolBar()->bands())
+        EXPECT_GE(b.width, scaledToDpi(captionsOnMinWidth(b.toolbar), next.screenDpi())) << b.toolbar;
+}
+
+TEST(ViewSettings, StandardLayoutRestoresBandsAndCaptions) {
+    test::ShellScratch env;
+    TFrmMain main;
+    main.show();
+    const BandLayout standard = main.coolBar()->bands();
+    main.runCommand("MnShowCap");
+    main.runCommand("SBStnd");
+    main.runCommand("SBTan");
+    BandLayout moved = main.coolBar()->bands();
+    std::swap(moved[0].toolbar, moved[4].toolbar);
+    moved[2].breakBefore = true;
+    main.coolBar()->setBands(moved);
+
+    main.runCommand("MnInit");
+    EXPECT_FALSE(main.action("MnShowCap")->isChecked());
+    EXPECT_EQ(main.toolBar(1)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_TRUE(sameLayout(main.coolBar()->bands(), standard));
+    for (const char* item : {"SBStnd", "SBKai", "SBHani", "SBTan", "SBToku"})
+        EXPECT_TRUE(main.action(item)->isChecked()) << item;
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(main.toolBar(n)->isVisible()) << n;
+}
+
+TEST(ViewSettings, CreationReadsRegistryPreferences) {
+    test::ShellScratch env;
+    RegSettings::SetStBar(false);
+    RegSettings::SetDEdit(true);
+    RegSettings::SetKakeKu(4);
+    RegSettings::SetAutoG(true);
+    TFrmMain main;
+    EXPECT_FALSE(main.statusBar()->isVisibleTo(&main));
+    EXPECT_FALSE(main.action("MnStatus")->isChecked());
+    EXPECT_EQ(main.gDEdit, 1);
+    EXPECT_TRUE(main.action("SpDEdit")->isChecked());
+    EXPECT_EQ(main.gKakeKu, 4);
+    EXPECT_EQ(main.statusPanel(3)->text(), QStringLiteral("歩掛 4"));
+    EXPECT_TRUE(main.action("MnAutoG")->isChecked());
+    EXPECT_EQ(main.gTaniPer, 1);  // default
+}
+
+}  // namespace
+}  // namespace nm

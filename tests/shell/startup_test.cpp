@@ -1,0 +1,194 @@
+// The program entry: the single-instance lock, the order of the start, and the
+// release of the data module and the lock however the start ends.
+#include "platform/errors.h"
+#include "shell/single_instance.h"
+#include "shell/splash_form.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nm {
+namespace {
+
+TEST(SingleInstance, SecondLockIsRefusedUntilTheFirstIsReleased) {
+    test::ScratchDir dir;
+    SingleInstance first(QStringLiteral("nmra8.0"), dir.path());
+    SingleInstance second(QStringLiteral("nmra8.0"), dir.path());
+    ASSERT_TRUE(first.tryAcquire());
+    EXPECT_FALSE(second.tryAcquire());
+    first.release();
+    EXPECT_TRUE(second.tryAcquire());
+    // Another name is another lock.
+    SingleInstance designer(QStringLiteral("nmrarep8.0"), dir.path());
+    EXPECT_TRUE(designer.tryAcquire());
+}
+
+TEST(SingleInstance, LockLeftByACrashedProcessDoesNotBlock) {
+    test::ScratchDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The crashed instance: takes the lock and dies without releasing it.
+        SingleInstance crashed(QStringLiteral("nmra8.0"), dir.path());
+        _exit(crashed.tryAcquire() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SingleInstance next(QStringLiteral("nmra8.0"), dir.path());
+    ASSERT_TRUE(QFile::exists(next.lockFilePath()));  // the stale lock is there
+    EXPECT_TRUE(next.tryAcquire());
+}
+
+TEST(SingleInstance, DefaultFolderIsTheRuntimeFolder) {
+    SingleInstance guard;
+    EXPECT_TRUE(guard.lockFilePath().startsWith(SingleInstance::defaultFolder() + "/"));
+    EXPECT_TRUE(guard.lockFilePath().endsWith(QStringLiteral("/nmra8.0.lock")));
+}
+
+struct StartRecorder {
+    test::ShellScratch env;
+    QStringList steps;
+    int code = 0;
+    bool throwInCreate = false;
+    QString caption;
+    bool maximised = false;
+    bool splashAlive = true;
+    bool splashDuringCreate = false;
+
+    StartupPlan plan() {
+        StartupPlan p;
+        p.lockFolder = env.scratch.path();
+        p.dataModule.create = [this] {
+            steps << "create";
+            // The splash is on screen while the data module is created.
+            splashDuringCreate = findSplash();
+            if (throwInCreate) throw Error(QStringLiteral("broken"));
+            return code;
+        };
+        p.dataModule.destroy = [this] { steps << "destroy"; };
+        p.messageLoop = [this](TFrmMain& main) {
+            steps << "loop";
+            caption = main.windowTitle();
+            maximised = main.windowState().testFlag(Qt::WindowMaximized);
+            splashAlive = findSplash();
+            // Inside the loop the program still holds the lock.
+            SingleInstance other(QString::fromLatin1(kInstanceName), env.scratch.path());
+            if (other.tryAcquire()) steps << "lock free";
+            return 0;
+        };
+        return p;
+    }
+    static bool findSplash() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TFrmSpr*>(w) && w->isVisible()) return true;
+        return false;
+    }
+    bool lockFree() const {
+        SingleInstance probe(QString::fromLatin1(kInstanceName), env.scratch.path());
+        return probe.tryAcquire();
+    }
+};
+
+TEST(Startup, NormalStartShowsTheMainWindowAndFreesEverythingAtTheEnd) {
+    StartRecorder r;
+    const StartupOutcome outcome = runNm101(r.plan());
+    EXPECT_FALSE(outcome.secondInstance);
+    EXPECT_TRUE(outcome.mainWindowShown);
+    EXPECT_EQ(r.steps, QStringList({"create", "loop", "destroy"}));
+    EXPECT_EQ(r.caption, QStringLiteral("ネモリア for Windows Ver.8"));
+    EXPECT_TRUE(r.maximised);
+    EXPECT_TRUE(r.splashDuringCreate);
+    EXPECT_FALSE(r.splashAlive);  // released once the main window exists
+    EXPECT_TRUE(r.lockFree());
+}
+
+TEST(Startup, NonZeroResultCodeEndsWithoutMainWindow) {
+    for (int code : {2, 3, 4, 7}) {
+        StartRecorder r;
+        r.code = code;
+        const StartupOutcome outcome = runNm101(r.plan());
+        EXPECT_EQ(outcome.resultCode, code);
+        EXPECT_FALSE(outcome.mainWindowShown) << code;
+        EXPECT_EQ(r.steps, QStringList({"create", "destroy"})) << code;
+        EXPECT_FALSE(StartRecorder::findSplash()) << code;
+        EXPECT_TRUE(r.lockFree()) << code;
+    }
+}
+
+TEST(Startup, SecondInstanceEndsAtOnceWithoutWindowOrDataModule) {
+    StartRecorder r;
+    SingleInstance first(QString::fromLatin1(kInstanceName), r.env.scratch.path());
+    ASSERT_TRUE(first.tryAcquire());
+    const StartupOutcome outcome = runNm101(r.plan());
+    EXPECT_TRUE(outcome.secondInstance);
+    EXPECT_FALSE(outcome.mainWindowShown);
+    EXPECT_TRUE(r.steps.isEmpty());
+    EXPECT_TRUE(r.env.messages.shown.empty());  // no message either
+    EXPECT_FALSE(StartRecorder::findSplash());
+}
+
+TEST(Startup, ExceptionDuringTheStartStillReleasesDataModuleAndLock) {
+    StartRecorder r;
+    r.throwInCreate = true;
+    EXPECT_THROW(runNm101(r.plan()), Error);
+    EXPECT_EQ(r.steps, QStringList({"create", "destroy"}));
+    EXPECT_TRUE(r.lockFree());
+    EXPECT_FALSE(StartRecorder::findSplash());
+}
+
+TEST(Startup, CommandLineChoosesTheFileToOpen) {
+    struct Case {
+        QStringList args;
+        bool opens;
+        int flag;
+    };
+    const Case cases[] = {
+        {{}, false, 0},
+        {{"a.nm8"}, true, 0},
+        {{"/home/u/A.NM8"}, true, 0},
+        {{"x.Nm5"}, true, 0},
+        {{"x.nv4", "b.nm8", "1"}, true, 1},
+        {{"x.nm8", "b.nm8", "2"}, true, 0},
+        {{"x.nm8", "b.nm8"}, true, 0},
+        {{"x.nm8", "b.nm8", "1 "}, true, 0},
+        {{"notes.txt"}, false, 0},
+        {{"nm8"}, false, 0},
+        {{"dir.nm8/file"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto open = commandLineOpen(c.args);
+        EXPECT_EQ(open.has_value(), c.opens) << c.args.join(' ').toStdString();
+        if (open && c.opens) {
+            EXPECT_EQ(open->file, c.args[0]);
+            EXPECT_EQ(open->flag, c.flag) << c.args.join(' ').toStdString();
+        }
+    }
+}
+
+TEST(Startup, FirstShowOpensTheCommandLineFileOnce) {
+    test::ShellScratch env;
+    QStringList opened;
+    MainWindowServices services;
+    services.openMisFile = [&](TFrmMain&, const QString& file, int flag) {
+        opened << file + ":" + QString::number(flag);
+    };
+    TFrmMain main(services);
+    main.setCommandLine({"C:/est/A.NM8", "B.nm8", "1"});
+    EXPECT_EQ(main.CreateSW, 1);
+    main.show();
+    main.hide();
+    main.show();
+    EXPECT_EQ(opened, QStringList({"C:/est/A.NM8:1"}));
+    EXPECT_EQ(main.CreateSW, 0);
+}
+
+}  // namespace
+}  // namespace nm
