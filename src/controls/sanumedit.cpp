@@ -2,12 +2,12 @@
 // mouse, context menu and focus (see sanumedit.h).
 #include "controls/sanumedit.h"
 
+#include "controls/key_state.h"
 #include "platform/messages.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDialog>
 #include <QFocusEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -27,12 +27,6 @@ enum PopupTag { tagUndo = 0, tagCut = 2, tagCopy = 3, tagPaste = 4, tagDelete = 
 bool ClipboardHasText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasText();
-}
-
-// Modifiers as the key rules compare them: exactly Shift, Ctrl, Alt, Meta.
-Qt::KeyboardModifiers KeyShift(const QKeyEvent* e) {
-    return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                             Qt::MetaModifier);
 }
 
 }  // namespace
@@ -271,8 +265,7 @@ void TSaNumEdit::Undo() {
 // Enter and Esc belong to the dialog (its default and cancel buttons) unless
 // the control asks for every key, which it does with EnterFocusMove.
 bool TSaNumEdit::IsDialogKey(int key) const {
-    const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-    return dialogKey && !FEnterFocusMove && qobject_cast<QDialog*>(window()) != nullptr;
+    return !FEnterFocusMove && nm::IsDialogKey(this, key);
 }
 
 // Moves the focus to the next or previous control of the window once the

@@ -1,0 +1,60 @@
+// The table model of the data grid (see grid_model.h).
+#include "controls/grid_model.h"
+
+namespace nm {
+
+TGridModel::TGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TGridModel::SetDataSource(TDataSource* source) {
+    beginResetModel();
+    source_ = source;
+    endResetModel();
+}
+
+void TGridModel::SetColumns(std::vector<TColumn> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    endResetModel();
+}
+
+void TGridModel::SetColumnWidth(int column, int width) {
+    if (column >= 0 && size_t(column) < columns_.size()) columns_[size_t(column)].Width = width;
+}
+
+void TGridModel::Reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+void TGridModel::RowChanged(int row) {
+    if (row < 0 || row >= rowCount() || columns_.empty()) return;
+    emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+}
+
+int TGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !source_ ? 0 : source_->RowCount();
+}
+
+int TGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant TGridModel::data(const QModelIndex& index, int role) const {
+    if (!source_ || !index.isValid() || size_t(index.column()) >= columns_.size()) return {};
+    const TColumn& column = columns_[size_t(index.column())];
+    switch (role) {
+    case Qt::DisplayRole: return source_->DisplayText(index.row(), column.FieldName);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(column.Alignment | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        size_t(section) >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const TColumn& column = columns_[size_t(section)];
+    return column.Title.isEmpty() ? column.FieldName : column.Title;
+}
+
+}  // namespace nm

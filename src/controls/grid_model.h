@@ -1,0 +1,49 @@
+// The table model behind TNMGrid: the rows of a data source, one column per
+// grid column (a field of the table). Read-only as far as Qt is concerned:
+// the grid edits through its own in-place editor and the data source.
+#pragma once
+
+#include "controls/data_source.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+namespace nm {
+
+// One column of a data grid.
+struct TColumn {
+    QString FieldName;
+    QString Title;  // empty: the field's name
+    int Width = 64;
+    bool ReadOnly = false;
+    bool Visible = true;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+};
+
+class TGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TGridModel(QObject* parent = nullptr);
+
+    void SetDataSource(TDataSource* source);
+    const std::vector<TColumn>& Columns() const { return columns_; }
+    void SetColumns(std::vector<TColumn> columns);
+    // Keeps a width the user dragged, so that it survives a reload.
+    void SetColumnWidth(int column, int width);
+
+    // Everything anew (rows came or went, the table was opened or closed).
+    void Reload();
+    // One row's values changed.
+    void RowChanged(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    TDataSource* source_ = nullptr;
+    std::vector<TColumn> columns_;
+};
+
+}  // namespace nm

@@ -1,0 +1,198 @@
+// TNMGrid: the data grid of the editors, master forms and guides.
+//
+// A QTableView over a data source, one column per field, that behaves as the
+// platform's data grid did: the current row is the table's current record;
+// typing into a cell opens the in-place editor and puts the table into edit
+// state; the typed text is written into the field (through its set-text and
+// validate handlers) when the cell is left, and a refused value keeps the
+// editor and the focus; moving to another row posts; Esc first takes back the
+// cell's text, then cancels the record; Insert inserts a record, Down on the
+// last row (and Tab past the last column) appends one. Two additions of its
+// own: a mouse-wheel notch moves the current row exactly as the Up or Down key
+// would (posted as a key press, so every key handler runs), and the editing
+// commands (clipboard, undo, select all) act on the in-place editor's text.
+#pragma once
+
+#include "controls/data_source.h"
+#include "controls/grid_model.h"
+
+#include <QFont>
+#include <QSet>
+#include <QTableView>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+
+namespace nm {
+
+enum TGridOption {
+    dgEditing = 0x1,           // cells may be edited
+    dgAlwaysShowEditor = 0x2,  // the in-place editor is open whenever a cell can be edited
+    dgTitles = 0x4,            // column titles shown
+    dgTabs = 0x8,              // Tab and Shift+Tab move between columns
+    dgRowSelect = 0x10,        // whole rows are selected; no editing
+    dgMultiSelect = 0x20,      // several rows can be selected (SelectedRows)
+    dgCancelOnExit = 0x40,     // leaving the grid cancels an untouched new record
+};
+Q_DECLARE_FLAGS(TGridOptions, TGridOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGridOptions)
+
+// A cell about to be painted; the data source's FieldValue(Row, ...) reads
+// the row's other fields.
+struct TDrawCellArgs {
+    int Row;
+    int Column;  // index into Columns()
+    const TColumn& ColumnDef;
+    QRect Rect;
+    bool Selected;  // highlighted: the current cell or row, or a selected row
+    bool Focused;   // the current cell of the focused grid
+};
+
+// How a cell is painted; an OnDrawColumnCell handler may change it.
+struct TCellPaint {
+    QFont Font;
+    QColor TextColor;
+    QColor Background;
+};
+
+class TNMGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TNMGrid(QWidget* parent = nullptr);
+    ~TNMGrid() override;
+
+    TDataSource* DataSource() const { return link_.DataSource(); }
+    void SetDataSource(TDataSource* source);
+    // The columns; without any, one column per field of the table.
+    const std::vector<TColumn>& Columns() const { return model_.Columns(); }
+    void SetColumns(std::vector<TColumn> columns);
+    TGridOptions Options() const { return options_; }
+    void SetOptions(TGridOptions options);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on) { readOnly_ = on; }
+
+    // The current column, and its field on the current record.
+    int SelectedIndex() const { return col_; }
+    void SetSelectedIndex(int column);
+    db::Field* SelectedField() const;
+    // A cell is being edited (the in-place editor is open).
+    bool EditorMode() const;
+    void SetEditorMode(bool on);
+    // The in-place editor; hidden while no cell is edited.
+    QLineEdit* InplaceEditor() const { return editor_; }
+
+    // Rows selected with dgMultiSelect, in the order of the rows.
+    std::vector<db::Bookmark> SelectedRows();
+    bool RowSelected(int row);
+    void ClearSelectedRows();
+
+    // Editing commands on the in-place editor; without an open editor they do
+    // nothing, CanUndo is false and SelLength is -1.
+    void CopyToClipBoard();
+    void CutToClipBoard();
+    void PasteFromClipboard();
+    void Undo();
+    bool CanUndo() const;
+    void ClearSelection();
+    void SelectAll();
+    int SelLength() const;
+
+    // Events. A key handler may set the key to 0 (OnKeyDown) or to a null
+    // QChar (OnKeyPress) to consume it, or change it. Keys typed into the
+    // in-place editor arrive here too.
+    std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void(QChar& key)> OnKeyPress;
+    std::function<void()> OnColEnter;
+    std::function<void()> OnColExit;
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+    std::function<void()> OnDblClick;
+    std::function<void(const TDrawCellArgs&, TCellPaint&)> OnDrawColumnCell;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Link : public TDataLink {
+    public:
+        explicit Link(TNMGrid& grid) : grid_(grid) {}
+
+    protected:
+        void ActiveChanged() override { grid_.Reload(); }
+        void DataSetChanged() override { grid_.Reload(); }
+        void DataSetScrolled() override { grid_.Scrolled(); }
+        void RecordChanged() override { grid_.CurrentRecordChanged(); }
+        void EditingChanged() override;
+        void UpdateData() override { grid_.CommitEditor(); }
+
+    private:
+        TNMGrid& grid_;
+    };
+    class Painter;
+    friend class Painter;
+
+    // Notifications from the source.
+    void Reload();
+    void Scrolled();
+    void CurrentRecordChanged();
+    void SyncCurrent();
+    // Keys, from the grid or from the in-place editor; true when consumed.
+    bool KeyDown(QKeyEvent* event, bool inEditor);
+    bool KeyPress(QKeyEvent* event, bool inEditor);
+    void NextRow(bool select);
+    void PriorRow(bool select);
+    void Tab(bool forward);
+    void MoveToColumn(int column);
+    void ResetCell();
+    int VisibleRowCount() const;
+    int VisibleColumnFrom(int start, int step) const;
+    int EdgeColumn(bool first) const;
+    bool CanModify() const;
+    bool CanEditCell() const;
+    // The in-place editor.
+    void ShowEditor(const QString* replaceWith = nullptr);
+    void HideEditor();
+    void PlaceEditor();
+    void LoadEditor();
+    void CommitEditor();
+    bool BeginEdit();
+    bool EditorAtEdge(int key) const;
+    void EditorTextEdited();
+    // The focus came into the grid (or its editor) from outside, or left it.
+    void EnterGrid();
+    void LeaveCheck(Qt::FocusReason reason);
+    void GridExit();
+    bool OwnsFocusWidget(const QWidget* widget) const;
+    void SelectCurrentRow(bool on);
+    void DefaultColumns();
+    void ApplyColumnLayout();
+
+    Link link_{*this};
+    TGridModel model_;
+    QLineEdit* editor_ = nullptr;
+    TGridOptions options_ = TGridOptions(dgEditing) | dgTitles | dgTabs | dgCancelOnExit;
+    bool readOnly_ = false;
+    bool defaultColumns_ = true;
+    int col_ = 0;
+    bool editorModified_ = false;
+    bool syncing_ = false;
+    bool editorOpen_ = false;
+    bool focused_ = false;        // the grid or its editor has the focus
+    bool focusByMouse_ = false;   // the focus came with the click being handled
+    bool layingOut_ = false;
+    QSet<qint64> selectedRows_;
+};
+
+}  // namespace nm
