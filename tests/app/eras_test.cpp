@@ -19,9 +19,10 @@ const std::vector<EraRow> kEras = {
     {"大正", "T", 1911},  {"明治", "M", 1867},
 };
 
-TEST(Eras, SystemListGivesTheFiveModernErasInTheirTextForm) {
+TEST(Eras, SystemListGivesTheModernErasInTheirTextForm) {
+    // Five eras today; a later calendar may add one after Reiwa.
     const std::vector<SystemEra> eras = systemEras();
-    ASSERT_EQ(eras.size(), 5u);
+    ASSERT_GE(eras.size(), 5u);
     EXPECT_EQ(eras[3].firstDay, "1989 01 08");
     EXPECT_EQ(eras[3].data, "平成_平_Heisei_H");
     EXPECT_EQ(eras[4].firstDay, "2019 05 01");
@@ -36,9 +37,11 @@ TEST(Eras, SystemListGivesTheFiveModernErasInTheirTextForm) {
 TEST(Eras, RowsFromSystemListHaveNameLetterAndOffset) {
     for (const auto& source : {systemEras(), builtInEras()}) {
         std::vector<EraRow> rows = eraRowsFrom(source);
+        rows.resize(5);
         std::reverse(rows.begin(), rows.end());
         EXPECT_EQ(rows, kEras);
     }
+    EXPECT_EQ(builtInEras().size(), 5u);
 }
 
 TEST(Eras, RowsAreOrderedByFirstDayWhateverTheInputOrder) {
