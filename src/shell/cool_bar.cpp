@@ -15,6 +15,7 @@ namespace nm {
 namespace {
 constexpr int kGrip = kCollapsedBandWidth;  // the grip fills a collapsed band
 constexpr int kRowPadding = 2;
+constexpr int kMinSqueezed = kGrip + 24;  // the grip and an overflow button
 }  // namespace
 
 CoolBar::CoolBar(QWidget* parent) : QWidget(parent) {
@@ -66,34 +67,37 @@ QRect CoolBar::bandRect(int band) const {
 }
 
 std::vector<CoolBar::Placed> CoolBar::place(int width) const {
-    std::vector<Placed> placed;
-    int y = 0;
-    int x = 0;
-    int rowHeight = 0;
-    size_t rowStart = 0;
-    auto finishRow = [&] {
-        if (placed.size() == rowStart) return;
-        // The last band of the row reaches to the right edge.
-        Placed& last = placed.back();
-        last.rect.setWidth(std::max(last.rect.width(), width - last.rect.left()));
-        for (size_t k = rowStart; k < placed.size(); ++k) placed[k].rect.setHeight(rowHeight);
-        y += rowHeight;
-        x = 0;
-        rowHeight = 0;
-        rowStart = placed.size();
-    };
+    // Visible bands, row by row.
+    std::vector<std::vector<int>> rows;
     for (int i = 0; i < kBandCount; ++i) {
         const Band& band = bands_[i];
-        QToolBar* bar = toolBar(band.toolbar);
-        if (!band.visible || !bar) continue;
-        if (band.breakBefore) finishRow();
-        const int previous = placed.size() > rowStart ? placed.back().band : -1;
-        const int h = bar->sizeHint().height() + kRowPadding;
-        rowHeight = std::max(rowHeight, h);
-        placed.push_back({i, QRect(x, y, std::max(band.width, kGrip), h), previous});
-        x += std::max(band.width, kGrip);
+        if (!band.visible || !toolBar(band.toolbar)) continue;
+        if (rows.empty() || band.breakBefore) rows.emplace_back();
+        rows.back().push_back(i);
     }
-    finishRow();
+    std::vector<Placed> placed;
+    int y = 0;
+    for (const std::vector<int>& row : rows) {
+        int total = 0;
+        int height = 0;
+        for (int i : row) {
+            total += std::max(bands_[i].width, kGrip);
+            height = std::max(height, toolBar(bands_[i].toolbar)->sizeHint().height() + kRowPadding);
+        }
+        int x = 0;
+        for (size_t k = 0; k < row.size(); ++k) {
+            const int i = row[k];
+            int w = std::max(bands_[i].width, kGrip);
+            // A row wider than the bar is squeezed to fit (the toolbars then
+            // show their overflow buttons); the stored widths stay.
+            if (total > width && width > 0) w = std::max(kMinSqueezed, w * width / total);
+            // The last band of the row reaches to the right edge.
+            if (k + 1 == row.size()) w = std::max(w, width - x);
+            placed.push_back({i, QRect(x, y, w, height), k == 0 ? -1 : row[k - 1]});
+            x += w;
+        }
+        y += height;
+    }
     return placed;
 }
 

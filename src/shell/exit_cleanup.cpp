@@ -36,6 +36,12 @@ void deleteUndoSnapshots(const QString& settingsFolder) {
     QFile::remove(dir.filePath(QStringLiteral("temp002.dat")));
 }
 
+void deleteMaterialSummaryLayouts(const QString& settingsFolder) {
+    if (settingsFolder.isEmpty()) return;
+    QDir dir(settingsFolder);
+    for (int n = 1; n <= 5; ++n) QFile::remove(dir.filePath(QStringLiteral("M8zaicol%1.dat").arg(n)));
+}
+
 bool backupExpired(const QDateTime& created, int keepDays, const QDate& today) {
     const QDateTime midnight(today, QTime(0, 0), created.timeZone());
     return midnight > created.addDays(keepDays);

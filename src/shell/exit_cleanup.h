@@ -1,5 +1,6 @@
 // File clean-up at the end of a run: undo snapshots, old backup copies of
-// estimates and the answer tables that queries leave beside the program.
+// estimates and the answer tables that queries leave beside the program; and
+// the saved grid layouts that the standard layout command removes.
 #pragma once
 
 #include <QDate>
@@ -28,6 +29,10 @@ QDateTime fileCreationTime(const QString& path);
 // Returns the number of files deleted.
 int deleteOldBackups(const QString& backupFolder, int fBkDay, const QDate& today,
                      const std::function<QDateTime(const QString&)>& createdAt = fileCreationTime);
+
+// Deletes the saved column layouts of the material summary grids,
+// "M8zaicol1.dat" to "M8zaicol5.dat", in the settings folder ("標準に戻す").
+void deleteMaterialSummaryLayouts(const QString& settingsFolder);
 
 // Deletes every "_QSQ*.DB" in the folder; returns the number deleted.
 int deleteQueryAnswerTables(const QString& folder);

@@ -608,6 +608,7 @@ void TFrmMain::MnInitClick() {
     for (int n = 1; n <= kBandCount; ++n) setChecked(s(toolbarMenuItem(n)), true);
     // The guide windows return to their default places and the material
     // summary grids to their design columns.
+    deleteMaterialSummaryLayouts(services_.settingsFolder ? services_.settingsFolder() : QString());
     if (CommandHandler guides = services_.commands->find(QString::fromLatin1(kGuidesToStandardHook)))
         guides({this, QStringLiteral("MnInit")});
 }

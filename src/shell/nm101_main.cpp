@@ -12,7 +12,8 @@ int main(int argc, char* argv[]) {
 
     nm::StartupPlan plan;
     plan.arguments = app.arguments().mid(1);
-    plan.dataModule = nm::checksOnlyDataModuleStep();
+    plan.dataModule = nm::dataModuleStep();
+    nm::addDataModuleServices(plan.mainWindow);
     plan.mainWindow.startProgram = nm::startSiblingProgram;
     plan.mainWindow.openDocument = nm::openWithDesktop;
 

@@ -1,8 +1,6 @@
 // The start-up order of NM101 and the release of its pieces at the end.
 #include "shell/startup.h"
 
-#include "app/startup_checks.h"
-#include "platform/ini_settings.h"
 #include "shell/message_box_service.h"
 #include "shell/single_instance.h"
 #include "shell/splash_form.h"
@@ -54,16 +52,6 @@ StartupOutcome runNm101(const StartupPlan& plan) {
     splash.reset();
     outcome.exitStatus = plan.messageLoop ? plan.messageLoop(main) : QApplication::exec();
     return outcome;
-}
-
-DataModuleStep checksOnlyDataModuleStep() {
-    DataModuleStep step;
-    step.create = [] {
-        const int code = CheckAlias({availablePrinters(), IniSettings::AliasIni(),
-                                     [](const QString&) { return true; }});
-        return code == kStartUpdateMode ? int(kStartGoOn) : code;
-    };
-    return step;
 }
 
 void startSiblingProgram(const QString& program) {

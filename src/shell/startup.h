@@ -44,11 +44,6 @@ StartupOutcome runNm101(const StartupPlan& plan);
 // creation handler; destroy frees it.
 DataModuleStep dataModuleStep();
 
-// The start-up checks alone, while the table layer beneath the data module is
-// not there yet: the aliases count as defined and the update mode is passed
-// over.
-DataModuleStep checksOnlyDataModuleStep();
-
 // What the main window takes from the data module: the settings globals, the
 // settings and backup folders and the backup keeping period.
 void addDataModuleServices(MainWindowServices& services);

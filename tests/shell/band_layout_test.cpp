@@ -8,6 +8,7 @@
 #include "shell_fixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -191,7 +192,11 @@ TEST(ViewSettings, ExitSavesAndTheNextStartRestores) {
 
 TEST(ViewSettings, StandardLayoutRestoresBandsAndCaptions) {
     test::ShellScratch env;
-    TFrmMain main;
+    test::ScratchDir settings;
+    for (const char* name : {"M8zaicol1.dat", "M8zaicol5.dat", "M8zaicol6.dat"}) settings.write(name, "c");
+    MainWindowServices services;
+    services.settingsFolder = [&] { return settings.path() + "/"; };
+    TFrmMain main(services);
     main.show();
     const BandLayout standard = main.coolBar()->bands();
     main.runCommand("MnShowCap");
@@ -209,6 +214,10 @@ TEST(ViewSettings, StandardLayoutRestoresBandsAndCaptions) {
     for (const char* item : {"SBStnd", "SBKai", "SBHani", "SBTan", "SBToku"})
         EXPECT_TRUE(main.action(item)->isChecked()) << item;
     for (int n = 1; n <= 5; ++n) EXPECT_TRUE(main.toolBar(n)->isVisible()) << n;
+    // The material summary grids return to their design columns.
+    EXPECT_FALSE(QFile::exists(settings.file("M8zaicol1.dat")));
+    EXPECT_FALSE(QFile::exists(settings.file("M8zaicol5.dat")));
+    EXPECT_TRUE(QFile::exists(settings.file("M8zaicol6.dat")));
 }
 
 TEST(ViewSettings, CreationReadsRegistryPreferences) {
