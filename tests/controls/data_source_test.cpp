@@ -1,0 +1,166 @@
+// The data source: rows in the table's order within its range, the current
+// row following the table, notifications to bound controls, reading other
+// rows without moving the table.
+#include "controls/data_source.h"
+
+#include "data_fixture.h"
+
+#include <QStringList>
+
+namespace nm::test {
+namespace {
+
+using db::DataSetState;
+
+// Records which notifications arrived.
+class RecordingLink : public TDataLink {
+public:
+    QStringList events;
+    QString refuseWith;  // UpdateData throws while set
+
+protected:
+    void ActiveChanged() override { events << "active"; }
+    void DataSetChanged() override { events << "rows"; }
+    void DataSetScrolled() override { events << "scrolled"; }
+    void RecordChanged() override { events << "record"; }
+    void EditingChanged() override { events << "state"; }
+    void UpdateData() override {
+        events << "update";
+        if (!refuseWith.isEmpty()) throw Error(refuseWith);
+    }
+};
+
+using DataSourceTest = ControlsDbTest;
+
+TEST_F(DataSourceTest, RowsFollowTheIndexAndRangeAndTheCurrentRecord) {
+    OpenFilled(10);
+    TDataSource source;
+    source.SetDataSet(table.get());
+    EXPECT_EQ(source.RowCount(), 10);
+    EXPECT_EQ(source.CurrentRow(), 0);
+    source.MoveTo(6);
+    EXPECT_EQ(table->FieldByName("fNo").AsInteger(), 7);
+    EXPECT_EQ(source.DisplayText(2, "fName"), "item3");
+    EXPECT_EQ(source.FieldValue(9, "fQty").toDouble(), 10.0);
+    EXPECT_EQ(table->FieldByName("fNo").AsInteger(), 7);  // reading moved nothing
+
+    table->SetRange({3}, {5});
+    source.DataSetChanged();
+    EXPECT_EQ(source.RowCount(), 3);
+    EXPECT_EQ(source.DisplayText(0, "fName"), "item3");
+    EXPECT_EQ(source.DisplayText(5, "fName"), "");  // out of range
+    EXPECT_EQ(source.DisplayText(0, "fNoSuchField"), "");
+}
+
+TEST_F(DataSourceTest, LinksHearWhatChanged) {
+    OpenFilled(5);
+    TDataSource source;
+    source.SetDataSet(table.get());
+    RecordingLink link;
+    link.SetDataSource(&source);
+    EXPECT_EQ(link.events, QStringList({"active"}));
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QStringList events;
+    };
+    const Step steps[] = {
+        {"next", [&] { source.Next(); }, {"scrolled"}},
+        {"edit", [&] { source.Edit(); }, {"state"}},
+        {"record", [&] { source.RecordChanged(); }, {"record"}},
+        {"post on move writes first", [&] {
+             table->FieldByName("fName").SetAsString("changed");
+             source.Next();
+         }, {"update", "rows", "state"}},
+        {"insert adds a row", [&] { source.Insert(); }, {"rows", "state"}},
+        {"cancel takes it away", [&] { source.Cancel(); }, {"rows", "state"}},
+        {"direct move, then resync", [&] {
+             table->First();
+             source.Resync();
+         }, {"scrolled"}},
+        {"nothing changed", [&] { source.Resync(); }, {}},
+        {"bracketed walk reports once", [&] {
+             source.DisableControls();
+             table->Last();
+             source.Resync();
+             table->Prior();
+             source.EnableControls();
+         }, {"rows"}},
+        {"closing", [&] {
+             table->Close();
+             source.Resync();
+         }, {"active", "state"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        link.events.clear();
+        s.act();
+        EXPECT_EQ(link.events, s.events);
+    }
+    EXPECT_EQ(StoredName(2), "changed");
+    EXPECT_EQ(source.RowCount(), 0);
+    EXPECT_EQ(source.CurrentRow(), -1);
+}
+
+TEST_F(DataSourceTest, RefusedUpdateStopsTheMoveAndKeepsTheEdit) {
+    OpenFilled(3);
+    TDataSource source;
+    source.SetDataSet(table.get());
+    RecordingLink link;
+    link.SetDataSource(&source);
+    source.Edit();
+    table->FieldByName("fName").SetAsString("typed");
+    link.refuseWith = "refused";
+    EXPECT_THROW(source.Next(), Error);
+    EXPECT_EQ(table->State(), DataSetState::Edit);
+    EXPECT_EQ(source.CurrentRow(), 0);
+    EXPECT_EQ(StoredName(1), "item1");
+    link.refuseWith.clear();
+    source.Next();
+    EXPECT_EQ(source.CurrentRow(), 1);
+    EXPECT_EQ(StoredName(1), "typed");
+}
+
+TEST_F(DataSourceTest, NewRecordStandsWhereItWasInsertedUntilPosted) {
+    OpenFilled(3);
+    TDataSource source;
+    source.SetDataSet(table.get());
+    source.MoveTo(1);
+    source.Insert();
+    EXPECT_EQ(source.RowCount(), 4);
+    EXPECT_EQ(source.CurrentRow(), 1);
+    EXPECT_EQ(source.InsertRow(), 1);
+    EXPECT_EQ(source.DisplayText(2, "fName"), "item2");  // the rows after it move down
+    EXPECT_EQ(source.RowBookmark(1).IsValid(), false);
+    table->FieldByName("fNo").SetAsInteger(10);
+    table->FieldByName("fName").SetAsString("new");
+    source.Post();
+    // Posted, it takes its place in the key order.
+    EXPECT_EQ(source.RowCount(), 4);
+    EXPECT_EQ(source.CurrentRow(), 3);
+    EXPECT_EQ(source.DisplayText(3, "fName"), "new");
+
+    source.Append();
+    EXPECT_EQ(source.CurrentRow(), 4);
+    source.Cancel();
+    EXPECT_EQ(source.RowCount(), 4);
+    EXPECT_EQ(StoredCount(), 4);
+}
+
+TEST_F(DataSourceTest, DisplayHandlersSeeTheRowTheyShow) {
+    OpenFilled(4);
+    TDataSource source;
+    table->FieldByName("fName").OnGetText = [&source](const db::Field& f) {
+        return f.AsString().toUpper() + "/" +
+               QString::number(source.DisplayRecord().FieldByName("fNo").AsInteger());
+    };
+    source.SetDataSet(table.get());
+    EXPECT_EQ(source.DisplayText(0, "fName"), "ITEM1/1");  // the current row
+    EXPECT_EQ(source.DisplayText(2, "fName"), "ITEM3/3");  // read through a second cursor
+    EXPECT_EQ(source.DisplayText(3, "fName"), "ITEM4/4");
+    EXPECT_EQ(&source.DisplayRecord(), table.get());
+}
+
+}  // namespace
+}  // namespace nm::test

@@ -1,0 +1,315 @@
+// The data grid on a real table, driven by keys, clicks and the wheel:
+// typing edits the current record, moving posts, Esc takes back, a refused
+// value holds the cell, Down on the last row appends, and a large table is
+// read only where it is shown.
+#include "controls/nm_grid.h"
+
+#include "controls/db_edit.h"
+#include "data_fixture.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace nm::test {
+namespace {
+
+using db::DataSetState;
+
+class GridTest : public ControlsDbTest {
+protected:
+    // A window with the grid (columns fNo, fName, fQty) over ITEMS.DB.
+    void Build(int rows) {
+        OpenFilled(rows);
+        source.SetDataSet(table.get());
+        grid = new TNMGrid(&window);
+        grid->SetColumns({{"fNo", "No", 50}, {"fName", "Name", 120}, {"fQty", "Qty", 60}});
+        grid->SetDataSource(&source);
+        other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        window.resize(320, 300);
+        Activate(window);
+        grid->setFocus();
+        grid->SetSelectedIndex(1);  // fName
+    }
+
+    int Row() { return source.CurrentRow(); }
+    QString Cell(int row, int column = 1) {
+        return grid->model()->index(row, column).data().toString();
+    }
+    // Types text into the current cell (the first character opens the editor).
+    void Type(const QString& text) {
+        for (QChar c : text) {
+            QWidget* target = grid->EditorMode() ? static_cast<QWidget*>(grid->InplaceEditor()) : grid;
+            QTest::keyClicks(target, QString(c));
+        }
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = grid->EditorMode() ? static_cast<QWidget*>(grid->InplaceEditor()) : grid;
+        QTest::keyClick(target, key, modifiers);
+    }
+    void Wheel(int delta) {
+        const QPoint at = grid->viewport()->rect().center();
+        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &event);
+        QApplication::processEvents();
+    }
+
+    TDataSource source;
+    QWidget window;
+    TNMGrid* grid = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(GridTest, TypingEditsAndMovingTheRowPosts) {
+    Build(5);
+    Type("abc");
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->text(), "abc");
+    EXPECT_EQ(table->State(), DataSetState::Edit);
+    EXPECT_EQ(StoredName(1), "item1");  // nothing written before the move
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Row(), 1);
+    EXPECT_EQ(table->State(), DataSetState::Browse);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(StoredName(1), "abc");
+    EXPECT_EQ(Cell(0), "abc");
+    EXPECT_EQ(Cell(1), "item2");
+
+    // Tab writes the cell into the field and stays on the record.
+    Type("x");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(grid->SelectedIndex(), 2);
+    EXPECT_EQ(table->State(), DataSetState::Edit);
+    EXPECT_EQ(table->FieldByName("fName").AsString(), "x");
+    // A click on another row posts too.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(3, 0)).center());
+    EXPECT_EQ(Row(), 3);
+    EXPECT_EQ(StoredName(2), "x");
+    EXPECT_EQ(messages.beeps, 0);
+}
+
+TEST_F(GridTest, EscTakesBackTheCellThenTheRecord) {
+    Build(3);
+    Type("ab");
+    Key(Qt::Key_Tab);   // fName written
+    Key(Qt::Key_Backtab);
+    Type("zz");
+    Key(Qt::Key_Escape);  // first Esc: the cell's typing
+    EXPECT_EQ(table->State(), DataSetState::Edit);
+    EXPECT_EQ(table->FieldByName("fName").AsString(), "ab");
+    EXPECT_FALSE(grid->EditorMode());
+    Key(Qt::Key_Escape);  // second Esc: the record
+    EXPECT_EQ(table->State(), DataSetState::Browse);
+    EXPECT_EQ(table->FieldByName("fName").AsString(), "item1");
+    EXPECT_EQ(Cell(0), "item1");
+    EXPECT_EQ(StoredName(1), "item1");
+}
+
+TEST_F(GridTest, RefusedValueHoldsTheCellAndTheRow) {
+    Build(3);
+    table->FieldByName("fName").OnSetText = [this](db::Field& f, const QString& text) {
+        if (text == "bad") {
+            messages.beep();
+            throw Abort();
+        }
+        if (text == "worse") throw Error("refused");
+        f.SetAsString(text);
+    };
+    struct Case {
+        const char* typed;
+        QStringList shown;
+    };
+    const Case cases[] = {{"bad", {}}, {"worse", {"refused"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        Type(c.typed);
+        Key(Qt::Key_Down);
+        EXPECT_EQ(Row(), 0);
+        EXPECT_TRUE(grid->EditorMode());
+        EXPECT_TRUE(grid->InplaceEditor()->hasFocus());
+        EXPECT_EQ(grid->InplaceEditor()->text(), c.typed);
+        EXPECT_EQ(table->State(), DataSetState::Edit);
+        EXPECT_EQ(messages.texts(), c.shown);
+        EXPECT_EQ(messages.beeps, 1);
+        // Leaving the grid does not write it either: the focus comes back.
+        other->setFocus();
+        QTRY_VERIFY(grid->InplaceEditor()->hasFocus());
+        EXPECT_EQ(StoredName(1), "item1");
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(table->State(), DataSetState::Browse);
+    }
+    Type("good");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Row(), 1);
+    EXPECT_EQ(StoredName(1), "good");
+}
+
+TEST_F(GridTest, WheelMovesTheRowLikeTheArrowKeys) {
+    Build(4);
+    Wheel(-120);
+    EXPECT_EQ(Row(), 1);
+    Wheel(-120);
+    EXPECT_EQ(Row(), 2);
+    Wheel(120);
+    EXPECT_EQ(Row(), 1);
+    // While a cell is edited the notch posts it first, as Down would.
+    Type("wheeled");
+    Wheel(-120);
+    EXPECT_EQ(Row(), 2);
+    EXPECT_EQ(StoredName(2), "wheeled");
+    // A key handler sees the wheel's key.
+    int seen = 0;
+    grid->OnKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Down) ++seen;
+    };
+    Wheel(-120);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(Row(), 3);
+}
+
+TEST_F(GridTest, DownOnTheLastRowAppendsAndInsertInserts) {
+    Build(2);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);  // from the last row: a new record
+    EXPECT_EQ(table->State(), DataSetState::Insert);
+    EXPECT_EQ(source.RowCount(), 3);
+    EXPECT_EQ(Row(), 2);
+    Key(Qt::Key_Down);  // an untouched new record does not make another
+    EXPECT_EQ(source.RowCount(), 3);
+    Key(Qt::Key_Up);    // and going back takes it away
+    EXPECT_EQ(table->State(), DataSetState::Browse);
+    EXPECT_EQ(source.RowCount(), 2);
+    EXPECT_EQ(Row(), 1);
+
+    // A typed new record is posted by the next Down, which appends again.
+    Key(Qt::Key_Down);
+    grid->SetSelectedIndex(0);
+    Type("7");
+    Key(Qt::Key_Tab);
+    Type("seventh");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(StoredName(7), "seventh");
+    EXPECT_EQ(table->State(), DataSetState::Insert);
+    EXPECT_EQ(source.RowCount(), 4);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(source.RowCount(), 3);
+
+    // Insert puts a new record before the current one.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(1, 0)).center());
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(table->State(), DataSetState::Insert);
+    EXPECT_EQ(Row(), 1);
+    EXPECT_EQ(Cell(2), "item2");
+    // Leaving the grid takes back an untouched new record.
+    other->setFocus();
+    EXPECT_EQ(table->State(), DataSetState::Browse);
+    EXPECT_EQ(source.RowCount(), 3);
+    EXPECT_EQ(StoredCount(), 3);
+}
+
+TEST_F(GridTest, EditingCommandsActOnTheCellEditor) {
+    Build(2);
+    EXPECT_EQ(grid->SelLength(), -1);
+    EXPECT_FALSE(grid->CanUndo());
+    QGuiApplication::clipboard()->setText("keep");
+    grid->CopyToClipBoard();
+    grid->PasteFromClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "keep");
+    EXPECT_EQ(table->State(), DataSetState::Browse);
+
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->text(), "item1");
+    grid->SelectAll();
+    EXPECT_EQ(grid->SelLength(), 5);
+    grid->CopyToClipBoard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "item1");
+    EXPECT_EQ(table->State(), DataSetState::Browse);  // copying changes nothing
+    grid->CutToClipBoard();
+    EXPECT_EQ(grid->InplaceEditor()->text(), "");
+    EXPECT_EQ(table->State(), DataSetState::Edit);  // cutting is an edit
+    EXPECT_TRUE(grid->CanUndo());
+    grid->Undo();
+    EXPECT_EQ(grid->InplaceEditor()->text(), "item1");
+    grid->InplaceEditor()->end(false);
+    grid->PasteFromClipboard();
+    EXPECT_EQ(grid->InplaceEditor()->text(), "item1item1");
+    grid->InplaceEditor()->setSelection(0, 4);
+    grid->ClearSelection();
+    EXPECT_EQ(grid->InplaceEditor()->text(), "1item1");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(StoredName(1), "1item1");
+}
+
+TEST_F(GridTest, GridAndEditOnOneSourceStayInStep) {
+    Build(3);
+    auto* edit = new TDBEdit(&window);
+    window.layout()->addWidget(edit);
+    edit->show();
+    edit->SetDataSource(&source);
+    edit->SetDataField("fName");
+    EXPECT_EQ(edit->text(), "item1");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(edit->text(), "item2");
+
+    // Typing in the edit puts the record into edit state for both; leaving
+    // the edit writes the field and the grid shows it.
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "fromedit");
+    EXPECT_EQ(table->State(), DataSetState::Edit);
+    grid->setFocus();
+    EXPECT_EQ(table->FieldByName("fName").AsString(), "fromedit");
+    EXPECT_EQ(Cell(1), "fromedit");
+    // The grid's move posts what the edit wrote, and the edit follows the row.
+    Key(Qt::Key_Down);
+    EXPECT_EQ(StoredName(2), "fromedit");
+    EXPECT_EQ(edit->text(), "item3");
+    // A cell typed in the grid shows in the edit once written.
+    Type("fromgrid");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(edit->text(), "fromgrid");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(edit->text(), "item3");
+}
+
+TEST_F(GridTest, LargeTableIsReadOnlyWhereItIsShown) {
+    Build(0);
+    Fill(10000);
+    int reads = 0;
+    table->FieldByName("fQty").OnGetText = [&reads](const db::Field& f) {
+        ++reads;
+        return f.AsString();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    source.DataSetChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(source.RowCount(), 10000);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Row(), 9999);
+    EXPECT_EQ(Cell(9999, 1), "item10000");
+    Type("last");
+    Key(Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(StoredName(10000), "last");
+    for (int i = 0; i < 20; ++i) Key(Qt::Key_PageUp);
+    QApplication::processEvents();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_LT(elapsed, 3000) << "ms";
+    EXPECT_LT(reads, 2000);
+}
+
+}  // namespace
+}  // namespace nm::test
