@@ -10,6 +10,25 @@
 
 namespace nm {
 
+namespace {
+
+// Plain ASCII is the same in CP932; most slots of a record are empty or
+// ASCII, so they skip the converter.
+QByteArray encodeText(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return cp932::encode(text);
+    return text.toLatin1();
+}
+
+QString decodeText(const QByteArray& bytes, bool* ok) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return cp932::decode(bytes, ok);
+    if (ok) *ok = true;
+    return QString::fromLatin1(bytes);
+}
+
+}  // namespace
+
 RecordRangeError::RecordRangeError()
     : Error(QStringLiteral("\nファイルの内容が正しくありません。")) {}
 
@@ -70,7 +89,7 @@ void RecordBuffer::putCurrency(int offset, double amount) {
 void RecordBuffer::putText(int offset, int width, const QString& text, int limit) {
     check(offset, width);
     const int room = (limit < 0 || limit > width - 1) ? width - 1 : limit;
-    putBytes(offset, width, cp932::cutBytes(cp932::encode(text), room));
+    putBytes(offset, width, cp932::cutBytes(encodeText(text), room));
 }
 
 void RecordBuffer::putBytes(int offset, int width, const QByteArray& bytes) {
@@ -104,7 +123,7 @@ QByteArray RecordBuffer::textBytes(int offset, int width, int limit) const {
 }
 
 QString RecordBuffer::text(int offset, int width, int limit, bool* ok) const {
-    return cp932::decode(textBytes(offset, width, limit), ok);
+    return decodeText(textBytes(offset, width, limit), ok);
 }
 
 QByteArray RecordBuffer::bytesAt(int offset, int width) const {

@@ -14,6 +14,12 @@ int RecordLayout::indexOf(QStringView wanted) const {
     return -1;
 }
 
+int RecordLayout::indexOf(const char* wanted) const {
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (qstrcmp(fields[i].name, wanted) == 0) return static_cast<int>(i);
+    return -1;
+}
+
 const SlotField& RecordLayout::field(QStringView wanted) const {
     const int i = indexOf(wanted);
     if (i < 0) throw std::logic_error("record layout has no such field");

@@ -113,6 +113,7 @@ struct RecordLayout {
 
     // Index of the field named `name`, or -1.
     int indexOf(QStringView name) const;
+    int indexOf(const char* name) const;
     const SlotField& field(QStringView name) const;  // raises std::logic_error when absent
 };
 

@@ -1,0 +1,33 @@
+// Moves the values of a record layout between a table's current record and
+// a RecordValues: the fields are looked up once, by the layout's column
+// names, so walking thousands of rows costs no name lookups.
+#pragma once
+
+#include "estimatefile/record_layout.h"
+#include "platform/db/table.h"
+
+#include <vector>
+
+namespace nm {
+
+class ColumnBinding {
+public:
+    // Binds the layout's column fields that the table has (extras and
+    // columns the table lacks stay unbound). The table must be open and must
+    // stay open while the binding is used.
+    ColumnBinding(const RecordLayout& layout, db::Table& table);
+
+    // The current record's values; unbound fields give a null QVariant.
+    RecordValues read() const;
+    void readInto(RecordValues& values) const;
+    // Sets every bound field whose value is not null (null means "leave the
+    // column as it is"). The table must be in Edit or Insert state.
+    void write(const RecordValues& values) const;
+
+    db::Field* field(int index) const { return fields_[static_cast<size_t>(index)]; }
+
+private:
+    std::vector<db::Field*> fields_;
+};
+
+}  // namespace nm

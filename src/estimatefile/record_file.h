@@ -1,0 +1,72 @@
+// Estimate files as sequences of fixed-size records: reading a whole file
+// into memory and walking its records, and writing records into a file that
+// replaces the target only once it is complete.
+#pragma once
+
+#include "estimatefile/record_buffer.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QTemporaryFile;
+
+namespace nm {
+
+// The whole content of a record file, read at once (a later change of the
+// file on disk cannot reach a read in progress).
+class RecordFileReader {
+public:
+    // Reads the file; raises Error with the open error when it cannot be read.
+    RecordFileReader(const QString& fileName, int recordSize);
+
+    const QString& fileName() const { return fileName_; }
+    qint64 byteSize() const { return data_.size(); }
+    // True when the size is a whole multiple of the record size (an empty
+    // file included).
+    bool wholeRecords() const { return data_.size() % recordSize_ == 0; }
+    int recordCount() const { return static_cast<int>(data_.size() / recordSize_); }
+    // Record i, sharing the file's bytes. Raises RecordRangeError past the end.
+    RecordBuffer record(int i) const;
+
+private:
+    QString fileName_;
+    int recordSize_;
+    QByteArray data_;
+};
+
+// Writes records into a temporary file beside the target. commit() renames
+// it over the target; when the writer is destroyed without commit() (a failure
+// half-way), the temporary file is removed and the target is untouched.
+class RecordFileWriter {
+public:
+    enum class Sync { Durable, NoSync };
+
+    // Raises Error when the file cannot be created.
+    explicit RecordFileWriter(const QString& fileName);
+    ~RecordFileWriter();
+    RecordFileWriter(const RecordFileWriter&) = delete;
+    RecordFileWriter& operator=(const RecordFileWriter&) = delete;
+
+    const QString& fileName() const { return fileName_; }
+    void append(const RecordBuffer& record);
+    qint64 recordsWritten() const { return count_; }
+    // Writes out, (Durable: forces the data to disk,) and replaces the
+    // target. Raises Error on failure, the target then unchanged.
+    void commit(Sync sync = Sync::Durable);
+
+private:
+    void flushBuffer();
+
+    QString fileName_;
+    std::unique_ptr<QTemporaryFile> temp_;
+    QByteArray buffer_;
+    qint64 count_ = 0;
+};
+
+// Messages of file errors, shown by the callers' exception handler.
+QString cannotOpenMessage(const QString& fileName);
+QString cannotCreateMessage(const QString& fileName);
+
+}  // namespace nm
