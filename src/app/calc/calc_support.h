@@ -1,0 +1,127 @@
+// Shared vocabulary of the totals routines: reading line codes, kinds and
+// numeric texts, four-decimal fixed point with a range check, amount
+// rounding, the errors they raise, and small guards that leave tables
+// closed and make a routine's writes all-or-nothing.
+#pragma once
+
+#include "app/calc/totals_vector.h"
+#include "platform/db/database.h"
+#include "platform/db/table.h"
+#include "platform/errors.h"
+
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace nm {
+
+// Shown when a value leaves the fixed-point range of amounts (about
+// ±9.2e14); the routine's writes are undone.
+extern const QString kMsgCalcOverflow;
+// Shown when a construction item calls itself or one of the items above it,
+// or when an item's parent chain loops: the estimate's rows are damaged.
+extern const QString kMsgKouTreeDamaged;
+
+// The construction-item tree of an estimate loops. Raised instead of
+// walking for ever; the opener of an estimate treats it as a damaged file.
+class KouTreeDamaged : public Error {
+public:
+    KouTreeDamaged() : Error(kMsgKouTreeDamaged) {}
+};
+
+// Lines whose code is at or below this call the construction item of that
+// number; codes above are ordinary lines.
+inline constexpr int kMaxCallCode = 999;
+// The code given to a line whose code text is empty or not a whole number.
+inline constexpr int kOrdinaryCode = 1000;
+
+// Line kinds (fGyoKu).
+enum LineKind : int {
+    kKindNormal = 0,
+    kKindComposite = 1,
+    kKindFormula = 2,
+    kKindAutoFormula = 3,
+    kKindTax = 4,
+    kKindSubtotal = 5,
+    kKindRemark = 6,
+    kKindPriceText = 7,
+    kKindHeading = 8,
+    kKindPayment = 11,
+};
+
+// Kinds 0-4 and 7: the lines that count in item and header totals and in
+// labour-quantity sums.
+inline bool CountsInTotals(int kind) { return kind < kKindSubtotal || kind == kKindPriceText; }
+// Kinds 0-4: amounts of a subtotal, the totals check and the repair.
+inline bool CountsInSubtotal(int kind) { return kind >= 0 && kind <= kKindTax; }
+// Kinds 0-3: the base of a tax line.
+inline bool CountsInTaxBase(int kind) { return kind >= 0 && kind < kKindTax; }
+
+inline bool IsCallCode(int code) { return code <= kMaxCallCode; }
+
+// The line code of fHinCD as an integer; kOrdinaryCode when the text is
+// empty or not a whole number.
+int LineCode(const db::Field& hinCD);
+
+// The value of a numeric field or of a numeric text column (fMSu, fKin ...);
+// 0 for NULL and for an empty or blank text. A text that is not a number
+// raises the table layer's error.
+double NumValue(const db::Field& field);
+// As NumValue, for a field read by name.
+double Num(db::Table& table, const char* name);
+// The integer value of a field read by name (0 for NULL).
+int Int(db::Table& table, const char* name);
+// Stores a number into a field read by name (a numeric text column gets the
+// number's text).
+void SetNum(db::Table& table, const char* name, double value);
+// A line number kept in a numeric text column (fMSu, fGSu of subtotal and
+// tax lines), truncated and held within the Smallint range.
+int LineNumber(db::Table& table, const char* name);
+
+// The value times 10000 rounded to the nearest integer, ties to even; a
+// value outside the fixed-point range (or not finite) raises
+// nm::Error(kMsgCalcOverflow).
+int64_t Cur(double value);
+// The value rounded to four decimals (through Cur).
+double Cur4(double value);
+// A currency value back as a double.
+inline double FromCur(int64_t currency) { return static_cast<double>(currency) / 10000.0; }
+
+// A whole amount: HasuCalc(mode, 0, Cur(value)).
+double RoundWhole(int mode, double value);
+
+// The vector's block fields read from the current record by name.
+void ReadBlock(db::Table& table, const std::array<const char*, kBlockSize>& names,
+               TotalsVector& into);
+
+// Closes the table, selects the index ("" for the primary key) and opens it
+// again on its first row.
+void ReopenOnIndex(db::Table& table, const QString& indexName);
+
+// Closes the tables given at construction when the scope ends, also after an
+// exception: the totals routines leave the data module's tables closed.
+class CloseOnExit {
+public:
+    CloseOnExit(std::initializer_list<db::Table*> tables) : tables_(tables) {}
+    ~CloseOnExit();
+    CloseOnExit(const CloseOnExit&) = delete;
+    CloseOnExit& operator=(const CloseOnExit&) = delete;
+
+private:
+    std::vector<db::Table*> tables_;
+};
+
+// Guards a sequence of item numbers walked through the tree: Enter(k)
+// raises KouTreeDamaged when k was entered before.
+class WalkGuard {
+public:
+    void Enter(int kouNo);
+    void Leave(int kouNo);
+    bool Contains(int kouNo) const;
+
+private:
+    std::vector<bool> seen_;
+};
+
+}  // namespace nm
