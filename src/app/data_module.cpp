@@ -142,22 +142,22 @@ int TFrmDbm::runCreate() {
         }
     }
 
-    // 1-2. Start-up checks; code 5 asks for the update mode.
+    // The start-up checks; kStartUpdateMode asks for the update mode.
     const int checked = CheckAlias({availablePrinters(), IniSettings::AliasIni(),
                                     [&](const QString& name) { return aliases.AliasExists(name); }});
     if (checked != kStartGoOn && checked != kStartUpdateMode)
         return checked;
     const bool updateMode = checked == kStartUpdateMode;
 
-    // 3. Folders from the ini file (empty in the update mode, replaced below).
+    // The folders from the ini file (empty in the update mode, replaced below).
     QString settingsFolder = IniSettings::AliasIni();
     QString masterFolder = IniSettings::AliasTbl();
 
-    // 4-6. The sessions' scratch folders.
+    // The sessions' scratch folders.
     for (int session = 0; session < kSessionCount; ++session)
         QDir().mkpath(PrivateDir(session));
 
-    // 7. Update mode: take the folders over from the aliases and registry.
+    // Update mode: take the folders over from the aliases and the registry.
     QString migrateFolder;
     const QString regKey = gRegKey + QLatin1Char('\\') + gRegVer;
     if (updateMode) {
@@ -181,8 +181,8 @@ int TFrmDbm::runCreate() {
     checkDataFolder(masterFolder, schema::DatabaseKind::Masters, updateMode);
     setFolder(0, settingsFolder);
     setFolder(1, masterFolder);
-    prepareDatabase(DbIni, int(schema::DatabaseKind::WorkAndSettings), migrateFolder);
-    prepareDatabase(DbTbl, int(schema::DatabaseKind::Masters), QString());
+    prepareDatabase(DbIni, schema::DatabaseKind::WorkAndSettings, migrateFolder);
+    prepareDatabase(DbTbl, schema::DatabaseKind::Masters, QString());
 
     if (updateMode) {
         // Written only now, so that a failed update leaves the ini as it was
@@ -197,27 +197,27 @@ int TFrmDbm::runCreate() {
             if (const auto value = Registry::ReadString(regKey, QString::fromLatin1(name)))
                 write(*value);
     } else {
-        // 8. An older version named its item master in the ini file.
+        // An older version named its item master in the ini file.
         migrateFolder = IniSettings::AliasHin();
         if (!migrateFolder.isEmpty())
             IniSettings::DeleteAliasHin();
     }
 
-    // 9-10. The item-master folder through the folder registry.
+    // The item-master folder through the folder registry and the settings row.
     if (!migrateFolder.isEmpty())
         migrateItemMasterFolder(migrateFolder);
     const QString itemMasterFolder = currentItemMasterFolder().value_or(migrateFolder);
 
-    // 11. Without an item master the program starts all the same.
+    // Without an item master the program starts all the same.
     if (IsUsableDataFolder(itemMasterFolder)) {
         setFolder(2, IncludeTrailingDelimiter(itemMasterFolder));
-        prepareDatabase(DbHin, int(schema::DatabaseKind::ItemMaster), QString());
+        prepareDatabase(DbHin, schema::DatabaseKind::ItemMaster, QString());
     } else {
         setFolder(2, QString());
         showMessage(itemMasterMissingMessage(itemMasterFolder), MsgIcon::Error);
     }
 
-    // 12-14.
+    // Rows of an earlier run go; settings and item kinds stay open.
     emptyWorkTables();
     TblDrv.Open();
     TblHsy.Open();
@@ -242,8 +242,8 @@ bool TFrmDbm::isNewInstallation(const QString& settingsFolder) const {
     return hik.IsEmpty();
 }
 
-void TFrmDbm::prepareDatabase(db::Database& database, int kind, const QString& itemMasterFolder) {
-    const auto dbKind = schema::DatabaseKind(kind);
+void TFrmDbm::prepareDatabase(db::Database& database, schema::DatabaseKind dbKind,
+                              const QString& itemMasterFolder) {
     const bool freshEras = dbKind == schema::DatabaseKind::Masters &&
                            !database.TableExists(QStringLiteral("M10Rki.db"));
     try {

@@ -19,6 +19,7 @@
 // database before its folder changes.
 #pragma once
 
+#include "app/schema/catalogue.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 
@@ -128,7 +129,8 @@ private:
     int runCreate();
     void setFolder(int session, const QString& folder);
     bool isNewInstallation(const QString& settingsFolder) const;
-    void prepareDatabase(db::Database& db, int kind, const QString& itemMasterFolder);
+    void prepareDatabase(db::Database& db, schema::DatabaseKind kind,
+                         const QString& itemMasterFolder);
     void migrateItemMasterFolder(const QString& folder);
     std::optional<QString> currentItemMasterFolder();
     void emptyWorkTables();
