@@ -45,8 +45,9 @@ TEST(StartupChecks, ResultCodesAndMessages) {
         EXPECT_EQ(recorder.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
             << c.what;
         EXPECT_EQ(recorder.beeps, c.beeps) << c.what;
-        if (!recorder.shown.empty())
+        if (!recorder.shown.empty()) {
             EXPECT_EQ(recorder.shown[0].icon, MsgIcon::Error) << c.what;
+        }
     }
 }
 
