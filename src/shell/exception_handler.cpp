@@ -5,6 +5,8 @@
 #include "platform/errors.h"
 #include "platform/messages.h"
 
+#include <QCloseEvent>
+
 namespace nm {
 
 QString exceptionMessage(const std::exception& e) {
@@ -39,10 +41,14 @@ bool runHandled(const std::function<void()>& work) {
 
 NmApplication::NmApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool NmApplication::notify(QObject* receiver, QEvent* event) {
+bool deliverHandled(QEvent* event, const std::function<bool()>& deliver) {
     bool result = false;
-    runHandled([&] { result = QApplication::notify(receiver, event); });
+    if (!runHandled([&] { result = deliver(); }) && event->type() == QEvent::Close) event->ignore();
     return result;
+}
+
+bool NmApplication::notify(QObject* receiver, QEvent* event) {
+    return deliverHandled(event, [&] { return QApplication::notify(receiver, event); });
 }
 
 }  // namespace nm

@@ -27,6 +27,12 @@ void AppUnknownException();
 // normally.
 bool runHandled(const std::function<void()>& work);
 
+// Delivers one event through `deliver` under the handler. When an exception
+// ends the delivery of a close request, the request counts as refused: a
+// window whose close handler raised (a cancelled save question ends in a
+// silent abort) stays open.
+bool deliverHandled(QEvent* event, const std::function<bool()>& deliver);
+
 // The application object of the programs: every event delivery is protected
 // by the exception handler.
 class NmApplication : public QApplication {

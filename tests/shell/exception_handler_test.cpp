@@ -5,7 +5,7 @@
 #include "shell/exception_handler.h"
 #include "support/scratch.h"
 
-#include <QPushButton>
+#include <QCloseEvent>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -47,6 +47,30 @@ TEST(ExceptionHandler, NormalWorkShowsNothing) {
     EXPECT_TRUE(runHandled([&] { ++ran; }));
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(recorder.shown.empty());
+}
+
+}  // namespace
+}  // namespace nm
+
+namespace nm {
+namespace {
+
+TEST(ExceptionHandler, AbortedCloseRequestIsRefused) {
+    test::MessageRecorder recorder;
+    QCloseEvent close;
+    EXPECT_TRUE(close.isAccepted());
+    deliverHandled(&close, []() -> bool { throw Abort(); });
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_TRUE(recorder.shown.empty());
+
+    // Other events are only reported; a close that ends normally is untouched.
+    QCloseEvent fine;
+    EXPECT_TRUE(deliverHandled(&fine, [] { return true; }));
+    EXPECT_TRUE(fine.isAccepted());
+    QEvent other(QEvent::User);
+    deliverHandled(&other, []() -> bool { throw Error(QStringLiteral("x")); });
+    EXPECT_TRUE(other.isAccepted());
+    EXPECT_EQ(recorder.texts(), QStringList({"\r\nx"}));
 }
 
 }  // namespace
