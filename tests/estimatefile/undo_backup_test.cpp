@@ -1,0 +1,229 @@
+// Undo snapshots, their restore, and backup copies.
+#include "estimatefile/golden_bytes.h"
+#include "estimatefile/work_tables_fixture.h"
+
+#include "estimatefile/nm8_content.h"
+#include "estimatefile/record_buffer.h"
+#include "estimatefile/report_names.h"
+#include "estimatefile/undo_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace nm;
+using T = nm::test::WorkTables;
+
+namespace {
+
+const QString kKey = "FrmMis";
+const QString kOther = "FrmMis_1";
+
+QString typesOf(const QByteArray& file) {
+    QString s;
+    for (int at = 0; at + 859 <= file.size(); at += 859) {
+        const RecordBuffer r = RecordBuffer::fromBytes(file.mid(at, 859));
+        if (!s.isEmpty()) s += ' ';
+        s += r.u8(0) == 8 ? QString::fromLatin1(r.textBytes(1, 5)) : QString::number(r.u8(0));
+    }
+    return s;
+}
+
+class Snapshots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        T::add(w.ken, kKey, {{"fMisNo2", "A"}, {"fKin", 100.0}, {"fSouKin", 110.0}, {"fTa4Gen", 4.0}});
+        T::add(w.ken, kOther, {{"fMisNo2", "other"}});
+        T::add(w.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "one"},
+                             {"fImage", QByteArray(600, 'p')}, {"fURL", "u1"}, {"fHatCD", 4}});
+        T::add(w.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 2}, {"fHinCD", "1002"}, {"fMei", "two"}});
+        T::add(w.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 3}, {"fHinCD", "1003"}, {"fURL", "u3"}});
+        T::add(w.mei, kOther, {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "7"}, {"fMei", "keep"}});
+        T::add(w.kbn, kKey, {{"fKouNo", 0}, {"fTKin", 100.0}});
+        T::add(w.kbn, kKey, {{"fKouNo", 1}, {"fTKin", 60.0}});
+        T::add(w.kbn, kOther, {{"fKouNo", 0}});
+        folder = w.dir.path() + "/";
+    }
+
+    // The estimate as text, for before/after comparisons.
+    QString state(const QString& key = kKey) {
+        QString s;
+        db::Table c(w.db, "M9MEISAI.DB");
+        c.Open();
+        for (c.First(); !c.Eof(); c.Next())
+            if (c.FieldByName("fMisNo").AsString() == key)
+                s += QString("L%1/%2 %3 %4 %5 %6 %7;")
+                         .arg(c.FieldByName("fKouNo").AsInteger()).arg(c.FieldByName("fGyoNo").AsInteger())
+                         .arg(c.FieldByName("fMei").AsString(), c.FieldByName("fURL").AsString())
+                         .arg(c.FieldByName("fImage").AsBytes().size()).arg(c.FieldByName("fHatCD").AsInteger());
+        db::Table k(w.db, "M10KBN.DB");
+        k.Open();
+        for (k.First(); !k.Eof(); k.Next())
+            if (k.FieldByName("fMisNo").AsString() == key)
+                s += QString("I%1 %2;").arg(k.FieldByName("fKouNo").AsInteger()).arg(k.FieldByName("fTKin").AsFloat());
+        db::Table h(w.db, "M10KENMEI.DB");
+        h.Open();
+        if (h.Locate("fMisNo", {key}))
+            s += QString("H %1 %2 %3 %4").arg(h.FieldByName("fMisNo2").AsString())
+                     .arg(h.FieldByName("fKin").AsFloat()).arg(h.FieldByName("fSouKin").AsFloat())
+                     .arg(h.FieldByName("fTa4Gen").AsFloat());
+        return s;
+    }
+
+    void bulkChange() {
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, 0, 1}));
+        w.mei.Delete();
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, 0, 2}));
+        w.mei.Edit();
+        w.mei.FieldByName("fMei").SetAsString("changed");
+        w.mei.Post();
+        T::add(w.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 9}, {"fHinCD", "1009"}});
+        ASSERT_TRUE(w.kbn.Locate("fMisNo;fKouNo", {kKey, 1}));
+        w.kbn.Delete();
+        w.onHeader(kKey);
+        w.ken.Edit();
+        w.ken.FieldByName("fMisNo2").SetAsString("B");
+        w.ken.FieldByName("fKin").SetAsFloat(999);
+        w.ken.FieldByName("fSouKin").SetAsFloat(998);
+        w.ken.FieldByName("fTa4Gen").SetAsFloat(997);
+        w.ken.Post();
+    }
+
+    void saveUndo(int n) {
+        w.onHeader(kKey);
+        nm8::SaveUndoFile(n, folder, w.ken, w.mei, w.kbn);
+    }
+    void loadUndo() { nm8::LoadUndoFile(folder, kKey, w.ken, w.mei, w.kbn); }
+
+    test::MessageRecorder messages;
+    T w;
+    QString folder;
+};
+
+}  // namespace
+
+TEST_F(Snapshots, UndoRestoresLinesItemsAndTotalsButNotHeaderTexts) {
+    const QString before = state();
+    const QString other = state(kOther);
+    saveUndo(1);
+    EXPECT_EQ(typesOf(w.dir.read("temp001.dat")), "1 2 3 jpg jpg 3 3 7 4");
+    bulkChange();
+    const QString changed = state();
+    loadUndo();
+    QString expected = before;
+    expected.replace("H A ", "H B ");  // the header's texts stay as changed
+    EXPECT_EQ(state(), expected);
+    EXPECT_EQ(state(kOther), other);
+
+    // A second undo returns to the changed state: the caller writes the
+    // current state as snapshot 2 before restoring and copies it over 1 after.
+    bulkChange();
+    saveUndo(2);
+    loadUndo();
+    QFile::remove(folder + "temp001.dat");
+    QFile::copy(folder + "temp002.dat", folder + "temp001.dat");
+    loadUndo();
+    EXPECT_EQ(state(), changed);
+}
+
+TEST_F(Snapshots, ADamagedOrMissingSnapshotLeavesTheEstimateUnchanged) {
+    saveUndo(1);
+    const QByteArray good = w.dir.read("temp001.dat");
+    bulkChange();
+    const QString changed = state();
+    struct Case { const char* what; QByteArray file; };
+    const Case cases[] = {
+        {"truncated", good.left(good.size() - 100)},
+        {"picture cut off", good.left(859 * 3 + 859)},
+        {"item out of range", good + test::GoldenRecord(3).i16(1, 1000).i16(3, 1).i32(5, 1).bytes()},
+    };
+    for (const auto& c : cases) {
+        w.dir.write("temp001.dat", c.file);
+        EXPECT_THROW(loadUndo(), Error) << c.what;
+        EXPECT_EQ(state(), changed) << c.what;
+    }
+    QFile::remove(folder + "temp001.dat");
+    EXPECT_THROW(loadUndo(), Error);
+    EXPECT_EQ(state(), changed);
+    // Without the estimate's header row: a silent abort, nothing changed.
+    w.dir.write("temp001.dat", good);
+    EXPECT_THROW(nm8::LoadUndoFile(folder, "FrmMis_7", w.ken, w.mei, w.kbn), Abort);
+    EXPECT_EQ(state(), changed);
+}
+
+TEST_F(Snapshots, OnlyTheLongTextColumnIsRestoredFromRecord7) {
+    saveUndo(1);
+    QByteArray file = w.dir.read("temp001.dat");
+    file += test::GoldenRecord(7).i16(1, 0).i16(5, 2).text(9, "fMei").text(35, "injected").bytes();
+    w.dir.write("temp001.dat", file);
+    loadUndo();
+    ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, 0, 2}));
+    EXPECT_EQ(w.mei.FieldByName("fMei").AsString(), "two");
+}
+
+TEST_F(Snapshots, SnapshotOfTheDataModuleTablesOpensAndClosesThem) {
+    db::Table ken(w.db, "M10KENMEI.DB"), mei(w.db, "M9MEISAI.DB"), kbn(w.db, "M10KBN.DB");
+    nm8::SaveUndoFileDbm(2, folder, kKey, ken, mei, kbn);
+    EXPECT_FALSE(ken.Active());
+    EXPECT_FALSE(mei.Active());
+    EXPECT_EQ(typesOf(w.dir.read("temp002.dat")), "1 2 3 jpg jpg 3 3 7 4");
+    EXPECT_EQ(nm8::undoFileName(folder, 2), folder + "temp002.dat");
+}
+
+TEST_F(Snapshots, BackupCopies) {
+    const QString name = nm8::makeBackUpFName(QString::fromUtf8("見積A"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(name, QString::fromUtf8("見積A 0305_140709"));
+    const QString backupFolder = w.dir.path() + "/BACKUP/";
+    QDir().mkpath(backupFolder);
+    const QString file = nm8::backupFileName(backupFolder, name);
+    EXPECT_EQ(file, backupFolder + QString::fromUtf8("~=見積A 0305_140709.nm8"));
+
+    w.onHeader(kKey);
+    w.ken.Edit();
+    w.ken.FieldByName("fPHyo").SetAsString("2");
+    w.ken.Post();
+    T::add(w.mem, kKey, {{"fPage", 1}, {"fMemo", "memo"}});
+    T::add(w.rep, kKey, {{"fGyoNo", 1}, {"fName", "layout"}});
+    T::add(w.mlog, kKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 1), QTime(1, 1))}});
+    nm8::BackupWindow window{name, {false, 4, "t1", "t2"},
+                             {{"fHinCD", 80, false, 0xFF, 0x10, 0}, {"fKin", 90, true, 0xEE, 0x20, 1}}};
+    nm8::SaveBackupFile(kKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    const QByteArray bytes = w.dir.read("BACKUP/" + QString::fromUtf8("~=見積A 0305_140709.nm8"));
+    EXPECT_EQ(typesOf(bytes), "0 1 2 3 jpg jpg 3 3 7 4 5 6");
+    const RecordBuffer grid = RecordBuffer::fromBytes(bytes.mid(859 * 10, 859));
+    EXPECT_EQ(grid.u8(1), 2);  // the header's print kind in every slot
+    EXPECT_EQ(grid.u8(2), 2);
+    EXPECT_EQ(grid.i32(222), 0xFF);
+    EXPECT_EQ(grid.i32(226), 0xEE);
+    EXPECT_EQ(grid.i32(294), 0x20);
+    EXPECT_EQ(grid.u8(359), 1);
+    EXPECT_EQ(RecordBuffer::fromBytes(bytes.left(859)).u16(593), 4);
+    // The backup opens like any estimate file.
+    EXPECT_EQ(nm8::LoadMisFile8(file, "FrmMis_5", w.loadTargets()), 801);
+    EXPECT_EQ(w.rows(w.mei, "FrmMis_5"), 3);
+
+    // A window that shows a backup copy writes none; an estimate without a
+    // header row gives an empty file.
+    window.backUpFName = QStringLiteral("~=") + name;
+    nm8::SaveBackupFile(kKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    EXPECT_FALSE(QFile::exists(nm8::backupFileName(backupFolder, window.backUpFName)));
+    window.backUpFName = "nobody";
+    nm8::SaveBackupFile("FrmMis_8", backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    EXPECT_TRUE(QFile::exists(nm8::backupFileName(backupFolder, "nobody")));
+    EXPECT_EQ(QFileInfo(nm8::backupFileName(backupFolder, "nobody")).size(), 0);
+}
+
+TEST(ReportNames, SetGetAndRemove) {
+    test::WorkTables w;
+    LoadRepName(w.rep, "FrmMis", 3, "first");
+    LoadRepName(w.rep, "FrmMis", 3, "second");
+    EXPECT_EQ(w.rows(w.rep, "FrmMis"), 1);
+    EXPECT_EQ(GetRepName(w.rep, "FrmMis", 3), "second");
+    EXPECT_EQ(GetRepName(w.rep, "FrmMis", 11), "");
+    EXPECT_EQ(GetRepName(w.rep, "FrmMis_1", 3), "");
+    LoadRepName(w.rep, "FrmMis", 4, "");  // no row: nothing happens
+    EXPECT_EQ(w.rows(w.rep, "FrmMis"), 1);
+    LoadRepName(w.rep, "FrmMis", 3, "");
+    EXPECT_EQ(w.rows(w.rep, "FrmMis"), 0);
+}
