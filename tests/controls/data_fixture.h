@@ -1,5 +1,9 @@
 // A scratch database with one small table of items for the data-aware
 // controls, and a window to put controls in.
+//
+// QtTest's QVERIFY/QTRY_* macros report to QtTest, not to GoogleTest (a
+// failure only returns from the test); these tests wait with QTest::qWaitFor
+// and check with EXPECT_*.
 #pragma once
 
 #include "platform/db/database.h"

@@ -141,7 +141,7 @@ TEST_F(GridTest, RefusedValueHoldsTheCellAndTheRow) {
         EXPECT_EQ(messages.beeps, 1);
         // Leaving the grid does not write it either: the focus comes back.
         other->setFocus();
-        QTRY_VERIFY(grid->InplaceEditor()->hasFocus());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->InplaceEditor()->hasFocus(); }, 1000));
         EXPECT_EQ(StoredName(1), "item1");
         Key(Qt::Key_Escape);
         Key(Qt::Key_Escape);

@@ -496,7 +496,9 @@ TEST(SaNumEdit, EnterAndArrowKeysMoveTheFocus) {
         QWidget* expected = c.target < 0 ? static_cast<QWidget*>(w.before)
                             : c.target > 0 ? static_cast<QWidget*>(w.after)
                                            : w.edit;
-        QTRY_VERIFY(expected->hasFocus());
+        // The focus moves once the key has been handled; wait for it, then
+        // make sure it stays.
+        QTest::qWaitFor([&] { return expected->hasFocus(); }, 1000);
         QTest::qWait(10);
         EXPECT_TRUE(expected->hasFocus());
         EXPECT_EQ(messages.beeps, c.beeps);
