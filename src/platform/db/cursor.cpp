@@ -138,12 +138,7 @@ void Cursor::resolveIndex() {
         const IndexKey* found = matches(schema_->primary()) ? &schema_->primary() : nullptr;
         for (const IndexKey& k : schema_->secondaries())
             if (!found && matches(k)) found = &k;
-        if (found) {
-            index_ = *found;
-        } else {
-            index_ = IndexKey{};
-            for (int f : wanted) index_.columns.push_back(schema_->plainColumn(f, false));
-        }
+        index_ = found ? *found : schema_->adHocIndex(wanted);
     } else {
         const IndexKey* k = schema_->findIndex(indexName_);
         if (!k)
@@ -200,7 +195,8 @@ void Cursor::setIndexFieldNames(const QString& fields) {
 QString Cursor::indexFieldNames() const {
     if (!schema_ || !file_) return indexFields_.join(';');
     QStringList names;
-    for (const KeyColumn& c : index_.columns) names.append(schema_->field(c.field).name);
+    for (int c = 0; c < index_.ownColumns; ++c)
+        names.append(schema_->field(index_.columns[static_cast<size_t>(c)].field).name);
     return names.join(';');
 }
 

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,6 +131,24 @@ IndexKey Schema::makeIndex(const QString& name, const QStringList& fields, bool 
         k.descending = descending;
         key.columns.push_back(k);
     }
+    key.ownColumns = static_cast<int>(key.columns.size());
+    if (!name.isEmpty()) appendPrimaryTieBreak(key);
+    return key;
+}
+
+void Schema::appendPrimaryTieBreak(IndexKey& key) const {
+    for (const KeyColumn& p : primary_.columns) {
+        bool present = std::any_of(key.columns.begin(), key.columns.end(),
+                                   [&](const KeyColumn& k) { return k.field == p.field; });
+        if (!present) key.columns.push_back(p);
+    }
+}
+
+IndexKey Schema::adHocIndex(const std::vector<int>& fields) const {
+    IndexKey key;
+    for (int f : fields) key.columns.push_back(plainColumn(f, false));
+    key.ownColumns = static_cast<int>(key.columns.size());
+    appendPrimaryTieBreak(key);
     return key;
 }
 
@@ -185,16 +204,23 @@ std::vector<QByteArray> createStatements(const TableDef& def) {
     out.push_back("CREATE TABLE data(" + cols + ")");
     auto indexSql = [](const IndexKey& key, const QByteArray& sqlName, bool unique) {
         QByteArray cols;
-        for (const KeyColumn& k : key.columns)
+        const size_t n = unique ? static_cast<size_t>(key.ownColumns) : key.columns.size();
+        for (size_t c = 0; c < n; ++c) {
+            const KeyColumn& k = key.columns[c];
             cols += (cols.isEmpty() ? "" : ",") + k.expr + (k.descending ? " DESC" : "");
+        }
         return QByteArray(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + sqlName +
                " ON data(" + cols + ")";
     };
     if (!schema.primary().columns.empty())
         out.push_back(indexSql(schema.primary(), "pk", true));
+    // A unique secondary index gets the constraint on its own fields and an
+    // ordering index with the tie-break.
     int n = 0;
-    for (const IndexKey& ix : schema.secondaries())
-        out.push_back(indexSql(ix, "ix" + QByteArray::number(++n), ix.unique));
+    for (const IndexKey& ix : schema.secondaries()) {
+        if (ix.unique) out.push_back(indexSql(ix, "ux" + QByteArray::number(n + 1), true));
+        out.push_back(indexSql(ix, "ix" + QByteArray::number(++n), false));
+    }
     return out;
 }
 

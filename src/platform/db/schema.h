@@ -37,9 +37,14 @@ struct KeyColumn {
     bool descending = false;
 };
 
+// The order of an index: its own columns, then (for a secondary index) the
+// primary key's columns that it lacks, as Paradox orders equal secondary keys
+// by the primary key; rowid comes last, so rows with equal keys keep their
+// insertion order.
 struct IndexKey {
-    QString name;                  // "" for the primary key
+    QString name;                   // "" for the primary key
     std::vector<KeyColumn> columns;
+    int ownColumns = 0;             // the index's own fields, the rest is the tie-break
     bool unique = false;
 };
 
@@ -65,10 +70,13 @@ public:
     const IndexKey* findIndex(const QString& name) const;
     // The key column of a field in an order of its own (ascending, CP932).
     KeyColumn plainColumn(int field, bool noCase) const;
+    // An order on the given fields (ascending, CP932), ties by the primary key.
+    IndexKey adHocIndex(const std::vector<int>& fields) const;
 
 private:
     IndexKey makeIndex(const QString& name, const QStringList& fields, bool noCase,
                        bool descending, bool unique) const;
+    void appendPrimaryTieBreak(IndexKey& key) const;
 
     TableDef def_;
     std::unordered_map<QString, int, NoCaseHash, NoCaseEqual> byName_;

@@ -323,9 +323,9 @@ private:
                 frames_.push_back({Frame::Plain, ")"});
                 return true;
             }
-            Translator chars(std::vector<Token>(t_.begin() + static_cast<std::ptrdiff_t>(k),
-                                                t_.begin() + static_cast<std::ptrdiff_t>(from)),
-                             resolve_);
+            const std::vector<Token> charTokens(t_.begin() + static_cast<std::ptrdiff_t>(k),
+                                                t_.begin() + static_cast<std::ptrdiff_t>(from));
+            Translator chars(charTokens, resolve_);
             chars.out_.params = out_.params;
             TranslatedSql c = chars.run();
             out_.params = c.params;
