@@ -313,3 +313,56 @@ TEST_F(GridTest, LargeTableIsReadOnlyWhereItIsShown) {
 
 }  // namespace
 }  // namespace nm::test
+
+namespace nm::test {
+namespace {
+
+TEST_F(GridTest, CellPainterSeesThePaintedRow) {
+    Build(4);
+    grid->OnDrawColumnCell = [this](const TDrawCellArgs& cell, TCellPaint& paint) {
+        if (!cell.Selected && source.FieldValue(cell.Row, "fQty").toInt() == 3)
+            paint.Background = Qt::red;
+    };
+    grid->viewport()->update();
+    const QImage image = grid->viewport()->grab().toImage();
+    auto colourAt = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 2));
+        return image.pixelColor(cell.center() * image.devicePixelRatio()).name();
+    };
+    EXPECT_EQ(colourAt(2), QColor(Qt::red).name());
+    EXPECT_NE(colourAt(1), QColor(Qt::red).name());
+    EXPECT_NE(colourAt(3), QColor(Qt::red).name());
+}
+
+TEST_F(GridTest, MultiSelectKeepsSelectedRowsByRecord) {
+    Build(4);
+    grid->SetOptions(grid->Options() | dgRowSelect | dgMultiSelect);
+    auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                          grid->visualRect(grid->model()->index(row, 0)).center());
+    };
+    auto selectedNos = [&] {
+        QList<int> nos;
+        for (const db::Bookmark& b : grid->SelectedRows())
+            nos << source.FieldValue(source.RowOfBookmark(b), "fNo").toInt();
+        return nos;
+    };
+    click(2, Qt::NoModifier);
+    click(0, Qt::ControlModifier);
+    EXPECT_EQ(selectedNos(), QList<int>({1, 3}));
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(selectedNos(), QList<int>({1}));
+    // Typing does not edit in row-selection mode.
+    QTest::keyClicks(grid, "x");
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(table->State(), DataSetState::Browse);
+    // Shift+Down from the current row (item 3) takes it and the next one; a
+    // plain move clears.
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selectedNos(), QList<int>({1, 3, 4}));
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(grid->SelectedRows().empty());
+}
+
+}  // namespace
+}  // namespace nm::test

@@ -422,9 +422,13 @@ TEST(SaNumEdit, AlignmentPlacesMarksAroundTheNumber) {
         const int clientWidth = f.edit.width() - 4;
         const int freeLeft = left.left() - f.edit.LeftMargin();
         const int freeRight = clientWidth - f.edit.RightMargin() - (right.left() + right.width());
-        if (c.alignment == Qt::AlignLeft) EXPECT_EQ(freeLeft, 0);
-        if (c.alignment == Qt::AlignRight) EXPECT_EQ(freeRight, 1);
-        if (c.alignment == Qt::AlignHCenter) EXPECT_LE(std::abs(freeLeft - freeRight), 2);
+        if (c.alignment == Qt::AlignLeft) {
+            EXPECT_EQ(freeLeft, 0);
+        } else if (c.alignment == Qt::AlignRight) {
+            EXPECT_EQ(freeRight, 1);
+        } else {
+            EXPECT_LE(std::abs(freeLeft - freeRight), 2);
+        }
     }
 }
 
@@ -498,7 +502,7 @@ TEST(SaNumEdit, EnterAndArrowKeysMoveTheFocus) {
                                            : w.edit;
         // The focus moves once the key has been handled; wait for it, then
         // make sure it stays.
-        QTest::qWaitFor([&] { return expected->hasFocus(); }, 1000);
+        (void)QTest::qWaitFor([&] { return expected->hasFocus(); }, 1000);
         QTest::qWait(10);
         EXPECT_TRUE(expected->hasFocus());
         EXPECT_EQ(messages.beeps, c.beeps);
