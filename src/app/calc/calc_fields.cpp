@@ -1,0 +1,30 @@
+// Field readers of the formula, composite-price and expense-split
+// calculations; see calc_fields.h.
+#include "app/calc/calc_fields.h"
+
+#include "app/data_module.h"
+#include "platform/db/table.h"
+
+namespace nm::calc {
+
+bool IsBlank(const db::Field& f) {
+    if (f.IsNull()) return true;
+    return f.DataType() == db::FieldType::Alpha && f.AsString().trimmed().isEmpty();
+}
+
+CodeRange::CodeRange(db::Table& row, const QString& firstField, const QString& lastField) {
+    const db::Field& first = row.FieldByName(firstField);
+    const db::Field& last = row.FieldByName(lastField);
+    used_ = !first.IsNull() && !last.IsNull();
+    if (used_) {
+        first_ = first.AsInteger();
+        last_ = last.AsInteger();
+    }
+}
+
+db::Table& SettingsRow(TFrmDbm& dbm) {
+    if (!dbm.TblDrv.Active()) dbm.TblDrv.Open();
+    return dbm.TblDrv;
+}
+
+}  // namespace nm::calc

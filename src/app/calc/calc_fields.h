@@ -1,0 +1,41 @@
+// Small readers of the formula, composite-price and expense-split
+// calculations, beside the shared ones of calc_support.h: blank fields,
+// inclusive code ranges of the masters and settings, and the settings row.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace nm {
+class TFrmDbm;
+namespace db {
+class Field;
+class Table;
+}  // namespace db
+}  // namespace nm
+
+namespace nm::calc {
+
+// A field with no value: NULL, or an empty text (a Paradox table kept no
+// empty texts, so older rows and new ones mean the same).
+bool IsBlank(const db::Field& f);
+
+// An inclusive range of codes read from two fields of a row. A range with an
+// empty bound is not used: it holds nothing.
+class CodeRange {
+public:
+    CodeRange() = default;
+    CodeRange(db::Table& row, const QString& firstField, const QString& lastField);
+    bool Holds(int code) const { return used_ && first_ <= code && code <= last_; }
+
+private:
+    bool used_ = false;
+    int first_ = 0;
+    int last_ = 0;
+};
+
+// The settings row dbm.TblDrv, which stays open for the program's lifetime;
+// opened here when a caller (a test, a tool) has not opened it yet.
+db::Table& SettingsRow(TFrmDbm& dbm);
+
+}  // namespace nm::calc

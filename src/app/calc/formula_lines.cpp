@@ -1,0 +1,348 @@
+// Formula expense lines; see formula_lines.h.
+#include "app/calc/formula_lines.h"
+
+#include "app/calc/calc_fields.h"
+#include "app/calc/calc_support.h"
+#include "app/calc/composite_price.h"
+#include "app/calc/estimate_context.h"
+#include "app/calc/expense_split.h"
+#include "app/calc/master_formula.h"
+#include "app/calc/record_repair.h"
+#include "app/data_module.h"
+#include "common/rounding.h"
+#include "platform/errors.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace nm {
+
+namespace {
+
+const QString kMsgZeroDivideFormula = QStringLiteral("0 による除算.");
+const QString kMsgSelectLabourRate =
+    QStringLiteral("設定された式に選択歩掛があります。歩掛を選択してください。");
+
+constexpr int kExpenseKindStart = 9900;
+// Line number bound of a called item's walk: its lines below 9999.
+constexpr int kCalledItemLines = 9999;
+
+enum RangeLetter { kK = 0, kL, kM, kN, kO, kP };
+
+LabourRateChooser& chooser() {
+    static LabourRateChooser registered;
+    return registered;
+}
+
+QString numbered(const char* prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); }
+
+double number(db::Table& table, const QString& name) { return NumValue(table.FieldByName(name)); }
+
+// Which lines above a formula line its range values take, read once from
+// the formula row (dbm.TblKis) and the settings row.
+struct Selection {
+    int syuTai = 0;
+    int keiKu2 = 0;
+    int kindFirst = 0;  // a null bound counts as 0
+    int kindLast = 0;
+    calc::CodeRange codes1, codes2;    // fHinS1-fHinE1, fHinS2-fHinE2
+    calc::CodeRange labour1, labour2;  // the settings' fBunS1-fBunE1, fBunS2-fBunE2
+
+    static Selection read(TFrmDbm& dbm) {
+        db::Table& kis = dbm.TblKis;
+        Selection s;
+        s.syuTai = kis.FieldByName(QStringLiteral("fSyuTai")).AsInteger();
+        s.keiKu2 = kis.FieldByName(QStringLiteral("fKeiKu2")).AsInteger();
+        s.kindFirst = kis.FieldByName(QStringLiteral("fHSyuS")).AsInteger();
+        s.kindLast = kis.FieldByName(QStringLiteral("fHSyuE")).AsInteger();
+        s.codes1 = calc::CodeRange(kis, QStringLiteral("fHinS1"), QStringLiteral("fHinE1"));
+        s.codes2 = calc::CodeRange(kis, QStringLiteral("fHinS2"), QStringLiteral("fHinE2"));
+        if (s.syuTai == 4) {
+            db::Table& settings = calc::SettingsRow(dbm);
+            s.labour1 = calc::CodeRange(settings, QStringLiteral("fBunS1"), QStringLiteral("fBunE1"));
+            s.labour2 = calc::CodeRange(settings, QStringLiteral("fBunS2"), QStringLiteral("fBunE2"));
+        }
+        return s;
+    }
+
+    bool selects(int kind, int code) const {
+        switch (syuTai) {
+        case 1:
+            return kindFirst <= kind && kind <= kindLast && (codes1.Holds(code) || codes2.Holds(code));
+        case 2:
+            return kind < kExpenseKindStart;
+        case 3:
+            return kind >= kExpenseKindStart;
+        case 4:
+            return kind >= kExpenseKindStart && (labour1.Holds(code) || labour2.Holds(code));
+        default:
+            return false;
+        }
+    }
+};
+
+// The walk of KeiSikiHaniSub over dbm.TblMei. The items being summed on the
+// way down are guarded, so items that call each other in a circle raise
+// KouTreeDamaged instead of walking for ever.
+class RangeWalk {
+public:
+    RangeWalk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo)
+        : mei_(dbm.TblMei), ctx_(ctx), misNo_(misNo), selection_(Selection::read(dbm)) {}
+
+    void sum(int kouNo, int gyoNo, RangeValues& h) {
+        path_.Enter(kouNo);
+        mei_.FindNearest({misNo_, kouNo, 1});
+        while (!mei_.Eof() && mei_.FieldByName(QStringLiteral("fMisNo")).AsString() == misNo_ &&
+               mei_.FieldByName(QStringLiteral("fKouNo")).AsInteger() == kouNo &&
+               mei_.FieldByName(QStringLiteral("fGyoNo")).AsInteger() < gyoNo) {
+            addLine(h);
+            mei_.Next();
+        }
+        path_.Leave(kouNo);
+    }
+
+private:
+    void addLine(RangeValues& h) {
+        const int code = LineCode(mei_.FieldByName(QStringLiteral("fHinCD")));
+        if (code >= 1 && code <= kMaxCallCode) {
+            if (selection_.keiKu2 != 2) return;  // call lines are not opened
+            addCalledItem(code, h);
+        }
+        const int kind = mei_.FieldByName(QStringLiteral("fHinsyu")).AsInteger();
+        const int lineKind = mei_.FieldByName(QStringLiteral("fGyoKu")).AsInteger();
+        const bool priced = lineKind >= kKindNormal && lineKind <= kKindAutoFormula;
+        if (kind < 1 || !(priced || lineKind == kKindPriceText) || !selection_.selects(kind, code))
+            return;
+        if (priced) {
+            h[kK] += number(mei_, QStringLiteral("fKin"));
+            h[kL] += number(mei_, QStringLiteral("fGen"));
+        }
+        const double mSu = number(mei_, QStringLiteral("fMSu"));
+        const double gSu = number(mei_, QStringLiteral("fGSu"));
+        const double kake = number(mei_, QStringLiteral("fKake"));
+        h[kM] += mSu * kake;
+        h[kN] += gSu * kake;
+        h[kO] += mSu;
+        h[kP] += gSu;
+    }
+
+    // A call line adds the called item's range values times its quantities;
+    // amounts and costs as whole amounts.
+    void addCalledItem(int called, RangeValues& h) {
+        const double q = number(mei_, QStringLiteral("fMSu"));
+        const double g = number(mei_, QStringLiteral("fGSu"));
+        const db::Bookmark here = mei_.GetBookmark();
+        RangeValues c{};
+        sum(called, kCalledItemLines, c);
+        mei_.GotoBookmark(here);
+        const double costQuantity = ctx_.gSyori == 1 ? g : q;
+        h[kK] += RoundWhole(ctx_.kinHa, q * c[kK]);
+        h[kL] += RoundWhole(ctx_.kinHa, costQuantity * c[kL]);
+        h[kM] += q * c[kM];
+        h[kN] += g * c[kN];
+        h[kO] += q * c[kO];
+        h[kP] += g * c[kP];
+    }
+
+    db::Table& mei_;
+    const EstimateContext& ctx_;
+    QString misNo_;
+    Selection selection_;
+    WalkGuard path_;
+};
+
+// The header values that formula letters read.
+struct HeaderValues {
+    double roumu[5] = {};
+    double priceRate = 0;  // fTRitsu / 100
+};
+
+class FormulaLetters {
+public:
+    FormulaLetters(db::Table& line, const HeaderValues& header, const RangeValues& range)
+        : line_(line), header_(header), range_(range) {}
+
+    std::optional<double> operator()(QChar letter) const {
+        const char16_t c = letter.unicode();
+        if (c >= u'E' && c <= u'I') return header_.roumu[c - u'E'];
+        if (c >= u'K' && c <= u'P') return range_[c - u'K'];
+        switch (c) {
+        case u'A': return number(line_, QStringLiteral("fMasTan"));
+        case u'B': return number(line_, QStringLiteral("fMasGen"));
+        case u'C': return number(line_, QStringLiteral("fMKake1"));
+        case u'D': return number(line_, QStringLiteral("fMKake2"));
+        case u'Q': return number(line_, QStringLiteral("fMKake3"));
+        case u'R': return number(line_, QStringLiteral("fMKake4"));
+        case u'S': return number(line_, QStringLiteral("fMKake5"));
+        case u'J': return header_.priceRate;
+        case u'V': return number(line_, QStringLiteral("fTeiTan"));
+        default: return std::nullopt;
+        }
+    }
+
+private:
+    db::Table& line_;
+    const HeaderValues& header_;
+    const RangeValues& range_;
+};
+
+// The labour-rate column that "T" stands for: the last non-zero labour rate
+// of the line (1 when none); with two or more the user chooses.
+int labourColumn(TFrmDbm& dbm, db::Table& line, const QString& formulaWithT) {
+    int column = 1;
+    int nonZero = 0;
+    for (int n = 1; n <= 5; ++n) {
+        if (number(line, numbered("fMKake", n)) != 0) {
+            column = n;
+            ++nonZero;
+        }
+    }
+    if (nonZero < 2) return column;
+    LabourRateQuestion question;
+    question.hinsyu = line.FieldByName(QStringLiteral("fHinsyu")).AsInteger();
+    question.kakeValueKind = &line == &dbm.TblMei4 ? 4 : 0;
+    question.hinCD = line.FieldByName(QStringLiteral("fHinCD")).AsString();
+    question.message1 = kMsgSelectLabourRate;
+    question.message2 = QStringLiteral("式：") + formulaWithT;
+    const int chosen = chooser() ? chooser()(question) : 0;
+    return chosen >= 1 && chosen <= 5 ? chosen : 1;
+}
+
+QString formulaText(db::Table& kis, const QString& name) {
+    const db::Field& f = kis.FieldByName(name);
+    return calc::IsBlank(f) ? QString() : f.AsString();
+}
+
+bool refersToRange(const QString& formula) {
+    return std::any_of(formula.begin(), formula.end(),
+                       [](QChar c) { return c >= u'K' && c <= u'P'; });
+}
+
+}  // namespace
+
+void SetLabourRateChooser(LabourRateChooser chooserFunction) { chooser() = std::move(chooserFunction); }
+
+void KeiSikiHaniSub(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                    int tGyoNo, RangeValues& HaniValue) {
+    RangeWalk(dbm, ctx, tMisNo).sum(tKouNo, tGyoNo, HaniValue);
+}
+
+void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                 int tGyoNo, db::Table& tTbl) {
+    HeaderValues header;
+    {
+        CloseOnExit closeHeader{&dbm.TblKen};
+        dbm.TblKen.Open();
+        if (!dbm.TblKen.Locate(QStringLiteral("fMisNo"), {tMisNo})) return;
+        for (int n = 1; n <= 5; ++n) header.roumu[n - 1] = number(dbm.TblKen, numbered("fRoumu", n));
+        header.priceRate = number(dbm.TblKen, QStringLiteral("fTRitsu")) / 100;
+    }
+
+    db::Table& kis = dbm.TblKis;
+    const QString siki1 = formulaText(kis, QStringLiteral("fSiki1"));
+    const QString siki2 = formulaText(kis, QStringLiteral("fSiki2"));
+
+    int column = 0;
+    if (siki1.contains(u'T'))
+        column = labourColumn(dbm, tTbl, siki1);
+    else if (siki2.contains(u'T'))
+        column = labourColumn(dbm, tTbl, siki2);
+
+    RangeValues range{};
+    if (refersToRange(siki1) || refersToRange(siki2)) {
+        CloseOnExit closeLines{&dbm.TblMei};
+        dbm.TblMei.Open();
+        KeiSikiHaniSub(dbm, ctx, tMisNo, tKouNo, tGyoNo, range);
+    }
+
+    FormulaLetters letters(tTbl, header, range);
+    const MasterFormulaRules rules{std::cref(letters), kMsgZeroDivideFormula};
+    for (int f = 1; f <= 2; ++f) {
+        QString s = f == 1 ? siki1 : siki2;
+        if (s.isEmpty()) s = QStringLiteral("0");
+        if (column >= 1) s.replace(u'T', QChar(u"CDQRS"[column - 1]));
+        double value = EvaluateMasterFormula(s, rules);
+
+        const QChar digit = RoundingDigitOf(kis.FieldByName(numbered("fMaru", f)));
+        const int e = (digit >= u'0' && digit <= u'9') ? digit.unicode() - u'0' : GetTankaHasu(dbm, value);
+        value = RoundUnitPrice(ctx.hasu, ctx.tanSyo, e, value);
+
+        if (f == 1) {
+            tTbl.FieldByName(QStringLiteral("fSouTan"))
+                .SetAsFloat(HasuCalc(ctx.zHasu, ctx.tanSyo, Cur(value * (100 + ctx.zRitsu) / 100)));
+            tTbl.FieldByName(QStringLiteral("fMTan")).SetAsFloat(value);
+        } else {
+            tTbl.FieldByName(QStringLiteral("fMGen")).SetAsFloat(value);
+        }
+    }
+}
+
+namespace {
+
+bool isPercentUnit(db::Table& line) {
+    const QString unit = line.FieldByName(QStringLiteral("fTani")).AsString().trimmed();
+    return unit == QStringLiteral("%") || unit == QStringLiteral("％");
+}
+
+// Amounts of a formula line from its new unit values.
+void lineAmounts(const EstimateContext& ctx, db::Table& line) {
+    auto field = [&](const char* name) -> db::Field& { return line.FieldByName(QString::fromLatin1(name)); };
+    const bool hasQ = !calc::IsBlank(field("fMSu"));
+    const bool hasG = !calc::IsBlank(field("fGSu"));
+    const double q = Num(line, "fMSu");
+    const double g = Num(line, "fGSu");
+    if (hasQ) {
+        field("fKin").SetAsFloat(RoundWhole(ctx.kinHa, q * Num(line, "fMTan")));
+        field("fSouKin").SetAsFloat(RoundWhole(ctx.kinHa, q * Num(line, "fSouTan")));
+        field("fTeiKin").SetAsFloat(RoundWhole(ctx.kinHa, q * Num(line, "fTeiTan")));
+    }
+    if (ctx.gSyori == 1) {
+        if (hasG) field("fGen").SetAsFloat(RoundWhole(ctx.kinHa, g * Num(line, "fMGen")));
+    } else if (hasQ) {
+        field("fGen").SetAsFloat(RoundWhole(ctx.kinHa, q * Num(line, "fMGen")));
+    }
+    if (ctx.taniPer == 1 && isPercentUnit(line)) {
+        for (const char* name : {"fKin", "fSouKin", "fTeiKin", "fGen"})
+            field(name).SetAsFloat(RoundWhole(ctx.kinHa, Num(line, name) / 100));
+    }
+}
+
+}  // namespace
+
+void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                     int tGyoNo, int SaiSW) {
+    SetKingakuHasu(dbm, ctx, tMisNo);
+
+    // All lines or none: a refused formula leaves the item as it was.
+    db::Database::Transaction transaction(dbm.DbIni);
+    db::Table& mei4 = dbm.TblMei4;
+    db::Table& kis = dbm.TblKis;
+    CloseOnExit closeTables{&mei4, &kis};
+    kis.Open();
+    mei4.Open();
+    const int firstKind = SaiSW == 1 ? kKindFormula : kKindAutoFormula;
+    mei4.SetRange({tMisNo, tKouNo, firstKind}, {tMisNo, tKouNo, int(kKindAutoFormula)});
+
+    // The index puts lines of one kind in line order, so a formula line that
+    // sums another one above it sees that line's new amounts.
+    for (mei4.First(); !mei4.Eof(); mei4.Next()) {
+        const int gyoNo = mei4.FieldByName(QStringLiteral("fGyoNo")).AsInteger();
+        const QVariantList formulaKey = {mei4.FieldByName(QStringLiteral("fHinsyu")).AsInteger(),
+                                         LineCode(mei4.FieldByName(QStringLiteral("fHinCD")))};
+        if (!kis.Locate(QStringLiteral("fCD1;fCD2"), formulaKey)) continue;
+        const int keiKu = kis.FieldByName(QStringLiteral("fKeiKu")).AsInteger();
+        if (SaiSW == 1 ? (keiKu != 2 && keiKu != 3) : keiKu != 3) continue;
+        if (gyoNo <= tGyoNo) continue;
+
+        mei4.Edit();
+        keiSikiCalc(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4);
+        lineAmounts(ctx, mei4);
+        KeihiSetMod(dbm, mei4);
+        mei4.Post();
+    }
+    transaction.Commit();
+}
+
+}  // namespace nm
