@@ -109,15 +109,14 @@ private:
     }
 
     void readLine(const RecordBuffer& record) {
-        static const int kou = valueIndex(lineLayout(), "fKouNo");
-        static const int gyo = valueIndex(lineLayout(), "fGyoNo");
-        LineContent line{decodeRecord(lineLayout(), record), {}, {}};
-        const int k = intAt(line.values, kou);
-        const int g = intAt(line.values, gyo);
+        static const SlotField& kou = lineLayout().field(u"fKouNo");
+        static const SlotField& gyo = lineLayout().field(u"fGyoNo");
+        const int k = decodeField(kou, record).toInt();
+        const int g = decodeField(gyo, record).toInt();
         if (!isItemNumber(k)) damaged();
         const auto [it, added] = lineAt_.emplace(std::pair{k, g}, content_.lines.size());
         if (!added) damaged();
-        content_.lines.push_back(std::move(line));
+        content_.lines.push_back(LineContent{record, {}, {}});
         lastWasLine_ = true;
     }
 

@@ -27,8 +27,10 @@ public:
     explicit Nm8DamagedError(const QString& fileName);
 };
 
+// A line keeps its record (a view of the file's bytes, decoded when it is
+// applied), so that a file of many lines is not held twice in memory.
 struct LineContent {
-    RecordValues values;               // lineLayout() values
+    RecordBuffer record;               // the record 3
     std::optional<QByteArray> image;   // "jpg" pieces joined
     std::optional<QString> url;        // from record 7
 };
@@ -60,6 +62,7 @@ struct ParseOptions {
 
 // Raises Nm8DamagedError for a file that is not whole records or whose
 // records are damaged, and Error for a report-slot prefix that is no number.
+// The content refers to the reader's bytes: it must not outlive `file`.
 Nm8Content parseNm8(const RecordFileReader& file, const ParseOptions& options);
 
 // True for a layout name that stays inside its folder: no path separator,

@@ -141,7 +141,7 @@ void appendLines(const Nm8Content& c, const QString& key, db::Table& lines) {
         taxCosts.push_back(static_cast<size_t>(l.indexOf(QStringView(name))));
     RecordValues values;
     for (const LineContent& line : c.lines) {
-        values = line.values;
+        decodeSlotInto(l, line.record, 0, values);
         // A tax line carries no costs.
         if (values[kind].toInt() == 4)
             for (size_t i : taxCosts) values[i] = 0.0;

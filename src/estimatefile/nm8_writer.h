@@ -22,6 +22,9 @@ namespace nm::nm8 {
 
 // Where SaveMisFile8 finds what is not in the estimate's own tables.
 struct SaveContext {
+    SaveContext(db::Table& grid, db::Table& memo, db::Table& repNames)
+        : grid(grid), memo(memo), repNames(repNames) {}
+
     db::Table& grid;      // M7Grid.DB (TblGrd)
     db::Table& memo;      // M9memo.db (TblMem)
     db::Table& repNames;  // M10RepName.DB (TblRep)

@@ -161,9 +161,13 @@ void encodeRecord(const RecordLayout& layout, RecordBuffer& r, const RecordValue
 
 RecordValues decodeSlot(const RecordLayout& layout, const RecordBuffer& r, int slot) {
     RecordValues values;
-    values.reserve(layout.fields.size());
-    for (const SlotField& f : layout.fields) values.push_back(decodeField(f, r, slot));
+    decodeSlotInto(layout, r, slot, values);
     return values;
+}
+
+void decodeSlotInto(const RecordLayout& layout, const RecordBuffer& r, int slot, RecordValues& values) {
+    values.resize(layout.fields.size());
+    for (size_t i = 0; i < layout.fields.size(); ++i) values[i] = decodeField(layout.fields[i], r, slot);
 }
 
 QByteArray recordTag(const RecordBuffer& r, int tagOffset, int tagWidth) {

@@ -132,6 +132,9 @@ void encodeSlot(const RecordLayout& layout, RecordBuffer& record, int slot,
 void encodeRecord(const RecordLayout& layout, RecordBuffer& record, const RecordValues& values);
 
 RecordValues decodeSlot(const RecordLayout& layout, const RecordBuffer& record, int slot);
+// The same into `values`, reusing its storage (record by record over a file).
+void decodeSlotInto(const RecordLayout& layout, const RecordBuffer& record, int slot,
+                    RecordValues& values);
 inline RecordValues decodeRecord(const RecordLayout& layout, const RecordBuffer& record) {
     return decodeSlot(layout, record, 0);
 }

@@ -64,8 +64,9 @@ TEST(Nm8RoundTrip, LayoutsNameOnlyColumnsOfTheWorkTables) {
             const db::FieldDef* f = fieldOf(t, s.name);
             ASSERT_NE(f, nullptr) << layout->name << " " << s.name;
             // A text column fits its slot with the terminator.
-            if (f->type == db::FieldType::Alpha && s.encoding == SlotEncoding::Text)
+            if (f->type == db::FieldType::Alpha && s.encoding == SlotEncoding::Text) {
                 EXPECT_LE(f->size, s.width - 1) << s.name;
+            }
         }
     }
 }

@@ -1,0 +1,243 @@
+// Benchmark of the .nm8 writer and reader, and of the backup copy written
+// after every posted line.
+//
+// An estimate of 30,000 lines in 500 construction items (no pictures) is
+// written with SaveMisFile8 and read back with LoadMisFile8 under another
+// key. Each must take under 0.5 s and at most three times as long as copying
+// the same 30,000 line rows from one SQLite table to another in one
+// transaction (row by row through prepared statements, the way an
+// application copies rows), measured in the same run on the same table files.
+// The backup copy of an estimate of 10,000 lines must cost tens of
+// milliseconds. Exits with 1 when a target is missed.
+#include "app/schema/work_tables.h"
+#include "estimatefile/nm8_reader.h"
+#include "estimatefile/nm8_writer.h"
+#include "estimatefile/undo_backup.h"
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
+#include "platform/db/table.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace nm;
+
+namespace {
+
+constexpr int kLines = 30000;
+constexpr int kItems = 500;
+constexpr int kBackupLines = 10000;
+
+double millis(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The best of `runs` timings: the figure least disturbed by the machine.
+double best(int runs, const std::function<void()>& f) {
+    double m = 1e300;
+    for (int i = 0; i < runs; ++i) m = std::min(m, millis(f));
+    return m;
+}
+
+void fill(db::Database& db, const QString& key, int lines, int items) {
+    db::Database::Transaction tx(db);
+    db::Table ken(db, "M10KENMEI.DB"), mei(db, "M9MEISAI.DB"), kbn(db, "M10KBN.DB");
+    ken.Open();
+    mei.Open();
+    kbn.Open();
+    ken.Append();
+    ken.FieldByName("fMisNo").SetAsString(key);
+    ken.FieldByName("fMisNo2").SetAsString("BENCH-0001");
+    ken.FieldByName("fTei1").SetAsString(QString::fromUtf8("株式会社ベンチマーク建設"));
+    ken.FieldByName("fKMei").SetAsString(QString::fromUtf8("総合庁舎電気設備工事"));
+    ken.FieldByName("fPHyo").SetAsString("1");
+    ken.FieldByName("fKin").SetAsFloat(123456789);
+    ken.Post();
+    for (int k = 0; k < items; ++k) {
+        kbn.Append();
+        kbn.FieldByName("fMisNo").SetAsString(key);
+        kbn.FieldByName("fKouNo").SetAsInteger(k);
+        kbn.FieldByName("fOKouNo").SetAsInteger(k == 0 ? 0 : (k - 1) / 10);
+        kbn.FieldByName("fTKin").SetAsFloat(k * 1000.5);
+        kbn.FieldByName("fTGen").SetAsFloat(k * 800.25);
+        kbn.Post();
+    }
+    const int perItem = (lines + items - 1) / items;
+    for (int i = 0; i < lines; ++i) {
+        mei.Append();
+        mei.FieldByName("fMisNo").SetAsString(key);
+        mei.FieldByName("fKouNo").SetAsInteger(i / perItem);
+        mei.FieldByName("fGyoNo").SetAsInteger(i % perItem + 1);
+        mei.FieldByName("fHinCD").SetAsString(QString::number(1001 + i % 5000));
+        mei.FieldByName("fGyoKu").SetAsInteger(i % 4);
+        mei.FieldByName("fHinsyu").SetAsInteger(100 + i % 30);
+        mei.FieldByName("fSHin").SetAsInteger(1001 + i % 5000);
+        mei.FieldByName("fHinban").SetAsString(QString("VVF-%1").arg(i % 997));
+        mei.FieldByName("fMei").SetAsString(QString::fromUtf8("ＶＶＦケーブル　２．０ｍｍ－３Ｃ"));
+        mei.FieldByName("fMSu").SetAsString(QString::number(1 + i % 50));
+        mei.FieldByName("fGSu").SetAsString(QString::number(1 + i % 50));
+        mei.FieldByName("fTani").SetAsString("m");
+        mei.FieldByName("fKake").SetAsFloat(0.025);
+        mei.FieldByName("fMTan").SetAsString("250");
+        mei.FieldByName("fMasTan").SetAsFloat(300);
+        mei.FieldByName("fMGen").SetAsString("180");
+        mei.FieldByName("fKin").SetAsString(QString::number((1 + i % 50) * 250));
+        mei.FieldByName("fGen").SetAsFloat((1 + i % 50) * 180.0);
+        mei.FieldByName("fZai").SetAsFloat((1 + i % 50) * 250.0);
+        mei.FieldByName("fRoumu").SetAsFloat(i % 7 * 12.5);
+        mei.FieldByName("fBikou").SetAsString(i % 3 == 0 ? QString::fromUtf8("支給品") : QString());
+        mei.FieldByName("fHikCD").SetAsInteger(1);
+        mei.FieldByName("fSouKin").SetAsFloat((1 + i % 50) * 275.0);
+        mei.Post();
+    }
+    tx.Commit();
+}
+
+// Copies the estimate's line rows from M9MEISAI.DB to the copy buffer
+// M9WMEI.DB (same columns and indexes) in one transaction, row by row through
+// prepared statements.
+double copyRowsBaseline(db::Database& db, const QString& key) {
+    const QByteArray source = QFile::encodeName(db.TablePath("M9MEISAI.DB"));
+    const QByteArray target = QFile::encodeName(db.TablePath("M9WMEI.DB"));
+    sqlite3* conn = nullptr;
+    sqlite3_open(source.constData(), &conn);
+    db::detail::registerCollations(conn);  // the table files' text order
+    const auto exec = [&](const QByteArray& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(conn, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "baseline: %s\n", error);
+            sqlite3_free(error);
+            std::exit(2);
+        }
+    };
+    exec("ATTACH DATABASE '" + target + "' AS dst");
+    exec("PRAGMA main.journal_mode=MEMORY; PRAGMA main.synchronous=OFF;"
+         "PRAGMA dst.journal_mode=MEMORY; PRAGMA dst.synchronous=OFF");
+    exec("DELETE FROM dst.data");
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(conn, "SELECT * FROM main.data WHERE \"fMisNo\" = ?", -1, &select, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "baseline: %s\n", sqlite3_errmsg(conn));
+        std::exit(2);
+    }
+    const int columns = sqlite3_column_count(select);
+    QByteArray insertSql = "INSERT INTO dst.data VALUES(?";
+    for (int i = 1; i < columns; ++i) insertSql += ",?";
+    insertSql += ")";
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(conn, insertSql.constData(), -1, &insert, nullptr);
+    const QByteArray k = key.toUtf8();
+
+    int copied = 0;
+    const double ms = millis([&] {
+        exec("BEGIN");
+        sqlite3_bind_text(select, 1, k.constData(), static_cast<int>(k.size()), SQLITE_STATIC);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
+            if (sqlite3_step(insert) != SQLITE_DONE) std::exit(2);
+            sqlite3_reset(insert);
+            ++copied;
+        }
+        sqlite3_reset(select);
+        exec("COMMIT");
+    });
+    sqlite3_finalize(select);
+    sqlite3_finalize(insert);
+    if (copied != kLines) {
+        std::fprintf(stderr, "baseline copied %d rows\n", copied);
+        std::exit(2);
+    }
+    exec("DELETE FROM dst.data");
+    sqlite3_close(conn);
+    return ms;
+}
+
+struct Tables {
+    explicit Tables(db::Database& db)
+        : ken(db, "M10KENMEI.DB"), mei(db, "M9MEISAI.DB"), kbn(db, "M10KBN.DB"),
+          grd(db, "M7Grid.DB"), mem(db, "M9memo.db"), rep(db, "M10RepName.DB"),
+          mlog(db, "M10MisLog.db") {
+        for (db::Table* t : {&ken, &mei, &kbn, &grd, &mem, &rep, &mlog}) t->Open();
+    }
+    db::Table ken, mei, kbn, grd, mem, rep, mlog;
+};
+
+void removeEstimate(db::Database& db, const QString& key) {
+    db::Database::Transaction tx(db);
+    for (const char* name : {"M10KENMEI.DB", "M9MEISAI.DB", "M10KBN.DB", "M7Grid.DB", "M9memo.db",
+                             "M10RepName.DB", "M10MisLog.db"}) {
+        db::Table t(db, name);
+        t.Open();
+        t.SetRange({key}, {key});
+        while (!t.Eof()) t.Delete();
+    }
+    tx.Commit();
+}
+
+bool report(const char* what, double ms, double limit) {
+    const bool ok = ms <= limit;
+    std::printf("%-44s %9.1f ms   (limit %.1f ms) %s\n", what, ms, limit, ok ? "ok" : "MISSED");
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    db::Database db(dir.path(), db::Durability::Scratch);
+    schema::CreateData0(db);
+    const QString folder = dir.path() + "/";
+    const QString file = folder + "bench.nm8";
+
+    fill(db, "FrmMis", kLines, kItems);
+    Tables t(db);
+    t.ken.Locate("fMisNo", {"FrmMis"});
+    nm8::SaveContext context{t.grd, t.mem, t.rep};
+    context.saveLog = &t.mlog;
+    context.reportFolder = folder;
+
+    const double write = best(3, [&] {
+        nm8::SaveMisFile8(file, nm8::kModeWindow, t.ken, t.mei, t.kbn, context);
+    });
+    double read = 1e300, copy = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        removeEstimate(db, "FrmMis_1");
+        read = std::min(read, millis([&] {
+            const nm8::LoadTargets targets{t.ken, t.mei, t.kbn, t.mlog, t.grd, t.mem, t.rep};
+            if (nm8::LoadMisFile8(file, "FrmMis_1", targets) != 801) std::exit(2);
+        }));
+        copy = std::min(copy, copyRowsBaseline(db, "FrmMis"));
+    }
+
+    std::printf("estimate of %d lines and %d items, file of %lld bytes\n", kLines, kItems,
+                static_cast<long long>(QFileInfo(file).size()));
+    bool ok = true;
+    ok &= report("copy of the line rows (baseline)", copy, 1e9);
+    ok &= report("SaveMisFile8", write, std::min(500.0, 3 * copy));
+    ok &= report("LoadMisFile8", read, std::min(500.0, 3 * copy));
+
+    // Backup copies of an estimate of 10,000 lines.
+    removeEstimate(db, "FrmMis");
+    removeEstimate(db, "FrmMis_1");
+    fill(db, "FrmMis_2", kBackupLines, 200);
+    QDir().mkpath(folder + "BACKUP");
+    nm8::BackupWindow window{"bench 0101_000000", {}, {}};
+    for (int c = 0; c < 20; ++c) window.columns.push_back({"fMei", 80, false, 0, 0, 0});
+    const double backup = best(5, [&] {
+        nm8::SaveBackupFile("FrmMis_2", folder + "BACKUP/", window, t.ken, t.mei, t.kbn, t.mem);
+    });
+    ok &= report("SaveBackupFile, 10,000 lines", backup, 100.0);
+    return ok ? 0 : 1;
+}
