@@ -94,7 +94,10 @@ TFrmMain::TFrmMain(MainWindowServices services, QWidget* parent)
     FormCreate();
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain() {
+    // The MDI area lets its children go after this part of the window is gone.
+    disconnect(mdi_, nullptr, this, nullptr);
+}
 
 void TFrmMain::installBuiltins() {
     builtins_["Exit1Click"] = [this](const QString&) { close(); };
