@@ -181,6 +181,12 @@ void TDataSource::Notify(bool rowsChanged) {
     if (activeChanged || (stateChanged && (state == DataSetState::Insert ||
                                            (state == DataSetState::Browse && IsEditing(seenState_)))))
         rowsChanged = true;
+    // The cursor stands on a record the rows do not know: rows came behind
+    // the source's back.
+    if (active && state == DataSetState::Browse && !rowsChanged) {
+        const qint64 id = table_->GetBookmark().rowid;
+        if (id != 0 && !rowOf_.contains(id)) rowsChanged = true;
+    }
     if (rowsChanged) ReloadRows();
     const int row = CurrentRow();
     const qint64 rowId = active ? table_->GetBookmark().rowid : 0;

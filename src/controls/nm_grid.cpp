@@ -95,6 +95,7 @@ TNMGrid::TNMGrid(QWidget* parent) : QTableView(parent) {
 TNMGrid::~TNMGrid() {
     editor_->removeEventFilter(this);
     link_.SetDataSource(nullptr);
+    setModel(nullptr);
 }
 
 // ---- binding and layout -----------------------------------------------------

@@ -80,6 +80,15 @@ TEST_F(DataSourceTest, LinksHearWhatChanged) {
              source.Resync();
          }, {"scrolled"}},
         {"nothing changed", [&] { source.Resync(); }, {}},
+        {"a row added by another cursor, then resync", [&] {
+             db::Table writer(*database, "ITEMS.DB");
+             writer.Open();
+             writer.Append();
+             writer.FieldByName("fNo").SetAsInteger(99);
+             writer.Post();
+             table->Last();
+             source.Resync();
+         }, {"rows"}},
         {"bracketed walk reports once", [&] {
              source.DisableControls();
              table->Last();
@@ -99,6 +108,7 @@ TEST_F(DataSourceTest, LinksHearWhatChanged) {
         EXPECT_EQ(link.events, s.events);
     }
     EXPECT_EQ(StoredName(2), "changed");
+    EXPECT_EQ(StoredCount(), 6);
     EXPECT_EQ(source.RowCount(), 0);
     EXPECT_EQ(source.CurrentRow(), -1);
 }
