@@ -15,8 +15,6 @@
 
 namespace nm {
 
-using db::DataSetState;
-
 // Paints the cells: the current cell (the whole current row with
 // dgRowSelect) and the rows selected with dgMultiSelect highlighted, after the
 // grid's OnDrawColumnCell handler had its say.
