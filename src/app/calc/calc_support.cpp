@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace nm {
 
@@ -24,16 +25,23 @@ double NumValue(const db::Field& field) {
     return field.AsFloat();
 }
 
-double Num(db::Table& table, const char* name) {
-    return NumValue(table.FieldByName(QString::fromLatin1(name)));
+db::Field& Fld(db::Table& table, const char* name) {
+    // Keyed by the address of the name: the names are string literals and
+    // the tables of totals_vector.h, so the cache stays small.
+    static std::unordered_map<const char*, QString> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name, QString::fromLatin1(name)).first;
+    return table.FieldByName(it->second);
 }
 
+double Num(db::Table& table, const char* name) { return NumValue(Fld(table, name)); }
+
 int Int(db::Table& table, const char* name) {
-    return table.FieldByName(QString::fromLatin1(name)).AsInteger();
+    return Fld(table, name).AsInteger();
 }
 
 void SetNum(db::Table& table, const char* name, double value) {
-    table.FieldByName(QString::fromLatin1(name)).SetAsFloat(value);
+    Fld(table, name).SetAsFloat(value);
 }
 
 int LineNumber(db::Table& table, const char* name) {
@@ -61,6 +69,13 @@ void ReadBlock(db::Table& table, const std::array<const char*, kBlockSize>& name
 }
 
 void ReopenOnIndex(db::Table& table, const QString& indexName) {
+    if (table.Active() && table.State() == db::DataSetState::Browse) {
+        // The same end state without the cost of opening the file again.
+        table.SetIndexName(indexName);
+        table.CancelRange();
+        table.First();
+        return;
+    }
     table.Close();
     table.SetIndexName(indexName);
     table.Open();
@@ -68,6 +83,7 @@ void ReopenOnIndex(db::Table& table, const QString& indexName) {
 
 CloseOnExit::~CloseOnExit() {
     for (db::Table* t : tables_) {
+        if (!t) continue;
         try {
             t->Close();
         } catch (...) {

@@ -64,6 +64,10 @@ inline bool IsCallCode(int code) { return code <= kMaxCallCode; }
 // empty or not a whole number.
 int LineCode(const db::Field& hinCD);
 
+// The field of the current record by name; the name's QString is made once
+// per name (the routines read many fields of many rows).
+db::Field& Fld(db::Table& table, const char* name);
+
 // The value of a numeric field or of a numeric text column (fMSu, fKin ...);
 // 0 for NULL and for an empty or blank text. A text that is not a number
 // raises the table layer's error.
@@ -95,12 +99,14 @@ double RoundWhole(int mode, double value);
 void ReadBlock(db::Table& table, const std::array<const char*, kBlockSize>& names,
                TotalsVector& into);
 
-// Closes the table, selects the index ("" for the primary key) and opens it
-// again on its first row.
+// Leaves the table open on the index ("" for the primary key), without a
+// range, on its first row: as closing, selecting the index and opening again
+// (an unposted record is discarded), but an open table is not reopened.
 void ReopenOnIndex(db::Table& table, const QString& indexName);
 
-// Closes the tables given at construction when the scope ends, also after an
-// exception: the totals routines leave the data module's tables closed.
+// Closes the tables given at construction (null entries are skipped) when
+// the scope ends, also after an exception: the totals routines leave the
+// data module's tables closed.
 class CloseOnExit {
 public:
     CloseOnExit(std::initializer_list<db::Table*> tables) : tables_(tables) {}

@@ -33,7 +33,7 @@ void addLine(db::Table& line, TotalsVector& sum, double& rouTan, double& rouGen)
     sum[kTotTeiKin] += Num(line, "fTeiKin");
     if (kind == kKindTax) sum[kTotZei] += Num(line, "fKin");
 
-    if (IsCallCode(LineCode(line.FieldByName("fHinCD")))) {
+    if (IsCallCode(LineCode(Fld(line, "fHinCD")))) {
         sum[kTotZei] += Num(line, "fMKake1");
         sum[kTotBuKin] += Num(line, "fMasTan");
         sum[kTotBuGen] += Num(line, "fMasGen");
@@ -94,7 +94,7 @@ void writeCallLine(db::Table& line, const EstimateContext& ctx, TotalsVector& v,
         if (i == kTotNyukin) continue;
         SetNum(line, kCallLineFurtherFields[i - kBlockSize], v[i]);
     }
-    line.FieldByName("fTanStr").SetAsCurrency(v[kTotNyukin]);
+    Fld(line, "fTanStr").SetAsCurrency(v[kTotNyukin]);
     SetNum(line, "fBuKin", v[kTotBuKinAll]);
     SetNum(line, "fBuGen", v[kTotBuGenAll]);
     SetNum(line, "fRouTan", rouTan);
@@ -133,6 +133,8 @@ void OyaKinMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, i
     db::Table& kbn = dbm.TblKbn;
     ReopenOnIndex(mei, "MeiIX2");
     kbn.Open();
+    // Opened once for the subtotal and tax lines of every page on the way.
+    ReopenOnIndex(dbm.TblMei4, "MeiIX4");
 
     WalkGuard walked;
     while (k > 0) {
@@ -158,6 +160,7 @@ void OyaKinMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, i
     mei.Close();
     mei.SetIndexName("");
     kbn.Close();
+    dbm.TblMei4.Close();
 }
 
 void writeHeader(db::Table& ken, int k, const TotalsVector& oldKin, const TotalsVector& newKin) {
@@ -178,7 +181,7 @@ void writeHeader(db::Table& ken, int k, const TotalsVector& oldKin, const Totals
 
 void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int k) {
     db::Database::Transaction transaction(dbm.DbIni);
-    CloseOnExit closer{&dbm.TblKen, &dbm.TblKbn, &dbm.TblMei};
+    CloseOnExit closer{&dbm.TblKen, &dbm.TblKbn, &dbm.TblMei, &dbm.TblMei4};
     TotalsVector oldKin{};
     TotalsVector newKin{};
     double rouTan = 0;
@@ -193,7 +196,6 @@ void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int k)
     ReopenOnIndex(mei, "");
     mei.SetRange({misNo, k}, {misNo, k});
     for (; !mei.Eof(); mei.Next()) addLine(mei, newKin, rouTan, rouGen);
-    mei.Close();
 
     if (k == 0) {
         ReadBlock(ken, kHeaderBlockFields, oldKin);
@@ -211,11 +213,12 @@ void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int k)
             SetNum(kbn, "fRouGen", rouGen);
             kbn.Post();
         }
-        kbn.Close();
         OyaKinMod(dbm, ctx, misNo, k, oldKin, newKin, rouTan, rouGen);
     }
 
     writeHeader(ken, k, oldKin, newKin);
+    dbm.TblMei.Close();
+    dbm.TblMei.SetIndexName("");
     transaction.Commit();
 }
 

@@ -17,7 +17,7 @@ const QString kKeyItem = QStringLiteral("fMisNo;fKouNo");
 // Stores the value when the field does not hold it yet; true when it did
 // not (the caller then posts).
 bool store(db::Table& t, const char* name, double value) {
-    db::Field& f = t.FieldByName(QString::fromLatin1(name));
+    db::Field& f = Fld(t, name);
     if (!f.IsNull() && NumValue(f) == value) return false;
     if (t.State() == db::DataSetState::Browse) t.Edit();
     f.SetAsFloat(value);
@@ -31,90 +31,103 @@ void postIfEditing(db::Table& t) {
 
 bool labourKind(int kind) { return (kind >= 0 && kind < kKindTax) || kind == kKindPriceText; }
 
-// The recursive walk of BuKakeKeiSet over one estimate.
+// The recursive walk of BuKakeKeiSet over one estimate. Each page is read
+// once; its call lines are brought up to date after the items they call.
 class LabourWalk {
 public:
     LabourWalk(TFrmDbm& dbm, const QString& misNo) : dbm_(dbm), misNo_(misNo) {}
 
     void run(int k) {
         path_.Enter(k);
-        db::Table& mei = dbm_.TblMei;
-        const std::vector<int> calls = callLines(k);
-        for (int gyoNo : calls) {
-            mei.SetRange({misNo_, k}, {misNo_, k});
-            mei.FindKey({misNo_, k, gyoNo});
-            const int code = LineCode(mei.FieldByName("fHinCD"));
-            if (done_.count(code) == 0) run(code);
-            mei.SetRange({misNo_, k}, {misNo_, k});
-            mei.FindKey({misNo_, k, gyoNo});
-            carryInto(mei, code);
+        std::vector<PageLine> lines = readPage(k);
+        for (PageLine& line : lines) {
+            if (!IsCallCode(line.code)) continue;
+            if (done_.count(line.code) == 0) run(line.code);
+            carryInto(k, line);
         }
-        writeTotals(k, sums(k));
+        writeTotals(k, lines);
         path_.Leave(k);
         done_.insert(k);
     }
 
 private:
-    // Line numbers of the item's call lines, in line order.
-    std::vector<int> callLines(int k) {
-        db::Table& mei = dbm_.TblMei;
-        std::vector<int> found;
-        mei.SetRange({misNo_, k}, {misNo_, k});
-        for (; !mei.Eof(); mei.Next())
-            if (IsCallCode(LineCode(mei.FieldByName("fHinCD")))) found.push_back(Int(mei, "fGyoNo"));
-        return found;
-    }
-
-    // The call line under the cursor takes the called item's totals times
-    // its quantities.
-    void carryInto(db::Table& line, int code) {
-        db::Table& kbn = dbm_.TblKbn;
-        if (!kbn.Locate(kKeyItem, {misNo_, code})) return;
-        const double mKake4 = Num(line, "fMSu") * Num(kbn, "fTKakeF1");
-        const double mKake5 = Num(line, "fGSu") * Num(kbn, "fTKakeF2");
-        store(line, "fMKake4", mKake4);
-        store(line, "fMKake5", mKake5);
-        store(line, "fBuKin", mKake4);
-        store(line, "fBuGen", mKake5);
-        postIfEditing(line);
-    }
-
-    struct Sums {
-        double estimate = 0;
-        double cost = 0;
+    // What the walk needs of one line of a page.
+    struct PageLine {
+        int gyoNo = 0;
+        int code = 0;
+        bool counted = false;  // kinds 0-4 and 7
+        double mSu = 0, gSu = 0, kake = 0;
+        double mKake4 = 0, mKake5 = 0;
+        bool current = false;  // fBuKin/fBuGen already equal fMKake4/fMKake5
     };
 
-    Sums sums(int k) {
+    std::vector<PageLine> readPage(int k) {
         db::Table& mei = dbm_.TblMei;
-        Sums s;
+        std::vector<PageLine> lines;
         mei.SetRange({misNo_, k}, {misNo_, k});
         for (; !mei.Eof(); mei.Next()) {
-            if (!CountsInTotals(Int(mei, "fGyoKu"))) continue;
-            if (IsCallCode(LineCode(mei.FieldByName("fHinCD")))) {
-                s.estimate += Num(mei, "fMKake4");
-                s.cost += Num(mei, "fMKake5");
-            } else {
-                const double kake = Num(mei, "fKake");
-                s.estimate += Num(mei, "fMSu") * kake;
-                s.cost += Num(mei, "fGSu") * kake;
-            }
+            PageLine l;
+            l.gyoNo = Int(mei, "fGyoNo");
+            l.code = LineCode(Fld(mei, "fHinCD"));
+            l.counted = CountsInTotals(Int(mei, "fGyoKu"));
+            l.mSu = Num(mei, "fMSu");
+            l.gSu = Num(mei, "fGSu");
+            l.kake = Num(mei, "fKake");
+            l.mKake4 = Num(mei, "fMKake4");
+            l.mKake5 = Num(mei, "fMKake5");
+            l.current = !Fld(mei, "fMKake4").IsNull() && !Fld(mei, "fMKake5").IsNull() &&
+                        !Fld(mei, "fBuKin").IsNull() && !Fld(mei, "fBuGen").IsNull() &&
+                        Num(mei, "fBuKin") == l.mKake4 && Num(mei, "fBuGen") == l.mKake5;
+            lines.push_back(l);
         }
-        return s;
+        return lines;
     }
 
-    void writeTotals(int k, const Sums& s) {
+    // The call line takes the called item's totals times its quantities;
+    // it is rewritten only when that changes something.
+    void carryInto(int k, PageLine& line) {
+        db::Table& kbn = dbm_.TblKbn;
+        if (!kbn.Locate(kKeyItem, {misNo_, line.code})) return;
+        const double mKake4 = line.mSu * Num(kbn, "fTKakeF1");
+        const double mKake5 = line.gSu * Num(kbn, "fTKakeF2");
+        if (line.current && line.mKake4 == mKake4 && line.mKake5 == mKake5) return;
+        line.mKake4 = mKake4;
+        line.mKake5 = mKake5;
+        db::Table& mei = dbm_.TblMei;
+        mei.CancelRange();
+        if (!mei.FindKey({misNo_, k, line.gyoNo})) return;
+        store(mei, "fMKake4", mKake4);
+        store(mei, "fMKake5", mKake5);
+        store(mei, "fBuKin", mKake4);
+        store(mei, "fBuGen", mKake5);
+        postIfEditing(mei);
+    }
+
+    void writeTotals(int k, const std::vector<PageLine>& lines) {
+        double estimate = 0;
+        double cost = 0;
+        for (const PageLine& l : lines) {
+            if (!l.counted) continue;
+            if (IsCallCode(l.code)) {
+                estimate += l.mKake4;
+                cost += l.mKake5;
+            } else {
+                estimate += l.mSu * l.kake;
+                cost += l.gSu * l.kake;
+            }
+        }
         if (k < 1) {
             db::Table& ken = dbm_.TblKen;
             if (!ken.Locate(kKey1, {misNo_})) return;
-            store(ken, "fBuKin2", s.estimate);
-            store(ken, "fBuGen2", s.cost);
+            store(ken, "fBuKin2", estimate);
+            store(ken, "fBuGen2", cost);
             postIfEditing(ken);
             return;
         }
         db::Table& kbn = dbm_.TblKbn;
         if (!kbn.Locate(kKeyItem, {misNo_, k})) return;
-        store(kbn, "fTKakeF1", Cur4(s.estimate));
-        store(kbn, "fTKakeF2", Cur4(s.cost));
+        store(kbn, "fTKakeF1", Cur4(estimate));
+        store(kbn, "fTKakeF2", Cur4(cost));
         postIfEditing(kbn);
     }
 
@@ -147,7 +160,7 @@ void SetBukakeGoukei(TFrmDbm& dbm, const QString& misNo) {
         double buKin = 0;
         double buGen = 0;
         if (labourKind(Int(mei, "fGyoKu"))) {
-            if (IsCallCode(LineCode(mei.FieldByName("fHinCD")))) {
+            if (IsCallCode(LineCode(Fld(mei, "fHinCD")))) {
                 buKin = Num(mei, "fMKake4");
                 buGen = Num(mei, "fMKake5");
             } else {
@@ -187,8 +200,8 @@ void BukakeSyoukeiPageCalc(TFrmDbm& dbm, const QString& misNo) {
             if (!mei.Eof() && Int(mei, "fGyoNo") == first) {
                 for (; !mei.Eof(); mei.Next()) {
                     if (!CountsInTotals(Int(mei, "fGyoKu"))) continue;
-                    const db::Field& kin = mei.FieldByName("fBuKin");
-                    const db::Field& gen = mei.FieldByName("fBuGen");
+                    const db::Field& kin = Fld(mei, "fBuKin");
+                    const db::Field& gen = Fld(mei, "fBuGen");
                     if (!kin.IsNull()) buKin += Cur(NumValue(kin));
                     if (!gen.IsNull()) buGen += Cur(NumValue(gen));
                 }

@@ -39,7 +39,7 @@ constexpr std::array<const char*, 5> kCallRepairFields = {"fMKake1", "fMasTan", 
 // Sets the field to the value when it holds another one; the table is put
 // into edit state only then.
 void setIfDifferent(db::Table& t, const char* name, double value) {
-    db::Field& f = t.FieldByName(QString::fromLatin1(name));
+    db::Field& f = Fld(t, name);
     if (NumValue(f) == value) return;
     if (t.State() == db::DataSetState::Browse) t.Edit();
     f.SetAsFloat(value);
@@ -94,7 +94,7 @@ private:
         RepairTotals t{};
         mei.SetRange({misNo_, k}, {misNo_, k});
         for (; !mei.Eof(); mei.Next()) {
-            const int code = LineCode(mei.FieldByName("fHinCD"));
+            const int code = LineCode(Fld(mei, "fHinCD"));
             if (!IsCallCode(code)) {
                 dropExpenseMaterial(mei);
                 const double kake = Num(mei, "fKake");
@@ -225,8 +225,8 @@ void RepairLoadedTotals(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo
         if (!ken.Active()) ken.Open();
         if (ken.Locate(kKey1, {misNo})) {
             ken.Edit();
-            ken.FieldByName("fKinHa").SetAsInteger(ctx.gKinHa);
-            ken.FieldByName("fTaniPer").SetAsInteger(ctx.gTaniPer);
+            Fld(ken, "fKinHa").SetAsInteger(ctx.gKinHa);
+            Fld(ken, "fTaniPer").SetAsInteger(ctx.gTaniPer);
             ken.Post();
             ctx.kinHa = ctx.gKinHa;
             ctx.taniPer = ctx.gTaniPer;

@@ -42,7 +42,7 @@ void walkRange(TFrmDbm& dbm, const QString& misNo, int kouNo, int gyoNo, int str
 
 // newValue - oldValue added to a field, in four-decimal fixed point.
 void shiftField(db::Table& t, const char* name, double oldValue, double newValue) {
-    db::Field& f = t.FieldByName(QString::fromLatin1(name));
+    db::Field& f = Fld(t, name);
     f.SetAsFloat(FromCur(Cur(NumValue(f)) - Cur(oldValue) + Cur(newValue)));
 }
 
@@ -70,12 +70,12 @@ void SyoukeiMod(TFrmDbm& dbm, const QString& misNo, int kouNo, int gyoNo, int st
         for (size_t i = 0; i < kSubtotalFields.size(); ++i) {
             const char* name = kSubtotalFields[i];
             if (!isLabourQuantity(name) && !CountsInSubtotal(kind)) continue;
-            const db::Field& f = line.FieldByName(QString::fromLatin1(name));
+            const db::Field& f = Fld(line, name);
             if (!f.IsNull()) sums[i] += Cur(NumValue(f));
         }
     });
     for (size_t i = 0; i < kSubtotalFields.size(); ++i)
-        into.FieldByName(QString::fromLatin1(kSubtotalFields[i])).SetAsFloat(FromCur(sums[i]));
+        Fld(into, kSubtotalFields[i]).SetAsFloat(FromCur(sums[i]));
 }
 
 void ZeiMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo, int gyoNo,
@@ -83,13 +83,13 @@ void ZeiMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int 
     int64_t base = 0;
     walkRange(dbm, misNo, kouNo, gyoNo, strGyo, endGyo, [&](db::Table& line) {
         if (!CountsInTaxBase(Int(line, "fGyoKu"))) return;
-        const db::Field& kin = line.FieldByName("fKin");
+        const db::Field& kin = Fld(line, "fKin");
         if (!kin.IsNull()) base += Cur(NumValue(kin));
     });
     const double baseValue = FromCur(base);
     const double tax = baseValue * (ctx.zRitsu / 100.0);
-    into.FieldByName("fMasTan").SetAsFloat(baseValue);
-    into.FieldByName("fKin").SetAsFloat(HasuCalc(ctx.zHasu, 0, Cur(tax)));
+    Fld(into, "fMasTan").SetAsFloat(baseValue);
+    Fld(into, "fKin").SetAsFloat(HasuCalc(ctx.zHasu, 0, Cur(tax)));
 }
 
 void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
@@ -108,7 +108,7 @@ void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& mi
             SyoukeiMod(dbm, misNo, kouNo, gyoNo, strGyo, endGyo, mei4);
         } else {
             ZeiMod(dbm, ctx, misNo, kouNo, gyoNo, strGyo, endGyo, mei4);
-            if (renameTaxLines) mei4.FieldByName("fMei").SetAsString(TaxLineName(ctx.zRitsu));
+            if (renameTaxLines) Fld(mei4, "fMei").SetAsString(TaxLineName(ctx.zRitsu));
         }
         mei4.Post();
     }
@@ -118,7 +118,8 @@ void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& mi
 void Syoukei1Mod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
                  int gyoNo, TotalsVector& oldKin, TotalsVector& newKin) {
     db::Table& mei4 = dbm.TblMei4;
-    CloseOnExit closer{&mei4};
+    const bool leaveOpen = mei4.Active() && mei4.IndexName().compare("MeiIX4", Qt::CaseInsensitive) == 0;
+    CloseOnExit closer{leaveOpen ? nullptr : &mei4};
     ReopenOnIndex(mei4, "MeiIX4");
 
     // Subtotals over the line follow its change. The list-price amount
@@ -153,7 +154,7 @@ void Syoukei1Mod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo,
             HasuCalc(ctx.zHasu, 0, Cur(Num(mei4, "fMasTan") * (ctx.zRitsu / 100.0)));
         oldKin[kTotZei] += oldTax;
         oldKin[kTotKin] += oldTax;
-        mei4.FieldByName("fKin").SetAsFloat(newTax);
+        Fld(mei4, "fKin").SetAsFloat(newTax);
         newKin[kTotZei] += newTax;
         newKin[kTotKin] += newTax;
         mei4.Post();

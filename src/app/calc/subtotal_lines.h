@@ -45,7 +45,9 @@ void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& mi
 // Line gyoNo of item kouNo changed its totals from oldKin to newKin: the
 // subtotal and tax lines whose range covers it follow by differences, the
 // subtotals over a changed tax line follow that tax, and the tax lines'
-// change (tax and amount) is added to both vectors.
+// change (tax and amount) is added to both vectors. Uses TblMei4, which it
+// closes afterwards unless the caller had it open on "MeiIX4" (the walk up
+// the tree keeps it open for all the pages it passes).
 void Syoukei1Mod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
                  int gyoNo, TotalsVector& oldKin, TotalsVector& newKin);
 

@@ -24,7 +24,7 @@ void forEachSummingLine(TFrmDbm& dbm, const QString& misNo, int kouNo, Visit vis
 }
 
 void setLineNumber(db::Table& t, const char* name, int value) {
-    t.FieldByName(QString::fromLatin1(name)).SetAsInteger(value);
+    Fld(t, name).SetAsInteger(value);
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// Benchmark of the totals engine on a large estimate: 20,000 lines in 300
+// construction items five levels deep, each page with a subtotal and a tax
+// line.
+//
+// - One line of an item on the deepest level changes and KouKinCalc carries
+//   the change to the header: must take under 10 ms.
+// - The repair of the whole estimate (RecordChk from the root page) and the
+//   complete fix-ups of an oldest-version file: must take under 1 s.
+// Prints the figures; exits with 1 when a target is missed.
+#include "app/calc/estimate_context.h"
+#include "app/calc/kou_totals.h"
+#include "app/calc/labour_totals.h"
+#include "app/calc/record_repair.h"
+#include "app/calc/subtotal_lines.h"
+#include "app/data_module.h"
+#include "app/schema/work_tables.h"
+#include "platform/db/table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace nm;
+
+namespace {
+
+constexpr int kLines = 20000;
+constexpr int kItems = 300;
+constexpr int kLevels = 5;
+const QString kEst = QStringLiteral("FrmMis");
+
+double millis(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// Item numbers per level: 3 on the first, four children each below, the
+// last level cut so that there are kItems in all.
+std::vector<std::vector<int>> levels() {
+    std::vector<std::vector<int>> byLevel(kLevels);
+    int next = 1;
+    for (int l = 0; l < kLevels && next <= kItems; ++l) {
+        const int want = l == 0 ? 3 : static_cast<int>(byLevel[l - 1].size()) * 4;
+        for (int i = 0; i < want && next <= kItems; ++i) byLevel[l].push_back(next++);
+    }
+    return byLevel;
+}
+
+void append(db::Table& t, std::initializer_list<std::pair<const char*, QVariant>> values) {
+    t.Append();
+    for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
+    t.Post();
+}
+
+// The estimate with stale totals everywhere: the repair builds them.
+void buildEstimate(TFrmDbm& dbm) {
+    db::Database::Transaction transaction(dbm.DbIni);
+    db::Table ken(dbm.DbIni, "M10KENMEI.DB");
+    db::Table kbn(dbm.DbIni, "M10KBN.DB");
+    db::Table mei(dbm.DbIni, "M9MEISAI.DB");
+    ken.Open();
+    kbn.Open();
+    mei.Open();
+    append(ken, {{"fMisNo", kEst}, {"fKinHa", 1}, {"fZRitsu", 10}, {"fZHasu", "1"}, {"fNyuKu", 0}});
+
+    const auto byLevel = levels();
+    std::vector<int> parent(kItems + 1, 0);
+    for (int l = 1; l < kLevels; ++l)
+        for (size_t i = 0; i < byLevel[l].size(); ++i) parent[byLevel[l][i]] = byLevel[l - 1][i / 4];
+
+    append(kbn, {{"fMisNo", kEst}, {"fKouNo", 0}, {"fOKouNo", 0}, {"fFLG", 1}});
+    for (int k = 1; k <= kItems; ++k)
+        append(kbn, {{"fMisNo", kEst}, {"fKouNo", k}, {"fOKouNo", parent[k]}, {"fFLG", 1}});
+
+    // Each page: its call lines first, then ordinary lines, then a subtotal
+    // over everything above it and a tax line over everything.
+    std::vector<std::vector<int>> children(kItems + 1);
+    for (int k = 1; k <= kItems; ++k) children[parent[k]].push_back(k);
+    const int pages = kItems + 1;
+    const int plainTotal = kLines - kItems - 2 * pages;
+    const int plainPerPage = plainTotal / pages;
+    int lines = 0;
+    for (int page = 0; page < pages; ++page) {
+        int g = 0;
+        for (int child : children[page]) {
+            append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g},
+                         {"fHinCD", QString::number(child)}, {"fGyoKu", 0},
+                         {"fMSu", "2"}, {"fGSu", "3"}});
+        }
+        const int plain = plainPerPage + (page == 0 ? plainTotal - plainPerPage * pages : 0);
+        for (int i = 0; i < plain; ++i) {
+            const int price = 100 + (page * 37 + i * 11) % 900;
+            append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g},
+                         {"fHinCD", QString::number(1001 + i)}, {"fGyoKu", i % 7 == 3 ? 1 : 0},
+                         {"fMSu", "3"}, {"fGSu", "3"}, {"fKake", 0.25},
+                         {"fMTan", QString::number(price)}, {"fKin", QString::number(3 * price)},
+                         {"fGen", 2.0 * price}, {"fZai", 1.0 * price}, {"fBuKin", 0.75},
+                         {"fBuGen", 0.75}, {"fSouKin", 3.3 * price}, {"fTeiKin", 4.0 * price}});
+        }
+        const int last = g;
+        append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g}, {"fHinCD", "91001"},
+                     {"fGyoKu", 5}, {"fMSu", "1"}, {"fGSu", QString::number(last)}});
+        append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g}, {"fHinCD", "91002"},
+                     {"fGyoKu", 4}, {"fMSu", "1"}, {"fGSu", QString::number(g - 1)}});
+        lines += g;
+    }
+    transaction.Commit();
+    std::printf("estimate: %d lines, %d items, %d levels\n", lines, kItems, kLevels);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    TFrmDbm dbm;
+    dbm.SetDatabaseFolder("NMRAINI8", dir.path());
+    schema::CreateData0(dbm.DbIni);
+    buildEstimate(dbm);
+
+    EstimateContext ctx;
+    ctx.zRitsu = 10;
+    ctx.zHasu = 1;
+    ctx.gSyori = 1;
+
+    bool ok = true;
+    const double pageCalc = millis([&] {
+        db::Database::Transaction transaction(dbm.DbIni);
+        for (int k = kItems; k >= 0; --k) SyoukeiPageCalc(dbm, ctx, kEst, k, 0, true);
+        transaction.Commit();
+    });
+    std::printf("subtotal and tax lines of every page: %.1f ms\n", pageCalc);
+
+    const double repair = millis([&] { RecordChk(dbm, ctx, kEst, 0); });
+    std::printf("repair of the whole estimate (RecordChk): %.1f ms\n", repair);
+    ok = ok && repair < 1000;
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"BuKakeKeiSet", [&] { BuKakeKeiSet(dbm, kEst, 0); }},
+        {"SetBukakeGoukei", [&] { SetBukakeGoukei(dbm, kEst); }},
+        {"BukakeSyoukeiPageCalc", [&] { BukakeSyoukeiPageCalc(dbm, kEst); }},
+        {"SetZeroToNewField", [&] { SetZeroToNewField(dbm, kEst); }},
+        {"SetBukakeTanka", [&] { SetBukakeTanka(dbm, kEst); }},
+    };
+    for (const auto& step : steps) std::printf("  %s: %.1f ms\n", step.name, millis(step.run));
+    const double fixups = millis([&] { RepairLoadedTotals(dbm, ctx, kEst, 100); });
+    std::printf("all fix-ups of an oldest-version file, in one transaction: %.1f ms\n", fixups);
+    ok = ok && fixups < 1000;
+
+    // Build the totals by differences from the bottom up once, so that the
+    // header holds what KouKinCalc maintains (tax lines of call lines too).
+    const double full = millis([&] {
+        for (int k = kItems; k >= 0; --k) KouKinCalc(dbm, ctx, kEst, k);
+    });
+    std::printf("KouKinCalc of every item, bottom up: %.1f ms\n", full);
+
+    // One line of the last item (deepest level) changes, then KouKinCalc.
+    const int deepest = kItems;
+    std::vector<double> times;
+    db::Table line(dbm.DbIni, "M9MEISAI.DB");
+    for (int run = 0; run < 50; ++run) {
+        line.Open();
+        line.FindKey({kEst, deepest, 1});
+        line.Edit();
+        line.FieldByName("fKin").SetAsFloat(1000 + run);
+        line.Post();
+        line.Close();
+        times.push_back(millis([&] { KouKinCalc(dbm, ctx, kEst, deepest); }));
+    }
+    const double first = times.front();
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    const double p90 = times[times.size() * 9 / 10];
+    std::printf("one line changed, KouKinCalc to the header (%zu runs): first %.2f ms, median %.2f ms, "
+                "90th percentile %.2f ms, worst %.2f ms\n",
+                times.size(), first, median, p90, times.back());
+    ok = ok && median < 10;
+
+    std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
+    return ok ? 0 : 1;
+}
