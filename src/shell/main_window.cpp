@@ -35,7 +35,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <string_view>
 
 namespace nm {
 
@@ -143,6 +142,8 @@ void TFrmMain::buildMenus() {
         m->setObjectName(s(def.component));
         m->setProperty("groupIndex", def.groupIndex);
         menus_[m->objectName()] = m;
+        // Handlers registered since the last look count from now on.
+        connect(m, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
         const QString open = s(def.openHandler);
         if (open == QStringLiteral("KR1Click"))
             connect(m, &QMenu::aboutToShow, this, [this] { KR1Click(); });
@@ -167,17 +168,18 @@ void TFrmMain::buildMenus() {
         auto* a = new QAction(s(def.caption), this);
         a->setObjectName(component);
         a->setProperty("handler", s(def.handler));
-        if (*def.shortcut) {
-            a->setShortcut(QKeySequence(s(def.shortcut)));
-            a->setShortcutContext(Qt::ApplicationShortcut);
-        }
+        if (*def.shortcut) a->setShortcut(QKeySequence(s(def.shortcut)));
         // Check marks are set by the handlers, never by the click itself.
         a->setCheckable(def.flags & MenuCheckable);
         a->setChecked(def.flags & MenuChecked);
         if (def.flags & MenuDisabled) ruleEnabled_[component] = false;
-        connect(a, &QAction::triggered, this, [this, a, component] {
+        const QString menuName = s(def.menu);
+        connect(a, &QAction::triggered, this, [this, a, component, menuName] {
             if (a->isCheckable()) a->setChecked(!a->isChecked());  // undo Qt's own toggle
-            dispatch(component);
+            // A shortcut reaches the item without opening its menu: the menu's
+            // opening handler runs first all the same, and may disable it.
+            runOpeningHandler(menuName);
+            if (a->isEnabled()) dispatch(component);
         });
         parentMenu->addAction(a);
         addAction(a);  // shortcuts work wherever the focus is
@@ -408,20 +410,18 @@ bool TFrmMain::isChecked(const QString& component) const {
     return a && a->isChecked();
 }
 
+void TFrmMain::runOpeningHandler(const QString& menuName) {
+    if (menuName == QStringLiteral("KR1")) KR1Click();
+    if (menuName == QStringLiteral("MnShow") || menuName == QStringLiteral("MnShow1")) MnShowClick();
+}
+
 void TFrmMain::runCommand(const QString& component) {
     QAction* a = action(component);
     if (!a) return;
-    // A menu item's parent menu runs its opening handler first, as when the
-    // item is reached through the menu or its shortcut.
-    for (const MenuItemDef& def : mainMenuItems())
-        if (component == s(def.component)) {
-            for (const MenuDef& m : mainMenus())
-                if (std::string_view(m.component) == def.menu) emit menus_[s(m.component)]->aboutToShow();
-            break;
-        }
+    // The item's menu takes its state first, as when the user opens it.
+    if (const MenuItemDef* def = findMenuItem(component.toUtf8().constData())) runOpeningHandler(s(def->menu));
     applyEnabled(component);
-    if (!a->isEnabled()) return;
-    a->trigger();
+    if (a->isEnabled()) a->trigger();
 }
 
 void TFrmMain::dispatch(const QString& component) {

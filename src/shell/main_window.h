@@ -156,6 +156,7 @@ private:
     void FormCreate();
     void FormShow();
     void dispatch(const QString& component);
+    void runOpeningHandler(const QString& menuName);
     void forward(const QString& button);
     bool handlerAvailable(const QString& handler) const;
     void setRuleEnabled(const QString& component, bool enabled);

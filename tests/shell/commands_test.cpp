@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,21 @@ TEST(CommandEnabling, ReportMenuNeedsAnEstimateWindow) {
     mis->orderPrint = true;
     emit w.main->menu("KR1")->aboutToShow();
     EXPECT_TRUE(w.enabled("MnLstHat"));
+}
+
+TEST(CommandEnabling, ShortcutRunsTheMenusOpeningHandlerFirst) {
+    Windowed w;
+    w.create({"MnLstGenClick"});
+    test::openFakeEstimate(*w.main);
+    emit w.main->menu("KR1")->aboutToShow();
+    QAction* report = w.main->action("MnLstGen");
+    ASSERT_TRUE(report->isEnabled());
+    // The estimate window goes; the item still looks enabled until its menu
+    // opens, but reaching it by its shortcut opens the menu's state first.
+    delete w.main->mdiArea()->subWindowList().first();
+    report->trigger();
+    EXPECT_TRUE(w.called.isEmpty());
+    EXPECT_FALSE(report->isEnabled());
 }
 
 TEST(CommandEnabling, ViewMenuTreeAndPicture) {

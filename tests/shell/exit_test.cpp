@@ -167,3 +167,45 @@ TEST(Exit, SilentAbortOfAnEstimateWindowKeepsEverything) {
 
 }  // namespace
 }  // namespace nm
+
+namespace nm {
+namespace {
+
+TEST(ProgramsByName, ConvertersStartOnlyAfterTheProgramClosed) {
+    struct Case {
+        const char* item;
+        MsgResult answer;
+        bool childCancels;
+        const char* started;  // "" when nothing starts
+    };
+    const Case cases[] = {
+        {"F1", MsgResult::Yes, false, "NMMigrate"},
+        {"K1", MsgResult::Yes, false, "NMItemConv"},
+        {"A1", MsgResult::Yes, false, "NMMasterConv"},
+        {"F1", MsgResult::No, false, ""},
+        {"F1", MsgResult::Yes, true, ""},  // a save question was cancelled
+        {"N2", MsgResult::No, false, "NMLayoutV8"},  // the designer asks nothing
+    };
+    for (const Case& c : cases) {
+        test::ShellScratch env;
+        env.messages.answers = {c.answer};
+        QStringList started;
+        MainWindowServices services;
+        services.startProgram = [&](const QString& program) { started << program; };
+        TFrmMain main(services);
+        main.show();
+        if (c.childCancels) main.mdiArea()->addSubWindow(new AskingChild(true))->show();
+        main.runCommand(QString::fromLatin1(c.item));
+        EXPECT_EQ(started.join(','), QString::fromLatin1(c.started)) << c.item;
+        const bool asked = QByteArray(c.item) != "N2";
+        EXPECT_EQ(env.messages.texts(),
+                  asked ? QStringList({"\r\nネモリアを終了してから変換処理を行います。続行しますか？"}) : QStringList())
+            << c.item;
+        EXPECT_EQ(env.messages.beeps, asked ? 1 : 0);
+        EXPECT_EQ(main.isVisible(), started.isEmpty() || !asked) << c.item;
+        main.mdiArea()->closeAllSubWindows();
+    }
+}
+
+}  // namespace
+}  // namespace nm
