@@ -49,6 +49,8 @@ struct FormulaCase {
     double cost;   // fMGen
 };
 
+void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.name; }
+
 Values expenses(const char* siki1, const char* siki2, int keiKu2 = 1) {
     return {{"fSyuTai", 3}, {"fSiki1", siki1}, {"fMaru1", 0}, {"fSiki2", siki2}, {"fMaru2", 0},
             {"fKeiKu", 3}, {"fKeiKu2", keiKu2}};
