@@ -7,6 +7,8 @@
 
 namespace nm::calc {
 
+QString Numbered(const char* prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); }
+
 bool IsBlank(const db::Field& f) {
     if (f.IsNull()) return true;
     return f.DataType() == db::FieldType::Alpha && f.AsString().trimmed().isEmpty();

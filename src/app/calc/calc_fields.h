@@ -16,6 +16,9 @@ class Table;
 
 namespace nm::calc {
 
+// A field name with a number: Numbered("fMKake", 2) is "fMKake2".
+QString Numbered(const char* prefix, int n);
+
 // A field with no value: NULL, or an empty text (a Paradox table kept no
 // empty texts, so older rows and new ones mean the same).
 bool IsBlank(const db::Field& f);

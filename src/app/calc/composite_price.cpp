@@ -30,11 +30,7 @@ constexpr std::array<PriceBand, 6> kPriceBands = {{
 // The labour-rate letters in column order.
 constexpr std::array<char16_t, 5> kLabourLetters = {u'C', u'D', u'Q', u'R', u'S'};
 
-double field(db::Table& table, const QString& name) {
-    return NumValue(table.FieldByName(name));
-}
 
-QString numbered(const char* prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); }
 
 // The master value, or the entered one, by TankaSW.
 double chosen(int tankaSW, double master, double entered) {
@@ -59,38 +55,39 @@ public:
         for (int n = 1; n <= 5; ++n) {
             if (c == kLabourLetters[n - 1]) {
                 column_ = n;
-                return chosen(tankaSW_, field(line_, numbered("fMKake", n)), field(line_, "fKake"));
+                const double master = NumValue(line_.FieldByName(calc::Numbered("fMKake", n)));
+                return chosen(tankaSW_, master, Num(line_, "fKake"));
             }
         }
         if (c >= u'E' && c <= u'I')
-            return field(header_, numbered("fRoumu", c - u'E' + 1));
+            return NumValue(header_.FieldByName(calc::Numbered("fRoumu", c - u'E' + 1)));
         switch (c) {
         case u'A': {
-            const double rate = field(header_, "fTRitsu") / 100;
-            const double price = chosen(tankaSW_, field(line_, "fMasTan"), field(line_, "fMTan"));
+            const double rate = Num(header_, "fTRitsu") / 100;
+            const double price = chosen(tankaSW_, Num(line_, "fMasTan"), Num(line_, "fMTan"));
             return HasuCalc(ctx_.hasu, ctx_.tanSyo, Cur(price * rate));
         }
         case u'B':
-            return chosen(tankaSW_, field(line_, "fMasGen"), field(line_, "fMGen"));
+            return chosen(tankaSW_, Num(line_, "fMasGen"), Num(line_, "fMGen"));
         case u'J':
-            return field(line_, "fRitsu1") / 100;
+            return Num(line_, "fRitsu1") / 100;
         case u'K':
-            return field(line_, "fRitsu2") / 100;
+            return Num(line_, "fRitsu2") / 100;
         case u'L':
             return setting("fFLSu1");
         case u'M':
             return setting("fFMSu1");
         case u'U':
-            return field(line_, "fHokyu");
+            return Num(line_, "fHokyu");
         case u'V':
-            return field(line_, "fTeiTan");
+            return Num(line_, "fTeiTan");
         default:
             return std::nullopt;
         }
     }
 
 private:
-    double setting(const QString& name) { return field(calc::SettingsRow(dbm_), name); }
+    double setting(const char* name) { return Num(calc::SettingsRow(dbm_), name); }
 
     TFrmDbm& dbm_;
     const EstimateContext& ctx_;
@@ -106,7 +103,7 @@ int GetTankaHasu(TFrmDbm& dbm, double myKin) {
     db::Table& settings = calc::SettingsRow(dbm);
     for (int band = 0; band < int(kPriceBands.size()); ++band) {
         if (myKin >= kPriceBands[band].first && myKin <= kPriceBands[band].last)
-            return settings.FieldByName(numbered("fTHasu", band + 1)).AsInteger() - 1;
+            return settings.FieldByName(calc::Numbered("fTHasu", band + 1)).AsInteger() - 1;
     }
     return -1;
 }

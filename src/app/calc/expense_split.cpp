@@ -58,8 +58,9 @@ void KeihiSetMod(TFrmDbm& dbm, db::Table& tTbl) {
     const int code = LineCode(hinCD);
     db::Table& settings = calc::SettingsRow(dbm);
     for (const RangeTarget& target : kRangeOrder) {
-        const QString n = QString::number(target.range);
-        if (calc::CodeRange(settings, "fBunS" + n, "fBunE" + n).Holds(code)) {
+        const calc::CodeRange range(settings, calc::Numbered("fBunS", target.range),
+                                    calc::Numbered("fBunE", target.range));
+        if (range.Holds(code)) {
             put(tTbl, target.amount, amount);
             put(tTbl, target.cost, cost);
             return;

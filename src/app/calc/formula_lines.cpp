@@ -36,9 +36,7 @@ LabourRateChooser& chooser() {
     return registered;
 }
 
-QString numbered(const char* prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); }
 
-double number(db::Table& table, const QString& name) { return NumValue(table.FieldByName(name)); }
 
 // Which lines above a formula line its range values take, read once from
 // the formula row (dbm.TblKis) and the settings row.
@@ -116,12 +114,12 @@ private:
         if (kind < 1 || !(priced || lineKind == kKindPriceText) || !selection_.selects(kind, code))
             return;
         if (priced) {
-            h[kK] += number(mei_, QStringLiteral("fKin"));
-            h[kL] += number(mei_, QStringLiteral("fGen"));
+            h[kK] += Num(mei_, "fKin");
+            h[kL] += Num(mei_, "fGen");
         }
-        const double mSu = number(mei_, QStringLiteral("fMSu"));
-        const double gSu = number(mei_, QStringLiteral("fGSu"));
-        const double kake = number(mei_, QStringLiteral("fKake"));
+        const double mSu = Num(mei_, "fMSu");
+        const double gSu = Num(mei_, "fGSu");
+        const double kake = Num(mei_, "fKake");
         h[kM] += mSu * kake;
         h[kN] += gSu * kake;
         h[kO] += mSu;
@@ -131,8 +129,8 @@ private:
     // A call line adds the called item's range values times its quantities;
     // amounts and costs as whole amounts.
     void addCalledItem(int called, RangeValues& h) {
-        const double q = number(mei_, QStringLiteral("fMSu"));
-        const double g = number(mei_, QStringLiteral("fGSu"));
+        const double q = Num(mei_, "fMSu");
+        const double g = Num(mei_, "fGSu");
         const db::Bookmark here = mei_.GetBookmark();
         RangeValues c{};
         sum(called, kCalledItemLines, c);
@@ -169,15 +167,15 @@ public:
         if (c >= u'E' && c <= u'I') return header_.roumu[c - u'E'];
         if (c >= u'K' && c <= u'P') return range_[c - u'K'];
         switch (c) {
-        case u'A': return number(line_, QStringLiteral("fMasTan"));
-        case u'B': return number(line_, QStringLiteral("fMasGen"));
-        case u'C': return number(line_, QStringLiteral("fMKake1"));
-        case u'D': return number(line_, QStringLiteral("fMKake2"));
-        case u'Q': return number(line_, QStringLiteral("fMKake3"));
-        case u'R': return number(line_, QStringLiteral("fMKake4"));
-        case u'S': return number(line_, QStringLiteral("fMKake5"));
+        case u'A': return Num(line_, "fMasTan");
+        case u'B': return Num(line_, "fMasGen");
+        case u'C': return Num(line_, "fMKake1");
+        case u'D': return Num(line_, "fMKake2");
+        case u'Q': return Num(line_, "fMKake3");
+        case u'R': return Num(line_, "fMKake4");
+        case u'S': return Num(line_, "fMKake5");
         case u'J': return header_.priceRate;
-        case u'V': return number(line_, QStringLiteral("fTeiTan"));
+        case u'V': return Num(line_, "fTeiTan");
         default: return std::nullopt;
         }
     }
@@ -194,7 +192,7 @@ int labourColumn(TFrmDbm& dbm, db::Table& line, const QString& formulaWithT) {
     int column = 1;
     int nonZero = 0;
     for (int n = 1; n <= 5; ++n) {
-        if (number(line, numbered("fMKake", n)) != 0) {
+        if (NumValue(line.FieldByName(calc::Numbered("fMKake", n))) != 0) {
             column = n;
             ++nonZero;
         }
@@ -236,8 +234,9 @@ void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo
         CloseOnExit closeHeader{&dbm.TblKen};
         dbm.TblKen.Open();
         if (!dbm.TblKen.Locate(QStringLiteral("fMisNo"), {tMisNo})) return;
-        for (int n = 1; n <= 5; ++n) header.roumu[n - 1] = number(dbm.TblKen, numbered("fRoumu", n));
-        header.priceRate = number(dbm.TblKen, QStringLiteral("fTRitsu")) / 100;
+        for (int n = 1; n <= 5; ++n)
+            header.roumu[n - 1] = NumValue(dbm.TblKen.FieldByName(calc::Numbered("fRoumu", n)));
+        header.priceRate = Num(dbm.TblKen, "fTRitsu") / 100;
     }
 
     db::Table& kis = dbm.TblKis;
@@ -265,7 +264,7 @@ void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo
         if (column >= 1) s.replace(u'T', QChar(u"CDQRS"[column - 1]));
         double value = EvaluateMasterFormula(s, rules);
 
-        const QChar digit = RoundingDigitOf(kis.FieldByName(numbered("fMaru", f)));
+        const QChar digit = RoundingDigitOf(kis.FieldByName(calc::Numbered("fMaru", f)));
         const int e = (digit >= u'0' && digit <= u'9') ? digit.unicode() - u'0' : GetTankaHasu(dbm, value);
         value = RoundUnitPrice(ctx.hasu, ctx.tanSyo, e, value);
 
