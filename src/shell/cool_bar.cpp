@@ -30,7 +30,8 @@ void CoolBar::setToolBars(const std::array<QToolBar*, kBandCount>& toolbars) {
         bar->setParent(this);
         bar->setMovable(false);
         bar->setFloatable(false);
-        bar->installEventFilter(this);
+        // Hints are shown by the buttons; the bar decides whether they may.
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) button->installEventFilter(this);
         bands_[i].toolbar = i + 1;
     }
     relayout();

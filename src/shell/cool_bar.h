@@ -18,7 +18,7 @@ class CoolBar : public QWidget {
 public:
     explicit CoolBar(QWidget* parent = nullptr);
 
-    // The toolbars 1 to 5; the bar takes them as its children.
+    // The toolbars 1 to 5, with their buttons; the bar takes them as its children.
     void setToolBars(const std::array<QToolBar*, kBandCount>& toolbars);
     QToolBar* toolBar(int number) const;  // 1..5
 

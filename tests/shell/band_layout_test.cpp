@@ -8,6 +8,9 @@
 #include "shell_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
@@ -218,6 +221,26 @@ TEST(ViewSettings, StandardLayoutRestoresBandsAndCaptions) {
     EXPECT_FALSE(QFile::exists(settings.file("M8zaicol1.dat")));
     EXPECT_FALSE(QFile::exists(settings.file("M8zaicol5.dat")));
     EXPECT_TRUE(QFile::exists(settings.file("M8zaicol6.dat")));
+}
+
+TEST(ViewSettings, HintsOnlyWhileCaptionsAreOff) {
+    test::ShellScratch env;
+    TFrmMain main;
+    main.show();
+    QWidget* button = main.toolBar(2)->widgetForAction(main.action("SpTree"));
+    ASSERT_NE(button, nullptr);
+    const auto hintShown = [&] {
+        QToolTip::showText(QPoint(0, 0), QStringLiteral("other"));
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &help);
+        return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("工事階層の表示");
+    };
+    EXPECT_TRUE(hintShown());
+    main.runCommand("MnShowCap");
+    EXPECT_FALSE(hintShown());
+    main.runCommand("MnShowCap");
+    EXPECT_TRUE(hintShown());
+    QToolTip::hideText();
 }
 
 TEST(ViewSettings, CreationReadsRegistryPreferences) {
