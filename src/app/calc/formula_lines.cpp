@@ -10,12 +10,10 @@
 #include "app/calc/record_repair.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
-#include "platform/errors.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace nm {
 
