@@ -173,7 +173,6 @@ void TFrmMain::buildMenus() {
         a->setCheckable(def.flags & MenuCheckable);
         a->setChecked(def.flags & MenuChecked);
         if (def.flags & MenuDisabled) ruleEnabled_[component] = false;
-        if (def.flags & MenuHidden) a->setVisible(false);
         const QString menuName = s(def.menu);
         connect(a, &QAction::triggered, this, [this, a, component, menuName] {
             if (a->isCheckable()) a->setChecked(!a->isChecked());  // undo Qt's own toggle

@@ -2,7 +2,6 @@
 // handler, the message boxes, then the program entry.
 #include "platform/messages.h"
 #include "shell/exception_handler.h"
-#include "shell/maintenance/tool_commands.h"
 #include "shell/message_box_service.h"
 #include "shell/startup.h"
 
@@ -17,11 +16,6 @@ int main(int argc, char* argv[]) {
     nm::addDataModuleServices(plan.mainWindow);
     plan.mainWindow.startProgram = nm::startSiblingProgram;
     plan.mainWindow.openDocument = nm::openWithDesktop;
-
-    nm::ToolCommandServices tools;
-    if (const auto open = plan.mainWindow.openMisFile)
-        tools.openEstimate = [open](nm::TFrmMain& main, const QString& file) { open(main, file, 0); };
-    nm::registerToolCommands(nm::programCommands(), tools);
 
     const nm::StartupOutcome outcome = nm::runNm101(plan);
     nm::setMessageService(nullptr);
