@@ -12,8 +12,9 @@ namespace nm::db::detail {
 namespace {
 
 constexpr int kFirstPage = 16;
-constexpr int kMaxPage = 1024;
-constexpr size_t kMaxWindow = 4096;
+constexpr int kResyncPage = 4;
+constexpr int kMaxPage = 256;
+constexpr size_t kMaxWindow = 1024;
 
 bool sameFields(const TableDef& a, const TableDef& b) {
     if (a.fields.size() != b.fields.size()) return false;
@@ -26,16 +27,16 @@ bool sameFields(const TableDef& a, const TableDef& b) {
 
 // Binds a stored cell as it is.
 void bindCell(sqlite3_stmt* stmt, int position, const Row& row, int field) {
-    const Cell& c = row.cells[static_cast<size_t>(field)];
+    const Cell c = row.cell(field);
     switch (c.kind) {
     case Cell::Null: sqlite3_bind_null(stmt, position); break;
     case Cell::Int: sqlite3_bind_int64(stmt, position, c.i); break;
     case Cell::Real: sqlite3_bind_double(stmt, position, c.d); break;
     case Cell::Text:
-        sqlite3_bind_text(stmt, position, row.arena.constData() + c.offset, c.length, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, position, row.bytes() + c.bytes.offset, c.bytes.length, SQLITE_TRANSIENT);
         break;
     case Cell::Blob:
-        sqlite3_bind_blob(stmt, position, row.arena.constData() + c.offset, c.length, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(stmt, position, row.bytes() + c.bytes.offset, c.bytes.length, SQLITE_TRANSIENT);
         break;
     }
 }
@@ -85,7 +86,7 @@ void Cursor::open(const QString& fileName) {
         const int n = schema_->fieldCount();
         changes_.assign(static_cast<size_t>(n), std::nullopt);
         insertRow_ = Row{};
-        insertRow_.cells.assign(static_cast<size_t>(n), Cell{});
+        insertRow_.reset(n);
         resolveIndex();
         ranged_ = false;
         rangeSql_ = {};
@@ -251,10 +252,11 @@ std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit) 
     Statement s(*file_->conn, q.sql, file_->readLead());
     for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
     std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(std::min(limit, kMaxPage)));
     const int n = schema_->fieldCount();
     while (s.step()) {
         rows.emplace_back();
-        readRow(s.get(), n, rows.back());
+        readRow(s.get(), true, n, rows.back());
     }
     return rows;
 }
@@ -304,7 +306,7 @@ std::optional<Row> Cursor::readRowid(qint64 rowid, bool inRangeOnly) {
     for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 2, q.binds[i]);
     if (!s.step()) return std::nullopt;
     Row row;
-    readRow(s.get(), schema_->fieldCount(), row);
+    readRow(s.get(), true, schema_->fieldCount(), row);
     return row;
 }
 
@@ -344,7 +346,7 @@ void Cursor::landEmpty() {
     win_.clear();
     pos_ = -1;
     cur_ = Row{};
-    cur_.cells.assign(static_cast<size_t>(schema_->fieldCount()), Cell{});
+    cur_.reset(schema_->fieldCount());
     hasCur_ = false;
     crack_ = false;
     moreBefore_ = moreAfter_ = false;
@@ -391,7 +393,8 @@ void Cursor::syncIfStale() {
         win_.push_back(std::move(*row));
         pos_ = 0;
         cur_ = win_[0];
-        pageAfter_ = pageBefore_ = kFirstPage;
+        // Another cursor is writing: read ahead little until it stops.
+        pageAfter_ = pageBefore_ = kResyncPage;
     } else {
         crack_ = true;
     }
@@ -773,7 +776,7 @@ void Cursor::placeAfterWrite(bool keepWindow, bool keyMoved) {
 void Cursor::postInsert() {
     const int n = schema_->fieldCount();
     Row row;
-    row.cells.assign(static_cast<size_t>(n), Cell{});
+    row.reset(n);
     std::vector<int> all;
     for (int i = 0; i < n; ++i) {
         all.push_back(i);
@@ -903,17 +906,24 @@ void Cursor::emptyTable(const QString& fileName) {
 
 // ---------------------------------------------------------------- fields
 
-Field* Cursor::findField(const QString& name) {
+template <typename Name>
+Field* Cursor::fieldNamed(const Name& name) {
     if (!schema_) schema(tableName());
-    int i = schema_->fieldIndex(name);
+    const int i = schema_->fieldIndex(name);
     return i < 0 ? nullptr : fields_[static_cast<size_t>(i)];
 }
 
+Field* Cursor::findField(const QString& name) { return fieldNamed(QStringView(name)); }
+Field* Cursor::findField(const char* name) { return fieldNamed(name); }
+
 Field& Cursor::fieldByName(const QString& name) {
-    Field* f = findField(name);
-    if (!f)
-        throw nm::Error(QStringLiteral("テーブル %1 にフィールド %2 がありません。").arg(tableName(), name));
-    return *f;
+    if (Field* f = findField(name)) return *f;
+    throw nm::Error(QStringLiteral("テーブル %1 にフィールド %2 がありません。").arg(tableName(), name));
+}
+
+Field& Cursor::fieldByName(const char* name) {
+    if (Field* f = findField(name)) return *f;
+    return fieldByName(QString::fromUtf8(name));
 }
 
 bool Cursor::fieldIsNull(int index) const {
@@ -921,7 +931,7 @@ bool Cursor::fieldIsNull(int index) const {
     const auto& change = changes_[static_cast<size_t>(index)];
     if (change) return change->isNull();
     const Row& r = record();
-    return index >= static_cast<int>(r.cells.size()) || cellIsNull(r, index);
+    return cellIsNull(r, index);
 }
 
 QVariant Cursor::fieldValue(int index) const {
@@ -929,8 +939,17 @@ QVariant Cursor::fieldValue(int index) const {
     const auto& change = changes_[static_cast<size_t>(index)];
     if (change) return *change;
     const Row& r = record();
-    if (index >= static_cast<int>(r.cells.size())) return {};
     return cellValue(r, index, schema_->field(index).type);
+}
+
+bool Cursor::storedCell(int index, Cell& cell, const char*& bytes) const {
+    checkActive();
+    if (changes_[static_cast<size_t>(index)]) return false;
+    const Row& r = record();
+    if (index >= r.size()) return false;
+    cell = r.cell(index);
+    bytes = r.bytes();
+    return true;
 }
 
 void Cursor::setFieldValue(Field& field, const QVariant& canonical) {

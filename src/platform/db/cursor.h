@@ -64,13 +64,16 @@ public:
     void emptyTable(const QString& fileName);
 
     Field& fieldByName(const QString& name);
+    Field& fieldByName(const char* name);
     Field* findField(const QString& name);
+    Field* findField(const char* name);
     const std::vector<Field*>& fields() const { return fields_; }
     const Schema& schema(const QString& fileName);
 
     // RecordOwner
     bool fieldIsNull(int index) const override;
     QVariant fieldValue(int index) const override;
+    bool storedCell(int index, Cell& cell, const char*& bytes) const override;
     void setFieldValue(Field& field, const QVariant& canonical) override;
 
 private:
@@ -99,6 +102,9 @@ private:
     void checkBrowseMode();
     bool extendAfter();
     bool extendBefore();
+
+    template <typename Name>
+    Field* fieldNamed(const Name& name);
 
     // Writing
     void postInsert();

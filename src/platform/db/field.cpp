@@ -5,6 +5,7 @@
 #include "platform/db/record_owner.h"
 #include "platform/errors.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace nm::db {
@@ -25,7 +26,36 @@ double toCurrency(double v) {
                         .arg(text, QString::fromUtf8(what), f.FieldName()));
 }
 
+// A number written as text ("12", " -3.5 ", "1e3"), read without locale and
+// without allocating; false when the text is not a number.
+bool parseNumber(const char* p, qsizetype n, double& out) {
+    while (n > 0 && (*p == ' ' || *p == '\t')) ++p, --n;
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+    if (n > 0 && *p == '+') ++p, --n;
+    if (n == 0) return false;
+    auto [end, ec] = std::from_chars(p, p + n, out);
+    return ec == std::errc() && end == p + n;
+}
+
 }  // namespace
+
+// Numbers straight from the stored cell: the common case of reading a value
+// in a walk over many rows.
+bool Field::storedNumber(double& out, bool& isText) const {
+    detail::Cell c;
+    const char* bytes = nullptr;
+    isText = false;
+    if (!owner_.storedCell(index_, c, bytes)) return false;
+    switch (c.kind) {
+    case detail::Cell::Null: out = 0; return true;
+    case detail::Cell::Int: out = static_cast<double>(c.i); return true;
+    case detail::Cell::Real: out = c.d; return true;
+    case detail::Cell::Text:
+        isText = true;
+        return parseNumber(bytes + c.bytes.offset, c.bytes.length, out);
+    default: return false;
+    }
+}
 
 Field::Field(detail::RecordOwner& owner, const FieldDef& def, int index)
     : owner_(owner), def_(def), index_(index) {}
@@ -37,6 +67,13 @@ QVariant Field::Value() const { return owner_.fieldValue(index_); }
 QString Field::AsString() const { return formatValue(Value(), def_.type); }
 
 int Field::AsInteger() const {
+    double d;
+    bool isText;
+    const bool numeric = def_.type == FieldType::Short || def_.type == FieldType::Long ||
+                         def_.type == FieldType::AutoInc || def_.type == FieldType::Number ||
+                         def_.type == FieldType::Money;
+    if (numeric && storedNumber(d, isText) && !isText && std::fabs(d) < 2147483648.0)
+        return static_cast<int>(std::nearbyint(d));
     QVariant v = Value();
     if (v.isNull()) return 0;
     switch (def_.type) {
@@ -60,6 +97,11 @@ int Field::AsInteger() const {
 }
 
 double Field::AsFloat() const {
+    double d;
+    bool isText;
+    if (def_.type != FieldType::Logical && def_.type != FieldType::Date && def_.type != FieldType::Time &&
+        def_.type != FieldType::DateTime && storedNumber(d, isText))
+        return d;
     QVariant v = Value();
     if (v.isNull()) return 0;
     switch (def_.type) {

@@ -80,6 +80,8 @@ public:
     int Tag = 0;
 
 private:
+    bool storedNumber(double& out, bool& isText) const;
+
     detail::RecordOwner& owner_;
     FieldDef def_;
     int index_;

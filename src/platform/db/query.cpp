@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <unordered_map>
 
 namespace nm::db {
@@ -71,7 +72,7 @@ public:
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) conn_->fail(rc, kLead);
             rows.emplace_back();
-            readResultRow(s.get(), columns, rows.back());
+            readRow(s.get(), false, columns, rows.back());
         }
         defineFields(s.get(), columns, rows);
         rows_ = std::move(rows);
@@ -142,9 +143,10 @@ public:
     bool bof() const { return bof_; }
     int count() const { return static_cast<int>(rows_.size()); }
 
-    Field* findField(const QString& name) {
-        auto it = byName_.find(name);
-        return it == byName_.end() ? nullptr : fields_[static_cast<size_t>(it->second)];
+    template <typename Name>
+    Field* findField(const Name& name) {
+        const int i = byName_.find(name);
+        return i < 0 ? nullptr : fields_[static_cast<size_t>(i)];
     }
     const std::vector<Field*>& fields() const { return fields_; }
 
@@ -156,6 +158,14 @@ public:
         checkActive();
         if (pos_ < 0) return {};
         return cellValue(rows_[static_cast<size_t>(pos_)], index, fields_[static_cast<size_t>(index)]->DataType());
+    }
+    bool storedCell(int index, Cell& cell, const char*& bytes) const override {
+        checkActive();
+        if (pos_ < 0) return false;
+        const Row& r = rows_[static_cast<size_t>(pos_)];
+        cell = r.cell(index);
+        bytes = r.bytes();
+        return true;
     }
     void setFieldValue(Field&, const QVariant&) override {
         throw nm::Error(QStringLiteral("問い合わせの結果は変更できません。"));
@@ -275,45 +285,12 @@ private:
         identities_ = ids;
     }
 
-    void readResultRow(sqlite3_stmt* stmt, int columns, Row& row) {
-        // readRow expects the rowid first; result rows have none.
-        row.rowid = 0;
-        row.cells.assign(static_cast<size_t>(columns), Cell{});
-        row.arena.clear();
-        for (int c = 0; c < columns; ++c) {
-            Cell& cell = row.cells[static_cast<size_t>(c)];
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                cell.kind = Cell::Int;
-                cell.i = sqlite3_column_int64(stmt, c);
-                break;
-            case SQLITE_FLOAT:
-                cell.kind = Cell::Real;
-                cell.d = sqlite3_column_double(stmt, c);
-                break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const bool text = sqlite3_column_type(stmt, c) == SQLITE_TEXT;
-                const void* p = text ? static_cast<const void*>(sqlite3_column_text(stmt, c))
-                                     : sqlite3_column_blob(stmt, c);
-                const int n = sqlite3_column_bytes(stmt, c);
-                cell.kind = text ? Cell::Text : Cell::Blob;
-                cell.offset = static_cast<qint32>(row.arena.size());
-                cell.length = n;
-                if (n > 0) row.arena.append(static_cast<const char*>(p), n);
-                break;
-            }
-            default: break;
-            }
-        }
-    }
-
     // Field types come from the table column a result column reads, or from
     // the values of an expression.
     void defineFields(sqlite3_stmt* stmt, int columns, const std::vector<Row>& rows) {
         fieldStore_.clear();
         fields_.clear();
-        byName_.clear();
+        std::vector<QString> names;
         for (int c = 0; c < columns; ++c) {
             FieldDef def;
             QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
@@ -333,7 +310,7 @@ private:
             if (!typed) {
                 def.type = FieldType::Memo;
                 for (const Row& r : rows) {
-                    const Cell::Kind k = r.cells[static_cast<size_t>(c)].kind;
+                    const Cell::Kind k = r.cell(c).kind;
                     if (k == Cell::Null) continue;
                     def.type = k == Cell::Int ? FieldType::Long
                                : k == Cell::Real ? FieldType::Number
@@ -344,12 +321,18 @@ private:
             }
             // Repeated names get "_1", "_2" as the original's datasets did.
             QString unique = name;
-            for (int n = 1; byName_.count(unique); ++n) unique = name + "_" + QString::number(n);
+            auto taken = [&](const QString& n) {
+                return std::any_of(names.begin(), names.end(), [&](const QString& o) {
+                    return o.compare(n, Qt::CaseInsensitive) == 0;
+                });
+            };
+            for (int n = 1; taken(unique); ++n) unique = name + "_" + QString::number(n);
             def.name = unique;
+            names.push_back(unique);
             fieldStore_.push_back(std::make_unique<Field>(*this, def, c));
             fields_.push_back(fieldStore_.back().get());
-            byName_.emplace(unique, c);
         }
+        byName_.build(names);
     }
 
     Database& db_;
@@ -361,7 +344,7 @@ private:
     QString paramsFor_;
     std::vector<std::unique_ptr<Field>> fieldStore_;
     std::vector<Field*> fields_;
-    std::unordered_map<QString, int, NoCaseHash, NoCaseEqual> byName_;
+    NameIndex byName_;
     std::vector<Row> rows_;
     int pos_ = -1;
     bool eof_ = true, bof_ = true, active_ = false;
@@ -389,12 +372,19 @@ bool Query::Bof() const { return impl_->bof(); }
 bool Query::IsEmpty() const { return impl_->count() == 0; }
 int Query::RecordCount() const { return impl_->count(); }
 
-Field& Query::FieldByName(const QString& name) {
-    Field* f = impl_->findField(name);
-    if (!f) throw nm::Error(QStringLiteral("問い合わせの結果にフィールド %1 がありません。").arg(name));
+namespace {
+template <typename Name>
+Field& fieldOrFail(Field* f, const Name& name) {
+    if (!f)
+        throw nm::Error(QStringLiteral("問い合わせの結果にフィールド %1 がありません。").arg(QString(name)));
     return *f;
 }
-Field* Query::FindField(const QString& name) { return impl_->findField(name); }
+}  // namespace
+
+Field& Query::FieldByName(const QString& name) { return fieldOrFail(impl_->findField(QStringView(name)), name); }
+Field& Query::FieldByName(const char* name) { return fieldOrFail(impl_->findField(name), QString::fromUtf8(name)); }
+Field* Query::FindField(const QString& name) { return impl_->findField(QStringView(name)); }
+Field* Query::FindField(const char* name) { return impl_->findField(name); }
 const std::vector<Field*>& Query::Fields() const { return impl_->fields(); }
 int Query::FieldCount() const { return static_cast<int>(impl_->fields().size()); }
 

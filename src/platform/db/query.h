@@ -74,7 +74,9 @@ public:
     int RecordCount() const;
 
     Field& FieldByName(const QString& name);
+    Field& FieldByName(const char* name);  // a literal name, looked up without allocating
     Field* FindField(const QString& name);
+    Field* FindField(const char* name);
     const std::vector<Field*>& Fields() const;
     int FieldCount() const;
 

@@ -9,7 +9,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QVarLengthArray>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace nm::db::detail {
@@ -68,49 +70,87 @@ QDateTime parseDateTime(const QString& s, bool* ok) {
 }
 
 QString cellText(const Row& row, const Cell& c) {
-    return QString::fromUtf8(row.arena.constData() + c.offset, c.length);
+    return QString::fromUtf8(row.bytes() + c.bytes.offset, c.bytes.length);
 }
 
 }  // namespace
 
-void readRow(sqlite3_stmt* stmt, int fieldCount, Row& row) {
-    row.rowid = sqlite3_column_int64(stmt, 0);
-    row.cells.assign(static_cast<size_t>(fieldCount), Cell{});
-    row.arena.clear();
+void Row::reset(int cells) {
+    count_ = cells;
+    data_.fill('\0', cells * qsizetype(sizeof(Cell)));
+}
+
+Cell Row::cell(int i) const {
+    Cell c;
+    std::memcpy(static_cast<void*>(&c), data_.constData() + i * qsizetype(sizeof(Cell)), sizeof(Cell));
+    return c;
+}
+
+void Row::setCell(int i, const Cell& c) {
+    std::memcpy(data_.data() + i * qsizetype(sizeof(Cell)), static_cast<const void*>(&c), sizeof(Cell));
+}
+
+qint32 Row::appendBytes(const char* p, qint32 n) {
+    const qint32 offset = static_cast<qint32>(data_.size() - count_ * qsizetype(sizeof(Cell)));
+    data_.append(p, n);
+    return offset;
+}
+
+void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row) {
+    const int first = withRowid ? 1 : 0;
+    row.rowid = withRowid ? sqlite3_column_int64(stmt, 0) : 0;
+    QVarLengthArray<Cell, 96> cells(fieldCount);
+    qsizetype bytes = 0;
     for (int f = 0; f < fieldCount; ++f) {
-        Cell& c = row.cells[static_cast<size_t>(f)];
-        switch (sqlite3_column_type(stmt, f + 1)) {
+        Cell& c = cells[f];
+        c = Cell{};
+        switch (sqlite3_column_type(stmt, f + first)) {
         case SQLITE_INTEGER:
             c.kind = Cell::Int;
-            c.i = sqlite3_column_int64(stmt, f + 1);
+            c.i = sqlite3_column_int64(stmt, f + first);
             break;
         case SQLITE_FLOAT:
             c.kind = Cell::Real;
-            c.d = sqlite3_column_double(stmt, f + 1);
+            c.d = sqlite3_column_double(stmt, f + first);
             break;
         case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            bool text = sqlite3_column_type(stmt, f + 1) == SQLITE_TEXT;
-            const void* p = text ? static_cast<const void*>(sqlite3_column_text(stmt, f + 1))
-                                 : sqlite3_column_blob(stmt, f + 1);
-            int n = sqlite3_column_bytes(stmt, f + 1);
-            c.kind = text ? Cell::Text : Cell::Blob;
-            c.offset = static_cast<qint32>(row.arena.size());
-            c.length = n;
-            if (n > 0) row.arena.append(static_cast<const char*>(p), n);
+            c.kind = Cell::Text;
+            sqlite3_column_text(stmt, f + first);
+            c.bytes.length = sqlite3_column_bytes(stmt, f + first);
+            c.bytes.offset = static_cast<qint32>(bytes);
+            bytes += c.bytes.length;
             break;
+        case SQLITE_BLOB:
+            c.kind = Cell::Blob;
+            c.bytes.length = sqlite3_column_bytes(stmt, f + first);
+            c.bytes.offset = static_cast<qint32>(bytes);
+            bytes += c.bytes.length;
+            break;
+        default: break;
         }
-        default: c.kind = Cell::Null; break;
-        }
+    }
+    // One allocation for the cells and every text and blob of the row.
+    const qsizetype cellBytes = fieldCount * qsizetype(sizeof(Cell));
+    row.count_ = fieldCount;
+    row.data_.resize(cellBytes + bytes);
+    char* out = row.data_.data();
+    std::memcpy(out, static_cast<const void*>(cells.constData()), static_cast<size_t>(cellBytes));
+    for (int f = 0; f < fieldCount; ++f) {
+        const Cell& c = cells[f];
+        if ((c.kind != Cell::Text && c.kind != Cell::Blob) || c.bytes.length == 0) continue;
+        const void* p = c.kind == Cell::Text ? static_cast<const void*>(sqlite3_column_text(stmt, f + first))
+                                             : sqlite3_column_blob(stmt, f + first);
+        std::memcpy(out + cellBytes + c.bytes.offset, p, static_cast<size_t>(c.bytes.length));
     }
 }
 
 bool cellIsNull(const Row& row, int field) {
-    return row.cells[static_cast<size_t>(field)].kind == Cell::Null;
+    return field >= row.size() || row.cell(field).kind == Cell::Null;
 }
 
 QVariant cellValue(const Row& row, int field, FieldType type) {
-    const Cell& c = row.cells[static_cast<size_t>(field)];
+    if (field >= row.size()) return {};
+    const Cell c = row.cell(field);
     if (c.kind == Cell::Null) return {};
     switch (type) {
     case FieldType::Alpha:
@@ -149,36 +189,36 @@ QVariant cellValue(const Row& row, int field, FieldType type) {
         return ok ? QVariant(dt) : QVariant();
     }
     case FieldType::Blob:
-        return QByteArray(row.arena.constData() + c.offset, c.length);
+        return QByteArray(row.bytes() + c.bytes.offset, c.bytes.length);
     }
     return {};
 }
 
 void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
-    Cell& c = row.cells[static_cast<size_t>(field)];
-    c = Cell{};
+    Cell c;
     QVariant stored = toStored(canonical, type);
-    if (stored.isNull()) return;
-    switch (stored.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        c.kind = Cell::Int;
-        c.i = stored.toLongLong();
-        return;
-    case QMetaType::Double:
-        c.kind = Cell::Real;
-        c.d = stored.toDouble();
-        return;
-    default: {
-        QByteArray bytes = stored.typeId() == QMetaType::QByteArray ? stored.toByteArray()
-                                                                    : stored.toString().toUtf8();
-        c.kind = stored.typeId() == QMetaType::QByteArray ? Cell::Blob : Cell::Text;
-        c.offset = static_cast<qint32>(row.arena.size());
-        c.length = static_cast<qint32>(bytes.size());
-        row.arena.append(bytes);
-        return;
+    if (!stored.isNull()) {
+        switch (stored.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            c.kind = Cell::Int;
+            c.i = stored.toLongLong();
+            break;
+        case QMetaType::Double:
+            c.kind = Cell::Real;
+            c.d = stored.toDouble();
+            break;
+        default: {
+            const bool blob = stored.typeId() == QMetaType::QByteArray;
+            const QByteArray bytes = blob ? stored.toByteArray() : stored.toString().toUtf8();
+            c.kind = blob ? Cell::Blob : Cell::Text;
+            c.bytes.length = static_cast<qint32>(bytes.size());
+            c.bytes.offset = row.appendBytes(bytes.constData(), c.bytes.length);
+            break;
+        }
+        }
     }
-    }
+    row.setCell(field, c);
 }
 
 QVariant toCanonical(const QVariant& value, const FieldDef& f, bool cut) {

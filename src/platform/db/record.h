@@ -21,24 +21,41 @@ namespace nm::db::detail {
 
 struct Cell {
     enum Kind : quint8 { Null, Int, Real, Text, Blob };
-    Kind kind = Null;
-    qint32 offset = 0;  // Text, Blob: bytes in the arena
-    qint32 length = 0;
     union {
         qint64 i = 0;
         double d;
+        struct {
+            qint32 offset;  // Text, Blob: bytes in the row's byte area
+            qint32 length;
+        } bytes;
     };
+    Kind kind = Null;
 };
 
-struct Row {
+// One record: its cells, then the bytes of its texts and blobs, in one
+// implicitly shared buffer, so copying a row costs a reference count and
+// changing a copy copies it.
+class Row {
+public:
     qint64 rowid = 0;
-    std::vector<Cell> cells;
-    QByteArray arena;
+
+    void reset(int cells);  // every cell NULL
+    int size() const { return count_; }
+    Cell cell(int i) const;
+    void setCell(int i, const Cell& c);
+    const char* bytes() const { return data_.constData() + count_ * qsizetype(sizeof(Cell)); }
+    // Appends bytes to the byte area; returns their offset.
+    qint32 appendBytes(const char* p, qint32 n);
+
+private:
+    friend void readRow(sqlite3_stmt*, bool, int, Row&);
+    QByteArray data_;
+    int count_ = 0;
 };
 
-// Fills `row` from the current result row: column 0 the rowid, then one
-// column per field.
-void readRow(sqlite3_stmt* stmt, int fieldCount, Row& row);
+// Fills `row` from the current result row: when `withRowid`, column 0 is the
+// rowid and the fields follow, else the fields start at column 0.
+void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row);
 
 // The canonical value of a stored cell (null QVariant for NULL).
 QVariant cellValue(const Row& row, int field, FieldType type);

@@ -1,6 +1,8 @@
 // The dataset side of a Field: where its value is read and written.
 #pragma once
 
+#include "platform/db/record.h"
+
 #include <QVariant>
 
 namespace nm::db {
@@ -14,6 +16,9 @@ public:
     virtual ~RecordOwner() = default;
     virtual bool fieldIsNull(int index) const = 0;
     virtual QVariant fieldValue(int index) const = 0;
+    // The stored cell of the field and the row's byte area, for conversions
+    // that need no QVariant; false when the field holds an unposted change.
+    virtual bool storedCell(int index, Cell& cell, const char*& bytes) const = 0;
     // Stores an already converted value: checks the state, runs OnValidate
     // and restores the old value when it throws.
     virtual void setFieldValue(Field& field, const QVariant& canonical) = 0;

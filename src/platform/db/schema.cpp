@@ -70,15 +70,6 @@ QByteArray quoted(const QString& name) { return '"' + name.toUtf8() + '"'; }
 
 }  // namespace
 
-size_t NoCaseHash::operator()(const QString& s) const noexcept {
-    size_t h = 1469598103934665603ULL;
-    for (QChar c : s) {
-        h ^= c.toCaseFolded().unicode();
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
 QStringList splitFieldList(const QString& fields) {
     QStringList out;
     for (const QString& part : fields.split(';')) {
@@ -91,24 +82,21 @@ QStringList splitFieldList(const QString& fields) {
 Schema::Schema(TableDef def) : def_(std::move(def)) {
     selectList_ = "rowid";
     QByteArray names, marks;
+    std::vector<QString> fieldNames;
     for (int i = 0; i < fieldCount(); ++i) {
-        byName_.emplace(field(i).name, i);
+        fieldNames.push_back(field(i).name);
         columns_.push_back(quoted(field(i).name));
         selectList_ += ',' + columns_.back();
         names += (i ? "," : "") + columns_.back();
         marks += (i ? ",?" : "?");
     }
+    byName_.build(fieldNames);
     readSql_ = "SELECT " + selectList_ + " FROM data WHERE rowid=?1";
     insertSql_ = "INSERT INTO data(" + names + ") VALUES(" + marks + ")";
     primary_ = makeIndex(QString(), def_.primaryKey, false, false, true);
     for (const IndexDef& ix : def_.indexes)
         secondaries_.push_back(
             makeIndex(ix.name, ix.fields, ix.caseInsensitive, ix.descending, ix.unique));
-}
-
-int Schema::fieldIndex(const QString& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? -1 : it->second;
 }
 
 KeyColumn Schema::plainColumn(int f, bool noCase) const {

@@ -9,26 +9,16 @@
 // collation (CP932 or CP932NOCASE) and direction.
 #pragma once
 
+#include "platform/db/name_index.h"
 #include "platform/db/table_def.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace nm::db::detail {
-
-// Hash and equality of names without regard to case, without allocating.
-struct NoCaseHash {
-    size_t operator()(const QString& s) const noexcept;
-};
-struct NoCaseEqual {
-    bool operator()(const QString& a, const QString& b) const noexcept {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    }
-};
 
 // One key column of an index as SQL sees it.
 struct KeyColumn {
@@ -56,7 +46,8 @@ public:
     int fieldCount() const { return static_cast<int>(def_.fields.size()); }
     const FieldDef& field(int i) const { return def_.fields[static_cast<size_t>(i)]; }
     // -1 when absent.
-    int fieldIndex(const QString& name) const;
+    int fieldIndex(QStringView name) const { return byName_.find(name); }
+    int fieldIndex(const char* name) const { return byName_.find(name); }
     const QByteArray& column(int i) const { return columns_[static_cast<size_t>(i)]; }
 
     const QByteArray& selectList() const { return selectList_; }  // "rowid,\"a\",\"b\""
@@ -79,7 +70,7 @@ private:
     void appendPrimaryTieBreak(IndexKey& key) const;
 
     TableDef def_;
-    std::unordered_map<QString, int, NoCaseHash, NoCaseEqual> byName_;
+    NameIndex byName_;
     std::vector<QByteArray> columns_;
     QByteArray selectList_, readSql_, insertSql_;
     IndexKey primary_;

@@ -62,7 +62,9 @@ bool Table::Modified() const { return cursor_->modified(); }
 void Table::EmptyTable() { cursor_->emptyTable(fileName_); }
 
 Field& Table::FieldByName(const QString& name) { return cursor_->fieldByName(name); }
+Field& Table::FieldByName(const char* name) { return cursor_->fieldByName(name); }
 Field* Table::FindField(const QString& name) { return cursor_->findField(name); }
+Field* Table::FindField(const char* name) { return cursor_->findField(name); }
 const std::vector<Field*>& Table::Fields() const { return cursor_->fields(); }
 int Table::FieldCount() const { return static_cast<int>(cursor_->fields().size()); }
 

@@ -11,7 +11,8 @@
 // Moving (First/Next/Prior/Last, Locate, FindKey, ...) while in Edit or Insert
 // state posts a modified record first, or cancels an unmodified one. Posting
 // writes at once (one prepared UPDATE or INSERT); a duplicate key raises
-// KeyViolation. Close() discards an unposted record.
+// KeyViolation. Close() discards an unposted record. A Table must not outlive
+// its Database.
 #pragma once
 
 #include "platform/db/database.h"
@@ -119,7 +120,9 @@ public:
     // Fields of the current record, in definition order. FieldByName raises
     // nm::Error for an unknown name; names are matched without regard to case.
     Field& FieldByName(const QString& name);
+    Field& FieldByName(const char* name);  // a literal name, looked up without allocating
     Field* FindField(const QString& name);
+    Field* FindField(const char* name);
     const std::vector<Field*>& Fields() const;
     int FieldCount() const;
 
