@@ -25,6 +25,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -37,18 +39,35 @@ constexpr int kLines = 30000;
 constexpr int kItems = 500;
 constexpr int kBackupLines = 10000;
 
-double millis(const std::function<void()>& f) {
+// Wall-clock milliseconds of f; `cpu`, when given, receives the CPU time of
+// the thread, which a machine busy with other work disturbs less.
+double millis(const std::function<void()>& f, double* cpu = nullptr) {
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
     QElapsedTimer t;
     t.start();
     f();
-    return t.nsecsElapsed() / 1e6;
+    const double wall = t.nsecsElapsed() / 1e6;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    if (cpu) *cpu = (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6;
+    return wall;
 }
 
+struct Timing {
+    double wall = 1e300;
+    double cpu = 1e300;
+    void add(const std::function<void()>& f) {
+        double c = 0;
+        wall = std::min(wall, millis(f, &c));
+        cpu = std::min(cpu, c);
+    }
+};
+
 // The best of `runs` timings: the figure least disturbed by the machine.
-double best(int runs, const std::function<void()>& f) {
-    double m = 1e300;
-    for (int i = 0; i < runs; ++i) m = std::min(m, millis(f));
-    return m;
+Timing best(int runs, const std::function<void()>& f) {
+    Timing t;
+    for (int i = 0; i < runs; ++i) t.add(f);
+    return t;
 }
 
 void fill(db::Database& db, const QString& key, int lines, int items) {
@@ -106,9 +125,9 @@ void fill(db::Database& db, const QString& key, int lines, int items) {
 }
 
 // Copies the estimate's line rows from M9MEISAI.DB to the copy buffer
-// M9WMEI.DB (same columns and indexes) in one transaction, row by row through
-// prepared statements.
-double copyRowsBaseline(db::Database& db, const QString& key) {
+// M9WMEI.DB (same columns and indexes, holding the same rows beforehand) under
+// another key, in one transaction, row by row through prepared statements.
+Timing copyRowsBaseline(db::Database& db, const QString& key) {
     const QByteArray source = QFile::encodeName(db.TablePath("M9MEISAI.DB"));
     const QByteArray target = QFile::encodeName(db.TablePath("M9WMEI.DB"));
     sqlite3* conn = nullptr;
@@ -125,7 +144,10 @@ double copyRowsBaseline(db::Database& db, const QString& key) {
     exec("ATTACH DATABASE '" + target + "' AS dst");
     exec("PRAGMA main.journal_mode=MEMORY; PRAGMA main.synchronous=OFF;"
          "PRAGMA dst.journal_mode=MEMORY; PRAGMA dst.synchronous=OFF");
+    // The target holds the estimate already, as the work table holds it when
+    // the reader appends the copy: the indexes have the same size.
     exec("DELETE FROM dst.data");
+    exec("INSERT INTO dst.data SELECT * FROM main.data");
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(conn, "SELECT * FROM main.data WHERE \"fMisNo\" = ?", -1, &select, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "baseline: %s\n", sqlite3_errmsg(conn));
@@ -138,13 +160,17 @@ double copyRowsBaseline(db::Database& db, const QString& key) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(conn, insertSql.constData(), -1, &insert, nullptr);
     const QByteArray k = key.toUtf8();
+    const QByteArray copyKey = k + "_copy";
 
     int copied = 0;
-    const double ms = millis([&] {
+    Timing ms;
+    ms.add([&] {
         exec("BEGIN");
         sqlite3_bind_text(select, 1, k.constData(), static_cast<int>(k.size()), SQLITE_STATIC);
         while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
+            // Column 0 is fMisNo: the copy goes under a key of its own.
+            sqlite3_bind_text(insert, 1, copyKey.constData(), static_cast<int>(copyKey.size()), SQLITE_STATIC);
+            for (int c = 1; c < columns; ++c) sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
             if (sqlite3_step(insert) != SQLITE_DONE) std::exit(2);
             sqlite3_reset(insert);
             ++copied;
@@ -185,9 +211,10 @@ void removeEstimate(db::Database& db, const QString& key) {
     tx.Commit();
 }
 
-bool report(const char* what, double ms, double limit) {
-    const bool ok = ms <= limit;
-    std::printf("%-44s %9.1f ms   (limit %.1f ms) %s\n", what, ms, limit, ok ? "ok" : "MISSED");
+bool report(const char* what, const Timing& t, double limit) {
+    const bool ok = t.wall <= limit;
+    std::printf("%-36s %8.1f ms  (cpu %7.1f ms)  limit %7.1f ms  %s\n", what, t.wall, t.cpu, limit,
+                ok ? "ok" : "MISSED");
     return ok;
 }
 
@@ -201,32 +228,36 @@ int main(int argc, char** argv) {
     const QString folder = dir.path() + "/";
     const QString file = folder + "bench.nm8";
 
-    fill(db, "FrmMis", kLines, kItems);
+    Timing filling;
+    filling.add([&] { fill(db, "FrmMis", kLines, kItems); });
     Tables t(db);
     t.ken.Locate("fMisNo", {"FrmMis"});
     nm8::SaveContext context{t.grd, t.mem, t.rep};
     context.saveLog = &t.mlog;
     context.reportFolder = folder;
 
-    const double write = best(3, [&] {
+    const Timing write = best(5, [&] {
         nm8::SaveMisFile8(file, nm8::kModeWindow, t.ken, t.mei, t.kbn, context);
     });
-    double read = 1e300, copy = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    Timing read, copy;
+    for (int run = 0; run < 5; ++run) {
         removeEstimate(db, "FrmMis_1");
-        read = std::min(read, millis([&] {
+        read.add([&] {
             const nm8::LoadTargets targets{t.ken, t.mei, t.kbn, t.mlog, t.grd, t.mem, t.rep};
             if (nm8::LoadMisFile8(file, "FrmMis_1", targets) != 801) std::exit(2);
-        }));
-        copy = std::min(copy, copyRowsBaseline(db, "FrmMis"));
+        });
+        const Timing c = copyRowsBaseline(db, "FrmMis");
+        copy.wall = std::min(copy.wall, c.wall);
+        copy.cpu = std::min(copy.cpu, c.cpu);
     }
 
     std::printf("estimate of %d lines and %d items, file of %lld bytes\n", kLines, kItems,
                 static_cast<long long>(QFileInfo(file).size()));
     bool ok = true;
-    ok &= report("copy of the line rows (baseline)", copy, 1e9);
-    ok &= report("SaveMisFile8", write, std::min(500.0, 3 * copy));
-    ok &= report("LoadMisFile8", read, std::min(500.0, 3 * copy));
+    std::printf("copy of the line rows (baseline)     %8.1f ms  (cpu %7.1f ms)\n", copy.wall, copy.cpu);
+    std::printf("table layer: appending the estimate  %8.1f ms  (cpu %7.1f ms)\n", filling.wall, filling.cpu);
+    ok &= report("SaveMisFile8", write, std::min(500.0, 3 * copy.wall));
+    ok &= report("LoadMisFile8", read, std::min(500.0, 3 * copy.wall));
 
     // Backup copies of an estimate of 10,000 lines.
     removeEstimate(db, "FrmMis");
@@ -235,9 +266,11 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder + "BACKUP");
     nm8::BackupWindow window{"bench 0101_000000", {}, {}};
     for (int c = 0; c < 20; ++c) window.columns.push_back({"fMei", 80, false, 0, 0, 0});
-    const double backup = best(5, [&] {
+    const Timing backup = best(5, [&] {
         nm8::SaveBackupFile("FrmMis_2", folder + "BACKUP/", window, t.ken, t.mei, t.kbn, t.mem);
     });
     ok &= report("SaveBackupFile, 10,000 lines", backup, 100.0);
+    double load[3] = {};
+    if (getloadavg(load, 3) > 0) std::printf("machine load average %.1f\n", load[0]);
     return ok ? 0 : 1;
 }
