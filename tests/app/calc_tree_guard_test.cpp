@@ -131,6 +131,8 @@ TEST_F(TotalsFixture, AmountsBeyondTheFixedPointRangeAreRefused) {
         EXPECT_EQ(e.message(), kMsgCalcOverflow);
     }
     EXPECT_EQ(dump(), before);  // the item total written first was undone
+    EXPECT_FALSE(dbm->TblMei.Active());
+    EXPECT_EQ(dbm->TblMei.IndexName(), QString());  // back on the primary key
 
     for (double v : {9.3e14, -9.3e14, std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()})

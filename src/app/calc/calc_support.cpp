@@ -92,6 +92,15 @@ CloseOnExit::~CloseOnExit() {
     }
 }
 
+CloseOnIndexOnExit::~CloseOnIndexOnExit() {
+    try {
+        table_.Close();
+        table_.SetIndexName(indexName_);
+    } catch (...) {
+        // A closed table takes any index of its own; nothing can fail here.
+    }
+}
+
 namespace {
 // Item numbers are Smallints; a number outside names no item row, so it
 // cannot close a loop and is not tracked.

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace nm {
@@ -116,6 +117,22 @@ public:
 
 private:
     std::vector<db::Table*> tables_;
+};
+
+// Closes the table when the scope ends, also after an exception, and puts it
+// back on the given index ("" the primary key): a routine that switched the
+// line table to another index leaves it as its callers expect.
+class CloseOnIndexOnExit {
+public:
+    CloseOnIndexOnExit(db::Table& table, QString indexName)
+        : table_(table), indexName_(std::move(indexName)) {}
+    ~CloseOnIndexOnExit();
+    CloseOnIndexOnExit(const CloseOnIndexOnExit&) = delete;
+    CloseOnIndexOnExit& operator=(const CloseOnIndexOnExit&) = delete;
+
+private:
+    db::Table& table_;
+    QString indexName_;
 };
 
 // Guards a sequence of item numbers walked through the tree: Enter(k)

@@ -34,7 +34,7 @@ void SetHinDel(TFrmDbm& dbm, int setCode) {
     db::Database::Transaction transaction(dbm.DbHin);
     db::Table& sets = dbm.TblSet;
     {
-        CloseOnExit closer{&sets};
+        CloseOnIndexOnExit closer(sets, QString());
         ReopenOnIndex(sets, "");
         sets.SetRange({setCode}, {setCode});
         while (!sets.Eof()) {
@@ -51,7 +51,7 @@ void KoHinDel(TFrmDbm& dbm, int itemCode) {
     db::Database::Transaction transaction(dbm.DbHin);
     db::Table& sets = dbm.TblSet;
     {
-        CloseOnExit closer{&sets};
+        CloseOnIndexOnExit closer(sets, QString());
         for (;;) {
             ReopenOnIndex(sets, "fHinCD");
             if (!sets.FindKey({itemCode})) break;
@@ -70,7 +70,6 @@ void KoHinDel(TFrmDbm& dbm, int itemCode) {
             }
         }
     }
-    sets.SetIndexName("");
     transaction.Commit();
 }
 

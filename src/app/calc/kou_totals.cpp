@@ -126,7 +126,8 @@ void applyToItem(db::Table& item, const TotalsVector& oldKin, TotalsVector& newK
 // parent item changes by the difference. On return oldKin/newKin hold the
 // old and new values of the call line in the root page. When an item has no
 // call line the change reaches no page above it: the walk stops and the two
-// vectors are made equal, so the header does not move.
+// vectors are made equal, so the header does not move. The caller closes
+// the tables.
 void OyaKinMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int k,
                TotalsVector& oldKin, TotalsVector& newKin, double rouTan, double rouGen) {
     db::Table& mei = dbm.TblMei;
@@ -157,10 +158,6 @@ void OyaKinMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, i
         if (!kbn.Locate(kKeyItem, {misNo, k})) break;
         applyToItem(kbn, oldKin, newKin, rouTan, rouGen);
     }
-    mei.Close();
-    mei.SetIndexName("");
-    kbn.Close();
-    dbm.TblMei4.Close();
 }
 
 void writeHeader(db::Table& ken, int k, const TotalsVector& oldKin, const TotalsVector& newKin) {
@@ -181,7 +178,8 @@ void writeHeader(db::Table& ken, int k, const TotalsVector& oldKin, const Totals
 
 void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int k) {
     db::Database::Transaction transaction(dbm.DbIni);
-    CloseOnExit closer{&dbm.TblKen, &dbm.TblKbn, &dbm.TblMei, &dbm.TblMei4};
+    CloseOnExit closer{&dbm.TblKen, &dbm.TblKbn, &dbm.TblMei4};
+    CloseOnIndexOnExit lineCloser(dbm.TblMei, QString());
     TotalsVector oldKin{};
     TotalsVector newKin{};
     double rouTan = 0;
@@ -217,8 +215,6 @@ void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int k)
     }
 
     writeHeader(ken, k, oldKin, newKin);
-    dbm.TblMei.Close();
-    dbm.TblMei.SetIndexName("");
     transaction.Commit();
 }
 

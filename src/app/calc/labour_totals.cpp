@@ -218,7 +218,8 @@ void SetBukakeTanka(TFrmDbm& dbm, const QString& misNo) {
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& kbn = dbm.TblKbn;
     db::Table& mei = dbm.TblMei;
-    CloseOnExit closer{&kbn, &mei};
+    CloseOnExit closer{&kbn};
+    CloseOnIndexOnExit lineCloser(mei, QString());
     ReopenOnIndex(kbn, "");
     ReopenOnIndex(mei, "MeiIX2");
     kbn.SetRange({misNo}, {misNo});
@@ -227,8 +228,6 @@ void SetBukakeTanka(TFrmDbm& dbm, const QString& misNo) {
         store(mei, "fKake", Cur4(Num(kbn, "fTKakeF1")));
         postIfEditing(mei);
     }
-    mei.Close();
-    mei.SetIndexName("");
     transaction.Commit();
 }
 
