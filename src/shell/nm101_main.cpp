@@ -1,7 +1,9 @@
 // NM101, the estimate program: the application object with its exception
 // handler, the message boxes, then the program entry.
 #include "platform/messages.h"
+#include "shell/editor_wiring.h"
 #include "shell/exception_handler.h"
+#include "shell/maintenance/tool_commands.h"
 #include "shell/message_box_service.h"
 #include "shell/startup.h"
 
@@ -14,8 +16,14 @@ int main(int argc, char* argv[]) {
     plan.arguments = app.arguments().mid(1);
     plan.dataModule = nm::dataModuleStep();
     nm::addDataModuleServices(plan.mainWindow);
+    nm::addEditorServices(plan.mainWindow);
     plan.mainWindow.startProgram = nm::startSiblingProgram;
     plan.mainWindow.openDocument = nm::openWithDesktop;
+
+    nm::ToolCommandServices tools;
+    if (const auto open = plan.mainWindow.openMisFile)
+        tools.openEstimate = [open](nm::TFrmMain& main, const QString& file) { open(main, file, 0); };
+    nm::registerToolCommands(nm::programCommands(), tools);
 
     const nm::StartupOutcome outcome = nm::runNm101(plan);
     nm::setMessageService(nullptr);

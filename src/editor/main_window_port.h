@@ -1,0 +1,79 @@
+// What the estimate window needs of the main window.
+//
+// The main window lives on the floor above and owns the MDI area, the main
+// menu bar, the tool buttons, the status bar, the guide windows and the
+// settings globals; the estimate window reaches them through this interface,
+// which the program registers at start-up (setMainWindowPort). Without a
+// port (headless tests) every call is answered by a stand-in that does
+// nothing and answers the settings' defaults.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QMdiArea;
+class QMenuBar;
+
+namespace nm {
+
+// The settings globals of the main window that the editor reads.
+struct ProgramSettings {
+    int gKinHa = 1;     // amount rounding of new estimates
+    int gTaniPer = 0;   // per-cent unit switch (registry TaniPer)
+    int gDEdit = 0;     // table-form input by default (registry DEdit)
+    int gGSyori = 1;    // cost calculation mode
+    int gTanSyo = 1;    // unit-price decimals
+    QString gOffHin;    // protected columns of the item-master recall
+};
+
+class MainWindowPort {
+public:
+    virtual ~MainWindowPort() = default;
+
+    // Where estimate windows live, and the menu bar their menus merge into.
+    virtual QMdiArea* mdiArea() = 0;
+    virtual QMenuBar* menuBar() = 0;
+    // Runs a command of the main window by its component name ("New1").
+    virtual void runCommand(const QString& component) = 0;
+
+    // Tool buttons by name ("SpSave"), and the buttons of a toolbar (1-5).
+    virtual void SpBtnInit() = 0;
+    virtual void setButtonEnabled(const QString& button, bool enabled) = 0;
+    virtual bool buttonEnabled(const QString& button) const = 0;
+    virtual void setButtonDown(const QString& button, bool down) = 0;
+    virtual bool buttonDown(const QString& button) const = 0;
+    virtual QStringList toolBarButtons(int toolbar) const = 0;
+    // Check marks of main menu items ("MnAutoG", "MnTree").
+    virtual void setMenuChecked(const QString& item, bool checked) = 0;
+    virtual bool menuChecked(const QString& item) const = 0;
+
+    // Status bar of the main window: a hint number (panels 0 and 1), or
+    // panels 0 and 1 cleared.
+    virtual void SetStatusMsg(int hint) = 0;
+    virtual void clearStatusPanels() = 0;
+
+    // Guide windows: made sure to exist before an estimate is opened or
+    // created; hidden.
+    virtual void ensureGuides() = 0;
+    virtual void hideCodeGuide() = 0;
+    virtual void hideMaterialGuide() = 0;
+
+    // gMem1Str, gMem2Str: the memo tab titles of the active estimate.
+    virtual QString memoTitle(int tab) const = 0;
+    virtual void setMemoTitle(int tab, const QString& title) = 0;
+
+    virtual ProgramSettings settings() const = 0;
+    // gUndoFlg: an undo snapshot of the active estimate is valid.
+    virtual bool undoFlg() const = 0;
+    virtual void setUndoFlg(bool valid) = 0;
+
+    virtual int screenDpi() const = 0;
+};
+
+// The port in force; never null (a stand-in until one is set).
+MainWindowPort& mainWindowPort();
+// Installs the port of the program's main window; nullptr restores the
+// stand-in.
+void setMainWindowPort(MainWindowPort* port);
+
+}  // namespace nm
