@@ -117,6 +117,29 @@ TEST_F(TotalsFixture, KouKinCalcLeavesTheTablesClosedAndReadsTheAmountRoundingOf
     EXPECT_EQ(dbm->TblMei.IndexName(), QString());
 }
 
+TEST_F(TotalsFixture, ContextTakesTheHeaderValuesWithEmptyOnesAsZero) {
+    addHeader({{"fZRitsu", 8}, {"fZHasu", "2"}, {"fHasu", 3}, {"fKinHa", 2}, {"fTaniPer", 1}});
+    addHeader({{"fZRitsu", QVariant()}, {"fZHasu", QVariant()}, {"fKinHa", QVariant()}}, "Empty");
+    db::Table ken(dbm->DbIni, "M10KENMEI.DB");
+    ken.Open();
+    ASSERT_TRUE(ken.FindKey({kEst}));
+    EstimateContext c;
+    c.gSyori = 2;
+    LoadHeaderValues(c, ken);
+    EXPECT_EQ(c.zRitsu, 8);
+    EXPECT_EQ(c.zHasu, 2);
+    EXPECT_EQ(c.hasu, 3);
+    EXPECT_EQ(c.kinHa, 2);
+    EXPECT_EQ(c.taniPer, 1);
+    EXPECT_EQ(c.gSyori, 2);  // settings are not the header's
+    ASSERT_TRUE(ken.FindKey({"Empty"}));
+    LoadHeaderValues(c, ken);
+    EXPECT_EQ(c.zRitsu, 0);
+    EXPECT_EQ(c.zHasu, 0);
+    EXPECT_EQ(c.hasu, 0);
+    EXPECT_EQ(c.kinHa, 0);
+}
+
 TEST_F(TotalsFixture, KouKinCalcWithoutHeaderRowChangesNothing) {
     addItem(0, 0);
     addPlain(0, 1, 100, 50);

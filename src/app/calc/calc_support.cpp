@@ -27,7 +27,8 @@ double NumValue(const db::Field& field) {
 
 db::Field& Fld(db::Table& table, const char* name) {
     // Keyed by the address of the name: the names are string literals and
-    // the tables of totals_vector.h, so the cache stays small.
+    // the tables of totals_vector.h, so the cache stays small. The totals
+    // routines run on the UI thread only, like every user of the tables.
     static std::unordered_map<const char*, QString> names;
     auto it = names.find(name);
     if (it == names.end()) it = names.emplace(name, QString::fromLatin1(name)).first;
