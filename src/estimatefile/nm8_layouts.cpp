@@ -22,7 +22,7 @@ RecordLayout make(const char* name, quint8 type, int slotCount, std::vector<Slot
 
 }  // namespace
 
-// Header, part 1: number, dates, customer, site, person, print kind, company,
+// Header, first record: number, dates, customer, site, person, print kind, company,
 // address, group, window state, print options.
 const RecordLayout& header0Layout() {
     static const RecordLayout layout = make("header0", kHeader0, 1, {
@@ -72,7 +72,7 @@ const RecordLayout& header0Layout() {
     return layout;
 }
 
-// Header, part 2: title, tax settings, conditions, validity, labour prices,
+// Header, second record: title, tax settings, conditions, validity, labour prices,
 // print-slot switches, totals, dates.
 const RecordLayout& header1Layout() {
     static const RecordLayout layout = make("header1", kHeader1, 1, {
@@ -120,7 +120,7 @@ const RecordLayout& header1Layout() {
     return layout;
 }
 
-// Header, part 3: texts, amount and cost totals, version code, pattern numbers.
+// Header, third record: texts, amount and cost totals, version code, pattern numbers.
 // Bytes 449-465 and 503-510 are reserved.
 const RecordLayout& header2Layout() {
     static const RecordLayout layout = make("header2", kHeader2, 1, {

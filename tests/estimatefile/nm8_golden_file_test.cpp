@@ -30,7 +30,7 @@ QByteArray layoutFile() {
 // 801 bytes: a piece boundary after byte 800 cuts the last "あ" in two.
 QString longMemo() { return QStringLiteral("x") + QString(400, QChar(0x3042)); }
 
-class GoldenEstimate : public ::testing::Test {
+class Nm8GoldenFile : public ::testing::Test {
 protected:
     void SetUp() override {
         using T = test::WorkTables;
@@ -155,7 +155,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GoldenEstimate, WrittenFileMatchesTheFormatByteForByte) {
+TEST_F(Nm8GoldenFile, WrittenFileMatchesTheFormatByteForByte) {
     const QString file = save("estimate.nm8");
     const QByteArray written = w.dir.read("estimate.nm8");
     const QByteArray expected = expectedFile();
@@ -165,7 +165,7 @@ TEST_F(GoldenEstimate, WrittenFileMatchesTheFormatByteForByte) {
     EXPECT_TRUE(QDir(w.dir.path()).entryList({".~*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(GoldenEstimate, ReadingTheGoldenFileRestoresTheEstimate) {
+TEST_F(Nm8GoldenFile, ReadingTheGoldenFileRestoresTheEstimate) {
     w.dir.write("golden.nm8", expectedFile());
     nm8::WindowState window;
     const int result = nm8::LoadMisFile8(w.dir.file("golden.nm8"), "FrmMis_1", w.loadTargets(), &window);

@@ -43,7 +43,7 @@ GoldenRecord url(int kouA, int gyoA, const char* column, const QString& text) {
     return GoldenRecord(7).i16(1, kouA).i16(5, gyoA).text(9, column).text(35, text);
 }
 
-class Reader : public ::testing::Test {
+class Nm8Read : public ::testing::Test {
 protected:
     void SetUp() override {
         // Another open estimate whose rows must stay as they are.
@@ -77,7 +77,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Reader, ResultCodes) {
+TEST_F(Nm8Read, ResultCodes) {
     EXPECT_EQ(load(QByteArray()), 0);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(w.rowsOfEstimate(kKey), 0);
@@ -100,7 +100,7 @@ TEST_F(Reader, ResultCodes) {
     EXPECT_THROW(nm8::LoadMisFile8(w.dir.file("absent.nm8"), "FrmMis_3", w.loadTargets()), Error);
 }
 
-TEST_F(Reader, HeaderDefaults) {
+TEST_F(Nm8Read, HeaderDefaults) {
     const QByteArray file = rec(GoldenRecord(0).u8(181, 0).u8(595, 2).u8(592, 1).u16(593, 3)) +
                             rec(GoldenRecord(1).u8(16, 0).u8(17, 0).u8(20, 0)) +
                             rec(GoldenRecord(2).u16(466, 801).u8(9, 0));
@@ -119,7 +119,7 @@ TEST_F(Reader, HeaderDefaults) {
     EXPECT_EQ(window.detailPattern, 3);
 }
 
-TEST_F(Reader, LinesTaxLinesAndLongTexts) {
+TEST_F(Nm8Read, LinesTaxLinesAndLongTexts) {
     const QByteArray file =
         header() +
         rec(line(1, 1).f64(158, 1.5).f64(187, 100).f64(235, 150).f64(243, 9).text(77, "a")) +
@@ -148,7 +148,7 @@ TEST_F(Reader, LinesTaxLinesAndLongTexts) {
     EXPECT_EQ(w.rows(w.mei, kKey), 2);
 }
 
-TEST_F(Reader, GridRecordsReplaceEachPrintKindsColumnList) {
+TEST_F(Nm8Read, GridRecordsReplaceEachPrintKindsColumnList) {
     // Rows from before: kind 1 with 25 columns, kind 2 with 8, kind 3 with 2.
     for (int n = 1; n <= 25; ++n) T::add(w.grd, kKey, {{"fPHyo", 1}, {"fNo", n}, {"fFldName", "old"}, {"fCColor", n}});
     for (int n = 1; n <= 8; ++n) T::add(w.grd, kKey, {{"fPHyo", 2}, {"fNo", n}, {"fFldName", "old"}});
@@ -191,7 +191,7 @@ TEST_F(Reader, GridRecordsReplaceEachPrintKindsColumnList) {
     expectOtherUntouched();
 }
 
-TEST_F(Reader, MemoPiecesAreJoinedBeforeDecoding) {
+TEST_F(Nm8Read, MemoPiecesAreJoinedBeforeDecoding) {
     const QByteArray memo = cp932::encode(QString::fromUtf8("x") + QString(400, QChar(0x3042)));
     EXPECT_EQ(load(header() + rec(GoldenRecord(6).u8(1, 1).raw(2, memo.left(800))) +
                    rec(GoldenRecord(6).u8(1, 1).raw(2, memo.mid(800)))),
@@ -200,7 +200,7 @@ TEST_F(Reader, MemoPiecesAreJoinedBeforeDecoding) {
     EXPECT_EQ(w.mem.FieldByName("fMemo").AsString(), QString::fromUtf8("x") + QString(400, QChar(0x3042)));
 }
 
-TEST_F(Reader, ReportNameLines) {
+TEST_F(Nm8Read, ReportNameLines) {
     EXPECT_EQ(load(header() + rec(ren("001first\r\n003third\r\n011eleven\r\n005../up\r\n006a/b\r\n"
                                         "007\r\n")) +
                    rec(ren("003third again\r\n010ten"))),
@@ -219,7 +219,7 @@ TEST_F(Reader, ReportNameLines) {
 }
 
 // Files that cannot be an estimate: refused whole, nothing left behind.
-TEST_F(Reader, DamagedFilesAreRefusedAndLeaveNoRows) {
+TEST_F(Nm8Read, DamagedFilesAreRefusedAndLeaveNoRows) {
     const QByteArray h = header();
     const QByteArray l11 = rec(line(1, 1));
     const double nan = std::nan("");
@@ -254,7 +254,7 @@ TEST_F(Reader, DamagedFilesAreRefusedAndLeaveNoRows) {
 }
 
 // Hostile values inside well-ordered records are read safely.
-TEST_F(Reader, HostileValuesAreReadSafely) {
+TEST_F(Nm8Read, HostileValuesAreReadSafely) {
     const double nan = std::nan("");
     const double inf = std::numeric_limits<double>::infinity();
     const QByteArray file =
@@ -276,7 +276,7 @@ TEST_F(Reader, HostileValuesAreReadSafely) {
     expectOtherUntouched();
 }
 
-TEST_F(Reader, ATableErrorHalfWayLeavesNothingOfTheFile) {
+TEST_F(Nm8Read, ATableErrorHalfWayLeavesNothingOfTheFile) {
     // The key already has a line 1/2: appending the file's line 1/2 fails
     // after its header and first line were written.
     T::add(w.mei, kKey, {{"fKouNo", 1}, {"fGyoNo", 2}, {"fHinCD", "5"}});

@@ -32,7 +32,7 @@ QString typesOf(const QByteArray& file) {
     return s;
 }
 
-class Writer : public ::testing::Test {
+class Nm8Write : public ::testing::Test {
 protected:
     void SetUp() override { T::add(w.ken, kKey, {{"fMisNo2", "E-1"}}); }
     void line(int kou, int gyo, test::Columns extra = {}) {
@@ -58,7 +58,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Writer, TheExtensionDecidesMemoPagesAndOrderDestinations) {
+TEST_F(Nm8Write, TheExtensionDecidesMemoPagesAndOrderDestinations) {
     struct Case { const char* name; int version; };
     const Case cases[] = {{"a.nm8", 8}, {"A.NM8", 8}, {"b.Nm8", 8}, {"c.dat", 0}, {"d.nm7", 0},
                           {"e", 0}, {"f.nm8.dat", 0}, {"/x/g.nm8", 8}};
@@ -74,7 +74,7 @@ TEST_F(Writer, TheExtensionDecidesMemoPagesAndOrderDestinations) {
     }
 }
 
-TEST_F(Writer, ImportModeLeavesTheWindowBytesZeroAndWritesNoHistory) {
+TEST_F(Nm8Write, ImportModeLeavesTheWindowBytesZeroAndWritesNoHistory) {
     T::add(w.mlog, kKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 2), QTime(3, 4))}});
     w.onHeader(kKey);
     nm8::SaveContext c = w.saveContext();
@@ -96,7 +96,7 @@ TEST_F(Writer, ImportModeLeavesTheWindowBytesZeroAndWritesNoHistory) {
     }
 }
 
-TEST_F(Writer, AFailedWriteLeavesTheOldFileAsItWas) {
+TEST_F(Nm8Write, AFailedWriteLeavesTheOldFileAsItWas) {
     line(0, 1);
     const QByteArray good = saved("keep.nm8");
     // An item code that is no number fails the write half-way.
@@ -115,14 +115,14 @@ TEST_F(Writer, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_THROW(saved("missing/x.nm8"), Error);
 }
 
-TEST_F(Writer, AnEstimateWithoutItemsGridMemoOrNamesIsHeaderLinesAndHistory) {
+TEST_F(Nm8Write, AnEstimateWithoutItemsGridMemoOrNamesIsHeaderLinesAndHistory) {
     line(0, 1);
     T::add(w.mem, kKey, {{"fPage", 0}, {"fMemo", ""}});
     T::add(w.mlog, kKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 2), QTime(3, 4))}});
     EXPECT_EQ(typesOf(saved()), "0 1 2 3 9");
 }
 
-TEST_F(Writer, ItemsAndGridColumnsFillTheirRecordsInTurn) {
+TEST_F(Nm8Write, ItemsAndGridColumnsFillTheirRecordsInTurn) {
     for (int k = 0; k < 4; ++k) T::add(w.kbn, kKey, {{"fKouNo", k}, {"fOKouNo", 0}, {"fTKin", k + 0.5}});
     for (int n = 1; n <= 18; ++n)
         T::add(w.grd, kKey, {{"fPHyo", n <= 10 ? 1 : 2}, {"fNo", n}, {"fFldName", "fMei"}, {"fWidth", n}});
@@ -140,7 +140,7 @@ TEST_F(Writer, ItemsAndGridColumnsFillTheirRecordsInTurn) {
     EXPECT_EQ(r[6].text(27, 9), "");
 }
 
-TEST_F(Writer, PicturesAndMemoPagesArePiecesOfTheirSize) {
+TEST_F(Nm8Write, PicturesAndMemoPagesArePiecesOfTheirSize) {
     struct Case { int picture; int memo; const char* types; };
     const Case cases[] = {
         {451, 800, "0 1 2 3 jpg 6"},
@@ -161,7 +161,7 @@ TEST_F(Writer, PicturesAndMemoPagesArePiecesOfTheirSize) {
     }
 }
 
-TEST_F(Writer, LongTextsArePairedAfterTheSecondLineAndTheLastStandsAlone) {
+TEST_F(Nm8Write, LongTextsArePairedAfterTheSecondLineAndTheLastStandsAlone) {
     line(0, 1, {{"fURL", "u1"}});
     line(0, 2);
     line(0, 3, {{"fURL", "u3"}, {"fImage", QByteArray(10, 'i')}});
@@ -180,7 +180,7 @@ TEST_F(Writer, LongTextsArePairedAfterTheSecondLineAndTheLastStandsAlone) {
     EXPECT_EQ(r[9].text(164, 129), "");
 }
 
-TEST_F(Writer, ReportNamesSpreadOverRecordsOfAtMost800Bytes) {
+TEST_F(Nm8Write, ReportNamesSpreadOverRecordsOfAtMost800Bytes) {
     for (int slot = 1; slot <= 10; ++slot)
         T::add(w.rep, kKey, {{"fGyoNo", slot}, {"fName", QString(200, QChar('a' + slot))}});
     T::add(w.rep, kKey, {{"fGyoNo", 11}, {"fName", ""}});  // an empty name is passed over
@@ -199,7 +199,7 @@ TEST_F(Writer, ReportNamesSpreadOverRecordsOfAtMost800Bytes) {
     EXPECT_TRUE(all.startsWith("001" + QString(200, 'b') + "\r\n002"));
 }
 
-TEST_F(Writer, EmbeddedLayoutsAreFoundByExtensionAndNeverOutsideTheFolder) {
+TEST_F(Nm8Write, EmbeddedLayoutsAreFoundByExtensionAndNeverOutsideTheFolder) {
     QDir(w.dir.path()).mkpath("layouts");
     w.dir.write("layouts/rep3.rp5", QByteArray(5, '3'));
     w.dir.write("layouts/rep4.rp8", QByteArray(4, '4'));

@@ -30,7 +30,7 @@ QString typesOf(const QByteArray& file) {
     return s;
 }
 
-class Snapshots : public ::testing::Test {
+class Nm8UndoBackup : public ::testing::Test {
 protected:
     void SetUp() override {
         T::add(w.ken, kKey, {{"fMisNo2", "A"}, {"fKin", 100.0}, {"fSouKin", 110.0}, {"fTa4Gen", 4.0}});
@@ -103,7 +103,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Snapshots, UndoRestoresLinesItemsAndTotalsButNotHeaderTexts) {
+TEST_F(Nm8UndoBackup, UndoRestoresLinesItemsAndTotalsButNotHeaderTexts) {
     const QString before = state();
     const QString other = state(kOther);
     saveUndo(1);
@@ -127,7 +127,7 @@ TEST_F(Snapshots, UndoRestoresLinesItemsAndTotalsButNotHeaderTexts) {
     EXPECT_EQ(state(), changed);
 }
 
-TEST_F(Snapshots, ADamagedOrMissingSnapshotLeavesTheEstimateUnchanged) {
+TEST_F(Nm8UndoBackup, ADamagedOrMissingSnapshotLeavesTheEstimateUnchanged) {
     saveUndo(1);
     const QByteArray good = w.dir.read("temp001.dat");
     bulkChange();
@@ -152,7 +152,7 @@ TEST_F(Snapshots, ADamagedOrMissingSnapshotLeavesTheEstimateUnchanged) {
     EXPECT_EQ(state(), changed);
 }
 
-TEST_F(Snapshots, OnlyTheLongTextColumnIsRestoredFromRecord7) {
+TEST_F(Nm8UndoBackup, OnlyTheLongTextColumnIsRestoredFromRecord7) {
     saveUndo(1);
     QByteArray file = w.dir.read("temp001.dat");
     file += test::GoldenRecord(7).i16(1, 0).i16(5, 2).text(9, "fMei").text(35, "injected").bytes();
@@ -162,7 +162,7 @@ TEST_F(Snapshots, OnlyTheLongTextColumnIsRestoredFromRecord7) {
     EXPECT_EQ(w.mei.FieldByName("fMei").AsString(), "two");
 }
 
-TEST_F(Snapshots, SnapshotOfTheDataModuleTablesOpensAndClosesThem) {
+TEST_F(Nm8UndoBackup, SnapshotOfTheDataModuleTablesOpensAndClosesThem) {
     db::Table ken(w.db, "M10KENMEI.DB"), mei(w.db, "M9MEISAI.DB"), kbn(w.db, "M10KBN.DB");
     nm8::SaveUndoFileDbm(2, folder, kKey, ken, mei, kbn);
     EXPECT_FALSE(ken.Active());
@@ -171,7 +171,7 @@ TEST_F(Snapshots, SnapshotOfTheDataModuleTablesOpensAndClosesThem) {
     EXPECT_EQ(nm8::undoFileName(folder, 2), folder + "temp002.dat");
 }
 
-TEST_F(Snapshots, BackupCopies) {
+TEST_F(Nm8UndoBackup, BackupCopies) {
     const QString name = nm8::makeBackUpFName(QString::fromUtf8("見積A"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     EXPECT_EQ(name, QString::fromUtf8("見積A 0305_140709"));
     const QString backupFolder = w.dir.path() + "/BACKUP/";
@@ -214,7 +214,7 @@ TEST_F(Snapshots, BackupCopies) {
     EXPECT_EQ(QFileInfo(nm8::backupFileName(backupFolder, "nobody")).size(), 0);
 }
 
-TEST(ReportNames, SetGetAndRemove) {
+TEST(Nm8ReportNames, SetGetAndRemove) {
     test::WorkTables w;
     LoadRepName(w.rep, "FrmMis", 3, "first");
     LoadRepName(w.rep, "FrmMis", 3, "second");
