@@ -2,12 +2,12 @@
 #include "controls/db_edit.h"
 
 #include "controls/control_errors.h"
+#include "controls/key_state.h"
 #include "platform/messages.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QTimer>
 
 namespace nm {
@@ -98,13 +98,7 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const QString text = event->text();
-    const bool typing = !text.isEmpty() && text[0].isPrint() &&
-                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    const bool changing = typing || event->key() == Qt::Key_Backspace ||
-                          event->key() == Qt::Key_Delete || event->matches(QKeySequence::Paste) ||
-                          event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo);
-    if (changing && !link_.Editing()) {
+    if (IsTextChangeKey(event) && !link_.Editing()) {
         if (!BeginChange()) {
             event->accept();
             return;

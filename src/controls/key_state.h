@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace nm {
@@ -12,6 +13,17 @@ namespace nm {
 inline Qt::KeyboardModifiers KeyShift(const QKeyEvent* e) {
     return e->modifiers() &
            (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// A key that changes the text of an edit box: a printable character typed
+// without Ctrl or Alt, Backspace, Delete, paste, cut or undo.
+inline bool IsTextChangeKey(const QKeyEvent* e) {
+    const QString text = e->text();
+    const bool typing = !text.isEmpty() && text[0].isPrint() &&
+                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return typing || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
+           e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
+           e->matches(QKeySequence::Undo);
 }
 
 // Enter and Esc belong to a dialog (its default button, its rejection) unless
