@@ -201,6 +201,51 @@ TEST_F(DbOrderTest, LocateFindKeyAndFindNearest) {
     EXPECT_EQ(t.FieldByName("fMisNo").AsString(), "F");
 }
 
+TEST_F(DbOrderTest, FiltersNarrowTheRowsWithBoundValues) {
+    addLine(t, "E", 1, 1, 1, "Pipe 20A", 10);
+    addLine(t, "E", 1, 2, 0, "pipe 25A", 20);
+    addLine(t, "E", 1, 3, 1, {}, 30);
+    addLine(t, "E", 2, 1, 1, "Valve", 40);
+    addLine(t, "F", 1, 1, 1, "Pipe", 50);
+    struct Case {
+        QString filter;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"fGyoKu = 1", {"E/1/1", "E/1/3", "E/2/1", "F/1/1"}},
+        {"(fGyoKu = 1) and (fKouNo = 1)", {"E/1/1", "E/1/3", "F/1/1"}},
+        {"fGyoKu = 0 or fKin >= 40", {"E/1/2", "E/2/1", "F/1/1"}},
+        {"not (fGyoKu = 1)", {"E/1/2"}},
+        {"fMei = 'Pipe*'", {"E/1/1", "F/1/1"}},
+        {"fMei = NULL", {"E/1/3"}},
+        {"[fMei] <> 'Valve' AND fMisNo = 'E'", {"E/1/1", "E/1/2"}},
+        {"fMei = 'x''); DROP TABLE data; --'", {}},
+        {"", {"E/1/1", "E/1/2", "E/1/3", "E/2/1", "F/1/1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        t.SetFilter(c.filter);
+        t.SetFiltered(true);
+        EXPECT_EQ(keys(t), c.rows);
+        EXPECT_EQ(t.RecordCount(), c.rows.size());
+    }
+    // The filter works with the range and with searches, and only while on.
+    t.SetFilter("fGyoKu = 1");
+    t.SetRange({"E"}, {"E"});
+    EXPECT_EQ(keys(t), QStringList({"E/1/1", "E/1/3", "E/2/1"}));
+    EXPECT_FALSE(t.Locate("fGyoNo", {2}));
+    t.SetFiltered(false);
+    EXPECT_TRUE(t.Locate("fGyoNo", {2}));
+    EXPECT_EQ(t.RecordCount(), 4);
+    // Filters that cannot be taken are refused and the old one stays.
+    t.SetFiltered(true);
+    for (const QString bad : {"fNone = 1", "fGyoKu = ", "fGyoKu = 1 and", "fGyoKu == 1; x", "fKouNo = 'abc'",
+                              "(fGyoKu = 1"})
+        EXPECT_THROW(t.SetFilter(bad), nm::Error) << bad.toStdString();
+    EXPECT_EQ(t.Filter(), "fGyoKu = 1");
+    EXPECT_EQ(t.RecordCount(), 3);
+}
+
 TEST_F(DbOrderTest, BookmarksReturnToTheRecord) {
     for (int g = 1; g <= 40; ++g) addLine(t, "E", 1, g);
     ASSERT_TRUE(t.FindKey({"E", 1, 7}));

@@ -1,6 +1,7 @@
 // The cursor behind Table (see cursor.h).
 #include "platform/db/cursor.h"
 
+#include "platform/db/filter_sql.h"
 #include "platform/errors.h"
 
 #include <sqlite3.h>
@@ -89,7 +90,7 @@ void Cursor::open(const QString& fileName) {
         insertRow_.reset(n);
         resolveIndex();
         ranged_ = false;
-        rangeSql_ = {};
+        buildRangeSql();
         state_ = DataSetState::Browse;
         modified_ = false;
         if (db_.durability == Durability::Durable) f.changedOutside();
@@ -167,7 +168,7 @@ void Cursor::setIndexName(const QString& name) {
         throw;
     }
     ranged_ = false;
-    rangeSql_ = {};
+    buildRangeSql();
     if (hasCur_ && !crack_) landOn(cur_);
     else first();
 }
@@ -188,7 +189,7 @@ void Cursor::setIndexFieldNames(const QString& fields) {
         throw;
     }
     ranged_ = false;
-    rangeSql_ = {};
+    buildRangeSql();
     if (hasCur_ && !crack_) landOn(cur_);
     else first();
 }
@@ -213,9 +214,35 @@ QVariantList Cursor::keyValues(const QVariantList& values, bool forSearch) const
     return out;
 }
 
+// The rows the cursor walks: its range and, when filtered, its filter.
 void Cursor::buildRangeSql() {
     rangeSql_ = {};
     if (ranged_) rangeCondition(rangeSql_, index_.columns, rangeStart_, rangeEnd_);
+    if (filtered_ && !filter_.trimmed().isEmpty()) {
+        SqlText f = filterCondition(filter_, *schema_, tableName());
+        if (!rangeSql_.sql.isEmpty()) rangeSql_.add(" AND ");
+        rangeSql_.add("(");
+        rangeSql_.append(f);
+        rangeSql_.add(")");
+    }
+}
+
+void Cursor::setFilter(const QString& filter, bool filtered) {
+    if (file_) checkBrowseMode();
+    const QString oldFilter = filter_;
+    const bool oldFiltered = filtered_;
+    filter_ = filter;
+    filtered_ = filtered;
+    if (!file_) return;
+    try {
+        buildRangeSql();
+    } catch (...) {
+        filter_ = oldFilter;
+        filtered_ = oldFiltered;
+        buildRangeSql();
+        throw;
+    }
+    first();
 }
 
 void Cursor::setRange(const QVariantList& start, const QVariantList& end) {
@@ -232,7 +259,7 @@ void Cursor::cancelRange() {
     checkActive();
     checkBrowseMode();
     ranged_ = false;
-    rangeSql_ = {};
+    buildRangeSql();
     if (hasCur_ && !crack_) landOn(cur_);
     else first();
 }
@@ -242,7 +269,7 @@ void Cursor::cancelRange() {
 std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit) {
     SqlText q;
     q.add("SELECT " + schema_->selectList() + " FROM data WHERE ");
-    if (ranged_) q.append(rangeSql_);
+    if (scoped()) q.append(rangeSql_);
     else q.add("1");
     if (!where.sql.isEmpty()) {
         q.add(" AND ");
@@ -297,7 +324,7 @@ std::optional<Row> Cursor::readRowid(qint64 rowid, bool inRangeOnly) {
     QByteArray sql = schema_->readSql();
     SqlText q;
     q.add(sql);
-    if (inRangeOnly && ranged_) {
+    if (inRangeOnly && scoped()) {
         q.add(" AND ");
         q.append(rangeSql_);
     }
@@ -311,7 +338,7 @@ std::optional<Row> Cursor::readRowid(qint64 rowid, bool inRangeOnly) {
 }
 
 bool Cursor::inRange(qint64 rowid) {
-    if (!ranged_) return true;
+    if (!scoped()) return true;
     SqlText q;
     q.add("SELECT 1 FROM data WHERE rowid=?1 AND ");
     q.append(rangeSql_);
@@ -561,7 +588,7 @@ bool Cursor::isEmpty() {
     if (state_ == DataSetState::Insert) return false;
     SqlText q;
     q.add("SELECT 1 FROM data WHERE ");
-    if (ranged_) q.append(rangeSql_);
+    if (scoped()) q.append(rangeSql_);
     else q.add("1");
     q.add(" LIMIT 1");
     Statement s(*file_->conn, q.sql, file_->readLead());
@@ -573,7 +600,7 @@ int Cursor::recordCount() {
     checkActive();
     SqlText q;
     q.add("SELECT count(*) FROM data WHERE ");
-    if (ranged_) q.append(rangeSql_);
+    if (scoped()) q.append(rangeSql_);
     else q.add("1");
     Statement s(*file_->conn, q.sql, file_->readLead());
     for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);

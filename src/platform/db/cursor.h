@@ -36,6 +36,9 @@ public:
     QString indexFieldNames() const;
     void setRange(const QVariantList& start, const QVariantList& end);
     void cancelRange();
+    void setFilter(const QString& filter, bool filtered);
+    const QString& filter() const { return filter_; }
+    bool filtered() const { return filtered_; }
 
     void first();
     void next();
@@ -129,7 +132,10 @@ private:
 
     bool ranged_ = false;
     QVariantList rangeStart_, rangeEnd_;  // stored forms
-    SqlText rangeSql_;
+    QString filter_;
+    bool filtered_ = false;
+    SqlText rangeSql_;  // the range and the filter: the rows the cursor walks
+    bool scoped() const { return !rangeSql_.sql.isEmpty(); }
 
     std::vector<Row> win_;
     int pos_ = -1;

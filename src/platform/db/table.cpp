@@ -29,6 +29,10 @@ QString Table::IndexFieldNames() const { return cursor_->indexFieldNames(); }
 
 void Table::SetRange(const QVariantList& start, const QVariantList& end) { cursor_->setRange(start, end); }
 void Table::CancelRange() { cursor_->cancelRange(); }
+void Table::SetFilter(const QString& filter) { cursor_->setFilter(filter, cursor_->filtered()); }
+QString Table::Filter() const { return cursor_->filter(); }
+void Table::SetFiltered(bool filtered) { cursor_->setFilter(cursor_->filter(), filtered); }
+bool Table::Filtered() const { return cursor_->filtered(); }
 
 void Table::First() { cursor_->first(); }
 void Table::Next() { cursor_->next(); }

@@ -80,6 +80,17 @@ public:
     void SetRange(const QVariantList& start, const QVariantList& end);
     void CancelRange();
 
+    // A record filter as the original wrote it: "fFLG = 1",
+    // "(fFLG = 1) and (fPrtFlg = 0)", "fMei = 'Pipe*'" (texts beginning with
+    // "Pipe"), "fHatCD <> NULL". Comparisons, AND, OR, NOT and parentheses;
+    // field names are checked and values bound. It applies while Filtered is
+    // on, together with the range; setting either goes to the first row. A
+    // filter that cannot be taken raises nm::Error and leaves the old one.
+    void SetFilter(const QString& filter);
+    QString Filter() const;
+    void SetFiltered(bool filtered);
+    bool Filtered() const;
+
     void First();
     void Next();
     void Prior();
