@@ -1,0 +1,227 @@
+// Full recalculation of an estimate; see full_recalc.h.
+#include "app/calc/full_recalc.h"
+
+#include "app/calc/calc_fields.h"
+#include "app/calc/calc_support.h"
+#include "app/calc/formula_lines.h"
+#include "app/calc/line_amounts.h"
+#include "app/calc/subtotal_lines.h"
+#include "app/data_module.h"
+#include "common/rounding.h"
+
+#include <set>
+#include <utility>
+
+namespace nm {
+
+namespace {
+
+const QString kKey1 = QStringLiteral("fMisNo");
+
+// SaiKeisanMod's walk formula lines with this switch: every formula line of
+// kinds 2 and 3 is recomputed, not only the automatic ones.
+constexpr int kFormulaFullRecalc = 1;
+
+// Adds a line to the totals of its item: the amount block, tax-inclusive and
+// list-price amounts of kinds 0-4 and 7, the tax of tax lines, the carried
+// totals of call lines, the labour quantities of ordinary lines (composite
+// lines only in the all-lines pair), and the payments of payment lines.
+void addLineTotals(db::Table& line, TotalsVector& sum) {
+    const int kind = Int(line, "fGyoKu");
+    if (kind == kKindPayment) sum[kTotNyukin] += Num(line, "fKin");
+    if (!CountsInTotals(kind)) return;
+
+    for (int i = 0; i < kBlockSize; ++i) sum[i] += Num(line, kLineBlockFields[i]);
+    sum[kTotSouKin] += Num(line, "fSouKin");
+    sum[kTotTeiKin] += Num(line, "fTeiKin");
+    if (kind == kKindTax) sum[kTotZei] += Num(line, "fKin");
+
+    if (IsCallCode(LineCode(Fld(line, "fHinCD")))) {
+        sum[kTotZei] += Num(line, "fMKake1");
+        sum[kTotBuKin] += Num(line, "fMasTan");
+        sum[kTotBuGen] += Num(line, "fMasGen");
+        sum[kTotNyukin] += Cur4(Num(line, "fTanStr"));
+        sum[kTotBuKinAll] += Num(line, "fMKake4");
+        sum[kTotBuGenAll] += Num(line, "fMKake5");
+        return;
+    }
+    const double buKin = Num(line, "fBuKin");
+    const double buGen = Num(line, "fBuGen");
+    sum[kTotBuKinAll] += buKin;
+    sum[kTotBuGenAll] += buGen;
+    if (kind != kKindComposite) {
+        sum[kTotBuKin] += buKin;
+        sum[kTotBuGen] += buGen;
+    }
+}
+
+// The recursive walk of one recalculation (SaiKeisanMod).
+class RecalcWalk {
+public:
+    RecalcWalk(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, const RecalcOptions& options,
+               db::Table& lines, db::Table& header)
+        : dbm_(dbm), ctx_(ctx), misNo_(misNo), options_(options), mei_(lines), ken_(header),
+          kbn_(dbm.DbIni, dbm.TblKbn.TableName()), amounts_(dbm, ctx, misNo) {
+        kbn_.Open();
+    }
+
+    void run(int k) {
+        if (done_.count(k)) return;  // complete already: its totals stand
+        path_.Enter(k);
+        recalcLines(k);
+        KeiSikiPageCalc(dbm_, ctx_, misNo_, k, 0, kFormulaFullRecalc);
+        SyoukeiPageCalc(dbm_, ctx_, misNo_, k, 0, options_.renameTaxLines);
+        writeTotals(k, sumLines(k));
+        path_.Leave(k);
+        done_.insert(k);
+    }
+
+private:
+    void rangeItem(int k) { mei_.SetRange({misNo_, k}, {misNo_, k}); }
+
+    void recalcLines(int k) {
+        rangeItem(k);
+        for (; !mei_.Eof(); mei_.Next()) {
+            const int code = LineCode(Fld(mei_, "fHinCD"));
+            if (IsCallCode(code)) {
+                const int gyoNo = Int(mei_, "fGyoNo");
+                run(code);
+                rangeItem(k);
+                // Only this item's own walk changes its lines; the guard has
+                // refused a walk that comes back to it.
+                if (!mei_.FindKey({misNo_, k, gyoNo})) throw KouTreeDamaged();
+                takeItemTotals(code);
+            }
+            recalcLine(code);
+            mei_.Post();
+        }
+    }
+
+    // A call line takes the called item's totals as its unit values.
+    void takeItemTotals(int code) {
+        if (!kbn_.FindKey({misNo_, code})) return;
+        mei_.Edit();
+        SetNum(mei_, "fMTan", Num(kbn_, "fTKin"));
+        SetNum(mei_, "fMGen", Num(kbn_, "fTGen"));
+        SetNum(mei_, "fSouTan", Num(kbn_, "fTSouKin"));
+        SetNum(mei_, "fTeiTan", Num(kbn_, "fTTeiKin"));
+        SetNum(mei_, "fKake", Num(kbn_, "fTKakeF1"));
+    }
+
+    void recalcLine(int code) {
+        db::Table& line = mei_;
+        line.Edit();
+        const bool ordinary = !IsCallCode(code);
+        if (ordinary) {
+            for (const char* name : {"fSouTan", "fSouKin"})
+                if (Fld(line, name).IsNull()) SetNum(line, name, 0);
+        }
+        const int kind = Int(line, "fGyoKu");
+        if (kind != kKindNormal && kind != kKindComposite) return;
+
+        if (kind == kKindComposite && ordinary && options_.fukuSW > 0)
+            amounts_.FukuTanSet(line, options_.fukuSW - 1);
+        // A line without a code (a blank line) keeps its empty prices.
+        if (!calc::IsBlank(Fld(line, "fHinCD"))) {
+            if (options_.zSyori == 3) {
+                const double net = Num(line, "fSouTan") * 100 / (ctx_.zRitsu + 100);
+                SetNum(line, "fMTan", HasuCalc(ctx_.zHasu, ctx_.tanSyo, Cur(net)));
+            } else {
+                SetNum(line, "fSouTan",
+                       HasuCalcPer(ctx_.zHasu, ctx_.tanSyo, ctx_.zRitsu, Cur(Num(line, "fMTan"))));
+            }
+        }
+        amounts_.MeiKinCalc(line);
+        LineAmounts::BuKinCalc(line);
+    }
+
+    TotalsVector sumLines(int k) {
+        TotalsVector sum{};
+        rangeItem(k);
+        for (; !mei_.Eof(); mei_.Next()) addLineTotals(mei_, sum);
+        return sum;
+    }
+
+    void writeTotals(int k, const TotalsVector& t) {
+        if (k == 0) {
+            ken_.Edit();
+            for (int i = 0; i < kBlockSize; ++i) SetNum(ken_, kHeaderBlockFields[i], t[i]);
+            // A payment total typed by hand (fNyuKu not 0) stays as entered.
+            const bool typedPayments = Int(ken_, "fNyuKu") != 0;
+            for (int i = kTotZei; i < kTotalsSize; ++i)
+                if (i != kTotNyukin || !typedPayments)
+                    SetNum(ken_, kHeaderFurtherFields[i - kBlockSize], t[i]);
+            ken_.Post();
+            return;
+        }
+        if (!kbn_.FindKey({misNo_, k})) return;
+        kbn_.Edit();
+        for (int i = 0; i < kBlockSize; ++i) SetNum(kbn_, kItemBlockFields[i], t[i]);
+        for (int i = kTotZei; i < kTotalsSize; ++i) SetNum(kbn_, kItemFurtherFields[i - kBlockSize], t[i]);
+        kbn_.Post();
+    }
+
+    TFrmDbm& dbm_;
+    EstimateContext& ctx_;
+    const QString& misNo_;
+    const RecalcOptions& options_;
+    db::Table& mei_;
+    db::Table& ken_;
+    db::Table kbn_;
+    LineAmounts amounts_;
+    WalkGuard path_;
+    std::set<int> done_;
+};
+
+}  // namespace
+
+DetachedPostHandlers::DetachedPostHandlers(db::Table* lines) : lines_(lines) {
+    if (!lines_) return;
+    beforePost_ = std::exchange(lines_->BeforePost, nullptr);
+    afterPost_ = std::exchange(lines_->AfterPost, nullptr);
+}
+
+DetachedPostHandlers::~DetachedPostHandlers() {
+    if (!lines_) return;
+    lines_->BeforePost = std::move(beforePost_);
+    lines_->AfterPost = std::move(afterPost_);
+}
+
+BulkLineCursor::BulkLineCursor(TFrmDbm& dbm, db::Table* lines)
+    : detached_(lines), own_(dbm.DbIni, dbm.TblMei.TableName()), table_(lines ? *lines : own_) {
+    if (!table_.Active()) table_.Open();
+    if (table_.State() != db::DataSetState::Browse) table_.Post();
+    table_.SetIndexName(QString());
+    table_.CancelRange();
+}
+
+BulkLineCursor::~BulkLineCursor() {
+    try {
+        if (table_.Active() && table_.State() != db::DataSetState::Browse) table_.Cancel();
+        table_.CancelRange();
+    } catch (...) {
+        // Cancelling touches no file; nothing can fail here.
+    }
+}
+
+void RunFullRecalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo,
+                   const RecalcOptions& options, db::Table* lines) {
+    db::Database::Transaction transaction(dbm.DbIni);
+    db::Table header(dbm.DbIni, dbm.TblKen.TableName());
+    header.Open();
+    if (!header.Locate(kKey1, {misNo})) return;
+    LoadHeaderValues(ctx, header);
+
+    BulkLineCursor cursor(dbm, lines);
+    RecalcWalk(dbm, ctx, misNo, options, cursor.get(), header).run(0);
+    transaction.Commit();
+}
+
+int HeaderTaxProcessing(TFrmDbm& dbm, const QString& misNo) {
+    db::Table header(dbm.DbIni, dbm.TblKen.TableName());
+    header.Open();
+    if (!header.Locate(kKey1, {misNo})) return 0;
+    return TextSettingValue(header.FieldByName(QStringLiteral("fZSyori")).AsString());
+}
+
+}  // namespace nm

@@ -1,0 +1,50 @@
+// The recalculation and zero-line commands; see recalc_commands.h.
+#include "editortools/recalc_commands.h"
+
+#include "app/calc/full_recalc.h"
+#include "app/calc/zero_lines.h"
+#include "editortools/delete_lines_dialog.h"
+#include "editortools/recalc_dialog.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace nm {
+
+namespace {
+
+// The hourglass for the scope, also when an exception leaves it.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+bool RunRecalcCommand(QWidget* owner, TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo,
+                      RecalcSender sender, db::Table* lines) {
+    int fukuChoice = 0;
+    if (sender == RecalcSender::Menu) {
+        const std::optional<int> choice = AskRecalcOptions(owner);
+        if (!choice) return false;
+        fukuChoice = *choice;
+    }
+    const RecalcOptions options =
+        RecalcOptionsFor(sender, HeaderTaxProcessing(dbm, misNo), fukuChoice);
+    WaitCursor wait;
+    RecalcWithUndo(dbm, ctx, misNo, options, lines);
+    return true;
+}
+
+bool RunDeleteZeroLinesCommand(QWidget* owner, TFrmDbm& dbm, EstimateContext& ctx,
+                               const QString& misNo, int kouNo, db::Table* lines) {
+    const std::optional<DeleteConditions> chosen = AskDeleteConditions(owner);
+    if (!chosen) return false;
+    return DeleteZeroLinesAndRecalc(dbm, ctx, misNo, kouNo, chosen->zeroQuantity, chosen->zeroPrice,
+                                    lines);
+}
+
+}  // namespace nm
