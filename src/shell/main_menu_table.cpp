@@ -10,6 +10,7 @@ namespace {
 constexpr unsigned Chk = MenuCheckable;
 constexpr unsigned ChkOn = MenuCheckable | MenuChecked;
 constexpr unsigned Off = MenuDisabled;
+constexpr unsigned Hid = MenuHidden;
 
 #define SEP(menu) {menu, "", "-", "", "", MenuSeparator}
 
@@ -128,6 +129,24 @@ const std::vector<MenuItemDef>& mainMenuItems() {
         {"MnTool", "MnMIndex1", "マスタインデックスファイル修復(&I)", "", "MnMIndex1Click", 0},
         SEP("MnTool"),
         {"MnTool", "C1", "全マスタファイルのコピー(&C)", "", "C1Click", 0},
+        // Diagnostic items for the program's makers, never visible.
+        SEP("MnTool"),
+        {"MnTool", "KEN1", "KEN", "", "KEN1Click", Hid},
+        {"MnTool", "KBN1", "KBN", "", "KBN1Click", Hid},
+        {"MnTool", "MEI1", "MEI", "", "MEI1Click", Hid},
+        {"MnTool", "MeiLog1", "MisLog", "", "MeiLog1Click", Hid},
+        {"MnTool", "WKen1", "WKen", "", "WKen1Click", Hid},
+        {"MnTool", "WMEI1", "WMEI", "", "WMEI1Click", Hid},
+        {"MnTool", "GRD1", "GRD", "", "GRD1Click", Hid},
+        {"MnTool", "Mem1", "Mem", "", "Mem1Click", Hid},
+        {"MnTool", "REP1", "REP", "", "REP1Click", Hid},
+        {"MnTool", "PMei1", "PrtMei", "", "PMei1Click", Hid},
+        {"MnTool", "KMei1", "KMEI", "", "KMei1Click", Hid},
+        {"MnTool", "WGtoN1", "WGtoN", "", "WGtoN1Click", Hid},
+        {"MnTool", "N19", "材料集計グリッド非表示", "", "N19Click", Hid},
+        {"MnTool", "N21", "材料ガイドテキスト変更", "", "N21Click", Hid},
+        {"MnTool", "N22", "プリンタ表示", "", "N22Click", Hid},
+        {"MnTool", "N26", "フラグ表示", "", "N26Click", Hid},
 
         {"Help1", "SearchforHelpOn1", "トピックの検索(&H)", "", "SearchforHelpOn1Click", 0},
         SEP("Help1"),

@@ -16,6 +16,7 @@ enum MenuItemFlag : unsigned {
     MenuDisabled = 1u << 2,         // disabled at creation; an opening handler decides later
     MenuSubmenu = 1u << 3,          // the item opens the submenu named by its component
     MenuSeparator = 1u << 4,
+    MenuHidden = 1u << 5,           // in the menu, never visible; runs only when invoked by name
 };
 
 // A menu of the menu bar, or a submenu (parent names the item that opens it).

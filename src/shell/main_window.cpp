@@ -173,6 +173,7 @@ void TFrmMain::buildMenus() {
         a->setCheckable(def.flags & MenuCheckable);
         a->setChecked(def.flags & MenuChecked);
         if (def.flags & MenuDisabled) ruleEnabled_[component] = false;
+        if (def.flags & MenuHidden) a->setVisible(false);
         const QString menuName = s(def.menu);
         connect(a, &QAction::triggered, this, [this, a, component, menuName] {
             if (a->isCheckable()) a->setChecked(!a->isChecked());  // undo Qt's own toggle
@@ -421,6 +422,11 @@ void TFrmMain::runCommand(const QString& component) {
     // The item's menu takes its state first, as when the user opens it.
     if (const MenuItemDef* def = findMenuItem(component.toUtf8().constData())) runOpeningHandler(s(def->menu));
     applyEnabled(component);
+    // Qt never enables a hidden item; invoked by name it runs its handler.
+    if (!a->isVisible()) {
+        if (handlerAvailable(handlerOf(component))) dispatch(component);
+        return;
+    }
     if (a->isEnabled()) a->trigger();
 }
 
