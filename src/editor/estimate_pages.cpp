@@ -46,7 +46,7 @@ struct CoverField {
 struct NameBox {
     const char* control;
     const char* field;
-    std::initializer_list<const char*> names;  // for codes 1, 2, 3 ...
+    std::vector<const char*> names;  // for codes 1, 2, 3 ...
 };
 
 const std::vector<NameBox>& nameBoxes() {

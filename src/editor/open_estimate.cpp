@@ -132,8 +132,8 @@ void fixBefore600(TFrmDbm& dbm, const QString& key, int version) {
 }
 
 bool isZeroDate(const db::Field& f) {
-    return f.IsNull() || f.AsFloat() == 0 || !f.AsDateTime().isValid() ||
-           f.AsDateTime().date() <= QDate(1899, 12, 30);
+    // Date 0 is the platform's day zero, 30 December 1899.
+    return f.IsNull() || !f.AsDateTime().isValid() || f.AsDateTime().date() <= QDate(1899, 12, 30);
 }
 
 // Step 8.4: a creation date from the last edit.
@@ -344,6 +344,17 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
             return nullptr;
         }
         const int version = read.version;
+        // A file that gave no estimate (no header row) opens nothing: an
+        // empty window would let Save write over the file.
+        if (!header(dbm, key)) {
+            messages().beep();
+            showMessage(QFileInfo(fileName).suffix().compare(QStringLiteral("nm8"), Qt::CaseInsensitive) == 0
+                            ? nm8::kNotNm8FileMessage
+                            : s("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
+                        MsgIcon::Warning);
+            w->discard();
+            return nullptr;
+        }
 
         // 7-10 on the tables.
         EstimateContext ctx;
