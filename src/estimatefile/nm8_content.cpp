@@ -1,9 +1,8 @@
 // Checking and decoding every record of a .nm8 file or undo snapshot.
 #include "estimatefile/nm8_content.h"
 
-#include "estimatefile/nm8_layouts.h"
-
 #include "estimatefile/delphi_values.h"
+#include "estimatefile/nm8_layouts.h"
 
 #include <QRegularExpression>
 
@@ -69,8 +68,8 @@ private:
             }
             return;
         }
-        // Every record but the header's first part belongs to the header row
-        // that record 0 begins.
+        // Every record but record 0 belongs to the header row that record 0
+        // begins.
         if (type <= kSaveLog && type != kHeader0 && !content_.header0) damaged();
         switch (type) {
         case kHeader0:
