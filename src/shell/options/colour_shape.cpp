@@ -8,7 +8,7 @@ namespace nm {
 
 ColourShape::ColourShape(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setMinimumSize(32, 20);
+    setFixedSize(40, 20);
     setCursor(Qt::PointingHandCursor);
 }
 

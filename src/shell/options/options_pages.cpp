@@ -425,6 +425,7 @@ QWidget* TFrmDrv::buildDisplayPage() {
     List1->addItems(lineKindCaptions());
     List1->setItemDelegate(new LineKindDelegate(*this, List1));
     List1->setMaximumWidth(150);
+    List1->setMinimumHeight(List1->sizeHintForRow(0) * kLineKinds + 2 * List1->frameWidth());
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1Click(); });
     ShCol1 = new ColourShape(colours);
     ShCol1->setObjectName(QStringLiteral("ShCol1"));
@@ -451,7 +452,7 @@ QWidget* TFrmDrv::buildDisplayPage() {
     shAuto->onMouseUp = [this] { chooseShapeColour(shAuto); };
     colourLayout->addWidget(label(QStringLiteral("ｵｰﾄﾏｽﾀの色"), colours), 3, 1);
     colourLayout->addWidget(shAuto, 3, 2);
-    grid->addWidget(colours, 0, 1, 2, 1);
+    grid->addWidget(colours, 0, 1);
 
     auto guideBox = [&](bool material) {
         QGroupBox* g = box(material ? QStringLiteral("材料ｶﾞｲﾄﾞ") : QStringLiteral("ｺｰﾄﾞｶﾞｲﾄﾞ"), page);
@@ -467,7 +468,7 @@ QWidget* TFrmDrv::buildDisplayPage() {
         select->setObjectName(QStringLiteral("Sp%1Select").arg(p));
         auto* shape = new ColourShape(g);
         shape->setObjectName(QStringLiteral("Sh%1Back").arg(p));
-        shape->setMinimumSize(120, 44);
+        shape->setFixedSize(160, 50);
         shape->setCursor(Qt::ArrowCursor);
         auto* previewText = new QLabel(QStringLiteral("ﾃｷｽﾄ"), shape);
         previewText->setObjectName(QStringLiteral("Lb%1Font").arg(p));
@@ -515,7 +516,7 @@ QWidget* TFrmDrv::buildDisplayPage() {
     lnLayout->addWidget(ShgyoB);
     lnLayout->addWidget(cGyoBold);
     lnLayout->addStretch(1);
-    grid->addWidget(lineNumbers, 2, 1);
+    grid->addWidget(lineNumbers, 2, 1, Qt::AlignTop);
 
     QGroupBox* patterns = box(QStringLiteral("明細項目"), page);
     auto* patLayout = new QGridLayout(patterns);
