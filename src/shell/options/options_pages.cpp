@@ -179,7 +179,7 @@ QWidget* TFrmDrv::buildSystemPage() {
     grid->addWidget(fNameBox, 1, 1, 2, 1);
 
     auto* form = new QFormLayout;
-    DbSyaCD = boundEdit(QStringLiteral("DbSyaCD"), QStringLiteral("fSyaCD"), true, 5);
+    DbSyaCD = boundEdit(QStringLiteral("DbSyaCD"), QStringLiteral("fSyaCD"), true, 4);
     DbSyaCD->setMaximumWidth(60);
     EdSyaMei = new QLineEdit(page);
     EdSyaMei->setObjectName(QStringLiteral("EdSyaMei"));
@@ -279,10 +279,10 @@ QWidget* TFrmDrv::buildDetailPage() {
 
     auto* form = new QFormLayout;
     DbAHinCD = boundEdit(QStringLiteral("DbAHinCD"), QStringLiteral("fAHinCD"), true, 9);
-    DbAHsyCD = boundEdit(QStringLiteral("DbAHsyCD"), QStringLiteral("fAHsyCD"), true, 5);
+    DbAHsyCD = boundEdit(QStringLiteral("DbAHsyCD"), QStringLiteral("fAHsyCD"), true, 4);
     form->addRow(QStringLiteral("品ｺｰﾄﾞ未入力時に自動でｺｰﾄﾞをｾｯﾄ"),
                  hbox(page, {label(QStringLiteral("品種"), page), DbAHsyCD, label(QStringLiteral("品番"), page), DbAHinCD}));
-    DBEdit5 = boundEdit(QStringLiteral("DBEdit5"), QStringLiteral("fHaHin"), true, 5);
+    DBEdit5 = boundEdit(QStringLiteral("DBEdit5"), QStringLiteral("fHaHin"), true, 4);
     DBEdit6 = boundEdit(QStringLiteral("DBEdit6"), QStringLiteral("fHaHinCD"), true, 9);
     form->addRow(QStringLiteral("端数調整品番"),
                  hbox(page, {label(QStringLiteral("品種"), page), DBEdit5, label(QStringLiteral("品番"), page), DBEdit6}));
