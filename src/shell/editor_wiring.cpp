@@ -24,7 +24,9 @@ namespace {
 // The main window as the estimate windows see it.
 class MainWindowAdapter : public QObject, public MainWindowPort {
 public:
-    explicit MainWindowAdapter(TFrmMain& main) : QObject(&main), main_(main) {}
+    explicit MainWindowAdapter(TFrmMain& main) : QObject(&main), main_(main) {
+        setObjectName(QStringLiteral("nmMainWindowPort"));
+    }
     ~MainWindowAdapter() override {
         if (&mainWindowPort() == this) setMainWindowPort(nullptr);
     }
@@ -83,7 +85,9 @@ private:
 };
 
 void bindPort(TFrmMain& main) {
-    auto* adapter = main.findChild<MainWindowAdapter*>(QString(), Qt::FindDirectChildrenOnly);
+    // The adapters have no meta-object of their own: found by name.
+    auto* adapter = dynamic_cast<MainWindowAdapter*>(
+        main.findChild<QObject*>(QStringLiteral("nmMainWindowPort"), Qt::FindDirectChildrenOnly));
     if (!adapter) adapter = new MainWindowAdapter(main);
     setMainWindowPort(adapter);
 }
@@ -91,7 +95,9 @@ void bindPort(TFrmMain& main) {
 // An estimate window as the main window sees it.
 class EstimateLinkAdapter : public QObject, public EstimateWindowLink {
 public:
-    explicit EstimateLinkAdapter(TFrmMis& w) : QObject(&w), w_(w) {}
+    explicit EstimateLinkAdapter(TFrmMis& w) : QObject(&w), w_(w) {
+        setObjectName(QStringLiteral("nmEstimateLink"));
+    }
 
     void runHandler(const QString& handler, const QString& senderItem, const QString& senderButton) override {
         w_.runHandler(handler, senderItem.isEmpty() ? senderButton : senderItem);
@@ -131,7 +137,8 @@ private:
 EstimateWindowLink* linkOf(QWidget* child) {
     auto* w = qobject_cast<TFrmMis*>(child);
     if (!w) return nullptr;
-    auto* link = w->findChild<EstimateLinkAdapter*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* link = dynamic_cast<EstimateLinkAdapter*>(
+        w->findChild<QObject*>(QStringLiteral("nmEstimateLink"), Qt::FindDirectChildrenOnly));
     return link ? link : new EstimateLinkAdapter(*w);
 }
 

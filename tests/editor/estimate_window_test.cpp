@@ -6,6 +6,7 @@
 #include "editor/open_estimate.h"
 #include "editor_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -170,7 +171,8 @@ TEST_F(EstimateWindow, MenusFollowTheirHandlersAndTheWindowState) {
 
 TEST_F(EstimateWindow, LooksRight) {
     main.window.show();
-    TFrmMis* w = OpenMisFile(sample(), kOpenNormal);
+    const QString file = sample();
+    TFrmMis* w = OpenMisFile(file, kOpenNormal);
     ASSERT_TRUE(w);
     w->subWindow()->resize(1200, 520);
     QCoreApplication::processEvents();
@@ -181,6 +183,7 @@ TEST_F(EstimateWindow, LooksRight) {
     w->Tree1->expandAll();
     QCoreApplication::processEvents();
     main.window.grab().save(dir + "/detail.png");
+    QFile::copy(file, dir + "/sample.nm8");  // for a look at it in the program
 }
 
 }  // namespace
