@@ -263,6 +263,15 @@ int CheckGoukei(TFrmDbm& dbm, const QString& misNo) {
 
 void ZairyoSuCalc(TFrmDbm& dbm, const QString& misNo, int k, const QStringList& zaiKNos,
                   double& mSu, double& gSu) {
+    for (const auto& [m, g] : ZairyoSuFactors(dbm, misNo, k, zaiKNos)) {
+        mSu *= m;
+        gSu *= g;
+    }
+}
+
+std::vector<std::pair<double, double>> ZairyoSuFactors(TFrmDbm& dbm, const QString& misNo, int k,
+                                                       const QStringList& zaiKNos) {
+    std::vector<std::pair<double, double>> factors;
     db::Table& kbn = dbm.TblKbn;
     db::Table& lines = dbm.TblMei4;
     if (!kbn.Active()) kbn.Open();
@@ -279,14 +288,12 @@ void ZairyoSuCalc(TFrmDbm& dbm, const QString& misNo, int k, const QStringList& 
     WalkGuard walked;
     for (;;) {
         walked.Enter(k);
-        if (!kbn.Locate(kKeyItem, {misNo, k})) return;
+        if (!kbn.Locate(kKeyItem, {misNo, k})) return factors;
         const int parent = Int(kbn, "fOKouNo");
-        if (!zaiKNos.isEmpty() && !selected(parent)) return;
-        if (lines.Locate(kKeyCall, {misNo, QString::number(k)})) {
-            mSu *= Num(lines, "fMSu");
-            gSu *= Num(lines, "fGSu");
-        }
-        if (k == 0) return;
+        if (!zaiKNos.isEmpty() && !selected(parent)) return factors;
+        if (lines.Locate(kKeyCall, {misNo, QString::number(k)}))
+            factors.emplace_back(Num(lines, "fMSu"), Num(lines, "fGSu"));
+        if (k == 0) return factors;
         k = parent;
     }
 }

@@ -16,6 +16,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace nm {
 
@@ -42,5 +44,12 @@ int CheckGoukei(TFrmDbm& dbm, const QString& misNo);
 // them. Uses TblKbn and TblMei4 as the caller left them (opened when closed).
 void ZairyoSuCalc(TFrmDbm& dbm, const QString& misNo, int kouNo, const QStringList& zaiKNos,
                   double& mSu, double& gSu);
+
+// The factors ZairyoSuCalc multiplies by, in order: the estimate and cost
+// quantities of the call lines on the climb from item kouNo. Lines of one
+// item share them, so a caller that multiplies many lines reads them once
+// per item and applies them factor after factor.
+std::vector<std::pair<double, double>> ZairyoSuFactors(TFrmDbm& dbm, const QString& misNo, int kouNo,
+                                                       const QStringList& zaiKNos);
 
 }  // namespace nm

@@ -9,19 +9,28 @@
 #include "app/summary/summary_format.h"
 #include "app/summary/summary_lines.h"
 
+#include <map>
+
 namespace nm {
 
 namespace {
 
-// Multiplies every line's quantities up its chain of construction items.
-// Lines of one item share the chain, but the products are formed line by
-// line, factor after factor, as for a single line.
+// Multiplies every line's quantities up its chain of construction items, as
+// ZairyoSuCalc does; the factors of an item are read once for all its lines.
 void multiplyChains(TFrmDbm& dbm, const SummaryRequest& request, std::vector<SummaryLine>& lines) {
     ReopenOnIndex(dbm.TblMei4, QStringLiteral("MeiIX2"));
+    std::map<int, std::vector<std::pair<double, double>>> factorsOf;
     for (SummaryLine& l : lines) {
+        auto it = factorsOf.find(l.kouNo);
+        if (it == factorsOf.end())
+            it = factorsOf.emplace(l.kouNo, ZairyoSuFactors(dbm, request.name, l.kouNo,
+                                                            request.conditions.ZaiKNos)).first;
         l.chainMSu = l.mSu;
         l.chainGSu = l.gSu;
-        ZairyoSuCalc(dbm, request.name, l.kouNo, request.conditions.ZaiKNos, l.chainMSu, l.chainGSu);
+        for (const auto& [m, g] : it->second) {
+            l.chainMSu *= m;
+            l.chainGSu *= g;
+        }
     }
 }
 

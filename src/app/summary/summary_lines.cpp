@@ -120,6 +120,7 @@ std::vector<SummaryLine> ReadSummaryLines(TFrmDbm& dbm, const SummaryRequest& re
     t.Open();
     t.SetRange({request.name}, {request.name});
     std::vector<SummaryLine> lines;
+    lines.reserve(static_cast<size_t>(t.RecordCount()));
     for (; !t.Eof(); t.Next()) {
         if (!countedKind(Int(t, "fGyoKu")) || Int(t, "fHinsyu") == 0) continue;
         if (request.hatCD != 0 && Int(t, "fHatCD") != request.hatCD) continue;
