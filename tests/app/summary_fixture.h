@@ -48,6 +48,13 @@ protected:
                                {"fMSu", qty}, {"fGSu", qty}, {"fMei", "呼出"}});
     }
 
+    void setLine(int kouNo, int gyoNo, const Values& values) {
+        auto t = openLine(kouNo, gyoNo);
+        t->Edit();
+        for (const auto& [name, value] : values) t->FieldByName(name).SetValue(value);
+        t->Post();
+    }
+
     bool build(int mode = kSummaryDetails) {
         request.mode = mode;
         return BuildMaterialSummary(*dbm, ctx, request, grid, labels);
