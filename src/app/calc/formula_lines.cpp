@@ -87,24 +87,25 @@ public:
     RangeWalk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo)
         : mei_(dbm.TblMei), ctx_(ctx), misNo_(misNo), selection_(Selection::read(dbm)) {}
 
+    // Ranged on the lines above line gyoNo, so the cursor reads no rows past
+    // them.
     void sum(int kouNo, int gyoNo, RangeValues& h) {
         path_.Enter(kouNo);
-        mei_.FindNearest({misNo_, kouNo, 1});
-        while (!mei_.Eof() && mei_.FieldByName(QStringLiteral("fMisNo")).AsString() == misNo_ &&
-               mei_.FieldByName(QStringLiteral("fKouNo")).AsInteger() == kouNo &&
-               mei_.FieldByName(QStringLiteral("fGyoNo")).AsInteger() < gyoNo) {
-            addLine(h);
-            mei_.Next();
-        }
+        rangeLinesAbove(kouNo, gyoNo);
+        for (; !mei_.Eof(); mei_.Next()) addLine(kouNo, gyoNo, h);
         path_.Leave(kouNo);
     }
 
 private:
-    void addLine(RangeValues& h) {
+    void rangeLinesAbove(int kouNo, int gyoNo) {
+        mei_.SetRange({misNo_, kouNo, 1}, {misNo_, kouNo, gyoNo - 1});
+    }
+
+    void addLine(int kouNo, int gyoNo, RangeValues& h) {
         const int code = LineCode(mei_.FieldByName(QStringLiteral("fHinCD")));
         if (code >= 1 && code <= kMaxCallCode) {
             if (selection_.keiKu2 != 2) return;  // call lines are not opened
-            addCalledItem(code, h);
+            addCalledItem(code, kouNo, gyoNo, h);
         }
         const int kind = mei_.FieldByName(QStringLiteral("fHinsyu")).AsInteger();
         const int lineKind = mei_.FieldByName(QStringLiteral("fGyoKu")).AsInteger();
@@ -126,12 +127,14 @@ private:
 
     // A call line adds the called item's range values times its quantities;
     // amounts and costs as whole amounts.
-    void addCalledItem(int called, RangeValues& h) {
+    // The walk of line gyoNo of item kouNo goes on afterwards.
+    void addCalledItem(int called, int kouNo, int gyoNo, RangeValues& h) {
         const double q = Num(mei_, "fMSu");
         const double g = Num(mei_, "fGSu");
         const db::Bookmark here = mei_.GetBookmark();
         RangeValues c{};
         sum(called, kCalledItemLines, c);
+        rangeLinesAbove(kouNo, gyoNo);
         mei_.GotoBookmark(here);
         const double costQuantity = ctx_.gSyori == 1 ? g : q;
         h[kK] += RoundWhole(ctx_.kinHa, q * c[kK]);
