@@ -60,6 +60,7 @@ void Cursor::checkActive() const {
 
 void Cursor::loadSchema(const QString& fileName) {
     TableFile& f = db_.acquire(fileName, false);
+    updateFields_.clear();
     if (schema_ && sameFields(schema_->def(), f.schema->def())) {
         schema_ = f.schema;
         return;
@@ -842,10 +843,15 @@ void Cursor::postEdit() {
     Row row = cur_;
     for (int i : changed) setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
     checkNullKeys(row, cur_.rowid, changed);
-    QByteArray sql = "UPDATE data SET ";
-    for (size_t k = 0; k < changed.size(); ++k)
-        sql += (k ? ",": "") + schema_->column(changed[k]) + "=?";
-    sql += " WHERE rowid=?";
+    // A walk that edits the same fields of every row builds the text once.
+    if (changed != updateFields_) {
+        updateFields_ = changed;
+        updateSql_ = "UPDATE data SET ";
+        for (size_t k = 0; k < changed.size(); ++k)
+            updateSql_ += (k ? "," : "") + schema_->column(changed[k]) + "=?";
+        updateSql_ += " WHERE rowid=?";
+    }
+    const QByteArray sql = updateSql_;
     const bool wasInSync = !stale();
     db_.beforeWrite(*file_);
     {

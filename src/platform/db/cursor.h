@@ -151,6 +151,8 @@ private:
     Row insertRow_;
     std::vector<std::optional<QVariant>> changes_;
     bool modified_ = false;
+    std::vector<int> updateFields_;  // the fields of the last UPDATE and its text
+    QByteArray updateSql_;
 };
 
 }  // namespace nm::db::detail
