@@ -21,7 +21,10 @@ class TFrmDbm;
 // nothing changed and no snapshot); then the undo snapshot and the full
 // recalculation of estimate misNo under the hourglass cursor. `lines` is the
 // window's line table (its post handlers detached during the walk), or
-// nullptr. On true the caller marks the undo snapshot valid (gUndoFlg).
+// nullptr. The window posts a line it is editing before, so that the
+// snapshot holds it. On true the caller marks the undo snapshot valid
+// (gUndoFlg) and takes the estimate's amount rounding and per-cent switch
+// (mKinha, mTaniPer) from ctx.
 bool RunRecalcCommand(QWidget* owner, TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo,
                       RecalcSender sender, db::Table* lines = nullptr);
 

@@ -18,7 +18,7 @@ namespace {
 
 const QString kKey1 = QStringLiteral("fMisNo");
 
-// SaiKeisanMod's walk formula lines with this switch: every formula line of
+// KeiSikiPageCalc's switch for a full recalculation: every formula line of
 // kinds 2 and 3 is recomputed, not only the automatic ones.
 constexpr int kFormulaFullRecalc = 1;
 

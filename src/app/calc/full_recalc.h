@@ -83,11 +83,11 @@ private:
 // Recalculates estimate misNo. The header values of ctx (tax rate and
 // rounding, unit-price rounding, amount rounding, per-cent unit switch) are
 // loaded from the header row first; ctx.gSyori and ctx.tanSyo are the
-// program settings. `lines` is the line cursor the walk goes over: the
-// estimate window passes its own line table, whose post handlers are
-// detached meanwhile and whose range and index are lifted (the window shows
-// its lines again afterwards); nullptr walks a cursor of its own. Nothing
-// happens when the estimate has no header row.
+// program settings. `lines` is the line cursor the walk goes over, a table
+// of dbm.DbIni: the estimate window passes its own line table, whose post
+// handlers are detached meanwhile and whose range and index are lifted (the
+// window shows its lines again afterwards); nullptr walks a cursor of its
+// own. Nothing happens when the estimate has no header row.
 // Raises KouTreeDamaged when an item calls itself or an item above it,
 // nm::Error with kMsgCalcOverflow when an amount leaves the fixed-point range.
 void RunFullRecalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo,
