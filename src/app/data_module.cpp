@@ -6,6 +6,7 @@
 #include "app/data_folders.h"
 #include "app/eras.h"
 #include "app/schema/catalogue.h"
+#include "app/schema/settings_tables.h"
 #include "app/startup_checks.h"
 #include "platform/app_paths.h"
 #include "platform/db/session.h"
@@ -93,6 +94,10 @@ TFrmDbm::TFrmDbm()
     : DbIni(QString(), db::Durability::Scratch),
       DbTbl(QString(), db::Durability::Durable),
       DbHin(QString(), db::Durability::Durable) {
+    // The settings tables share the work folder with the scratch work tables
+    // but hold what the user set: they keep the rollback journal.
+    for (const db::TableDef& def : schema::SettingsTables())
+        DbIni.SetFileDurability(def.fileName, db::Durability::Durable);
     TblMei4.SetIndexName(QStringLiteral("MeiIX4"));
     TblRki.SetIndexName(QStringLiteral("ix2"));
     TblHin2.SetIndexName(QStringLiteral("ix2"));

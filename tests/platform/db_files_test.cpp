@@ -228,6 +228,28 @@ TEST_F(DbTest, DurableTablesKeepEveryPost) {
     EXPECT_FALSE(QFile::exists(durable.TablePath("M6HAT.DB") + "-journal"));
 }
 
+TEST_F(DbTest, ADurableFileAmongScratchTablesKeepsItsPosts) {
+    // The settings row lives in the scratch work folder but must behave like
+    // a master: what another program stored is what an edit starts from.
+    ScratchDir work;
+    db::Database scratch(work.path(), db::Durability::Scratch);
+    scratch.SetFileDurability("m10drv.db", db::Durability::Durable);
+    EXPECT_EQ(scratch.FileDurability("M10DRV.DB"), db::Durability::Durable);
+    EXPECT_EQ(scratch.FileDurability("M9MEISAI.DB"), db::Durability::Scratch);
+    scratch.CreateTable(detailDef("M10drv.DB"));
+    Table t(scratch, "M10drv.DB");
+    t.Open();
+    addLine(t, "E", 1, 1, 0, "first");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(scratch.TablePath("M10drv.DB").toUtf8().constData(), &raw), SQLITE_OK);
+    db::detail::registerCollations(raw);
+    sqlite3_exec(raw, "UPDATE data SET fMei = 'by other'", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    t.Edit();
+    EXPECT_EQ(t.FieldByName("fMei").AsString(), "by other");
+    t.Cancel();
+}
+
 TEST(DbSessionTest, AliasesAreKeptInTheirFile) {
     ScratchDir config;
     const QString file = config.file("nmalias.ini");

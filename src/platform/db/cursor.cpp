@@ -94,7 +94,7 @@ void Cursor::open(const QString& fileName) {
         buildRangeSql();
         state_ = DataSetState::Browse;
         modified_ = false;
-        if (db_.durability == Durability::Durable) f.changedOutside();
+        if (db_.durabilityOf(f.name) == Durability::Durable) f.changedOutside();
         first();
     } catch (...) {
         file_ = nullptr;
@@ -611,7 +611,7 @@ int Cursor::recordCount() {
 void Cursor::refresh() {
     checkActive();
     checkBrowseMode();
-    if (db_.durability == Durability::Durable) file_->changedOutside();
+    if (db_.durabilityOf(file_->name) == Durability::Durable) file_->changedOutside();
     if (!hasCur_) {
         first();
         return;
@@ -717,7 +717,7 @@ void Cursor::edit() {
     if (crack_) throw nm::Error(deleted);
     // Another program (or a query) may have changed the record: edit what is
     // stored now.
-    if (db_.durability == Durability::Durable && file_->changedOutside()) {
+    if (db_.durabilityOf(file_->name) == Durability::Durable && file_->changedOutside()) {
         std::optional<Row> row = readRowid(cur_.rowid, false);
         if (!row) throw nm::Error(deleted);
         cur_ = *row;

@@ -117,7 +117,7 @@ std::unique_ptr<TableFile> DatabaseImpl::openFile(const QString& fileName, const
         throw nm::Error(lead + QStringLiteral("\nファイルが見つかりません。"));
     file->conn = std::make_unique<Connection>(path, false, lead);
     sqlite3_busy_timeout(file->conn->handle(), busyTimeout);
-    file->conn->exec(durability == Durability::Scratch
+    file->conn->exec(durabilityOf(fileName) == Durability::Scratch
                          ? "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"
                          : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
                      lead);
@@ -245,7 +245,7 @@ void DatabaseImpl::createTable(const TableDef& def) {
     try {
         {
             Connection c(temp, true, lead);
-            c.exec(durability == Durability::Scratch
+            c.exec(durabilityOf(def.fileName) == Durability::Scratch
                        ? "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"
                        : "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL",
                    lead);
@@ -313,6 +313,19 @@ Database::~Database() = default;
 QString Database::Folder() const { return impl_->folder; }
 void Database::SetFolder(const QString& folder) { impl_->setFolder(folder); }
 Durability Database::GetDurability() const { return impl_->durability; }
+
+void Database::SetFileDurability(const QString& fileName, Durability durability) {
+    impl_->fileDurability[fileName.toLower()] = durability;
+}
+
+Durability Database::FileDurability(const QString& fileName) const {
+    return impl_->durabilityOf(fileName);
+}
+
+Durability detail::DatabaseImpl::durabilityOf(const QString& fileName) const {
+    auto it = fileDurability.find(fileName.toLower());
+    return it == fileDurability.end() ? durability : it->second;
+}
 void Database::SetBusyTimeout(int milliseconds) { impl_->busyTimeout = milliseconds; }
 
 bool Database::TableExists(const QString& fileName) const {

@@ -40,6 +40,11 @@ public:
     // be closed (raises nm::Error otherwise).
     void SetFolder(const QString& folder);
     Durability GetDurability() const;
+    // A table file that lives among scratch tables but must survive a crash
+    // (the settings row in the work folder) is made durable on its own. Takes
+    // effect when the file is next opened.
+    void SetFileDurability(const QString& fileName, Durability durability);
+    Durability FileDurability(const QString& fileName) const;
 
     // How long a read or write waits for another program's lock before it
     // fails (milliseconds; 3000 by default).

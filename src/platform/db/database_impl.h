@@ -63,6 +63,8 @@ public:
 
     QString folder;  // with a trailing "/"
     Durability durability;
+    std::map<QString, Durability> fileDurability;  // by lower-case file name
+    Durability durabilityOf(const QString& fileName) const;
     int busyTimeout = 3000;
     bool transactionActive = false;
 

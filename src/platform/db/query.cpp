@@ -245,7 +245,6 @@ private:
         conn_ = std::make_unique<Connection>(QStringLiteral(":memory:"), true,
                                              QStringLiteral("SQL 文を実行できません。"));
         sqlite3_busy_timeout(conn_->handle(), db_.Impl().busyTimeout);
-        const bool durable = db_.GetDurability() == Durability::Durable;
         conn_->exec("PRAGMA case_sensitive_like=ON", {});
         for (qsizetype i = 0; i < t.paths.size(); ++i) {
             const QString lead = QStringLiteral("テーブル %1 を開けません。").arg(t.tableNames[i]);
@@ -256,6 +255,7 @@ private:
                 int rc = a.run();
                 if (rc != SQLITE_DONE) conn_->fail(rc, lead);
             }
+            const bool durable = db_.FileDurability(t.tableNames[i]) == Durability::Durable;
             conn_->exec("PRAGMA " + schema + (durable ? ".journal_mode=DELETE" : ".journal_mode=MEMORY") +
                             "; PRAGMA " + schema + (durable ? ".synchronous=FULL" : ".synchronous=OFF"),
                         lead);
