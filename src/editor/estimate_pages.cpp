@@ -5,6 +5,7 @@
 #include "controls/db_edit.h"
 #include "editor/estimate_window.h"
 #include "editor/main_window_port.h"
+#include "editor/material_summary_page.h"
 #include "platform/registry_settings.h"
 
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -327,38 +327,18 @@ QWidget* TFrmMis::buildDetailPage() {
 }
 
 QWidget* TFrmMis::buildSummaryPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Tbs4"));
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    StrGrd1 = new QTableWidget(1, 22, page);
-    StrGrd1->setObjectName(QStringLiteral("StrGrd1"));
-    const char* titles[] = {"コード", "名    称", "見積数", "原価数", "単位", "単   価", "金   額", "原   価",
-                            "原価金額", "粗利益", "利益率(%)", "工　数", "ﾏｽﾀ単価", "ﾏｽﾀ原価", "品  番",
-                            "外部ｺｰﾄﾞ1", "外部ｺｰﾄﾞ2", "定   価", "定価金額", "発注先", "発注先名", "品種"};
-    for (int c = 0; c < 22; ++c) StrGrd1->setItem(0, c, new QTableWidgetItem(s(titles[c])));
-    StrGrd1->horizontalHeader()->hide();
-    StrGrd1->verticalHeader()->hide();
-    StrGrd1->setColumnHidden(21, true);
-    StrGrd1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StrGrd1->setStyleSheet(QStringLiteral("QTableWidget { background: #ccffcc; }"));
-    layout->addWidget(StrGrd1, 1);
-    auto* panel6 = new QFrame(page);
-    panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* buttons = new QVBoxLayout(panel6);
-    for (const char* name : {"BtnSyukei", "BtnTan1", "BtPrtHat", "BtnPrt1"}) {
-        auto* b = new QPushButton(panel6);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QLatin1String(name) == QLatin1String("BtnSyukei") ? s("集計")
-                   : QLatin1String(name) == QLatin1String("BtnTan1") ? s("単価変更")
-                   : QLatin1String(name) == QLatin1String("BtPrtHat") ? s("発注書印刷")
-                                                                      : s("印刷"));
-        b->setEnabled(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    layout->addWidget(panel6);
-    return page;
+    SummaryPage = new MaterialSummaryPage(*FrmDbm);
+    SummaryPage->estimate = [this] {
+        MaterialSummaryPage::Estimate e;
+        e.name = Name();
+        e.conditions = {Zai1FLG, Zai2FLG, ZaiMFlg, ZaiCD1, ZaiKNos};
+        e.context.kinHa = mKinha;
+        e.context.taniPer = mTaniPer;
+        e.context.gSyori = mainWindowPort().settings().gGSyori;
+        return e;
+    };
+    StrGrd1 = SummaryPage->StrGrd1;
+    return SummaryPage;
 }
 
 void TFrmMis::buildStatusBar() {
@@ -440,6 +420,7 @@ void TFrmMis::PgcMisChange() {
             main.hideCodeGuide();
             main.hideMaterialGuide();
         }
+        SummaryPage->pageActivated();
         main.clearStatusPanels();
         break;
     }

@@ -38,13 +38,14 @@ class QSplitter;
 class QStatusBar;
 class QTabBar;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QComboBox;
 
 namespace nm {
 
+class MaterialSummaryPage;
 class TDBEdit;
 class TFrmMis;
 
@@ -116,7 +117,8 @@ public:
     QLabel* LTKin = nullptr;
     QWidget* PnSum = nullptr;
     QWidget* PnTei = nullptr;
-    QTableWidget* StrGrd1 = nullptr;
+    QTableView* StrGrd1 = nullptr;             // the summary page's grid
+    MaterialSummaryPage* SummaryPage = nullptr;  // the page Tbs4
     QStatusBar* StBar5 = nullptr;
     QTabBar* TabCtl1 = nullptr;
     QPlainTextEdit* DBMemo1 = nullptr;

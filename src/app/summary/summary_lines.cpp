@@ -130,20 +130,5 @@ std::vector<SummaryLine> ReadSummaryLines(TFrmDbm& dbm, const SummaryRequest& re
     return lines;
 }
 
-SummaryPrintLines::SummaryPrintLines(db::Table& printLines, QString key)
-    : table_(printLines), key_(std::move(key)) {
-    if (!table_.Active()) table_.Open();
-}
-
-void SummaryPrintLines::Append(const SummaryLine& line, int gridRow) {
-    table_.Append();
-    table_.FieldByName("fMisNo").SetAsString(key_);
-    for (size_t i = 0; i < kPrintLineCopies.size(); ++i)
-        table_.FieldByName(kPrintLineCopies[i]).SetValue(line.copies[i]);
-    table_.FieldByName("fOverP1").SetAsInteger(gridRow);
-    table_.FieldByName("fSouTan").SetValue(line.masTanStored);
-    table_.Post();
-}
-
 }  // namespace nm
 
