@@ -6,7 +6,6 @@
 #include "app/calc/delete_estimate.h"
 #include "app/calc/kou_totals.h"
 #include "app/data_module.h"
-#include "app/summary/summary_format.h"
 #include "app/summary/summary_lines.h"
 
 #include <map>

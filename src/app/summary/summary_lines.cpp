@@ -6,7 +6,6 @@
 
 #include <QSet>
 #include <map>
-#include <optional>
 
 namespace nm {
 
