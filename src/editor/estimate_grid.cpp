@@ -124,16 +124,16 @@ bool TFrmMis::CreateMeiGrid(int pattern) {
     const std::vector<GridColumnSpec> specs = gridColumnsFor(rows, zSyori, mainWindowPort().screenDpi());
     std::vector<TColumn> columns;
     columnExtras_.clear();
-    for (const GridColumnSpec& spec : specs) {
+    for (const GridColumnSpec& column : specs) {
         TColumn c;
-        c.FieldName = spec.field;
-        c.Title = fieldLabel(spec.field);
-        c.Width = spec.width;
-        c.ReadOnly = spec.readOnly;
-        c.Alignment = rightAligned(TblMei, spec.field) ? Qt::AlignRight : Qt::AlignLeft;
+        c.FieldName = column.field;
+        c.Title = fieldLabel(column.field);
+        c.Width = column.width;
+        c.ReadOnly = column.readOnly;
+        c.Alignment = rightAligned(TblMei, column.field) ? Qt::AlignRight : Qt::AlignLeft;
         columns.push_back(c);
         for (const GridLayoutRow& r : rows)
-            if (r.field == spec.field) {
+            if (r.field == column.field) {
                 columnExtras_.push_back(r);
                 break;
             }

@@ -39,7 +39,7 @@ db::TableDef ImportLines()
         Short("fTanKu"),
         Number("fMasTan2"), Number("fMasTan3"), Number("fMasTan4"), Number("fMasTan5"),
         Number("fHensu"),
-        Alpha("fSiyo", 80),        // specification, joined to the name on import
+        Alpha("fSiyo", 80),        // item details (仕様), joined to the name on import
         Long("fCKouNo"),           // construction item called by the line
         Alpha("fTanMei", 30),
         Alpha("fBuMei", 30),       // labour-rate name, becomes fKaMei0
