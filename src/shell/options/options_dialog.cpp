@@ -49,7 +49,11 @@ TFrmDrv::TFrmDrv(TFrmDbm& dbm, TFrmMain* main, QWidget* owner, OptionsDialogServ
     FormCreate();
 }
 
-TFrmDrv::~TFrmDrv() = default;
+// Hiding the dialog while it is destroyed moves the focus away from its
+// editors; the leave-field handlers must not run on a half-destroyed dialog.
+TFrmDrv::~TFrmDrv() {
+    disconnect(DbSyaCD, nullptr, this, nullptr);
+}
 
 QWidget* TFrmDrv::controlOf(const QString& field) const {
     const auto it = columnControls_.find(field.toLower());
