@@ -1,6 +1,7 @@
 // The estimate window's pages: the cover sheet, the detail page with the
 // construction-item tree and the grid, the material summary page, the
 // window's status bar, page switching and the cover sheet's set-up.
+#include "app/calc/koji_check.h"
 #include "app/data_module.h"
 #include "controls/db_edit.h"
 #include "editor/estimate_window.h"
@@ -547,11 +548,7 @@ void TFrmMis::SetRekiComboBox() {
 void TFrmMis::DisplayKeisanSettei() {
     const int kinHa = TblKen.IsEmpty() ? 0 : TblKen.FieldByName("fKinHa").AsInteger();
     const int taniPer = TblKen.IsEmpty() ? 0 : TblKen.FieldByName("fTaniPer").AsInteger();
-    const char* modes[] = {"", "四捨五入", "切り捨て", "切り上げ"};
-    const QString text = s("[金額端数：") + s(kinHa >= 1 && kinHa <= 3 ? modes[kinHa] : "") +
-                         s("] [単位が％の場合、") +
-                         (taniPer != 0 ? s("金額＝数量×単価÷100]") : s("金額＝数量×単価]"));
-    if (auto* l = StBar5->findChild<QLabel*>(QStringLiteral("Panel3"))) l->setText(text);
+    if (auto* l = StBar5->findChild<QLabel*>(QStringLiteral("Panel3"))) l->setText(KeisanSetteiText(kinHa, taniPer));
 }
 
 }  // namespace nm

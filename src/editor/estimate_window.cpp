@@ -4,7 +4,7 @@
 
 #include "app/calc/calc_support.h"
 #include "app/calc/delete_estimate.h"
-#include "app/calc/kou_totals.h"
+#include "app/calc/koji_check.h"
 #include "app/data_module.h"
 #include "editor/main_window_port.h"
 #include "editor/menu_merge.h"
@@ -120,10 +120,12 @@ TFrmMis::TFrmMis(QWidget* parent)
     // 10.
     SaveFlg = false;
     DsrKen.OnStateChange = [this](TDataSource&) { SaveFlg = true; };
+    addOptionsListener(this);
 }
 
 // FormDestroy.
 TFrmMis::~TFrmMis() {
+    removeOptionsListener(this);
     if (QMenuBar* bar = mainWindowPort().menuBar()) unmergeMenus(bar, this);
     if (FrmMis == this) FrmMis = nullptr;
     std::erase(windows(), this);
@@ -220,17 +222,6 @@ void TFrmMis::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-// CheckKoujiGoukei: the stored totals against the lines.
-static bool checkKoujiGoukei(const QString& key) {
-    const int r = CheckGoukei(*FrmDbm, key);
-    if (r == -1) return false;
-    const QString text = r == 0 ? QStringLiteral("総合計と明細の合計が違います。")
-                                : QStringLiteral("工事項目計（コード= %1）と明細の合計が違います。").arg(r);
-    messages().beep();
-    showMessage(text + QStringLiteral("\r\n明細を修正するか再計算を行ってください。"), MsgIcon::Error);
-    return true;
-}
-
 bool TFrmMis::FormClose() {
     if (closing_) return true;
     if (SaveFlg) {
@@ -241,7 +232,7 @@ bool TFrmMis::FormClose() {
         if (answer == MsgResult::Cancel) return false;
         if (answer == MsgResult::Yes) {
             if (TblKen.State() != db::DataSetState::Browse) DsrKen.Post();
-            if (checkKoujiGoukei(Name())) return false;
+            if (CheckKoujiGoukei(*FrmDbm, Name())) return false;
             // The save clears SaveFlg when it wrote the file; a save that was
             // cancelled, refused or is not available keeps the window open.
             if (!hasHandler(QStringLiteral("Save1Click"))) return false;

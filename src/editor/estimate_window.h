@@ -15,6 +15,8 @@
 // menus (estimate_window_menus.cpp).
 #pragma once
 
+#include "app/maintenance/diagnostic_links.h"
+#include "app/options/options_listeners.h"
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
 #include "editor/estimate_menus.h"
@@ -59,7 +61,7 @@ const std::vector<TFrmMis*>& estimateWindows();
 // lowest free number from 1.
 QString nextEstimateWindowName();
 
-class TFrmMis : public QWidget {
+class TFrmMis : public QWidget, public OptionsListener, public EstimateDiagnostics {
     Q_OBJECT
 public:
     // FormCreate: names the window, opens its tables and builds its pages.
@@ -200,6 +202,13 @@ public:
     void clickMenuItem(const QString& component);
     QString selectedGridField() const;
     void setAutoMasterChecked(bool checked);
+
+    // ---- Links to the options dialog and the hidden diagnostic commands
+    // (estimate_window_links.cpp).
+    void optionsApplied(const AppliedOptions& options) override;
+    void hideSummaryColumns(const std::vector<int>& columns) override;
+    void appendHeaderMemoLines(const QStringList& lines) override;
+    bool editMeiFlg() const override { return EditMeiFlg; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

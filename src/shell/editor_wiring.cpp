@@ -6,6 +6,7 @@
 #include "editor/main_window_port.h"
 #include "editor/new_estimate.h"
 #include "editor/open_estimate.h"
+#include "editor/recalc_window_commands.h"
 #include "shell/settings_globals.h"
 
 #include <QAction>
@@ -145,6 +146,7 @@ EstimateWindowLink* linkOf(QWidget* child) {
 }  // namespace
 
 void addEditorServices(MainWindowServices& services) {
+    registerRecalcWindowCommands();
     services.estimateLink = linkOf;
     services.openMisFile = [](TFrmMain& main, const QString& file, int flag) {
         bindPort(main);
