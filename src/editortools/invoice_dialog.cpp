@@ -1,0 +1,93 @@
+// The invoice details dialog; see invoice_dialog.h.
+#include "editortools/invoice_dialog.h"
+
+#include "controls/control_errors.h"
+#include "controls/db_edit.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace nm {
+
+TFrSeikyu::TFrSeikyu(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("FrSeikyu"));
+    setWindowTitle(QStringLiteral("請求書　詳細"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    DbZenSei = new TDBEdit(this);
+    DbZenSei->setObjectName(QStringLiteral("DbZenSei"));
+    DbZenSei->SetDataField(QStringLiteral("fZenSei"));
+    DbNyukin = new TDBEdit(this);
+    DbNyukin->setObjectName(QStringLiteral("DbNyukin"));
+    DbNyukin->SetDataField(QStringLiteral("fNyukin"));
+    form->addRow(QStringLiteral("前月請求額"), DbZenSei);
+    form->addRow(QStringLiteral("当月入金額"), DbNyukin);
+    layout->addLayout(form);
+
+    auto* box = new QGroupBox(QStringLiteral("入金入力区分"), this);
+    box->setObjectName(QStringLiteral("RbKubun"));
+    auto* boxLayout = new QVBoxLayout(box);
+    RbKubun = new QButtonGroup(box);
+    int id = 0;
+    for (const char* text : {"明細行に入金行を入力する", "当月入金額を入力する"}) {
+        auto* rb = new QRadioButton(QString::fromUtf8(text), box);
+        RbKubun->addButton(rb, id++);
+        boxLayout->addWidget(rb);
+    }
+    layout->addWidget(box);
+
+    BtOK = new QPushButton(QStringLiteral("OK"), this);
+    BtOK->setObjectName(QStringLiteral("BtOK"));
+    BtOK->setDefault(true);
+    BtCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    BtCancel->setObjectName(QStringLiteral("BtCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtOK);
+    buttons->addWidget(BtCancel);
+    layout->addLayout(buttons);
+    connect(BtOK, &QPushButton::clicked, this, [this] {
+        BtOK->setFocus(Qt::OtherFocusReason);
+        closeWith(true);
+    });
+    connect(BtCancel, &QPushButton::clicked, this, [this] { closeWith(false); });
+}
+
+void TFrSeikyu::InitMod(TDataSource& header) {
+    header_ = &header;
+    DbZenSei->SetDataSource(&header);
+    DbNyukin->SetDataSource(&header);
+    db::Table* ken = header.DataSet();
+    if (!ken || !ken->Active() || ken->IsEmpty()) return;
+    zenSei_ = ken->FieldByName("fZenSei").Value();
+    nyukin_ = ken->FieldByName("fNyukin").Value();
+    const int kind = ken->FieldByName("fNyuKu").AsInteger();
+    if (QAbstractButton* b = RbKubun->button(kind == 1 ? 1 : 0)) b->setChecked(true);
+}
+
+// OK stores the payment entry kind; Cancel puts back the two amounts as the
+// dialog found them. The header stays in edit state for the window.
+void TFrSeikyu::closeWith(bool ok) {
+    db::Table* ken = header_ ? header_->DataSet() : nullptr;
+    const bool ran = !ken || ken->IsEmpty() || RunReported([&] {
+        auto field = [&](const char* name) -> db::Field& { return ken->FieldByName(QLatin1String(name)); };
+        if (ok) {
+            if (ken->State() == db::DataSetState::Browse) ken->Edit();
+            field("fNyuKu").SetAsInteger(RbKubun->checkedId() == 1 ? 1 : 0);
+        } else if (field("fZenSei").Value() != zenSei_ || field("fNyukin").Value() != nyukin_) {
+            if (ken->State() == db::DataSetState::Browse) ken->Edit();
+            field("fZenSei").SetValue(zenSei_);
+            field("fNyukin").SetValue(nyukin_);
+        }
+        header_->RecordChanged();
+    });
+    if (!ran) return;
+    ok ? accept() : reject();
+}
+
+}  // namespace nm
