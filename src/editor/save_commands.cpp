@@ -1,0 +1,185 @@
+// Save and Save As of the estimate window over the headless file sequence.
+#include "editor/save_commands.h"
+
+#include "app/calc/koji_check.h"
+#include "app/data_module.h"
+#include "editor/estimate_commands.h"
+#include "editor/estimate_window.h"
+#include "editor/item_tree.h"
+#include "editor/main_window_port.h"
+#include "editor/open_estimate.h"
+#include "editor/save_as_name.h"
+#include "editor/save_estimate.h"
+#include "estimatefile/nm8_writer.h"
+#include "platform/registry_settings.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSysInfo>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace nm {
+namespace {
+
+SaveDialog& dialogOverride() {
+    static SaveDialog dialog;
+    return dialog;
+}
+
+QString askFileName(const QString& folder, const QString& proposed) {
+    if (dialogOverride()) return dialogOverride()(folder, proposed);
+    QFileDialog dialog(nullptr, QString(), folder, QStringLiteral("ﾈﾓﾘｱ 8 (*.nm8)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("nm8"));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+void setPanel(TFrmMis& w, int panel, const QString& text) {
+    if (auto* l = w.StBar5->findChild<QLabel*>(QStringLiteral("Panel%1").arg(panel)))
+        l->setText(text);
+}
+
+QString dateText(const QDateTime& when) {
+    return QLocale().toString(when.date(), QLocale::ShortFormat);
+}
+
+// Posting before a save: a new line without a code is dropped, any other
+// pending edit is posted.
+void postPending(TFrmMis& w) {
+    if (w.lineEditing()) {
+        if (w.TblMei.State() == db::DataSetState::Insert &&
+            w.TblMei.FieldByName("fHinCD").AsString().isEmpty())
+            w.TblMei.Cancel();
+        else
+            w.TblMei.Post();
+    }
+    for (db::Table* t : {&w.TblKbn, &w.TblMem})
+        if (t->Active() && (t->State() == db::DataSetState::Edit ||
+                            t->State() == db::DataSetState::Insert))
+            t->Post();
+}
+
+QString headerPass(TFrmMis& w) { return w.TblKen.FieldByName("fPass").AsString(); }
+
+void writeEstimate(TFrmMis& w, const QString& path) {
+    TFrmDbm& dbm = *FrmDbm;
+    nm8::SaveContext context(dbm.TblGrd, dbm.TblMem, dbm.TblRep);
+    context.saveLog = &w.TblMLog;
+    nm8::SaveMisFile8(path, 0, w.TblKen, w.TblMei, w.TblKbn, context);
+}
+
+// The steps common to both commands between the header edit and the file.
+void prepareAndReplace(TFrmMis& w, SaveCommand command, const QString& target) {
+    WriteMisLog(w);
+    w.GridDataToFileMod();
+    SetKouFlgAll(*FrmDbm, w.Name());
+    w.TblKbn.Refresh();
+    replaceEstimateFile(command, target, [&w](const QString& path) { writeEstimate(w, path); });
+}
+
+}  // namespace
+
+void setSaveDialogForTesting(SaveDialog dialog) { dialogOverride() = std::move(dialog); }
+
+void WriteMisLog(TFrmMis& w) {
+    const QString pass = headerPass(w);
+    const bool passNull = w.TblKen.FieldByName("fPass").IsNull();
+    db::Table& log = w.TblMLog;
+    if (!log.Active()) log.Open();
+    log.Append();
+    log.FieldByName("fMisNo").SetAsString(w.Name());
+    log.FieldByName("fSaveDate").SetAsDateTime(QDateTime::currentDateTime());
+    log.FieldByName("fPCName").SetAsString(QSysInfo::machineHostName().left(64));
+    log.FieldByName("fNewMisKu").SetAsString(w.TblKen.FieldByName("fPHyo").AsString());
+    if (!passNull) log.FieldByName("fOldFName").SetAsString(QFileInfo(pass).fileName());
+    log.FieldByName("fKenEdit").SetAsBoolean(w.EditKenFlg);
+    log.FieldByName("fMeiEdit").SetAsBoolean(w.EditMeiFlg);
+    log.FieldByName("fPrtMis").SetAsString(w.PrtRepName);
+    log.FieldByName("fPrtTa").SetAsString(w.PrtTaName);
+    log.FieldByName("fSaveKin").SetAsFloat(w.TblKen.FieldByName("fKin").AsFloat());
+    log.Post();
+    log.Close();
+    w.EditKenFlg = false;
+    w.EditMeiFlg = false;
+    w.PrtMisFlg = false;
+    w.PrtRepName.clear();
+    w.PrtTaName.clear();
+}
+
+void Save1Click(TFrmMis& w) {
+    const QString pass = headerPass(w);
+    if (pass.isEmpty() || QFileInfo(pass).suffix().toLower() != QStringLiteral("nm8") ||
+        w.windowTitle().startsWith(QStringLiteral("~="))) {
+        SaveAs1Click(w);
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Guard {
+        ~Guard() {
+            mainWindowPort().setUndoFlg(false);
+            QGuiApplication::restoreOverrideCursor();
+        }
+    } guard;
+    const QDateTime now = QDateTime::currentDateTime();
+    w.TblKen.Edit();
+    w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
+    w.TblKen.Post();
+    postPending(w);
+    if (refuseReadOnlyTarget(pass)) return;
+    prepareAndReplace(w, SaveCommand::Overwrite, pass);
+    // Only a replaced file makes the estimate unchanged: after any failure
+    // closing the window still asks.
+    w.SaveFlg = false;
+    setPanel(w, 1, QStringLiteral("修正　") + dateText(now));
+}
+
+void SaveAs1Click(TFrmMis& w) {
+    if (CheckKoujiGoukei(*FrmDbm, w.Name())) return;
+    const QString pass = headerPass(w);
+    const SaveAsSource source{w.TblKen.FieldByName("fMisNo2").AsString(),
+                              w.TblKen.FieldByName("fKMei").AsString(), pass, w.windowTitle()};
+    const QString proposed =
+        dialogProposal(proposeSaveAsName(RegSettings::IniFName(), source, QDate::currentDate()));
+    QString chosen = askFileName(QDir::currentPath(), proposed);
+    if (chosen.isEmpty()) return;
+    chosen = withEstimateExtension(chosen);
+    refuseChosenName(chosen);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    w.TblKen.Edit();
+    if (pass.isEmpty() || w.TblKen.FieldByName("fCrDate").IsNull())
+        w.TblKen.FieldByName("fCrDate").SetAsDateTime(now);
+    if (!pass.isEmpty()) w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
+    w.TblKen.Post();
+    postPending(w);
+    if (refuseReadOnlyTarget(chosen)) return;
+    prepareAndReplace(w, SaveCommand::SaveAs, chosen);
+
+    mainWindowPort().setUndoFlg(false);
+    w.SaveFlg = false;
+    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    if (chosen == pass) return;
+    auto beforePost = std::exchange(w.TblKen.BeforePost, nullptr);
+    w.TblKen.Edit();
+    w.TblKen.FieldByName("fPass").SetAsString(chosen);
+    w.TblKen.Post();
+    w.TblKen.BeforePost = std::move(beforePost);
+    w.setWindowTitle(estimateCaption(chosen));
+    setPanel(w, 0, QStringLiteral("作成　") + dateText(w.TblKen.FieldByName("fCrDate").AsDateTime()));
+    if (!w.TblKen.FieldByName("fEdDate").IsNull())
+        setPanel(w, 1, QStringLiteral("修正　") + dateText(w.TblKen.FieldByName("fEdDate").AsDateTime()));
+}
+
+void registerSaveCommands() {
+    estimateCommands().add(QStringLiteral("Save1Click"),
+                           [](TFrmMis& w, const QString&) { Save1Click(w); });
+    estimateCommands().add(QStringLiteral("SaveAs1Click"),
+                           [](TFrmMis& w, const QString&) { SaveAs1Click(w); });
+}
+
+}  // namespace nm

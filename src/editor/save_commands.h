@@ -1,0 +1,33 @@
+// The estimate window's Save and Save As commands (Save1Click,
+// SaveAs1Click) and the save-history row they add (WriteMisLog).
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace nm {
+
+class TFrmMis;
+
+// Save1Click: overwrites the estimate's own file; an estimate without a
+// ".nm8" path or opened from a backup copy goes to Save As. Raises Abort
+// after a failure's message. SaveFlg becomes false only when the file was
+// replaced.
+void Save1Click(TFrmMis& window);
+
+// SaveAs1Click: asks for the name (through the chooser below) and saves.
+void SaveAs1Click(TFrmMis& window);
+
+// WriteMisLog: appends one save-history row of the window's estimate and
+// clears the window's edit and print marks.
+void WriteMisLog(TFrmMis& window);
+
+// The save dialog: gets the initial folder and the proposed name, answers
+// the chosen path or an empty string when cancelled. Tests replace it.
+using SaveDialog = std::function<QString(const QString& folder, const QString& proposed)>;
+void setSaveDialogForTesting(SaveDialog dialog);
+
+// Registers Save1Click and SaveAs1Click with the window's command register.
+void registerSaveCommands();
+
+}  // namespace nm
