@@ -6,6 +6,7 @@
 #include "app/calc/delete_estimate.h"
 #include "app/calc/koji_check.h"
 #include "app/data_module.h"
+#include "editor/guides/guide_follow.h"
 #include "editor/main_window_port.h"
 #include "editor/menu_merge.h"
 #include "platform/errors.h"
@@ -120,6 +121,7 @@ TFrmMis::TFrmMis(QWidget* parent)
     // 10.
     SaveFlg = false;
     DsrKen.OnStateChange = [this](TDataSource&) { SaveFlg = true; };
+    attachGuideFollowing(*this);
     addOptionsListener(this);
 }
 

@@ -7,6 +7,7 @@
 #include "editor/new_estimate.h"
 #include "editor/open_estimate.h"
 #include "editor/recalc_window_commands.h"
+#include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
 
 #include <QAction>
@@ -61,9 +62,9 @@ public:
     bool menuChecked(const QString& item) const override { return buttonDown(item); }
     void SetStatusMsg(int hint) override { main_.SetStatusMsg(hint); }
     void clearStatusPanels() override { main_.clearStatusMsg(); }
-    void ensureGuides() override {}
-    void hideCodeGuide() override {}
-    void hideMaterialGuide() override {}
+    void ensureGuides() override { guideWindowsOf(main_).ensureGuides(); }
+    void hideCodeGuide() override { guideWindowsOf(main_).hideCodeGuide(); }
+    void hideMaterialGuide() override { guideWindowsOf(main_).hideMaterialGuide(); }
     QString memoTitle(int tab) const override { return memo_[tab == 1 ? 1 : 0]; }
     void setMemoTitle(int tab, const QString& title) override { memo_[tab == 1 ? 1 : 0] = title; }
     ProgramSettings settings() const override {

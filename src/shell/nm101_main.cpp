@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 #include "shell/editor_wiring.h"
 #include "shell/exception_handler.h"
+#include "shell/guides/guide_windows.h"
 #include "shell/maintenance/tool_commands.h"
 #include "shell/message_box_service.h"
 #include "shell/startup.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     plan.dataModule = nm::dataModuleStep();
     nm::addDataModuleServices(plan.mainWindow);
     nm::addEditorServices(plan.mainWindow);
+    nm::addGuideServices(plan.mainWindow);
     plan.mainWindow.startProgram = nm::startSiblingProgram;
     plan.mainWindow.openDocument = nm::openWithDesktop;
 

@@ -1,0 +1,61 @@
+// The customer search dialog; see customer_search_dialog.h.
+#include "shell/guides/customer_search_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace nm {
+
+namespace {
+QString s(const char* text) { return QString::fromUtf8(text); }
+}  // namespace
+
+TFrSearchTis::TFrSearchTis(QWidget* parent) : QDialog(parent) {
+    setObjectName(s("FrSearchTis"));
+    setWindowTitle(s("提出先　検索"));
+    QFont f(s("ＭＳ Ｐゴシック"));
+    f.setPixelSize(12);
+    setFont(f);
+    auto* grid = new QGridLayout(this);
+    auto edit = [&](const char* name, const char* caption, int row, bool japanese) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(s(name));
+        // Names are typed in hiragana; the phone number without the input method.
+        e->setAttribute(Qt::WA_InputMethodEnabled, japanese);
+        grid->addWidget(new QLabel(s(caption), this), row, 0);
+        grid->addWidget(e, row, 1);
+        return e;
+    };
+    EdTei1 = edit("EdTei1", "提出先上", 0, true);
+    EdTei2 = edit("EdTei2", "提出先下", 1, true);
+    EdTel1 = edit("EdTel1", "電話１", 2, false);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(s("検索(&K)"), this);
+    ok->setObjectName(s("Button1"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    auto* cancel = new QPushButton(s("ｷｬﾝｾﾙ(&C)"), this);
+    cancel->setObjectName(s("Button2"));
+    cancel->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    connect(ok, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(394, 84);
+}
+
+CustomerSearch TFrSearchTis::texts() const { return {EdTei1->text(), EdTei2->text(), EdTel1->text()}; }
+
+void TFrSearchTis::Button1Click() {
+    if (texts().any())
+        accept();
+    else
+        reject();
+}
+
+}  // namespace nm
