@@ -5,9 +5,9 @@
 #include "common/rounding.h"
 #include "editor/estimate_window.h"
 #include "editor/open_estimate.h"
+#include "estimatefile/undo_backup.h"
 
-#include <QStatusBar>
-#include <QTreeWidget>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -121,26 +121,32 @@ bool carryOverEstimate(TFrmDbm& dbm, const QString& key, int deleteSW, const QDa
                 dbm.TblKbn.Delete();
         }
     }
-    dbm.TblMei.CancelRange();
-    dbm.TblMei.Close();
-    dbm.TblKbn.CancelRange();
-    dbm.TblKbn.Close();
+    for (db::Table* t : {&dbm.TblMei, &dbm.TblKbn}) {
+        if (!t->Active()) continue;
+        t->CancelRange();
+        t->Close();
+    }
     return true;
 }
 
 TFrmMis* CopyNmraFile(const QString& myFileName, const QString& srcCaption,
                       const QString& newCaption) {
+    TFrmMis* const before = FrmMis;
     TFrmMis* window = OpenMisFile(myFileName, kOpenAsNew);
-    // A failed open answers no window: nothing else may be renamed.
-    if (!window) return nullptr;
+    // A failed open answers no window: nothing else may be renamed, and the
+    // window that was current stays current.
+    if (!window || window == before) {
+        const auto& open = estimateWindows();
+        if (!FrmMis && std::find(open.begin(), open.end(), before) != open.end()) FrmMis = before;
+        return nullptr;
+    }
     if (!srcCaption.isEmpty()) {
         QStringList taken;
         for (TFrmMis* w : estimateWindows())
             if (w != window) taken << w->windowTitle();
         window->setWindowTitle(copyCaption(newCaption, srcCaption, taken));
     }
-    window->BackUpFName = window->windowTitle() + QLatin1Char(' ') +
-                          QDateTime::currentDateTime().toString(QStringLiteral("MMdd_hhmmss"));
+    window->BackUpFName = nm8::makeBackUpFName(window->windowTitle(), QDateTime::currentDateTime());
     return window;
 }
 
@@ -149,9 +155,17 @@ TFrmMis* KurikosiNmraFile(const QString& myFileName, const QString& srcCaption, 
     if (!window || !FrmDbm) return window;
     if (!carryOverEstimate(*FrmDbm, window->Name(), deleteSW, QDateTime::currentDateTime()))
         return window;
+    // The full recalculation without its options dialog.
     if (window->hasHandler(QStringLiteral("K11Click")))
         window->runHandler(QStringLiteral("K11Click"), QStringLiteral("Open1"));
     window->TblKen.Refresh();
+    window->TblKbn.Refresh();
+    window->DsrKen.Resync();
+    window->DsrMei.DataSetChanged();
+    QString rootText = window->TblKen.FieldByName("fKMei").AsString();
+    if (rootText.isEmpty()) rootText = window->TblKen.FieldByName("fMisNo2").AsString();
+    window->buildTree(rootText);
+    // The cover's status box and the date panels of the status bar.
     window->SetLabel();
     return window;
 }

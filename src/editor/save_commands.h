@@ -12,11 +12,16 @@ class TFrmMis;
 // Save1Click: overwrites the estimate's own file; an estimate without a
 // ".nm8" path or opened from a backup copy goes to Save As. Raises Abort
 // after a failure's message. SaveFlg becomes false only when the file was
-// replaced.
+// replaced: after any failure closing the window still asks.
 void Save1Click(TFrmMis& window);
 
 // SaveAs1Click: asks for the name (through the chooser below) and saves.
 void SaveAs1Click(TFrmMis& window);
+
+// SaveMisFile8 of the window's estimate in mode 0: its own header, line and
+// item tables, the data module's layout, memo and report-slot tables, its
+// save history and its window state (tree, display pattern, memo tabs).
+void SaveWindowEstimate(TFrmMis& window, const QString& path);
 
 // WriteMisLog: appends one save-history row of the window's estimate and
 // clears the window's edit and print marks.
@@ -27,7 +32,8 @@ void WriteMisLog(TFrmMis& window);
 using SaveDialog = std::function<QString(const QString& folder, const QString& proposed)>;
 void setSaveDialogForTesting(SaveDialog dialog);
 
-// Registers Save1Click and SaveAs1Click with the window's command register.
+// Registers Save1Click and SaveAs1Click with the estimate windows' command
+// register.
 void registerSaveCommands();
 
 }  // namespace nm
