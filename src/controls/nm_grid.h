@@ -86,6 +86,8 @@ public:
     std::vector<db::Bookmark> SelectedRows();
     bool RowSelected(int row);
     void ClearSelectedRows();
+    // Selects or unselects the current row (with dgMultiSelect only).
+    void SelectCurrentRow(bool on);
 
     // Editing commands on the in-place editor; without an open editor they do
     // nothing, CanUndo is false and SelLength is -1.
@@ -175,7 +177,6 @@ private:
     void LeaveCheck(Qt::FocusReason reason);
     void GridExit();
     bool OwnsFocusWidget(const QWidget* widget) const;
-    void SelectCurrentRow(bool on);
     void DefaultColumns();
     void ApplyColumnLayout();
 

@@ -48,6 +48,7 @@ class QComboBox;
 namespace nm {
 
 class MaterialSummaryPage;
+struct EditMenuState;
 class TDBEdit;
 class TFrmMis;
 
@@ -195,6 +196,11 @@ public:
     EstimateMenuState menuState() const;
     void file1Click();
     void K1Click();
+    // Edit1Click, PopMn2Popup: the edit menu's and the grid popup's
+    // enabling (edit_menu.cpp).
+    EditMenuState editMenuState() const;
+    void Edit1Click();
+    void PopMn2Popup();
     // Runs a handler by name: the window's own or a registered one.
     void runHandler(const QString& handler, const QString& sender);
     bool hasHandler(const QString& handler) const;

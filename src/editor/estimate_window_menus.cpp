@@ -47,6 +47,8 @@ void TFrmMis::buildMenus() {
     connect(menus_["K1"], &QMenu::aboutToShow, this, [this] { K1Click(); });
     for (QMenu* m : {menus_["file1"], menus_["Edit1"], menus_["PopMn2"], menus_["PopMn3"]})
         connect(m, &QMenu::aboutToShow, this, [this] { refreshHandlerStates(); });
+    connect(menus_["Edit1"], &QMenu::aboutToShow, this, [this] { Edit1Click(); });
+    connect(menus_["PopMn2"], &QMenu::aboutToShow, this, [this] { PopMn2Popup(); });
 
     QActionGroup* patterns = nullptr;
     for (const EstimateMenuItemDef& def : estimateMenuItems()) {
@@ -87,6 +89,8 @@ void TFrmMis::buildMenus() {
             if (menuName == QStringLiteral("file1")) file1Click();
             if (menuName == QStringLiteral("K1") || (menu(menuName) && menu(menuName)->parent() == menu(QStringLiteral("K1"))))
                 K1Click();
+            if (menuName == QStringLiteral("Edit1")) Edit1Click();
+            if (menuName == QStringLiteral("PopMn2")) PopMn2Popup();
             if (!a->isEnabled()) return;
             // Check marks are set by the handlers, never by the click itself.
             if (a->isCheckable() && !a->actionGroup()) a->setChecked(!a->isChecked());
@@ -191,6 +195,8 @@ void TFrmMis::clickMenuItem(const QString& component) {
     if (!a) return;
     file1Click();
     K1Click();
+    Edit1Click();
+    PopMn2Popup();
     if (a->isEnabled()) a->trigger();
 }
 

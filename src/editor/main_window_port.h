@@ -66,8 +66,15 @@ public:
     // gUndoFlg: an undo snapshot of the active estimate is valid.
     virtual bool undoFlg() const = 0;
     virtual void setUndoFlg(bool valid) = 0;
+    // gMeiCopyFlg: the line clipboard holds lines (it enables Paste). A
+    // port without a global of its own keeps the flag here.
+    virtual bool meiCopyFlg() const { return meiCopy_; }
+    virtual void setMeiCopyFlg(bool held) { meiCopy_ = held; }
 
     virtual int screenDpi() const = 0;
+
+private:
+    bool meiCopy_ = false;
 };
 
 // The port in force; never null (a stand-in until one is set).

@@ -3,6 +3,7 @@
 
 #include "controls/db_edit.h"
 #include "editor/estimate_window.h"
+#include "editor/line_commands.h"
 #include "editor/main_window_port.h"
 #include "editor/new_estimate.h"
 #include "editor/open_estimate.h"
@@ -79,6 +80,8 @@ public:
     }
     bool undoFlg() const override { return gUndoFlg; }
     void setUndoFlg(bool valid) override { gUndoFlg = valid; }
+    bool meiCopyFlg() const override { return gMeiCopyFlg; }
+    void setMeiCopyFlg(bool held) override { gMeiCopyFlg = held; }
     int screenDpi() const override { return main_.screenDpi(); }
 
 private:
@@ -147,6 +150,7 @@ EstimateWindowLink* linkOf(QWidget* child) {
 }  // namespace
 
 void addEditorServices(MainWindowServices& services) {
+    registerLineCommands();
     registerRecalcWindowCommands();
     services.estimateLink = linkOf;
     services.openMisFile = [](TFrmMain& main, const QString& file, int flag) {
