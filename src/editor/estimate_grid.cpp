@@ -221,8 +221,7 @@ void TFrmMis::paintGridCell(const TDrawCellArgs& args, TCellPaint& paint) {
     paint.Font.setBold(gyoBold_);
 }
 
-// Row mode or table-form input. Lines are not entered through the grid
-// until the line entry is in place: the grid shows them read-only.
+// Row mode or entry mode (wEditFLG 1).
 void TFrmMis::applyGridMode() {
     TGridOptions options = TGridOptions(dgTitles) | dgTabs | dgCancelOnExit;
     if (wEditFLG == 1)
@@ -230,7 +229,6 @@ void TFrmMis::applyGridMode() {
     else
         options |= TGridOptions(dgRowSelect) | dgMultiSelect;
     DBGrd1->SetOptions(options);
-    DBGrd1->SetReadOnly(!hasHandler(QStringLiteral("TblMeiBeforePost")));
 }
 
 }  // namespace nm

@@ -6,7 +6,9 @@
 #include "app/calc/delete_estimate.h"
 #include "app/calc/koji_check.h"
 #include "app/data_module.h"
+#include "editor/code_entry.h"
 #include "editor/guides/guide_follow.h"
+#include "editor/line_post.h"
 #include "editor/main_window_port.h"
 #include "editor/menu_merge.h"
 #include "platform/errors.h"
@@ -122,12 +124,15 @@ TFrmMis::TFrmMis(QWidget* parent)
     SaveFlg = false;
     DsrKen.OnStateChange = [this](TDataSource&) { SaveFlg = true; };
     attachGuideFollowing(*this);
+    attachCodeEntry(*this);
+    attachLinePosting(*this);
     addOptionsListener(this);
 }
 
 // FormDestroy.
 TFrmMis::~TFrmMis() {
     removeOptionsListener(this);
+    detachLinePosting(*this);
     if (QMenuBar* bar = mainWindowPort().menuBar()) unmergeMenus(bar, this);
     if (FrmMis == this) FrmMis = nullptr;
     std::erase(windows(), this);

@@ -82,6 +82,12 @@ public:
     int ZaiCD1 = 0;
     int InsGyoNo = 0;
     int LastKey = 0;
+    // Detail-line entry (code_entry.cpp, line_post.cpp).
+    int PrevIX = 0;           // grid column to go back to after the material guide; 0 none
+    int myOldHinCD = 0;       // code of the line when the code column was entered
+    int mySelGyoNo = 0;
+    bool ShiftFLG = false;    // Shift was held with LastKey
+    bool TreeSetFlg = false;  // a call line lost its item: the tree is rebuilt
     QStringList ZaiKNos;
     bool SaveFlg = false;
     QString BackUpFName;
@@ -156,6 +162,9 @@ public:
     // ---- Detail lines.
     void SetMeisai(int KouNo);
     void SetMeisaiHeader();
+    // wEditFLG := flg (1 entry mode, 0 row selection) and the grid's options
+    // follow (line_post.cpp).
+    void setEntryMode(int flg);
 
     // ---- Detail grid layouts.
     int GetMeisaiPattern() const;

@@ -1,0 +1,202 @@
+// Benchmark of posting one detail line in a large estimate.
+//
+// An estimate of 20,000 lines in 300 construction items (30 items on the
+// first level, each calling nine more) is open in an estimate window; a line
+// is typed into an item of the second level (code, quantity) and posted:
+// numbering, the item's formula and subtotal lines, the totals up to the
+// header and the backup copy. Each post must stay under 100 ms. Exits with 1
+// when the target is missed.
+#include "app/calc/estimate_context.h"
+#include "app/calc/full_recalc.h"
+#include "app/calc/line_amounts.h"
+#include "app/data_module.h"
+#include "app/schema/catalogue.h"
+#include "editor/code_entry.h"
+#include "editor/estimate_window.h"
+#include "editor/main_window_port.h"
+#include "editor/new_estimate.h"
+#include "estimatefile/undo_backup.h"
+#include "platform/app_paths.h"
+#include "platform/registry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace nm;
+
+namespace {
+
+constexpr int kLines = 20000;
+constexpr int kFirstLevel = 30;
+constexpr int kPerItem = 9;  // 30 + 30 x 9 = 300 items
+constexpr int kPosts = 20;
+constexpr double kTargetMs = 100;
+
+class BenchMainWindow : public MainWindowPort {
+public:
+    BenchMainWindow() {
+        mdi = new QMdiArea(&window);
+        window.setCentralWidget(mdi);
+        window.resize(1400, 800);
+    }
+    QMdiArea* mdiArea() override { return mdi; }
+    QMenuBar* menuBar() override { return window.menuBar(); }
+    void runCommand(const QString&) override {}
+    void SpBtnInit() override {}
+    void setButtonEnabled(const QString&, bool) override {}
+    bool buttonEnabled(const QString&) const override { return true; }
+    void setButtonDown(const QString&, bool) override {}
+    bool buttonDown(const QString&) const override { return false; }
+    QStringList toolBarButtons(int) const override { return {}; }
+    void setMenuChecked(const QString&, bool) override {}
+    bool menuChecked(const QString&) const override { return false; }
+    void SetStatusMsg(int) override {}
+    void clearStatusPanels() override {}
+    void ensureGuides() override {}
+    void hideCodeGuide() override {}
+    void hideMaterialGuide() override {}
+    QString memoTitle(int) const override { return {}; }
+    void setMemoTitle(int, const QString&) override {}
+    ProgramSettings settings() const override { return {}; }
+    bool undoFlg() const override { return false; }
+    void setUndoFlg(bool) override {}
+    int screenDpi() const override { return 96; }
+
+    QMainWindow window;
+    QMdiArea* mdi = nullptr;
+};
+
+void append(db::Table& t, const std::vector<std::pair<const char*, QVariant>>& values) {
+    t.Append();
+    for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
+    t.Post();
+}
+
+// The items and lines of estimate `key`, whose header exists; answers an
+// item of the second level.
+int writeLines(TFrmDbm& dbm, const QString& key) {
+    db::Table kbn(dbm.DbIni, "M10KBN.DB"), mei(dbm.DbIni, "M9MEISAI.DB"), hme(dbm.DbHin, "M9HIMST.DB"),
+        hin(dbm.DbHin, "M9HINMEI.DB");
+    for (db::Table* t : {&kbn, &mei, &hme, &hin}) t->Open();
+    append(hme, {{"fCD", 1}, {"fHinsyu", 0}});
+    for (int c = 1001; c <= 1500; ++c)
+        append(hin, {{"fCD", c}, {"fMei", QStringLiteral("材料%1").arg(c)}, {"fTani", "m"}, {"fTanka", 100},
+                     {"fGenka", 80}, {"fTeika", 120}});
+    db::Database::Transaction tr(dbm.DbIni);
+    if (!kbn.FindKey({key, 0})) append(kbn, {{"fMisNo", key}, {"fKouNo", 0}, {"fOKouNo", 0}, {"fFLG", 1}});
+    std::vector<int> items;
+    std::vector<std::vector<int>> calls(kFirstLevel * (kPerItem + 1) + 1);
+    int next = 1;
+    for (int i = 0; i < kFirstLevel; ++i) {
+        const int top = next++;
+        append(kbn, {{"fMisNo", key}, {"fKouNo", top}, {"fOKouNo", 0}, {"fFLG", 1}});
+        calls[0].push_back(top);
+        items.push_back(top);
+        for (int j = 0; j < kPerItem; ++j) {
+            const int child = next++;
+            append(kbn, {{"fMisNo", key}, {"fKouNo", child}, {"fOKouNo", top}, {"fFLG", 1}});
+            calls[size_t(top)].push_back(child);
+            items.push_back(child);
+        }
+    }
+    int lines = 0;
+    auto line = [&](int kouNo, int gyoNo, const QString& code, const QString& name) {
+        append(mei, {{"fMisNo", key}, {"fKouNo", kouNo}, {"fGyoNo", gyoNo}, {"fHinCD", code}, {"fMei", name},
+                     {"fGyoKu", 0}, {"fMSu", "1"}, {"fGSu", "1"}, {"fMTan", "100"}, {"fMGen", "80"},
+                     {"fKin", "100"}, {"fGen", 80.0}, {"fTani", code.toInt() < 1000 ? "式" : "m"}});
+        ++lines;
+    };
+    std::vector<int> gyo(calls.size(), 0);
+    for (size_t k = 0; k < calls.size(); ++k)
+        for (int c : calls[k]) line(int(k), ++gyo[k], QString::number(c), QStringLiteral("項目%1").arg(c));
+    for (int n = 0; lines < kLines; ++n) {
+        const int k = items[size_t(n) % items.size()];
+        line(k, ++gyo[size_t(k)], QString::number(1001 + n % 500), QStringLiteral("材料%1").arg(n));
+    }
+    tr.Commit();
+    return calls[1].front();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    Registry::SetStorePathForTesting(dir.filePath("registry.conf"));
+    SetProgramDirForTesting(dir.path());
+    TFrmDbm dbm;
+    for (const char* d : {"ini", "tbl", "hin", "backup"}) QDir(dir.path()).mkpath(d);
+    dbm.SetDatabaseFolder("NMRAINI8", dir.filePath("ini"));
+    dbm.SetDatabaseFolder("NMRATBL8", dir.filePath("tbl"));
+    dbm.SetDatabaseFolder("NMRAHIN8", dir.filePath("hin"));
+    schema::CreateMissingTables(dbm.DbIni, schema::DatabaseKind::WorkAndSettings);
+    schema::CreateMissingTables(dbm.DbTbl, schema::DatabaseKind::Masters);
+    schema::CreateMissingTables(dbm.DbHin, schema::DatabaseKind::ItemMaster);
+    dbm.TblDrv.Open();
+    FrmDbm = &dbm;
+    gBackUpDir = dir.filePath("backup") + "/";
+    BenchMainWindow main;
+    setMainWindowPort(&main);
+    main.window.show();
+    QCoreApplication::processEvents();
+
+    TFrmMis* w = New1Click();
+    if (!w) return 1;
+    const int kouNo = writeLines(dbm, w->Name());
+    {
+        EstimateContext ctx = entryContext(*w);
+        RunFullRecalc(dbm, ctx, w->Name(), RecalcOptions{});
+    }
+    w->showPage(kPageDetail);
+    w->SetMeisai(kouNo);
+    const QString backup = nm8::backupFileName(gBackUpDir, w->BackUpFName);
+
+    std::vector<double> times;
+    bool ok = true;
+    for (int i = 0; i < kPosts; ++i) {
+        w->setEntryMode(1);
+        w->InsGyoNo = 1 + i % 5;
+        w->DsrMei.Insert();
+        w->KouFLG = 1;
+        w->TblMei.FieldByName("fHinCD").SetText(QString::number(1001 + i));
+        w->TblMei.FieldByName("fMSu").SetAsString("2");
+        w->TblMei.FieldByName("fGSu").SetAsString("2");
+        {
+            EstimateContext ctx = entryContext(*w);
+            MeiKinCalc(dbm, ctx, w->Name(), w->TblMei);
+        }
+        QFile::remove(backup);
+        QElapsedTimer timer;
+        timer.start();
+        w->DsrMei.Post();
+        QCoreApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        ok = ok && QFileInfo(backup).size() > 0;
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    const double worst = times.back();
+    std::printf("post line: %d lines, %d items, %d posts into item %d: median %.1f ms, worst %.1f ms "
+                "(target < %.0f ms)%s\n",
+                kLines, kFirstLevel * (kPerItem + 1), kPosts, kouNo, median, worst, kTargetMs,
+                ok ? "" : ", backup copy missing");
+    w->discard();
+    setMainWindowPort(nullptr);
+    FrmDbm = nullptr;
+    gBackUpDir.clear();
+    Registry::SetStorePathForTesting({});
+    SetProgramDirForTesting({});
+    return ok && worst < kTargetMs ? 0 : 1;
+}
