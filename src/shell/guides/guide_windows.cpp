@@ -75,8 +75,13 @@ GuideWindows::~GuideWindows() {
 bool GuideWindows::autoDisplay() const { return host_.autoDisplay && host_.autoDisplay(); }
 
 void GuideWindows::place(QWidget& guide, const std::optional<RegSettings::WindowRect>& saved, int defaultLeft) {
+    guide.winId();  // the frame's size is known once the window exists
     if (saved && saved->Right - saved->Left != 0) {
-        guide.resize(std::max(1, int(saved->Right - saved->Left)), std::max(1, int(saved->Bottom - saved->Top)));
+        // The saved bounds include the frame.
+        const int frameW = guide.frameGeometry().width() - guide.width();
+        const int frameH = guide.frameGeometry().height() - guide.height();
+        guide.resize(std::max(1, int(saved->Right - saved->Left) - frameW),
+                     std::max(1, int(saved->Bottom - saved->Top) - frameH));
         guide.move(saved->Left, saved->Top);
         return;
     }
