@@ -4,6 +4,7 @@
 #include "app/calc/koji_check.h"
 #include "app/data_module.h"
 #include "controls/db_edit.h"
+#include "editor/cover_sheet.h"
 #include "editor/estimate_window.h"
 #include "editor/main_window_port.h"
 #include "editor/material_summary_page.h"
@@ -97,6 +98,7 @@ void TFrmMis::buildPages() {
     PgcMis->tabBar()->installEventFilter(this);
     connect(PgcMis, &QTabWidget::currentChanged, this, [this] { PgcMisChange(); });
     DsrKen.OnDataChange = [this](TDataSource&) { refreshCoverNames(); };
+    new CoverSheet(*this);  // the cover sheet's behaviour, a child of the window
 }
 
 QWidget* TFrmMis::buildCoverPage() {
@@ -159,7 +161,10 @@ QWidget* TFrmMis::buildCoverPage() {
          edit({"EditHasu", "fHasu", 1, false}), nameBox("EditTanHa", 8), btTis});
     auto* btSei = new QPushButton(s("請求項目"), page);
     btSei->setObjectName(QStringLiteral("BtSei"));
-    row(8, 0, s("担当者"), {edit({"EditTanCD", "fTanCD", 3, false}), edit({"EditTanMei", "fTMei", 20, false})});
+    auto* btTnt = new QPushButton(s("担当者　詳細"), page);
+    btTnt->setObjectName(QStringLiteral("BtTnt"));
+    row(8, 0, s("担当者"),
+        {edit({"EditTanCD", "fTanCD", 3, false}), edit({"EditTanMei", "fTMei", 20, false}), btTnt});
     row(9, 0, s("印刷区分"),
         {edit({"EditInsHyoudai", "fPHyo", 1, false}), nameBox("EdHyodai2", 6), new QLabel(s("表題"), page),
          edit({"EditHyodai", "fHyodai", 14, false}), btSei});
@@ -205,6 +210,13 @@ QWidget* TFrmMis::buildCoverPage() {
 
     // The memo pages at the right.
     auto* memo = new QVBoxLayout;
+    auto* coverButtons = new QHBoxLayout;
+    for (auto [name, text] : {std::pair{"BtJyo", "条件名変更"}, {"BtMisDrv", "計算設定"}, {"BtMLog", "保存履歴表示"}}) {
+        auto* b = new QPushButton(s(text), page);
+        b->setObjectName(QLatin1String(name));
+        coverButtons->addWidget(b);
+    }
+    memo->addLayout(coverButtons);
     TabCtl1 = new QTabBar(page);
     TabCtl1->setObjectName(QStringLiteral("TabCtl1"));
     TabCtl1->addTab(RegSettings::kMemo1StrDefault);
@@ -212,7 +224,12 @@ QWidget* TFrmMis::buildCoverPage() {
     DBMemo1 = new QPlainTextEdit(page);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setReadOnly(true);
-    memo->addWidget(TabCtl1);
+    auto* tabs = new QHBoxLayout;
+    tabs->addWidget(TabCtl1, 1);
+    auto* spTabMei = new QPushButton(s("タイトル名入力"), page);
+    spTabMei->setObjectName(QStringLiteral("SpTabMei"));
+    tabs->addWidget(spTabMei);
+    memo->addLayout(tabs);
     memo->addWidget(DBMemo1, 1);
     outer->addLayout(memo, 1);
     auto showMemo = [this] {

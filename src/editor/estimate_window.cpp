@@ -131,6 +131,8 @@ TFrmMis::TFrmMis(QWidget* parent)
 
 // FormDestroy.
 TFrmMis::~TFrmMis() {
+    // The cover sheet's handlers go before the tables and sources they use.
+    delete findChild<QObject*>(QStringLiteral("CoverSheet"), Qt::FindDirectChildrenOnly);
     removeOptionsListener(this);
     detachLinePosting(*this);
     if (QMenuBar* bar = mainWindowPort().menuBar()) unmergeMenus(bar, this);
