@@ -12,6 +12,7 @@
 #include "app/data_module.h"
 #include "app/schema/catalogue.h"
 #include "editor/code_entry.h"
+#include "editor/line_post.h"
 #include "editor/estimate_window.h"
 #include "editor/main_window_port.h"
 #include "editor/new_estimate.h"
@@ -29,7 +30,10 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
+#include <QFile>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -76,6 +80,12 @@ public:
     QMainWindow window;
     QMdiArea* mdi = nullptr;
 };
+
+QByteArray loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return "unknown";
+    return f.readAll().split(' ').value(0);
+}
 
 void append(db::Table& t, const std::vector<std::pair<const char*, QVariant>>& values) {
     t.Append();
@@ -163,7 +173,18 @@ int main(int argc, char* argv[]) {
     w->SetMeisai(kouNo);
     const QString backup = nm8::backupFileName(gBackUpDir, w->BackUpFName);
 
-    std::vector<double> times;
+    // The backup copy alone, for the report: it is part of every post.
+    double backupMs = 0, backupCpuMs = 0;
+    {
+        const std::clock_t cpu = std::clock();
+        QElapsedTimer timer;
+        timer.start();
+        SaveWindowBackup(*w);
+        backupMs = timer.nsecsElapsed() / 1e6;
+        backupCpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    }
+
+    std::vector<double> times, cpuTimes;
     bool ok = true;
     for (int i = 0; i < kPosts; ++i) {
         w->setEntryMode(1);
@@ -178,20 +199,25 @@ int main(int argc, char* argv[]) {
             MeiKinCalc(dbm, ctx, w->Name(), w->TblMei);
         }
         QFile::remove(backup);
+        const std::clock_t cpu = std::clock();
         QElapsedTimer timer;
         timer.start();
         w->DsrMei.Post();
         QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        cpuTimes.push_back(1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
         ok = ok && QFileInfo(backup).size() > 0;
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     const double median = times[times.size() / 2];
     const double worst = times.back();
-    std::printf("post line: %d lines, %d items, %d posts into item %d: median %.1f ms, worst %.1f ms "
-                "(target < %.0f ms)%s\n",
-                kLines, kFirstLevel * (kPerItem + 1), kPosts, kouNo, median, worst, kTargetMs,
-                ok ? "" : ", backup copy missing");
+    std::printf("post line: %d lines, %d items, %d posts into item %d: median %.1f ms (cpu %.1f ms), "
+                "worst %.1f ms (target < %.0f ms)%s\n"
+                "  of which the backup copy: %.1f ms (cpu %.1f ms)\n"
+                "  machine load average %s\n",
+                kLines, kFirstLevel * (kPerItem + 1), kPosts, kouNo, median, cpuTimes[cpuTimes.size() / 2], worst,
+                kTargetMs, ok ? "" : ", backup copy missing", backupMs, backupCpuMs, loadAverage().constData());
     w->discard();
     setMainWindowPort(nullptr);
     FrmDbm = nullptr;
