@@ -142,6 +142,7 @@ bool TFrmMis::CreateMeiGrid(int pattern) {
     gyoBack_ = RegSettings::GyoBColor();
     gyoBold_ = RegSettings::GyoBold();
     DBGrd1->SetColumns(std::move(columns));
+    GridPattern = pattern;
     // The detail page's caption names the user pattern shown.
     QString caption = s("明細");
     for (int n = 1; n <= 5; ++n) {

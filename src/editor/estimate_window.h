@@ -167,6 +167,9 @@ public:
     void setEntryMode(int flg);
 
     // ---- Detail grid layouts.
+    // The display pattern the grid's columns were last built from
+    // (CreateMeiGrid); 0 before the first.
+    int GridPattern = 0;
     int GetMeisaiPattern() const;
     bool CreateMeiGrid(int pattern);
     void LoadGridIniData(const QString& file, int pattern);
