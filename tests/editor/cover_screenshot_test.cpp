@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace nm {
@@ -26,7 +27,9 @@ TEST_F(CoverSheetScreenshot, CoverSheetWithJapaneseText) {
                {"fBikou", "別途協議"}, {"fGaiyo", "空調機更新一式"}, {"fHarai", "月末締め翌月末払い"},
                {"fJyuKu", "1"}, {"fRoumu1", "25000"}, {"fRoumu2", "18500"}, {"fZSyori", "1"}, {"fZRitsu", 10},
                {"fZHasu", "2"}, {"fMemo", "現地調査済み"}, {"fSyaCD", 1}});
+    w->SetRekiComboBox();
     cover->CbGengo1Change(w->CbGengo1->findText("令和"));
+    w->DBMemo1->setPlainText("現地調査：4月10日実施\n搬入経路は北側通用口");
     w->DsrKen.Post();
     w->SetLabel();
     w->showPage(kPageCover);
@@ -45,6 +48,8 @@ TEST_F(CoverSheetScreenshot, CoverSheetWithJapaneseText) {
     for (int y = 0; y < image.height() && !drawn; y += 7)
         for (int x = 0; x < image.width() && !drawn; x += 7) drawn = image.pixel(x, y) != first;
     EXPECT_TRUE(drawn);
+    EXPECT_EQ(w->CbGengo1->currentText(), "令和");
+    EXPECT_EQ(cover->edit("EditTeiYY")->text(), "7");
     const QByteArray target = qgetenv("NM_COVER_SCREENSHOT");
     if (!target.isEmpty()) EXPECT_TRUE(picture.save(QString::fromLocal8Bit(target), "PNG"));
 }
