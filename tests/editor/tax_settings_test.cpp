@@ -2,6 +2,7 @@
 // refused codes, the tax-inclusive columns and total, the recalculation
 // offers when the tax settings change, and the calculation settings dialog.
 #include "cover_fixture.h"
+#include "editor/recalc_window_commands.h"
 #include "editortools/calc_settings_dialog.h"
 
 #include <QApplication>
@@ -171,6 +172,27 @@ TEST_F(TaxSettings, RateChangeWithTaxLinesOffersARecalculation) {
         ASSERT_TRUE(type("fZRitsu", "10"));
         EXPECT_TRUE(boxes.shown.empty()) << processing;
     }
+}
+
+// With the window's real recalculation: the new rate renames the tax line.
+TEST_F(TaxSettings, RateChangeRecalculationRenamesTaxLines) {
+    estimateCommands().add("K11Click", [](TFrmMis& window, const QString& sender) { RecalcEstimate(window, sender); });
+    setHeader({{"fZSyori", "2"}, {"fZRitsu", 10}, {"fZHasu", "1"}});
+    append("M9MEISAI.DB", {{"fMisNo", w->Name()}, {"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fGyoKu", 0},
+                           {"fMei", "配管"}, {"fMSu", "1"}, {"fGSu", "1"}, {"fMTan", "1000"}, {"fMGen", "0"}});
+    append("M9MEISAI.DB", {{"fMisNo", w->Name()}, {"fKouNo", 0}, {"fGyoNo", 2}, {"fHinCD", "9000"}, {"fGyoKu", 4},
+                           {"fMei", "消 費 税 (10%)"}, {"fMSu", "1"}, {"fGSu", "1"}});
+    boxes.answers = {MsgResult::Ok};
+    ASSERT_TRUE(type("fZRitsu", "8"));
+    settle();
+    db::Table lines(dbm->DbIni, "M9MEISAI.DB");
+    lines.Open();
+    ASSERT_TRUE(lines.FindKey({w->Name(), 0, 2}));
+    EXPECT_EQ(lines.FieldByName("fMei").AsString(), "消 費 税 (8%)");
+    EXPECT_EQ(lines.FieldByName("fKin").AsFloat(), 80);
+    EXPECT_EQ(value("fZRitsu"), "8");
+    EXPECT_NE(w->TblKen.State(), db::DataSetState::Browse);  // back in edit state for the user
+    EXPECT_TRUE(main.undo);  // the recalculation left an undo snapshot
 }
 
 TEST_F(TaxSettings, CalculationSettingsAlwaysRecalculateOnOK) {
