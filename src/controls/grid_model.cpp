@@ -49,11 +49,20 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void TGridModel::SetTitleColors(int column, const QColor& background, const QColor& font) {
+    if (column < 0 || size_t(column) >= columns_.size()) return;
+    columns_[size_t(column)].TitleColor = background;
+    columns_[size_t(column)].TitleFontColor = font;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        size_t(section) >= columns_.size())
+    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns_.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const TColumn& column = columns_[size_t(section)];
+    if (role == Qt::BackgroundRole && column.TitleColor.isValid()) return column.TitleColor;
+    if (role == Qt::ForegroundRole && column.TitleFontColor.isValid()) return column.TitleFontColor;
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     return column.Title.isEmpty() ? column.FieldName : column.Title;
 }
 

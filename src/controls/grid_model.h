@@ -6,6 +6,7 @@
 #include "controls/data_source.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <vector>
 
 namespace nm {
@@ -18,6 +19,8 @@ struct TColumn {
     bool ReadOnly = false;
     bool Visible = true;
     Qt::Alignment Alignment = Qt::AlignLeft;
+    QColor TitleColor;      // background of the title; invalid: the button face
+    QColor TitleFontColor;  // text of the title; invalid: the window text
 };
 
 class TGridModel : public QAbstractTableModel {
@@ -30,6 +33,8 @@ public:
     void SetColumns(std::vector<TColumn> columns);
     // Keeps a width the user dragged, so that it survives a reload.
     void SetColumnWidth(int column, int width);
+    // The colours of a column's title (invalid colours: the defaults).
+    void SetTitleColors(int column, const QColor& background, const QColor& font);
 
     // Everything anew (rows came or went, the table was opened or closed).
     void Reload();

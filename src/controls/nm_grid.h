@@ -67,6 +67,10 @@ public:
     // The columns; without any, one column per field of the table.
     const std::vector<TColumn>& Columns() const { return model_.Columns(); }
     void SetColumns(std::vector<TColumn> columns);
+    // The colours of one column's title; invalid colours restore the defaults.
+    void SetColumnTitleColors(int column, const QColor& background, const QColor& font) {
+        model_.SetTitleColors(column, background, font);
+    }
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions options);
     bool ReadOnly() const { return readOnly_; }

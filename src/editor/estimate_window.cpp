@@ -7,6 +7,7 @@
 #include "app/calc/koji_check.h"
 #include "app/data_module.h"
 #include "editor/code_entry.h"
+#include "editor/detail_grid.h"
 #include "editor/guides/guide_follow.h"
 #include "editor/line_post.h"
 #include "editor/main_window_port.h"
@@ -126,6 +127,7 @@ TFrmMis::TFrmMis(QWidget* parent)
     attachGuideFollowing(*this);
     attachCodeEntry(*this);
     attachLinePosting(*this);
+    attachDetailGrid(*this);
     addOptionsListener(this);
 }
 
@@ -135,6 +137,7 @@ TFrmMis::~TFrmMis() {
     delete findChild<QObject*>(QStringLiteral("CoverSheet"), Qt::FindDirectChildrenOnly);
     removeOptionsListener(this);
     detachLinePosting(*this);
+    detachDetailGrid(*this);
     if (QMenuBar* bar = mainWindowPort().menuBar()) unmergeMenus(bar, this);
     if (FrmMis == this) FrmMis = nullptr;
     std::erase(windows(), this);

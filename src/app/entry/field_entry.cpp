@@ -1,0 +1,431 @@
+// Entry of the non-code fields of a detail line; see field_entry.h.
+#include "app/entry/field_entry.h"
+
+#include "app/calc/calc_support.h"
+#include "app/calc/expense_split.h"
+#include "app/calc/line_amounts.h"
+#include "app/data_module.h"
+#include "common/formula.h"
+#include "common/rounding.h"
+#include "platform/cp932.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+
+#include <QLocale>
+#include <cmath>
+#include <optional>
+
+namespace nm {
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool is(const db::Field& f, const char* name) { return f.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+int kindOf(db::Table& line) { return line.FieldByName("fGyoKu").AsInteger(); }
+int codeOf(db::Table& line) { return LineCode(line.FieldByName("fHinCD")); }
+
+QString labelOf(const FieldEntryContext& ctx, const db::Field& f) {
+    return ctx.label ? ctx.label(f.FieldName()) : f.FieldName();
+}
+
+// Numbers typed as text are kept in the platform's float-to-text form.
+QString numberText(double v) { return QString::number(v, 'g', 15); }
+
+// Half up to `decimals`, through the fixed-point form of the rounding routine.
+double roundHalfUp(double v, int decimals) { return HasuCalc(kHasuRound, decimals, Cur(v)); }
+
+bool allowed(db::Table& line, const db::Field& f, const FieldEntryContext& ctx) {
+    return CheckMeiEdit(ctx.tableForm, kindOf(line), codeOf(line), f.FieldName());
+}
+
+// The formula entry: commas removed (quantities and prices), the syntax
+// checked, a leading operator applied to the current value. nullopt when the
+// syntax is wrong (the message was shown).
+std::optional<double> formulaValue(const QString& typed, const db::Field& f, bool removeCommas,
+                                   const FieldEntryContext& ctx) {
+    QString t = typed;
+    if (removeCommas) DelComma(t);
+    if (CheckSiki(t) != 0) {
+        showError(labelOf(ctx, f) + s("入力の誤り"));
+        return std::nullopt;
+    }
+    QString expression = t;
+    if (!t.isEmpty() && QStringLiteral("*+-/").contains(t[0])) {
+        // An empty current value counts as 0 as a null one does.
+        const QString current = f.AsString().trimmed();
+        expression = (current.isEmpty() ? QStringLiteral("0") : current) + t;
+    }
+    return CalcSiki(expression);
+}
+
+void runAutoCode(db::Table& line, const FieldEntryContext& ctx) {
+    if (ctx.setAutoHinCD) ctx.setAutoHinCD(line);
+}
+
+void compositeFollow(db::Table& line, const FieldEntryContext& ctx) {
+    if (ctx.compositeEdit && ctx.dbm && kindOf(line) == kKindComposite)
+        FukuTanSet(*ctx.dbm, ctx.calc, ctx.misNo, line, 0);
+}
+
+// A typed whole number; a text that is none raises the conversion error.
+int wholeNumber(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok) throw Error(QStringLiteral("'%1' は整数ではありません").arg(text));
+    return n;
+}
+
+bool allDigits(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The row of `code` in a master of the master folder, looked up by its key.
+template <typename Use>
+bool withMasterRow(const FieldEntryContext& ctx, const char* file, int code, Use use) {
+    if (!ctx.dbm) return false;
+    db::Table t(ctx.dbm->DbTbl, QLatin1String(file));
+    t.Open();
+    if (!t.FindKey({code})) return false;
+    use(t);
+    return true;
+}
+
+}  // namespace
+
+// ---- Rules of the detail grid ------------------------------------------------------------
+
+bool CheckMeiEdit(bool tableForm, int kind, int code, const QString& field) {
+    if (!tableForm) return true;
+    switch (kind) {
+    case kKindTax:
+    case kKindSubtotal: return false;
+    case kKindRemark: return !is(field, "fHatCD");
+    case kKindPriceText: return !is(field, "fMGen");
+    case kKindNormal: return !(IsCallCode(code) || is(field, "fKin"));
+    default: return true;
+    }
+}
+
+bool PassesOverColumn(const QString& field, bool readOnly, bool tableForm, int kouFLG, int kind) {
+    if (readOnly || is(field, "fGyoNo")) return true;
+    if (!tableForm && kouFLG == 0) {
+        static const char* const callLine[] = {"fMTan", "fMGen", "fKake", "fHinban", "fHinsyu",
+                                               "fHatCD", "fHatMei", "fRitsu1", "fRitsu2", "fHokyu",
+                                               "fMasTan", "fMasGen", "fTeiTan"};
+        for (const char* n : callLine)
+            if (is(field, n)) return true;
+        if (field.contains(QLatin1String("fMKake"), Qt::CaseInsensitive) ||
+            field.contains(QLatin1String("fKaMei"), Qt::CaseInsensitive))
+            return true;
+    }
+    if (!tableForm && (kind == kKindTax || kind == kKindSubtotal)) {
+        if (!(is(field, "fHinCD") || is(field, "fMei") || is(field, "fMSu") || is(field, "fBikou") ||
+              is(field, "fBikou2")))
+            return true;
+    }
+    if (!tableForm && kind == kKindPriceText && (is(field, "fMGen") || is(field, "fTeiTan"))) return true;
+    return is(field, "fKin") && kind != kKindPriceText;
+}
+
+LineRange FitRangeAroundLine(int first, int last, int p) {
+    if (first < p && p < last) last = p;
+    if (first == p && p < last) first = first + 1;
+    return {first, last};
+}
+
+// ---- Set-text routines --------------------------------------------------------------------
+
+EntryResult SetQuantityText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    const int kind = kindOf(line);
+    if (ctx.tableForm && (kind == kKindTax || kind == kKindSubtotal)) return EntryResult::Ignored;
+    if (text.isEmpty()) {
+        field.Clear();
+    } else {
+        const std::optional<double> v = formulaValue(text, field, true, ctx);
+        if (!v) return EntryResult::Held;
+        if (*v < -999999.999 || *v > 999999.999) {
+            showError(s("項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
+                      s(" は6桁以内（少数点以下最大3桁）で入力してください"));
+            return EntryResult::Held;
+        }
+        field.SetAsString(numberText(roundHalfUp(*v, 3)));
+        runAutoCode(line, ctx);
+    }
+    db::Field& gsu = line.FieldByName("fGSu");
+    if (!ctx.gsuVisible || gsu.AsString().isEmpty()) {
+        db::Field& msu = line.FieldByName("fMSu");
+        if (msu.IsNull())
+            gsu.Clear();
+        else
+            gsu.SetAsString(msu.AsString());
+    }
+    return EntryResult::Stored;
+}
+
+EntryResult SetPriceText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    if (!allowed(line, field, ctx)) return EntryResult::Ignored;
+    const bool unitPrice = is(field, "fMTan");
+    if (kindOf(line) == kKindPriceText) {
+        // The price or amount shown as words ("見積", "別途").
+        if (cp932::byteLength(text) > 12) {
+            showWarning(s("\r\n漢字６文字以内で入力してください"));
+            return EntryResult::Abandoned;
+        }
+        line.FieldByName(unitPrice ? "fTanStr" : "fKinStr").SetAsString(text);
+        line.FieldByName("fMTan").SetAsString(QStringLiteral("0"));
+        line.FieldByName("fMGen").SetAsString(QStringLiteral("0"));
+        line.FieldByName("fTeiTan").SetAsFloat(0);
+        return EntryResult::Stored;
+    }
+    if (text.isEmpty()) {
+        field.Clear();
+        if (unitPrice) line.FieldByName("fSouTan").SetAsFloat(0);
+        return EntryResult::Stored;
+    }
+    const std::optional<double> v = formulaValue(text, field, true, ctx);
+    if (!v) return EntryResult::Held;
+    if (*v < -9999999999.9 || *v > 9999999999.9) {
+        showError(s("項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
+                  s(" は10桁以内（少数点以下最大1桁）で入力してください"));
+        return EntryResult::Held;
+    }
+    const double value = roundHalfUp(*v, 1);
+    if (unitPrice) {
+        const double withTax = kindOf(line) == kKindPayment
+                                   ? value
+                                   : HasuCalcPer(ctx.calc.zHasu, ctx.calc.tanSyo, ctx.calc.zRitsu, Cur(value));
+        line.FieldByName("fSouTan").SetAsFloat(withTax);
+    }
+    if (field.DataType() == db::FieldType::Alpha)
+        field.SetAsString(numberText(value));
+    else
+        field.SetAsFloat(value);
+    runAutoCode(line, ctx);
+    return EntryResult::Stored;
+}
+
+EntryResult SetKakeText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    if (!allowed(line, field, ctx)) return EntryResult::Ignored;
+    if (text.isEmpty()) {
+        field.SetAsFloat(0);
+        return EntryResult::Stored;
+    }
+    const std::optional<double> v = formulaValue(text, field, false, ctx);
+    if (!v) return EntryResult::Held;
+    field.SetAsFloat(Cur4(*v));
+    return EntryResult::Stored;
+}
+
+EntryResult SetKake1Text(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    field.SetAsString(text);
+    const int column = field.AsInteger();
+    if (column >= 1 && column <= 5)
+        line.FieldByName("fKake").SetAsFloat(line.FieldByName(QStringLiteral("fMKake%1").arg(column)).AsFloat());
+    compositeFollow(line, ctx);
+    return EntryResult::Stored;
+}
+
+EntryResult SetSouTanText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    double typed = 0;
+    if (!text.trimmed().isEmpty()) {
+        QString t = text.trimmed();
+        DelComma(t);
+        bool ok = false;
+        typed = t.toDouble(&ok);
+        if (!ok) throw Error(QStringLiteral("'%1' は浮動小数点数ではありません").arg(text));
+    }
+    const double withTax = roundHalfUp(typed, ctx.souTanSyo);
+    field.SetAsFloat(withTax);
+    double price = withTax;
+    if (kindOf(line) != kKindPayment)
+        price = HasuCalc(ctx.calc.zHasu, ctx.calc.tanSyo, Cur(withTax * 100.0 / (ctx.calc.zRitsu + 100)));
+    line.FieldByName("fMTan").SetAsString(numberText(price));
+    return EntryResult::Stored;
+}
+
+EntryResult SetHinsyuText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    if (!allowed(line, field, ctx)) return EntryResult::Ignored;
+    const int n = text.trimmed().isEmpty() ? 0 : wholeNumber(text);
+    const int kind = kindOf(line);
+    const bool special = kind == kKindTax || kind == kKindSubtotal || kind == kKindRemark ||
+                         kind == kKindHeading || kind == kKindPayment;
+    if (!(n == 0 && special) && (n < 100 || n > 9999)) {
+        showError(s("\r\n項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
+                  s(" は 100 から 9999 の範囲が許されます"));
+        return EntryResult::Abandoned;
+    }
+    field.SetAsInteger(n);
+    if (!ctx.dbm) return EntryResult::Stored;
+    KeihiSetMod(*ctx.dbm, line);
+    const bool found = withMasterRow(ctx, "M7HINCD.DB", n, [&](db::Table& k) {
+        auto takeOver = [&](const char* from, const char* to) {
+            db::Field& source = k.FieldByName(from);
+            db::Field& target = line.FieldByName(to);
+            if (!source.IsNull() && target.AsFloat() == 0) target.SetValue(source.Value());
+        };
+        takeOver("fRi1", "fRitsu1");
+        takeOver("fRi2", "fRitsu2");
+        takeOver("fHokyu", "fHokyu");
+    });
+    if (!found) {
+        line.FieldByName("fRitsu1").SetAsInteger(0);
+        line.FieldByName("fRitsu2").SetAsInteger(0);
+    }
+    compositeFollow(line, ctx);
+    return EntryResult::Stored;
+}
+
+EntryResult SetTaniText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    const int kind = kindOf(line);
+    if (ctx.tableForm && (kind == kKindTax || kind == kKindSubtotal)) return EntryResult::Ignored;
+    if (!allDigits(text)) {
+        field.SetAsString(text);
+        return EntryResult::Stored;
+    }
+    bool ok = false;
+    const int code = text.toInt(&ok);
+    QString name;
+    if (ok && code <= 32767)
+        withMasterRow(ctx, "M6TANI.DB", code, [&](db::Table& t) { name = t.FieldByName("fMei").AsString(); });
+    field.SetAsString(name);
+    return EntryResult::Stored;
+}
+
+EntryResult SetMeiText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    if (ctx.kouFLG == 0 && (text.isEmpty() || (text.size() <= 3 && allDigits(text)))) {
+        QString name;
+        if (!text.isEmpty())
+            withMasterRow(ctx, "M6KOM.DB", text.toInt(), [&](db::Table& t) { name = t.FieldByName("fMei").AsString(); });
+        field.SetAsString(name);
+        return EntryResult::Stored;
+    }
+    field.SetAsString(text);
+    runAutoCode(line, ctx);
+    return EntryResult::Stored;
+}
+
+EntryResult SetHatCDText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    if (!allowed(line, field, ctx)) return EntryResult::Ignored;
+    if (text.trimmed().isEmpty()) {
+        field.SetAsInteger(0);
+        return EntryResult::Stored;
+    }
+    const int code = wholeNumber(text);
+    if (code > 999) {
+        showError(s("\r\n項目 '") + labelOf(ctx, field) + QLatin1Char('\'') + s(" は 0 から 999 の範囲が許されます"));
+        return EntryResult::Abandoned;
+    }
+    if (!withMasterRow(ctx, "M6HAT.db", code, [](db::Table&) {})) {
+        showError(s("発注先コードがありません！"));
+        return EntryResult::Abandoned;
+    }
+    field.SetAsInteger(code);
+    return EntryResult::Stored;
+}
+
+EntryResult SetPlainText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
+    if (!allowed(line, field, ctx)) return EntryResult::Ignored;
+    if (text.isEmpty() && field.DataType() != db::FieldType::Alpha)
+        field.Clear();
+    else
+        field.SetAsString(text);
+    const bool masterValue = is(field, "fMasTan") || is(field, "fMasGen") || is(field, "fRitsu1") ||
+                             is(field, "fRitsu2") || is(field, "fHokyu") ||
+                             field.FieldName().startsWith(QLatin1String("fMKake"), Qt::CaseInsensitive);
+    if (masterValue) compositeFollow(line, ctx);
+    return EntryResult::Stored;
+}
+
+SetTextRoutine SetTextRoutineFor(const QString& f) {
+    if (is(f, "fMSu") || is(f, "fGSu")) return &SetQuantityText;
+    if (is(f, "fMTan") || is(f, "fMGen") || is(f, "fKin") || is(f, "fTeiTan")) return &SetPriceText;
+    if (is(f, "fKake")) return &SetKakeText;
+    if (is(f, "fKake1")) return &SetKake1Text;
+    if (is(f, "fSouTan")) return &SetSouTanText;
+    if (is(f, "fHinsyu")) return &SetHinsyuText;
+    if (is(f, "fTani")) return &SetTaniText;
+    if (is(f, "fMei")) return &SetMeiText;
+    if (is(f, "fHatCD")) return &SetHatCDText;
+    static const char* const plain[] = {"fHinban", "fMasTan", "fMasGen", "fRitsu1", "fRitsu2", "fHokyu", "fDate"};
+    for (const char* n : plain)
+        if (is(f, n)) return &SetPlainText;
+    if (f.startsWith(QLatin1String("fKaMei"), Qt::CaseInsensitive) ||
+        f.startsWith(QLatin1String("fMKake"), Qt::CaseInsensitive))
+        return &SetPlainText;
+    return nullptr;
+}
+
+// ---- Validate routines --------------------------------------------------------------------
+
+void ValidateAmounts(db::Table& line, const FieldEntryContext& ctx) {
+    if (ctx.dbm) MeiKinCalc(*ctx.dbm, ctx.calc, ctx.misNo, line);
+    BuKinCalc(line);
+}
+
+void ValidateKake(db::Table& line) { BuKinCalc(line); }
+
+void ValidateTani(db::Table& line, const FieldEntryContext& ctx) {
+    const QString unit = line.FieldByName("fTani").AsString().trimmed();
+    if (ctx.calc.taniPer == 1 && (unit == QLatin1String("%") || unit == s("％")) && IsCallCode(codeOf(line)))
+        showWarning(s("工事項目行の単位に％を指定しても金額はパーセント計算されません。"));
+    if (ctx.dbm) MeiKinCalc(*ctx.dbm, ctx.calc, ctx.misNo, line);
+}
+
+// ---- Display ------------------------------------------------------------------------------
+
+QString GroupedNumber(double value, int decimals) {
+    QLocale c(QLocale::C);
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    QString text = c.toString(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    }
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
+}
+
+QString LineFieldDisplay(db::Table& record, const db::Field& f) {
+    const int kind = kindOf(record);
+    auto numericText = [&](int decimals) -> QString {
+        const QString t = f.AsString().trimmed();
+        if (f.IsNull() || t.isEmpty() || t == QLatin1String("0")) return {};
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok ? GroupedNumber(v, decimals) : t;
+    };
+    const bool subtotalOrTax = kind == kKindTax || kind == kKindSubtotal;
+    if (is(f, "fMSu")) {
+        if (f.IsNull()) return {};
+        if (subtotalOrTax) return f.AsString() + s("～") + record.FieldByName("fGSu").AsString() + s("行");
+        return numericText(3);
+    }
+    if (is(f, "fGSu")) return subtotalOrTax ? QString() : numericText(3);
+    if (is(f, "fMTan") || is(f, "fMGen") || is(f, "fKin") || is(f, "fTeiTan")) {
+        if (kind == kKindPriceText) {
+            if (is(f, "fMTan")) return record.FieldByName("fTanStr").AsString();
+            if (is(f, "fKin")) return record.FieldByName("fKinStr").AsString();
+            return {};
+        }
+        return numericText(1);
+    }
+    const bool master = is(f, "fMasTan") || is(f, "fMasGen");
+    const bool rate = f.FieldName().startsWith(QLatin1String("fMKake"), Qt::CaseInsensitive);
+    if (master || rate) {
+        if (IsCallCode(codeOf(record)) || kind == kKindTax) return {};
+        const double v = f.AsFloat();
+        if (v == 0) return {};
+        if (master) return GroupedNumber(v, 1);
+        return QString::number(v, 'f', 4);
+    }
+    if (is(f, "fImage")) return f.IsNull() || f.AsBytes().isEmpty() ? QString() : s("○");
+    return f.AsString();
+}
+
+}  // namespace nm
