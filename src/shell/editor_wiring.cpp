@@ -2,12 +2,15 @@
 #include "shell/editor_wiring.h"
 
 #include "controls/db_edit.h"
+#include "editor/column_patterns.h"
+#include "editor/duplicate_commands.h"
 #include "editor/estimate_window.h"
 #include "editor/line_commands.h"
 #include "editor/main_window_port.h"
 #include "editor/new_estimate.h"
 #include "editor/open_estimate.h"
 #include "editor/recalc_window_commands.h"
+#include "editor/save_commands.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
 
@@ -152,6 +155,9 @@ EstimateWindowLink* linkOf(QWidget* child) {
 void addEditorServices(MainWindowServices& services) {
     registerLineCommands();
     registerRecalcWindowCommands();
+    registerSaveCommands();
+    registerDuplicateCommands();
+    registerColumnPatternCommands();
     services.estimateLink = linkOf;
     services.openMisFile = [](TFrmMain& main, const QString& file, int flag) {
         bindPort(main);
