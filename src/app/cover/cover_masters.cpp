@@ -138,10 +138,4 @@ bool HasTaxLine(TFrmDbm& dbm, const QString& misNo) {
     return false;
 }
 
-bool HasPaymentLine(TFrmDbm& dbm, const QString& misNo) {
-    db::Table lines(dbm.DbIni, dbm.TblMei.TableName());
-    lines.Open();
-    return lines.Locate(QStringLiteral("fMisNo;fGyoKu"), {misNo, 11});
-}
-
 }  // namespace nm::cover

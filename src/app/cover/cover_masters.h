@@ -50,8 +50,5 @@ std::optional<std::array<QString, 6>> ConditionNames(TFrmDbm& dbm, int code);
 // Some construction item of the estimate holds a tax line (kind 4).
 bool HasTaxLine(TFrmDbm& dbm, const QString& misNo);
 
-// Some line of the estimate is a payment line (kind 11).
-bool HasPaymentLine(TFrmDbm& dbm, const QString& misNo);
-
 }  // namespace cover
 }  // namespace nm
