@@ -18,11 +18,14 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         registerRecalcWindowCommands();
+        registerDuplicateCommands();
     }
     void TearDown() override {
         setCarryOverChooserForTesting({});
         estimateCommands().remove("K11Click");
         estimateCommands().remove("M1Click");
+        estimateCommands().remove("MnCopy2Click");
+        estimateCommands().remove("MnKuriClick");
         EditorFixture::TearDown();
     }
     QString invoice() {
@@ -36,7 +39,7 @@ protected:
                               {1, 3, "2", "呼出2"},
                               {2, 1, "5003", "孫の品目"}},
                              {{1, 0}, {2, 1}},
-                             {{"fKin", 10000}, {"fZenSei", 3000}, {"fNyukin", 3000},
+                             {{"fPHyo", "2"}, {"fKin", 10000}, {"fZenSei", 3000}, {"fNyukin", 3000},
                               {"fJyuKu", "5"}, {"fEdDate", QDateTime(QDate(2020, 1, 2), QTime(3, 4))},
                               {"fPrDate", QDateTime(QDate(2020, 1, 3), QTime(3, 4))}});
     }
@@ -84,6 +87,17 @@ TEST_F(DuplicateEstimate, CopiesThroughTheTemporaryFileAreCaptionedByTheFirstFre
     EXPECT_EQ(source->windowTitle(), "見積A");
     EXPECT_EQ(value("M10KENMEI.DB", {source->Name()}, "fPass").toString(), scratch.file("files/見積A.nm8"));
     EXPECT_EQ(estimateWindows().size(), 4u);
+}
+
+TEST_F(DuplicateEstimate, MenuItemsRunTheCommands) {
+    TFrmMis* source = OpenMisFile(invoice(), kOpenNormal);
+    ASSERT_TRUE(source);
+    setCarryOverChooserForTesting([] { return std::optional<int>(1); });
+    source->clickMenuItem("MnCopy2");
+    source->clickMenuItem("MnKuri");
+    QStringList captions;
+    for (TFrmMis* w : estimateWindows()) captions << w->windowTitle();
+    EXPECT_EQ(captions, (QStringList{"見積A", "コピー1 ～ 見積A", "繰越1 ～ 見積A"}));
 }
 
 TEST_F(DuplicateEstimate, CopyCaptionRules) {

@@ -169,6 +169,22 @@ TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
     }
 }
 
+TEST_F(SaveCommandTest, MenuItemsRunTheCommands) {
+    TFrmMis* w = openSample();
+    ASSERT_TRUE(w);
+    w->file1Click();
+    EXPECT_TRUE(w->menuItem("Save1")->isEnabled());
+    EXPECT_TRUE(w->menuItem("SaveAs1")->isEnabled());
+    changeHeader(w, "fKMei", "倉庫新築");
+    w->clickMenuItem("Save1");
+    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_EQ(historyRows(w->Name()), 1);
+    answer.clear();
+    w->clickMenuItem("SaveAs1");
+    EXPECT_EQ(proposals.size(), 1);
+    EXPECT_EQ(historyRows(w->Name()), 1);
+}
+
 TEST_F(SaveCommandTest, SaveAsProposalBySetting) {
     TFrmMis* w = openSample();
     ASSERT_TRUE(w);
