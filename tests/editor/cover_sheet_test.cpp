@@ -5,6 +5,7 @@
 // in an era, and the header's post.
 #include "cover_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -143,6 +144,29 @@ TEST_F(CoverSheet, HonorificCodes) {
         EXPECT_EQ(value("fKeisyo"), c.honorific ? QString::fromUtf8(c.honorific) : before) << c.code;
         EXPECT_EQ(cover->edit("EditKeisyo")->isReadOnly(), !c.editable) << c.code;
     }
+}
+
+// Tab out of the honorific code: on to the price rate, or into the
+// honorific when it is typed freely.
+TEST_F(CoverSheet, HonorificTabMovesOn) {
+    main.window.show();
+    main.mdi->setActiveSubWindow(w->subWindow());
+    QApplication::setActiveWindow(&main.window);
+    struct Case {
+        const char* code;
+        const char* next;
+    } cases[] = {{"2", "EditTanRistu"}, {"4", "EditKeisyo"}};
+    for (const Case& c : cases) {
+        QLineEdit* code = cover->edit("EditKeiCD");
+        code->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return code->hasFocus(); }, 1000));
+        code->selectAll();
+        QTest::keyClicks(code, c.code);
+        QTest::keyClick(code, Qt::Key_Tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cover->edit(c.next)->hasFocus(); }, 1000)) << c.code;
+        EXPECT_EQ(value("fKeiCD"), c.code);
+    }
+    EXPECT_EQ(value("fKeisyo"), "様");
 }
 
 TEST_F(CoverSheet, RemarkCodesInTheConditionFields) {
