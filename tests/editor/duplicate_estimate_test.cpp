@@ -158,6 +158,8 @@ TEST_F(DuplicateEstimate, CarryOverTakesTheAmountOwedAndRestartsTheInvoice) {
         EXPECT_EQ(value("M10KENMEI.DB", {key}, "fMM2").toInt(), today.month());
         EXPECT_EQ(value("M10KENMEI.DB", {key}, "fDD2").toInt(), today.day());
         EXPECT_EQ(value("M10KENMEI.DB", {key}, "fCrDate").toDateTime().date(), today);
+        ASSERT_TRUE(w->coverEdits.count("EditJMei"));
+        EXPECT_EQ(w->coverEdits["EditJMei"]->text(), "請求前");
         EXPECT_EQ(w->statusPanelText(0), "作成　" + today.toString("yyyy/MM/dd"));
         EXPECT_EQ(w->statusPanelText(1), "");
         EXPECT_EQ(w->statusPanelText(2), "");
