@@ -136,11 +136,14 @@ void followDetailColumn(TFrmMis& window) {
     if (!guide) return;
     const bool autoOn = autoDisplay();
     const QString field = window.selectedGridField();
+    // The grid's own column-entry handler, where there is one, decides on
+    // the material guide by the code column's mode.
+    const bool gridDecidesMaterial = bool(window.DBGrd1->OnColEnter);
     if (field == QStringLiteral("fHinCD")) {
         // The code column: the material guide instead of the code guide; a
         // construction-item call (code 1-999) has no use for it.
         followGuideKind(kNoGuide, autoOn);
-        if (!autoOn) return;
+        if (!autoOn || gridDecidesMaterial) return;
         const int code = currentLineCode(window);
         if (code >= 1 && code <= 999)
             guide->hideMaterialGuide();
@@ -149,7 +152,7 @@ void followDetailColumn(TFrmMis& window) {
         return;
     }
     followGuideKind(detailColumnGuideKind(field), autoOn);
-    if (autoOn && guide->materialGuideVisible()) guide->hideMaterialGuide();
+    if (autoOn && !gridDecidesMaterial && guide->materialGuideVisible()) guide->hideMaterialGuide();
 }
 
 void guidesFollowFocus(TFrmMis& window) {
@@ -162,10 +165,8 @@ void guidesFollowFocus(TFrmMis& window) {
         guide->hideMaterialGuide();
         break;
     case kPageDetail:
-        if (window.DBGrd1->OnColEnter)
-            window.DBGrd1->OnColEnter();
-        else
-            followDetailColumn(window);
+        if (window.DBGrd1->OnColEnter) window.DBGrd1->OnColEnter();
+        followDetailColumn(window);
         break;
     case kPageSummary:
         guide->hideCodeGuide();

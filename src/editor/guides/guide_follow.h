@@ -29,8 +29,10 @@ void followGuideKind(int kind, bool autoDisplay);
 void showGuideForKind(int kind);
 
 // Entry of the window's focused cover-sheet control, and entry of the detail
-// grid's selected column (the material guide is hidden off the code column
-// while automatic display is on).
+// grid's selected column (the code guide's kind; while automatic display is
+// on and the grid has no column-entry handler of its own, also the material
+// guide: shown in the code column except on a construction-item call,
+// hidden elsewhere).
 void followCoverControl(TFrmMis& window, const QString& control);
 void followDetailColumn(TFrmMis& window);
 

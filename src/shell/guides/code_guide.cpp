@@ -170,7 +170,7 @@ void TFrmGid::FormResize() {
     // Bottom of the lowest label: the second name line for customers.
     const int lowest = TblIndex == 0 ? 2 * line : 2 + line;
     int height = Panel1->contentsRect().height();
-    if (TblIndex == 0 && ToolBar1->isVisible()) height -= ToolBar1->sizeHint().height();
+    if (TblIndex == 0 && !ToolBar1->isHidden()) height -= ToolBar1->sizeHint().height();
     const int rows = height / (2 * dpi / 96 + lowest);
     DBCtrGrd1->setRowCount(std::max(1, rows));
 }
