@@ -71,6 +71,11 @@ public:
     virtual bool meiCopyFlg() const { return meiCopy_; }
     virtual void setMeiCopyFlg(bool held) { meiCopy_ = held; }
 
+    // gKakeKu: a new default labour-rate column (0 ask, 1-5) chosen in the
+    // labour-rate dialog; the main window keeps it and shows it in its
+    // status bar. The registry value is written by the caller.
+    virtual void setKakeKu(int column) { (void)column; }
+
     virtual int screenDpi() const = 0;
 
 private:

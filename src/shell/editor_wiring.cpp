@@ -6,6 +6,7 @@
 #include "editor/duplicate_commands.h"
 #include "editor/estimate_window.h"
 #include "editor/line_commands.h"
+#include "editor/line_item_services.h"
 #include "editor/main_window_port.h"
 #include "editor/new_estimate.h"
 #include "editor/open_estimate.h"
@@ -85,6 +86,10 @@ public:
     void setUndoFlg(bool valid) override { gUndoFlg = valid; }
     bool meiCopyFlg() const override { return gMeiCopyFlg; }
     void setMeiCopyFlg(bool held) override { gMeiCopyFlg = held; }
+    void setKakeKu(int column) override {
+        main_.gKakeKu = column;
+        main_.DisplayKakeKu();
+    }
     int screenDpi() const override { return main_.screenDpi(); }
 
 private:
@@ -158,6 +163,7 @@ void addEditorServices(MainWindowServices& services) {
     registerSaveCommands();
     registerDuplicateCommands();
     registerColumnPatternCommands();
+    installLineItemServices();
     services.estimateLink = linkOf;
     services.openMisFile = [](TFrmMain& main, const QString& file, int flag) {
         bindPort(main);
