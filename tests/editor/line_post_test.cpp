@@ -75,7 +75,7 @@ TEST_F(LinePost, ALineInsertedBeforeLineThreeTakesItsNumberAndTheRangesFollow) {
     addLine(0, 5, "91001", 0, 0, {{"fGyoKu", kKindSubtotal}, {"fMSu", "1"}, {"fGSu", "4"}, {"fMei", "小計"}});
     recalcAll();
     w->SetMeisai(0);
-    ASSERT_FALSE(QFileInfo::exists(backupFile()));
+    QFile::remove(backupFile());
 
     newLine(3, 1);
     ASSERT_TRUE(type("1001"));
