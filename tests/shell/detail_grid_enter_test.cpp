@@ -1,0 +1,61 @@
+// The main window's Enter hook on a real estimate window's detail grid: in
+// row mode Enter reaches the grid and starts entry; in entry mode it moves
+// on to the next column, and with table-form input to the next line.
+#include "editor/editor_fixture.h"
+#include "editor/open_estimate.h"
+#include "shell/editor_wiring.h"
+#include "shell/enter_key_hook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace nm {
+namespace {
+
+class DetailGridEnterHook : public test::EditorFixture {};
+
+TEST_F(DetailGridEnterHook, EnterStartsEntryThenMovesOn) {
+    main.window.show();
+    TFrmMis* w = OpenMisFile(writeEstimate("enter.nm8", {{0, 1, "1001", "足場"}, {0, 2, "1002", "養生"}}, {}),
+                             kOpenNormal);
+    ASSERT_TRUE(w);
+    w->showPage(kPageDetail);
+    w->SetMeisai(0);
+    QApplication::setActiveWindow(&main.window);
+    w->DBGrd1->setFocus();
+    QCoreApplication::processEvents();
+
+    MainWindowServices services;
+    addEditorServices(services);
+    EstimateWindowLink* link = services.estimateLink(w);
+    ASSERT_TRUE(link);
+    EnterKeyHook hook([&] { return EnterKeyTarget{link, w}; }, nullptr);
+    qApp->installEventFilter(&hook);
+    auto pressEnter = [] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(focus, &enter);
+    };
+
+    // Row mode: Enter itself reaches the grid and starts entry at the code.
+    pressEnter();
+    EXPECT_EQ(w->wEditFLG, 1);
+    EXPECT_EQ(w->selectedGridField(), "fHinCD");
+    // Entry mode: Enter becomes Tab.
+    pressEnter();
+    EXPECT_EQ(w->selectedGridField(), "fMei");
+    EXPECT_EQ(w->LastKey, int(Qt::Key_Tab));
+    // Table-form input: Enter becomes Down, to the next line.
+    w->menuItem("MnDEdit")->setChecked(true);
+    pressEnter();
+    EXPECT_EQ(w->LastKey, int(Qt::Key_Down));
+    EXPECT_EQ(w->TblMei.FieldByName("fGyoNo").AsInteger(), 2);
+    qApp->removeEventFilter(&hook);
+    w->DsrMei.CheckBrowseMode();
+}
+
+}  // namespace
+}  // namespace nm
