@@ -5,6 +5,7 @@
 #include "app/calc/calc_support.h"
 #include "app/calc/estimate_context.h"
 #include "app/data_module.h"
+#include "app/sets/auto_master.h"
 #include "editor/detail_grid.h"
 #include "editor/estimate_window.h"
 #include "editor/main_window_port.h"
@@ -76,6 +77,9 @@ FieldEntryContext FieldContext(TFrmMis& w) {
         ctx.gsuVisible = ctx.gsuVisible || (is(c.FieldName, "fGSu") && c.Visible);
     TFrmMis* window = &w;
     ctx.label = [window](const QString& field) { return window->fieldLabel(field); };
+    ctx.setAutoHinCD = [](db::Table& line) {
+        if (FrmDbm) SetAutoHinCD(*FrmDbm, line);
+    };
     return ctx;
 }
 
