@@ -115,6 +115,10 @@ void attachDetailGrid(TFrmMis& w) {
     EstimateCommands& commands = estimateCommands();
     if (!commands.has(QStringLiteral("MnDEditClick")))
         commands.add(QStringLiteral("MnDEditClick"), [](TFrmMis& window, const QString&) { MnDEditClick(window); });
+    // The overwrite-protection menu item repaints the titles through this name.
+    if (!commands.has(QStringLiteral("SetGridTitleColor")))
+        commands.add(QStringLiteral("SetGridTitleColor"),
+                     [](TFrmMis& window, const QString&) { SetGridTitleColor(window); });
 }
 
 void detachDetailGrid(TFrmMis& w) {
