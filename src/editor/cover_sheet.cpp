@@ -7,6 +7,7 @@
 #include "app/data_module.h"
 #include "controls/control_errors.h"
 #include "controls/db_edit.h"
+#include "editor/editor_undo.h"
 #include "editor/estimate_window.h"
 #include "editor/main_window_port.h"
 #include "editortools/info_dialogs.h"
@@ -481,6 +482,7 @@ void CoverSheet::TblKenAfterPost() {
         if (cover::RegisterPerson(*FrmDbm, w_.TblKen) == cover::Registration::TakenMeanwhile)
             showWarning(u("他のﾕｰｻﾞｰが先に担当者ｺｰﾄﾞ ") + tan.AsString() + u(" を登録しています"));
     }
+    WriteBackupCopy(w_);
 }
 
 // ---- Detail dialogs ----------------------------------------------------------------------

@@ -292,6 +292,8 @@ TEST_F(CoverSheet, YearShownInTheChosenEra) {
 }
 
 TEST_F(CoverSheet, HeaderPostCompletesTheRow) {
+    int backups = 0;
+    estimateCommands().add("SaveBackupFile", [&](TFrmMis&, const QString&) { ++backups; });
     setDrv("fNengo", "令和");
     setDrv("fWa", 2018);
     w->TblKen.Edit();
@@ -311,6 +313,8 @@ TEST_F(CoverSheet, HeaderPostCompletesTheRow) {
     EXPECT_EQ(value("fRoumu3"), "0");
     EXPECT_EQ(value("fPPatNo"), "0");
     EXPECT_TRUE(w->TblKen.FieldByName("fPrtColor1").IsNull());
+    EXPECT_EQ(backups, 1);  // the backup copy follows every header post
+    estimateCommands().remove("SaveBackupFile");
 }
 
 TEST_F(CoverSheet, FieldRangesAreRefused) {
