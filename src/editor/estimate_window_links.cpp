@@ -3,6 +3,8 @@
 // commands reach its summary grid, memo and change flag (EstimateDiagnostics).
 #include "editor/estimate_window.h"
 
+#include "editor/detail_grid.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -51,6 +53,7 @@ void TFrmMis::optionsApplied(const AppliedOptions& o) {
     for (int n = 1; n <= 5; ++n)
         if (QAction* a = menuItem(QStringLiteral("MnPat%1").arg(n)))
             a->setText(o.patternCaptions[static_cast<size_t>(n - 1)]);
+    SetGridTitleColor(*this);
 }
 
 void TFrmMis::hideSummaryColumns(const std::vector<int>& columns) {

@@ -1,10 +1,10 @@
 // The estimate window's recalculation commands; see recalc_window_commands.h.
 #include "editor/recalc_window_commands.h"
 
-#include "app/calc/estimate_context.h"
 #include "app/data_module.h"
 #include "editor/estimate_commands.h"
 #include "editor/estimate_window.h"
+#include "editor/line_commands.h"
 #include "editor/main_window_port.h"
 #include "editortools/recalc_commands.h"
 
@@ -14,19 +14,6 @@
 namespace nm {
 
 namespace {
-
-// The context of the window's estimate: its header values and the program
-// settings the calculations read.
-EstimateContext windowContext(TFrmMis& w) {
-    EstimateContext ctx;
-    if (!w.TblKen.IsEmpty()) LoadHeaderValues(ctx, w.TblKen);
-    const ProgramSettings s = mainWindowPort().settings();
-    ctx.gSyori = s.gGSyori;
-    ctx.tanSyo = s.gTanSyo;
-    ctx.gKinHa = s.gKinHa;
-    ctx.gTaniPer = s.gTaniPer;
-    return ctx;
-}
 
 RecalcSender senderKind(const QString& sender) {
     if (sender == QLatin1String("K11")) return RecalcSender::Menu;
@@ -62,7 +49,7 @@ void RecalcEstimate(TFrmMis& w, const QString& sender) {
     postPendingLine(w);
     const bool onDetail = w.activePage() == kPageDetail;
     const int line = onDetail && !w.TblMei.IsEmpty() ? w.TblMei.FieldByName("fGyoNo").AsInteger() : 0;
-    EstimateContext ctx = windowContext(w);
+    EstimateContext ctx = estimateContextOf(w);
     bool done = false;
     {
         GridStill still(w);
@@ -89,7 +76,7 @@ void RecalcEstimate(TFrmMis& w, const QString& sender) {
 void DeleteZeroLines(TFrmMis& w) {
     postPendingLine(w);
     const int kouNo = shownItem(w);
-    EstimateContext ctx = windowContext(w);
+    EstimateContext ctx = estimateContextOf(w);
     bool done = false;
     {
         GridStill still(w);

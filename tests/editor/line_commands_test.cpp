@@ -248,6 +248,16 @@ TEST_F(LineCommands, PasteFromTheMenuNeedsLinesInTheClipboard) {
 TEST_F(LineCommands, SpecialLinesTakeTheirCode) {
     TFrmMis* w = openSample("見積.nm8");
     ASSERT_TRUE(w);
+    // A tax line is typed only while the estimate's tax is entered by hand.
+    {
+        db::Table header(dbm->DbIni, "M10KENMEI.DB");
+        header.Open();
+        ASSERT_TRUE(header.FindKey({w->Name()}));
+        header.Edit();
+        header.FieldByName("fZSyori").SetAsString("2");
+        header.Post();
+    }
+    w->TblKen.Refresh();
     goToRow(w, 2);
     w->runHandler("MnZeiClick", "MnZei");
     EXPECT_EQ(w->TblMei.State(), db::DataSetState::Edit);
