@@ -83,14 +83,14 @@ bool runDecode(DecodeJob* job) {
     const qint64 pixels = qint64(cinfo.output_width) * qint64(cinfo.output_height);
     if (pixels <= 0 || pixels > kMaxPicturePixels) {
         jpeg_destroy_decompress(&cinfo);
-        std::snprintf(job->message, sizeof job->message, "picture of %ux%u pixels",
+        std::snprintf(job->message, sizeof job->message, "画像の大きさ %u×%u 画素は扱えません。",
                       unsigned(cinfo.output_width), unsigned(cinfo.output_height));
         return false;
     }
     *job->out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
     if (job->out->isNull()) {
         jpeg_destroy_decompress(&cinfo);
-        std::snprintf(job->message, sizeof job->message, "out of memory");
+        std::snprintf(job->message, sizeof job->message, "メモリが足りません。");
         return false;
     }
     if (cmyk) job->row = static_cast<unsigned char*>(std::malloc(size_t(cinfo.output_width) * 4));
@@ -114,7 +114,7 @@ bool runDecode(DecodeJob* job) {
     if (complete) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (!complete) {
-        std::snprintf(job->message, sizeof job->message, "out of memory");
+        std::snprintf(job->message, sizeof job->message, "メモリが足りません。");
         return false;
     }
     if (err.warned) {
@@ -172,7 +172,7 @@ QImage DecodeJpeg(const QByteArray& data) {
                   &image, nullptr, {}};
     if (data.isEmpty() || !runDecode(&job))
         throw Error(QStringLiteral("\r\n") + kMsgDamagedPicture + QStringLiteral("\r\n") +
-                    QString::fromLocal8Bit(data.isEmpty() ? "empty picture" : job.message));
+                    QString::fromUtf8(data.isEmpty() ? "画像データが空です。" : job.message));
     return image;
 }
 
@@ -181,7 +181,7 @@ QByteArray EncodeJpeg(const QImage& image, int quality) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     EncodeJob job{&rgb, qBound(1, quality, 100), nullptr, 0, {}};
     if (!runEncode(&job))
-        throw Error(QStringLiteral("\r\n画像を保存できません。\r\n") + QString::fromLocal8Bit(job.message));
+        throw Error(QStringLiteral("\r\n画像を保存できません。\r\n") + QString::fromUtf8(job.message));
     QByteArray bytes(reinterpret_cast<const char*>(job.buffer), qsizetype(job.size));
     std::free(job.buffer);
     return bytes;
