@@ -4,6 +4,7 @@
 #include "app/calc/calc_fields.h"
 #include "app/calc/calc_support.h"
 #include "app/calc/formula_lines.h"
+#include "app/calc/kou_totals.h"
 #include "app/calc/line_amounts.h"
 #include "app/calc/subtotal_lines.h"
 #include "app/data_module.h"
@@ -21,39 +22,6 @@ const QString kKey1 = QStringLiteral("fMisNo");
 // KeiSikiPageCalc's switch for a full recalculation: every formula line of
 // kinds 2 and 3 is recomputed, not only the automatic ones.
 constexpr int kFormulaFullRecalc = 1;
-
-// Adds a line to the totals of its item: the amount block, tax-inclusive and
-// list-price amounts of kinds 0-4 and 7, the tax of tax lines, the carried
-// totals of call lines, the labour quantities of ordinary lines (composite
-// lines only in the all-lines pair), and the payments of payment lines.
-void addLineTotals(db::Table& line, TotalsVector& sum) {
-    const int kind = Int(line, "fGyoKu");
-    if (kind == kKindPayment) sum[kTotNyukin] += Num(line, "fKin");
-    if (!CountsInTotals(kind)) return;
-
-    for (int i = 0; i < kBlockSize; ++i) sum[i] += Num(line, kLineBlockFields[i]);
-    sum[kTotSouKin] += Num(line, "fSouKin");
-    sum[kTotTeiKin] += Num(line, "fTeiKin");
-    if (kind == kKindTax) sum[kTotZei] += Num(line, "fKin");
-
-    if (IsCallCode(LineCode(Fld(line, "fHinCD")))) {
-        sum[kTotZei] += Num(line, "fMKake1");
-        sum[kTotBuKin] += Num(line, "fMasTan");
-        sum[kTotBuGen] += Num(line, "fMasGen");
-        sum[kTotNyukin] += Cur4(Num(line, "fTanStr"));
-        sum[kTotBuKinAll] += Num(line, "fMKake4");
-        sum[kTotBuGenAll] += Num(line, "fMKake5");
-        return;
-    }
-    const double buKin = Num(line, "fBuKin");
-    const double buGen = Num(line, "fBuGen");
-    sum[kTotBuKinAll] += buKin;
-    sum[kTotBuGenAll] += buGen;
-    if (kind != kKindComposite) {
-        sum[kTotBuKin] += buKin;
-        sum[kTotBuGen] += buGen;
-    }
-}
 
 // The recursive walk of one recalculation (SaiKeisanMod).
 class RecalcWalk {
@@ -138,7 +106,7 @@ private:
     TotalsVector sumLines(int k) {
         TotalsVector sum{};
         rangeItem(k);
-        for (; !mei_.Eof(); mei_.Next()) addLineTotals(mei_, sum);
+        for (; !mei_.Eof(); mei_.Next()) AddLineTotals(mei_, sum);
         return sum;
     }
 

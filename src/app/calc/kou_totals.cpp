@@ -21,35 +21,10 @@ const QString kKeyItem = QStringLiteral("fMisNo;fKouNo");
 double callLinePayments(db::Table& line) { return Cur4(Num(line, "fTanStr")); }
 
 // Adds the line's contribution to the item totals `sum` (step 3 of
-// KouKinCalc). Returns nothing; RouTan/RouGen take the line's labour unit
-// costs when they are not 0.
+// KouKinCalc); RouTan/RouGen take the line's labour unit costs when they are
+// not 0.
 void addLine(db::Table& line, TotalsVector& sum, double& rouTan, double& rouGen) {
-    const int kind = Int(line, "fGyoKu");
-    if (kind == kKindPayment) sum[kTotNyukin] += Num(line, "fKin");
-    if (!CountsInTotals(kind)) return;
-
-    for (int i = 0; i < kBlockSize; ++i) sum[i] += Num(line, kLineBlockFields[i]);
-    sum[kTotSouKin] += Num(line, "fSouKin");
-    sum[kTotTeiKin] += Num(line, "fTeiKin");
-    if (kind == kKindTax) sum[kTotZei] += Num(line, "fKin");
-
-    if (IsCallCode(LineCode(Fld(line, "fHinCD")))) {
-        sum[kTotZei] += Num(line, "fMKake1");
-        sum[kTotBuKin] += Num(line, "fMasTan");
-        sum[kTotBuGen] += Num(line, "fMasGen");
-        sum[kTotNyukin] += callLinePayments(line);
-        sum[kTotBuKinAll] += Num(line, "fMKake4");
-        sum[kTotBuGenAll] += Num(line, "fMKake5");
-    } else {
-        const double buKin = Num(line, "fBuKin");
-        const double buGen = Num(line, "fBuGen");
-        sum[kTotBuKinAll] += buKin;
-        sum[kTotBuGenAll] += buGen;
-        if (kind != kKindComposite) {
-            sum[kTotBuKin] += buKin;
-            sum[kTotBuGen] += buGen;
-        }
-    }
+    AddLineTotals(line, sum);
     const double tan = Num(line, "fRouTan");
     if (tan != 0) rouTan = Cur4(tan);
     const double gen = Num(line, "fRouGen");
@@ -175,6 +150,35 @@ void writeHeader(db::Table& ken, int k, const TotalsVector& oldKin, const Totals
 }
 
 }  // namespace
+
+void AddLineTotals(db::Table& line, TotalsVector& sum) {
+    const int kind = Int(line, "fGyoKu");
+    if (kind == kKindPayment) sum[kTotNyukin] += Num(line, "fKin");
+    if (!CountsInTotals(kind)) return;
+
+    for (int i = 0; i < kBlockSize; ++i) sum[i] += Num(line, kLineBlockFields[i]);
+    sum[kTotSouKin] += Num(line, "fSouKin");
+    sum[kTotTeiKin] += Num(line, "fTeiKin");
+    if (kind == kKindTax) sum[kTotZei] += Num(line, "fKin");
+
+    if (IsCallCode(LineCode(Fld(line, "fHinCD")))) {
+        sum[kTotZei] += Num(line, "fMKake1");
+        sum[kTotBuKin] += Num(line, "fMasTan");
+        sum[kTotBuGen] += Num(line, "fMasGen");
+        sum[kTotNyukin] += callLinePayments(line);
+        sum[kTotBuKinAll] += Num(line, "fMKake4");
+        sum[kTotBuGenAll] += Num(line, "fMKake5");
+        return;
+    }
+    const double buKin = Num(line, "fBuKin");
+    const double buGen = Num(line, "fBuGen");
+    sum[kTotBuKinAll] += buKin;
+    sum[kTotBuGenAll] += buGen;
+    if (kind != kKindComposite) {
+        sum[kTotBuKin] += buKin;
+        sum[kTotBuGen] += buGen;
+    }
+}
 
 void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int k) {
     db::Database::Transaction transaction(dbm.DbIni);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/calc/estimate_context.h"
+#include "app/calc/totals_vector.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,14 @@ class TFrmDbm;
 // Raises KouTreeDamaged when the parent chain loops, nm::Error with
 // kMsgCalcOverflow when an amount leaves the fixed-point range.
 void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int kouNo);
+
+// Adds the line under the cursor to the totals of its item: the amount block,
+// tax-inclusive and list-price amounts of kinds 0-4 and 7, the tax of tax
+// lines, the carried totals of call lines, the labour quantities of ordinary
+// lines (composite lines only in the all-lines pair), and the payments of
+// payment lines. Shared by KouKinCalc and the full recalculation so that
+// both total an item alike.
+void AddLineTotals(db::Table& line, TotalsVector& sum);
 
 // -1 when every item with fFLG not 0 holds the totals of its lines (amount
 // and cost of kinds 0-4 against the header for the root page, against its
