@@ -2,6 +2,7 @@
 #include "editor/item_tree.h"
 
 #include "app/calc/calc_support.h"
+#include "app/calc/item_rows.h"
 #include "app/data_module.h"
 #include "platform/db/table.h"
 
@@ -60,21 +61,6 @@ void addInOrder(TreeWalk& walk, int kouNo, std::vector<int>& into) {
     });
 }
 
-// An item row as the flag routines need it.
-struct ItemRow {
-    int parent = 0;
-    int flg = 0;
-};
-
-std::map<int, ItemRow> readItems(db::Table& items, const QString& misNo) {
-    std::map<int, ItemRow> rows;
-    ReopenOnIndex(items, "");
-    items.SetRange({misNo}, {misNo});
-    for (; !items.Eof(); items.Next())
-        rows[Int(items, "fKouNo")] = {Int(items, "fOKouNo"), Int(items, "fFLG")};
-    return rows;
-}
-
 // The descendants of `parent` by the parent column, each once.
 std::vector<int> descendants(const std::map<int, ItemRow>& rows, int parent) {
     std::multimap<int, int> children;
@@ -109,19 +95,6 @@ void writeItemField(db::Table& items, const QString& misNo, const std::vector<in
         items.Edit();
         Fld(items, field).SetAsInteger(value);
         items.Post();
-    }
-}
-
-bool switchedOff(const std::map<int, ItemRow>& rows, int kouNo) {
-    QSet<int> seen;
-    for (;;) {
-        const auto it = rows.find(kouNo);
-        if (it == rows.end()) return false;
-        if (it->second.flg == 0) return true;
-        if (it->second.parent == 0 || kouNo == 0) return false;
-        if (seen.contains(kouNo)) throw KouTreeDamaged();
-        seen.insert(kouNo);
-        kouNo = it->second.parent;
     }
 }
 
@@ -210,14 +183,14 @@ void SetKbnIndex(TFrmDbm& dbm, const QString& misNo, int kouNo, int& no) {
 void SetKouFlg(TFrmDbm& dbm, const QString& misNo, int parent, int flg) {
     CloseOnExit closer{&dbm.TblKbn};
     db::Database::Transaction transaction(dbm.DbIni);
-    writeItemField(dbm.TblKbn, misNo, descendants(readItems(dbm.TblKbn, misNo), parent), "fFLG",
+    writeItemField(dbm.TblKbn, misNo, descendants(ReadItemRows(dbm.TblKbn, misNo), parent), "fFLG",
                    flg);
     transaction.Commit();
 }
 
 std::vector<int> SetKouPrtFlg(TFrmDbm& dbm, const QString& misNo, int parent, int flg) {
     CloseOnExit closer{&dbm.TblKbn};
-    std::vector<int> items = descendants(readItems(dbm.TblKbn, misNo), parent);
+    std::vector<int> items = descendants(ReadItemRows(dbm.TblKbn, misNo), parent);
     std::erase(items, 0);
     db::Database::Transaction transaction(dbm.DbIni);
     writeItemField(dbm.TblKbn, misNo, items, "fPrtFlg", flg);
@@ -227,13 +200,13 @@ std::vector<int> SetKouPrtFlg(TFrmDbm& dbm, const QString& misNo, int parent, in
 
 void SetKouFlgAll(TFrmDbm& dbm, const QString& misNo) {
     CloseOnExit closer{&dbm.TblKbn};
-    std::map<int, ItemRow> rows = readItems(dbm.TblKbn, misNo);
+    std::map<int, ItemRow> rows = ReadItemRows(dbm.TblKbn, misNo);
     if (!rows.count(0)) return;
     std::vector<int> off;
     // In key order, each change seen by the items after it.
     for (auto& [kouNo, row] : rows) {
         if (kouNo == 0 || row.parent == 0 || row.flg == 0) continue;
-        if (switchedOff(rows, row.parent)) {
+        if (ItemSwitchedOff(rows, row.parent)) {
             row.flg = 0;
             off.push_back(kouNo);
         }
@@ -246,7 +219,7 @@ void SetKouFlgAll(TFrmDbm& dbm, const QString& misNo) {
 
 bool SetKouFlgAllSub(TFrmDbm& dbm, const QString& misNo, int kouNo) {
     CloseOnExit closer{&dbm.TblKbn};
-    return switchedOff(readItems(dbm.TblKbn, misNo), kouNo);
+    return ItemSwitchedOff(ReadItemRows(dbm.TblKbn, misNo), kouNo);
 }
 
 }  // namespace nm

@@ -2,6 +2,7 @@
 #include "app/summary/summary_lines.h"
 
 #include "app/calc/calc_support.h"
+#include "app/calc/item_rows.h"
 #include "app/data_module.h"
 
 #include <QSet>
@@ -10,35 +11,6 @@
 namespace nm {
 
 namespace {
-
-struct ItemRow {
-    int parent = 0;
-    int flg = 0;
-};
-
-std::map<int, ItemRow> readItems(db::Table& items, const QString& misNo) {
-    std::map<int, ItemRow> rows;
-    ReopenOnIndex(items, QString());
-    items.SetRange({misNo}, {misNo});
-    for (; !items.Eof(); items.Next())
-        rows[Int(items, "fKouNo")] = {Int(items, "fOKouNo"), Int(items, "fFLG")};
-    return rows;
-}
-
-// True when item kouNo or one of its ancestors below the root is switched
-// off (fFLG 0); an item that does not exist is not.
-bool switchedOff(const std::map<int, ItemRow>& rows, int kouNo) {
-    QSet<int> seen;
-    for (;;) {
-        const auto it = rows.find(kouNo);
-        if (it == rows.end()) return false;
-        if (it->second.flg == 0) return true;
-        if (it->second.parent == 0 || kouNo == 0) return false;
-        if (seen.contains(kouNo)) throw KouTreeDamaged();
-        seen.insert(kouNo);
-        kouNo = it->second.parent;
-    }
-}
 
 // Which construction items take part, answered once per item.
 class ItemSelection {
@@ -50,7 +22,7 @@ public:
             if (ok) listed_.insert(n);
         }
         byList_ = !request.conditions.ZaiKNos.isEmpty();
-        if (!byList_) items_ = readItems(dbm.TblKbn, request.name);
+        if (!byList_) items_ = ReadItemRows(dbm.TblKbn, request.name);
     }
 
     bool TakesPart(int kouNo) {
@@ -60,7 +32,7 @@ public:
         if (known != answers_.end()) return known->second;
         const auto it = items_.find(kouNo);
         const bool on = it != items_.end() && it->second.flg != 0 &&
-                        !switchedOff(items_, it->second.parent);
+                        !ItemSwitchedOff(items_, it->second.parent);
         answers_[kouNo] = on;
         return on;
     }
