@@ -8,11 +8,11 @@
 #include "app/data_module.h"
 #include "app/schema/catalogue.h"
 #include "editor/estimate_window.h"
-#include "editor/main_window_port.h"
 #include "editor/open_estimate.h"
 #include "estimatefile/nm8_writer.h"
 #include "platform/app_paths.h"
 #include "platform/registry.h"
+#include "bench_main_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,40 +34,6 @@ constexpr int kLines = 20000;
 constexpr int kFirstLevel = 30;
 constexpr int kPerItem = 9;  // 30 + 30 x 9 = 300 items
 constexpr double kTargetMs = 2000;
-
-class BenchMainWindow : public MainWindowPort {
-public:
-    BenchMainWindow() {
-        mdi = new QMdiArea(&window);
-        window.setCentralWidget(mdi);
-        window.resize(1400, 800);
-    }
-    QMdiArea* mdiArea() override { return mdi; }
-    QMenuBar* menuBar() override { return window.menuBar(); }
-    void runCommand(const QString&) override {}
-    void SpBtnInit() override {}
-    void setButtonEnabled(const QString&, bool) override {}
-    bool buttonEnabled(const QString&) const override { return true; }
-    void setButtonDown(const QString&, bool) override {}
-    bool buttonDown(const QString&) const override { return false; }
-    QStringList toolBarButtons(int) const override { return {}; }
-    void setMenuChecked(const QString&, bool) override {}
-    bool menuChecked(const QString&) const override { return false; }
-    void SetStatusMsg(int) override {}
-    void clearStatusPanels() override {}
-    void ensureGuides() override {}
-    void hideCodeGuide() override {}
-    void hideMaterialGuide() override {}
-    QString memoTitle(int) const override { return {}; }
-    void setMemoTitle(int, const QString&) override {}
-    ProgramSettings settings() const override { return {}; }
-    bool undoFlg() const override { return false; }
-    void setUndoFlg(bool) override {}
-    int screenDpi() const override { return 96; }
-
-    QMainWindow window;
-    QMdiArea* mdi = nullptr;
-};
 
 void append(db::Table& t, const std::vector<std::pair<const char*, QVariant>>& values) {
     t.Append();

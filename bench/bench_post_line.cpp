@@ -14,11 +14,11 @@
 #include "editor/code_entry.h"
 #include "editor/line_post.h"
 #include "editor/estimate_window.h"
-#include "editor/main_window_port.h"
 #include "editor/new_estimate.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/app_paths.h"
 #include "platform/registry.h"
+#include "bench_main_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,40 +46,6 @@ constexpr int kFirstLevel = 30;
 constexpr int kPerItem = 9;  // 30 + 30 x 9 = 300 items
 constexpr int kPosts = 20;
 constexpr double kTargetMs = 100;
-
-class BenchMainWindow : public MainWindowPort {
-public:
-    BenchMainWindow() {
-        mdi = new QMdiArea(&window);
-        window.setCentralWidget(mdi);
-        window.resize(1400, 800);
-    }
-    QMdiArea* mdiArea() override { return mdi; }
-    QMenuBar* menuBar() override { return window.menuBar(); }
-    void runCommand(const QString&) override {}
-    void SpBtnInit() override {}
-    void setButtonEnabled(const QString&, bool) override {}
-    bool buttonEnabled(const QString&) const override { return true; }
-    void setButtonDown(const QString&, bool) override {}
-    bool buttonDown(const QString&) const override { return false; }
-    QStringList toolBarButtons(int) const override { return {}; }
-    void setMenuChecked(const QString&, bool) override {}
-    bool menuChecked(const QString&) const override { return false; }
-    void SetStatusMsg(int) override {}
-    void clearStatusPanels() override {}
-    void ensureGuides() override {}
-    void hideCodeGuide() override {}
-    void hideMaterialGuide() override {}
-    QString memoTitle(int) const override { return {}; }
-    void setMemoTitle(int, const QString&) override {}
-    ProgramSettings settings() const override { return {}; }
-    bool undoFlg() const override { return false; }
-    void setUndoFlg(bool) override {}
-    int screenDpi() const override { return 96; }
-
-    QMainWindow window;
-    QMdiArea* mdi = nullptr;
-};
 
 QByteArray loadAverage() {
     QFile f(QStringLiteral("/proc/loadavg"));
