@@ -139,16 +139,16 @@ int main(int argc, char* argv[]) {
     w->SetMeisai(kouNo);
     const QString backup = nm8::backupFileName(gBackUpDir, w->BackUpFName);
 
-    // The backup copy alone, for the report: it is part of every post.
-    double backupMs = 0, backupCpuMs = 0;
-    {
-        const std::clock_t cpu = std::clock();
+    // The backup copy alone, for the report: the window's first copy encodes
+    // every line; a later one only the lines written since (none here).
+    const auto timedBackup = [&w] {
         QElapsedTimer timer;
         timer.start();
         SaveWindowBackup(*w);
-        backupMs = timer.nsecsElapsed() / 1e6;
-        backupCpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
-    }
+        return timer.nsecsElapsed() / 1e6;
+    };
+    const double firstBackupMs = timedBackup();
+    const double laterBackupMs = timedBackup();
 
     std::vector<double> times, cpuTimes;
     bool ok = true;
@@ -180,10 +180,10 @@ int main(int argc, char* argv[]) {
     const double worst = times.back();
     std::printf("post line: %d lines, %d items, %d posts into item %d: median %.1f ms (cpu %.1f ms), "
                 "worst %.1f ms (target < %.0f ms)%s\n"
-                "  of which the backup copy: %.1f ms (cpu %.1f ms)\n"
+                "  backup copy alone: first %.1f ms (every line encoded), later %.1f ms\n"
                 "  machine load average %s\n",
                 kLines, kFirstLevel * (kPerItem + 1), kPosts, kouNo, median, cpuTimes[cpuTimes.size() / 2], worst,
-                kTargetMs, ok ? "" : ", backup copy missing", backupMs, backupCpuMs, loadAverage().constData());
+                kTargetMs, ok ? "" : ", backup copy missing", firstBackupMs, laterBackupMs, loadAverage().constData());
     w->discard();
     setMainWindowPort(nullptr);
     FrmDbm = nullptr;

@@ -21,6 +21,7 @@
 #include "controls/nm_grid.h"
 #include "editor/estimate_menus.h"
 #include "editor/grid_layout.h"
+#include "estimatefile/line_records.h"
 #include "platform/db/table.h"
 
 #include <QColor>
@@ -91,6 +92,7 @@ public:
     QStringList ZaiKNos;
     bool SaveFlg = false;
     QString BackUpFName;
+    nm8::LineRecordCache BackupLines;  // the lines as the last backup copy wrote them
     QString PrtRepName, PrtTaName;
     bool EditMeiFlg = false;
     bool PrtMisFlg = false;

@@ -271,6 +271,7 @@ void SaveWindowBackup(TFrmMis& w) {
     if (!FrmDbm) return;
     nm8::BackupWindow window;
     window.backUpFName = w.BackUpFName;
+    window.lines = &w.BackupLines;
     window.state.treeHidden = !w.treeVisible();
     window.state.detailPattern = quint16(w.GetMeisaiPattern());
     window.state.memoTab1 = mainWindowPort().memoTitle(0);

@@ -2,6 +2,7 @@
 #include "estimatefile/nm8_writer.h"
 
 #include "estimatefile/column_binding.h"
+#include "estimatefile/line_records.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8_content.h"
 #include "estimatefile/nm8_layouts.h"
@@ -71,50 +72,9 @@ void Nm8Writer::WriteKenRec2(db::Table& header) {
     flushRecord();
 }
 
-void Nm8Writer::WriteMeiRec(db::Table& header, db::Table& lines, int version) {
-    const RecordLayout& l = lineLayout();
-    const RecordLayout& lt = longTextLayout();
-    auto cursor = openEstimateCursor(lines, keyOf(header), CursorOrder::SameIndex);
-    const ColumnBinding binding(l, *cursor);
-    db::Field& hinCD = cursor->FieldByName(QStringLiteral("fHinCD"));
-    db::Field& url = cursor->FieldByName(QStringLiteral("fURL"));
-    db::Field& image = cursor->FieldByName(QStringLiteral("fImage"));
-    const int hatCD = l.indexOf("fHatCD");
-    const int kou = l.indexOf("fKouNo"), gyo = l.indexOf("fGyoNo");
-
-    RecordBuffer longText(kRecordSize);
-    bool pending = false;
-    RecordValues values;
-    for (; !cursor->Eof(); cursor->Next()) {
-        if (hinCD.AsString().isEmpty()) continue;
-        binding.readInto(values);
-        if (version <= 2) values[static_cast<size_t>(hatCD)] = QVariant();
-        encodeRecord(l, rec_, values);
-        flushRecord();
-        if (!image.IsNull()) WriteImageRec(image.AsBytes());
-        const QString text = url.AsString();
-        if (text.isEmpty()) continue;
-        const RecordValues slot = {values[static_cast<size_t>(kou)], values[static_cast<size_t>(gyo)],
-                                   QString::fromLatin1(kLongTextColumn), text};
-        if (!pending) {
-            beginRecord(lt, longText);
-            encodeSlot(lt, longText, 0, slot);
-            pending = true;
-        } else {
-            encodeSlot(lt, longText, 1, slot);
-            out_.append(longText);
-            pending = false;
-        }
-    }
-    if (pending) out_.append(longText);
-}
-
-void Nm8Writer::WriteImageRec(const QByteArray& image) {
-    const RecordLayout& l = imageLayout();
-    for (qsizetype at = 0; at < image.size(); at += kTaggedDataBytes) {
-        encodeRecord(l, rec_, {static_cast<qint32>(image.size()), image.mid(at, kTaggedDataBytes)});
-        flushRecord();
-    }
+void Nm8Writer::WriteMeiRec(db::Table& header, db::Table& lines, int version, LineRecordCache* cache) {
+    if (cache) cache->write(out_, lines, keyOf(header), version);
+    else writeLineSection(out_, lines, keyOf(header), version);
 }
 
 void Nm8Writer::WriteKbnRec(db::Table& header, db::Table& items) {

@@ -20,6 +20,8 @@
 
 namespace nm::nm8 {
 
+class LineRecordCache;
+
 // Where SaveMisFile8 finds what is not in the estimate's own tables.
 struct SaveContext {
     SaveContext(db::Table& grid, db::Table& memo, db::Table& repNames)
@@ -58,9 +60,9 @@ public:
     void WriteKenRec1(db::Table& header);
     void WriteKenRec2(db::Table& header);
     // Records 3 of the estimate's lines in the order of the line table's
-    // current index, each with its image records and the records 7 of fURL.
-    void WriteMeiRec(db::Table& header, db::Table& lines, int version);
-    void WriteImageRec(const QByteArray& image);
+    // current index, each with its image records, and the records 7 of fURL
+    // (see line_records.h); through the window's cache when given.
+    void WriteMeiRec(db::Table& header, db::Table& lines, int version, LineRecordCache* cache = nullptr);
     // Records 4 in item-number order, so that the root item 0 is in slot 0 of
     // the first record.
     void WriteKbnRec(db::Table& header, db::Table& items);

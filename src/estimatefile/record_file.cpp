@@ -54,6 +54,12 @@ void RecordFileWriter::append(const RecordBuffer& record) {
     if (buffer_.size() >= kWriteChunk) flushBuffer();
 }
 
+void RecordFileWriter::append(const QByteArray& records, int count) {
+    buffer_.append(records);
+    count_ += count;
+    if (buffer_.size() >= kWriteChunk) flushBuffer();
+}
+
 void RecordFileWriter::flushBuffer() {
     if (buffer_.isEmpty()) return;
     if (temp_->write(buffer_) != buffer_.size()) throw Error(cannotCreateMessage(fileName_));

@@ -51,6 +51,8 @@ public:
 
     const QString& fileName() const { return fileName_; }
     void append(const RecordBuffer& record);
+    // `count` whole records one after the other.
+    void append(const QByteArray& records, int count);
     qint64 recordsWritten() const { return count_; }
     // Writes out, (Durable: forces the data to disk,) and replaces the
     // target. Raises Error on failure, the target then unchanged.

@@ -137,7 +137,7 @@ void SaveBackupFile(const QString& key, const QString& backupFolder, const Backu
         w.WriteKenRec0(*row, kModeWindow, &window.state);
         w.WriteKenRec1(*row);
         w.WriteKenRec2(*row);
-        w.WriteMeiRec(*row, lines, 6);
+        w.WriteMeiRec(*row, lines, 6, window.lines);
         w.WriteKbnRec(*row, items);
         const int printKind =
             parseIntegerText(row->FieldByName(QStringLiteral("fPHyo")).AsString()).value_or(0);

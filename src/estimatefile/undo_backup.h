@@ -24,6 +24,8 @@
 
 namespace nm::nm8 {
 
+class LineRecordCache;
+
 // settingsFolder + "temp00" + n + ".dat" (n is 1 or 2).
 QString undoFileName(const QString& settingsFolder, int n);
 
@@ -58,6 +60,7 @@ struct BackupWindow {
     QString backUpFName;                   // the window's BackUpFName
     WindowState state;                     // record 0's window bytes
     std::vector<GridColumnState> columns;  // the detail grid's columns in display order
+    LineRecordCache* lines = nullptr;      // the window's encoded lines, kept between copies
 };
 
 // Writes the backup copy of the estimate `key` from the data module's

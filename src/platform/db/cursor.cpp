@@ -352,10 +352,10 @@ bool Cursor::inRange(qint64 rowid) {
 // ---------------------------------------------------------------- position
 
 bool Cursor::stale() const {
-    return file_->generation->load(std::memory_order_relaxed) != seenGeneration_;
+    return file_->journal->generation() != seenGeneration_;
 }
 
-void Cursor::markSeen() { seenGeneration_ = file_->generation->load(std::memory_order_relaxed); }
+void Cursor::markSeen() { seenGeneration_ = file_->journal->generation(); }
 
 void Cursor::landOn(Row row) {
     win_.clear();
@@ -682,6 +682,35 @@ void Cursor::findNearest(const QVariantList& values) {
     landOn(std::move(rows[0]));
 }
 
+RowChanges Cursor::rowChangesSince(const ChangeMark& mark) {
+    checkActive();
+    RowChanges out;
+    out.now.journal = file_->journal->id();
+    out.now.generation = file_->journal->generation();
+    {
+        Statement s(*file_->conn, "PRAGMA data_version", file_->readLead());
+        out.now.dataVersion = s.step() ? sqlite3_column_int64(s.get(), 0) : -1;
+    }
+    out.all = mark.journal != out.now.journal || mark.dataVersion != out.now.dataVersion ||
+              !file_->journal->rowsSince(mark.generation, out.rowids);
+    if (out.all) out.rowids.clear();
+    return out;
+}
+
+std::vector<qint64> Cursor::rowidsInOrder() {
+    checkActive();
+    SqlText q;
+    q.add("SELECT rowid FROM data WHERE ");
+    if (scoped()) q.append(rangeSql_);
+    else q.add("1");
+    q.add(" ORDER BY " + orderForward_);
+    Statement s(*file_->conn, q.sql, file_->readLead());
+    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+    std::vector<qint64> rowids;
+    while (s.step()) rowids.push_back(sqlite3_column_int64(s.get(), 0));
+    return rowids;
+}
+
 Bookmark Cursor::bookmark() const {
     Bookmark b;
     if (file_ && hasCur_ && !crack_ && state_ != DataSetState::Insert) b.rowid = cur_.rowid;
@@ -828,7 +857,7 @@ void Cursor::postInsert() {
         if (rc != SQLITE_DONE) failWrite(rc);
     }
     row.rowid = sqlite3_last_insert_rowid(file_->conn->handle());
-    file_->bump();
+    file_->bump(row.rowid);
     cur_ = std::move(row);
     hasCur_ = true;
     crack_ = false;
@@ -864,7 +893,7 @@ void Cursor::postEdit() {
     }
     if (sqlite3_changes(file_->conn->handle()) == 0)
         throw nm::Error(QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName()));
-    file_->bump();
+    file_->bump(row.rowid);
     cur_ = std::move(row);
     bool keyMoved = false;
     for (const KeyColumn& c : index_.columns)
@@ -907,7 +936,7 @@ void Cursor::remove() {
         int rc = s.run();
         if (rc != SQLITE_DONE) failWrite(rc);
     }
-    file_->bump();
+    file_->bump(cur_.rowid);
     const Row gone = cur_;
     if (wasInSync && pos_ >= 0 && pos_ < static_cast<int>(win_.size())) {
         win_.erase(win_.begin() + pos_);
@@ -933,7 +962,7 @@ void Cursor::emptyTable(const QString& fileName) {
     }
     db_.beforeWrite(f);
     f.conn->exec("DELETE FROM data", f.writeLead());
-    f.bump();
+    f.bumpAll();
     if (file_) first();
 }
 

@@ -53,6 +53,8 @@ public:
     bool locate(const QString& fields, const QVariantList& values, LocateOptions options);
     bool findKey(const QVariantList& values);
     void findNearest(const QVariantList& values);
+    RowChanges rowChangesSince(const ChangeMark& mark);
+    std::vector<qint64> rowidsInOrder();
     Bookmark bookmark() const;
     void gotoBookmark(const Bookmark& b);
     bool bookmarkValid(const Bookmark& b);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -45,16 +46,56 @@ void removeQuietly(const QString& path) {
 
 }  // namespace
 
-Generation generationOf(const QString& path) {
+namespace {
+// Rows remembered per file; older writes are forgotten and a question that
+// reaches back past them is answered "unknown".
+constexpr size_t kJournalRows = 100000;
+}  // namespace
+
+void ChangeJournal::rowWritten(qint64 rowid) {
+    QMutexLocker lock(&mutex_);
+    const quint64 g = generation_.fetch_add(1, std::memory_order_relaxed) + 1;
+    rows_.emplace_back(g, rowid);
+    if (rows_.size() > kJournalRows) {
+        knownAfter_ = rows_.front().first;
+        rows_.pop_front();
+    }
+}
+
+void ChangeJournal::rowsUnknown() {
+    QMutexLocker lock(&mutex_);
+    knownAfter_ = generation_.fetch_add(1, std::memory_order_relaxed) + 1;
+    rows_.clear();
+}
+
+bool ChangeJournal::rowsSince(quint64 since, std::vector<qint64>& rowids) const {
+    QMutexLocker lock(&mutex_);
+    if (since < knownAfter_ || since > generation()) return false;
+    auto it = std::upper_bound(rows_.begin(), rows_.end(), since,
+                               [](quint64 g, const std::pair<quint64, qint64>& e) { return g < e.first; });
+    for (; it != rows_.end(); ++it) rowids.push_back(it->second);
+    return true;
+}
+
+Journal journalOf(const QString& path) {
     quint64 device, inode;
     if (!fileIdentity(path, device, inode)) return nullptr;
     static QMutex mutex;
-    static QHash<QPair<quint64, quint64>, Generation> registry;
+    static QHash<QPair<quint64, quint64>, Journal> registry;
+    static quint64 nextId = 1;
     QMutexLocker lock(&mutex);
-    Generation& g = registry[qMakePair(device, inode)];
-    if (!g) g = std::make_shared<std::atomic<quint64>>(1);
-    return g;
+    Journal& j = registry[qMakePair(device, inode)];
+    if (!j) j = std::make_shared<ChangeJournal>(nextId++);
+    return j;
 }
+
+namespace {
+// A file about to be replaced or deleted: its inode may come back as another
+// table file, which must not inherit a journal that claims to know its rows.
+void forgetRows(const QString& path) {
+    if (Journal j = journalOf(path)) j->rowsUnknown();
+}
+}  // namespace
 
 QString TableFile::openLead() const {
     return QStringLiteral("テーブル %1 を開けません。").arg(name);
@@ -142,8 +183,8 @@ std::unique_ptr<TableFile> DatabaseImpl::openFile(const QString& fileName, const
     if (!definitionFromJson(json, def))
         throw nm::Error(lead + QStringLiteral("\nテーブルの定義が読めません。"));
     file->schema = std::make_shared<const Schema>(std::move(def));
-    file->generation = generationOf(path);
-    if (!file->generation) throw nm::Error(lead + QStringLiteral("\nファイルが見つかりません。"));
+    file->journal = journalOf(path);
+    if (!file->journal) throw nm::Error(lead + QStringLiteral("\nファイルが見つかりません。"));
     file->changedOutside();
     return file;
 }
@@ -192,7 +233,7 @@ void DatabaseImpl::commitAll() {
                 failure = file->writeLead() + "\n" + describeSqliteError(rc) + "（" +
                           QString::fromUtf8(sqlite3_errmsg(file->conn->handle())) + "）";
             sqlite3_exec(file->conn->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            file->bump();
+            file->bumpAll();
         }
     }
     if (!failure.isEmpty()) throw nm::Error(failure);
@@ -204,7 +245,7 @@ void DatabaseImpl::rollbackAll() {
         if (!file->inTransaction) continue;
         file->inTransaction = false;
         sqlite3_exec(file->conn->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        file->bump();
+        file->bumpAll();
     }
 }
 
@@ -266,7 +307,10 @@ void DatabaseImpl::createTable(const TableDef& def) {
         }
         if (createTableHook) createTableHook(-1);
         const QString target = folder + def.fileName;
-        if (!existing.isEmpty()) closeFile(existing);
+        if (!existing.isEmpty()) {
+            closeFile(existing);
+            forgetRows(existing);
+        }
         // A journal left by a crash must never be played back onto the new file.
         QFile::remove((existing.isEmpty() ? target : existing) + "-journal");
         if (std::rename(QFile::encodeName(temp).constData(),
@@ -288,6 +332,7 @@ void DatabaseImpl::deleteTable(const QString& fileName) {
         throw nm::Error(QStringLiteral("テーブル %1 を削除できません。\nテーブルは使用中です。")
                             .arg(fileName));
     closeFile(existing);
+    forgetRows(existing);
     if (!QFile::remove(existing))
         throw nm::Error(QStringLiteral("テーブル %1 を削除できません。").arg(fileName));
     QFile::remove(existing + "-journal");

@@ -4,29 +4,56 @@
 // Each table file has one connection per Database, shared by every cursor on
 // it, and kept after the last cursor closes (the program opens and closes its
 // tables constantly); it is checked against the file on disk at every open, so
-// a file replaced or deleted by other means is reopened. A write generation
-// per file, shared by the whole process, tells cursors that the file changed
-// under them.
+// a file replaced or deleted by other means is reopened. A change journal per
+// file, shared by the whole process, counts its writes (its generation tells
+// cursors that the file changed under them) and remembers which rows the
+// latest writes touched.
 #pragma once
 
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 
+#include <QMutex>
 #include <QString>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 
 namespace nm::db::detail {
 
-using Generation = std::shared_ptr<std::atomic<quint64>>;
+// The writes to one table file made in this process. Each write moves the
+// generation on; a write through a cursor also records the rowid it touched,
+// a write of unknown rows (a query, a rollback, emptying or replacing the
+// file) clears the record so that nobody can be told "only these rows".
+class ChangeJournal {
+public:
+    explicit ChangeJournal(quint64 id) : id_(id) {}
 
-// The process-wide write generation of the file at `path` (by its identity
-// on disk, so every spelling of the name shares it); nullptr when the file
-// does not exist.
-Generation generationOf(const QString& path);
+    quint64 id() const { return id_; }
+    quint64 generation() const { return generation_.load(std::memory_order_relaxed); }
+    void rowWritten(qint64 rowid);
+    void rowsUnknown();
+    // The rowids written after generation `since` (repeats possible); false
+    // when the journal cannot tell them.
+    bool rowsSince(quint64 since, std::vector<qint64>& rowids) const;
+
+private:
+    const quint64 id_;
+    std::atomic<quint64> generation_{1};
+    mutable QMutex mutex_;
+    std::deque<std::pair<quint64, qint64>> rows_;  // (generation, rowid)
+    quint64 knownAfter_ = 1;  // rows_ holds every write after this generation
+};
+
+using Journal = std::shared_ptr<ChangeJournal>;
+
+// The process-wide change journal of the file at `path` (by its identity on
+// disk, so every spelling of the name shares it); nullptr when the file does
+// not exist.
+Journal journalOf(const QString& path);
 
 struct TableFile {
     QString name;  // as the caller named it
@@ -34,7 +61,7 @@ struct TableFile {
     quint64 device = 0, inode = 0;
     std::unique_ptr<Connection> conn;
     std::shared_ptr<const Schema> schema;
-    Generation generation;
+    Journal journal;
     int openCursors = 0;
     bool inTransaction = false;
     qint64 dataVersion = -1;
@@ -42,7 +69,8 @@ struct TableFile {
     QString openLead() const;   // "テーブル X を開けません。"
     QString writeLead() const;  // "テーブル X に書き込めません。"
     QString readLead() const;   // "テーブル X を読めません。"
-    void bump() { generation->fetch_add(1, std::memory_order_relaxed); }
+    void bump(qint64 rowid) { journal->rowWritten(rowid); }
+    void bumpAll() { journal->rowsUnknown(); }
     // True when another connection (another program, a query) committed to
     // the file since the last call.
     bool changedOutside();

@@ -89,7 +89,7 @@ public:
         int rc = s.run();
         if (writes)
             for (const QString& path : attached_)
-                if (Generation g = generationOf(path)) g->fetch_add(1, std::memory_order_relaxed);
+                if (Journal j = journalOf(path)) j->rowsUnknown();
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw KeyViolation(names_.join(','), QStringLiteral("テーブル %1 でキーが重複しています。")
                                                      .arg(names_.join(QStringLiteral("、"))));

@@ -50,6 +50,8 @@ bool Table::Locate(const QString& fields, const QVariantList& values, LocateOpti
 bool Table::FindKey(const QVariantList& values) { return cursor_->findKey(values); }
 void Table::FindNearest(const QVariantList& values) { cursor_->findNearest(values); }
 
+RowChanges Table::RowChangesSince(const ChangeMark& mark) { return cursor_->rowChangesSince(mark); }
+std::vector<qint64> Table::RowidsInOrder() { return cursor_->rowidsInOrder(); }
 Bookmark Table::GetBookmark() const { return cursor_->bookmark(); }
 void Table::GotoBookmark(const Bookmark& bookmark) { cursor_->gotoBookmark(bookmark); }
 bool Table::BookmarkValid(const Bookmark& bookmark) { return cursor_->bookmarkValid(bookmark); }

@@ -44,6 +44,19 @@ struct Bookmark {
     bool IsValid() const { return rowid != 0; }
 };
 
+// A point in the history of a table file's rows (see RowChangesSince).
+struct ChangeMark {
+    quint64 journal = 0, generation = 0;
+    qint64 dataVersion = -1;
+};
+
+// The rows written since a mark, and the mark of now.
+struct RowChanges {
+    ChangeMark now;
+    bool all = true;             // any row may have changed: `rowids` tells nothing
+    std::vector<qint64> rowids;  // rows inserted, edited or deleted (repeats possible)
+};
+
 namespace detail {
 class Cursor;
 }
@@ -110,6 +123,16 @@ public:
     // The first row whose key is at or after the values; the last row (with
     // Eof) when there is none.
     void FindNearest(const QVariantList& values);
+
+    // The rows of the table file written since `mark` (a default mark gives
+    // `all`). Writes through this process's cursors are told row by row;
+    // anything else (a query, another program, a rollback, EmptyTable, a
+    // recreated file) gives `all`. Lets a reader keep what it derived from
+    // rows and refresh only the rows written since.
+    RowChanges RowChangesSince(const ChangeMark& mark);
+    // The bookmarks (rowids) of the rows in the range and filter, in the
+    // current index's order, without reading the rows.
+    std::vector<qint64> RowidsInOrder();
 
     Bookmark GetBookmark() const;
     // Raises nm::Error when the record no longer exists or is out of range.

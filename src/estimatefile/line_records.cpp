@@ -1,0 +1,131 @@
+// Encoding the line section of an .nm8 file, with or without a cache.
+#include "estimatefile/line_records.h"
+
+#include "estimatefile/estimate_cursor.h"
+#include "estimatefile/nm8_layouts.h"
+
+namespace nm::nm8 {
+
+LineEncoder::LineEncoder(db::Table& cursor, int version)
+    : hinCD_(cursor.FieldByName("fHinCD")),
+      url_(cursor.FieldByName("fURL")),
+      image_(cursor.FieldByName("fImage")),
+      version_(version),
+      rec_(kRecordSize) {
+    const RecordLayout& l = lineLayout();
+    for (const SlotField& f : l.fields)
+        fields_.push_back(f.source == ValueSource::Column ? cursor.FindField(QLatin1String(f.name)) : nullptr);
+    // Versions up to 2 have no order destination.
+    if (version <= 2) fields_[static_cast<size_t>(l.indexOf("fHatCD"))] = nullptr;
+    values_.resize(fields_.size());
+}
+
+void LineEncoder::encode(EncodedLine& line) {
+    line.records.resize(0);
+    line.recordCount = 0;
+    line.url.clear();
+    if (hinCD_.AsString().isEmpty()) return;
+    const RecordLayout& l = lineLayout();
+    for (size_t i = 0; i < fields_.size(); ++i) values_[i] = fields_[i] ? fields_[i]->Value() : QVariant();
+    encodeRecord(l, rec_, values_);
+    line.records.append(rec_.bytes());
+    ++line.recordCount;
+    if (!image_.IsNull()) {
+        const QByteArray image = image_.AsBytes();
+        const RecordLayout& il = imageLayout();
+        for (qsizetype at = 0; at < image.size(); at += kTaggedDataBytes) {
+            encodeRecord(il, rec_, {static_cast<qint32>(image.size()), image.mid(at, kTaggedDataBytes)});
+            line.records.append(rec_.bytes());
+            ++line.recordCount;
+        }
+    }
+    line.url = url_.AsString();
+    line.kouNo = values_[static_cast<size_t>(l.indexOf("fKouNo"))];
+    line.gyoNo = values_[static_cast<size_t>(l.indexOf("fGyoNo"))];
+}
+
+LineSectionWriter::LineSectionWriter(RecordFileWriter& out) : out_(out), longText_(kRecordSize) {}
+
+void LineSectionWriter::add(const EncodedLine& line) {
+    if (line.recordCount > 0) out_.append(line.records, line.recordCount);
+    if (line.url.isEmpty()) return;
+    const RecordLayout& lt = longTextLayout();
+    const RecordValues slot = {line.kouNo, line.gyoNo, QString::fromLatin1(kLongTextColumn), line.url};
+    if (!pending_) {
+        beginRecord(lt, longText_);
+        encodeSlot(lt, longText_, 0, slot);
+        pending_ = true;
+    } else {
+        encodeSlot(lt, longText_, 1, slot);
+        out_.append(longText_);
+        pending_ = false;
+    }
+}
+
+void LineSectionWriter::finish() {
+    if (pending_) out_.append(longText_);
+    pending_ = false;
+}
+
+void writeLineSection(RecordFileWriter& out, db::Table& lines, const QString& key, int version) {
+    auto cursor = openEstimateCursor(lines, key, CursorOrder::SameIndex);
+    LineEncoder encoder(*cursor, version);
+    LineSectionWriter section(out);
+    EncodedLine line;
+    for (; !cursor->Eof(); cursor->Next()) {
+        encoder.encode(line);
+        section.add(line);
+    }
+    section.finish();
+}
+
+void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QString& key, int version) {
+    auto cursor = openEstimateCursor(lines, key, CursorOrder::SameIndex);
+    // The mark is taken before any row is read: a row written later is
+    // reported to the next call.
+    const db::RowChanges changes = cursor->RowChangesSince(mark_);
+    const QString index = cursor->IndexName();
+    if (changes.all || key != key_ || version != version_ || index.compare(index_, Qt::CaseInsensitive) != 0) {
+        rows_.clear();
+    } else {
+        for (qint64 rowid : changes.rowids) rows_.erase(rowid);
+    }
+    mark_ = changes.now;
+    key_ = key;
+    index_ = index;
+    version_ = version;
+    try {
+        writeFrom(out, *cursor, version);
+    } catch (...) {
+        // An entry may be half-encoded: start afresh next time.
+        rows_.clear();
+        mark_ = {};
+        throw;
+    }
+}
+
+void LineRecordCache::writeFrom(RecordFileWriter& out, db::Table& cursor, int version) {
+    LineEncoder encoder(cursor, version);
+    LineSectionWriter section(out);
+    if (rows_.empty()) {
+        // Nothing kept: one walk encodes every row.
+        for (; !cursor.Eof(); cursor.Next()) {
+            EncodedLine& line = rows_[cursor.GetBookmark().rowid];
+            encoder.encode(line);
+            section.add(line);
+        }
+    } else {
+        for (qint64 rowid : cursor.RowidsInOrder()) {
+            auto it = rows_.find(rowid);
+            if (it == rows_.end()) {
+                cursor.GotoBookmark({rowid});
+                it = rows_.emplace(rowid, EncodedLine{}).first;
+                encoder.encode(it->second);
+            }
+            section.add(it->second);
+        }
+    }
+    section.finish();
+}
+
+}  // namespace nm::nm8

@@ -1,0 +1,89 @@
+// The line section of an .nm8 file: a record 3 per line (rows without an
+// item code are not written) followed by the picture records of its fImage,
+// and records 7 carrying the lines' fURL texts two to a record.
+//
+// A backup copy is written after every post, and re-encoding thousands of
+// unchanged lines each time would make entry slow in a large estimate; so an
+// estimate window keeps its lines encoded in a LineRecordCache, and a copy
+// reads and encodes only the rows its table file reports written since the
+// window's previous copy.
+#pragma once
+
+#include "estimatefile/record_buffer.h"
+#include "estimatefile/record_file.h"
+#include "estimatefile/record_layout.h"
+#include "platform/db/table.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <unordered_map>
+
+namespace nm::nm8 {
+
+// One line row as written: its record 3 and picture records, and the URL
+// that goes into a record 7 (empty for none). A row without an item code
+// has neither.
+struct EncodedLine {
+    QByteArray records;
+    int recordCount = 0;
+    QVariant kouNo, gyoNo;
+    QString url;
+};
+
+// Encodes rows of a line table: the cursor's current row on each call.
+class LineEncoder {
+public:
+    // Versions up to 2 carry no fHatCD.
+    LineEncoder(db::Table& cursor, int version);
+    void encode(EncodedLine& line);
+
+private:
+    std::vector<db::Field*> fields_;
+    db::Field& hinCD_;
+    db::Field& url_;
+    db::Field& image_;
+    int version_;
+    RecordBuffer rec_;
+    RecordValues values_;
+};
+
+// Writes encoded lines in order, pairing their URLs into records 7.
+class LineSectionWriter {
+public:
+    explicit LineSectionWriter(RecordFileWriter& out);
+    void add(const EncodedLine& line);
+    // Writes a half-filled last record 7.
+    void finish();
+
+private:
+    RecordFileWriter& out_;
+    RecordBuffer longText_;
+    bool pending_ = false;
+};
+
+// Writes the line section of estimate `key`: its rows of `lines` in the
+// order of that table's current index (the primary key when the index does
+// not begin with fMisNo).
+void writeLineSection(RecordFileWriter& out, db::Table& lines, const QString& key, int version);
+
+// The encoded lines of one estimate kept between backup copies.
+class LineRecordCache {
+public:
+    // As writeLineSection. Only rows written since the previous call (as the
+    // table file reports them) are read and encoded; the others are taken
+    // from the cache. Anything the file cannot report row by row (another
+    // estimate, version or index, a query, a rollback) encodes every row.
+    void write(RecordFileWriter& out, db::Table& lines, const QString& key, int version);
+
+private:
+    void writeFrom(RecordFileWriter& out, db::Table& cursor, int version);
+
+    std::unordered_map<qint64, EncodedLine> rows_;  // by rowid
+    db::ChangeMark mark_;
+    QString key_, index_;
+    int version_ = -1;
+};
+
+}  // namespace nm::nm8

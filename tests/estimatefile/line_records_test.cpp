@@ -1,0 +1,128 @@
+// The line section kept encoded between backup copies: after any sequence of
+// writes the cached section equals one encoded afresh, byte for byte.
+#include "estimatefile/work_tables_fixture.h"
+
+#include "estimatefile/line_records.h"
+#include "platform/db/query.h"
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace nm;
+using T = nm::test::WorkTables;
+
+namespace {
+
+const QString kKey = "FrmMis";
+
+class LineRecordCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int k = 0; k <= 2; ++k)
+            for (int g = 1; g <= 8; ++g) {
+                T::add(w.mei, kKey, {{"fKouNo", k}, {"fGyoNo", g}, {"fHinCD", QString::number(1000 + g)},
+                                     {"fMei", QString("L%1-%2").arg(k).arg(g)}, {"fKin", 10.0 * g},
+                                     {"fURL", g % 3 == 0 ? QVariant(QString("u%1-%2").arg(k).arg(g)) : QVariant()}});
+            }
+        T::add(w.mei, "FrmMis_1", {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "7"}});
+    }
+
+    QByteArray section(const std::function<void(RecordFileWriter&)>& write, const QString& name) {
+        {
+            RecordFileWriter out(w.dir.file(name));
+            write(out);
+            out.commit(RecordFileWriter::Sync::NoSync);
+        }
+        return w.dir.read(name);
+    }
+    QByteArray cached() {
+        return section([&](RecordFileWriter& out) { cache.write(out, w.mei, kKey, 6); }, "cached.dat");
+    }
+    QByteArray fresh() {
+        return section([&](RecordFileWriter& out) { nm8::writeLineSection(out, w.mei, kKey, 6); }, "fresh.dat");
+    }
+    void at(int kouNo, int gyoNo) { ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, kouNo, gyoNo})); }
+    void set(int kouNo, int gyoNo, const char* field, const QVariant& value) {
+        at(kouNo, gyoNo);
+        w.mei.Edit();
+        w.mei.FieldByName(field).SetValue(value);
+        w.mei.Post();
+    }
+    // Inserts a line before line `gyoNo` of the item: the lines from there on move down one.
+    void insertBefore(int kouNo, int gyoNo) {
+        db::Table c(w.db, "M9MEISAI.DB");
+        c.Open();
+        c.SetRange({kKey, kouNo}, {kKey, kouNo});
+        for (c.Last(); !c.Bof(); c.Prior()) {
+            const int g = c.FieldByName("fGyoNo").AsInteger();
+            if (g < gyoNo) break;
+            c.Edit();
+            c.FieldByName("fGyoNo").SetAsInteger(g + 1);
+            c.Post();
+        }
+        T::add(w.mei, kKey, {{"fKouNo", kouNo}, {"fGyoNo", gyoNo}, {"fHinCD", "2001"}, {"fMei", "new"},
+                             {"fURL", "inserted"}});
+    }
+
+    T w;
+    nm8::LineRecordCache cache;
+};
+
+TEST_F(LineRecordCacheTest, EveryKindOfWriteGivesTheSameBytesAsAFreshSection) {
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nothing written", [] {}},
+        {"an amount edited", [&] { set(1, 4, "fKin", 999.0); }},
+        {"a line inserted before line 3", [&] { insertBefore(1, 3); }},
+        {"a URL added (the pairs of record 7 shift)", [&] { set(0, 1, "fURL", "first"); }},
+        {"a picture added", [&] { set(2, 2, "fImage", QByteArray(1000, 'j')); }},
+        {"a line deleted", [&] {
+             at(0, 3);
+             w.mei.Delete();
+         }},
+        {"an item code cleared (the line is not written)", [&] { set(2, 5, "fHinCD", ""); }},
+        {"a line of another estimate", [&] { set(0, 1, "fMei", "x"); }},
+        {"a line moved to another estimate", [&] { set(2, 8, "fMisNo", "FrmMis_1"); }},
+        {"a query", [&] {
+             db::Query q(w.db);
+             q.SQL = "UPDATE M9MEISAI SET fMei = 'q' WHERE fGyoNo = 2";
+             q.ExecSQL();
+         }},
+        {"the window's grid order switched", [&] { w.mei.SetIndexName("MeiIX2"); }},
+    };
+    EXPECT_EQ(cached(), fresh());
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        const QByteArray expected = fresh();
+        EXPECT_EQ(cached(), expected);
+        EXPECT_EQ(cached(), expected);  // a second copy without writes
+    }
+}
+
+TEST_F(LineRecordCacheTest, AFailedCopyLeavesNothingHalfEncodedForTheNext) {
+    EXPECT_EQ(cached(), fresh());
+    set(1, 2, "fHinCD", "12a");  // no number: the copy fails
+    EXPECT_THROW(cached(), Error);
+    set(1, 2, "fHinCD", "1002");
+    EXPECT_EQ(cached(), fresh());
+}
+
+TEST_F(LineRecordCacheTest, AnotherEstimateOrVersionIsEncodedAfresh) {
+    EXPECT_EQ(cached(), fresh());
+    const QByteArray other = section([&](RecordFileWriter& out) { cache.write(out, w.mei, "FrmMis_1", 6); }, "o.dat");
+    EXPECT_EQ(other, section([&](RecordFileWriter& out) { nm8::writeLineSection(out, w.mei, "FrmMis_1", 6); },
+                             "of.dat"));
+    set(0, 1, "fHatCD", 5);
+    const auto v2 = [&](nm8::LineRecordCache* c) {
+        return section([&](RecordFileWriter& out) {
+            if (c) c->write(out, w.mei, kKey, 2);
+            else nm8::writeLineSection(out, w.mei, kKey, 2);
+        }, "v2.dat");
+    };
+    EXPECT_EQ(v2(&cache), v2(nullptr));
+    EXPECT_EQ(cached(), fresh());
+}
+
+}  // namespace

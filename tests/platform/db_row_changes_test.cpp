@@ -1,0 +1,131 @@
+// Table layer: the rows written since a mark, as a reader that keeps what it
+// derived from rows asks for them, and the rowids of a range in index order.
+#include "db_fixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace nm::test {
+namespace {
+
+using db::Table;
+
+class DbRowChangesTest : public DbTest {
+protected:
+    void SetUp() override {
+        database->CreateTable(detailDef());
+        a.Open();
+        for (int g = 1; g <= 6; ++g) addLine(a, "E", 1, g, 0, QString("L%1").arg(g));
+        addLine(a, "F", 1, 1, 0, "other");
+        b.Open();
+    }
+    qint64 rowidOf(int gyoNo) {
+        Table c(*database, "M9MEISAI.DB");
+        c.Open();
+        return c.FindKey({"E", 1, gyoNo}) ? c.GetBookmark().rowid : 0;
+    }
+    static std::set<qint64> asSet(const std::vector<qint64>& v) { return {v.begin(), v.end()}; }
+
+    Table a{*database, "M9MEISAI.DB"};
+    Table b{*database, "M9MEISAI.DB"};
+};
+
+TEST_F(DbRowChangesTest, CursorWritesAreToldRowByRowFromMarkToMark) {
+    const db::RowChanges start = a.RowChangesSince({});
+    EXPECT_TRUE(start.all);
+
+    const qint64 edited = rowidOf(2), deleted = rowidOf(5);
+    ASSERT_TRUE(b.FindKey({"E", 1, 2}));
+    b.Edit();
+    b.FieldByName("fMei").SetAsString("x");
+    b.Post();
+    ASSERT_TRUE(a.FindKey({"E", 1, 5}));
+    a.Delete();
+    addLine(b, "E", 2, 1);
+    const qint64 inserted = b.GetBookmark().rowid;
+
+    const db::RowChanges first = a.RowChangesSince(start.now);
+    EXPECT_FALSE(first.all);
+    EXPECT_EQ(asSet(first.rowids), (std::set<qint64>{edited, deleted, inserted}));
+    // Both cursors of the file answer alike.
+    EXPECT_EQ(asSet(b.RowChangesSince(start.now).rowids), asSet(first.rowids));
+
+    // From the newer mark only what came after it.
+    ASSERT_TRUE(a.FindKey({"E", 1, 1}));
+    a.Edit();
+    a.FieldByName("fKin").SetAsFloat(3);
+    a.Post();
+    const db::RowChanges second = b.RowChangesSince(first.now);
+    EXPECT_FALSE(second.all);
+    EXPECT_EQ(second.rowids, std::vector<qint64>{rowidOf(1)});
+    EXPECT_TRUE(b.RowChangesSince(second.now).rowids.empty());
+    EXPECT_FALSE(b.RowChangesSince(second.now).all);
+}
+
+TEST_F(DbRowChangesTest, WritesThatCannotBeToldRowByRowAnswerAll) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"query", [&] {
+             db::Query q(*database);
+             q.SQL = "UPDATE M9MEISAI SET fMei = 'q' WHERE fGyoNo = 3";
+             q.ExecSQL();
+         }},
+        {"another database", [&] {
+             db::Database other(dir.path(), db::Durability::Scratch);
+             Table c(other, "M9MEISAI.DB");
+             c.Open();
+             ASSERT_TRUE(c.FindKey({"E", 1, 4}));
+             c.Edit();
+             c.FieldByName("fMei").SetAsString("o");
+             c.Post();
+         }},
+        {"rollback", [&] {
+             db::Database::Transaction t(*database);
+             ASSERT_TRUE(b.FindKey({"E", 1, 1}));
+             b.Edit();
+             b.FieldByName("fMei").SetAsString("gone");
+             b.Post();
+         }},
+        {"empty table", [&] { b.EmptyTable(); }},
+    };
+    for (const auto& [name, write] : cases) {
+        SCOPED_TRACE(name);
+        const db::ChangeMark mark = a.RowChangesSince({}).now;
+        write();
+        EXPECT_TRUE(a.RowChangesSince(mark).all);
+        // Row-by-row telling resumes from the new mark.
+        const db::RowChanges after = a.RowChangesSince(a.RowChangesSince({}).now);
+        EXPECT_FALSE(after.all);
+        EXPECT_TRUE(after.rowids.empty());
+    }
+}
+
+TEST_F(DbRowChangesTest, ARecreatedTableDoesNotInheritTheOldRows) {
+    const db::ChangeMark mark = a.RowChangesSince({}).now;
+    a.Close();
+    b.Close();
+    database->CreateTable(detailDef());
+    a.Open();
+    addLine(a, "E", 1, 1);
+    EXPECT_TRUE(a.RowChangesSince(mark).all);
+}
+
+TEST_F(DbRowChangesTest, RowidsInOrderFollowTheIndexRangeAndFilter) {
+    a.SetIndexName("MeiIX5");  // fMisNo;fMei, case ignored
+    addLine(a, "E", 1, 7, 0, "a0");
+    a.SetRange({"E"}, {"E"});
+    const auto walked = [&] {
+        std::vector<qint64> out;
+        for (a.First(); !a.Eof(); a.Next()) out.push_back(a.GetBookmark().rowid);
+        return out;
+    };
+    EXPECT_EQ(a.RowidsInOrder(), walked());
+    EXPECT_EQ(a.RowidsInOrder().size(), 7u);
+    a.SetFilter("fGyoNo > 4");
+    a.SetFiltered(true);
+    EXPECT_EQ(a.RowidsInOrder(), walked());
+    EXPECT_EQ(a.RowidsInOrder().size(), 3u);
+}
+
+}  // namespace
+}  // namespace nm::test
