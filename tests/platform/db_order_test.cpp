@@ -3,7 +3,11 @@
 // bookmarks, and walks longer than one page in both directions.
 #include "db_fixture.h"
 
+#include "platform/db/collation.h"
 #include "platform/errors.h"
+
+#include <cstring>
+#include <string>
 
 namespace nm::test {
 namespace {
@@ -40,6 +44,30 @@ TEST_F(DbOrderTest, TextSortsByCp932BytesAndNoCaseFoldsAsciiOnly) {
     ASSERT_TRUE(t.FindKey({"E", "B"}));
     EXPECT_EQ(t.FieldByName("fMei").AsString(), "b");
     EXPECT_FALSE(t.FindKey({"E", "ａ"}));
+}
+
+TEST(DbCollation, TextsThatShareABeginningCompareByTheirFirstDifferentCharacter) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool noCase;
+        int sign;
+    };
+    // "亜" and "一" share their first UTF-8 byte and sort the other way round
+    // in UTF-8; "あ" and "ア" likewise share one.
+    const Case cases[] = {
+        {"材料1", "材料2", false, -1},  {"亜", "一", false, -1},       {"ab亜", "ab一", false, -1},
+        {"あ", "ア", false, -1},        {"材料", "材料x", false, -1},  {"材料", "材料", false, 0},
+        {"材料a", "材料A", true, 0},    {"材料a", "材料A", false, 1},  {"ｱ", "あ", false, 1},
+        {"材料ｱ", "材料あ", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+        const int la = static_cast<int>(std::strlen(c.a)), lb = static_cast<int>(std::strlen(c.b));
+        EXPECT_EQ(sign(db::detail::compareCp932(c.a, la, c.b, lb, c.noCase)), c.sign);
+        EXPECT_EQ(sign(db::detail::compareCp932(c.b, lb, c.a, la, c.noCase)), -c.sign);
+    }
 }
 
 TEST_F(DbOrderTest, EqualSecondaryKeysFollowThePrimaryKeyThenInsertion) {

@@ -124,9 +124,14 @@ int collate(void* noCase, int aLength, const void* a, int bLength, const void* b
 int compareCp932(const char* a, int aLength, const char* b, int bLength, bool noCase) {
     const auto* pa = reinterpret_cast<const unsigned char*>(a);
     const auto* pb = reinterpret_cast<const unsigned char*>(b);
-    // ASCII prefix: the CP932 byte is the character itself.
+    // Identical UTF-8 bytes are identical characters: skip them, back to the
+    // start of the character in which the texts part.
     int i = 0;
     const int common = aLength < bLength ? aLength : bLength;
+    while (i < common && pa[i] == pb[i]) ++i;
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (i > 0 && ((i < aLength && continuation(pa[i])) || (i < bLength && continuation(pb[i])))) --i;
+    // ASCII: the CP932 byte is the character itself.
     while (i < common && pa[i] < 0x80 && pb[i] < 0x80) {
         int ca = pa[i], cb = pb[i];
         if (noCase) {

@@ -162,7 +162,10 @@ std::unique_ptr<TableFile> DatabaseImpl::openFile(const QString& fileName, const
                          ? "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"
                          : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
                      lead);
-    file->conn->exec("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-8000", lead);
+    // Up to 64 MB of pages per file (taken only as pages are read): the line
+    // table of a large estimate with its five indexes stays in memory while
+    // it is loaded, recalculated and written.
+    file->conn->exec("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536", lead);
     sqlite3_stmt* meta = nullptr;
     int rc = sqlite3_prepare_v2(file->conn->handle(),
                                 "SELECT value FROM nm_meta WHERE key='definition'", -1, &meta,
