@@ -77,6 +77,8 @@ QString cellText(const Row& row, const Cell& c) {
 
 void Row::reset(int cells) {
     count_ = cells;
+    // Room for the texts that usually follow, so appending them seldom moves the row.
+    data_.reserve(cells * qsizetype(sizeof(Cell) + 8));
     data_.fill('\0', cells * qsizetype(sizeof(Cell)));
 }
 
@@ -195,22 +197,32 @@ QVariant cellValue(const Row& row, int field, FieldType type) {
 }
 
 void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
+    // The stored forms of toStored, without the QVariant in between: this
+    // runs for every field of every row appended.
     Cell c;
-    QVariant stored = toStored(canonical, type);
-    if (!stored.isNull()) {
-        switch (stored.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
+    if (!canonical.isNull()) {
+        switch (type) {
+        case FieldType::Short:
+        case FieldType::Long:
+        case FieldType::AutoInc:
             c.kind = Cell::Int;
-            c.i = stored.toLongLong();
+            c.i = canonical.toLongLong();
             break;
-        case QMetaType::Double:
+        case FieldType::Logical:
+            c.kind = Cell::Int;
+            c.i = canonical.toBool() ? 1 : 0;
+            break;
+        case FieldType::Number:
+        case FieldType::Money:
             c.kind = Cell::Real;
-            c.d = stored.toDouble();
+            c.d = canonical.toDouble();
             break;
         default: {
-            const bool blob = stored.typeId() == QMetaType::QByteArray;
-            const QByteArray bytes = blob ? stored.toByteArray() : stored.toString().toUtf8();
+            const bool blob = type == FieldType::Blob;
+            const QByteArray bytes = blob ? canonical.toByteArray()
+                                     : type == FieldType::Alpha || type == FieldType::Memo
+                                         ? canonical.toString().toUtf8()
+                                         : toStored(canonical, type).toString().toUtf8();
             c.kind = blob ? Cell::Blob : Cell::Text;
             c.bytes.length = static_cast<qint32>(bytes.size());
             c.bytes.offset = row.appendBytes(bytes.constData(), c.bytes.length);
