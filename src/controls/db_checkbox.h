@@ -19,18 +19,12 @@
 
 namespace nm {
 
-class TDBCheckBox : public QCheckBox {
+class TDBCheckBox : public QCheckBox, public TFieldBinding {
     Q_OBJECT
 public:
     explicit TDBCheckBox(QWidget* parent = nullptr);
     explicit TDBCheckBox(const QString& caption, QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& fieldName) { link_.SetFieldName(fieldName); }
-    // The bound field of the current record; null when unbound or closed.
-    db::Field* Field() const { return link_.Field(); }
     // The texts of a field that is not Logical ("True" and "False" at first).
     QString ValueChecked() const { return valueChecked_; }
     void SetValueChecked(const QString& text);
@@ -48,7 +42,6 @@ private:
     void LoadFromField();
     Qt::CheckState FieldState() const;
 
-    TFieldDataLink link_;
     QString valueChecked_ = QStringLiteral("True");
     QString valueUnchecked_ = QStringLiteral("False");
 };

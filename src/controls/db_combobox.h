@@ -17,6 +17,7 @@
 #pragma once
 
 #include "controls/field_link.h"
+#include "controls/field_text_entry.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -29,17 +30,11 @@ enum TComboBoxStyle {
     csDropDownList,  // a list only
 };
 
-class TDBComboBox : public QComboBox {
+class TDBComboBox : public QComboBox, public TFieldBinding {
     Q_OBJECT
 public:
     explicit TDBComboBox(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& fieldName) { link_.SetFieldName(fieldName); }
-    // The bound field of the current record; null when unbound or closed.
-    db::Field* Field() const { return link_.Field(); }
     bool ReadOnly() const { return link_.ReadOnly(); }
     void SetReadOnly(bool on) { link_.SetReadOnly(on); }
 
@@ -50,7 +45,7 @@ public:
     // The selected item; -1 when the shown text is no item's.
     int ItemIndex() const { return currentIndex(); }
     // The user typed since the text was last read from the field.
-    bool Modified() const { return modified_; }
+    bool Modified() const { return entry_.Modified(); }
     // Writes the typed text into the field now (throws when refused).
     void UpdateRecord();
 
@@ -71,14 +66,11 @@ protected:
 
 private:
     void LoadFromField();
-    void WriteToField();
     void Chosen(int index);
     void TextEdited();
 
-    TFieldDataLink link_;
+    TFieldTextEntry entry_{*this, link_, [this] { return lineEdit(); }, [this] { LoadFromField(); }};
     TComboBoxStyle style_ = csDropDown;
-    bool modified_ = false;
-    bool writing_ = false;
 };
 
 }  // namespace nm

@@ -9,27 +9,22 @@
 // focus, and the exception is reported. Esc takes back what was typed.
 #pragma once
 
-#include "controls/data_source.h"
+#include "controls/field_link.h"
+#include "controls/field_text_entry.h"
 
 #include <QLineEdit>
 #include <functional>
 
 namespace nm {
 
-class TDBEdit : public QLineEdit {
+class TDBEdit : public QLineEdit, public TFieldBinding {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
     ~TDBEdit() override;
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return dataField_; }
-    void SetDataField(const QString& fieldName);
-    // The bound field of the current record; null when unbound or closed.
-    db::Field* Field() const;
     // The user changed the text since it was last read from the field.
-    bool Modified() const { return modified_; }
+    bool Modified() const { return entry_.Modified(); }
     // Writes the typed text into the field now (throws when refused).
     void UpdateRecord();
 
@@ -44,31 +39,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    class Link : public TDataLink {
-    public:
-        explicit Link(TDBEdit& edit) : edit_(edit) {}
-
-    protected:
-        void ActiveChanged() override { edit_.LoadFromField(); }
-        void DataSetChanged() override { edit_.LoadFromField(); }
-        void DataSetScrolled() override { edit_.LoadFromField(); }
-        void RecordChanged() override { edit_.LoadFromField(); }
-        void UpdateData() override { edit_.WriteToField(); }
-
-    private:
-        TDBEdit& edit_;
-    };
-
     void LoadFromField();
-    void WriteToField();
-    bool BeginChange();
     void ShowText(const QString& text);
 
-    Link link_{*this};
-    QString dataField_;
-    bool modified_ = false;
+    TFieldTextEntry entry_{*this, link_, [this] { return this; }, [this] { LoadFromField(); }};
     bool loading_ = false;
-    bool writing_ = false;
 };
 
 }  // namespace nm

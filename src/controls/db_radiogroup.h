@@ -24,18 +24,12 @@ class QRadioButton;
 
 namespace nm {
 
-class TDBRadioGroup : public QGroupBox {
+class TDBRadioGroup : public QGroupBox, public TFieldBinding {
     Q_OBJECT
 public:
     explicit TDBRadioGroup(QWidget* parent = nullptr);
     explicit TDBRadioGroup(const QString& caption, QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& fieldName) { link_.SetFieldName(fieldName); }
-    // The bound field of the current record; null when unbound or closed.
-    db::Field* Field() const { return link_.Field(); }
     bool ReadOnly() const { return link_.ReadOnly(); }
     void SetReadOnly(bool on) { link_.SetReadOnly(on); }
 
@@ -71,7 +65,6 @@ private:
     void Choose(int index);
     void Step(int from, int step);
 
-    TFieldDataLink link_;
     QGridLayout* grid_ = nullptr;
     std::vector<RadioButton*> buttons_;
     QStringList items_;

@@ -1,5 +1,6 @@
 // TFieldDataLink: the data link of a control that shows one field of the
-// current record (check box, combo box, radio group).
+// current record (line edit, check box, combo box, radio group), and
+// TFieldBinding, the binding such a control offers its users.
 //
 // Every notification of the source (table opened or closed, rows changed,
 // current row moved, values changed) asks the control to show the field anew
@@ -54,6 +55,24 @@ private:
 
     QString fieldName_;
     bool readOnly_ = false;
+};
+
+// The source and field a data-aware control is bound to; the control derives
+// from it next to its widget class and answers its link's calls.
+class TFieldBinding {
+public:
+    TDataSource* DataSource() const { return link_.DataSource(); }
+    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
+    QString DataField() const { return link_.FieldName(); }
+    void SetDataField(const QString& fieldName) { link_.SetFieldName(fieldName); }
+    // The bound field of the current record; null when unbound or closed.
+    db::Field* Field() const { return link_.Field(); }
+
+protected:
+    TFieldBinding() = default;
+    ~TFieldBinding() = default;
+
+    TFieldDataLink link_;
 };
 
 }  // namespace nm

@@ -1,4 +1,4 @@
-// Small helpers for the key handling of the controls.
+// Small helpers for the key and focus handling of the controls.
 #pragma once
 
 #include <QDialog>
@@ -31,6 +31,12 @@ inline bool IsTextChangeKey(const QKeyEvent* e) {
 inline bool IsDialogKey(const QWidget* control, int key) {
     const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
     return dialogKey && qobject_cast<const QDialog*>(control->window()) != nullptr;
+}
+
+// Focus that only passes to a pop-up (a menu, a combo box's list) or to
+// another window is not entering or leaving the control.
+inline bool IsPassingFocus(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
 }  // namespace nm

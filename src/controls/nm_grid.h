@@ -159,6 +159,7 @@ private:
     bool KeyPress(QKeyEvent* event, bool inEditor);
     void NextRow(bool select);
     void PriorRow(bool select);
+    void MarkRowLeft(bool select);
     void Tab(bool forward);
     void MoveToColumn(int column);
     void ResetCell();

@@ -19,6 +19,16 @@ using db::DataSetState;
 
 // ---- moves ----------------------------------------------------------------------------
 
+// Before a move up or down: with Shift (select) the row being left stays
+// selected, without it every selection is dropped.
+void TNMGrid::MarkRowLeft(bool select) {
+    if (select) {
+        SelectCurrentRow(true);
+    } else {
+        ClearSelectedRows();
+    }
+}
+
 // Down: the next row; from the last row a new record is appended. A new
 // record nobody has typed into is taken back instead of moving on.
 void TNMGrid::NextRow(bool select) {
@@ -30,11 +40,7 @@ void TNMGrid::NextRow(bool select) {
         source->Cancel();
         return;
     }
-    if (select) {
-        SelectCurrentRow(true);
-    } else {
-        ClearSelectedRows();
-    }
+    MarkRowLeft(select);
     source->Next();
     if (table.Eof() && CanModify()) {
         source->Append();
@@ -52,11 +58,7 @@ void TNMGrid::PriorRow(bool select) {
         source->Cancel();
         return;
     }
-    if (select) {
-        SelectCurrentRow(true);
-    } else {
-        ClearSelectedRows();
-    }
+    MarkRowLeft(select);
     source->Prior();
     if (select) SelectCurrentRow(true);
 }
@@ -337,8 +339,7 @@ void TNMGrid::EnterGrid() {
 // The focus left the grid or its editor; it has left the grid when it went
 // to a control outside (not to a pop-up menu or another window).
 void TNMGrid::LeaveCheck(Qt::FocusReason reason) {
-    if (!focused_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-        return;
+    if (!focused_ || IsPassingFocus(reason)) return;
     if (OwnsFocusWidget(QApplication::focusWidget())) return;
     focused_ = false;
     viewport()->update();

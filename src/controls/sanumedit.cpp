@@ -107,31 +107,49 @@ void TSaNumEdit::Refuse() {
 // Each user action records one undo step: the value before the action, also
 // when the action first replaced a selection.
 
-void TSaNumEdit::InputNumber(QChar digit) {
+// One typed key. A selection is replaced: the text is emptied first, and
+// `next` gives the new text from what is left, or nothing when the key is
+// refused. A refused key still records the undo step when it emptied a
+// selection, since the selected text is gone.
+void TSaNumEdit::TypeKey(const std::function<std::optional<QString>()>& next) {
     const QString before = FText;
     const bool replaced = FSelected;
     if (replaced) {
         FSelected = false;
         Store(QString());
     }
-    const int integerDigits = sanum::IntegerDigitCount(FText);
-    const qsizetype dot = FText.indexOf(QLatin1Char('.'));
-    bool refused;
-    if (FFormat.decimalLength > 0 && dot >= 0) {
-        refused = FText.size() - dot - 1 >= FFormat.decimalLength;
-    } else {
-        refused = integerDigits >= FFormat.integerLength;
-    }
-    const QString next = sanum::DelLeadZero(FText + digit);
-    if (refused || !CheckTextWidth(next)) {
+    const std::optional<QString> typed = next();
+    if (!typed) {
         if (replaced) SaveUndo(before);
         Refuse();
         return;
     }
+    StoreTyped(before, *typed);
+}
+
+// The end of every user edit: one undo step back to `before`, the new text,
+// the modified flag and OnChange.
+void TSaNumEdit::StoreTyped(const QString& before, const QString& next) {
     SaveUndo(before);
     Store(next);
     FModified = true;
     Changed();
+}
+
+void TSaNumEdit::InputNumber(QChar digit) {
+    TypeKey([&]() -> std::optional<QString> {
+        const int integerDigits = sanum::IntegerDigitCount(FText);
+        const qsizetype dot = FText.indexOf(QLatin1Char('.'));
+        bool refused;
+        if (FFormat.decimalLength > 0 && dot >= 0) {
+            refused = FText.size() - dot - 1 >= FFormat.decimalLength;
+        } else {
+            refused = integerDigits >= FFormat.integerLength;
+        }
+        const QString next = sanum::DelLeadZero(FText + digit);
+        if (refused || !CheckTextWidth(next)) return std::nullopt;
+        return next;
+    });
 }
 
 void TSaNumEdit::InputPoint() {
@@ -139,22 +157,11 @@ void TSaNumEdit::InputPoint() {
         Refuse();
         return;
     }
-    const QString before = FText;
-    const bool replaced = FSelected;
-    if (replaced) {
-        FSelected = false;
-        Store(QString());
-    }
-    const QString next = FText + QLatin1Char('.');
-    if (FText.contains(QLatin1Char('.')) || !CheckTextWidth(next)) {
-        if (replaced) SaveUndo(before);
-        Refuse();
-        return;
-    }
-    SaveUndo(before);
-    Store(sanum::DelLeadZero(next));
-    FModified = true;
-    Changed();
+    TypeKey([&]() -> std::optional<QString> {
+        const QString next = FText + QLatin1Char('.');
+        if (FText.contains(QLatin1Char('.')) || !CheckTextWidth(next)) return std::nullopt;
+        return sanum::DelLeadZero(next);
+    });
 }
 
 void TSaNumEdit::InputMinus() {
@@ -162,28 +169,16 @@ void TSaNumEdit::InputMinus() {
         Refuse();
         return;
     }
-    const QString before = FText;
-    const bool replaced = FSelected;
-    if (replaced) {
-        FSelected = false;
-        Store(QString());
-    }
-    QString next;
-    if (FText.contains(QLatin1Char('-'))) {
-        next = FText;
-        next.remove(QLatin1Char('-'));
-    } else {
-        next = QLatin1Char('-') + FText;
-        if (!CheckTextWidth(next)) {
-            if (replaced) SaveUndo(before);
-            Refuse();
-            return;
+    TypeKey([&]() -> std::optional<QString> {
+        if (FText.contains(QLatin1Char('-'))) {
+            QString next = FText;
+            next.remove(QLatin1Char('-'));
+            return next;
         }
-    }
-    SaveUndo(before);
-    Store(next);
-    FModified = true;
-    Changed();
+        const QString next = QLatin1Char('-') + FText;
+        if (!CheckTextWidth(next)) return std::nullopt;
+        return next;
+    });
 }
 
 void TSaNumEdit::DeleteChar() {
@@ -196,10 +191,7 @@ void TSaNumEdit::DeleteChar() {
         next = FText.left(FText.size() - 1);
         if (next.endsWith(QLatin1Char('.'))) next.chop(1);
     }
-    SaveUndo(before);
-    Store(next);
-    FModified = true;
-    Changed();
+    StoreTyped(before, next);
 }
 
 // ---- selection, clipboard, undo ----------------------------------------
@@ -465,14 +457,6 @@ void TSaNumEdit::EditPopupClick(int tag) {
 }
 
 // ---- focus and platform notifications --------------------------------------
-
-// Focus that only passes to a pop-up menu or another window is not leaving
-// the control.
-namespace {
-bool IsPassingFocus(Qt::FocusReason reason) {
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
-}
-}  // namespace
 
 void TSaNumEdit::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QRect>
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -191,6 +192,8 @@ private:
     bool IsDialogKey(int key) const;
     void MoveFocus(bool forward);
     void Refuse();
+    void TypeKey(const std::function<std::optional<QString>()>& next);
+    void StoreTyped(const QString& before, const QString& next);
     void Store(const QString& value);
     void SaveUndo(const QString& before);
     void Changed();

@@ -211,6 +211,26 @@ TEST(SaNumEdit, NarrowBoxRefusesDigitsThatWouldNotFit) {
     EXPECT_EQ(f.changes, 4);
 }
 
+// A key typed over a selection empties the box first; when the key itself is
+// then refused the selected number stays gone, and undo brings it back.
+TEST(SaNumEdit, ARefusedKeyOverASelectionLeavesTheBoxEmpty) {
+    for (const QString key : {"3", "-", "."}) {
+        SCOPED_TRACE(key.toStdString());
+        Fixture f;
+        f.edit.SetText("12");
+        f.edit.resize(1, f.edit.height());  // nothing fits any more
+        ASSERT_FALSE(f.edit.CheckTextWidth(key));
+        f.edit.SelectAll();
+        Type(f.edit, key);
+        EXPECT_EQ(f.edit.GetText(), "");
+        EXPECT_EQ(f.messages.beeps, 1);
+        EXPECT_EQ(f.changes, 0);
+        ASSERT_TRUE(f.edit.CanUndo());
+        f.edit.Undo();
+        EXPECT_EQ(f.edit.GetText(), "12");
+    }
+}
+
 TEST(SaNumEdit, UndoSwapsWithTheLastStep) {
     Fixture f;
     Type(f.edit, "12");

@@ -1,0 +1,86 @@
+// TFieldTextEntry: typing into a data-aware control (see field_text_entry.h).
+#include "controls/field_text_entry.h"
+
+#include "controls/control_errors.h"
+#include "controls/key_state.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+namespace nm {
+
+TFieldTextEntry::TFieldTextEntry(QWidget& control, TFieldDataLink& link,
+                                 std::function<QLineEdit*()> editBox,
+                                 std::function<void()> showField)
+    : control_(control),
+      link_(link),
+      editBox_(std::move(editBox)),
+      showField_(std::move(showField)) {}
+
+bool TFieldTextEntry::BeginShow() {
+    if (writing_) return false;
+    modified_ = false;
+    return true;
+}
+
+void TFieldTextEntry::Write(const QString& text) {
+    if (!modified_) return;
+    db::Field* field = link_.Field();
+    if (!field) return;
+    writing_ = true;
+    try {
+        field->SetText(text);
+    } catch (...) {
+        writing_ = false;
+        throw;
+    }
+    writing_ = false;
+    modified_ = false;
+    if (TDataSource* source = link_.DataSource()) source->RecordChanged();
+}
+
+bool TFieldTextEntry::MayChange() {
+    QLineEdit* box = editBox_();
+    if (!box || link_.Editing()) return true;
+    return !box->isReadOnly() && link_.BeginChange();
+}
+
+bool TFieldTextEntry::KeyPress(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && modified_) {
+        showField_();
+        if (QLineEdit* box = editBox_()) box->selectAll();
+        event->accept();
+        return true;
+    }
+    if (IsTextChangeKey(event) && !MayChange()) {
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+bool TFieldTextEntry::InputMethod(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() && !MayChange()) {
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+bool TFieldTextEntry::Leave(const QString& text) {
+    try {
+        Write(text);
+    } catch (const std::exception& e) {
+        if (QLineEdit* box = editBox_()) box->selectAll();
+        QWidget* control = &control_;
+        QTimer::singleShot(0, control, [control] { control->setFocus(Qt::OtherFocusReason); });
+        ReportControlException(e);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace nm
