@@ -1,5 +1,8 @@
-// The main window as the estimate windows of a benchmark see it: an MDI
-// area in a plain main window, every button enabled and nothing else kept.
+// The main window as the estimate windows of a benchmark see it: the
+// headless stand-in with an MDI area in a plain main window, every button
+// enabled, no memo titles kept (the memo tabs keep the registry's titles)
+// and a fixed 96 dots per inch, so that the grid layout does not depend on
+// the machine's screen.
 #pragma once
 
 #include "editor/main_window_port.h"
@@ -10,7 +13,7 @@
 
 namespace nm {
 
-class BenchMainWindow : public MainWindowPort {
+class BenchMainWindow : public HeadlessMainWindow {
 public:
     BenchMainWindow() {
         mdi = new QMdiArea(&window);
@@ -19,25 +22,9 @@ public:
     }
     QMdiArea* mdiArea() override { return mdi; }
     QMenuBar* menuBar() override { return window.menuBar(); }
-    void runCommand(const QString&) override {}
-    void SpBtnInit() override {}
-    void setButtonEnabled(const QString&, bool) override {}
     bool buttonEnabled(const QString&) const override { return true; }
-    void setButtonDown(const QString&, bool) override {}
-    bool buttonDown(const QString&) const override { return false; }
-    QStringList toolBarButtons(int) const override { return {}; }
-    void setMenuChecked(const QString&, bool) override {}
-    bool menuChecked(const QString&) const override { return false; }
-    void SetStatusMsg(int) override {}
-    void clearStatusPanels() override {}
-    void ensureGuides() override {}
-    void hideCodeGuide() override {}
-    void hideMaterialGuide() override {}
     QString memoTitle(int) const override { return {}; }
     void setMemoTitle(int, const QString&) override {}
-    ProgramSettings settings() const override { return {}; }
-    bool undoFlg() const override { return false; }
-    void setUndoFlg(bool) override {}
     int screenDpi() const override { return 96; }
 
     QMainWindow window;

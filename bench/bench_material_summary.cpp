@@ -7,110 +7,45 @@
 // under 2 s. Prints the figures; exits with 1 when a target is missed.
 #include "app/calc/estimate_context.h"
 #include "app/data_module.h"
-#include "app/schema/catalogue.h"
 #include "app/summary/material_summary.h"
+#include "estimate_fixture.h"
 #include "platform/db/table.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace nm;
+using namespace nm::bench;
 
 namespace {
 
 constexpr int kLines = 20000;
-constexpr int kItems = 300;
-constexpr int kLevels = 5;
 const QString kEst = QStringLiteral("FrmMis");
 
-double millis(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-void append(db::Table& t, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    t.Append();
-    for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-    t.Post();
-}
-
-// Parents of items 1..kItems: 3 on the first level, four children each below.
-std::vector<int> parents() {
-    std::vector<std::vector<int>> byLevel(kLevels);
-    std::vector<int> parent(kItems + 1, 0);
-    int next = 1;
-    for (int l = 0; l < kLevels && next <= kItems; ++l) {
-        const int want = l == 0 ? 3 : static_cast<int>(byLevel[l - 1].size()) * 4;
-        for (int i = 0; i < want && next <= kItems; ++i) {
-            if (l > 0) parent[next] = byLevel[l - 1][i / 4];
-            byLevel[l].push_back(next++);
-        }
-    }
-    return parent;
+// Ordinary line i of a page: 40 material kinds and 6 expense kinds whose
+// codes repeat, some lump and some composite, order destinations 0-4.
+Values plainLine(int page, int i) {
+    const int n = page * 67 + i;
+    const bool expense = n % 10 == 9;
+    const int kind = expense ? 9900 + n % 6 : 100 + (n % 4) * 100 + (n / 4) % 10;
+    const int code = expense ? 5000 + n % 400 : 1001 + n % 1500;
+    const bool lump = n % 20 == 7;
+    const int price = 100 + (n % 3) * 50;
+    const QString qty = lump ? QStringLiteral("1") : QString::number(1 + n % 9);
+    const double kin = lump ? price : price * (1 + n % 9);
+    return {{"fHinCD", QString::number(code)}, {"fGyoKu", n % 13 == 5 ? 1 : 0},
+            {"fHinsyu", kind}, {"fMei", QStringLiteral("品名%1").arg(code)},
+            {"fMSu", qty}, {"fGSu", qty}, {"fTani", lump ? "式" : "個"},
+            {"fKake", 0.25}, {"fMTan", QString::number(price)},
+            {"fMGen", QString::number(price * 0.7)}, {"fKin", QString::number(kin)},
+            {"fGen", kin * 0.7}, {"fMasTan", price * 1.1}, {"fMasGen", price * 0.8},
+            {"fTeiTan", price * 1.5}, {"fTeiKin", kin * 1.5}, {"fHatCD", n % 5}};
 }
 
 void buildEstimate(TFrmDbm& dbm) {
-    db::Database::Transaction transaction(dbm.DbIni);
-    db::Table ken(dbm.DbIni, "M10KENMEI.DB");
-    db::Table kbn(dbm.DbIni, "M10KBN.DB");
-    db::Table mei(dbm.DbIni, "M9MEISAI.DB");
-    ken.Open();
-    kbn.Open();
-    mei.Open();
-    append(ken, {{"fMisNo", kEst}, {"fKinHa", 1}, {"fKMei", "大規模工事"}});
-
-    const std::vector<int> parent = parents();
-    append(kbn, {{"fMisNo", kEst}, {"fKouNo", 0}, {"fOKouNo", 0}, {"fFLG", 1}});
-    for (int k = 1; k <= kItems; ++k)
-        append(kbn, {{"fMisNo", kEst}, {"fKouNo", k}, {"fOKouNo", parent[k]}, {"fFLG", 1}});
-    std::vector<std::vector<int>> children(kItems + 1);
-    for (int k = 1; k <= kItems; ++k) children[parent[k]].push_back(k);
-
-    const int pages = kItems + 1;
-    const int plainTotal = kLines - kItems - 2 * pages;
-    const int plainPerPage = plainTotal / pages;
-    int lines = 0;
-    for (int page = 0; page < pages; ++page) {
-        int g = 0;
-        for (int child : children[page])
-            append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g},
-                         {"fHinCD", QString::number(child)}, {"fGyoKu", 0}, {"fMSu", "2"}, {"fGSu", "2"}});
-        const int plain = plainPerPage + (page == 0 ? plainTotal - plainPerPage * pages : 0);
-        for (int i = 0; i < plain; ++i) {
-            const int n = page * 67 + i;
-            const bool expense = n % 10 == 9;
-            const int kind = expense ? 9900 + n % 6 : 100 + (n % 4) * 100 + (n / 4) % 10;
-            const int code = expense ? 5000 + n % 400 : 1001 + n % 1500;
-            const bool lump = n % 20 == 7;
-            const int price = 100 + (n % 3) * 50;
-            const QString qty = lump ? QStringLiteral("1") : QString::number(1 + n % 9);
-            const double kin = lump ? price : price * (1 + n % 9);
-            append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g},
-                         {"fHinCD", QString::number(code)}, {"fGyoKu", n % 13 == 5 ? 1 : 0},
-                         {"fHinsyu", kind}, {"fMei", QStringLiteral("品名%1").arg(code)},
-                         {"fMSu", qty}, {"fGSu", qty}, {"fTani", lump ? "式" : "個"},
-                         {"fKake", 0.25}, {"fMTan", QString::number(price)},
-                         {"fMGen", QString::number(price * 0.7)}, {"fKin", QString::number(kin)},
-                         {"fGen", kin * 0.7}, {"fMasTan", price * 1.1}, {"fMasGen", price * 0.8},
-                         {"fTeiTan", price * 1.5}, {"fTeiKin", kin * 1.5}, {"fHatCD", n % 5}});
-        }
-        const int last = g;
-        append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g}, {"fHinCD", "91001"},
-                     {"fGyoKu", 5}, {"fMSu", "1"}, {"fGSu", QString::number(last)}});
-        append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g}, {"fHinCD", "91002"},
-                     {"fGyoKu", 4}, {"fMSu", "1"}, {"fGSu", QString::number(g - 1)}});
-        lines += g;
-    }
-    transaction.Commit();
-    std::printf("estimate: %d lines, %d items, %d levels\n", lines, kItems, kLevels);
+    buildDeepEstimate(dbm, kEst, kLines, {{"fKinHa", 1}, {"fKMei", "大規模工事"}}, "2", plainLine);
 }
 
 void buildMasters(TFrmDbm& dbm) {
@@ -142,22 +77,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     TFrmDbm dbm;
-    const struct {
-        const char* name;
-        const char* folder;
-        schema::DatabaseKind kind;
-        db::Database* database;
-    } databases[] = {
-        {"NMRAINI8", "ini", schema::DatabaseKind::WorkAndSettings, &dbm.DbIni},
-        {"NMRATBL8", "tbl", schema::DatabaseKind::Masters, &dbm.DbTbl},
-        {"NMRAHIN8", "hin", schema::DatabaseKind::ItemMaster, &dbm.DbHin},
-    };
-    for (const auto& d : databases) {
-        const QString folder = dir.path() + "/" + d.folder;
-        QDir().mkpath(folder);
-        dbm.SetDatabaseFolder(d.name, folder);
-        schema::CreateMissingTables(*d.database, d.kind);
-    }
+    prepareDataModule(dbm, dir);
     buildMasters(dbm);
     buildEstimate(dbm);
 
@@ -184,7 +104,7 @@ int main(int argc, char** argv) {
         request.name = kEst;
         request.mode = run.mode;
         request.hatCD = run.hatCD;
-        const double ms = millis([&] { BuildMaterialSummary(dbm, ctx, request, grid, labels); });
+        const double ms = millis([&] { BuildMaterialSummary(dbm, ctx, request, grid, labels); }).wall;
         std::printf("summary, %s: %.1f ms, %d grid rows, total %s\n", run.name, ms, grid.RowCount(),
                     qPrintable(labels.LKin2));
         ok = ok && ms < 2000;

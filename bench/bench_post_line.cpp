@@ -10,25 +10,19 @@
 #include "app/calc/full_recalc.h"
 #include "app/calc/line_amounts.h"
 #include "app/data_module.h"
-#include "app/schema/catalogue.h"
 #include "editor/code_entry.h"
 #include "editor/line_post.h"
 #include "editor/estimate_window.h"
 #include "editor/new_estimate.h"
 #include "estimatefile/undo_backup.h"
-#include "platform/app_paths.h"
-#include "platform/registry.h"
-#include "bench_main_window.h"
+#include "two_level_estimate.h"
+#include "window_bench.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMenuBar>
-#include <QTemporaryDir>
 
 #include <QFile>
 
@@ -38,12 +32,11 @@
 #include <vector>
 
 using namespace nm;
+using namespace nm::bench;
 
 namespace {
 
 constexpr int kLines = 20000;
-constexpr int kFirstLevel = 30;
-constexpr int kPerItem = 9;  // 30 + 30 x 9 = 300 items
 constexpr int kPosts = 20;
 constexpr double kTargetMs = 100;
 
@@ -51,12 +44,6 @@ QByteArray loadAverage() {
     QFile f(QStringLiteral("/proc/loadavg"));
     if (!f.open(QIODevice::ReadOnly)) return "unknown";
     return f.readAll().split(' ').value(0);
-}
-
-void append(db::Table& t, const std::vector<std::pair<const char*, QVariant>>& values) {
-    t.Append();
-    for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-    t.Post();
 }
 
 // The items and lines of estimate `key`, whose header exists; answers an
@@ -70,38 +57,9 @@ int writeLines(TFrmDbm& dbm, const QString& key) {
         append(hin, {{"fCD", c}, {"fMei", QStringLiteral("材料%1").arg(c)}, {"fTani", "m"}, {"fTanka", 100},
                      {"fGenka", 80}, {"fTeika", 120}});
     db::Database::Transaction tr(dbm.DbIni);
-    if (!kbn.FindKey({key, 0})) append(kbn, {{"fMisNo", key}, {"fKouNo", 0}, {"fOKouNo", 0}, {"fFLG", 1}});
-    std::vector<int> items;
-    std::vector<std::vector<int>> calls(kFirstLevel * (kPerItem + 1) + 1);
-    int next = 1;
-    for (int i = 0; i < kFirstLevel; ++i) {
-        const int top = next++;
-        append(kbn, {{"fMisNo", key}, {"fKouNo", top}, {"fOKouNo", 0}, {"fFLG", 1}});
-        calls[0].push_back(top);
-        items.push_back(top);
-        for (int j = 0; j < kPerItem; ++j) {
-            const int child = next++;
-            append(kbn, {{"fMisNo", key}, {"fKouNo", child}, {"fOKouNo", top}, {"fFLG", 1}});
-            calls[size_t(top)].push_back(child);
-            items.push_back(child);
-        }
-    }
-    int lines = 0;
-    auto line = [&](int kouNo, int gyoNo, const QString& code, const QString& name) {
-        append(mei, {{"fMisNo", key}, {"fKouNo", kouNo}, {"fGyoNo", gyoNo}, {"fHinCD", code}, {"fMei", name},
-                     {"fGyoKu", 0}, {"fMSu", "1"}, {"fGSu", "1"}, {"fMTan", "100"}, {"fMGen", "80"},
-                     {"fKin", "100"}, {"fGen", 80.0}, {"fTani", code.toInt() < 1000 ? "式" : "m"}});
-        ++lines;
-    };
-    std::vector<int> gyo(calls.size(), 0);
-    for (size_t k = 0; k < calls.size(); ++k)
-        for (int c : calls[k]) line(int(k), ++gyo[k], QString::number(c), QStringLiteral("項目%1").arg(c));
-    for (int n = 0; lines < kLines; ++n) {
-        const int k = items[size_t(n) % items.size()];
-        line(k, ++gyo[size_t(k)], QString::number(1001 + n % 500), QStringLiteral("材料%1").arg(n));
-    }
+    const int kouNo = writeTwoLevelLines(kbn, mei, key, kLines, true);
     tr.Commit();
-    return calls[1].front();
+    return kouNo;
 }
 
 }  // namespace
@@ -109,24 +67,10 @@ int writeLines(TFrmDbm& dbm, const QString& key) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    Registry::SetStorePathForTesting(dir.filePath("registry.conf"));
-    SetProgramDirForTesting(dir.path());
-    TFrmDbm dbm;
-    for (const char* d : {"ini", "tbl", "hin", "backup"}) QDir(dir.path()).mkpath(d);
-    dbm.SetDatabaseFolder("NMRAINI8", dir.filePath("ini"));
-    dbm.SetDatabaseFolder("NMRATBL8", dir.filePath("tbl"));
-    dbm.SetDatabaseFolder("NMRAHIN8", dir.filePath("hin"));
-    schema::CreateMissingTables(dbm.DbIni, schema::DatabaseKind::WorkAndSettings);
-    schema::CreateMissingTables(dbm.DbTbl, schema::DatabaseKind::Masters);
-    schema::CreateMissingTables(dbm.DbHin, schema::DatabaseKind::ItemMaster);
-    dbm.TblDrv.Open();
-    FrmDbm = &dbm;
-    gBackUpDir = dir.filePath("backup") + "/";
-    BenchMainWindow main;
-    setMainWindowPort(&main);
-    main.window.show();
-    QCoreApplication::processEvents();
+    WindowBench bench;
+    TFrmDbm& dbm = bench.dbm;
+    QDir(bench.dir.path()).mkpath("backup");
+    gBackUpDir = bench.dir.filePath("backup") + "/";
 
     TFrmMis* w = New1Click();
     if (!w) return 1;
@@ -185,10 +129,6 @@ int main(int argc, char* argv[]) {
                 kLines, kFirstLevel * (kPerItem + 1), kPosts, kouNo, median, cpuTimes[cpuTimes.size() / 2], worst,
                 kTargetMs, ok ? "" : ", backup copy missing", firstBackupMs, laterBackupMs, loadAverage().constData());
     w->discard();
-    setMainWindowPort(nullptr);
-    FrmDbm = nullptr;
     gBackUpDir.clear();
-    Registry::SetStorePathForTesting({});
-    SetProgramDirForTesting({});
     return ok && worst < kTargetMs ? 0 : 1;
 }

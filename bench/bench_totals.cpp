@@ -14,10 +14,10 @@
 #include "app/calc/subtotal_lines.h"
 #include "app/data_module.h"
 #include "app/schema/work_tables.h"
+#include "estimate_fixture.h"
 #include "platform/db/table.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,93 +26,27 @@
 #include <vector>
 
 using namespace nm;
+using namespace nm::bench;
 
 namespace {
 
 constexpr int kLines = 20000;
-constexpr int kItems = 300;
-constexpr int kLevels = 5;
 const QString kEst = QStringLiteral("FrmMis");
 
-double millis(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-// Item numbers per level: 3 on the first, four children each below, the
-// last level cut so that there are kItems in all.
-std::vector<std::vector<int>> levels() {
-    std::vector<std::vector<int>> byLevel(kLevels);
-    int next = 1;
-    for (int l = 0; l < kLevels && next <= kItems; ++l) {
-        const int want = l == 0 ? 3 : static_cast<int>(byLevel[l - 1].size()) * 4;
-        for (int i = 0; i < want && next <= kItems; ++i) byLevel[l].push_back(next++);
-    }
-    return byLevel;
-}
-
-void append(db::Table& t, std::initializer_list<std::pair<const char*, QVariant>> values) {
-    t.Append();
-    for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-    t.Post();
+// Ordinary line i of a page, every seventh composite-priced.
+Values plainLine(int page, int i) {
+    const int price = 100 + (page * 37 + i * 11) % 900;
+    return {{"fHinCD", QString::number(1001 + i)}, {"fGyoKu", i % 7 == 3 ? 1 : 0},
+            {"fMSu", "3"}, {"fGSu", "3"}, {"fKake", 0.25},
+            {"fMTan", QString::number(price)}, {"fKin", QString::number(3 * price)},
+            {"fGen", 2.0 * price}, {"fZai", 1.0 * price}, {"fBuKin", 0.75},
+            {"fBuGen", 0.75}, {"fSouKin", 3.3 * price}, {"fTeiKin", 4.0 * price}};
 }
 
 // The estimate with stale totals everywhere: the repair builds them.
 void buildEstimate(TFrmDbm& dbm) {
-    db::Database::Transaction transaction(dbm.DbIni);
-    db::Table ken(dbm.DbIni, "M10KENMEI.DB");
-    db::Table kbn(dbm.DbIni, "M10KBN.DB");
-    db::Table mei(dbm.DbIni, "M9MEISAI.DB");
-    ken.Open();
-    kbn.Open();
-    mei.Open();
-    append(ken, {{"fMisNo", kEst}, {"fKinHa", 1}, {"fZRitsu", 10}, {"fZHasu", "1"}, {"fNyuKu", 0}});
-
-    const auto byLevel = levels();
-    std::vector<int> parent(kItems + 1, 0);
-    for (int l = 1; l < kLevels; ++l)
-        for (size_t i = 0; i < byLevel[l].size(); ++i) parent[byLevel[l][i]] = byLevel[l - 1][i / 4];
-
-    append(kbn, {{"fMisNo", kEst}, {"fKouNo", 0}, {"fOKouNo", 0}, {"fFLG", 1}});
-    for (int k = 1; k <= kItems; ++k)
-        append(kbn, {{"fMisNo", kEst}, {"fKouNo", k}, {"fOKouNo", parent[k]}, {"fFLG", 1}});
-
-    // Each page: its call lines first, then ordinary lines, then a subtotal
-    // over everything above it and a tax line over everything.
-    std::vector<std::vector<int>> children(kItems + 1);
-    for (int k = 1; k <= kItems; ++k) children[parent[k]].push_back(k);
-    const int pages = kItems + 1;
-    const int plainTotal = kLines - kItems - 2 * pages;
-    const int plainPerPage = plainTotal / pages;
-    int lines = 0;
-    for (int page = 0; page < pages; ++page) {
-        int g = 0;
-        for (int child : children[page]) {
-            append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g},
-                         {"fHinCD", QString::number(child)}, {"fGyoKu", 0},
-                         {"fMSu", "2"}, {"fGSu", "3"}});
-        }
-        const int plain = plainPerPage + (page == 0 ? plainTotal - plainPerPage * pages : 0);
-        for (int i = 0; i < plain; ++i) {
-            const int price = 100 + (page * 37 + i * 11) % 900;
-            append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g},
-                         {"fHinCD", QString::number(1001 + i)}, {"fGyoKu", i % 7 == 3 ? 1 : 0},
-                         {"fMSu", "3"}, {"fGSu", "3"}, {"fKake", 0.25},
-                         {"fMTan", QString::number(price)}, {"fKin", QString::number(3 * price)},
-                         {"fGen", 2.0 * price}, {"fZai", 1.0 * price}, {"fBuKin", 0.75},
-                         {"fBuGen", 0.75}, {"fSouKin", 3.3 * price}, {"fTeiKin", 4.0 * price}});
-        }
-        const int last = g;
-        append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g}, {"fHinCD", "91001"},
-                     {"fGyoKu", 5}, {"fMSu", "1"}, {"fGSu", QString::number(last)}});
-        append(mei, {{"fMisNo", kEst}, {"fKouNo", page}, {"fGyoNo", ++g}, {"fHinCD", "91002"},
-                     {"fGyoKu", 4}, {"fMSu", "1"}, {"fGSu", QString::number(g - 1)}});
-        lines += g;
-    }
-    transaction.Commit();
-    std::printf("estimate: %d lines, %d items, %d levels\n", lines, kItems, kLevels);
+    buildDeepEstimate(dbm, kEst, kLines, {{"fKinHa", 1}, {"fZRitsu", 10}, {"fZHasu", "1"}, {"fNyuKu", 0}}, "3",
+                      plainLine);
 }
 
 }  // namespace
@@ -135,10 +69,10 @@ int main(int argc, char** argv) {
         db::Database::Transaction transaction(dbm.DbIni);
         for (int k = kItems; k >= 0; --k) SyoukeiPageCalc(dbm, ctx, kEst, k, 0, true);
         transaction.Commit();
-    });
+    }).wall;
     std::printf("subtotal and tax lines of every page: %.1f ms\n", pageCalc);
 
-    const double repair = millis([&] { RecordChk(dbm, ctx, kEst, 0); });
+    const double repair = millis([&] { RecordChk(dbm, ctx, kEst, 0); }).wall;
     std::printf("repair of the whole estimate (RecordChk): %.1f ms\n", repair);
     ok = ok && repair < 1000;
 
@@ -152,8 +86,8 @@ int main(int argc, char** argv) {
         {"SetZeroToNewField", [&] { SetZeroToNewField(dbm, kEst); }},
         {"SetBukakeTanka", [&] { SetBukakeTanka(dbm, kEst); }},
     };
-    for (const auto& step : steps) std::printf("  %s: %.1f ms\n", step.name, millis(step.run));
-    const double fixups = millis([&] { RepairLoadedTotals(dbm, ctx, kEst, 100); });
+    for (const auto& step : steps) std::printf("  %s: %.1f ms\n", step.name, millis(step.run).wall);
+    const double fixups = millis([&] { RepairLoadedTotals(dbm, ctx, kEst, 100); }).wall;
     std::printf("all fix-ups of an oldest-version file, in one transaction: %.1f ms\n", fixups);
     ok = ok && fixups < 1000;
 
@@ -161,7 +95,7 @@ int main(int argc, char** argv) {
     // header holds what KouKinCalc maintains (tax lines of call lines too).
     const double full = millis([&] {
         for (int k = kItems; k >= 0; --k) KouKinCalc(dbm, ctx, kEst, k);
-    });
+    }).wall;
     std::printf("KouKinCalc of every item, bottom up: %.1f ms\n", full);
 
     // One line of the last item (deepest level) changes, then KouKinCalc.
@@ -175,7 +109,7 @@ int main(int argc, char** argv) {
         line.FieldByName("fKin").SetAsFloat(1000 + run);
         line.Post();
         line.Close();
-        times.push_back(millis([&] { KouKinCalc(dbm, ctx, kEst, deepest); }));
+        times.push_back(millis([&] { KouKinCalc(dbm, ctx, kEst, deepest); }).wall);
     }
     const double first = times.front();
     std::sort(times.begin(), times.end());

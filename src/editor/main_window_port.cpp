@@ -7,47 +7,40 @@
 
 namespace nm {
 
+QMdiArea* HeadlessMainWindow::mdiArea() { return nullptr; }
+QMenuBar* HeadlessMainWindow::menuBar() { return nullptr; }
+void HeadlessMainWindow::runCommand(const QString&) {}
+void HeadlessMainWindow::SpBtnInit() {}
+void HeadlessMainWindow::setButtonEnabled(const QString&, bool) {}
+bool HeadlessMainWindow::buttonEnabled(const QString&) const { return false; }
+void HeadlessMainWindow::setButtonDown(const QString&, bool) {}
+bool HeadlessMainWindow::buttonDown(const QString&) const { return false; }
+QStringList HeadlessMainWindow::toolBarButtons(int) const { return {}; }
+void HeadlessMainWindow::setMenuChecked(const QString&, bool) {}
+bool HeadlessMainWindow::menuChecked(const QString&) const { return false; }
+void HeadlessMainWindow::SetStatusMsg(int) {}
+void HeadlessMainWindow::clearStatusPanels() {}
+void HeadlessMainWindow::ensureGuides() {}
+void HeadlessMainWindow::hideCodeGuide() {}
+void HeadlessMainWindow::hideMaterialGuide() {}
+QString HeadlessMainWindow::memoTitle(int tab) const { return memo_[tab == 1 ? 1 : 0]; }
+void HeadlessMainWindow::setMemoTitle(int tab, const QString& title) { memo_[tab == 1 ? 1 : 0] = title; }
+ProgramSettings HeadlessMainWindow::settings() const { return {}; }
+bool HeadlessMainWindow::undoFlg() const { return undo_; }
+void HeadlessMainWindow::setUndoFlg(bool valid) { undo_ = valid; }
+int HeadlessMainWindow::screenDpi() const {
+    const QScreen* sc = QGuiApplication::primaryScreen();
+    return sc ? qRound(sc->logicalDotsPerInch()) : 96;
+}
+
 namespace {
-
-class NoMainWindow : public MainWindowPort {
-public:
-    QMdiArea* mdiArea() override { return nullptr; }
-    QMenuBar* menuBar() override { return nullptr; }
-    void runCommand(const QString&) override {}
-    void SpBtnInit() override {}
-    void setButtonEnabled(const QString&, bool) override {}
-    bool buttonEnabled(const QString&) const override { return false; }
-    void setButtonDown(const QString&, bool) override {}
-    bool buttonDown(const QString&) const override { return false; }
-    QStringList toolBarButtons(int) const override { return {}; }
-    void setMenuChecked(const QString&, bool) override {}
-    bool menuChecked(const QString&) const override { return false; }
-    void SetStatusMsg(int) override {}
-    void clearStatusPanels() override {}
-    void ensureGuides() override {}
-    void hideCodeGuide() override {}
-    void hideMaterialGuide() override {}
-    QString memoTitle(int tab) const override { return memo_[tab == 1 ? 1 : 0]; }
-    void setMemoTitle(int tab, const QString& title) override { memo_[tab == 1 ? 1 : 0] = title; }
-    ProgramSettings settings() const override { return {}; }
-    bool undoFlg() const override { return undo_; }
-    void setUndoFlg(bool valid) override { undo_ = valid; }
-    int screenDpi() const override {
-        const QScreen* sc = QGuiApplication::primaryScreen();
-        return sc ? qRound(sc->logicalDotsPerInch()) : 96;
-    }
-
-private:
-    QString memo_[2];
-    bool undo_ = false;
-};
 
 MainWindowPort* gPort = nullptr;
 
 }  // namespace
 
 MainWindowPort& mainWindowPort() {
-    static NoMainWindow standIn;
+    static HeadlessMainWindow standIn;
     return gPort ? *gPort : standIn;
 }
 

@@ -82,6 +82,42 @@ private:
     bool meiCopy_ = false;
 };
 
+// The main window of headless use: no MDI area or menu bar, every button
+// off, every command and status call ignored, the settings' defaults; it
+// keeps only the memo titles and the undo flag. The stand-in in force while
+// no port is set is one of these; a program without a real main window can
+// build on it and answer only what it needs.
+class HeadlessMainWindow : public MainWindowPort {
+public:
+    QMdiArea* mdiArea() override;
+    QMenuBar* menuBar() override;
+    void runCommand(const QString& component) override;
+    void SpBtnInit() override;
+    void setButtonEnabled(const QString& button, bool enabled) override;
+    bool buttonEnabled(const QString& button) const override;
+    void setButtonDown(const QString& button, bool down) override;
+    bool buttonDown(const QString& button) const override;
+    QStringList toolBarButtons(int toolbar) const override;
+    void setMenuChecked(const QString& item, bool checked) override;
+    bool menuChecked(const QString& item) const override;
+    void SetStatusMsg(int hint) override;
+    void clearStatusPanels() override;
+    void ensureGuides() override;
+    void hideCodeGuide() override;
+    void hideMaterialGuide() override;
+    QString memoTitle(int tab) const override;
+    void setMemoTitle(int tab, const QString& title) override;
+    ProgramSettings settings() const override;
+    bool undoFlg() const override;
+    void setUndoFlg(bool valid) override;
+    // The primary screen's logical dots per inch (96 without a screen).
+    int screenDpi() const override;
+
+private:
+    QString memo_[2];
+    bool undo_ = false;
+};
+
 // The port in force; never null (a stand-in until one is set).
 MainWindowPort& mainWindowPort();
 // Installs the port of the program's main window; nullptr restores the
