@@ -3,7 +3,9 @@
 // its hints, deleting the selection, the columns each kind of line lets the
 // cursor into, the range of a subtotal line, the colours of the line kinds
 // and the titles of protected columns.
+#include "app/calc/full_recalc.h"
 #include "editor/detail_grid.h"
+#include "editor/line_commands.h"
 #include "editor/estimate_commands.h"
 #include "editor/open_estimate.h"
 #include "editor_fixture.h"
@@ -299,11 +301,19 @@ TEST_F(DetailGrid, LinesArePaintedByKindAndProtectedTitlesStandOut) {
     EXPECT_FALSE(titleColor("fMSu").isValid());
     EXPECT_EQ(w->StBar5->findChild<QLabel*>("Panel4")->text(), "品名マスターからの上書き項目制限中");
 
-    // A look at a real window with lines of every kind.
-    goToLine(3);
-    QCoreApplication::processEvents();
+    // A look at a real window with lines of every kind, their amounts
+    // computed.
     const QString shots = qEnvironmentVariable("NM_SHOT_DIR");
-    if (!shots.isEmpty()) main.window.grab().save(shots + "/estimate_lines.png");
+    if (!shots.isEmpty()) {
+        EstimateContext ctx = estimateContextOf(*w);
+        RunFullRecalc(*dbm, ctx, w->Name(), RecalcOptions{});
+        w->TblKen.Refresh();
+        w->TblKbn.Refresh();
+        w->SetMeisai(0);
+        goToLine(3);
+        QCoreApplication::processEvents();
+        main.window.grab().save(shots + "/estimate_lines.png");
+    }
 
     w->menuItem("MnInHin")->setChecked(false);
     SetGridTitleColor(*w);
