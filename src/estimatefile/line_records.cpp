@@ -80,6 +80,13 @@ void writeLineSection(RecordFileWriter& out, db::Table& lines, const QString& ke
 }
 
 void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QString& key, int version) {
+    const std::vector<qint64> order = update(lines, key, version);
+    LineSectionWriter section(out);
+    for (qint64 rowid : order) section.add(rows_.at(rowid));
+    section.finish();
+}
+
+std::vector<qint64> LineRecordCache::update(db::Table& lines, const QString& key, int version) {
     auto cursor = openEstimateCursor(lines, key, CursorOrder::SameIndex);
     // The mark is taken before any row is read: a row written later is
     // reported to the next call.
@@ -95,7 +102,7 @@ void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QStri
     index_ = index;
     version_ = version;
     try {
-        writeFrom(out, *cursor, version);
+        return encodeMissing(*cursor, version);
     } catch (...) {
         // An entry may be half-encoded: start afresh next time.
         rows_.clear();
@@ -104,28 +111,25 @@ void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QStri
     }
 }
 
-void LineRecordCache::writeFrom(RecordFileWriter& out, db::Table& cursor, int version) {
+std::vector<qint64> LineRecordCache::encodeMissing(db::Table& cursor, int version) {
     LineEncoder encoder(cursor, version);
-    LineSectionWriter section(out);
+    std::vector<qint64> order;
     if (rows_.empty()) {
         // Nothing kept: one walk encodes every row.
         for (; !cursor.Eof(); cursor.Next()) {
-            EncodedLine& line = rows_[cursor.GetBookmark().rowid];
-            encoder.encode(line);
-            section.add(line);
+            const qint64 rowid = cursor.GetBookmark().rowid;
+            encoder.encode(rows_[rowid]);
+            order.push_back(rowid);
         }
-    } else {
-        for (qint64 rowid : cursor.RowidsInOrder()) {
-            auto it = rows_.find(rowid);
-            if (it == rows_.end()) {
-                cursor.GotoBookmark({rowid});
-                it = rows_.emplace(rowid, EncodedLine{}).first;
-                encoder.encode(it->second);
-            }
-            section.add(it->second);
-        }
+        return order;
     }
-    section.finish();
+    order = cursor.RowidsInOrder();
+    for (qint64 rowid : order) {
+        if (rows_.count(rowid)) continue;
+        cursor.GotoBookmark({rowid});
+        encoder.encode(rows_[rowid]);
+    }
+    return order;
 }
 
 }  // namespace nm::nm8

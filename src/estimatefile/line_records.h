@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <unordered_map>
+#include <vector>
 
 namespace nm::nm8 {
 
@@ -76,9 +77,12 @@ public:
     // from the cache. Anything the file cannot report row by row (another
     // estimate, version or index, a query, a rollback) encodes every row.
     void write(RecordFileWriter& out, db::Table& lines, const QString& key, int version);
+    // Brings the cache up to date as write does, without writing; answers
+    // the rowids of the estimate's lines in the order they are written.
+    std::vector<qint64> update(db::Table& lines, const QString& key, int version);
 
 private:
-    void writeFrom(RecordFileWriter& out, db::Table& cursor, int version);
+    std::vector<qint64> encodeMissing(db::Table& cursor, int version);
 
     std::unordered_map<qint64, EncodedLine> rows_;  // by rowid
     db::ChangeMark mark_;

@@ -3,6 +3,7 @@
 
 #include "estimatefile/delphi_values.h"
 #include "estimatefile/estimate_cursor.h"
+#include "estimatefile/line_records.h"
 #include "estimatefile/nm8_content.h"
 #include "estimatefile/nm8_layouts.h"
 #include "estimatefile/nm8_reader.h"
@@ -126,9 +127,19 @@ QString backupFileName(const QString& backupFolder, const QString& backUpFName) 
     return folder + QStringLiteral("~=") + backUpFName + QStringLiteral(".nm8");
 }
 
+namespace {
+// Backup copies are written as version 6 files.
+constexpr int kBackupVersion = 6;
+
+// No copy of a window that shows a backup copy itself, nor without a folder.
+bool writesBackup(const QString& backupFolder, const QString& backUpFName) {
+    return !backUpFName.startsWith(QLatin1String("~=")) && !backupFolder.isEmpty();
+}
+}  // namespace
+
 void SaveBackupFile(const QString& key, const QString& backupFolder, const BackupWindow& window,
                     db::Table& header, db::Table& lines, db::Table& items, db::Table& memo) {
-    if (window.backUpFName.startsWith(QLatin1String("~=")) || backupFolder.isEmpty()) return;
+    if (!writesBackup(backupFolder, window.backUpFName)) return;
     RecordFileWriter out(backupFileName(backupFolder, window.backUpFName));
     OpenedForTheCall open{&header, &lines, &items, &memo};
     auto row = openEstimateCursor(header, key, CursorOrder::PrimaryKey);
@@ -137,7 +148,7 @@ void SaveBackupFile(const QString& key, const QString& backupFolder, const Backu
         w.WriteKenRec0(*row, kModeWindow, &window.state);
         w.WriteKenRec1(*row);
         w.WriteKenRec2(*row);
-        w.WriteMeiRec(*row, lines, 6, window.lines);
+        w.WriteMeiRec(*row, lines, kBackupVersion, window.lines);
         w.WriteKbnRec(*row, items);
         const int printKind =
             parseIntegerText(row->FieldByName(QStringLiteral("fPHyo")).AsString()).value_or(0);
@@ -145,6 +156,13 @@ void SaveBackupFile(const QString& key, const QString& backupFolder, const Backu
         w.WriteMemoRec(memo, key);
     }
     out.commit(RecordFileWriter::Sync::NoSync);
+}
+
+void PrimeBackupLines(const QString& key, const QString& backupFolder, const QString& backUpFName,
+                      LineRecordCache& cache, db::Table& lines) {
+    if (!writesBackup(backupFolder, backUpFName)) return;
+    OpenedForTheCall open{&lines};
+    cache.update(lines, key, kBackupVersion);
 }
 
 }  // namespace nm::nm8

@@ -70,4 +70,11 @@ struct BackupWindow {
 void SaveBackupFile(const QString& key, const QString& backupFolder, const BackupWindow& window,
                     db::Table& header, db::Table& lines, db::Table& items, db::Table& memo);
 
+// Encodes the estimate's lines into a window's cache ahead of its first
+// backup copy (right after the estimate opens), so that the copy after the
+// first post costs no more than later ones.
+// Does nothing where SaveBackupFile would write nothing.
+void PrimeBackupLines(const QString& key, const QString& backupFolder, const QString& backUpFName,
+                      LineRecordCache& cache, db::Table& lines);
+
 }  // namespace nm::nm8

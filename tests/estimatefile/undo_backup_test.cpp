@@ -1,5 +1,6 @@
 // Undo snapshots, their restore, and backup copies.
 #include "estimatefile/golden_bytes.h"
+#include "estimatefile/line_records.h"
 #include "estimatefile/work_tables_fixture.h"
 
 #include "estimatefile/nm8_content.h"
@@ -212,6 +213,20 @@ TEST_F(Nm8UndoBackup, BackupCopies) {
     nm8::SaveBackupFile("FrmMis_8", backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
     EXPECT_TRUE(QFile::exists(nm8::backupFileName(backupFolder, "nobody")));
     EXPECT_EQ(QFileInfo(nm8::backupFileName(backupFolder, "nobody")).size(), 0);
+}
+
+TEST_F(Nm8UndoBackup, ACopyThroughThePrimedLineCacheEqualsAPlainOne) {
+    const QString backupFolder = w.dir.path() + "/BACKUP/";
+    QDir().mkpath(backupFolder);
+    nm8::LineRecordCache cache;
+    nm8::BackupWindow window{"plain", {}, {}};
+    nm8::SaveBackupFile(kKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    nm8::PrimeBackupLines(kKey, backupFolder, "cached", cache, w.mei);
+    window.backUpFName = "cached";
+    window.lines = &cache;
+    nm8::SaveBackupFile(kKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    EXPECT_EQ(w.dir.read("BACKUP/~=cached.nm8"), w.dir.read("BACKUP/~=plain.nm8"));
+    EXPECT_FALSE(w.dir.read("BACKUP/~=plain.nm8").isEmpty());
 }
 
 TEST(Nm8ReportNames, SetGetAndRemove) {
