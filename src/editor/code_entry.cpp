@@ -9,6 +9,7 @@
 #include "editor/entry_services.h"
 #include "editor/estimate_window.h"
 #include "editor/main_window_port.h"
+#include "editor/window_estimate_context.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/registry_settings.h"
@@ -35,17 +36,6 @@ int codeColumnIndex(const TFrmMis& w) {
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].FieldName.compare(QLatin1String("fHinCD"), Qt::CaseInsensitive) == 0) return int(i);
     return -1;
-}
-
-EstimateContext entryContext(TFrmMis& w) {
-    EstimateContext ctx;
-    if (!w.TblKen.IsEmpty()) LoadHeaderValues(ctx, w.TblKen);
-    const ProgramSettings s = mainWindowPort().settings();
-    ctx.gSyori = s.gGSyori;
-    ctx.tanSyo = s.gTanSyo;
-    ctx.gKinHa = s.gKinHa;
-    ctx.gTaniPer = s.gTaniPer;
-    return ctx;
 }
 
 void attachCodeEntry(TFrmMis& w) {
@@ -103,7 +93,7 @@ void TblMeifHinCDValidate(TFrmMis& w) {
     code.Tag = 0;
     if (code.AsString().trimmed().isEmpty() || !FrmDbm) return;
     const int c = LineCode(code);
-    EstimateContext ctx = entryContext(w);
+    EstimateContext ctx = estimateContextOf(w);
     LineFillEnv env(*FrmDbm, ctx, w.TblKen);
     env.misNo = w.Name();
     env.kouNo = w.LKouNo->text().toInt();

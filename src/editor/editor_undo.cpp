@@ -8,6 +8,7 @@
 #include "editor/item_tree.h"
 #include "editor/main_window_port.h"
 #include "editortools/recalc_choices.h"
+#include "editortools/wait_cursor.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/errors.h"
 
@@ -91,10 +92,7 @@ void Undo1Click(TFrmMis& w, const QString& sender) {
         undoText(w, sender);
         return;
     }
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    WaitCursor wait;
     postPending(w);
     const bool detail = w.activePage() == kPageDetail;
     const int gyoNo = detail && !w.TblMei.IsEmpty() ? std::max(1, w.TblMei.FieldByName("fGyoNo").AsInteger())

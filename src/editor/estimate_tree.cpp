@@ -6,6 +6,7 @@
 #include "editor/estimate_window.h"
 #include "editor/item_tree.h"
 #include "editor/main_window_port.h"
+#include "editortools/wait_cursor.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -123,10 +124,7 @@ bool TFrmMis::refuseTreeMove() {
 }
 
 void TFrmMis::Tree1Change(QTreeWidgetItem* node) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    WaitCursor wait;
     // 1. A change made by code while a line is edited: post the line, then
     // select the node of the same item anew.
     if (lineEditing()) {

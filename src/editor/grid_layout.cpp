@@ -195,24 +195,21 @@ void ensureDefaultPatternFiles(const QString& settingsFolder) {
 
 void LoadGridIniData(db::Table& grid, const QString& misNo, const QString& file, int pattern) {
     if (!QFile::exists(file)) return;
-    const std::vector<PatternColumn> columns = readPatternFile(file);
-    CloseTable closer{grid};
-    db::Database::Transaction transaction(grid.GetDatabase());
-    grid.Close();
-    grid.SetIndexName({});
-    grid.Open();
-    int n = 1;
-    for (const PatternColumn& c : columns) {
-        editOrAppend(grid, misNo, pattern, n);
-        grid.FieldByName("fFldName").SetAsString(c.field);
-        grid.FieldByName("fWidth").SetAsInteger(std::clamp(c.width, -32768, 32767));
-        grid.FieldByName("fRead").SetAsBoolean(isComputedColumn(c.field));
-        grid.FieldByName("fTAlign").SetAsInteger(isTextColumn(c.field) ? 0 : 2);
-        grid.Post();
-        ++n;
+    std::vector<GridLayoutRow> rows;
+    for (const PatternColumn& c : readPatternFile(file)) {
+        GridLayoutRow r;
+        r.field = c.field;
+        r.width = c.width;
+        r.readOnly = isComputedColumn(c.field);
+        r.titleAlign = isTextColumn(c.field) ? 0 : 2;
+        rows.push_back(r);
     }
-    if (n > 1) deleteRowsFrom(grid, misNo, pattern, n);
-    transaction.Commit();
+    // A file without columns leaves the estimate's rows as they are.
+    if (rows.empty()) {
+        grid.Close();
+        return;
+    }
+    SaveGridData(grid, misNo, pattern, rows, false);
 }
 
 std::vector<GridLayoutRow> readGridLayout(db::Table& grid, const QString& misNo, int pattern) {

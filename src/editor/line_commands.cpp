@@ -10,6 +10,7 @@
 #include "editor/estimate_window.h"
 #include "editor/main_window_port.h"
 #include "editortools/paste_options_dialog.h"
+#include "editortools/wait_cursor.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -29,15 +30,6 @@ const QString kCodeRemark = QStringLiteral("91003");
 const QString kCodePayment = QStringLiteral("91004");
 
 namespace {
-
-// The hourglass for the scope, also when an exception leaves it.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Keeps the grid from following the line table while the data module
 // rewrites the lines; the controls follow again also after an exception.
@@ -92,17 +84,6 @@ void selectAllLines(TFrmMis& w) {
 }
 
 }  // namespace
-
-EstimateContext estimateContextOf(TFrmMis& w) {
-    EstimateContext ctx;
-    if (!w.TblKen.IsEmpty()) LoadHeaderValues(ctx, w.TblKen);
-    const ProgramSettings s = mainWindowPort().settings();
-    ctx.gSyori = s.gGSyori;
-    ctx.tanSyo = s.gTanSyo;
-    ctx.gKinHa = s.gKinHa;
-    ctx.gTaniPer = s.gTaniPer;
-    return ctx;
-}
 
 std::vector<int> SelectedGyoNos(TFrmMis& w) {
     TDataSource& lines = w.DsrMei;

@@ -13,7 +13,7 @@
 // of the tree.
 #pragma once
 
-#include "app/calc/estimate_context.h"
+#include "editor/window_estimate_context.h"
 
 #include <QString>
 #include <vector>
@@ -24,10 +24,6 @@ class TFrmMis;
 
 // The message Delete asks before it deletes lines.
 extern const QString kMsgDeleteLines;
-
-// The estimate's calculation context: the header values of the window's
-// estimate and the program settings.
-EstimateContext estimateContextOf(TFrmMis& w);
 
 // The line numbers of the grid's selected rows in row order; the current
 // line's when no row is selected; empty when the item shows no lines.

@@ -10,6 +10,7 @@
 #include "editor/estimate_commands.h"
 #include "editor/estimate_window.h"
 #include "editor/main_window_port.h"
+#include "editor/window_estimate_context.h"
 #include "editortools/item_register_dialog.h"
 #include "editortools/labour_rate_dialog.h"
 #include "editortools/line_property_dialogs.h"
@@ -35,17 +36,6 @@ bool expanding = false;
 TFrmDbm& dbm() {
     if (!FrmDbm) throw Error(QStringLiteral("データモジュールがありません。"));
     return *FrmDbm;
-}
-
-EstimateContext windowContext(TFrmMis& w) {
-    EstimateContext ctx;
-    if (!w.TblKen.IsEmpty()) LoadHeaderValues(ctx, w.TblKen);
-    const ProgramSettings s = mainWindowPort().settings();
-    ctx.gSyori = s.gGSyori;
-    ctx.tanSyo = s.gTanSyo;
-    ctx.gKinHa = s.gKinHa;
-    ctx.gTaniPer = s.gTaniPer;
-    return ctx;
 }
 
 int shownItem(TFrmMis& w) { return w.LKouNo ? w.LKouNo->text().toInt() : 0; }
@@ -84,7 +74,7 @@ void ExpandSetInWindow(TFrmMis& w, double count) {
     TakeRecalcUndoSnapshot(d, w.Name());
     mainWindowPort().setUndoFlg(true);
 
-    EstimateContext ctx = windowContext(w);
+    EstimateContext ctx = estimateContextOf(w);
     const int kouNo = shownItem(w);
     const int setCode = LineCode(w.TblMei.FieldByName(QStringLiteral("fHinCD")));
     const int last = nm::ExpandSetHin(d, ctx, {w.Name(), kouNo, w.InsGyoNo}, w.TblMei, setCode, count,

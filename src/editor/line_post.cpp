@@ -11,6 +11,8 @@
 #include "editor/estimate_window.h"
 #include "editor/item_tree.h"
 #include "editor/main_window_port.h"
+#include "editor/window_estimate_context.h"
+#include "editortools/wait_cursor.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/errors.h"
 
@@ -62,12 +64,6 @@ private:
     db::Field& gen_;
     std::function<void(db::Field&)> tanHandler_;
     std::function<void(db::Field&)> genHandler_;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 QTreeWidgetItem* childNodeOf(QTreeWidgetItem* node, int kouNo) {
@@ -166,7 +162,7 @@ void TblMeiAfterPost(TFrmMis& w) {
             if (w.InsGyoNo < 1 || w.InsGyoNo > count) w.InsGyoNo = count;
             a = NumberNewLine(*FrmDbm, misNo, kouNo, w.InsGyoNo);
         }
-        EstimateContext ctx = entryContext(w);
+        EstimateContext ctx = estimateContextOf(w);
         RecalcItemAfterPost(*FrmDbm, ctx, misNo, kouNo, a);
     }
     w.DsrKen.Resync();

@@ -5,6 +5,7 @@
 #include "app/data_module.h"
 #include "app/summary/order_destinations.h"
 #include "editor/summary_grid_model.h"
+#include "editortools/wait_cursor.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -23,15 +24,6 @@ namespace {
 
 const QString kNoRowsForChart = QStringLiteral(
     "\r\n材料集計の明細が１件もありません。ｸﾞﾗﾌを表示するには、材料集計を行ってください。");
-
-// The hourglass while a build runs, restored also when it fails.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, bool enabled = true) {
     auto* b = new QPushButton(caption, parent);

@@ -4,16 +4,16 @@
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"
 #include "editor/estimate_window.h"
+#include "editor/estimate_window_placement.h"
 #include "editor/grid_layout.h"
 #include "editor/main_window_port.h"
+#include "editortools/wait_cursor.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/ini_settings.h"
 #include "platform/registry_settings.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTreeWidget>
 
 namespace nm {
@@ -117,35 +117,21 @@ TFrmMis* New1Click() {
     if (!FrmDbm) return nullptr;
     TFrmDbm& dbm = *FrmDbm;
     MainWindowPort& main = mainWindowPort();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     struct Cleanup {
         TFrmDbm& dbm;
         ~Cleanup() {
             dbm.TblJMe.Close();
             dbm.TblKen.Close();
             dbm.TblKbn.Close();
-            QApplication::restoreOverrideCursor();
         }
     } cleanup{dbm};
 
     // 2, 3.
     main.ensureGuides();
-    QMdiArea* area = main.mdiArea();
-    if (area && area->currentSubWindow() && area->currentSubWindow()->isMaximized()) area->cascadeSubWindows();
-    main.setMemoTitle(0, {});
-    main.setMemoTitle(1, {});
 
     // 4.
-    auto* w = new TFrmMis;
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose, true);
-        QObject::connect(area, &QMdiArea::subWindowActivated, w, [w](QMdiSubWindow* active) {
-            if (active && active->widget() == w) w->FormActivate();
-        });
-        sub->show();
-    }
-    FrmMis = w;
+    TFrmMis* w = placeNewEstimateWindow(main);
     const QString key = w->Name();
     w->showPage(kPageCover);
     const QString caption = s("無題") + QString::number(gUntitled + 1);

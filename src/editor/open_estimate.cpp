@@ -8,9 +8,11 @@
 #include "app/eras.h"
 #include "editor/estimate_commands.h"
 #include "editor/estimate_window.h"
+#include "editor/estimate_window_placement.h"
 #include "editor/grid_layout.h"
 #include "editor/item_tree.h"
 #include "editor/main_window_port.h"
+#include "editortools/wait_cursor.h"
 #include "estimatefile/nm8_reader.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/messages.h"
@@ -21,8 +23,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <map>
@@ -48,12 +48,6 @@ std::map<QString, EstimateReader>& readers() {
     };
     return table;
 }
-
-// The hourglass for the length of a scope.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Step 22: the data module's tables are left closed, the items table on
 // its primary index, whatever happened.
@@ -305,25 +299,12 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
     }
     const EstimateReader reader = estimateReaderFor(fileName);
 
-    // 3. Guides; a maximised window gives way to the new one.
+    // 3. Guides.
     main.ensureGuides();
     QApplication::processEvents();
-    QMdiArea* area = main.mdiArea();
-    if (area && area->currentSubWindow() && area->currentSubWindow()->isMaximized()) area->cascadeSubWindows();
 
-    // 4. The window.
-    main.setMemoTitle(0, {});
-    main.setMemoTitle(1, {});
-    auto* w = new TFrmMis;
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose, true);
-        QObject::connect(area, &QMdiArea::subWindowActivated, w, [w](QMdiSubWindow* active) {
-            if (active && active->widget() == w) w->FormActivate();
-        });
-        sub->show();
-    }
-    FrmMis = w;
+    // 4. The window; a maximised window gives way to it.
+    TFrmMis* w = placeNewEstimateWindow(main);
     const QString key = w->Name();
 
     try {

@@ -4,8 +4,8 @@
 #include "app/data_module.h"
 #include "editor/estimate_commands.h"
 #include "editor/estimate_window.h"
-#include "editor/line_commands.h"
 #include "editor/main_window_port.h"
+#include "editor/window_estimate_context.h"
 #include "editortools/recalc_commands.h"
 
 #include <QLabel>

@@ -1,33 +1,17 @@
 // The per-estimate calculation settings dialog; see calc_settings_dialog.h.
 #include "editortools/calc_settings_dialog.h"
 
+#include "editortools/dialog_parts.h"
+
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace nm {
 
 namespace {
-
-QButtonGroup* radioGroup(QWidget* parent, const QString& name, const QString& title,
-                         std::initializer_list<const char*> items, QVBoxLayout* into) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* layout = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    int id = 0;
-    for (const char* text : items) {
-        auto* rb = new QRadioButton(QString::fromUtf8(text), box);
-        group->addButton(rb, id++);
-        layout->addWidget(rb);
-    }
-    into->addWidget(box);
-    return group;
-}
 
 void check(QButtonGroup* group, int index) {
     if (QAbstractButton* b = group->button(index)) b->setChecked(true);
@@ -49,17 +33,11 @@ TFrMisDrv::TFrMisDrv(QWidget* owner) : QDialog(owner) {
 
     BtLoad = new QPushButton(QStringLiteral("初期設定読込"), this);
     BtLoad->setObjectName(QStringLiteral("BtLoad"));
-    BtOK = new QPushButton(QStringLiteral("OK"), this);
-    BtOK->setObjectName(QStringLiteral("BtOK"));
-    BtOK->setDefault(true);
-    BtCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BtCancel->setObjectName(QStringLiteral("BtCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BtLoad);
-    buttons->addStretch(1);
-    buttons->addWidget(BtOK);
-    buttons->addWidget(BtCancel);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "BtOK", "BtCancel");
+    BtOK = buttons.ok;
+    BtCancel = buttons.cancel;
+    buttons.row->insertWidget(0, BtLoad);
+    layout->addLayout(buttons.row);
 
     connect(BtLoad, &QPushButton::clicked, this, [this] {
         setKinHaIndex(defaultKinHa - 1);

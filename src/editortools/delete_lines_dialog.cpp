@@ -1,11 +1,11 @@
 // The zero-line deletion dialog; see delete_lines_dialog.h.
 #include "editortools/delete_lines_dialog.h"
 
+#include "editortools/dialog_parts.h"
 #include "editortools/recalc_choices.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,20 +30,15 @@ TFrDelMei::TFrDelMei(QWidget* owner) : QDialog(owner) {
     groupLayout->addWidget(CbSu);
     groupLayout->addWidget(CbTan);
 
-    BtDel = new QPushButton(QStringLiteral("削除"), this);
-    BtDel->setObjectName(QStringLiteral("BtDel"));
-    BtDel->setDefault(true);
-    BtCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
-    BtCancel->setObjectName(QStringLiteral("BtCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtDel);
-    buttons->addWidget(BtCancel);
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "BtDel", "BtCancel", QStringLiteral("削除"),
+                                                        QStringLiteral("ｷｬﾝｾﾙ(&C)"));
+    BtDel = buttons.ok;
+    BtCancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     for (QCheckBox* cb : {CbSu, CbTan}) connect(cb, &QCheckBox::toggled, this, [this] { CbClick(); });
     connect(BtDel, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,13 +3,11 @@
 
 #include "controls/control_errors.h"
 #include "controls/db_edit.h"
+#include "editortools/dialog_parts.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace nm {
@@ -29,28 +27,13 @@ TFrSeikyu::TFrSeikyu(QWidget* owner) : QDialog(owner) {
     form->addRow(QStringLiteral("当月入金額"), DbNyukin);
     layout->addLayout(form);
 
-    auto* box = new QGroupBox(QStringLiteral("入金入力区分"), this);
-    box->setObjectName(QStringLiteral("RbKubun"));
-    auto* boxLayout = new QVBoxLayout(box);
-    RbKubun = new QButtonGroup(box);
-    int id = 0;
-    for (const char* text : {"明細行に入金行を入力する", "当月入金額を入力する"}) {
-        auto* rb = new QRadioButton(QString::fromUtf8(text), box);
-        RbKubun->addButton(rb, id++);
-        boxLayout->addWidget(rb);
-    }
-    layout->addWidget(box);
+    RbKubun = radioGroup(this, QStringLiteral("RbKubun"), QStringLiteral("入金入力区分"),
+                         {"明細行に入金行を入力する", "当月入金額を入力する"}, layout);
 
-    BtOK = new QPushButton(QStringLiteral("OK"), this);
-    BtOK->setObjectName(QStringLiteral("BtOK"));
-    BtOK->setDefault(true);
-    BtCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BtCancel->setObjectName(QStringLiteral("BtCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtOK);
-    buttons->addWidget(BtCancel);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "BtOK", "BtCancel");
+    BtOK = buttons.ok;
+    BtCancel = buttons.cancel;
+    layout->addLayout(buttons.row);
     connect(BtOK, &QPushButton::clicked, this, [this] {
         BtOK->setFocus(Qt::OtherFocusReason);
         closeWith(true);

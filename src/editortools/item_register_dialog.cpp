@@ -5,7 +5,8 @@
 #include "app/data_module.h"
 #include "app/sets/item_master_write.h"
 #include "controls/data_source.h"
-#include "platform/errors.h"
+#include "editortools/dialog_parts.h"
+#include "editortools/shown_errors.h"
 #include "platform/messages.h"
 
 #include <QGridLayout>
@@ -83,20 +84,14 @@ TFrmHen1::TFrmHen1(QWidget* owner, TFrmDbm& dbm, TDataSource& lines)
         ++i;
     }
 
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnOk);
-    buttons->addWidget(BtnCancel);
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "BtnOk", "BtnCancel");
+    BtnOk = buttons.ok;
+    BtnCancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     GyoDataDisp();
@@ -199,14 +194,7 @@ void TFrmHen1::BtnOkClick() {
                         MsgIcon::Warning, MsgButtons::OkCancel) != MsgResult::Ok)
             return;
     }
-    try {
-        RegisterLineAsItem(dbm_, *t, code);
-    } catch (const Abort&) {
-        return;
-    } catch (const Error& e) {
-        showError(e.message());
-        return;
-    }
+    if (!runShowingErrors([&] { RegisterLineAsItem(dbm_, *t, code); })) return;
     accept();
 }
 

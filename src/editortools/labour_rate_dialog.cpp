@@ -1,6 +1,7 @@
 // The labour-rate selection dialog; see labour_rate_dialog.h.
 #include "editortools/labour_rate_dialog.h"
 
+#include "editortools/dialog_parts.h"
 #include "platform/db/table.h"
 
 #include <QCheckBox>
@@ -78,16 +79,11 @@ TFrSelKake::TFrSelKake(QWidget* owner) : QDialog(owner) {
 
     CkDef = new QCheckBox(QStringLiteral("ﾃﾞﾌｫﾙﾄにする"), this);
     CkDef->setObjectName(QStringLiteral("CkDef"));
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(CkDef);
-    bottom->addStretch(1);
-    bottom->addWidget(BtnOk);
-    bottom->addWidget(BtnCancel);
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "BtnOk", "BtnCancel");
+    BtnOk = buttons.ok;
+    BtnCancel = buttons.cancel;
+    QHBoxLayout* bottom = buttons.row;
+    bottom->insertWidget(0, CkDef);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LbMsg1);

@@ -8,7 +8,7 @@
 #include "controls/db_combobox.h"
 #include "controls/db_edit.h"
 #include "editortools/formula_display.h"
-#include "platform/errors.h"
+#include "editortools/shown_errors.h"
 #include "platform/messages.h"
 
 #include <QGridLayout>
@@ -125,6 +125,16 @@ void LinePropertyDialog::applyKind(std::initializer_list<const char*> readOnlyOn
         if (TDBEdit* e = edit(QLatin1String(f))) setReadOnly(e, true);
 }
 
+QWidget* LinePropertyDialog::headRows() {
+    auto* head = new QWidget(this);
+    FormGrid h(head);
+    h.add(QStringLiteral("行"), addEdit(head, "fGyoNo", false));
+    h.add(QStringLiteral("区分"), addEdit(head, "fGyoKu", false), EdKuMei);
+    h.add(QStringLiteral("品ｺｰﾄﾞ"), addEdit(head, "fHinCD", false));
+    h.add(QStringLiteral("工事項目"), addEdit(head, "fKouNo", false), EdKomMei);
+    return head;
+}
+
 QWidget* LinePropertyDialog::buttonRow() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -135,14 +145,7 @@ QWidget* LinePropertyDialog::buttonRow() {
 }
 
 void LinePropertyDialog::BtnOkClick() {
-    try {
-        source_.Post();
-    } catch (const Abort&) {
-        return;
-    } catch (const Error& e) {
-        showError(e.message());
-        return;
-    }
+    if (!runShowingErrors([this] { source_.Post(); })) return;
     accept();
 }
 
@@ -183,12 +186,7 @@ TFrMeiEd1::TFrMeiEd1(QWidget* owner, TDataSource& source, TFrmDbm& dbm)
     BtnHinMas = new QPushButton(QStringLiteral("品名マスタ更新"), this);
     BtnHinMas->setObjectName(QStringLiteral("BtnHinMas"));
 
-    auto* head = new QWidget(this);
-    FormGrid h(head);
-    h.add(QStringLiteral("行"), addEdit(head, "fGyoNo", false));
-    h.add(QStringLiteral("区分"), addEdit(head, "fGyoKu", false), EdKuMei);
-    h.add(QStringLiteral("品ｺｰﾄﾞ"), addEdit(head, "fHinCD", false));
-    h.add(QStringLiteral("工事項目"), addEdit(head, "fKouNo", false), EdKomMei);
+    QWidget* head = headRows();
 
     auto* body = new QWidget(this);
     FormGrid b(body);
@@ -327,13 +325,10 @@ void TFrMeiEd1::BtnHinMasClick() {
     if (showMessage(kMsgMasterUpdate, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) return;
     db::Table* line = source_.DataSet();
     if (!line) return;
-    try {
+    runShowingErrors([&] {
         source_.UpdateRecord();
         HinMasUpdate(dbm_, *line);
-    } catch (const Abort&) {
-    } catch (const Error& e) {
-        showError(e.message());
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -342,12 +337,7 @@ void TFrMeiEd1::BtnHinMasClick() {
 TFrMeiEd2::TFrMeiEd2(QWidget* owner, TDataSource& source) : LinePropertyDialog(owner, source) {
     setObjectName(QStringLiteral("FrMeiEd2"));
     setWindowTitle(QStringLiteral("工事項目ﾌﾟﾛﾊﾟﾃｨ"));
-    auto* head = new QWidget(this);
-    FormGrid h(head);
-    h.add(QStringLiteral("行"), addEdit(head, "fGyoNo", false));
-    h.add(QStringLiteral("区分"), addEdit(head, "fGyoKu", false), EdKuMei);
-    h.add(QStringLiteral("品ｺｰﾄﾞ"), addEdit(head, "fHinCD", false));
-    h.add(QStringLiteral("工事項目"), addEdit(head, "fKouNo", false), EdKomMei);
+    QWidget* head = headRows();
 
     auto* body = new QWidget(this);
     FormGrid b(body);

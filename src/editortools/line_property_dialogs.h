@@ -55,6 +55,9 @@ protected:
     // The kind name and the price-as-text rule: on kind 7 the amount is
     // editable and the given fields read-only.
     void applyKind(std::initializer_list<const char*> readOnlyOnPriceText);
+    // The read-only rows both dialogs open with: line number, kind (with
+    // EdKuMei), code and construction item (with EdKomMei).
+    QWidget* headRows();
     QWidget* buttonRow();
     static void setReadOnly(QLineEdit* e, bool readOnly);
 

@@ -1,6 +1,7 @@
 // The range dialog TFrmHani1; see range_dialog.h.
 #include "editortools/range_dialog.h"
 
+#include "editortools/dialog_parts.h"
 #include "platform/messages.h"
 
 #include <QButtonGroup>
@@ -64,20 +65,14 @@ TFrmHani1::TFrmHani1(QWidget* owner, int curGyoNo, int maxGyo)
     }
     choices_->button(0)->setChecked(true);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(s("ｷｬﾝｾﾙ"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(range);
     layout->addWidget(Rg1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(choices_, &QButtonGroup::idClicked, this, [this] { Rg1Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -5,24 +5,9 @@
 #include "app/calc/zero_lines.h"
 #include "editortools/delete_lines_dialog.h"
 #include "editortools/recalc_dialog.h"
-
-#include <QApplication>
-#include <QCursor>
+#include "editortools/wait_cursor.h"
 
 namespace nm {
-
-namespace {
-
-// The hourglass for the scope, also when an exception leaves it.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 bool RunRecalcCommand(QWidget* owner, TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo,
                       RecalcSender sender, db::Table* lines) {

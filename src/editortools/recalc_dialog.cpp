@@ -1,12 +1,12 @@
 // The recalculation options dialog; see recalc_dialog.h.
 #include "editortools/recalc_dialog.h"
 
+#include "editortools/dialog_parts.h"
 #include "editortools/recalc_choices.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,20 +40,14 @@ TFrSai1::TFrSai1(QWidget* owner) : QDialog(owner) {
     groupLayout->addWidget(radioLabel_);
     for (QRadioButton* rb : {RbFuk1, RbFuk2, RbFuk3}) groupLayout->addWidget(rb);
 
-    BtOK = new QPushButton(QStringLiteral("OK"), this);
-    BtOK->setObjectName(QStringLiteral("BtOK"));
-    BtOK->setDefault(true);
-    BtCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BtCancel->setObjectName(QStringLiteral("BtCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtOK);
-    buttons->addWidget(BtCancel);
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "BtOK", "BtCancel");
+    BtOK = buttons.ok;
+    BtCancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(CbFuku1, &QCheckBox::toggled, this, [this] { CbFuku1Click(); });
     connect(BtOK, &QPushButton::clicked, this, [this] { BtOKClick(); });

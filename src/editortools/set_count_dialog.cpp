@@ -1,6 +1,7 @@
 // The set-count dialog; see set_count_dialog.h.
 #include "editortools/set_count_dialog.h"
 
+#include "editortools/dialog_parts.h"
 #include "platform/messages.h"
 
 #include <QHBoxLayout>
@@ -35,24 +36,18 @@ TFrmSetSu::TFrmSetSu(QWidget* owner) : QDialog(owner) {
     eSu = new QLineEdit(this);
     eSu->setObjectName(QStringLiteral("eSu"));
     eSu->installEventFilter(this);
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    const OkCancelButtons buttons = makeOkCancelButtons(this, "BtnOk", "BtnCancel");
+    BtnOk = buttons.ok;
+    BtnCancel = buttons.cancel;
 
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(label(this, "Label2", QStringLiteral("ｾｯﾄ数")));
     countRow->addWidget(eSu);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnOk);
-    buttons->addWidget(BtnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label(this, "Label1", QStringLiteral("この品番はｾｯﾄ品番です。")));
     layout->addLayout(countRow);
     layout->addWidget(label(this, "Label3", QStringLiteral("ｾｯﾄ数を入力してください。")));
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
