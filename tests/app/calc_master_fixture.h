@@ -4,31 +4,20 @@
 // back.
 #pragma once
 
-#include "app/calc/estimate_context.h"
 #include "app/calc/formula_lines.h"
-#include "app/data_module.h"
 #include "app/schema/catalogue.h"
-#include "platform/db/table.h"
-#include "support/scratch.h"
+#include "estimate_tables_fixture.h"
 
-#include <QDir>
-#include <QVariant>
 #include <memory>
-#include <utility>
-#include <vector>
-
-#include <gtest/gtest.h>
 
 namespace nm::test {
 
-using Values = std::vector<std::pair<QString, QVariant>>;
-
 inline const QString kMisNo = QStringLiteral("FrmMis");
 
-class CalcMasterFixture : public ::testing::Test {
+class CalcMasterFixture : public EstimateTablesFixture {
 protected:
     void SetUp() override {
-        dbm = std::make_unique<TFrmDbm>();
+        EstimateTablesFixture::SetUp();
         const struct {
             const char* name;
             const char* folder;
@@ -40,8 +29,7 @@ protected:
             {"NMRAHIN8", "hin", schema::DatabaseKind::ItemMaster, &dbm->DbHin},
         };
         for (const auto& d : databases) {
-            QDir().mkpath(scratch.file(d.folder));
-            dbm->SetDatabaseFolder(d.name, scratch.file(d.folder));
+            useFolder(d.name, d.folder);
             schema::CreateMissingTables(*d.database, d.kind);
         }
         dbm->TblDrv.Open();
@@ -54,7 +42,7 @@ protected:
 
     void TearDown() override {
         SetLabourRateChooser({});
-        dbm.reset();
+        EstimateTablesFixture::TearDown();
     }
 
     // Writes the values into the settings row.
@@ -62,16 +50,7 @@ protected:
         db::Table& drv = dbm->TblDrv;
         drv.First();
         drv.Edit();
-        for (const auto& [name, value] : values) drv.FieldByName(name).SetValue(value);
-        drv.Post();
-    }
-
-    static void append(db::Database& database, const QString& file, const Values& values) {
-        db::Table t(database, file);
-        t.Open();
-        t.Append();
-        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-        t.Post();
+        post(drv, values);
     }
 
     // The estimate header; fTRitsu 100 unless given.
@@ -121,11 +100,6 @@ protected:
     double lineNumber(int kouNo, int gyoNo, const QString& field) {
         return lineValue(kouNo, gyoNo, field).toString().toDouble();
     }
-
-    ScratchDir scratch;
-    MessageRecorder recorder;
-    std::unique_ptr<TFrmDbm> dbm;
-    EstimateContext ctx;
 };
 
 }  // namespace nm::test

@@ -5,57 +5,28 @@
 // routine rewrote.
 #pragma once
 
-#include "app/calc/estimate_context.h"
-#include "app/data_module.h"
 #include "app/schema/catalogue.h"
 #include "app/schema/work_tables.h"
-#include "platform/db/table.h"
-#include "support/scratch.h"
+#include "estimate_tables_fixture.h"
 
-#include <QDir>
-#include <QStringList>
-#include <QVariant>
-#include <map>
-#include <memory>
 #include <set>
-#include <utility>
-#include <vector>
-
-#include <gtest/gtest.h>
 
 namespace nm::test::totals {
 
-using Values = std::vector<std::pair<QString, QVariant>>;
-
 inline const QString kEst = QStringLiteral("FrmMis");
 
-// A table dump: one text per row, keyed by table and primary key.
-using Dump = std::map<QString, QString>;
-
-class TotalsFixture : public ::testing::Test {
+class TotalsFixture : public EstimateTablesFixture {
 protected:
     void SetUp() override {
-        dbm = std::make_unique<TFrmDbm>();
-        QDir().mkpath(scratch.file("ini"));
-        QDir().mkpath(scratch.file("hin"));
-        dbm->SetDatabaseFolder("NMRAINI8", scratch.file("ini"));
-        dbm->SetDatabaseFolder("NMRAHIN8", scratch.file("hin"));
+        EstimateTablesFixture::SetUp();
+        useFolder("NMRAINI8", "ini");
+        useFolder("NMRAHIN8", "hin");
         schema::CreateData0(dbm->DbIni);
         schema::CreateMissingTables(dbm->DbHin, schema::DatabaseKind::ItemMaster);
         ctx.kinHa = 1;
         ctx.zHasu = 1;
         ctx.zRitsu = 10;
         ctx.gSyori = 1;
-    }
-
-    void TearDown() override { dbm.reset(); }
-
-    static void append(db::Database& database, const QString& file, const Values& values) {
-        db::Table t(database, file);
-        t.Open();
-        t.Append();
-        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-        t.Post();
     }
 
     void addHeader(const Values& values = {}, const QString& misNo = kEst) {
@@ -101,22 +72,11 @@ protected:
     }
 
     void setLine(int kouNo, int gyoNo, const Values& values, const QString& misNo = kEst) {
-        db::Table t(dbm->DbIni, "M9MEISAI.DB");
-        t.Open();
-        ASSERT_TRUE(t.FindKey({misNo, kouNo, gyoNo}));
-        t.Edit();
-        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-        t.Post();
+        setRow("M9MEISAI.DB", {misNo, kouNo, gyoNo}, values);
     }
 
     QVariant value(const QString& file, const QVariantList& key, const QString& field) {
-        db::Table t(dbm->DbIni, file);
-        t.Open();
-        if (!t.FindKey(key)) {
-            ADD_FAILURE() << "no row " << file.toStdString();
-            return {};
-        }
-        return t.FieldByName(field).Value();
+        return rowValue(file, key, field);
     }
     double num(const QString& file, const QVariantList& key, const QString& field) {
         const QVariant v = value(file, key, field);
@@ -137,25 +97,6 @@ protected:
         return t.RecordCount();
     }
 
-    // Every row of the header, item and line tables as text.
-    Dump dump() {
-        Dump d;
-        for (const char* file : {"M10KENMEI.DB", "M10KBN.DB", "M9MEISAI.DB"}) {
-            db::Table t(dbm->DbIni, file);
-            t.Open();
-            const QStringList key = t.Definition().primaryKey;
-            for (; !t.Eof(); t.Next()) {
-                QStringList k{QString::fromLatin1(file)};
-                for (const QString& f : key) k << t.FieldByName(f).AsString();
-                QStringList row;
-                for (db::Field* f : t.Fields())
-                    row << f->FieldName() + "=" + (f->IsNull() ? "<null>" : f->AsString());
-                d[k.join('/')] = row.join(' ');
-            }
-        }
-        return d;
-    }
-
     // Keys of the rows that differ between two dumps (also rows that came or
     // went).
     static std::set<QString> changedRows(const Dump& before, const Dump& after) {
@@ -168,11 +109,6 @@ protected:
             if (!before.count(k)) changed.insert(k);
         return changed;
     }
-
-    ScratchDir scratch;
-    MessageRecorder recorder;
-    std::unique_ptr<TFrmDbm> dbm;
-    EstimateContext ctx;
 };
 
 // Row keys as changedRows gives them.

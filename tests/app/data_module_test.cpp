@@ -10,7 +10,8 @@
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/registry_settings.h"
-#include "support/scratch.h"
+
+#include "data_folder_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,85 +38,9 @@ const QStringList kWorkTables = {"M10KENMEI.DB", "M10KBN.DB",    "M9MEISAI.DB", 
                                  "M7Grid.DB",    "M10MisLog.db", "M10RepName.DB", "M10WKEN.DB",
                                  "M9WMEI.DB",    "M10WKBN.DB",   "M10PrtMei.DB"};
 
-using Rows = QList<QVariantList>;
-
-class DataModuleTest : public ::testing::Test {
+class DataModuleTest : public test::ScratchDataFolder {
 protected:
-    void SetUp() override {
-        QDir().mkpath(programDir());
-        SetProgramDirForTesting(programDir());
-        Registry::SetStorePathForTesting(scratch.file("registry.conf"));
-        savedDataDir_ = qgetenv("NM_DATA_DIR");
-        qputenv("NM_DATA_DIR", dataDir().toUtf8());
-    }
-    void TearDown() override {
-        stop();
-        gBackUpDir.clear();
-        qputenv("NM_DATA_DIR", savedDataDir_);
-        Registry::SetStorePathForTesting({});
-        SetProgramDirForTesting({});
-    }
-
-    QString programDir() const { return scratch.path() + "/prog/"; }
-    QString dataDir() const { return scratch.path() + "/data/"; }
-    QString settingsDir() const { return dataDir() + "Settings/"; }
-    QString mastersDir() const { return dataDir() + "Masters/"; }
-    QString itemDir() const { return dataDir() + "ItemMaster/"; }
-
-    int start() {
-        stop();
-        recorder.clear();
-        dbm = std::make_unique<TFrmDbm>();
-        FrmDbm = dbm.get();
-        return dbm->Create();
-    }
-    void stop() {
-        FrmDbm = nullptr;
-        dbm.reset();
-    }
-
     IniFile ini() const { return IniFile(IniFilePath()); }
-
-    // The rows of a table file, the given fields of each, in key order.
-    static Rows rows(const QString& folder, const QString& file, const QStringList& fields) {
-        db::Database database(folder, db::Durability::Durable);
-        db::Table table(database, file);
-        table.Open();
-        Rows out;
-        for (table.First(); !table.Eof(); table.Next()) {
-            QVariantList row;
-            for (const QString& field : fields)
-                row << table.FieldByName(field).Value();
-            out << row;
-        }
-        return out;
-    }
-    static int rowCount(const QString& folder, const QString& file) {
-        db::Database database(folder, db::Durability::Durable);
-        db::Table table(database, file);
-        table.Open();
-        return table.RecordCount();
-    }
-    // Sets one field of the first row of a table file.
-    static void setFirst(const QString& folder, const QString& file, const QString& field,
-                         const QVariant& value) {
-        db::Database database(folder, db::Durability::Durable);
-        db::Table table(database, file);
-        table.Open();
-        table.Edit();
-        table.FieldByName(field).SetValue(value);
-        table.Post();
-    }
-    static void appendRow(const QString& folder, const QString& file,
-                          const std::vector<std::pair<QString, QVariant>>& values) {
-        db::Database database(folder, db::Durability::Durable);
-        db::Table table(database, file);
-        table.Open();
-        table.Append();
-        for (const auto& [field, value] : values)
-            table.FieldByName(field).SetValue(value);
-        table.Post();
-    }
 
     // An installation whose installer ran but whose program never started:
     // aliases, registry folders and empty data folders.
@@ -123,13 +48,6 @@ protected:
         db::Session aliases(AliasConfigPath());
         InstallDataFolder(aliases, dataDir());
     }
-
-    test::ScratchDir scratch;
-    test::MessageRecorder recorder;
-    std::unique_ptr<TFrmDbm> dbm;
-
-private:
-    QByteArray savedDataDir_;
 };
 
 TEST_F(DataModuleTest, FreshMachineStartsOnADefaultDataFolderWithEveryTable) {

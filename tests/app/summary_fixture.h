@@ -51,8 +51,7 @@ protected:
     void setLine(int kouNo, int gyoNo, const Values& values) {
         auto t = openLine(kouNo, gyoNo);
         t->Edit();
-        for (const auto& [name, value] : values) t->FieldByName(name).SetValue(value);
-        t->Post();
+        post(*t, values);
     }
 
     bool build(int mode = kSummaryDetails) {

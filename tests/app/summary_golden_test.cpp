@@ -9,6 +9,10 @@
 // same code and price as two root lines and a fitting of kind 200.
 #include "summary_fixture.h"
 
+#include <optional>
+#include <ostream>
+#include <string>
+
 namespace nm::test {
 namespace {
 
@@ -107,39 +111,55 @@ TEST_F(SummaryGoldenTest, DetailsMode) {
     EXPECT_EQ(labels.LGen2, "42,160");
 }
 
-TEST_F(SummaryGoldenTest, KindsMode) {
-    ASSERT_TRUE(build(kSummaryKinds));
-    const QStringList expected = {
-        total("100", "電線類", "7,601", "5,660", "1,941", "25.5", "1.2500", "2,550"),
-        total("101", "ケーブル", "5,501", "4,400", "1,101", "20.0", "0.2000", "0"),
-        total("200", "器具", "9,999", "6,000", "3,999", "40.0", "1.5000", "4,000"),
-        total("", "材　料　費　小　計", "17,600", "11,660", "5,940", "33.8", "2.7500", "6,550"),
-        total("", "労　務　費　小　計", "40,000", "30,000", "10,000", "25.0", "0.0000", "0"),
-        total("", "諸　経　費　小　計", "3,000", "0", "3,000", "100.0", "0.0000", "0"),
-        total("", "運搬　小　計", "1,000", "500", "500", "50.0", "0.0000", "0"),
-        total("", "経　費　合　計", "44,000", "30,500", "13,500", "30.7", "0.0000", "0"),
-        total("", "合　  　    計", "61,600", "42,160", "19,440", "31.6", "2.7500", "6,550"),
-    };
-    EXPECT_EQ(lines(gridRows()), lines(expected));
-    EXPECT_EQ(grid.Tag, kSummaryKinds);
-    EXPECT_EQ(lines(grid.MajorTotals), lines(QStringList{"7601", "5660", "1941", "9999", "6000", "3999"}));
+// The total rows that close the kinds and the major-kinds modes alike.
+const QStringList kClosingTotals = {
+    total("", "材　料　費　小　計", "17,600", "11,660", "5,940", "33.8", "2.7500", "6,550"),
+    total("", "労　務　費　小　計", "40,000", "30,000", "10,000", "25.0", "0.0000", "0"),
+    total("", "諸　経　費　小　計", "3,000", "0", "3,000", "100.0", "0.0000", "0"),
+    total("", "運搬　小　計", "1,000", "500", "500", "50.0", "0.0000", "0"),
+    total("", "経　費　合　計", "44,000", "30,500", "13,500", "30.7", "0.0000", "0"),
+    total("", "合　  　    計", "61,600", "42,160", "19,440", "31.6", "2.7500", "6,550"),
+};
+
+// One row per kind (kinds mode) or per major kind (major-kinds mode), then
+// the closing totals.
+struct TotalsModeCase {
+    const char* name;
+    int mode;
+    QStringList kindRows;
+    // The major-kind totals, where the case checks them.
+    std::optional<QStringList> majorTotals;
+};
+
+const TotalsModeCase kTotalsModeCases[] = {
+    {"Kinds",
+     kSummaryKinds,
+     {total("100", "電線類", "7,601", "5,660", "1,941", "25.5", "1.2500", "2,550"),
+      total("101", "ケーブル", "5,501", "4,400", "1,101", "20.0", "0.2000", "0"),
+      total("200", "器具", "9,999", "6,000", "3,999", "40.0", "1.5000", "4,000")},
+     QStringList{"7601", "5660", "1941", "9999", "6000", "3999"}},
+    {"MajorKinds",
+     kSummaryMajorKinds,
+     {total("100", "電線類", "7,601", "5,660", "1,941", "25.5", "1.2500", "2,550"),
+      total("200", "器具", "9,999", "6,000", "3,999", "40.0", "1.5000", "4,000")},
+     std::nullopt},
+};
+
+void PrintTo(const TotalsModeCase& c, std::ostream* os) { *os << c.name; }
+
+class SummaryGoldenTotalsTest : public SummaryGoldenTest,
+                                public ::testing::WithParamInterface<TotalsModeCase> {};
+
+TEST_P(SummaryGoldenTotalsTest, TotalRowsOfTheMode) {
+    const TotalsModeCase& c = GetParam();
+    ASSERT_TRUE(build(c.mode));
+    EXPECT_EQ(lines(gridRows()), lines(c.kindRows + kClosingTotals));
+    EXPECT_EQ(grid.Tag, c.mode);
+    if (c.majorTotals) EXPECT_EQ(lines(grid.MajorTotals), lines(*c.majorTotals));
 }
 
-TEST_F(SummaryGoldenTest, MajorKindsMode) {
-    ASSERT_TRUE(build(kSummaryMajorKinds));
-    const QStringList expected = {
-        total("100", "電線類", "7,601", "5,660", "1,941", "25.5", "1.2500", "2,550"),
-        total("200", "器具", "9,999", "6,000", "3,999", "40.0", "1.5000", "4,000"),
-        total("", "材　料　費　小　計", "17,600", "11,660", "5,940", "33.8", "2.7500", "6,550"),
-        total("", "労　務　費　小　計", "40,000", "30,000", "10,000", "25.0", "0.0000", "0"),
-        total("", "諸　経　費　小　計", "3,000", "0", "3,000", "100.0", "0.0000", "0"),
-        total("", "運搬　小　計", "1,000", "500", "500", "50.0", "0.0000", "0"),
-        total("", "経　費　合　計", "44,000", "30,500", "13,500", "30.7", "0.0000", "0"),
-        total("", "合　  　    計", "61,600", "42,160", "19,440", "31.6", "2.7500", "6,550"),
-    };
-    EXPECT_EQ(lines(gridRows()), lines(expected));
-    EXPECT_EQ(grid.Tag, kSummaryMajorKinds);
-}
+INSTANTIATE_TEST_SUITE_P(Modes, SummaryGoldenTotalsTest, ::testing::ValuesIn(kTotalsModeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nm::test
