@@ -8,6 +8,7 @@
 #include "editor/editor_undo.h"
 #include "editor/estimate_commands.h"
 #include "editor/estimate_window.h"
+#include "editor/grid_still.h"
 #include "editor/main_window_port.h"
 #include "editortools/paste_options_dialog.h"
 #include "editortools/wait_cursor.h"
@@ -30,19 +31,6 @@ const QString kCodeRemark = QStringLiteral("91003");
 const QString kCodePayment = QStringLiteral("91004");
 
 namespace {
-
-// Keeps the grid from following the line table while the data module
-// rewrites the lines; the controls follow again also after an exception.
-class ControlsStill {
-public:
-    explicit ControlsStill(TFrmMis& w) : w_(w) { w_.DsrMei.DisableControls(); }
-    ~ControlsStill() { w_.DsrMei.EnableControls(); }
-    ControlsStill(const ControlsStill&) = delete;
-    ControlsStill& operator=(const ControlsStill&) = delete;
-
-private:
-    TFrmMis& w_;
-};
 
 int shownItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
 
@@ -119,7 +107,7 @@ bool DeleteMeisai(TFrmMis& w, bool ask) {
     const int kouNo = shownItem(w);
     const int current = w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger();
     {
-        ControlsStill still(w);
+        GridStill still(w);
         EstimateContext ctx = estimateContextOf(w);
         DeleteLines(*FrmDbm, ctx, w.Name(), kouNo, gyoNos);
         w.mKinha = ctx.kinHa;
@@ -147,7 +135,7 @@ void PasteMeisai(TFrmMis& w) {
     w.SaveFlg = true;
     TakeUndoSnapshot(w);
     {
-        ControlsStill still(w);
+        GridStill still(w);
         EstimateContext ctx = estimateContextOf(w);
         MeisaiPaste(*FrmDbm, ctx, w.Name(), kouNo, w.InsGyoNo);
         w.mKinha = ctx.kinHa;

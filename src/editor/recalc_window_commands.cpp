@@ -4,6 +4,7 @@
 #include "app/data_module.h"
 #include "editor/estimate_commands.h"
 #include "editor/estimate_window.h"
+#include "editor/grid_still.h"
 #include "editor/main_window_port.h"
 #include "editor/window_estimate_context.h"
 #include "editortools/recalc_commands.h"
@@ -20,19 +21,6 @@ RecalcSender senderKind(const QString& sender) {
     if (sender == QLatin1String("fZRitsu")) return RecalcSender::TaxRate;
     return RecalcSender::Other;
 }
-
-// Keeps the grid from following the line table while a walk moves its
-// cursor; the controls follow again also when the walk raises.
-class GridStill {
-public:
-    explicit GridStill(TFrmMis& w) : w_(w) { w_.DsrMei.DisableControls(); }
-    ~GridStill() { w_.DsrMei.EnableControls(); }
-    GridStill(const GridStill&) = delete;
-    GridStill& operator=(const GridStill&) = delete;
-
-private:
-    TFrmMis& w_;
-};
 
 // A line being edited is posted first, so that the snapshot and the walk
 // see it.
