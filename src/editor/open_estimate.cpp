@@ -409,6 +409,9 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         // 20, 21.
         askTaxRate(dbm, *w);
         if (era == kEraUnknown) askEra(*w);
+        // The lines as the first backup copy writes them, so that the first
+        // post costs no more than later ones.
+        nm8::PrimeBackupLines(key, gBackUpDir, w->BackUpFName, w->BackupLines, dbm.TblMei);
     } catch (...) {
         w->discard();
         throw;
