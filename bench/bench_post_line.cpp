@@ -84,7 +84,9 @@ int main(int argc, char* argv[]) {
     const QString backup = nm8::backupFileName(gBackUpDir, w->BackUpFName);
 
     // The backup copy alone, for the report: the window's first copy encodes
-    // every line; a later one only the lines written since (none here).
+    // every line (an estimate opened from a file has this done at opening;
+    // this one's rows were written straight into the tables); a later one
+    // only the lines written since (none here).
     const auto timedBackup = [&w] {
         QElapsedTimer timer;
         timer.start();
