@@ -12,6 +12,7 @@
 #include "app/data_module.h"
 #include "editor/code_entry.h"
 #include "editor/line_post.h"
+#include "editor/window_estimate_context.h"
 #include "editor/estimate_window.h"
 #include "editor/new_estimate.h"
 #include "estimatefile/undo_backup.h"
@@ -76,7 +77,7 @@ int main(int argc, char* argv[]) {
     if (!w) return 1;
     const int kouNo = writeLines(dbm, w->Name());
     {
-        EstimateContext ctx = entryContext(*w);
+        EstimateContext ctx = estimateContextOf(*w);
         RunFullRecalc(dbm, ctx, w->Name(), RecalcOptions{});
     }
     w->showPage(kPageDetail);
@@ -107,7 +108,7 @@ int main(int argc, char* argv[]) {
         w->TblMei.FieldByName("fMSu").SetAsString("2");
         w->TblMei.FieldByName("fGSu").SetAsString("2");
         {
-            EstimateContext ctx = entryContext(*w);
+            EstimateContext ctx = estimateContextOf(*w);
             MeiKinCalc(dbm, ctx, w->Name(), w->TblMei);
         }
         QFile::remove(backup);

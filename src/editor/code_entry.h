@@ -4,8 +4,6 @@
 // line from the stored code (app/entry/line_fill.h).
 #pragma once
 
-#include "editor/window_estimate_context.h"
-
 #include <QString>
 
 namespace nm {
@@ -31,9 +29,5 @@ void TblMeifHinCDValidate(TFrmMis& w);
 
 // The index of the code column in the detail grid; -1 when not shown.
 int codeColumnIndex(const TFrmMis& w);
-
-// The context of the window's estimate for the line calculations
-// (estimateContextOf), under the name the line-entry tests use.
-inline EstimateContext entryContext(TFrmMis& w) { return estimateContextOf(w); }
 
 }  // namespace nm

@@ -8,6 +8,7 @@
 #include "app/calc/line_amounts.h"
 #include "app/entry/line_post.h"
 #include "editor/line_post.h"
+#include "editor/window_estimate_context.h"
 #include "estimatefile/undo_backup.h"
 
 #include <QFileInfo>
@@ -41,7 +42,7 @@ protected:
     QVariant item(int kouNo, const char* field) { return value("M10KBN.DB", {w->Name(), kouNo}, field); }
 
     void recalcAll() {
-        EstimateContext ctx = entryContext(*w);
+        EstimateContext ctx = estimateContextOf(*w);
         RunFullRecalc(*dbm, ctx, w->Name(), RecalcOptions{});
         w->TblKen.Refresh();
     }
@@ -64,7 +65,7 @@ protected:
     }
     // The line's amounts as the field entry computes them.
     void computeAmounts() {
-        EstimateContext ctx = entryContext(*w);
+        EstimateContext ctx = estimateContextOf(*w);
         MeiKinCalc(*dbm, ctx, w->Name(), line());
     }
     QString backupFile() { return nm8::backupFileName(gBackUpDir, w->BackUpFName); }
