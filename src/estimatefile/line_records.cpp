@@ -7,18 +7,13 @@
 namespace nm::nm8 {
 
 LineEncoder::LineEncoder(db::Table& cursor, int version)
-    : hinCD_(cursor.FieldByName("fHinCD")),
+    : binding_(lineLayout(), cursor),
+      // Versions up to 2 have no order destination.
+      hatCD_(version <= 2 ? lineLayout().indexOf("fHatCD") : -1),
+      hinCD_(cursor.FieldByName("fHinCD")),
       url_(cursor.FieldByName("fURL")),
       image_(cursor.FieldByName("fImage")),
-      version_(version),
-      rec_(kRecordSize) {
-    const RecordLayout& l = lineLayout();
-    for (const SlotField& f : l.fields)
-        fields_.push_back(f.source == ValueSource::Column ? cursor.FindField(QLatin1String(f.name)) : nullptr);
-    // Versions up to 2 have no order destination.
-    if (version <= 2) fields_[static_cast<size_t>(l.indexOf("fHatCD"))] = nullptr;
-    values_.resize(fields_.size());
-}
+      rec_(kRecordSize) {}
 
 void LineEncoder::encode(EncodedLine& line) {
     line.records.resize(0);
@@ -26,7 +21,8 @@ void LineEncoder::encode(EncodedLine& line) {
     line.url.clear();
     if (hinCD_.AsString().isEmpty()) return;
     const RecordLayout& l = lineLayout();
-    for (size_t i = 0; i < fields_.size(); ++i) values_[i] = fields_[i] ? fields_[i]->Value() : QVariant();
+    binding_.readInto(values_);
+    if (hatCD_ >= 0) values_[static_cast<size_t>(hatCD_)] = QVariant();
     encodeRecord(l, rec_, values_);
     line.records.append(rec_.bytes());
     ++line.recordCount;

@@ -9,6 +9,7 @@
 // window's previous copy.
 #pragma once
 
+#include "estimatefile/column_binding.h"
 #include "estimatefile/record_buffer.h"
 #include "estimatefile/record_file.h"
 #include "estimatefile/record_layout.h"
@@ -41,11 +42,11 @@ public:
     void encode(EncodedLine& line);
 
 private:
-    std::vector<db::Field*> fields_;
+    ColumnBinding binding_;
+    int hatCD_;  // index of fHatCD, -1 when the version has none
     db::Field& hinCD_;
     db::Field& url_;
     db::Field& image_;
-    int version_;
     RecordBuffer rec_;
     RecordValues values_;
 };

@@ -74,6 +74,10 @@ Statement::~Statement() {
     sqlite3_clear_bindings(stmt_);
 }
 
+void Statement::bindAll(const QVariantList& values, int first) {
+    for (int i = 0; i < values.size(); ++i) bind(first + i, values[i]);
+}
+
 void Statement::bind(int position, const QVariant& value) {
     if (value.isNull()) {
         sqlite3_bind_null(stmt_, position);

@@ -62,6 +62,8 @@ public:
     // reals, byte arrays as blobs; a null QVariant as NULL. Dates and times
     // must have been turned into their stored text before.
     void bind(int position, const QVariant& value);
+    // Binds the values to the positions from `first` on.
+    void bindAll(const QVariantList& values, int first = 1);
     // True while a row is available; raises on failure.
     bool step();
     // Runs to the end; returns the SQLite result code (SQLITE_DONE on

@@ -267,18 +267,23 @@ void Cursor::cancelRange() {
 
 // ---------------------------------------------------------------- reading
 
-std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit) {
+SqlText Cursor::selectInScope(const QByteArray& columns) const {
     SqlText q;
-    q.add("SELECT " + schema_->selectList() + " FROM data WHERE ");
+    q.add("SELECT " + columns + " FROM data WHERE ");
     if (scoped()) q.append(rangeSql_);
     else q.add("1");
+    return q;
+}
+
+std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit) {
+    SqlText q = selectInScope(schema_->selectList());
     if (!where.sql.isEmpty()) {
         q.add(" AND ");
         q.append(where);
     }
     q.add(" ORDER BY " + (backwards ? orderBackward_ : orderForward_) + " LIMIT ").bind(limit);
     Statement s(*file_->conn, q.sql, file_->readLead());
-    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+    s.bindAll(q.binds);
     std::vector<Row> rows;
     rows.reserve(static_cast<size_t>(std::min(limit, kMaxPage)));
     const int n = schema_->fieldCount();
@@ -331,7 +336,7 @@ std::optional<Row> Cursor::readRowid(qint64 rowid, bool inRangeOnly) {
     }
     Statement s(*file_->conn, q.sql, file_->readLead());
     s.bind(1, rowid);
-    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 2, q.binds[i]);
+    s.bindAll(q.binds, 2);
     if (!s.step()) return std::nullopt;
     Row row;
     readRow(s.get(), true, schema_->fieldCount(), row);
@@ -345,7 +350,7 @@ bool Cursor::inRange(qint64 rowid) {
     q.append(rangeSql_);
     Statement s(*file_->conn, q.sql, file_->readLead());
     s.bind(1, rowid);
-    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 2, q.binds[i]);
+    s.bindAll(q.binds, 2);
     return s.step();
 }
 
@@ -587,24 +592,18 @@ void Cursor::prior() {
 bool Cursor::isEmpty() {
     checkActive();
     if (state_ == DataSetState::Insert) return false;
-    SqlText q;
-    q.add("SELECT 1 FROM data WHERE ");
-    if (scoped()) q.append(rangeSql_);
-    else q.add("1");
+    SqlText q = selectInScope("1");
     q.add(" LIMIT 1");
     Statement s(*file_->conn, q.sql, file_->readLead());
-    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+    s.bindAll(q.binds);
     return !s.step();
 }
 
 int Cursor::recordCount() {
     checkActive();
-    SqlText q;
-    q.add("SELECT count(*) FROM data WHERE ");
-    if (scoped()) q.append(rangeSql_);
-    else q.add("1");
+    SqlText q = selectInScope("count(*)");
     Statement s(*file_->conn, q.sql, file_->readLead());
-    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+    s.bindAll(q.binds);
     return s.step() ? sqlite3_column_int(s.get(), 0) : 0;
 }
 
@@ -687,10 +686,7 @@ RowChanges Cursor::rowChangesSince(const ChangeMark& mark) {
     RowChanges out;
     out.now.journal = file_->journal->id();
     out.now.generation = file_->journal->generation();
-    {
-        Statement s(*file_->conn, "PRAGMA data_version", file_->readLead());
-        out.now.dataVersion = s.step() ? sqlite3_column_int64(s.get(), 0) : -1;
-    }
+    out.now.dataVersion = file_->dataVersionNow();
     out.all = mark.journal != out.now.journal || mark.dataVersion != out.now.dataVersion ||
               !file_->journal->rowsSince(mark.generation, out.rowids);
     if (out.all) out.rowids.clear();
@@ -699,13 +695,10 @@ RowChanges Cursor::rowChangesSince(const ChangeMark& mark) {
 
 std::vector<qint64> Cursor::rowidsInOrder() {
     checkActive();
-    SqlText q;
-    q.add("SELECT rowid FROM data WHERE ");
-    if (scoped()) q.append(rangeSql_);
-    else q.add("1");
+    SqlText q = selectInScope("rowid");
     q.add(" ORDER BY " + orderForward_);
     Statement s(*file_->conn, q.sql, file_->readLead());
-    for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+    s.bindAll(q.binds);
     std::vector<qint64> rowids;
     while (s.step()) rowids.push_back(sqlite3_column_int64(s.get(), 0));
     return rowids;
@@ -804,7 +797,7 @@ void Cursor::checkNullKeys(const Row& row, qint64 ownRowid, const std::vector<in
         q.add("rowid<>").bind(ownRowid);
         q.add(" LIMIT 1");
         Statement s(*file_->conn, q.sql, file_->readLead());
-        for (int i = 0; i < q.binds.size(); ++i) s.bind(i + 1, q.binds[i]);
+        s.bindAll(q.binds);
         if (s.step()) failWrite(SQLITE_CONSTRAINT_UNIQUE);
     };
     check(schema_->primary());

@@ -91,6 +91,8 @@ private:
     QString tableName() const;
 
     // Reading
+    // "SELECT <columns> FROM data WHERE" the range and filter, with their values.
+    SqlText selectInScope(const QByteArray& columns) const;
     std::vector<Row> query(const SqlText& where, bool backwards, int limit);
     std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards);
     std::optional<Row> readRowid(qint64 rowid, bool inRangeOnly);

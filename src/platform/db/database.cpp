@@ -107,9 +107,13 @@ QString TableFile::readLead() const {
     return QStringLiteral("テーブル %1 を読めません。").arg(name);
 }
 
-bool TableFile::changedOutside() {
+qint64 TableFile::dataVersionNow() {
     Statement s(*conn, "PRAGMA data_version", readLead());
-    qint64 v = s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
+    return s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
+}
+
+bool TableFile::changedOutside() {
+    const qint64 v = dataVersionNow();
     bool changed = dataVersion >= 0 && v != dataVersion;
     dataVersion = v;
     return changed;

@@ -71,6 +71,8 @@ struct TableFile {
     QString readLead() const;   // "テーブル X を読めません。"
     void bump(qint64 rowid) { journal->rowWritten(rowid); }
     void bumpAll() { journal->rowsUnknown(); }
+    // SQLite's count of commits by other connections to the file.
+    qint64 dataVersionNow();
     // True when another connection (another program, a query) committed to
     // the file since the last call.
     bool changedOutside();

@@ -62,7 +62,7 @@ public:
         close();
         const Prepared p = prepare(sqlText);
         Statement s(*conn_, p.sql, kLead);
-        for (int k = 0; k < p.binds.size(); ++k) s.bind(k + 1, p.binds[k]);
+        s.bindAll(p.binds);
         if (sqlite3_column_count(s.get()) == 0)
             throw nm::Error(QStringLiteral("SQL 文を実行できません。\n結果を返す SELECT 文ではありません。"));
         const int columns = sqlite3_column_count(s.get());
@@ -84,7 +84,7 @@ public:
         close();
         const Prepared p = prepare(sqlText);
         Statement s(*conn_, p.sql, kLead);
-        for (int k = 0; k < p.binds.size(); ++k) s.bind(k + 1, p.binds[k]);
+        s.bindAll(p.binds);
         const bool writes = !sqlite3_stmt_readonly(s.get());
         int rc = s.run();
         if (writes)
