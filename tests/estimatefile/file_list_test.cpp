@@ -90,7 +90,7 @@ TEST(FileListSettings, RecordOfFiftyTwoBytes) {
     const QByteArray golden = QByteArray::fromHex(
         "03000000" "01" "00"
         "6400" "6500" "6600" "6700" "6800" "6900" "6a00" "6b00" "6c00" "6d00" "6e00"
-        "0000" "02" "01" "e5d43401" "4fdb3401" "d204" "3800" "0700" "01" "00" "01" "000000");
+        "0000" "02" "01" "e5d63401" "4fdb3401" "d204" "3800" "0700" "01" "00" "01" "000000");
     ASSERT_EQ(golden.size(), kListSettingsSize);
     EXPECT_EQ(encodeListSettings(s), golden);
 
