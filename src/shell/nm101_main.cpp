@@ -2,6 +2,7 @@
 // handler, the message boxes, then the program entry.
 #include "platform/messages.h"
 #include "shell/editor_wiring.h"
+#include "shell/estimate_list_commands.h"
 #include "shell/exception_handler.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/maintenance/tool_commands.h"
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     if (const auto open = plan.mainWindow.openMisFile)
         tools.openEstimate = [open](nm::TFrmMain& main, const QString& file) { open(main, file, 0); };
     nm::registerToolCommands(nm::programCommands(), tools);
+    nm::EstimateListCommandServices lists;
+    lists.openEstimate = tools.openEstimate;
+    nm::registerEstimateListCommands(nm::programCommands(), lists);
 
     const nm::StartupOutcome outcome = nm::runNm101(plan);
     nm::setMessageService(nullptr);

@@ -4,9 +4,9 @@
 
 #include "app/data_module.h"
 #include "app/maintenance/maintenance_commands.h"
+#include "lists/estimate_list_openers.h"
 #include "shell/command_register.h"
 #include "shell/main_window.h"
-#include "shell/maintenance/backup_list_dialog.h"
 #include "shell/tableviewer/diagnostic_commands.h"
 
 #include <QMdiArea>
@@ -39,7 +39,8 @@ void registerToolCommands(CommandRegister& commands, ToolCommandServices service
     });
     if (services.openEstimate) {
         const auto open = services.openEstimate;
-        const auto choose = services.chooseBackup ? services.chooseBackup : chooseBackupCopy;
+        const auto choose = services.chooseBackup ? services.chooseBackup
+                                                  : [](QWidget* owner, const QString& dir) { return chooseBackupCopy(owner, dir); };
         commands.add(QStringLiteral("B1Click"), [open, choose](const CommandContext& c) {
             if (gBackUpDir.isEmpty() || !c.main) return;
             const QString file = choose(c.main, gBackUpDir);

@@ -19,7 +19,8 @@ struct ToolCommandServices {
     // The open routine in mode 0, as if the user had opened the file. The
     // restore command is registered only when it is set.
     std::function<void(TFrmMain& main, const QString& file)> openEstimate;
-    // The list of backup copies; empty: BackupListDialog. Answers the chosen
+    // The list of backup copies; empty: the estimate file list in backup
+    // mode ("バックアップファイル一覧"). Answers the chosen
     // file, empty on Cancel.
     std::function<QString(QWidget* owner, const QString& backupDir)> chooseBackup;
     // The clock of the master copy's folder names; empty: the current time.
