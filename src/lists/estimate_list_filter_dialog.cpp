@@ -252,6 +252,7 @@ void TFrmSibo::follow(Master& m) {
 void TFrmSibo::refuse(QLineEdit* box, const QString& message) {
     showError(message);
     refused_ = box;
+    refusedText_ = box->text();
     QTimer::singleShot(0, box, [box] { box->setFocus(); });
     box->setFocus();
 }
@@ -275,6 +276,12 @@ bool TFrmSibo::codeExit(Master& m) {
 }
 
 bool TFrmSibo::exitCheck(QLineEdit* box) {
+    const bool ok = boxValid(box);
+    if (ok && refused_ == box) refused_ = nullptr;
+    return ok;
+}
+
+bool TFrmSibo::boxValid(QLineEdit* box) {
     for (Master& m : masters_)
         if (m.box == box) return codeExit(m);
     const QString text = box->text().trimmed();
@@ -303,7 +310,7 @@ bool TFrmSibo::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             (refused_ == nullptr || refused_ == box)) {
-            if (exitCheck(box) && refused_ == box) refused_ = nullptr;
+            exitCheck(box);
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         for (Master& m : masters_) {
@@ -329,12 +336,15 @@ void TFrmSibo::BtCleClick() {
 }
 
 void TFrmSibo::Button1Click() {
-    if (refused_) {
+    // A box just refused on leaving (the press on OK took the focus from it)
+    // has had its message.
+    if (refused_ && refused_->text() == refusedText_) {
         refused_->setFocus();
         return;
     }
-    // Boxes left by the Enter key have not been checked on leaving.
-    for (QLineEdit* box : {dates_[kStrMM], dates_[kStrDD], dates_[kEndMM], dates_[kEndDD], eTeiCD, eTanCD, eSyaCD})
+    // A code box left by the Enter key has not been checked on leaving; an
+    // unknown code must not reach the filter.
+    for (QLineEdit* box : {eTeiCD, eTanCD, eSyaCD})
         if (!exitCheck(box)) return;
     std::array<QString, 6> texts;
     for (size_t i = 0; i < 6; ++i) texts[i] = dates_[i]->text();

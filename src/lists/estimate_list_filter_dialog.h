@@ -83,7 +83,9 @@ private:
         const char* notFound;
     };
     void buildForm();
+    // The checks on leaving a box; false after refusing.
     bool exitCheck(QLineEdit* box);
+    bool boxValid(QLineEdit* box);
     bool codeExit(Master& m);
     void refuse(QLineEdit* box, const QString& message);
     void follow(Master& m);
@@ -93,7 +95,8 @@ private:
     std::function<QDate()> today_;
     std::array<QLineEdit*, 6> dates_{};
     std::array<Master, 3> masters_{};
-    QLineEdit* refused_ = nullptr;
+    QLineEdit* refused_ = nullptr;  // the box whose leaving was refused last
+    QString refusedText_;
     bool following_ = false;
 };
 
