@@ -28,6 +28,16 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Marks a scan in progress for the scope.
+class ScanGuard {
+public:
+    explicit ScanGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScanGuard() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
 QString withoutTrailingDelimiter(QString path) {
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))) path.chop(1);
     return path;
@@ -69,6 +79,9 @@ void TFrmHyo4::listPage(bool next) {
 }
 
 void TFrmHyo4::DisplayNMFiles2() {
+    // The scan lets pending events run; none of them may start another.
+    if (scanning_) return;
+    ScanGuard guard(scanning_);
     RunReported([this] {
         WaitCursor wait;
         allFileCnt = 0;
@@ -94,6 +107,8 @@ void TFrmHyo4::DisplayNMFiles2() {
 }
 
 void TFrmHyo4::pageClicked(bool next) {
+    if (scanning_) return;
+    ScanGuard guard(scanning_);
     RunReported([this, next] {
         WaitCursor wait;
         allFileCnt = 0;

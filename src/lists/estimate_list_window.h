@@ -112,6 +112,7 @@ private:
     filelist::FileListPager pager_;
     int anchor_ = -1;
     bool shown_ = false;
+    bool scanning_ = false;
 
     QComboBox* eFldName = nullptr;
     QCheckBox* CbSubFld = nullptr;
