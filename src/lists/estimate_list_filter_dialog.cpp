@@ -65,6 +65,14 @@ QLineEdit* digitBox(QWidget* parent, const char* name, int maxLength) {
     return e;
 }
 
+TColumn gridColumn(const char* field, const char* title, int width) {
+    TColumn c;
+    c.FieldName = QString::fromLatin1(field);
+    c.Title = QString::fromUtf8(title);
+    c.Width = width;
+    return c;
+}
+
 QButtonGroup* radios(QWidget* parent, QGroupBox* box, const char* name, std::initializer_list<const char*> items) {
     auto* group = new QButtonGroup(parent);
     group->setObjectName(QString::fromLatin1(name));
@@ -175,11 +183,11 @@ void TFrmSibo::buildForm() {
     };
     const Def defs[3] = {
         {"４．提出先", "eTeiCD", 4, "lTisMei", "dbTis", &dbm_.TblTis, "fTeiCD", "fTei1", "\r\n提出先コード ",
-         {{"fTeiCD", "ｺｰﾄﾞ", 48}, {"fTei1", "提出先（上）", 200}, {"fTei2", "提出先（下）", 200}}},
+         {gridColumn("fTeiCD", "ｺｰﾄﾞ", 48), gridColumn("fTei1", "提出先（上）", 200), gridColumn("fTei2", "提出先（下）", 200)}},
         {"５．担当者", "eTanCD", 3, "lTMei", "dbTnt", &dbm_.TblTnt, "fTanCD", "fTMei", "\r\n担当者コード ",
-         {{"fTanCD", "ｺｰﾄﾞ", 48}, {"fTMei", "担当者名", 200}}},
+         {gridColumn("fTanCD", "ｺｰﾄﾞ", 48), gridColumn("fTMei", "担当者名", 200)}},
         {"６．自社名", "eSyaCD", 4, "lSyaMei", "DBGrid1", &dbm_.TblSya, "fCD", "fMei1", "\r\n自社名コード ",
-         {{"fCD", "ｺｰﾄﾞ", 48}, {"fMei1", "社名", 200}, {"fMei2", "名称２", 200}}},
+         {gridColumn("fCD", "ｺｰﾄﾞ", 48), gridColumn("fMei1", "社名", 200), gridColumn("fMei2", "名称２", 200)}},
     };
     auto* masters = new QHBoxLayout;
     for (size_t i = 0; i < 3; ++i) {

@@ -64,7 +64,9 @@ TEST(FileListHeaders, EveryVersionGivesTheSeventeenCells) {
                                    dir.path(), ""};
         for (int col = 0; col < kColumnCount; ++col)
             EXPECT_EQ(row->cells[col], expected[col]) << c.name << " column " << col;
-        if (!row->cells[kColBirth].isEmpty()) EXPECT_EQ(row->cells[kColBirth].size(), 10);
+        if (!row->cells[kColBirth].isEmpty()) {
+            EXPECT_EQ(row->cells[kColBirth].size(), 10);
+        }
     }
 }
 

@@ -73,7 +73,9 @@ TEST(FileListStatus, TextsOfEveryFilterPiece) {
         EXPECT_EQ(t.panel0, QString::fromUtf8(c.panel0)) << c.what;
         EXPECT_EQ(t.panel1, QString::fromUtf8(c.panel1)) << c.what;
         EXPECT_EQ(t.labelVisible, c.label) << c.what;
-        if (c.label) EXPECT_EQ(t.label, QStringLiteral("　表示設定中　") + t.panel0) << c.what;
+        if (c.label) {
+            EXPECT_EQ(t.label, QStringLiteral("　表示設定中　") + t.panel0) << c.what;
+        }
     }
 }
 
