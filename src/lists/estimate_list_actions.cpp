@@ -91,6 +91,7 @@ void TFrmHyo4::DisplayNMFiles2() {
         anchor_ = -1;
         panels_[0]->setText(QStringLiteral("ファイル検索スタート"));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        pager_.setFiles({});
         pager_.setFiles(listFolderFiles(RootPath, CbSubFld->isChecked()));
         panels_[0]->setText(QStringLiteral("表示準備中"));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

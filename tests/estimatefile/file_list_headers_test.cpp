@@ -163,6 +163,8 @@ TEST(FileListHeaders, FolderWalkSkipsSymbolicLinks) {
     EXPECT_EQ(listFolderFiles(dir.path(), false), QStringList({p + "a.nm8", p + "b.nm8"}));
     EXPECT_EQ(listFolderFiles(dir.path(), true),
               QStringList({p + "a.nm8", p + "b.nm8", p + "sub/c.nm8", p + "sub/deeper/d.nm8"}));
+    EXPECT_THROW(listFolderFiles(p + "missing", false), Error);
+    EXPECT_THROW(listFolderFiles(p + "a.nm8", false), Error);
 }
 
 TEST(FileListTotals, AmountsByTaxModeAndVersion) {

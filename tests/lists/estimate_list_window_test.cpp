@@ -93,6 +93,11 @@ TEST_F(EstimateListWindow, BrowseAndBackupModesListTheirOwnFiles) {
     EXPECT_EQ(recorder.beeps, 1);
     EXPECT_TRUE(recorder.shown.empty());
     EXPECT_EQ(none->result(), 0);
+
+    none->changeFolder(empty.path() + "/missing");
+    EXPECT_EQ(recorder.texts().last(), "\nフォルダ " + empty.path() + "/missing を開けません。");
+    EXPECT_EQ(none->model().rowCount(), 1);
+    EXPECT_EQ(none->statusText(1), "全ファイル数＝0 : 対象ファイル数＝0");
 }
 
 TEST_F(EstimateListWindow, TitlesAndSortBox) {

@@ -1,6 +1,8 @@
 // Folder walk, paging and the row of one file.
 #include "estimatefile/filelist/list_scan.h"
 
+#include "platform/errors.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,8 +24,11 @@ void collect(const QString& folder, bool subFolders, QStringList& out) {
 }  // namespace
 
 QStringList listFolderFiles(const QString& root, bool subFolders) {
+    const QFileInfo folder(root);
+    if (root.isEmpty() || !folder.isDir() || !folder.isReadable() || !folder.isExecutable())
+        throw Error(QStringLiteral("\nフォルダ %1 を開けません。").arg(root));
     QStringList out;
-    if (!root.isEmpty()) collect(root, subFolders, out);
+    collect(root, subFolders, out);
     return out;
 }
 

@@ -14,7 +14,9 @@ namespace nm::filelist {
 
 // Every file of `root`, and of its sub-folders at any depth when
 // `subFolders`, in a stable order (names within a folder, a folder's files
-// before its sub-folders). Symbolic links are neither listed nor followed.
+// before its sub-folders). Symbolic links are neither listed nor followed;
+// a sub-folder that cannot be read is passed over. Raises Error when `root`
+// is no folder that can be read.
 QStringList listFolderFiles(const QString& root, bool subFolders);
 
 // What decides whether and how a file is listed.
