@@ -5,6 +5,7 @@
 
 #include "layoutobjects/device_geometry.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -51,11 +52,20 @@ public:
     // Sort keys (band x 1000 + drawing order) followed by the object names.
     QStringList DrawOrder;
 
-    // The object of that name among the form's objects, or null.
+    // The object of that name among the form's objects, or null. Looked up
+    // in an index of the names, made again after objects came or went.
     template <typename T = QWidget>
     T* Find(const QString& name) const {
-        return findChild<T*>(name);
+        return dynamic_cast<T*>(FindWidget(name));
     }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* FindWidget(const QString& name) const;
+    mutable QHash<QString, QWidget*> index_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace nm
