@@ -527,12 +527,12 @@ QByteArray CollectPictureData(const LayoutFile& file, size_t first, int number) 
     return data;
 }
 
-bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString& folder,
+bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString& path,
                        const LayoutLoadContext& context, QString* error) {
     try {
-        Reader(form, file, folder, context).Run();
+        Reader(form, file, QFileInfo(path).absolutePath(), context).Run();
     } catch (const Damaged&) {
-        if (error) *error = LayoutDamagedMessage(QString());
+        if (error) *error = LayoutDamagedMessage(path);
         return false;
     }
     const TPageModel& page = form.Page;
@@ -553,12 +553,7 @@ bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext
         if (error) *error = QStringLiteral("レイアウトファイルを開けません。\r\n%1").arg(path);
         return false;
     }
-    if (!ReadLayoutFile(path, &file, error)) return false;
-    if (!LoadLayoutRecords(form, file, QFileInfo(path).absolutePath(), context, error)) {
-        if (error) *error = LayoutDamagedMessage(path) + (error->contains("明細") ? "\r\n" + *error : QString());
-        return false;
-    }
-    return true;
+    return ReadLayoutFile(path, &file, error) && LoadLayoutRecords(form, file, path, context, error);
 }
 
 }  // namespace nm

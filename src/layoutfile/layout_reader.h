@@ -30,9 +30,9 @@ struct LayoutLoadContext {
 
 bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext& context,
                  QString* error);
-// The same from records already read; `folder` is where pictures named by
-// older layouts lie.
-bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString& folder,
+// The same from records already read from `path` (beside which older
+// layouts keep their pictures).
+bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString& path,
                        const LayoutLoadContext& context, QString* error);
 
 // The picture data of picture `number` from the kind 16 records starting at
