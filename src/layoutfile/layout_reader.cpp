@@ -1,6 +1,8 @@
 // The reader of 225-byte layouts.
 #include "layoutfile/layout_reader.h"
 
+#include "layoutfile/layout_building.h"
+
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_styles.h"
 #include "layoutobjects/hiroi_grid.h"
@@ -23,11 +25,6 @@ namespace nm {
 using namespace layout;
 
 namespace {
-
-constexpr int kMinFontSize = 1;
-constexpr int kMaxFontSize = 1638;
-
-struct Damaged {};
 
 class Reader {
 public:
@@ -66,22 +63,6 @@ private:
     void Sort(int band, int z, const QString& name) {
         form_.DrawOrder << QString::number(band * 1000 + z) + name;
     }
-    static int Digit(int byte) {
-        if (byte == 0) return 1;
-        if (byte < '0' || byte > '9') throw Damaged();
-        return byte == '0' ? 1 : byte - '0';
-    }
-    static LayoutFont Font(const QString& name, int64_t size, int style, uint32_t color) {
-        if (size < kMinFontSize || size > kMaxFontSize) throw Damaged();
-        LayoutFont f;
-        f.Name = name;
-        f.Size = int(size);
-        f.Style = style & 0x0F;
-        f.Color = LayoutColor(color);
-        return f;
-    }
-    void AddCompanions(TNMLabelEx& label, int item);
-    TNMLabelEx* Companion(const TNMLabelEx& label, QChar suffix);
     // The top of the detail area of a layout, for grids that run over it.
     int DetailTop(int layout) const {
         const int l = std::clamp(layout, 1, 7);
@@ -107,7 +88,7 @@ QWidget* Reader::Panel(int band) const {
 }
 
 void Reader::Header(const LayoutRecord& r) {
-    page_.RepKind = Digit(int(r.Int(header::ReportKind)));
+    page_.RepKind = ReportDigit(int(r.Int(header::ReportKind)));
     if (const int left = int(r.Int(header::LeftMargin))) page_.Qr0_Page_LeftMargin = left;
     page_.Qr0_Page_TopMargin = int(r.Int(header::TopMargin));
     page_.Qr0_Page_RightMargin = int(r.Int(header::RightMargin));
@@ -142,7 +123,7 @@ void Reader::Header(const LayoutRecord& r) {
     page_.rJiyoM1 = r.Text(header::rJiyoM1);
     page_.rJiyoM2 = r.Text(header::rJiyoM2);
     page_.rZenM1 = r.Text(header::rZenM1);
-    page_.HeadSW = Digit(int(r.Int(header::HeadSW)));
+    page_.HeadSW = ReportDigit(int(r.Int(header::HeadSW)));
     page_.gTitle2 = r.Text(header::gTitle2);
     // Paper codes to the printer interface's paper numbers.
     const int paper = int(r.Int(header::Paper));
@@ -237,53 +218,10 @@ void Reader::Label(const LayoutRecord& r) {
     l->setObjectName(Next("LPr", band, layout));
     l->Transparent = true;
     l->SetCaption(r.Text(Caption));
-    l->SetFont(Font(r.Text(FontName), r.Int(FontSize), int(r.Int(label::FontStyle)), uint32_t(r.Int(FontColor))));
+    l->SetFont(LayoutFontOf(r.Text(FontName), r.Int(FontSize), int(r.Int(label::FontStyle)), uint32_t(r.Int(FontColor))));
     l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment), taCenter)));
     Place(l->Size, band, layout, int(r.Int(Left)), int(r.Int(Top)), int(r.Int(Width)), int(r.Int(Height)));
     Sort(band, int(r.Int(ZOrder)), l->objectName());
-}
-
-TNMLabelEx* Reader::Companion(const TNMLabelEx& label, QChar suffix) {
-    auto* c = new TNMLabelEx(label.parentWidget());
-    c->setObjectName(label.objectName() + suffix);
-    c->Transparent = true;
-    c->SetCaption(" ");
-    c->SetAlignment(label.Alignment());
-    c->SetFont(label.Font());
-    c->setGeometry(label.geometry());
-    c->Size = label.Size;
-    return c;
-}
-
-void Reader::AddCompanions(TNMLabelEx& label, int item) {
-    if (item == 29 || item == 30) Companion(label, 'C');
-    static const int kFraction[] = {27, 29, 45, 46, 69, 71, 106};
-    if (!page_.rSyousu || label.Alignment() != taRightJustify ||
-        std::find(std::begin(kFraction), std::end(kFraction), item) == std::end(kFraction))
-        return;
-    const bool quantity = item == 27 || item == 45 || item == 69;
-    const int decimals = quantity ? context_.suSyo : context_.tanSyo;
-    if (decimals == 0) return;
-    if (item != 29) {
-        TNMLabelEx* c = Companion(label, 'C');
-        c->SetMAuto(label.MAuto());
-        c->SetShowYen(label.ShowYen());
-        c->SetShowKanma(label.ShowKanma());
-        c->SetFontSpace(label.FontSpace());
-    }
-    TNMLabelEx* b = Companion(label, 'B');
-    // Room for the point and the fraction digits, measured in the label's
-    // font on the form's (screen) canvas and kept in 0.1 mm for printing.
-    DrawingDevice& screen = ScreenMeasureDevice();
-    SelectLayoutFont(screen, label.Font());
-    const QString digits = quantity ? QStringLiteral(".000").left(context_.suSyo + 1)
-                                    : QStringLiteral(".0").left(context_.tanSyo + 1);
-    const int w = RoundHalfAway(PixelsToMm(screen.TextWidth(digits)) * 10.0L);
-    if (label.MAuto()) label.Size.SetLeft(int16_t(label.Size.Left() - w));
-    else label.Size.SetWidth(int16_t(label.Size.Width() - w));
-    b->Size = label.Size;
-    b->Size.SetLeft(int16_t(label.Size.Left() + label.Size.Width()));
-    b->Size.SetWidth(int16_t(w));
 }
 
 void Reader::Items(const LayoutRecord& r) {
@@ -298,7 +236,7 @@ void Reader::Items(const LayoutRecord& r) {
         l->SetCaption(" ");
         l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment, i), taCenter)));
         if (item == 26) l->setProperty("Tag", int(r.Int(Alignment, i)));
-        l->SetFont(Font(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(items::FontStyle, i)), uint32_t(r.Int(FontColor, i))));
+        l->SetFont(LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(items::FontStyle, i)), uint32_t(r.Int(FontColor, i))));
         Place(l->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
               int(r.Int(Height, i)));
         l->HsyCD = int16_t(r.Int(HsyCD, i));
@@ -310,7 +248,7 @@ void Reader::Items(const LayoutRecord& r) {
         l->SetWordWrap(wrap == 1 || wrap > 2);
         Sort(band, int(r.Int(ZOrder, i)), l->objectName());
         if (item >= 7 && item <= 9) l->SetCaption(itemTexts_[item - 7]);
-        AddCompanions(*l, item);
+        AddCompanions(*l, item, page_, context_, true);
     }
 }
 
@@ -320,7 +258,7 @@ void Reader::LineGrids(const LayoutRecord& r) {
         const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
         if (band == 0) break;
         const int cols = int(r.Int(ColCount, i));
-        if (cols > TNMLineGridEx::kMaxColumns) throw Damaged();
+        if (cols > TNMLineGridEx::kMaxColumns) throw LayoutDamaged();
         auto* grid = new TNMLineGridEx(form_.NMBand1);
         grid->setObjectName(Next("GPr", band, layout));
         ApplyGridStyle(*grid, r, Style, i);
@@ -433,34 +371,10 @@ void Reader::Finish() {
         auto* item = form_.Find<TNMLabelEx>(QString("KPr2%1293").arg(l));
         if (image && item) item->resize(image->size());
     }
-    // Drawing order: sorted keys, later entries above earlier ones; in older
-    // layouts detail grids sort before other objects of equal key.
-    QStringList order = form_.DrawOrder;
-    const bool old = page_.Version < 800;
-    auto swapPrefix = [](QString& e, const QString& from, const QString& to) {
-        const int at = e.indexOf(from);
-        if (at >= 0) e.replace(at, from.size(), to);
-    };
-    if (old) for (QString& e : order) swapPrefix(e, "MPr", "APr");
-    std::stable_sort(order.begin(), order.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    if (old) for (QString& e : order) swapPrefix(e, "APr", "MPr");
-    form_.DrawOrder = order;
-    for (int i = 1; i < order.size(); ++i) {
-        QString name = order[i];
-        while (!name.isEmpty() && name[0].isDigit()) name.remove(0, 1);
-        for (const QString& n : {name, name + "B", name + "C"})
-            if (QWidget* w = form_.Find(n)) w->raise();
-    }
-    for (QWidget* w : form_.findChildren<QWidget*>()) {
-        const QString code = w->objectName().mid(3, 2);
-        if (code == "12") page_.Pg2HFlg = true;
-        if (code == "42") page_.Pg2CFlg = true;
-        if (code == "22") page_.Pg2DFlg = true;
-        if (code == "32") page_.Pg2FFlg = true;
-    }
-    page_.Page2Flg = page_.Pg2HFlg || page_.Pg2CFlg || page_.Pg2DFlg || page_.Pg2FFlg;
+    // Drawing order: later entries above earlier ones; in older layouts
+    // detail grids sort before other objects of equal key.
+    RaiseInDrawingOrder(form_, page_.Version < 800, 1);
+    SetLayoutTwoFlags(form_);
     // Band sources: layout 2 takes what it does not define from layout 1,
     // layouts 3-7 from layout 2.
     for (int l = 1; l <= 2; ++l)
@@ -531,19 +445,11 @@ bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString&
                        const LayoutLoadContext& context, QString* error) {
     try {
         Reader(form, file, QFileInfo(path).absolutePath(), context).Run();
-    } catch (const Damaged&) {
+    } catch (const LayoutDamaged&) {
         if (error) *error = LayoutDamagedMessage(path);
         return false;
     }
-    const TPageModel& page = form.Page;
-    for (int l = 1; l <= 7; ++l) {
-        // A page with no row for the detail lines would never end the print.
-        if (page.PgGyo[l] < 0 || (l >= 2 && page.PgGyo[l] == 0)) {
-            if (error) *error = QStringLiteral("レイアウトの明細行数が正しくありません。\r\n明細を印刷する行がありません。");
-            return false;
-        }
-    }
-    return true;
+    return CheckDetailRows(form.Page, error);
 }
 
 bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext& context,

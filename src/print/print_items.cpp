@@ -26,12 +26,6 @@ int64_t ParseAmountText(const QString& text) {
 
 namespace {
 
-bool InRanges(int item, std::initializer_list<std::pair<int, int>> ranges) {
-    for (auto [from, to] : ranges)
-        if (item >= from && item <= to) return true;
-    return false;
-}
-
 TNMLabelEx* Item(TLayoutForm& form, int key, int item, const QString& suffix = QString()) {
     return form.Find<TNMLabelEx>(QString("KPr%1").arg(key * 1000 + item) + suffix);
 }
@@ -46,16 +40,6 @@ QString FractionPattern(int decimals) {
 }
 
 }  // namespace
-
-bool DefaultShowKanma(int item) {
-    return item == 27 || item == 29 || item == 30 || item == 33 || item == 34 || item == 69 ||
-           item == 71 || item == 74 || item == 75 || item == 77 || item == 141 ||
-           InRanges(item, {{11, 14}, {44, 48}, {51, 65}, {79, 97}, {103, 126}});
-}
-
-bool DefaultShowYen(int item) {
-    return item == 44 || InRanges(item, {{11, 14}, {53, 65}});
-}
 
 void SetNumPrintItem(TLayoutForm& form, int key, int item, int64_t value, int align, int decimals,
                      int trim, int zeroBlank) {

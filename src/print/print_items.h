@@ -6,6 +6,8 @@
 // the amount pattern "#0", or "#" when zero amounts stay blank.
 #pragma once
 
+#include "layoutfile/item_defaults.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -22,10 +24,6 @@ class TLayoutForm;
 // even); 0 for an empty text and for any text that is no plain number
 // ("12a", "-", "1.2.3"). Thousands separators are ignored.
 int64_t ParseAmountText(const QString& text);
-
-// The number options of print items in layouts that carry none.
-bool DefaultShowKanma(int item);
-bool DefaultShowYen(int item);
 
 // Writes a fixed-point value into item `item` of band-layout key `key`
 // (band x 10 + layout), and, with decimal alignment (`align` 1) of a
