@@ -34,6 +34,7 @@ struct TPageModel {
     int rRuiKu = 0;
     QString YMDFormat1 = QStringLiteral("yy/mm/dd"), YMDFormat2 = QStringLiteral("mm/dd");
     int GyoHeight = 0, QRBand1_Size_Height = 0, QRBand2_Size_Height = 0;
+    int rGyo1 = 0, rGyo2 = 0, Pg2Height = 0, Pg2DHeight = 0;  // old layouts
     int Pg1HHeight = 0, Pg1CHeight = 0, Pg1DHeight = 0, Pg1FHeight = 0;
     bool HyosiSW = false;
     PerLayout<int> PgGyo{}, PgHHeight{}, PgCHeight{}, PgDHeight{}, PgFHeight{};

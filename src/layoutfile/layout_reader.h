@@ -35,6 +35,13 @@ bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext
 bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString& path,
                        const LayoutLoadContext& context, QString* error);
 
+// Reading an old layout of 193-byte records (".nrp"): lengths in
+// millimetres become 0.1 mm; a length that is no number or lies beyond the
+// 16-bit range is damage. `fPixel` is the screen resolution at which layouts
+// before version 202 placed their ruled-grid rules.
+bool FileLoad(TLayoutForm& form, const QString& path, int fPixel, const LayoutLoadContext& context,
+              QString* error);
+
 // The picture data of picture `number` from the kind 16 records starting at
 // record `first`: the chunks of consecutive records of that number, at most
 // the stated total and never more than those records hold.
