@@ -204,6 +204,17 @@ void FillPrintItems(TLayoutForm& form, const HeaderField& header, const FillOpti
             {350, "fTa4Gen"}};
         for (auto [item, field] : kTotals) amount(item, num(field));
     }
+    if (options.repKind != 4 && options.company) {
+        static const std::pair<int, const char*> kCompany[] = {
+            {145, "fMei1"}, {146, "fMei2"}, {147, "fMei3"}, {148, "fAdd1"}, {149, "fAdd2"},
+            {152, "fTel1"}, {153, "fTel2"}, {151, "fYubin"}, {320, "fMail"}, {321, "fURL"},
+            {352, "fTNo"}};
+        for (auto [item, field] : kCompany) put(item, options.company(field).toString());
+    }
+    if (options.memo1) put(144, *options.memo1);
+    if (options.memo2) put(336, *options.memo2);
+    put(334, options.memoTitle1);
+    put(335, options.memoTitle2);
     put(351, text("fZRitsu"));
 
     for (int layout = 1; layout <= 7; ++layout) {

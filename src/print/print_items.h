@@ -60,6 +60,14 @@ struct FillOptions {
     int zeroBlank = 0;  // rKin0
     bool printDate = true;
     QDate today = QDate::currentDate();
+    // The own company row (M10SYA.db) whose fCD is the header's fSyaCD;
+    // unset when there is none.
+    HeaderField company;
+    // fMemo of the estimate's memo pages 0 and 1 (M9memo.db); unset when
+    // the page has no row.
+    std::optional<QString> memo1, memo2;
+    // The main window's memo titles ("Memo1Str", "Memo2Str").
+    QString memoTitle1 = QStringLiteral("メモ1"), memoTitle2 = QStringLiteral("メモ2");
 };
 
 // Fills the estimate-level items of band `band` in layouts 1 to 7: title,

@@ -1,4 +1,5 @@
 // Numbers formatted by patterns.
+#include "common/format_date.h"
 #include "common/format_float.h"
 
 #include <gtest/gtest.h>
@@ -27,4 +28,22 @@ TEST(FormatFloat, FollowsThePatternSections) {
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.text))
             << c.pattern << " " << c.value;
+}
+
+TEST(FormatDateText, MonthsDaysYearsAndEras) {
+    const QDate day(2024, 3, 5);
+    const EraOfDate era{QStringLiteral("令和"), 6};
+    struct Case { const char* pattern; const char* text; };
+    const Case cases[] = {
+        {"yyyy/mm/dd", "2024/03/05"},
+        {"yy/mm/dd", "24/03/05"},
+        {"ee/mm/dd", "06/03/05"},
+        {"mm/dd", "03/05"},
+        {"yyyy.m.d", "2024.3.5"},
+        {"ggge\"年\"m\"月\"d\"日\"", "令和6年3月5日"},
+        {"g", "令"},
+        {"yyyy", "2024"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDateText(QString::fromUtf8(c.pattern), day, era), QString::fromUtf8(c.text)) << c.pattern;
 }

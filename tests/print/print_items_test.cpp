@@ -127,3 +127,35 @@ TEST(FillPrintItems, DatesTextsAndLayouts) {
     FillPrintItems(g.form, [&](const char* field) { return values.value(field); }, options, 3);
     EXPECT_EQ(g["KPr31036"], " ");
 }
+
+TEST(FillPrintItems, OwnCompanyAndMemoPages) {
+    const auto names = {"KPr11145", "KPr11148", "KPr11352", "KPr11144", "KPr11336", "KPr11334"};
+    const QVariantMap company{{"fMei1", QStringLiteral("株式会社ネモリア")}, {"fAdd1", QStringLiteral("東京都")},
+                              {"fTNo", "T1234567890123"}};
+    const QVariantMap header;
+    {
+        Form f(names);
+        FillOptions options;
+        options.company = [&](const char* field) { return company.value(field); };
+        options.memo1 = QStringLiteral("一行目\r\n二行目");
+        options.memoTitle1 = QStringLiteral("特記事項");
+        FillPrintItems(f.form, [&](const char* field) { return header.value(field); }, options, 1);
+        EXPECT_EQ(f["KPr11145"], QStringLiteral("株式会社ネモリア"));
+        EXPECT_EQ(f["KPr11148"], QStringLiteral("東京都"));
+        EXPECT_EQ(f["KPr11352"], "T1234567890123");
+        EXPECT_EQ(f["KPr11144"], QStringLiteral("一行目\r\n二行目"));
+        EXPECT_EQ(f["KPr11336"], " ");  // no memo page 1
+        EXPECT_EQ(f["KPr11334"], QStringLiteral("特記事項"));
+    }
+    {
+        // No own company row, or the item master list: the items keep their text.
+        Form f(names);
+        FillOptions options;
+        FillPrintItems(f.form, [&](const char* field) { return header.value(field); }, options, 1);
+        EXPECT_EQ(f["KPr11145"], " ");
+        options.company = [&](const char* field) { return company.value(field); };
+        options.repKind = 4;
+        FillPrintItems(f.form, [&](const char* field) { return header.value(field); }, options, 1);
+        EXPECT_EQ(f["KPr11145"], " ");
+    }
+}
