@@ -1,0 +1,136 @@
+// The numeric pattern formatter.
+#include "common/format_float.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+
+namespace nm {
+
+namespace {
+
+// The pattern's sections, split at ";" outside quotes.
+QStringList Sections(const QString& pattern) {
+    QStringList sections{QString()};
+    QChar quote;
+    for (QChar c : pattern) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ';') {
+            sections << QString();
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+struct Section {
+    QString prefix;    // literals before the first digit
+    QString suffix;    // literals after the digits
+    int minInteger = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    bool thousands = false;
+    bool hasDigits = false;
+};
+
+Section Parse(const QString& text) {
+    Section s;
+    bool afterPoint = false;
+    bool digitsEnded = false;
+    QChar quote;
+    for (QChar c : text) {
+        QString* literal = s.hasDigits ? &s.suffix : &s.prefix;
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            else *literal += c;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            if (s.hasDigits) digitsEnded = true;
+        } else if ((c == '0' || c == '#') && !digitsEnded) {
+            s.hasDigits = true;
+            if (afterPoint) {
+                ++s.maxDecimals;
+                if (c == '0') s.minDecimals = s.maxDecimals;
+            } else if (c == '0') {
+                ++s.minInteger;
+            }
+        } else if (c == '.' && !afterPoint && !digitsEnded) {
+            afterPoint = true;
+            s.hasDigits = true;
+        } else if (c == ',' && !afterPoint && !digitsEnded) {
+            s.thousands = true;
+        } else {
+            if (s.hasDigits) digitsEnded = true;
+            *literal += c;
+        }
+    }
+    return s;
+}
+
+QString GroupThousands(const QString& digits) {
+    QString out;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// |value| rounded half away from zero to `decimals`, as integer and
+// fraction digit strings.
+void Digits(double value, int decimals, QString* integer, QString* fraction) {
+    const long double scaled = std::round(std::fabs(static_cast<long double>(value)) *
+                                          std::pow(10.0L, decimals));
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0Lf", scaled);
+    QString all = QString::fromLatin1(buffer);
+    if (all.size() <= decimals) all = QString(decimals - all.size() + 1, '0') + all;
+    *integer = all.left(all.size() - decimals);
+    *fraction = all.right(decimals);
+}
+
+QString FormatSection(const Section& s, double value) {
+    if (!s.hasDigits) return s.prefix + s.suffix;
+    QString integer, fraction;
+    Digits(value, s.maxDecimals, &integer, &fraction);
+    while (fraction.size() > s.minDecimals && fraction.endsWith('0')) fraction.chop(1);
+    while (integer.startsWith('0')) integer.remove(0, 1);
+    if (integer.size() < s.minInteger) integer = QString(s.minInteger - integer.size(), '0') + integer;
+    if (s.thousands) integer = GroupThousands(integer);
+    QString number = integer;
+    if (!fraction.isEmpty()) number += '.' + fraction;
+    return s.prefix + number + s.suffix;
+}
+
+bool RoundsToZero(double value, const Section& s) {
+    QString integer, fraction;
+    Digits(value, s.maxDecimals, &integer, &fraction);
+    return !(integer + fraction).contains(QRegularExpression("[1-9]"));
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& pattern, double value) {
+    if (std::isnan(value) || std::isinf(value)) return QString::number(value);
+    const QStringList texts = Sections(pattern);
+    const Section positive = Parse(texts[0]);
+    if (value == 0 && texts.size() >= 3 && !texts[2].isEmpty())
+        return FormatSection(Parse(texts[2]), 0);
+    if (value < 0) {
+        if (texts.size() >= 2 && !texts[1].isEmpty()) return FormatSection(Parse(texts[1]), value);
+        if (RoundsToZero(value, positive)) return FormatSection(positive, 0);
+        return '-' + FormatSection(positive, value);
+    }
+    return FormatSection(positive, value);
+}
+
+}  // namespace nm

@@ -1,0 +1,85 @@
+// Drawing through QPainter.
+#include "device/painter_device.h"
+
+#include "device/device_fonts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace nm {
+
+namespace {
+
+QRect ToQRect(const DeviceRect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+}  // namespace
+
+QPen PainterPen(const QPen& pen) {
+    QPen p = pen;
+    p.setCosmetic(false);
+    p.setWidth(std::max(1, pen.width()));
+    p.setCapStyle(Qt::SquareCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    return p;
+}
+
+void PainterDevice::UsePen() {
+    painter_->setPen(PainterPen(Pen()));
+    painter_->setBrush(Qt::NoBrush);
+}
+
+void PainterDevice::DrawLine(int x1, int y1, int x2, int y2) {
+    if (!painter_ || Pen().style() == Qt::NoPen) return;
+    UsePen();
+    painter_->drawLine(x1, y1, x2, y2);
+}
+
+void PainterDevice::FillRect(const DeviceRect& rect) {
+    if (!painter_ || Brush().style() == Qt::NoBrush) return;
+    painter_->fillRect(ToQRect(rect), Brush());
+}
+
+void PainterDevice::Ellipse(const DeviceRect& rect) {
+    if (!painter_) return;
+    painter_->setPen(Pen().style() == Qt::NoPen ? QPen(Qt::NoPen) : PainterPen(Pen()));
+    painter_->setBrush(Brush());
+    painter_->drawEllipse(ToQRect(rect));
+}
+
+void PainterDevice::StretchDraw(const DeviceRect& rect, const QImage& image) {
+    if (!painter_ || image.isNull()) return;
+    painter_->drawImage(ToQRect(rect), image);
+}
+
+void PainterDevice::SetClipRect(const DeviceRect& rect) {
+    if (painter_) painter_->setClipRect(ToQRect(rect));
+}
+
+void PainterDevice::ResetClip() {
+    if (painter_) painter_->setClipping(false);
+}
+
+void PainterDevice::DrawTextLine(int x, int y, const QString& text) {
+    if (!painter_) return;
+    QFont font = ToQFont(Font());
+    const QFontMetrics metrics(font, painter_->device());
+    if (Brush().style() != Qt::NoBrush)
+        painter_->fillRect(QRect(x, y, MeasureTextWidth(text), metrics.height()), Brush().color());
+    if (CharacterExtra() != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, CharacterExtra());
+    painter_->setFont(font);
+    painter_->setPen(Font().color);
+    painter_->drawText(x, y + metrics.ascent(), text);
+}
+
+int PainterDevice::MeasureTextWidth(const QString& text) {
+    const QFontMetrics metrics(ToQFont(Font()), painter_ ? painter_->device() : nullptr);
+    return metrics.horizontalAdvance(text) + CharacterExtra() * static_cast<int>(text.size());
+}
+
+int PainterDevice::MeasureLineHeight() {
+    return QFontMetrics(ToQFont(Font()), painter_ ? painter_->device() : nullptr).height();
+}
+
+}  // namespace nm

@@ -1,0 +1,465 @@
+// The reader of 225-byte layouts.
+#include "layoutfile/layout_reader.h"
+
+#include "layoutfile/layout_building.h"
+
+#include "layoutfile/layout_fields.h"
+#include "layoutfile/layout_styles.h"
+#include "layoutobjects/hiroi_grid.h"
+#include "layoutobjects/image_ex.h"
+#include "layoutobjects/label_ex.h"
+#include "layoutobjects/line_grid_ex.h"
+#include "layoutobjects/meisai_grid_ex.h"
+#include "layoutobjects/screen_units.h"
+#include "layoutobjects/shape_ex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+
+namespace nm {
+
+using namespace layout;
+
+namespace {
+
+class Reader {
+public:
+    Reader(TLayoutForm& form, const LayoutFile& file, const QString& folder,
+           const LayoutLoadContext& context)
+        : form_(form), file_(file), folder_(folder), context_(context), page_(form.Page) {}
+
+    void Run();
+
+private:
+    void Header(const LayoutRecord& r);
+    void Texts(const LayoutRecord& r);
+    void Shapes(const LayoutRecord& r);
+    void Images(const LayoutRecord& r);
+    void Label(const LayoutRecord& r);
+    void Items(const LayoutRecord& r);
+    void LineGrids(const LayoutRecord& r);
+    void Meisai(const LayoutRecord& r);
+    void Hiroi(const LayoutRecord& r);
+    void LayoutTable(const LayoutRecord& r);
+    void Picture(size_t index);
+    void Finish();
+
+    QWidget* Panel(int band) const;
+    QString Next(const char* prefix, int band, int layout) {
+        return QString("%1%2%3%4").arg(prefix).arg(band).arg(layout).arg(running_++);
+    }
+    template <typename Size>
+    void Place(Size& size, int band, int layout, int left, int top, int width, int height) const {
+        size.SetLeft(int16_t(left));
+        size.SetTop(int16_t(band == 4 ? top + HeadHeight(layout) : top));
+        size.SetWidth(int16_t(width));
+        size.SetHeight(int16_t(height));
+    }
+    int HeadHeight(int layout) const { return layout >= 1 && layout <= 7 ? page_.PgHHeight[layout] : 0; }
+    void Sort(int band, int z, const QString& name) {
+        form_.DrawOrder << QString::number(band * 1000 + z) + name;
+    }
+    // The top of the detail area of a layout, for grids that run over it.
+    int DetailTop(int layout) const {
+        const int l = std::clamp(layout, 1, 7);
+        return page_.PgHHeight[l] + page_.PgCHeight[l] + page_.Qr0_Page_TopMargin;
+    }
+
+    TLayoutForm& form_;
+    const LayoutFile& file_;
+    QString folder_;
+    const LayoutLoadContext& context_;
+    TPageModel& page_;
+    int running_ = 0;
+    QString itemTexts_[3];
+    QHash<int, QString> pictures_;  // picture number -> image object
+    TNMMeisaiGridEx* grid_ = nullptr;
+    int column_ = 0;
+};
+
+QWidget* Reader::Panel(int band) const {
+    if (band == 1 || band == 4) return form_.NMBand1;
+    if (band == 2 || band == 3) return form_.NMBand2;
+    return &form_;
+}
+
+void Reader::Header(const LayoutRecord& r) {
+    page_.RepKind = ReportDigit(int(r.Int(header::ReportKind)));
+    if (const int left = int(r.Int(header::LeftMargin))) page_.Qr0_Page_LeftMargin = left;
+    page_.Qr0_Page_TopMargin = int(r.Int(header::TopMargin));
+    page_.Qr0_Page_RightMargin = int(r.Int(header::RightMargin));
+    page_.Qr0_Page_BottomMargin = int(r.Int(header::BottomMargin));
+    page_.PgSta = int(r.Int(header::PgSta));
+    page_.PgInt = int(r.Int(header::PgInt));
+    page_.PgPat = int(r.Int(header::PgPat));
+    page_.rSu1 = int(r.Int(header::rSu1));
+    page_.rSyo0 = int(r.Int(header::rSyo0));
+    page_.rSyousu = r.Int(header::rSyousu) != 0;
+    page_.rSu0 = int(r.Int(header::rSu0));
+    page_.rTan0 = int(r.Int(header::rTan0));
+    page_.rKin0 = int(r.Int(header::rKin0));
+    page_.PgGyo[1] = int(r.Int(header::Rows1));
+    page_.PgGyo[2] = int(r.Int(header::Rows2));
+    page_.HyosiSW = page_.PgGyo[1] == 0;
+    const bool colHead = r.Int(header::ColHeadUsed) != 0;
+    const int detail1 = int(r.Int(header::DetailHeight1));
+    page_.GyoHeight = page_.QRBand2_Size_Height = page_.Pg1DHeight = page_.PgDHeight[1] = detail1;
+    page_.Pg1HHeight = page_.PgHHeight[1] = int(r.Int(header::HeadHeight1));
+    page_.Pg1CHeight = page_.PgCHeight[1] = colHead ? int(r.Int(header::ColHeadHeight1)) : 0;
+    page_.Pg1FHeight = page_.PgFHeight[1] = int(r.Int(header::FootHeight1));
+    page_.PgHHeight[2] = int(r.Int(header::HeadHeight2));
+    page_.PgCHeight[2] = colHead ? int(r.Int(header::ColHeadHeight2)) : 0;
+    page_.PgDHeight[2] = int(r.Int(header::DetailHeight2));
+    page_.PgFHeight[2] = int(r.Int(header::FootHeight2));
+    page_.UseHead[2] = r.Int(header::UseHead2) != 0;
+    page_.UseGHead[2] = r.Int(header::UseGHead2) != 0;
+    page_.UseDetail[2] = r.Int(header::UseDetail2) != 0;
+    page_.UseFoot[2] = r.Int(header::UseFoot2) != 0;
+    page_.QRBand1_Size_Height = page_.Pg1HHeight + page_.Pg1CHeight;
+    page_.rJiyoM1 = r.Text(header::rJiyoM1);
+    page_.rJiyoM2 = r.Text(header::rJiyoM2);
+    page_.rZenM1 = r.Text(header::rZenM1);
+    page_.HeadSW = ReportDigit(int(r.Int(header::HeadSW)));
+    page_.gTitle2 = r.Text(header::gTitle2);
+    // Paper codes to the printer interface's paper numbers.
+    const int paper = int(r.Int(header::Paper));
+    static const int kNumbers[] = {13, 9, 12, 8};
+    if (paper >= 0 && paper <= 7) {
+        page_.Qr0_Page_PaperSize = kNumbers[paper % 4];
+    } else if (paper == 8 || paper == 9) {
+        page_.Qr0_Page_PaperSize = 256;
+        page_.Qr0_Width = (paper == 8 ? 10 : 15) * kScreenPixelsPerInch;
+        page_.Qr0_Height = 11 * kScreenPixelsPerInch;
+    } else if (paper == 10) {
+        page_.Qr0_Page_PaperSize = 256;
+        page_.Qr0_Page_Width = int(r.Int(header::PageWidth));
+        page_.Qr0_Page_Length = int(r.Int(header::PageLength));
+    }
+    page_.Landscape = paper >= 4 && paper <= 7;
+    page_.Version = int(r.Int(header::Version));
+    page_.rRuiKu = int(r.Int(header::rRuiKu));
+    const int sepByte = int(r.Int(header::DateSeparator));
+    const QString s = sepByte == 0 ? QStringLiteral("/") : QString(QChar(sepByte));
+    switch (r.Int(header::DateFormat)) {
+    case 0: page_.YMDFormat1 = "yyyy" + s + "mm" + s + "dd"; page_.YMDFormat2 = "yyyy"; break;
+    case 1: page_.YMDFormat1 = "yy" + s + "mm" + s + "dd"; page_.YMDFormat2 = "yy"; break;
+    case 2: page_.YMDFormat1 = "ee" + s + "mm" + s + "dd"; page_.YMDFormat2 = "ee"; break;
+    case 3: page_.YMDFormat1 = "mm" + s + "dd"; break;
+    default: break;
+    }
+}
+
+void Reader::Texts(const LayoutRecord& r) {
+    if (page_.RepKind != 4 && page_.RepKind != 6 && context_.estimatePrintKind == r.Kind()) {
+        itemTexts_[0] = r.Text(texts::Text1);
+        itemTexts_[1] = r.Text(texts::Text2);
+        itemTexts_[2] = r.Text(texts::Text3);
+    }
+    if (r.Kind() == kEstimateTexts) page_.rRepStr = r.Text(texts::RepeatMark);
+}
+
+void Reader::Shapes(const LayoutRecord& r) {
+    using namespace shapes;
+    for (int i = 0; i < kSlots; ++i) {
+        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
+        if (band == 0) break;
+        auto* shape = new TNMShapeEx(Panel(band));
+        shape->setObjectName(Next("SPr", band, layout));
+        shape->SetBrush(QBrush(LayoutColor(uint32_t(r.Int(BrushColor, i))), LayoutBrushStyle(int(r.Int(BrushStyle, i)))));
+        shape->SetPen(QPen(LayoutColor(uint32_t(r.Int(PenColor, i))), int(r.Int(PenWidth, i)),
+                           LayoutPenStyle(int(r.Int(PenStyle, i)))));
+        shape->SetShape(TNMShapeType(std::min<int64_t>(r.Int(ShapeType, i), nmsRightAndLeft)));
+        Place(shape->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
+              int(r.Int(Height, i)));
+        Sort(band, int(r.Int(ZOrder, i)), shape->objectName());
+    }
+}
+
+void Reader::Images(const LayoutRecord& r) {
+    using namespace images;
+    for (int i = 0; i < kSlots; ++i) {
+        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
+        if (band == 0) break;
+        auto* image = new TNMImageEx(Panel(band));
+        image->setObjectName(Next("IPr", band, layout));
+        Place(image->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
+              int(r.Int(Height, i)));
+        const QString n = r.Text(images::Picture, i);
+        if (n.size() == 8 && n.startsWith("KPr") && n.mid(5, 3) == "293") {
+            image->setObjectName("I" + n.mid(1));  // the place of the picture item
+        } else if (page_.Version < 800) {
+            // An older layout names a picture file beside it; a name that
+            // would reach outside the layout's folder is not followed.
+            const QFileInfo info(QDir(folder_).filePath(n));
+            if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && n != ".." &&
+                QFileInfo(info.absolutePath()) == QFileInfo(folder_)) {
+                QString path = info.filePath();
+                if (info.suffix().toLower() != "bmp") path = info.path() + "/" + info.completeBaseName() + ".jpg";
+                QFile f(path);
+                if (f.exists() && f.open(QIODevice::ReadOnly)) image->LoadPicture(f.readAll());
+            }
+        } else if (n.size() == 4 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; })) {
+            pictures_.insert(n.toInt(), image->objectName());
+        }
+        image->Stretch = r.Int(Stretch, i) != 0;
+        image->setAttribute(Qt::WA_TranslucentBackground, r.Int(Transparent, i) != 0);
+        Sort(band, int(r.Int(ZOrder, i)), image->objectName());
+    }
+}
+
+void Reader::Label(const LayoutRecord& r) {
+    using namespace label;
+    const int band = int(r.Int(Band)), layout = int(r.Int(Layout));
+    auto* l = new TNMLabelEx(Panel(band));
+    l->setObjectName(Next("LPr", band, layout));
+    l->Transparent = true;
+    l->SetCaption(r.Text(Caption));
+    l->SetFont(LayoutFontOf(r.Text(FontName), r.Int(FontSize), int(r.Int(label::FontStyle)), uint32_t(r.Int(FontColor))));
+    l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment), taCenter)));
+    Place(l->Size, band, layout, int(r.Int(Left)), int(r.Int(Top)), int(r.Int(Width)), int(r.Int(Height)));
+    Sort(band, int(r.Int(ZOrder)), l->objectName());
+}
+
+void Reader::Items(const LayoutRecord& r) {
+    using namespace items;
+    for (int i = 0; i < kSlots; ++i) {
+        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
+        if (band == 0) break;
+        const int item = int(r.Int(ItemNo, i));
+        auto* l = new TNMLabelEx(Panel(band));
+        l->setObjectName(QString("KPr%1%2").arg(band).arg(layout * 1000 + item));
+        l->Transparent = true;
+        l->SetCaption(" ");
+        l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment, i), taCenter)));
+        if (item == 26) l->setProperty("Tag", int(r.Int(Alignment, i)));
+        l->SetFont(LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(items::FontStyle, i)), uint32_t(r.Int(FontColor, i))));
+        Place(l->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
+              int(r.Int(Height, i)));
+        l->HsyCD = int16_t(r.Int(HsyCD, i));
+        l->SetMAuto(r.Int(AutoSize, i) != 0);
+        l->SetShowYen(r.Int(ShowYen, i) != 0);
+        l->SetShowKanma(r.Int(ShowKanma, i) != 0);
+        l->SetFontSpace(int16_t(r.Int(FontSpace, i)));
+        const int wrap = int(r.Int(Wrap, i));
+        l->SetWordWrap(wrap == 1 || wrap > 2);
+        Sort(band, int(r.Int(ZOrder, i)), l->objectName());
+        if (item >= 7 && item <= 9) l->SetCaption(itemTexts_[item - 7]);
+        AddCompanions(*l, item, page_, context_, true);
+    }
+}
+
+void Reader::LineGrids(const LayoutRecord& r) {
+    using namespace linegrids;
+    for (int i = 0; i < kSlots; ++i) {
+        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
+        if (band == 0) break;
+        const int cols = int(r.Int(ColCount, i));
+        if (cols > TNMLineGridEx::kMaxColumns) throw LayoutDamaged();
+        auto* grid = new TNMLineGridEx(form_.NMBand1);
+        grid->setObjectName(Next("GPr", band, layout));
+        ApplyGridStyle(*grid, r, Style, i);
+        grid->SetColCount(cols);
+        grid->SetRowCount(int(r.Int(RowCount, i)));
+        Place(grid->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
+              int(r.Int(Height, i)));
+        for (int c = 0; c + 1 < grid->ColCount(); ++c) {
+            const int v = int(r.Int(Rule(i), c));
+            grid->SetColLines(c, v);
+            grid->SetColLeft(c, RoundHalfAway(PixelsToMm(v, 96) * 10.0L));
+        }
+        if (page_.RepKind == 1) {
+            if (band == 2) {
+                grid->setParent(&form_);
+                grid->Size.SetLeft(int16_t(grid->Size.Left() + page_.Qr0_Page_LeftMargin));
+                grid->Size.SetTop(int16_t(DetailTop(layout)));
+            } else if (band == 3) {
+                grid->setParent(form_.NMBand2);
+            }
+        } else {
+            grid->setParent(Panel(band));
+        }
+        Sort(band, int(r.Int(ZOrder, i)), grid->objectName());
+    }
+}
+
+void Reader::Meisai(const LayoutRecord& r) {
+    using namespace meisai;
+    const int sub = int(r.Int(SubKindField));
+    if (sub == kHead) {
+        const int band = int(r.Int(Band)), layout = int(r.Int(Layout));
+        grid_ = new TNMMeisaiGridEx(band == 2 ? static_cast<QWidget*>(&form_) : Panel(band));
+        grid_->setObjectName(Next("MPr", band, layout));
+        ApplyGridStyle(*grid_, r, Style, 0);
+        grid_->SetColCount(int(r.Int(ColCount)));
+        grid_->SetRowCount(int(r.Int(RowCount)));
+        Place(grid_->Size, band, layout, int(r.Int(Left)), int(r.Int(Top)), int(r.Int(Width)), int(r.Int(Height)));
+        if (band == 2) {
+            grid_->Size.SetLeft(int16_t(grid_->Size.Left() + page_.Qr0_Page_LeftMargin));
+            grid_->Size.SetTop(int16_t(DetailTop(layout)));
+        }
+        Sort(band, int(r.Int(ZOrder)), grid_->objectName());
+        column_ = 0;
+    } else if (sub == kColumns && grid_) {
+        for (int c = 0; c < kColumnSlots && r.Int(ColumnNo, c) <= 999; ++c)
+            grid_->SetColWidth(column_++, double(r.Int(ColWidth, c)));
+    }
+}
+
+void Reader::Hiroi(const LayoutRecord& r) {
+    using namespace hiroi;
+    const int band = int(r.Int(Band)), layout = int(r.Int(Layout));
+    auto* grid = new TNMHiroiGrid(&form_);
+    grid->setObjectName(Next("HPr", band, layout));
+    ApplyGridStyle(*grid, r, Style, 0);
+    grid->SetColCount(int(r.Int(ColCount)));
+    grid->SetRowCount(int(r.Int(RowCount)));
+    grid->Size.SetLeft(r.Int(Left) + page_.Qr0_Page_LeftMargin);
+    grid->Size.SetTop(r.Int(Top));
+    grid->Size.SetWidth(r.Int(Width));
+    grid->Size.SetHeight(r.Int(Height));
+    grid->SetColWidth(0, r.Int(ColWidth, 0));
+    grid->SetColWidth(1, r.Int(ColWidth, 1));
+    Sort(band, int(r.Int(ZOrder)), grid->objectName());
+}
+
+void Reader::LayoutTable(const LayoutRecord& r) {
+    using namespace layouts;
+    for (int k = 0; k < kSlots; ++k) {
+        const int l = k + 3;
+        if (r.Text(Name, k).isEmpty()) {
+            page_.PgHHeight[l] = page_.PgHHeight[2];
+            page_.PgCHeight[l] = page_.PgCHeight[2];
+            page_.PgDHeight[l] = page_.PgDHeight[2];
+            page_.PgFHeight[l] = page_.PgFHeight[2];
+            page_.PgGyo[l] = page_.PgGyo[2];
+            continue;
+        }
+        page_.PgHHeight[l] = int(r.Int(layouts::HeadHeight, k));
+        page_.PgCHeight[l] = int(r.Int(ColHeadHeight, k));
+        page_.PgDHeight[l] = int(r.Int(DetailHeight, k));
+        page_.PgFHeight[l] = int(r.Int(FootHeight, k));
+        page_.PgGyo[l] = int(r.Int(Rows, k));
+        page_.UseHead[l] = r.Int(UseHead, k) != 0;
+        page_.UseGHead[l] = r.Int(UseGHead, k) != 0;
+        page_.UseDetail[l] = r.Int(UseDetail, k) != 0;
+        page_.UseFoot[l] = r.Int(UseFoot, k) != 0;
+    }
+}
+
+void Reader::Picture(size_t index) {
+    const int number = int(file_.records[index].Int(picture::Number));
+    const auto it = pictures_.constFind(number);
+    if (it == pictures_.constEnd()) return;
+    auto* image = form_.Find<TNMImageEx>(*it);
+    pictures_.erase(it);  // the first run of chunks of a number is its picture
+    if (!image) return;
+    const QByteArray data = CollectPictureData(file_, index, number);
+    if (!data.isEmpty()) image->LoadPicture(data);
+}
+
+void Reader::Finish() {
+    if (page_.RepKind != 6 && context_.fillPrintItems) {
+        context_.fillPrintItems(form_, 1);
+        context_.fillPrintItems(form_, 3);
+    }
+    for (int l = 1; l <= 7; ++l) {
+        auto* image = form_.Find<TNMImageEx>(QString("IPr2%1293").arg(l));
+        auto* item = form_.Find<TNMLabelEx>(QString("KPr2%1293").arg(l));
+        if (image && item) item->resize(image->size());
+    }
+    // Drawing order: later entries above earlier ones; in older layouts
+    // detail grids sort before other objects of equal key.
+    RaiseInDrawingOrder(form_, page_.Version < 800, 1);
+    SetLayoutTwoFlags(form_);
+    // Band sources: layout 2 takes what it does not define from layout 1,
+    // layouts 3-7 from layout 2.
+    for (int l = 1; l <= 2; ++l)
+        page_.PgHeadNo[l] = page_.PgGHeadNo[l] = page_.PgDetailNo[l] = page_.PgFootNo[l] = 1;
+    struct Band { PerLayout<bool>& use; PerLayout<int>& source; PerLayout<int>& height; };
+    Band bands[] = {{page_.UseHead, page_.PgHeadNo, page_.PgHHeight},
+                    {page_.UseGHead, page_.PgGHeadNo, page_.PgCHeight},
+                    {page_.UseDetail, page_.PgDetailNo, page_.PgDHeight},
+                    {page_.UseFoot, page_.PgFootNo, page_.PgFHeight}};
+    for (Band& b : bands) {
+        if (b.use[2]) b.source[2] = 2;
+        else b.height[2] = b.height[1];
+    }
+    if (page_.PgGyo[2] == 0) page_.PgGyo[2] = page_.PgGyo[1];
+    for (int l = 3; l <= 7; ++l) {
+        for (Band& b : bands) {
+            if (b.use[l]) {
+                b.source[l] = l;
+            } else {
+                b.source[l] = b.source[2];
+                b.height[l] = b.height[2];
+            }
+        }
+        if (page_.PgGyo[l] == 0) page_.PgGyo[l] = page_.PgGyo[2];
+    }
+}
+
+void Reader::Run() {
+    for (size_t i = 0; i < file_.records.size(); ++i) {
+        const LayoutRecord& r = file_.records[i];
+        switch (r.Kind()) {
+        case kHeader: Header(r); break;
+        case kEstimateTexts:
+        case kInvoiceTexts:
+        case kOtherTexts: Texts(r); break;
+        case kShapes: Shapes(r); break;
+        case kImages: Images(r); break;
+        case kLabel: Label(r); break;
+        case kItems: Items(r); break;
+        case kLineGrids: LineGrids(r); break;
+        case kMeisaiGrid: Meisai(r); break;
+        case kHiroiGrid: Hiroi(r); break;
+        case kLayoutTable: LayoutTable(r); break;
+        case kPictureData: Picture(i); break;
+        default: break;  // kinds the print engine does not read
+        }
+    }
+    Finish();
+}
+
+}  // namespace
+
+QByteArray CollectPictureData(const LayoutFile& file, size_t first, int number) {
+    if (first >= file.records.size()) return QByteArray();
+    const int64_t total = file.records[first].Int(picture::Total);
+    if (total <= 0) return QByteArray();
+    QByteArray data;
+    for (size_t i = first; i < file.records.size() && data.size() < total; ++i) {
+        const LayoutRecord& r = file.records[i];
+        if (r.Kind() != kPictureData || r.Int(picture::Number) != number) break;
+        const int take = int(std::min<int64_t>(picture::kChunk, total - data.size()));
+        data += r.Raw(picture::kData, take);
+    }
+    return data;
+}
+
+bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString& path,
+                       const LayoutLoadContext& context, QString* error) {
+    try {
+        Reader(form, file, QFileInfo(path).absolutePath(), context).Run();
+    } catch (const LayoutDamaged&) {
+        if (error) *error = LayoutDamagedMessage(path);
+        return false;
+    }
+    return CheckDetailRows(form.Page, error);
+}
+
+bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext& context,
+                 QString* error) {
+    LayoutFile file;
+    if (LayoutRecordSize(path) != kRecordSize) {
+        if (error) *error = QStringLiteral("レイアウトファイルを開けません。\r\n%1").arg(path);
+        return false;
+    }
+    return ReadLayoutFile(path, &file, error) && LoadLayoutRecords(form, file, path, context, error);
+}
+
+}  // namespace nm

@@ -1,0 +1,325 @@
+// The reader of old 193-byte layouts.
+#include "layoutfile/layout_building.h"
+#include "layoutfile/layout_styles.h"
+#include "layoutfile/nrp_fields.h"
+#include "layoutfile/item_defaults.h"
+#include "layoutobjects/image_ex.h"
+#include "layoutobjects/line_grid_ex.h"
+#include "layoutobjects/screen_units.h"
+#include "layoutobjects/shape_ex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace nm {
+
+using namespace nrp;
+
+namespace {
+
+// Millimetres to 0.1 mm, half away from zero.
+int Tenths(double mm) {
+    if (!std::isfinite(mm) || std::fabs(mm) * 10 > 32767) throw LayoutDamaged();
+    return RoundHalfAway(static_cast<long double>(mm) * 10);
+}
+
+class NrpReader {
+public:
+    NrpReader(TLayoutForm& form, const LayoutFile& file, const QString& path, int fPixel,
+              const LayoutLoadContext& context)
+        : form_(form), file_(file), folder_(QFileInfo(path).absolutePath()), fPixel_(fPixel),
+          context_(context), page_(form.Page) {}
+
+    void Run();
+
+private:
+    void Header(const LayoutRecord& r);
+    void Shapes(const LayoutRecord& r);
+    void Images(const LayoutRecord& r);
+    void Label(const LayoutRecord& r);
+    void Items(const LayoutRecord& r);
+    void LineGrids(const LayoutRecord& r);
+    void Finish();
+
+    QWidget* Panel(int band) const {
+        if (band == 1 || band == 4) return form_.NMBand1;
+        if (band == 2 || band == 3) return form_.NMBand2;
+        return &form_;
+    }
+    QString Next(const char* prefix, int band, int layout) {
+        return QString("%1%2%3%4").arg(prefix).arg(band).arg(layout).arg(running_++);
+    }
+    template <typename Size>
+    void Place(Size& size, const LayoutRecord& r, const RecordField& left, const RecordField& top,
+               const RecordField& width, const RecordField& height, int slot) const {
+        size.SetLeft(int16_t(Tenths(r.Real(left, slot))));
+        size.SetTop(int16_t(Tenths(r.Real(top, slot))));
+        size.SetWidth(int16_t(Tenths(r.Real(width, slot))));
+        size.SetHeight(int16_t(Tenths(r.Real(height, slot))));
+    }
+    void Sort(int band, int z, const QString& name) {
+        form_.DrawOrder << QString::number(band * 1000 + z) + name;
+    }
+
+    TLayoutForm& form_;
+    const LayoutFile& file_;
+    QString folder_;
+    int fPixel_;
+    const LayoutLoadContext& context_;
+    TPageModel& page_;
+    int running_ = 0;
+    QString itemTexts_[3];
+    int end1_ = 0, end2_ = 0;  // ends of the detail rows on page 1 and after
+};
+
+void NrpReader::Header(const LayoutRecord& r) {
+    page_.RepKind = ReportDigit(int(r.Int(header::ReportKind)));
+    if (const int left = Tenths(r.Real(header::LeftMargin))) page_.Qr0_Page_LeftMargin = left;
+    page_.Qr0_Page_TopMargin = Tenths(r.Real(header::TopMargin));
+    page_.PgSta = int(r.Int(header::PgSta));
+    page_.PgInt = int(r.Int(header::PgInt));
+    page_.PgPat = int(r.Int(header::PgPat));
+    page_.rSu1 = int(r.Int(header::rSu1));
+    page_.rSyo0 = int(r.Int(header::rSyo0));
+    page_.rSyousu = r.Int(header::rSyousu) != 0;
+    page_.rSu0 = int(r.Int(header::rSu0));
+    page_.rTan0 = int(r.Int(header::rTan0));
+    page_.rKin0 = int(r.Int(header::rKin0));
+    page_.rGyo1 = page_.PgGyo[1] = int(r.Int(header::Rows1));
+    page_.HyosiSW = page_.PgGyo[1] == 0;
+    page_.rGyo2 = page_.PgGyo[2] = int(r.Int(header::Rows2));
+    const int row = Tenths(r.Real(header::RowHeight));
+    page_.GyoHeight = page_.QRBand2_Size_Height = page_.Pg2DHeight = row;
+    page_.PgDHeight[1] = page_.PgDHeight[2] = row;
+    page_.QRBand1_Size_Height = page_.PgHHeight[1] = Tenths(r.Real(header::HeadHeight1));
+    page_.Pg2Height = page_.PgHHeight[2] = Tenths(r.Real(header::HeadHeight2));
+    page_.PgCHeight[1] = page_.PgCHeight[2] = 0;
+    const int top = page_.Qr0_Page_TopMargin;
+    end1_ = top + page_.QRBand1_Size_Height + page_.rGyo1 * row;
+    end2_ = top + page_.Pg2Height + page_.rGyo2 * row;
+    page_.rJiyoM1 = r.Text(header::rJiyoM1);
+    page_.rJiyoM2 = r.Text(header::rJiyoM2);
+    page_.rZenM1 = r.Text(header::rZenM1);
+    page_.HeadSW = ReportDigit(int(r.Int(header::HeadSW)));
+    page_.gTitle2 = r.Text(header::gTitle2);
+    const int paper = int(r.Int(header::Paper));
+    static const int kNumbers[] = {13, 9, 12, 8};
+    if (paper >= 0 && paper <= 7) {
+        page_.Qr0_Page_PaperSize = kNumbers[paper % 4];
+    } else if (paper == 8 || paper == 9) {
+        page_.Qr0_Page_PaperSize = 256;
+        page_.Qr0_Width = (paper == 8 ? 10 : 15) * kScreenPixelsPerInch;
+        page_.Qr0_Height = 11 * kScreenPixelsPerInch;
+    } else if (paper == 10) {
+        page_.Qr0_Page_PaperSize = 256;
+        page_.Qr0_Page_Width = Tenths(r.Real(header::PageWidth));
+        page_.Qr0_Page_Length = Tenths(r.Real(header::PageLength));
+    }
+    page_.Landscape = paper >= 4 && paper <= 7;
+    page_.Version = int(r.Int(header::Version));
+}
+
+void NrpReader::Shapes(const LayoutRecord& r) {
+    using namespace shapes;
+    for (int i = 0; i < kSlots; ++i) {
+        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
+        if (band == 0) break;
+        auto* shape = new TNMShapeEx(Panel(band));
+        shape->setObjectName(Next("SPr", band, layout));
+        shape->SetBrush(QBrush(LayoutColor(uint32_t(r.Int(BrushColor, i))), LayoutBrushStyle(int(r.Int(BrushStyle, i)))));
+        shape->SetPen(QPen(LayoutColor(uint32_t(r.Int(PenColor, i))), int(r.Int(PenWidth, i)),
+                           LayoutPenStyle(int(r.Int(PenStyle, i)))));
+        shape->SetShape(TNMShapeType(std::min<int64_t>(r.Int(ShapeType, i), nmsRightAndLeft)));
+        Place(shape->Size, r, Left, Top, Width, Height, i);
+        Sort(band, int(r.Int(ZOrder, i)), shape->objectName());
+    }
+}
+
+void NrpReader::Images(const LayoutRecord& r) {
+    using namespace images;
+    for (int i = 0; i < kSlots; ++i) {
+        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
+        if (band == 0) break;
+        auto* image = new TNMImageEx(Panel(band));
+        image->setObjectName(Next("IPr", band, layout));
+        Place(image->Size, r, Left, Top, Width, Height, i);
+        // The ".bmp" file of the stored name beside the layout, never a file
+        // elsewhere.
+        const QString n = r.Text(images::Picture, i);
+        if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && !n.startsWith("..")) {
+            QFile f(QDir(folder_).filePath(n + ".bmp"));
+            if (f.open(QIODevice::ReadOnly)) image->LoadPicture(f.readAll());
+        }
+        image->Stretch = r.Int(Stretch, i) != 0;
+        Sort(band, int(r.Int(ZOrder, i)), image->objectName());
+    }
+}
+
+void NrpReader::Label(const LayoutRecord& r) {
+    using namespace label;
+    const int band = int(r.Int(Band)), layout = int(r.Int(Layout));
+    auto* l = new TNMLabelEx(Panel(band));
+    l->setObjectName(Next("LPr", band, layout));
+    l->Transparent = true;
+    l->SetCaption(r.Text(Caption));
+    l->SetFont(LayoutFontOf(r.Text(FontName), r.Int(FontSize), int(r.Int(label::FontStyle)), 0));
+    l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment), taCenter)));
+    Place(l->Size, r, Left, Top, Width, Height, 0);
+    Sort(band, int(r.Int(ZOrder)), l->objectName());
+}
+
+void NrpReader::Items(const LayoutRecord& r) {
+    using namespace items;
+    for (int i = 0; i < kSlots; ++i) {
+        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
+        if (band == 0) break;
+        const int item = int(r.Int(ItemNo, i));
+        auto* l = new TNMLabelEx(Panel(band));
+        l->setObjectName(QString("KPr%1%2").arg(band).arg(layout * 1000 + item));
+        l->Transparent = true;
+        l->SetCaption(" ");
+        l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment, i), taCenter)));
+        l->SetFont(LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(items::FontStyle, i)), 0));
+        Place(l->Size, r, Left, Top, Width, Height, i);
+        if (page_.Version < 200) {
+            l->SetShowYen(DefaultShowYen(item));
+            l->SetShowKanma(DefaultShowKanma(item));
+        } else {
+            l->SetMAuto(r.Int(AutoSize, i) != 0);
+            l->SetShowYen(r.Int(ShowYen, i) != 0);
+            l->SetShowKanma(r.Int(ShowKanma, i) != 0);
+            l->SetFontSpace(int16_t(r.Int(FontSpace, i)));
+            l->SetWordWrap(r.Int(Wrap, i) != 0);
+        }
+        Sort(band, int(r.Int(ZOrder, i)), l->objectName());
+        if (item >= 7 && item <= 9) l->SetCaption(itemTexts_[item - 7]);
+        AddCompanions(*l, item, page_, context_, false);
+    }
+}
+
+void NrpReader::LineGrids(const LayoutRecord& r) {
+    using namespace linegrids;
+    for (int i = 0; i < kSlots; ++i) {
+        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
+        if (band == 0) break;
+        const int cols = int(r.Int(ColCount, i));
+        if (cols > TNMLineGridEx::kMaxColumns) throw LayoutDamaged();
+        auto* grid = new TNMLineGridEx(form_.NMBand1);
+        grid->setObjectName(Next("GPr", band, layout));
+        grid->SetBrush(QBrush(LayoutColor(uint32_t(r.Int(BrushColor, i))), LayoutBrushStyle(int(r.Int(BrushStyle, i)))));
+        QPen pens[6];
+        for (int p = 0; p < 6; ++p)
+            pens[p] = QPen(Qt::black, int(r.Int(PenWidth(p), i)), LayoutPenStyle(int(r.Int(PenStyle(p), i))));
+        grid->SetLeftPen(pens[0]);
+        grid->SetTopPen(pens[1]);
+        grid->SetRightPen(pens[2]);
+        grid->SetBottomPen(pens[3]);
+        grid->SetHorPen(pens[4]);
+        grid->SetVerPen(pens[5]);
+        grid->SetColCount(cols);
+        grid->SetRowCount(int(r.Int(RowCount, i)));
+        Place(grid->Size, r, Left, Top, Width, Height, i);
+        const int ppi = page_.Version < 202 ? fPixel_ : 96;
+        for (int c = 0; c + 1 < grid->ColCount(); ++c) {
+            const int v = int(r.Int(Rule(i), c));
+            grid->SetColLines(c, v);
+            grid->SetColLeft(c, RoundHalfAway(PixelsToMm(v, ppi) * 10.0L));
+        }
+        if (page_.RepKind == 1) {
+            const int top = page_.Qr0_Page_TopMargin;
+            const int detailTop = layout == 1 ? page_.QRBand1_Size_Height + top : top + page_.Pg2Height;
+            grid->Size.SetLeft(int16_t(grid->Size.Left() + page_.Qr0_Page_LeftMargin));
+            if (band == 1) {
+                grid->Size.SetTop(int16_t(grid->Size.Top() + top));
+                grid->BottomMax = detailTop;
+            } else if (band == 2) {
+                grid->Size.SetTop(int16_t(detailTop));
+            } else if (band == 3) {
+                const int end = layout == 1 ? end1_ : end2_;
+                grid->Size.SetTop(int16_t(grid->Size.Top() + end));
+                grid->TopMax = end;
+            }
+        } else if (band == 2 || band == 3) {
+            grid->setParent(form_.NMBand2);
+        }
+        Sort(band, int(r.Int(ZOrder, i)), grid->objectName());
+    }
+}
+
+void NrpReader::Finish() {
+    if (page_.RepKind != 6 && context_.fillPrintItems) {
+        context_.fillPrintItems(form_, 1);
+        context_.fillPrintItems(form_, 3);
+    }
+    RaiseInDrawingOrder(form_, false, 0);
+    SetLayoutTwoFlags(form_);
+    page_.Page2Flg = page_.Pg2HFlg || page_.Pg2DFlg || page_.Pg2FFlg;
+    page_.UseHead[2] = page_.Pg2HFlg;
+    page_.UseDetail[2] = page_.Pg2DFlg;
+    page_.UseFoot[2] = page_.Pg2FFlg;
+    for (int l = 1; l <= 7; ++l)
+        page_.PgHeadNo[l] = page_.PgGHeadNo[l] = page_.PgDetailNo[l] = page_.PgFootNo[l] = 1;
+    if (page_.UseHead[2]) page_.PgHeadNo[2] = 2;
+    if (page_.UseDetail[2]) page_.PgDetailNo[2] = 2;
+    if (page_.UseFoot[2]) page_.PgFootNo[2] = 2;
+    for (int l = 3; l <= 7; ++l) {
+        page_.PgHeadNo[l] = page_.PgHeadNo[2];
+        page_.PgGHeadNo[l] = page_.PgGHeadNo[2];
+        page_.PgDetailNo[l] = page_.PgDetailNo[2];
+        page_.PgFootNo[l] = page_.PgFootNo[2];
+        page_.PgHHeight[l] = page_.PgHHeight[2];
+        page_.PgCHeight[l] = page_.PgCHeight[2];
+        page_.PgDHeight[l] = page_.PgDHeight[2];
+        page_.PgFHeight[l] = page_.PgFHeight[2];
+        page_.PgGyo[l] = page_.PgGyo[2];
+    }
+}
+
+void NrpReader::Run() {
+    for (const LayoutRecord& r : file_.records) {
+        switch (r.Kind()) {
+        case 0: Header(r); break;
+        case 1:
+        case 2:
+        case 3:
+            if (context_.estimatePrintKind == r.Kind()) {
+                itemTexts_[0] = r.Text(texts::Text1);
+                itemTexts_[1] = r.Text(texts::Text2);
+                itemTexts_[2] = r.Text(texts::Text3);
+            }
+            break;
+        case 4: Shapes(r); break;
+        case 5: Images(r); break;
+        case 6: Label(r); break;
+        case 7: Items(r); break;
+        case 8: LineGrids(r); break;
+        case 9: page_.rRuiKu = int(r.Int(RuiKu)); break;
+        default: break;
+        }
+    }
+    Finish();
+}
+
+}  // namespace
+
+bool FileLoad(TLayoutForm& form, const QString& path, int fPixel, const LayoutLoadContext& context,
+              QString* error) {
+    LayoutFile file;
+    if (LayoutRecordSize(path) != kRecordSize) {
+        if (error) *error = QStringLiteral("レイアウトファイルを開けません。\r\n%1").arg(path);
+        return false;
+    }
+    if (!ReadLayoutFile(path, &file, error)) return false;
+    try {
+        NrpReader(form, file, path, fPixel, context).Run();
+    } catch (const LayoutDamaged&) {
+        if (error) *error = LayoutDamagedMessage(path);
+        return false;
+    }
+    return CheckDetailRows(form.Page, error);
+}
+
+}  // namespace nm

@@ -1,0 +1,104 @@
+// Labels, shapes and pictures on a page.
+#include "layoutobjects/image_ex.h"
+#include "layoutobjects/label_ex.h"
+#include "layoutobjects/print_drawing.h"
+#include "layoutobjects/screen_units.h"
+#include "layoutobjects/shape_ex.h"
+
+namespace nm {
+
+QString FormatPrintedNumber(const QString& text, bool showKanma, bool showYen) {
+    if ((!showKanma && !showYen) || !IsNumericText(text)) return text;
+    QString shown = text;
+    if (showKanma && shown.size() > 3) {
+        const int point = shown.indexOf('.') + 1;  // 1-based, 0 when none
+        int at = point > 0 ? point - 3 : shown.size() - 2;
+        while (at > 1 && shown[at - 2] != '-') {
+            shown.insert(at - 1, ',');
+            at -= 3;
+        }
+    }
+    if (showYen && !shown.isEmpty()) shown.prepend('\\');
+    return shown;
+}
+
+void DrawItemText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabelEx& label,
+                  int mode, int offsetY, int offsetX) {
+    if (owner.Tag != 0) return;
+    SelectLayoutFont(device, label.Font());
+    DeviceRect r;
+    if (mode == 1) {
+        r = DeviceRectOf(device, label.Size, 0, 0);
+        r.left += offsetX, r.right += offsetX;
+        r.top += offsetY, r.bottom += offsetY;
+    } else {
+        r = DeviceRectOf(device, label.Size, offsetX, offsetY);
+    }
+    const int extra = RoundHalfAway(static_cast<long double>(device.LogPixelsX()) *
+                                    label.FontSpace() / kScreenPixelsPerInch);
+    device.SetCharacterExtra(extra);
+    device.SetBrush(label.Transparent ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
+    const QString text = FormatPrintedNumber(label.Caption(), label.ShowKanma(), label.ShowYen());
+    if (label.MAuto()) {
+        const int oldRight = r.right;
+        r.right = r.left + device.TextWidth(text);
+        r.bottom = r.top + device.TextHeight(text);
+        const int growth = r.right - oldRight;
+        const int shift = label.Alignment() == taRightJustify ? growth
+                          : label.Alignment() == taCenter     ? growth / 2
+                                                              : 0;
+        r.left -= shift, r.right -= shift;
+    }
+    if (label.Font().Style & fsUnderline) r.bottom += 4;
+    if (label.Caption().contains("\r\n") || label.WordWrap()) {
+        device.SetCharacterExtra(0);
+        unsigned format = AlignmentFormat(label.Alignment()) | kTextNoPrefix;
+        if (label.WordWrap()) format |= kTextWordBreak;
+        device.DrawFormattedText(r, format, text);
+        return;
+    }
+    int x = r.left;
+    if (label.Alignment() == taRightJustify) x = r.right - device.TextWidth(text);
+    else if (label.Alignment() == taCenter) x = (r.left + r.right - device.TextWidth(text)) / 2;
+    device.TextOut(x, r.top, text);
+}
+
+void DrawShapeItem(const TPrintOwner& owner, DrawingDevice& device, const TNMShapeEx& shape,
+                   int offsetY, int offsetX) {
+    if (owner.Tag != 0) return;
+    const DeviceRect r = DeviceRectOf(device, shape.Size, offsetX, offsetY);
+    device.SetPen(shape.Pen());
+    device.SetBrush(shape.Brush());
+    ScalePenWidth(owner, device, true);
+    if (shape.Shape() == nmsCircle) {
+        device.Ellipse(r);
+        return;
+    }
+    if (shape.Shape() == nmsRectangle) device.FillRect(r);
+    const ShapeEdges edges = EdgesOf(shape.Shape());
+    if (edges.left) device.DrawLine(r.left, r.top, r.left, r.bottom);
+    if (edges.top) device.DrawLine(r.left, r.top, r.right, r.top);
+    if (edges.bottom) device.DrawLine(r.left, r.bottom, r.right, r.bottom);
+    if (edges.right) device.DrawLine(r.right, r.top, r.right, r.bottom);
+}
+
+void DrawImageItem(const TPrintOwner& owner, DrawingDevice& device, const TNMImageEx& image,
+                   int offsetY, int offsetX) {
+    if (owner.Tag != 0) return;
+    const QImage& picture = image.Picture();
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return;
+    const DeviceRect frame = DeviceRectOf(device, image.Size, offsetX, offsetY);
+    const int W = frame.width(), H = frame.height();
+    int w = W, h = H;
+    const QString name = image.objectName();
+    if (name.size() > 3 && name[3] == '2') {
+        // Detail-band pictures keep their proportions.
+        const int fitted = static_cast<int>(double(picture.height()) / picture.width() * W);
+        if (H < fitted) w = static_cast<int>(double(picture.width()) / picture.height() * H);
+        else h = fitted;
+    }
+    const int left = frame.left + (W - w) / 2, top = frame.top + (H - h) / 2;
+    device.StretchDraw({left, top, left + w, top + h}, picture);
+}
+
+}  // namespace nm

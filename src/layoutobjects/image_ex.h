@@ -1,0 +1,32 @@
+// TNMImageEx: a picture of a layout.
+#pragma once
+
+#include "layoutobjects/layout_control.h"
+#include "layoutobjects/printable_size.h"
+
+#include <QImage>
+
+namespace nm {
+
+class TNMImageEx : public TNMLayoutControl {
+public:
+    explicit TNMImageEx(QWidget* owner = nullptr);
+
+    TNMPrintableSize Size;
+    QString FileName;
+    bool Stretch = true;
+    bool Center = false;
+
+    const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
+    // Takes the picture from file bytes (bitmap, JPEG, PNG). Bytes that are
+    // no picture leave the picture empty (drawn as nothing) and return false.
+    bool LoadPicture(const QByteArray& bytes);
+
+    void PaintOn(DrawingDevice& device) override;
+
+private:
+    QImage picture_;
+};
+
+}  // namespace nm

@@ -1,0 +1,64 @@
+// The drawing of layout objects on a printer or metafile page.
+//
+// Every routine takes the owner (its Tag cancels), the device, the object
+// and offsets in 0.1 mm added to the object's own position (the band's or
+// the page's place on the paper). The device's resolution and physical
+// offset are read at every call, so one routine serves every device.
+#pragma once
+
+#include "layoutobjects/device_geometry.h"
+
+namespace nm {
+
+class TNMLabelEx;
+class TNMShapeEx;
+class TNMImageEx;
+class TNMLineGridEx;
+class TNMMeisaiGridEx;
+
+// Numeric text of a print item as printed: with ShowKanma, "," inserted
+// every three digits left of the point (never after a leading "-"); with
+// ShowYen and a text, the yen sign in front. Text with any character other
+// than digits, "-" and "." is left as it is.
+QString FormatPrintedNumber(const QString& text, bool showKanma, bool showYen);
+
+// Mode 0: offsets in 0.1 mm before conversion; mode 1: offsets in device
+// pixels after conversion (the list prints).
+void DrawItemText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabelEx& label,
+                  int mode, int offsetY, int offsetX);
+void DrawShapeItem(const TPrintOwner& owner, DrawingDevice& device, const TNMShapeEx& shape,
+                   int offsetY, int offsetX);
+// Pictures of the detail band keep their proportions, centred in the frame;
+// others are stretched to it.
+void DrawImageItem(const TPrintOwner& owner, DrawingDevice& device, const TNMImageEx& image,
+                   int offsetY, int offsetX);
+void DrawLineGridItem(const TPrintOwner& owner, DrawingDevice& device, const TNMLineGridEx& grid,
+                      bool fill, int offsetY, int offsetX);
+// A detail grid placed on a band: rows at exact fractions of its height.
+void DrawMeisaiGridItem(const TPrintOwner& owner, DrawingDevice& device,
+                        const TNMMeisaiGridEx& grid, bool fill, int offsetY, int offsetX);
+// The detail grid of a detail page: rows by carried rounding.
+void DrawMeisaiGridLines(const TPrintOwner& owner, DrawingDevice& device,
+                         const TNMMeisaiGridEx& grid, bool fill, int offsetY, int offsetX);
+// Fill the grid's rectangle with its brush, its top no higher than floorY
+// (0.1 mm on the paper).
+void FillLineGridBack(const TPrintOwner& owner, DrawingDevice& device, const TNMLineGridEx& grid,
+                      int floorY, int offsetY, int offsetX);
+void FillMeisaiGridBack(const TPrintOwner& owner, DrawingDevice& device,
+                        const TNMMeisaiGridEx& grid, int floorY, int offsetY, int offsetX);
+
+// Text fitting of print items, measured on the printer (`printer`): the
+// largest size down to 3 points at which the text fits the item's width.
+// The fraction companion of an item (name with "B" as ninth character)
+// takes the size its main item left on the printer.
+int FitFontToWidth(DrawingDevice& printer, const QString& text, const TNMLabelEx& label, int style);
+// True when the text at that size and style is wider than the item.
+bool TextOverflowsItem(DrawingDevice& printer, const QString& text, const TNMLabelEx& label,
+                       int size, int style);
+// The largest size down to 1 point at which the text fits the item's frame
+// in lines, measured on `canvas` at the printer's resolution; the canvas is
+// left at that size.
+int FitFontToFrame(DrawingDevice& canvas, DrawingDevice& printer, const QString& text,
+                   const TNMLabelEx& label);
+
+}  // namespace nm

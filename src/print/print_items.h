@@ -1,0 +1,79 @@
+// Filling the print items of a read layout with the open estimate's values.
+//
+// Print items are the labels "KPr" + band + layout + three-digit item
+// number; an item absent from the layout is skipped. Numbers are written
+// without separators or yen sign (the label adds them when drawn) and with
+// the amount pattern "#0", or "#" when zero amounts stay blank.
+#pragma once
+
+#include "layoutfile/item_defaults.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace nm {
+
+class TLayoutForm;
+
+// The formatted number text back as a fixed-point value (x 10000, ties to
+// even); 0 for an empty text and for any text that is no plain number
+// ("12a", "-", "1.2.3"). Thousands separators are ignored.
+int64_t ParseAmountText(const QString& text);
+
+// Writes a fixed-point value into item `item` of band-layout key `key`
+// (band x 10 + layout), and, with decimal alignment (`align` 1) of a
+// right-aligned item, into its "B" (fraction) or "C" (whole number)
+// companion. `trim` 1 drops zero decimals; `zeroBlank` 1 writes nothing for 0.
+void SetNumPrintItem(TLayoutForm& form, int key, int item, int64_t value, int align, int decimals,
+                     int trim, int zeroBlank);
+
+// Tax and total with tax of an estimate by its tax mode `fZSyori`:
+// 1 computed from the amount and rate, 2 entered as tax lines, 3 prices with
+// tax; any other mode gives 0 and 0.
+struct EstimateTax {
+    double tax = 0;
+    double total = 0;
+};
+struct TaxInputs {
+    int zSyori = 0;
+    double kin = 0;     // fKin
+    double zei = 0;     // fZei
+    double souKin = 0;  // fSouKin
+    double zRitsu = 0;  // fZRitsu, per cent
+    int zHasu = 0;      // fZHasu, rounding mode
+};
+EstimateTax TaxOf(const TaxInputs& in);
+// The amount before tax (item 11); none for an unknown mode.
+std::optional<double> AmountBeforeTax(const TaxInputs& in);
+
+// The estimate header as the filling reads it: a field's value by name
+// (`TblKen` in the program, a map in tests).
+using HeaderField = std::function<QVariant(const char* field)>;
+
+struct FillOptions {
+    int repKind = 1;
+    int zeroBlank = 0;  // rKin0
+    bool printDate = true;
+    QDate today = QDate::currentDate();
+    // The own company row (M10SYA.db) whose fCD is the header's fSyaCD;
+    // unset when there is none.
+    HeaderField company;
+    // fMemo of the estimate's memo pages 0 and 1 (M9memo.db); unset when
+    // the page has no row.
+    std::optional<QString> memo1, memo2;
+    // The main window's memo titles ("Memo1Str", "Memo2Str").
+    QString memoTitle1 = QStringLiteral("メモ1"), memoTitle2 = QStringLiteral("メモ2");
+};
+
+// Fills the estimate-level items of band `band` in layouts 1 to 7: title,
+// today's date, estimate number and dates, customer and person, amounts and
+// tax, construction texts, conditions, expense totals.
+void FillPrintItems(TLayoutForm& form, const HeaderField& header, const FillOptions& options,
+                    int band);
+
+}  // namespace nm

@@ -1,0 +1,49 @@
+// Numbers formatted by patterns.
+#include "common/format_date.h"
+#include "common/format_float.h"
+
+#include <gtest/gtest.h>
+
+using namespace nm;
+
+TEST(FormatFloat, FollowsThePatternSections) {
+    struct Case { const char* pattern; double value; const char* text; };
+    const Case cases[] = {
+        {",#.####", 1234.56789, "1,234.5679"},
+        {",#.####", 1234.5, "1,234.5"},
+        {",#.####", -1234.5, "-1,234.5"},
+        {",#", 0, ""},                 // "#" shows no insignificant digit
+        {"#,##0", 0, "0"},
+        {"0.00", 2.5, "2.50"},
+        {"#.##", 0.5, ".5"},
+        {"0", 2.5, "3"},               // halves away from zero
+        {"0", -2.5, "-3"},
+        {"#,##0;(#,##0)", -1234, "(1,234)"},
+        {"#,##0;(#,##0);ゼロ", 0, "ゼロ"},
+        {"\\,#", 1234567, "\\1,234,567"},
+        {"0\"円\"", 12, "12円"},
+        {"000", 7, "007"},
+        {"0", -0.4, "0"},              // no minus sign on a value shown as zero
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.text))
+            << c.pattern << " " << c.value;
+}
+
+TEST(FormatDateText, MonthsDaysYearsAndEras) {
+    const QDate day(2024, 3, 5);
+    const EraOfDate era{QStringLiteral("令和"), 6};
+    struct Case { const char* pattern; const char* text; };
+    const Case cases[] = {
+        {"yyyy/mm/dd", "2024/03/05"},
+        {"yy/mm/dd", "24/03/05"},
+        {"ee/mm/dd", "06/03/05"},
+        {"mm/dd", "03/05"},
+        {"yyyy.m.d", "2024.3.5"},
+        {"ggge\"年\"m\"月\"d\"日\"", "令和6年3月5日"},
+        {"g", "令"},
+        {"yyyy", "2024"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDateText(QString::fromUtf8(c.pattern), day, era), QString::fromUtf8(c.text)) << c.pattern;
+}

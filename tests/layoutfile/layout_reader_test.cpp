@@ -1,0 +1,300 @@
+// The 225-byte layout reader over layouts built byte by byte.
+#include "layout_fixture.h"
+#include "layoutfile/layout_file.h"
+#include "layoutfile/layout_reader.h"
+#include "layoutobjects/hiroi_grid.h"
+#include "layoutobjects/image_ex.h"
+#include "layoutobjects/label_ex.h"
+#include "layoutobjects/line_grid_ex.h"
+#include "layoutobjects/meisai_grid_ex.h"
+#include "layoutobjects/screen_units.h"
+#include "layoutobjects/shape_ex.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+using namespace nm;
+using test::Rec;
+
+namespace {
+
+// Loads the bytes as a layout file of that name in a scratch folder.
+struct Loaded {
+    explicit Loaded(const QByteArray& bytes, const LayoutLoadContext& context = {},
+                    const QString& name = "layout.rp8") {
+        dir.write(name, bytes);
+        ok = FileLoadPro(form, dir.file(name), context, &error);
+    }
+    test::ScratchDir dir;
+    TLayoutForm form;
+    QString error;
+    bool ok = false;
+};
+
+}  // namespace
+
+TEST(LayoutReader, HeaderKindsAndPaperCodes) {
+    struct Case { int kindByte; int paper; int repKind; int paperNumber; bool landscape; };
+    const Case cases[] = {
+        {0, 0, 1, 13, false},    // a zero kind byte is an estimate; code 0 is JIS B5
+        {'5', 1, 5, 9, false},
+        {'2', 2, 2, 12, false},  // JIS B4
+        {'1', 5, 1, 9, true},    // A4 landscape
+        {'1', 7, 1, 8, true},
+        {'1', 11, 1, 9, false},  // an unknown code leaves the paper as it was
+    };
+    for (const Case& c : cases) {
+        Loaded l(test::Join({test::Header(800, c.kindByte, c.paper)}));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(l.form.Page.RepKind, c.repKind) << c.paper;
+        EXPECT_EQ(l.form.Page.Qr0_Page_PaperSize, c.paperNumber) << c.paper;
+        EXPECT_EQ(l.form.Page.Landscape, c.landscape) << c.paper;
+    }
+    Rec custom = test::Header(800, '1', 10);
+    custom.i16(6, 2000).i16(8, 2500);
+    Loaded l(custom.bytes());
+    EXPECT_EQ(l.form.Page.Qr0_Page_PaperSize, 256);
+    EXPECT_EQ(l.form.Page.Qr0_Page_Width, 2000);
+    EXPECT_EQ(l.form.Page.Qr0_Page_Length, 2500);
+    EXPECT_EQ(l.form.Page.Qr0_Page_LeftMargin, 150);
+    EXPECT_EQ(l.form.Page.QRBand1_Size_Height, 500);
+}
+
+TEST(LayoutReader, LayoutsInheritBandsFromLayoutTwo) {
+    Rec h = test::Header();
+    h.u8(194, 1);  // layout 2 has its own page head only
+    Loaded plain(h.bytes());
+    ASSERT_TRUE(plain.ok) << plain.error.toStdString();
+    const TPageModel& p = plain.form.Page;
+    EXPECT_EQ(p.PgHeadNo[2], 2);
+    EXPECT_EQ(p.PgDetailNo[2], 1);
+    EXPECT_EQ(p.PgHHeight[2], 300);
+    EXPECT_EQ(p.PgFHeight[2], 200);  // taken from layout 1
+    for (int l = 3; l <= 7; ++l) {
+        EXPECT_EQ(p.PgHeadNo[l], 2) << l;
+        EXPECT_EQ(p.PgFootNo[l], 1) << l;
+        EXPECT_EQ(p.PgHHeight[l], 300) << l;
+        EXPECT_EQ(p.PgGyo[l], 30) << l;
+    }
+    // Layout 4 named, with its own detail band.
+    Rec table(15);
+    table.text(1 + 24, QStringLiteral("工種別")).i16(121 + 2, 500).i16(141 + 2, 90).i16(161 + 2, 12).u8(186 + 1, 1);
+    Loaded named(test::Join({h, table}));
+    ASSERT_TRUE(named.ok) << named.error.toStdString();
+    EXPECT_EQ(named.form.Page.PgDetailNo[4], 4);
+    EXPECT_EQ(named.form.Page.PgDHeight[4], 90);
+    EXPECT_EQ(named.form.Page.PgGyo[4], 12);
+    EXPECT_EQ(named.form.Page.PgHeadNo[4], 2);
+    EXPECT_EQ(named.form.Page.PgHHeight[4], 300);  // not its own: layout 2's
+    EXPECT_EQ(named.form.Page.PgGyo[3], 30);
+}
+
+TEST(LayoutReader, ObjectsAreNamedAndPlacedByBandAndLayout) {
+    Rec shapes(4);
+    shapes.u8(1, 1).u8(8, 1).i16(15, 100).i16(29, 50).i16(43, 300).i16(57, 200).u8(148, 1).u8(141, 2);
+    shapes.u8(2, 4).u8(9, 2).i16(17, 10).i16(31, 20).i16(45, 30).i16(59, 40).u8(100, 1);
+    Rec label(6);
+    label.u8(1, 3).u8(2, 1).i16(3, 10).i16(5, 20).i16(7, 300).i16(9, 50)
+        .text(11, QStringLiteral("御見積書")).u8(139, 2).text(140, QStringLiteral("ＭＳ ゴシック")).i32(172, 18).u8(176, 1).i32(180, 0x0000FF);
+    Rec items(7);
+    test::Item(items, 0, 1, 2, 15, 100, 100, 500, 60);
+    items.u8(160, 1).u8(163, 1).u8(166, uint8_t(-2)).u8(169, 1);
+    Loaded l(test::Join({test::Header(), shapes, label, items}));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    auto* circle = l.form.Find<TNMShapeEx>("SPr110");
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->parentWidget(), l.form.NMBand1);
+    EXPECT_EQ(circle->Shape(), nmsCircle);
+    EXPECT_EQ(circle->Pen().width(), 2);
+    auto* columnHead = l.form.Find<TNMShapeEx>("SPr421");
+    ASSERT_TRUE(columnHead);
+    EXPECT_EQ(columnHead->Size.Top(), 20 + 300);  // below layout 2's page head
+    EXPECT_EQ(columnHead->Brush().style(), Qt::NoBrush);
+    auto* title = l.form.Find<TNMLabelEx>("LPr312");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->parentWidget(), l.form.NMBand2);
+    EXPECT_EQ(title->Caption(), QStringLiteral("御見積書"));
+    EXPECT_EQ(title->Alignment(), taCenter);
+    EXPECT_EQ(title->Font().Size, 18);
+    EXPECT_EQ(title->Font().Style, fsBold);
+    EXPECT_EQ(title->Font().Color, QColor(255, 0, 0));
+    auto* item = l.form.Find<TNMLabelEx>("KPr12015");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Caption(), " ");
+    EXPECT_TRUE(item->ShowYen() && item->ShowKanma() && item->WordWrap());
+    EXPECT_EQ(item->FontSpace(), -2);
+}
+
+TEST(LayoutReader, NumericItemsGetTheirCompanions) {
+    Rec items(7);
+    test::Item(items, 0, 2, 1, 27, 1000, 0, 300, 50, /*right*/ 1);
+    test::Item(items, 1, 2, 1, 30, 0, 0, 300, 50);
+    test::Item(items, 2, 2, 1, 15, 400, 0, 300, 50, 1);
+    Rec h = test::Header();
+    h.u8(50, 1);  // decimals aligned on the point
+    LayoutLoadContext context;
+    context.suSyo = 2;
+    Loaded l(test::Join({h, items}), context);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    auto* quantity = l.form.Find<TNMLabelEx>("KPr21027");
+    auto* fraction = l.form.Find<TNMLabelEx>("KPr21027B");
+    ASSERT_TRUE(quantity && fraction && l.form.Find<TNMLabelEx>("KPr21027C"));
+    EXPECT_TRUE(l.form.Find<TNMLabelEx>("KPr21030C"));
+    EXPECT_FALSE(l.form.Find<TNMLabelEx>("KPr21015B"));
+    DrawingDevice& screen = ScreenMeasureDevice();
+    SelectLayoutFont(screen, quantity->Font());
+    const int w = RoundHalfAway(PixelsToMm(screen.TextWidth(".00")) * 10.0L);
+    EXPECT_EQ(fraction->Size.Width(), w);
+    EXPECT_EQ(quantity->Size.Width(), 300 - w);
+    EXPECT_EQ(fraction->Size.Left(), 1000 + 300 - w);
+}
+
+TEST(LayoutReader, EstimateTextsFollowThePrintKind) {
+    Rec estimate(1), invoice(2);
+    estimate.text(1, QStringLiteral("見積1")).text(193, QStringLiteral("〃"));
+    invoice.text(1, QStringLiteral("請求1")).text(65, QStringLiteral("請求2"));
+    Rec items(7);
+    test::Item(items, 0, 1, 1, 7, 0, 0, 100, 50);
+    test::Item(items, 1, 1, 1, 8, 0, 0, 100, 50);
+    LayoutLoadContext context;
+    context.estimatePrintKind = 2;
+    Loaded l(test::Join({test::Header(), estimate, invoice, items}), context);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.form.Find<TNMLabelEx>("KPr11007")->Caption(), QStringLiteral("請求1"));
+    EXPECT_EQ(l.form.Find<TNMLabelEx>("KPr11008")->Caption(), QStringLiteral("請求2"));
+    EXPECT_EQ(l.form.Page.rRepStr, QStringLiteral("〃"));
+}
+
+TEST(LayoutReader, GridsTakeTheirRulesAndColumnWidths) {
+    Rec lines(8);
+    lines.u8(1, 1).u8(3, 1).i16(5, 0).i16(9, 0).i16(13, 1000).i16(17, 300).u8(63, 3).u8(65, 4);
+    lines.u8(39, 1).u8(43, 1).u8(47, 1).u8(51, 1).u8(55, 1).u8(59, 2).u8(61, 2);
+    lines.i16(71, 96).i16(73, 192);  // rules at 1 and 2 inches
+    Rec head(10);
+    head.u8(1, 0).u8(2, 2).u8(3, 1).i16(8, 1500).i16(10, 700).u8(33, 4).u8(34, 10);
+    Rec columns(10);
+    columns.u8(1, 1).i16(2, 0).i16(4, 1).i16(6, 2).i16(8, 200).i16(10, 300).i16(12, 250);
+    Rec caption(10);  // a caption record is no column record
+    caption.u8(1, 2).i16(2, 3).text(4, QStringLiteral("摘要"));
+    Rec last(10);
+    last.u8(1, 1).i16(2, 3).i16(4, 1000).i16(6, 1000).i16(8, 750).i16(10, 999);
+    Loaded l(test::Join({test::Header(), lines, head, columns, caption, last}));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    auto* grid = l.form.Find<TNMLineGridEx>("GPr110");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->ColLeft(0), 254);
+    EXPECT_EQ(grid->ColLeft(1), 508);
+    EXPECT_EQ(grid->ColLines(1), 192);
+    EXPECT_EQ(grid->VerPen().style(), Qt::DotLine);
+    auto* detail = l.form.Find<TNMMeisaiGridEx>("MPr211");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->parentWidget(), &l.form);
+    EXPECT_EQ(detail->Size.Top(), 400 + 100 + 100);  // head + column head + top margin
+    EXPECT_EQ(detail->Size.Left(), 150);
+    EXPECT_EQ(detail->ColWidth(0), 200);
+    EXPECT_EQ(detail->ColWidth(2), 250);
+    EXPECT_EQ(detail->ColWidth(3), 750);
+}
+
+TEST(LayoutReader, PicturesEmbeddedAndBesideTheLayout) {
+    const QByteArray bmp = test::BmpBytes(7, 5, Qt::blue);
+    Rec images(5);
+    images.u8(1, 1).u8(5, 1).i16(25, 100).i16(33, 100).text(41, "0013");
+    images.u8(2, 1).u8(6, 1).text(41 + 32, "0099");  // no picture data
+    QByteArray file = test::Join({test::Header(), images});
+    file += test::PictureRecords(13, bmp);
+    ASSERT_EQ(test::PictureRecords(13, QByteArray(500, 'x')).size(), 3 * 225);
+    Loaded l(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    auto* image = l.form.Find<TNMImageEx>("IPr110");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Picture().size(), QSize(7, 5));
+    LayoutFile records;
+    ASSERT_TRUE(ParseLayoutRecords(file, 225, &records, nullptr));
+    EXPECT_EQ(CollectPictureData(records, 2, 13), bmp);  // byte-identical
+
+    // A version 600 layout names files beside it; ".png" is looked up as ".jpg".
+    test::ScratchDir dir;
+    QImage jpeg(4, 3, QImage::Format_RGB32);
+    jpeg.fill(Qt::red);
+    jpeg.save(dir.file("logo.jpg"), "JPG");
+    dir.write("stamp.bmp", bmp);
+    dir.write("secret.bmp", bmp);
+    Rec old(5);
+    old.u8(1, 1).u8(5, 1).text(41, "stamp.bmp");
+    old.u8(2, 1).u8(6, 1).text(41 + 32, "logo.png");
+    old.u8(3, 1).u8(7, 1).text(41 + 64, "../secret.bmp");
+    Rec placeholder(5);
+    placeholder.u8(1, 2).u8(5, 1).text(41, "KPr21293");
+    TLayoutForm form;
+    QString error;
+    dir.write("old.rp6", test::Join({test::Header(600), old, placeholder}));
+    QDir(dir.path()).mkdir("sub");
+    ASSERT_TRUE(FileLoadPro(form, dir.file("old.rp6"), {}, &error)) << error.toStdString();
+    EXPECT_EQ(form.Find<TNMImageEx>("IPr110")->Picture().size(), QSize(7, 5));
+    EXPECT_EQ(form.Find<TNMImageEx>("IPr111")->Picture().size(), QSize(4, 3));
+    EXPECT_TRUE(form.Find<TNMImageEx>("IPr112")->Picture().isNull());
+    EXPECT_TRUE(form.Find<TNMImageEx>("IPr21293"));
+}
+
+TEST(LayoutReader, ObjectsStackByTheirDrawingOrder) {
+    Rec shapes(4);
+    shapes.u8(1, 1).u8(8, 1).i16(155, 5);
+    shapes.u8(2, 1).u8(9, 1).i16(157, 2);
+    shapes.u8(3, 1).u8(10, 1).i16(159, 9);
+    Loaded l(test::Join({test::Header(), shapes}));
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.form.DrawOrder, (QStringList{"1002SPr111", "1005SPr110", "1009SPr112"}));
+    const QObjectList children = l.form.NMBand1->children();
+    EXPECT_EQ(children.last()->objectName(), "SPr112");
+    EXPECT_EQ(children.indexOf(l.form.Find("SPr110")) > children.indexOf(l.form.Find("SPr111")), true);
+}
+
+TEST(LayoutReader, DamagedLayoutsAreRefused) {
+    const QByteArray good = test::Join({test::Header()});
+    Rec bigFont(6);
+    bigFont.u8(1, 1).u8(2, 1).i32(172, 5000);
+    Rec noFont(7);
+    test::Item(noFont, 0, 1, 1, 15, 0, 0, 10, 10);
+    noFont.i32(136, 0);
+    Rec wideGrid(8);
+    wideGrid.u8(1, 1).u8(3, 1).u8(63, 25);
+    Rec noRows = test::Header();
+    noRows.i16(35, 0).i16(37, 0);
+    Rec negativeRows = test::Header();
+    negativeRows.i16(37, -3);
+    struct Case { const char* what; QByteArray bytes; };
+    const Case cases[] = {
+        {"empty file", QByteArray()},
+        {"last record cut", good + QByteArray(100, '\0')},
+        {"report kind no digit", test::Header(800, 'x').bytes()},
+        {"header switch no digit", test::Header().u8(180, 0xFF).bytes()},
+        {"font of 5000 points", good + bigFont.bytes()},
+        {"font of 0 points", good + noFont.bytes()},
+        {"ruled grid of 25 columns", good + wideGrid.bytes()},
+        {"no row for the detail", noRows.bytes()},
+        {"negative rows", negativeRows.bytes()},
+    };
+    for (const Case& c : cases) {
+        Loaded l(c.bytes);
+        EXPECT_FALSE(l.ok) << c.what;
+        EXPECT_FALSE(l.error.isEmpty()) << c.what;
+    }
+}
+
+TEST(LayoutReader, PictureTotalsAreBoundedByTheFile) {
+    const QByteArray bmp = test::BmpBytes(3, 3, Qt::green);
+    Rec images(5);
+    images.u8(1, 1).u8(5, 1).text(41, "0011");
+    QByteArray chunks = test::PictureRecords(11, bmp);
+    qToLittleEndian<int32_t>(0x7FFFFFFF, chunks.data() + 3);  // total of the first record
+    const QByteArray file = test::Join({test::Header(), images}) + chunks;
+    LayoutFile records;
+    ASSERT_TRUE(ParseLayoutRecords(file, 225, &records, nullptr));
+    EXPECT_EQ(CollectPictureData(records, 2, 11).size(), chunks.size() / 225 * 216);
+    Loaded l(file);
+    EXPECT_TRUE(l.ok) << l.error.toStdString();
+    // The padded data still decodes as the bitmap it begins with, or stays empty.
+    const QImage picture = l.form.Find<TNMImageEx>("IPr110")->Picture();
+    EXPECT_TRUE(picture.isNull() || picture.size() == QSize(3, 3));
+}

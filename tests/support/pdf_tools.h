@@ -1,0 +1,49 @@
+// Reading a PDF back with poppler's command-line tools.
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace nm::test {
+
+// The tool's standard output; empty when the tool is missing or fails.
+inline QString RunPdfTool(const QString& tool, const QStringList& args) {
+    const QString path = QStandardPaths::findExecutable(tool);
+    if (path.isEmpty()) return QString();
+    QProcess p;
+    p.start(path, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline bool HavePdfTools() {
+    return !QStandardPaths::findExecutable("pdftotext").isEmpty() &&
+           !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+}
+
+// Page size of the first page in millimetres.
+inline QSizeF PdfPageSizeMm(const QString& file) {
+    const QString info = RunPdfTool("pdfinfo", {file});
+    const auto m = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(info);
+    if (!m.hasMatch()) return {};
+    return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
+}
+
+// Top left corner (mm) of the first word equal to `word`, or (-1, -1).
+inline QPointF PdfWordTopLeftMm(const QString& file, const QString& word) {
+    const QString html = RunPdfTool("pdftotext", {"-bbox", file, "-"});
+    const QRegularExpression re(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(3) == word)
+            return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
+    }
+    return {-1, -1};
+}
+
+}  // namespace nm::test
