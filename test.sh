@@ -16,4 +16,4 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 scripts/build.sh "$dir" "${args[@]}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900

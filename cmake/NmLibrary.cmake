@@ -14,7 +14,11 @@ endfunction()
 
 # nm_tests(<folder> [LINKS targets...])
 # Builds every .cpp of tests/<folder> into one GoogleTest program and registers
-# its tests with CTest. Widget tests run on Qt's offscreen platform.
+# it with CTest in a few shards. A shard is one process running a slice of the
+# program's tests: starting a Qt program costs more than most tests do, above
+# all under the sanitizers, so a process per test would cost more than the
+# tests themselves. Widget tests run on Qt's offscreen platform.
+set(NM_TEST_SHARDS 3 CACHE STRING "Processes each test program is split into under CTest")
 function(nm_tests folder)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -26,9 +30,12 @@ function(nm_tests folder)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} nm_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE NM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  math(EXPR last "${NM_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${folder}/${shard} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${folder}/${shard} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;GTEST_TOTAL_SHARDS=${NM_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # nm_program(<name> <folder> [LINKS targets...])
