@@ -343,6 +343,9 @@ int TDataSource::FieldIndex(const QString& fieldName) {
         const auto& fields = table_->Fields();
         for (size_t i = 0; i < fields.size(); ++i)
             fieldIndex_.insert(fields[i]->FieldName().toLower(), int(i));
+        const auto& shown = table_->DisplayFields();
+        for (size_t i = 0; i < shown.size(); ++i)
+            fieldIndex_.insert(shown[i]->FieldName().toLower(), int(fields.size() + i));
     }
     return fieldIndex_.value(fieldName.toLower(), -1);
 }
@@ -350,7 +353,8 @@ int TDataSource::FieldIndex(const QString& fieldName) {
 // Reads the rows around `row` that are not cached yet through a cursor of
 // its own, so the bound table keeps its record and state. Each field's text
 // comes from the bound field's get-text handler, run on the reading cursor's
-// field with DisplayRecord() on that row.
+// field with DisplayRecord() on that row; a display-only field's from its own
+// handler, likewise.
 void TDataSource::FetchBlock(int row) {
     if (cache_.size() > kCacheLimit) cache_.clear();
     const int first = std::max(0, row - kBlockBefore);
@@ -378,6 +382,17 @@ void TDataSource::FetchBlock(int row) {
                                                                : field.AsString();
                 } catch (const std::exception&) {
                     // A display handler that fails shows nothing for the cell.
+                }
+                cached.texts << text;
+            }
+            // Display-only fields: their text from the bound table's handler,
+            // which reads the row through DisplayRecord().
+            for (db::Field* shown : table_->DisplayFields()) {
+                cached.values.emplace_back();
+                QString text;
+                try {
+                    if (shown->OnGetText) text = shown->OnGetText(*shown);
+                } catch (const std::exception&) {
                 }
                 cached.texts << text;
             }
