@@ -4,6 +4,7 @@
 #include "shell/editor_wiring.h"
 #include "shell/exception_handler.h"
 #include "shell/guides/guide_windows.h"
+#include "shell/item_master_wiring.h"
 #include "shell/maintenance/tool_commands.h"
 #include "shell/message_box_service.h"
 #include "shell/startup.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     nm::addDataModuleServices(plan.mainWindow);
     nm::addEditorServices(plan.mainWindow);
     nm::addGuideServices(plan.mainWindow);
+    nm::addItemMasterServices(plan.mainWindow);
     plan.mainWindow.startProgram = nm::startSiblingProgram;
     plan.mainWindow.openDocument = nm::openWithDesktop;
 
