@@ -87,7 +87,7 @@ public:
     void SpResetClick();                         // "表示を初期状態に戻す"
     void SpSetClick();                           // "ｾｯﾄ品番"
     void DeleteClassRow();                       // the class page's delete
-    TFrmSet1* SetWindow() const { return setWindow_; }
+    TFrmSet1* SetWindow() const;
     // The set window's tables were changed: the item grid reads again.
     void ItemsChanged();
 

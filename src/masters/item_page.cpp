@@ -245,6 +245,8 @@ void TFrmHin::SpGyoSelClick(bool on) {
         columnEntered(*DBGrd5, ItemFieldRules());
 }
 
+TFrmSet1* TFrmHin::SetWindow() const { return setWindow_.data(); }
+
 void TFrmHin::SpSetClick() {
     if (!setWindow_) {
         setWindow_ = new TFrmSet1(dbm_, *this);
