@@ -177,6 +177,7 @@ void TFrmSet1::installLineEvents() {
         lines.SetRange({set}, {set});
         const int count = lines.RecordCount();
         setInsGyo_ = count == 0 || appending_ || browseGyo_ == 0 ? count + 1 : browseGyo_;
+        appending_ = false;
         setOldHinCD_ = 0;
     };
     TblSet2.AfterEdit = [this](db::Table& t) { setOldHinCD_ = t.FieldByName("fHinCD").AsInteger(); };
