@@ -108,16 +108,14 @@ void TDataSource::ReloadRows() {
         const db::Bookmark here = table_->GetBookmark();
         const bool wasEof = table_->Eof();
         const bool wasBof = table_->Bof();
-        table_->First();
-        while (!table_->Eof()) {
-            const qint64 id = table_->GetBookmark().rowid;
-            rowOf_.insert(id, int(rows_.size()));
-            rows_.push_back(id);
-            table_->Next();
-        }
-        if (here.IsValid() && table_->BookmarkValid(here)) {
-            // Back on the record, with Eof or Bof as they were (a grid
-            // appends after a Next that ended at Eof).
+        // The record numbers in order, without reading the rows: a list of
+        // a hundred thousand rows reloads at once.
+        rows_ = table_->RowidsInOrder();
+        rowOf_.reserve(qsizetype(rows_.size()));
+        for (size_t i = 0; i < rows_.size(); ++i) rowOf_.insert(rows_[i], int(i));
+        if (here.IsValid() && rowOf_.contains(here.rowid) && table_->BookmarkValid(here)) {
+            // Back on the record (read again), with Eof or Bof as they were
+            // (a grid appends after a Next that ended at Eof).
             table_->GotoBookmark(here);
             if (wasEof) {
                 table_->Next();

@@ -169,7 +169,6 @@ void TFrmHin::openTables() {
         TblHme.Open();
         TblHin.Open();
         LoadClassList();
-        Combo1Change();
     } catch (const std::exception&) {
         TblHin.Close();
         TblHin2.Close();
@@ -192,7 +191,8 @@ void TFrmHin::openTables() {
             if (list.FieldByName("fCD").AsInteger() == current) Combo2->setCurrentIndex(Combo2->count() - 1);
         }
     }
-    for (TDataSource* s : {DsrHin, DsrHme, DsrHsy, DsrFuku, DsrHik}) s->DataSetChanged();
+    // The items are read when their page is shown (PgcHinChange).
+    for (TDataSource* s : {DsrHme, DsrHsy, DsrHsy2, DsrFuku, DsrHik}) s->DataSetChanged();
 }
 
 void TFrmHin::SetActivePage(Page page) {
@@ -231,7 +231,7 @@ void TFrmHin::PgcHinChange() {
             columnEntered(*DBGrd5, ItemFieldRules());
             Combo1Change();
         }
-        break;
+        return;  // Combo1Change showed the count
     case Tbs2:
         DBNav1->ConfirmDelete = false;
         DBNav1->OnDelete = [this] { DeleteClassRow(); };
