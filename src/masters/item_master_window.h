@@ -17,6 +17,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -63,6 +64,7 @@ public:
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QWidget* PicPanel = nullptr;
+    QMenu* PopMn1 = nullptr;
 
     db::Table TblHin;   // items, with the events of the item page
     db::Table TblHin2;  // a second cursor for look-ups over the whole file
@@ -106,6 +108,7 @@ private:
     void buildKindPage(QWidget* page);
     void buildFolderPage(QWidget* page);
     void installItemEvents();
+    void buildItemPopup();
     void installClassEvents();
     void installKindEvents();
     void openTables();

@@ -16,7 +16,10 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -97,6 +100,7 @@ void TFrmHin::buildItemPage(QWidget* page) {
         }
     };
     DBGrd5->OnColEnter = [this] { columnEntered(*DBGrd5, ItemFieldRules()); };
+    buildItemPopup();
     DBGrd5->OnDrawColumnCell = [this](const TDrawCellArgs& a, TCellPaint& p) { drawItemCell(a, p); };
 }
 
@@ -243,6 +247,54 @@ void TFrmHin::SpGyoSelClick(bool on) {
                                              "Ctrl＋マウス左クリック] [選択解除 ： Esc]"));
     else
         columnEntered(*DBGrd5, ItemFieldRules());
+}
+
+// The grid's popup menu. Without row selection its editing commands act on
+// the cell editor; the commands of selected rows come with row selection.
+void TFrmHin::buildItemPopup() {
+    PopMn1 = new QMenu(DBGrd5);
+    PopMn1->setObjectName(QStringLiteral("PopMn1"));
+    auto item = [this](const char* name, const char* caption) {
+        QAction* a = PopMn1->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    QAction* undo = item("MnUndo", "元に戻す(&U)");
+    QAction* cut = item("MnCut", "切り取り(&T)");
+    QAction* copy = item("MnCopy", "コピー(&C)");
+    QAction* paste = item("MnPaste", "貼り付け(&P)");
+    QAction* del = item("MnDel", "削除(&D)");
+    QAction* insert = item("MnIns", "行挿入(&I)");
+    QAction* all = item("MnAll", "すべて選択(&A)");
+    QAction* rows = item("MnGyoSel", "行選択(&S)");
+    rows->setCheckable(true);
+    connect(undo, &QAction::triggered, this, [this] { DBGrd5->Undo(); });
+    connect(cut, &QAction::triggered, this, [this] { DBGrd5->CutToClipBoard(); });
+    connect(copy, &QAction::triggered, this, [this] { DBGrd5->CopyToClipBoard(); });
+    connect(paste, &QAction::triggered, this, [this] { DBGrd5->PasteFromClipboard(); });
+    connect(del, &QAction::triggered, this, [this] { DBGrd5->ClearSelection(); });
+    connect(all, &QAction::triggered, this, [this] { DBGrd5->SelectAll(); });
+    connect(rows, &QAction::triggered, this, [this](bool on) { SpGyoSelClick(on); });
+    connect(insert, &QAction::triggered, this, [this] {
+        SpGyoSelClick(false);
+        lastKey_ = 0;
+        RunReported([this] { DsrHin->Insert(); });
+    });
+    connect(PopMn1, &QMenu::aboutToShow, this, [=, this] {
+        const bool rowMode = SpGyoSel->isChecked();
+        const bool editor = DBGrd5->EditorMode();
+        const bool selected = DBGrd5->SelLength() > 0;
+        undo->setEnabled(!rowMode && DBGrd5->CanUndo());
+        for (QAction* a : {cut, copy, del}) a->setEnabled(!rowMode && selected);
+        paste->setEnabled(!rowMode && editor && QGuiApplication::clipboard() &&
+                          !QGuiApplication::clipboard()->text().isEmpty());
+        all->setEnabled(!rowMode && editor);
+        insert->setEnabled(TblHin.Active() && TblHin.State() == db::DataSetState::Browse);
+        rows->setChecked(rowMode);
+    });
+    DBGrd5->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrd5, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopMn1->popup(DBGrd5->viewport()->mapToGlobal(at)); });
 }
 
 TFrmSet1* TFrmHin::SetWindow() const { return setWindow_.data(); }
