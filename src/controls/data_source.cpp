@@ -108,16 +108,14 @@ void TDataSource::ReloadRows() {
         const db::Bookmark here = table_->GetBookmark();
         const bool wasEof = table_->Eof();
         const bool wasBof = table_->Bof();
-        table_->First();
-        while (!table_->Eof()) {
-            const qint64 id = table_->GetBookmark().rowid;
-            rowOf_.insert(id, int(rows_.size()));
-            rows_.push_back(id);
-            table_->Next();
-        }
-        if (here.IsValid() && table_->BookmarkValid(here)) {
-            // Back on the record, with Eof or Bof as they were (a grid
-            // appends after a Next that ended at Eof).
+        // The record numbers in order, without reading the rows: a list of
+        // a hundred thousand rows reloads at once.
+        rows_ = table_->RowidsInOrder();
+        rowOf_.reserve(qsizetype(rows_.size()));
+        for (size_t i = 0; i < rows_.size(); ++i) rowOf_.insert(rows_[i], int(i));
+        if (here.IsValid() && rowOf_.contains(here.rowid) && table_->BookmarkValid(here)) {
+            // Back on the record (read again), with Eof or Bof as they were
+            // (a grid appends after a Next that ended at Eof).
             table_->GotoBookmark(here);
             if (wasEof) {
                 table_->Next();
@@ -343,6 +341,9 @@ int TDataSource::FieldIndex(const QString& fieldName) {
         const auto& fields = table_->Fields();
         for (size_t i = 0; i < fields.size(); ++i)
             fieldIndex_.insert(fields[i]->FieldName().toLower(), int(i));
+        const auto& shown = table_->DisplayFields();
+        for (size_t i = 0; i < shown.size(); ++i)
+            fieldIndex_.insert(shown[i]->FieldName().toLower(), int(fields.size() + i));
     }
     return fieldIndex_.value(fieldName.toLower(), -1);
 }
@@ -350,7 +351,8 @@ int TDataSource::FieldIndex(const QString& fieldName) {
 // Reads the rows around `row` that are not cached yet through a cursor of
 // its own, so the bound table keeps its record and state. Each field's text
 // comes from the bound field's get-text handler, run on the reading cursor's
-// field with DisplayRecord() on that row.
+// field with DisplayRecord() on that row; a display-only field's from its own
+// handler, likewise.
 void TDataSource::FetchBlock(int row) {
     if (cache_.size() > kCacheLimit) cache_.clear();
     const int first = std::max(0, row - kBlockBefore);
@@ -378,6 +380,17 @@ void TDataSource::FetchBlock(int row) {
                                                                : field.AsString();
                 } catch (const std::exception&) {
                     // A display handler that fails shows nothing for the cell.
+                }
+                cached.texts << text;
+            }
+            // Display-only fields: their text from the bound table's handler,
+            // which reads the row through DisplayRecord().
+            for (db::Field* shown : table_->DisplayFields()) {
+                cached.values.emplace_back();
+                QString text;
+                try {
+                    if (shown->OnGetText) text = shown->OnGetText(*shown);
+                } catch (const std::exception&) {
                 }
                 cached.texts << text;
             }

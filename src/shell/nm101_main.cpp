@@ -5,6 +5,7 @@
 #include "shell/estimate_list_commands.h"
 #include "shell/exception_handler.h"
 #include "shell/guides/guide_windows.h"
+#include "shell/item_master_wiring.h"
 #include "shell/maintenance/tool_commands.h"
 #include "shell/message_box_service.h"
 #include "shell/startup.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     nm::addDataModuleServices(plan.mainWindow);
     nm::addEditorServices(plan.mainWindow);
     nm::addGuideServices(plan.mainWindow);
+    nm::addItemMasterServices(plan.mainWindow);
     plan.mainWindow.startProgram = nm::startSiblingProgram;
     plan.mainWindow.openDocument = nm::openWithDesktop;
 

@@ -757,6 +757,7 @@ void Cursor::insert() {
     for (auto& c : changes_) c.reset();
     modified_ = false;
     state_ = DataSetState::Insert;
+    table_.fillFromMaster();
     if (table_.AfterInsert) table_.AfterInsert(table_);
 }
 

@@ -3,12 +3,47 @@
 
 #include "platform/db/cursor.h"
 #include "platform/errors.h"
+#include "platform/db/record_owner.h"
 
 namespace nm::db {
 
+namespace detail {
+
+// The values of a table's display-only fields: held in memory, for any state.
+class DisplayValues : public RecordOwner {
+public:
+    std::vector<std::unique_ptr<Field>> store;
+    std::vector<Field*> fields;
+    std::vector<QVariant> values;
+
+    bool fieldIsNull(int index) const override { return values[size_t(index)].isNull(); }
+    QVariant fieldValue(int index) const override { return values[size_t(index)]; }
+    bool storedCell(int, Cell&, const char*&) const override { return false; }
+    void setFieldValue(Field& field, const QVariant& canonical) override {
+        QVariant& slot = values[size_t(field.Index())];
+        QVariant old = slot;
+        slot = canonical;
+        if (!field.OnValidate) return;
+        try {
+            field.OnValidate(field);
+        } catch (...) {
+            slot = old;
+            throw;
+        }
+    }
+    Field* find(QStringView name) const {
+        for (Field* f : fields)
+            if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+        return nullptr;
+    }
+};
+
+}  // namespace detail
+
 Table::Table(Database& db, QString fileName)
     : db_(db), fileName_(std::move(fileName)),
-      cursor_(std::make_unique<detail::Cursor>(*this, db.Impl())) {}
+      cursor_(std::make_unique<detail::Cursor>(*this, db.Impl())),
+      display_(std::make_unique<detail::DisplayValues>()) {}
 
 Table::~Table() = default;
 
@@ -18,8 +53,15 @@ void Table::SetTableName(const QString& fileName) {
     fileName_ = fileName;
 }
 
-void Table::Open() { cursor_->open(fileName_); }
-void Table::Close() { cursor_->close(); }
+void Table::Open() {
+    cursor_->open(fileName_);
+    following_ = false;
+    follow();
+}
+void Table::Close() {
+    cursor_->close();
+    following_ = false;
+}
 bool Table::Active() const { return cursor_->active(); }
 
 void Table::SetIndexName(const QString& name) { cursor_->setIndexName(name); }
@@ -27,38 +69,78 @@ QString Table::IndexName() const { return cursor_->indexName(); }
 void Table::SetIndexFieldNames(const QString& fields) { cursor_->setIndexFieldNames(fields); }
 QString Table::IndexFieldNames() const { return cursor_->indexFieldNames(); }
 
-void Table::SetRange(const QVariantList& start, const QVariantList& end) { cursor_->setRange(start, end); }
-void Table::CancelRange() { cursor_->cancelRange(); }
+void Table::SetRange(const QVariantList& start, const QVariantList& end) {
+    following_ = false;
+    cursor_->setRange(start, end);
+}
+void Table::CancelRange() {
+    following_ = false;
+    cursor_->cancelRange();
+}
 void Table::SetFilter(const QString& filter) { cursor_->setFilter(filter, cursor_->filtered()); }
 QString Table::Filter() const { return cursor_->filter(); }
 void Table::SetFiltered(bool filtered) { cursor_->setFilter(cursor_->filter(), filtered); }
 bool Table::Filtered() const { return cursor_->filtered(); }
 
-void Table::First() { cursor_->first(); }
-void Table::Next() { cursor_->next(); }
-void Table::Prior() { cursor_->prior(); }
-void Table::Last() { cursor_->last(); }
+void Table::First() {
+    follow();
+    cursor_->first();
+}
+void Table::Next() {
+    follow();
+    cursor_->next();
+}
+void Table::Prior() {
+    follow();
+    cursor_->prior();
+}
+void Table::Last() {
+    follow();
+    cursor_->last();
+}
 bool Table::Eof() const { return cursor_->eof(); }
 bool Table::Bof() const { return cursor_->bof(); }
-bool Table::IsEmpty() { return cursor_->isEmpty(); }
-int Table::RecordCount() { return cursor_->recordCount(); }
-void Table::Refresh() { cursor_->refresh(); }
+bool Table::IsEmpty() {
+    follow();
+    return cursor_->isEmpty();
+}
+int Table::RecordCount() {
+    follow();
+    return cursor_->recordCount();
+}
+void Table::Refresh() {
+    follow();
+    cursor_->refresh();
+}
 
 bool Table::Locate(const QString& fields, const QVariantList& values, LocateOptions options) {
+    follow();
     return cursor_->locate(fields, values, options);
 }
-bool Table::FindKey(const QVariantList& values) { return cursor_->findKey(values); }
-void Table::FindNearest(const QVariantList& values) { cursor_->findNearest(values); }
+bool Table::FindKey(const QVariantList& values) {
+    follow();
+    return cursor_->findKey(values);
+}
+void Table::FindNearest(const QVariantList& values) {
+    follow();
+    cursor_->findNearest(values);
+}
 
 RowChanges Table::RowChangesSince(const ChangeMark& mark) { return cursor_->rowChangesSince(mark); }
-std::vector<qint64> Table::RowidsInOrder() { return cursor_->rowidsInOrder(); }
+std::vector<qint64> Table::RowidsInOrder() {
+    follow();
+    return cursor_->rowidsInOrder();
+}
 Bookmark Table::GetBookmark() const { return cursor_->bookmark(); }
 void Table::GotoBookmark(const Bookmark& bookmark) { cursor_->gotoBookmark(bookmark); }
 bool Table::BookmarkValid(const Bookmark& bookmark) { return cursor_->bookmarkValid(bookmark); }
 
 void Table::Edit() { cursor_->edit(); }
-void Table::Insert() { cursor_->insert(); }
-void Table::Append() { cursor_->insert(); }
+void Table::Insert() {
+    follow();
+    cursor_->insert();
+}
+void Table::Append() { Insert(); }
 void Table::Post() { cursor_->post(); }
 void Table::Cancel() { cursor_->cancel(); }
 void Table::Delete() { cursor_->remove(); }
@@ -67,10 +149,23 @@ bool Table::Modified() const { return cursor_->modified(); }
 
 void Table::EmptyTable() { cursor_->emptyTable(fileName_); }
 
-Field& Table::FieldByName(const QString& name) { return cursor_->fieldByName(name); }
-Field& Table::FieldByName(const char* name) { return cursor_->fieldByName(name); }
-Field* Table::FindField(const QString& name) { return cursor_->findField(name); }
-Field* Table::FindField(const char* name) { return cursor_->findField(name); }
+Field& Table::FieldByName(const QString& name) {
+    if (display_->fields.empty()) return cursor_->fieldByName(name);
+    if (Field* f = FindField(name)) return *f;
+    return cursor_->fieldByName(name);  // raises the unknown-field error
+}
+Field& Table::FieldByName(const char* name) {
+    if (display_->fields.empty()) return cursor_->fieldByName(name);
+    return FieldByName(QString::fromUtf8(name));
+}
+Field* Table::FindField(const QString& name) {
+    if (Field* f = cursor_->findField(name)) return f;
+    return display_->find(name);
+}
+Field* Table::FindField(const char* name) {
+    if (Field* f = cursor_->findField(name)) return f;
+    return display_->fields.empty() ? nullptr : display_->find(QString::fromUtf8(name));
+}
 const std::vector<Field*>& Table::Fields() const { return cursor_->fields(); }
 int Table::FieldCount() const { return static_cast<int>(cursor_->fields().size()); }
 
@@ -85,5 +180,48 @@ QString Table::CheckFieldName(const QString& name) {
 }
 
 const TableDef& Table::Definition() { return cursor_->schema(fileName_).def(); }
+
+Field& Table::AddDisplayField(const FieldDef& def) {
+    if (HasField(def.name) || display_->find(def.name))
+        throw nm::Error(QStringLiteral("テーブル %1 にフィールド %2 は既にあります。").arg(fileName_, def.name));
+    const int index = static_cast<int>(display_->fields.size());
+    display_->store.push_back(std::make_unique<Field>(*display_, def, index));
+    display_->fields.push_back(display_->store.back().get());
+    display_->values.emplace_back();
+    return *display_->fields.back();
+}
+
+const std::vector<Field*>& Table::DisplayFields() const { return display_->fields; }
+
+// ---------------------------------------------------------------- following
+
+void Table::Follow(Table* master, const QString& masterFields) {
+    master_ = master;
+    masterFields_ = masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    followed_.clear();
+    if (following_ && Active()) cursor_->cancelRange();
+    following_ = false;
+    follow();
+}
+
+void Table::follow() {
+    if (!master_ || !Active()) return;
+    if (State() == DataSetState::Edit || State() == DataSetState::Insert) return;
+    QVariantList values;
+    const bool hasRecord = master_->Active() && (master_->State() == DataSetState::Insert || !master_->IsEmpty());
+    for (const QString& name : masterFields_)
+        values << (hasRecord ? master_->FieldByName(name).Value() : QVariant());
+    if (following_ && values == followed_) return;
+    followed_ = values;
+    following_ = true;
+    cursor_->setRange(values, values);
+}
+
+void Table::fillFromMaster() {
+    if (!master_ || !following_) return;
+    const QStringList keys = IndexFieldNames().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < followed_.size() && i < keys.size(); ++i)
+        if (!followed_[i].isNull()) cursor_->fieldByName(keys[i]).SetValue(followed_[i]);
+}
 
 }  // namespace nm::db

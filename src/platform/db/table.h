@@ -59,6 +59,7 @@ struct RowChanges {
 
 namespace detail {
 class Cursor;
+class DisplayValues;
 }
 
 class Table {
@@ -167,6 +168,25 @@ public:
     QString CheckFieldName(const QString& name);
     const TableDef& Definition();
 
+    // Display-only fields (a name looked up in another table, a calculated
+    // text): found by FieldByName/FindField after the stored fields, never
+    // written to the file and not among Fields(). Their text comes from their
+    // OnGetText; a value may be set in any state. The name must not be a
+    // stored field's.
+    Field& AddDisplayField(const FieldDef& def);
+    const std::vector<Field*>& DisplayFields() const;
+
+    // Follows another cursor's current record (the lines of a set under
+    // their set): the leading fields of this cursor's index are limited to
+    // the values of `masterFields` ("fCD") on `master`'s current record.
+    // The limit is taken again, lazily, whenever that record's values have
+    // changed by the time this cursor is next moved or counted (not while
+    // this cursor is in Edit or Insert state); a new record takes the values.
+    // nullptr ends following and lifts the range. The master must outlive
+    // the link.
+    void Follow(Table* master, const QString& masterFields);
+    Table* Master() const { return master_; }
+
     // Dataset events; a throwing Before* handler stops the operation.
     std::function<void(Table&)> BeforePost;
     std::function<void(Table&)> AfterPost;
@@ -177,9 +197,18 @@ public:
     std::function<void(Table&)> AfterDelete;
 
 private:
+    friend class detail::Cursor;
+    void follow();           // takes the master's values again when they changed
+    void fillFromMaster();   // a new record takes the master's values
+
     Database& db_;
     QString fileName_;
     std::unique_ptr<detail::Cursor> cursor_;
+    std::unique_ptr<detail::DisplayValues> display_;
+    Table* master_ = nullptr;
+    QStringList masterFields_;
+    QVariantList followed_;
+    bool following_ = false;  // the range holds followed_
 };
 
 }  // namespace nm::db

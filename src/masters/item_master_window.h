@@ -1,0 +1,135 @@
+// TFrmHin "品名管理": the modal window in which the current item master is
+// maintained, on four pages: the items ("品名編集"), their classes
+// ("分類登録"), the item kinds ("品種登録") and the registry of item master
+// folders ("品名マスタ管理"). It holds its own cursors on the data module's
+// databases; the rules without widgets are in app/masters/.
+#pragma once
+
+#include "app/masters/field_rules.h"
+#include "controls/data_source.h"
+#include "controls/nm_grid.h"
+#include "platform/db/table.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+
+namespace nm {
+
+class TFrmDbm;
+class TDBNavigator;
+class TFrmSet1;
+
+class TFrmHin : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { Tbs1, Tbs2, Tbs3, Tbs4 };
+
+    TFrmHin(TFrmDbm& dbm, QWidget* owner = nullptr);
+    ~TFrmHin() override;
+
+    // The page change handler; the opener calls it after choosing the page.
+    void PgcHinChange();
+    void SetActivePage(Page page);
+    Page ActivePage() const;
+
+    // Components.
+    QTabWidget* PgcHin = nullptr;
+    TNMGrid* DBGrd5 = nullptr;  // items
+    TNMGrid* DBGrd3 = nullptr;  // classes
+    TNMGrid* DBGrd4 = nullptr;  // kinds beside the classes
+    TNMGrid* DBGrd1 = nullptr;  // kinds
+    TNMGrid* DBGrd2 = nullptr;  // formulas beside the kinds
+    TNMGrid* DBGrd6 = nullptr;  // item master folders
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QAction* SpGyoSel = nullptr;
+    QAction* SpAuto = nullptr;
+    QAction* SpSet = nullptr;
+    QAction* SpReset = nullptr;
+    QAction* SpPic = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button1 = nullptr;
+    TDBNavigator* DBNav1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QWidget* PicPanel = nullptr;
+    QMenu* PopMn1 = nullptr;
+
+    db::Table TblHin;   // items, with the events of the item page
+    db::Table TblHin2;  // a second cursor for look-ups over the whole file
+    db::Table TblHme;   // classes
+    db::Table TblHsy;   // item kinds
+    db::Table TblFuku;  // composite price formulas, read only
+    db::Table TblHik;   // item master folders
+    TDataSource* DsrHin = nullptr;
+    TDataSource* DsrHme = nullptr;
+    TDataSource* DsrHsy = nullptr;
+    TDataSource* DsrHsy2 = nullptr;
+    TDataSource* DsrFuku = nullptr;
+    TDataSource* DsrHik = nullptr;
+
+    // Behaviour, callable from tests.
+    void LoadClassList();
+    void Combo1Change();
+    void ShowRecordCount();
+    void Button4Click();                         // "品ｺｰﾄﾞ又は品番入力"
+    void SearchFor(const QString& input);        // the search with its answer
+    void SpGyoSelClick(bool on);                 // "行選択"
+    void SpResetClick();                         // "表示を初期状態に戻す"
+    void SpSetClick();                           // "ｾｯﾄ品番"
+    void DeleteClassRow();                       // the class page's delete
+    TFrmSet1* SetWindow() const;
+    // The set window's tables were changed: the item grid reads again.
+    void ItemsChanged();
+
+    // The column layouts built in.
+    static std::vector<TColumn> ItemColumns();
+    static std::vector<TColumn> KindColumns();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildItemPage(QWidget* page);
+    void buildClassPage(QWidget* page);
+    void buildKindPage(QWidget* page);
+    void buildFolderPage(QWidget* page);
+    void installItemEvents();
+    void buildItemPopup();
+    void installClassEvents();
+    void installKindEvents();
+    void openTables();
+    void leavePage(Page page);
+    void columnEntered(TNMGrid& grid, const FieldRules& rules);
+    void drawItemCell(const TDrawCellArgs& args, TCellPaint& paint);
+    TDataSource* pageSource() const;
+    TNMGrid* pageGrid() const;
+    void formClose();
+
+    TFrmDbm& dbm_;
+    Page lastPage_ = Tbs1;
+    bool closed_ = false;
+    bool resetFlg_ = false;
+    int insCD_ = 0;
+    int lastKey_ = 0;
+    int browseCode_ = 0;     // code of the last row shown in browse state
+    int oldHinCD_ = 0;
+    QString oldSetFlg_;
+    int oldBunCD_ = 0;
+    QPointer<TFrmSet1> setWindow_;
+};
+
+}  // namespace nm
