@@ -157,9 +157,10 @@ void replaceEstimateFile(SaveCommand command, const QString& target,
     if (QFileInfo(work).size() == 0 || !syncFile(work)) refuse(texts.emptyWork);
 
     // The old version keeps a name of its own until the new one is in place.
+    if (!putAside(old)) refuse(texts.renameOld);
     const bool keepsOld = command == SaveCommand::Overwrite || pathExists(target);
     if (keepsOld) {
-        if (!putAside(old) || !keepOldVersion(target, old)) refuse(texts.renameOld);
+        if (!keepOldVersion(target, old)) refuse(texts.renameOld);
         reached(SaveStep::OldVersionKept);
     }
     // One rename puts the new version in the old one's place: the name holds

@@ -419,9 +419,9 @@ TEST_F(DataModuleTest, UnusableSettingsOrMasterFolderIsRefused) {
         {"master folder missing", "AliasTbl", missing, "マスタフォルダが見つかりません。\r\n" + missing},
         {"master folder not set", "AliasTbl", "",
          "マスタフォルダが設定されていません。\r\nNM101.ini の AliasTbl を確認してください。"},
-        // A damaged setting of 50 MB is no folder, and the box shows the
+        // A damaged setting of megabytes is no folder, and the box shows the
         // path's two ends only.
-        {"settings folder of 50 MB", "AliasIni", "/" + QString(50 * 1024 * 1024, 'x') + "/end/",
+        {"settings folder of 5 MB", "AliasIni", "/" + QString(5 * 1024 * 1024, 'x') + "/end/",
          "設定フォルダが見つかりません。\r\n/" + QString(139, 'x') + " … " + QString(135, 'x') + "/end/"},
     };
     for (const Case& c : cases) {

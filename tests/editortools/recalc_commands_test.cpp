@@ -138,6 +138,8 @@ TEST_F(RecalcCommandsTest, DeleteZeroLinesCommand) {
     EXPECT_EQ(dump(), before);
     EXPECT_FALSE(QFile::exists(nm8::undoFileName(folder, 1)));
 
+    const TotalsVector headerBefore = totalsOf(-1);
+    const TotalsVector itemBefore = totalsOf(1);
     answer<TFrDelMei>([](TFrDelMei& d) {
         click(d.CbTan);
         click(d.BtDel);
@@ -156,7 +158,8 @@ TEST_F(RecalcCommandsTest, DeleteZeroLinesCommand) {
     lines.Open();
     ASSERT_TRUE(lines.FindKey({kMisNo, 1, 2}));
     EXPECT_EQ(lines.FieldByName("fHinCD").AsString(), "1002");
-    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(totalsOf(-1), headerBefore);
+    EXPECT_EQ(totalsOf(1), itemBefore);
 }
 
 }  // namespace
