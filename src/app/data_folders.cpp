@@ -51,6 +51,10 @@ void InstallDataFolder(db::Session& aliases, const QString& dataFolder) {
 }
 
 bool IsUsableDataFolder(const QString& folder) {
+    // A name longer than the system takes (a damaged setting) is no folder.
+    constexpr qsizetype kPathMax = 4096;
+    if (folder.size() >= kPathMax)
+        return false;
     const QString path = ExcludeTrailingDelimiter(folder);
     if (path.isEmpty())
         return false;

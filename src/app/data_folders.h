@@ -39,7 +39,7 @@ inline const QString kMasterBackupSubfolder = QStringLiteral("MasterBackup");  /
 void InstallDataFolder(db::Session& aliases, const QString& dataFolder);
 
 // True for a folder that exists and is not the root of the file system; an
-// empty name is no folder.
+// empty name, or one longer than a path can be, is no folder.
 bool IsUsableDataFolder(const QString& folder);
 
 // Makes `folder` (and its missing parents) and hides it from file managers:

@@ -11,13 +11,17 @@
 #include "platform/app_paths.h"
 #include "platform/db/session.h"
 #include "platform/errors.h"
+#include "platform/folder_lock.h"
 #include "platform/ini_settings.h"
 #include "platform/messages.h"
 #include "platform/registry.h"
 #include "platform/registry_settings.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace nm {
 
@@ -130,8 +134,10 @@ int TFrmDbm::Create() {
         showMessage(e.message(), MsgIcon::Error);
         Tag = kStartDataUnusable;
     }
-    if (Tag != kStartGoOn)
+    if (Tag != kStartGoOn) {
         Destroy();
+        folderLock_.reset();
+    }
     return Tag;
 }
 
@@ -184,6 +190,7 @@ int TFrmDbm::runCreate() {
     // A first start fills empty folders; later starts expect their tables.
     checkDataFolder(settingsFolder, schema::DatabaseKind::WorkAndSettings, updateMode);
     checkDataFolder(masterFolder, schema::DatabaseKind::Masters, updateMode);
+    lockSettingsFolder(settingsFolder);
     setFolder(0, settingsFolder);
     setFolder(1, masterFolder);
     prepareDatabase(DbIni, schema::DatabaseKind::WorkAndSettings, migrateFolder);
@@ -249,18 +256,18 @@ bool TFrmDbm::isNewInstallation(const QString& settingsFolder) const {
 
 void TFrmDbm::prepareDatabase(db::Database& database, schema::DatabaseKind dbKind,
                               const QString& itemMasterFolder) {
-    const bool freshEras = dbKind == schema::DatabaseKind::Masters &&
-                           !database.TableExists(QStringLiteral("M10Rki.db"));
+    // A fresh era table comes with the system's eras, in one piece with it.
+    schema::TableFillers fillers;
+    if (dbKind == schema::DatabaseKind::Masters)
+        fillers.emplace_back(TblRki.TableName(), [](db::Table& rki) { loadSystemEras(rki, systemEras()); });
     try {
-        schema::CreateMissingTables(database, dbKind, itemMasterFolder);
+        schema::CreateMissingTables(database, dbKind, itemMasterFolder, fillers);
     } catch (const Error& e) {
         fail(kStartDataUnusable,
              QStringLiteral("データファイルを作成できません。\r\n") + database.Folder() +
                  QStringLiteral("\r\n") + e.message());
     }
     verifyTables(database, dbKind);
-    if (freshEras)
-        loadSystemEras(TblRki, systemEras());
 }
 
 void TFrmDbm::migrateItemMasterFolder(const QString& folder) {
@@ -292,6 +299,29 @@ std::optional<QString> TFrmDbm::currentItemMasterFolder() {
     TblHik.Close();
     TblDrv.Close();
     return folder;
+}
+
+void TFrmDbm::lockSettingsFolder(const QString& settingsFolder) {
+    auto lock = std::make_unique<FolderLock>(IncludeTrailingDelimiter(settingsFolder) +
+                                             QString::fromLatin1(kFolderLockName));
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
+    const QString about = QStringLiteral("NM101 (プロセス %1, ユーザー %2, コンピュータ %3, 開始 %4)")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(user, QSysInfo::machineHostName(),
+                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")));
+    switch (lock->tryTake(about)) {
+    case FolderLock::Result::Taken: folderLock_ = std::move(lock); return;
+    case FolderLock::Result::Held:
+        fail(kStartFolderInUse,
+             QStringLiteral("このデータフォルダは他のネモリアが使用中です。\r\n") + settingsFolder +
+                 QStringLiteral("\r\n使用中のプログラム: ") +
+                 (lock->holder().isEmpty() ? QStringLiteral("不明") : lock->holder()) +
+                 QStringLiteral("\r\n使用中のプログラムを終了してから起動してください。"));
+    case FolderLock::Result::Failed:
+        fail(kStartDataUnusable, QStringLiteral("データフォルダのロックファイルを作成できません。\r\n") +
+                                     lock->path());
+    }
 }
 
 void TFrmDbm::emptyWorkTables() {

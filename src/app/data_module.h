@@ -10,7 +10,10 @@
 // update mode on the first start after an installation (writing the folders
 // of the database aliases into the ini file), creates the tables a fresh data
 // folder lacks, finds the item-master folder through M9hink.DB and M10drv.DB,
-// empties the work tables and makes the backup folder. Afterwards TblDrv
+// empties the work tables and makes the backup folder. Before it touches a
+// table it locks the settings folder, so that a second program started on the
+// same data folder (from another login, say) ends with a message instead of
+// emptying the work tables under the first one's open estimates. Afterwards TblDrv
 // (the settings row) and TblHsy (item kinds) stay open; every other table is
 // opened by the code that uses it.
 //
@@ -24,10 +27,17 @@
 #include "platform/db/table.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace nm {
+
+class FolderLock;
+
+// The lock file of the settings folder ("nmra8.0"): one running program per
+// data folder, whichever login or user started it.
+inline constexpr char kFolderLockName[] = "nmra8.0";
 
 class TFrmDbm {
 public:
@@ -133,10 +143,14 @@ private:
                          const QString& itemMasterFolder);
     void migrateItemMasterFolder(const QString& folder);
     std::optional<QString> currentItemMasterFolder();
+    void lockSettingsFolder(const QString& settingsFolder);
     void emptyWorkTables();
     void makeBackupFolder();
 
     std::vector<Component> components_;
+    // Held from the moment the settings folder is known until the module is
+    // freed; no table is touched before.
+    std::unique_ptr<FolderLock> folderLock_;
 };
 
 // The data module; set by the program entry for the life of the program.

@@ -22,6 +22,7 @@ enum StartupResultCode : int {
     kStartUpdateMode = 5,      // ini key AliasIni empty: first start after an installation or update
     kStartUpdateFailed = 7,    // the data module's update failed
     kStartDataUnusable = 8,    // a data folder is missing or a table file in it cannot be opened
+    kStartFolderInUse = 9,     // another running program uses the settings folder
 };
 
 // What the checks look at, gathered by the caller.

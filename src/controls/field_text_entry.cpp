@@ -3,6 +3,8 @@
 
 #include "controls/control_errors.h"
 #include "controls/key_state.h"
+#include "platform/cp932.h"
+#include "platform/errors.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,6 +13,15 @@
 #include <QWidget>
 
 namespace nm {
+
+void CheckTypedText(const QString& text) {
+    const QString bad = cp932::firstUnstorable(text);
+    if (bad.isEmpty()) return;
+    const QString code = QStringLiteral("U+%1").arg(bad.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
+    if (bad.size() == 1 && (bad.at(0).unicode() < 0x20 || (bad.at(0).unicode() >= 0x7F && bad.at(0).unicode() <= 0x9F)))
+        throw Error(QStringLiteral("制御文字 (%1) は入力できません。").arg(code));
+    throw Error(QStringLiteral("「%1」(%2) は保存できない文字のため入力できません。").arg(bad, code));
+}
 
 TFieldTextEntry::TFieldTextEntry(QWidget& control, TFieldDataLink& link,
                                  std::function<QLineEdit*()> editBox,
@@ -30,6 +41,12 @@ void TFieldTextEntry::Write(const QString& text) {
     if (!modified_) return;
     db::Field* field = link_.Field();
     if (!field) return;
+    try {
+        CheckTypedText(text);
+    } catch (const Error&) {
+        showField_();
+        throw;
+    }
     writing_ = true;
     try {
         field->SetText(text);

@@ -23,6 +23,12 @@ class QWidget;
 
 namespace nm {
 
+// Refuses typed or pasted text that a field of the estimate file cannot keep
+// (a character CP932 lacks, a control character): raises nm::Error with a
+// message naming the character. Every path by which typed text reaches a
+// field passes here before the field is written.
+void CheckTypedText(const QString& text);
+
 class TFieldTextEntry {
 public:
     // `editBox` gives the control's edit box, null while it has none (keys
@@ -42,7 +48,9 @@ public:
     // that store does not replace the text being written.
     bool BeginShow();
     // Writes `text` into the field when the user typed; tells the source.
-    // On refusal the text stays typed and the exception goes to the caller.
+    // On refusal the text stays typed and the exception goes to the caller;
+    // text the field cannot keep (CheckTypedText) is taken back instead, so
+    // the control shows the field's old value again.
     void Write(const QString& text);
 
     // Before the control handles a key or input-method text: Esc takes back

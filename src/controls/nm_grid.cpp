@@ -4,6 +4,8 @@
 #include "controls/nm_grid.h"
 
 #include "controls/control_errors.h"
+#include "controls/field_text_entry.h"
+#include "platform/errors.h"
 #include "platform/messages.h"
 
 #include <QHeaderView>
@@ -328,11 +330,18 @@ void TNMGrid::HideEditor() {
 }
 
 // Writes the editor's text into the field through its set-text handler. A
-// refusal throws and leaves the text in the editor.
+// refusal throws and leaves the text in the editor; text the field cannot
+// keep is taken back, the editor showing the field's old value.
 void TNMGrid::CommitEditor() {
     if (!editorOpen_ || !editorModified_) return;
     db::Field* field = SelectedField();
     if (!field) return;
+    try {
+        CheckTypedText(editor_->text());
+    } catch (const Error&) {
+        LoadEditor();
+        throw;
+    }
     field->SetText(editor_->text());
     editorModified_ = false;
     if (TDataSource* source = DataSource()) source->RecordChanged();

@@ -71,6 +71,7 @@ void DeleteZeroLines(TFrmMis& w) {
         done = RunDeleteZeroLinesCommand(&w, *FrmDbm, ctx, w.Name(), kouNo, &w.TblMei);
     }
     if (!done) return;
+    mainWindowPort().setUndoFlg(true);
     w.mKinha = ctx.kinHa;
     w.mTaniPer = ctx.taniPer;
     w.TblKen.Refresh();

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,9 +32,24 @@ bool pathExists(const QString& path) {
     throw Abort();
 }
 
+// A leftover of an interrupted save goes to the trash, where the user can
+// still find it; it is never removed for good here.
+bool putAside(const QString& path) {
+    return !pathExists(path) || MoveToTrash(path);
+}
+
+std::function<void(SaveStep)>& stepHook() {
+    static std::function<void(SaveStep)> hook;
+    return hook;
+}
+
+void reached(SaveStep step) {
+    if (stepHook()) stepHook()(step);
+}
+
 // Creates the work file as a new regular file of this process. A leftover
-// entry of that name (an earlier failed save, or a link planted there) is
-// unlinked first, which never follows a link.
+// entry of that name (a work file of an interrupted save, or a link planted
+// there) goes to the trash first; a link is moved, never followed.
 bool createWorkFile(const QString& work) {
     const QByteArray native = QFile::encodeName(work);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -43,30 +59,58 @@ bool createWorkFile(const QString& work) {
             ::close(fd);
             return true;
         }
-        if (errno != EEXIST || ::unlink(native.constData()) != 0) return false;
+        if (errno != EEXIST || !putAside(work)) return false;
     }
     return false;
 }
 
+// Writes what the writer wrote through to the disk.
+bool syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Makes the renames in the folder durable.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A second name for the target's present version, the old-file name, so that
+// the old version can go to the trash after the new one took the name. A
+// hard link where the file system has them, else a copy.
+bool keepOldVersion(const QString& target, const QString& old) {
+    const QByteArray from = QFile::encodeName(target);
+    const QByteArray to = QFile::encodeName(old);
+    if (::link(from.constData(), to.constData()) == 0) return true;
+    if (errno == EEXIST || errno == ENOENT) return false;
+    std::error_code ec;
+    if (!std::filesystem::copy_file(from.constData(), to.constData(), std::filesystem::copy_options::none, ec) ||
+        ec) {
+        ::unlink(to.constData());
+        return false;
+    }
+    return syncFile(old);
+}
+
 struct Texts {
     QString emptyWork;
-    QString oldExists;
     QString renameOld;
-    QString stillThere;
     QString renameWork;
 };
 
 Texts textsFor(SaveCommand command) {
     if (command == SaveCommand::Overwrite)
         return {QStringLiteral("ファイルの上書きに失敗しました。ワークファイルを作成できませんでした。"),
-                QStringLiteral("修正前ファイルのファイル名の変更に失敗しました。同じ名前のファイルが存在します。\r\n"),
                 QStringLiteral("修正前ファイルのファイル名の変更に失敗しました。"),
-                QStringLiteral("古いファイルを削除できませんでした。上書き保存を中止します。"),
                 QStringLiteral("修正前ファイルのファイル名の変更に失敗しました。")};
     return {QStringLiteral("ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"),
-            QStringLiteral("上書前ファイルのファイル名の変更に失敗しました。同じ名前のファイルが存在します。\r\n"),
             QStringLiteral("上書前ファイルのファイル名の変更に失敗しました。"),
-            QStringLiteral("古いファイルを削除できませんでした。名前を付けて保存を中止します。"),
             QStringLiteral("ファイル名の変更に失敗しました。")};
 }
 
@@ -97,7 +141,7 @@ void replaceEstimateFile(SaveCommand command, const QString& target,
     const QString old = oldFileName(target);
 
     if (!createWorkFile(work)) refuse(texts.emptyWork);
-    // Until the old file is out of the way a failure takes the work file back.
+    // Until the work file took the target's name a failure takes it back.
     bool removeWork = true;
     struct Cleanup {
         const QString& work;
@@ -107,21 +151,30 @@ void replaceEstimateFile(SaveCommand command, const QString& target,
         }
     } cleanup{work, removeWork};
 
+    reached(SaveStep::WorkFileCreated);
     writer(work);
-    if (QFileInfo(work).size() == 0) refuse(texts.emptyWork);
+    reached(SaveStep::WorkFileWritten);
+    if (QFileInfo(work).size() == 0 || !syncFile(work)) refuse(texts.emptyWork);
 
-    const bool mustMoveOld = command == SaveCommand::Overwrite || pathExists(target);
-    if (mustMoveOld) {
-        if (pathExists(old)) refuse(texts.oldExists + old);
-        if (!SHRenameFile(target, old)) refuse(texts.renameOld);
-        // From here the old version lies under the old-file name and the new
-        // one in the work file: both stay whatever happens.
-        removeWork = false;
-        if (!SHDeleteFile(old)) refuse(QStringLiteral("古いファイルを削除できませんでした。"));
+    // The old version keeps a name of its own until the new one is in place.
+    if (!putAside(old)) refuse(texts.renameOld);
+    const bool keepsOld = command == SaveCommand::Overwrite || pathExists(target);
+    if (keepsOld) {
+        if (!keepOldVersion(target, old)) refuse(texts.renameOld);
+        reached(SaveStep::OldVersionKept);
     }
-    if (pathExists(target)) refuse(texts.stillThere);
+    // One rename puts the new version in the old one's place: the name holds
+    // the one or the other at every instant.
+    if (::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0)
+        refuse(texts.renameWork);
     removeWork = false;
-    if (!SHRenameFile(work, target)) refuse(texts.renameWork);
+    reached(SaveStep::Renamed);
+    syncFolder(folderOf(target));
+    reached(SaveStep::FolderSynced);
+    // The old version goes to the trash; the save is done whatever happens to it.
+    if (keepsOld && !MoveToTrash(old)) showError(QStringLiteral("古いファイルを削除できませんでした。"));
 }
+
+void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook) { stepHook() = std::move(hook); }
 
 }  // namespace nm

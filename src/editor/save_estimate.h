@@ -1,8 +1,12 @@
 // Replacing an estimate file by a freshly written one, as Save and Save As
 // do it: the estimate is written into a work file beside the target ("~=" +
-// name), the work file must not be empty, the old file is renamed out of the
-// way ("~=変更前_" + name) and sent to the trash, and the work file takes the
-// target's name. Until the old file is renamed the target is untouched.
+// name) and synced, the work file must not be empty, the old version gets a
+// second name ("~=変更前_" + name, a hard link or a copy), the work file is
+// renamed over the target in one step, the folder is synced, and the old
+// version goes to the trash. At every instant, a kill included, the target's
+// name holds the old file or the complete new one. Leftovers of an
+// interrupted save under the two names go to the trash at the next save;
+// they never block it.
 //
 // Every refusal beeps, shows its message and raises the silent Abort; the
 // read-only refusal is the one that ends without an abort.
@@ -37,11 +41,16 @@ bool refuseReadOnlyTarget(const QString& target);
 
 // Writes the estimate through `writer` into the work file of `target` and
 // puts it in the target's place. The work file is created anew, exclusively
-// and never through a symbolic link (a leftover work file is removed first).
-// Raises Abort after the message of the failing step; a failure before the
-// old file is renamed removes the work file again and leaves the target as it
-// was. Errors of the writer reach the caller, the work file removed.
+// and never through a symbolic link. Raises Abort after the message of the
+// failing step; a failure before the rename removes the work file again and
+// leaves the target as it was. Errors of the writer reach the caller, the
+// work file removed. The old version that cannot be put in the trash after a
+// successful save is reported without an abort.
 void replaceEstimateFile(SaveCommand command, const QString& target,
                          const EstimateFileWriter& writer);
+
+// The points of the sequence, for tests that stop a save at each of them.
+enum class SaveStep { WorkFileCreated, WorkFileWritten, OldVersionKept, Renamed, FolderSynced };
+void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook);
 
 }  // namespace nm

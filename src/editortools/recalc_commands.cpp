@@ -28,8 +28,9 @@ bool RunDeleteZeroLinesCommand(QWidget* owner, TFrmDbm& dbm, EstimateContext& ct
                                const QString& misNo, int kouNo, db::Table* lines) {
     const std::optional<DeleteConditions> chosen = AskDeleteConditions(owner);
     if (!chosen) return false;
+    // Named lines may go: the snapshot lets Undo bring them back.
     return DeleteZeroLinesAndRecalc(dbm, ctx, misNo, kouNo, chosen->zeroQuantity, chosen->zeroPrice,
-                                    lines);
+                                    lines, [&] { TakeRecalcUndoSnapshot(dbm, misNo); });
 }
 
 }  // namespace nm

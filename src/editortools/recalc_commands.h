@@ -31,9 +31,10 @@ bool RunRecalcCommand(QWidget* owner, TFrmDbm& dbm, EstimateContext& ctx, const 
 // M1Click: the conditions dialog; on 削除, when item kouNo (the item the
 // window shows) has lines, the zero lines of it and the items below it are
 // deleted and the estimate recalculated with its tax processing, as one
-// transaction. No undo snapshot is taken. Returns false when cancelled or
-// when the item has no lines; on true the caller rebuilds the item's tree
-// node.
+// transaction, after the undo snapshot of the estimate as it was. Returns
+// false when cancelled or when the item has no lines (no snapshot then); on
+// true the caller marks the snapshot valid (gUndoFlg) and rebuilds the
+// item's tree node.
 bool RunDeleteZeroLinesCommand(QWidget* owner, TFrmDbm& dbm, EstimateContext& ctx,
                                const QString& misNo, int kouNo, db::Table* lines = nullptr);
 

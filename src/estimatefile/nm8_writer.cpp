@@ -6,6 +6,7 @@
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8_content.h"
 #include "estimatefile/nm8_layouts.h"
+#include "platform/app_paths.h"
 #include "platform/cp932.h"
 #include "platform/ini_settings.h"
 
@@ -32,7 +33,8 @@ int targetVersion(const QString& fileName) {
 }
 
 QString findLayoutFile(const QString& reportFolder, const QString& name) {
-    if (!isPlainLayoutName(name)) return {};
+    // No folder is no layouts: never the current folder nor the root.
+    if (reportFolder.isEmpty() || !isPlainLayoutName(name)) return {};
     const QDir folder(reportFolder);
     for (const char* ext : kLayoutExtensions) {
         const QString wanted = name + QLatin1String(ext);
@@ -238,11 +240,9 @@ void SaveMisFile8(const QString& fileName, int mode, db::Table& header, db::Tabl
     w.WriteGridRec(context.grid, key);
     if (version == 8) w.WriteMemoRec(context.memo, key);
     w.WriteRepNameRec(context.repNames, key);
-    // An unset report folder gives "/" + name, as the Windows program made
-    // "\" + name of an empty one.
-    QString folder = context.reportFolder ? *context.reportFolder : IniSettings::RepDir();
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    w.WriteRepFiles(header, context.repNames, folder);
+    // Without a report folder setting no layout is embedded.
+    const QString folder = context.reportFolder ? *context.reportFolder : IniSettings::RepDir();
+    if (!folder.isEmpty()) w.WriteRepFiles(header, context.repNames, IncludeTrailingDelimiter(folder));
     if (mode != kModeImport && context.saveLog) w.WriteMisLogRec(header, *context.saveLog);
     out.commit();
 }

@@ -95,6 +95,9 @@ void LoadUndoFile(const QString& settingsFolder, const QString& key, db::Table& 
     ParseOptions options;
     options.mode = ParseMode::UndoSnapshot;
     const Nm8Content content = parseNm8(file, options);
+    // A snapshot is written header records first: one without them is cut
+    // off (or empty) and would replace the estimate with nothing.
+    if (!content.header1 || !content.header2) throw Nm8DamagedError(undoFileName(settingsFolder, 1));
 
     try {
         db::Database::Transaction transaction(header.GetDatabase());

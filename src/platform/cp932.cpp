@@ -124,6 +124,22 @@ QString cutText(const QString& text, qsizetype width) {
     return decode(cutBytes(bytes, width));
 }
 
+QString firstUnstorable(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return text.mid(i, 1);
+        if (c < 0x80) continue;
+        const qsizetype n = QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                                    text.at(i + 1).isLowSurrogate()
+                                ? 2
+                                : 1;
+        const QString one = text.mid(i, n);
+        if (encode(one) == "?") return one;
+        i += n - 1;
+    }
+    return {};
+}
+
 QByteArray encodeSlot(const QString& text, qsizetype width) {
     QByteArray bytes = cutBytes(encode(text), width);
     bytes.append(QByteArray(width - bytes.size(), '\0'));

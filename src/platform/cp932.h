@@ -32,6 +32,12 @@ inline bool isLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// The first character of the text that a CP932 text field cannot keep: a
+// character CP932 lacks (an emoji, "𠮷"; a surrogate pair is returned whole)
+// or a control character (below U+0020, U+007F, U+0080-U+009F). Empty when
+// every character can be kept.
+QString firstUnstorable(const QString& text);
+
 // Length of the text in CP932 bytes.
 qsizetype byteLength(const QString& text);
 

@@ -17,9 +17,25 @@ MessageService& messages() {
 
 void setMessageService(MessageService* service) { g_service = service; }
 
+QString shownText(const QString& text) {
+    // A box lays out every character it gets: a line of a setting read from
+    // a damaged file may be megabytes long. Long lines keep their two ends.
+    constexpr qsizetype kLongLine = 300;
+    constexpr qsizetype kEnd = 140;
+    constexpr qsizetype kMaxLines = 40;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > kMaxLines) {
+        lines = lines.mid(0, kMaxLines);
+        lines << QStringLiteral("…");
+    }
+    for (QString& line : lines)
+        if (line.size() > kLongLine) line = line.left(kEnd) + QStringLiteral(" … ") + line.right(kEnd);
+    return lines.join(QLatin1Char('\n'));
+}
+
 MsgResult showMessage(const QString& text, MsgIcon icon, MsgButtons buttons,
                       const QString& caption) {
-    return messages().show({text, caption, icon, buttons});
+    return messages().show({shownText(text), shownText(caption), icon, buttons});
 }
 
 void showError(const QString& text) {

@@ -42,7 +42,12 @@ MessageService& messages();
 // nullptr restores the recorder.
 void setMessageService(MessageService* service);
 
-// Shorthands for the usual boxes.
+// The text as a box shows it: a line longer than a few hundred characters
+// (a path, a setting's value) keeps its beginning and its end around "…",
+// and only the first forty lines are shown.
+QString shownText(const QString& text);
+
+// Shorthands for the usual boxes; the text is shown as shownText gives it.
 MsgResult showMessage(const QString& text, MsgIcon icon = MsgIcon::None,
                       MsgButtons buttons = MsgButtons::Ok, const QString& caption = {});
 // Beep, then an error box with OK.

@@ -2,8 +2,10 @@
 // beside the program and the per-user registry file.
 //
 // Configuration files are UTF-8 (data files stay CP932). A file that is not
-// valid UTF-8 is an ini file carried over from a Windows installation and is
-// read as CP932, so that its folder names survive the next rewrite.
+// valid UTF-8 but valid CP932 is an ini file carried over from a Windows
+// installation and is read as CP932, so that its folder names survive the
+// next rewrite. A file that is neither is read as UTF-8 with its bad bytes
+// replaced (the next rewrite repairs it); the user is told once per file.
 //
 // A rewrite holds a lock file beside the target (the three programs share
 // these files), reads the current text, applies the change and replaces the

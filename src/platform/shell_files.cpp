@@ -297,6 +297,13 @@ bool SHDeleteFile(const QString& NameFrom, const QString& NameTo, DeleteMode mod
     return ok;
 }
 
+bool MoveToTrash(const QString& path) {
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(toPath(path), ec).type();
+    if (ec || type == fs::file_type::not_found || type == fs::file_type::directory) return false;
+    return moveToTrash(toPath(path));
+}
+
 bool CheckFileName(const QString& name) {
     static const QString refused = QStringLiteral("\\/:,;*?<>|\"");
     for (const QChar c : refused)

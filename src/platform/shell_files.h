@@ -37,6 +37,11 @@ enum class DeleteMode {
 bool SHDeleteFile(const QString& NameFrom, const QString& NameTo = {},
                   DeleteMode mode = DeleteMode::ToTrash);
 
+// Moves the one entry `path` (a file or a symbolic link, never a folder; the
+// name taken as it is, without wildcards or case matching) into the desktop
+// trash. Nothing is removed for good: false when no trash takes it.
+bool MoveToTrash(const QString& path);
+
 // False when `name` holds any of \ / : , ; * ? < > | or the double quote;
 // true otherwise (also for an empty name).
 bool CheckFileName(const QString& name);

@@ -35,5 +35,5 @@ int main(int argc, char* argv[]) {
 
     const nm::StartupOutcome outcome = nm::runNm101(plan);
     nm::setMessageService(nullptr);
-    return outcome.secondInstance ? 0 : outcome.resultCode != 0 ? outcome.resultCode : outcome.exitStatus;
+    return outcome.resultCode != 0 ? outcome.resultCode : outcome.exitStatus;
 }

@@ -2,7 +2,6 @@
 #include "shell/startup.h"
 
 #include "shell/message_box_service.h"
-#include "shell/single_instance.h"
 #include "shell/splash_form.h"
 
 #include <QApplication>
@@ -18,17 +17,11 @@ namespace nm {
 
 StartupOutcome runNm101(const StartupPlan& plan) {
     StartupOutcome outcome;
-    SingleInstance instance(QString::fromLatin1(kInstanceName), plan.lockFolder);
-    if (!instance.tryAcquire()) {
-        outcome.secondInstance = true;
-        return outcome;
-    }
-
     auto splash = std::make_unique<TFrmSpr>();
     splash->showNow();
 
-    // From here the data module, the splash and the lock are released however
-    // the start ends.
+    // From here the data module (with its folder lock) and the splash are
+    // released however the start ends.
     struct DataModuleGuard {
         const DataModuleStep& step;
         bool created = false;

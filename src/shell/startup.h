@@ -1,5 +1,8 @@
-// The program entry of NM101: single-instance guard, splash, data module,
-// main window, message loop and the release of everything at the end.
+// The program entry of NM101: splash, data module, main window, message loop
+// and the release of everything at the end. One program per data folder is
+// the data module's own guard (it locks the settings folder before it
+// touches a table), so that a second start on the same folder ends with a
+// message, whichever login or user started it.
 //
 // The data module's part is reached through DataModuleStep, so that the
 // entry does not depend on how the data module is built: `create` makes the
@@ -23,7 +26,6 @@ struct StartupPlan {
     DataModuleStep dataModule;
     MainWindowServices mainWindow;
     QStringList arguments;        // command line, program name excluded
-    QString lockFolder;           // empty: the user's runtime folder
     // Runs the message loop with the main window on screen; answers the exit
     // status. Empty: QApplication::exec().
     std::function<int(TFrmMain&)> messageLoop;
@@ -31,7 +33,6 @@ struct StartupPlan {
 
 // What a start came to.
 struct StartupOutcome {
-    bool secondInstance = false;  // another NM101 runs: ended at once, no window
     int resultCode = 0;           // the data module's start-up result code
     bool mainWindowShown = false;
     int exitStatus = 0;

@@ -91,6 +91,41 @@ TEST_F(LineAmountsTest, MeiKinCalcCases) {
     }
 }
 
+// An amount whose text does not fit the 15 characters of fKin is refused like
+// any amount beyond the fixed-point range, and no amount of the line changes;
+// the largest one that fits is stored whole.
+TEST_F(LineAmountsTest, AmountTooLongForItsColumnIsRefused) {
+    struct Case {
+        const char* price;
+        bool fits;
+    };
+    const Case cases[] = {{"-9999999999", false}, {"9999999999", true}};
+    int gyoNo = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        ++gyoNo;
+        addLine(1, gyoNo, {{"fHinCD", "1001"}, {"fGyoKu", 0}, {"fMSu", "50000"}, {"fGSu", "0"},
+                           {"fMTan", c.price}, {"fMGen", "0"}, {"fKin", "777"}, {"fGen", 777},
+                           {"fSouKin", 777}, {"fTeiKin", 777}});
+        ctx.kinHa = 1;
+        onLine(gyoNo, [&](db::Table& line) {
+            if (c.fits) {
+                MeiKinCalc(*dbm, ctx, kMisNo, line);
+                return;
+            }
+            try {
+                MeiKinCalc(*dbm, ctx, kMisNo, line);
+                ADD_FAILURE() << "not refused";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.message(), "計算結果が大きすぎます。");
+            }
+        });
+        EXPECT_EQ(rowValue(kLineFile, {kMisNo, 1, gyoNo}, "fKin").toString(),
+                  c.fits ? "499999999950000" : "777");
+        EXPECT_EQ(num(gyoNo, "fSouKin"), c.fits ? 0 : 777);
+    }
+}
+
 // A call line takes its breakdown from the called item's totals: amounts by
 // the estimate quantity, costs by the cost quantity (cost mode 1) or the
 // estimate quantity (cost mode 2), while the labour cost quantities always

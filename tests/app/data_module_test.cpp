@@ -7,6 +7,7 @@
 #include "app/startup_checks.h"
 #include "platform/app_paths.h"
 #include "platform/db/session.h"
+#include "platform/folder_lock.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/registry_settings.h"
@@ -16,8 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
 
 namespace nm {
 namespace {
@@ -136,6 +142,77 @@ TEST_F(DataModuleTest, EveryStartEmptiesTheWorkTablesAndKeepsTheSettings) {
     for (const QString& file : kWorkTables)
         EXPECT_EQ(rowCount(settingsDir(), file), 0) << file.toStdString();
     EXPECT_EQ(rows(settingsDir(), "M10drv.DB", {"fBkDay"}), Rows({{30}}));
+}
+
+// A second program on the same data folder (another login, another user)
+// ends with a message naming the folder and the running program, and leaves
+// the first one's work tables alone; once the first ends, the next start goes.
+TEST_F(DataModuleTest, SecondProgramOnTheSameFolderIsRefusedAndTouchesNoTable) {
+    ASSERT_EQ(start(), kStartGoOn);
+    appendRow(settingsDir(), "M9MEISAI.DB", {{"fMisNo", "FrmMis"}, {"fKouNo", 0}, {"fGyoNo", 1}});
+    const QString lockFile = settingsDir() + QString::fromLatin1(kFolderLockName);
+    ASSERT_TRUE(QFileInfo(lockFile).isFile());
+
+    TFrmDbm second;
+    recorder.clear();
+    EXPECT_EQ(second.Create(), kStartFolderInUse);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    const QString text = recorder.shown[0].text;
+    EXPECT_TRUE(text.startsWith("このデータフォルダは他のネモリアが使用中です。\r\n" + settingsDir()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("NM101 (プロセス %1,").arg(::getpid()))) << text.toStdString();
+    EXPECT_EQ(rowCount(settingsDir(), "M9MEISAI.DB"), 1);
+
+    stop();
+    EXPECT_EQ(start(), kStartGoOn);
+    EXPECT_EQ(rowCount(settingsDir(), "M9MEISAI.DB"), 0);
+}
+
+// What a lock file may hold when no live program holds its lock: nothing,
+// noise, a directory of that name, or the lock of a program that crashed two
+// days ago. None of them blocks a start.
+TEST_F(DataModuleTest, LockThatNoLiveProgramHoldsNeverBlocksAStart) {
+    ASSERT_EQ(start(), kStartGoOn);
+    stop();
+    const QString lockFile = settingsDir() + QString::fromLatin1(kFolderLockName);
+    QByteArray noise(200, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 73 + 41) % 256);
+    const auto crashedHolder = [&] {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FolderLock lock(lockFile);
+            _exit(lock.tryTake(QStringLiteral("NM101 (crashed)")) == FolderLock::Result::Taken ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const time_t twoDaysAgo = ::time(nullptr) - 2 * 24 * 3600;
+        const utimbuf times{twoDaysAgo, twoDaysAgo};
+        ASSERT_EQ(::utime(QFile::encodeName(lockFile).constData(), &times), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"empty file", [&] { scratch.write("data/Settings/nmra8.0", {}); }},
+        {"200 bytes of noise", [&] { scratch.write("data/Settings/nmra8.0", noise); }},
+        {"directory", [&] { ASSERT_TRUE(QDir().mkpath(lockFile)); }},
+        {"crashed program", crashedHolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(lockFile);
+        QDir().rmdir(lockFile);
+        c.leave();
+        EXPECT_EQ(start(), kStartGoOn) << recorder.texts().join("|").toStdString();
+        EXPECT_TRUE(recorder.shown.empty());
+        // Held for this start: a second one is refused.
+        TFrmDbm second;
+        EXPECT_EQ(second.Create(), kStartFolderInUse);
+        stop();
+    }
 }
 
 TEST_F(DataModuleTest, GetAliasPath) {
@@ -342,6 +419,10 @@ TEST_F(DataModuleTest, UnusableSettingsOrMasterFolderIsRefused) {
         {"master folder missing", "AliasTbl", missing, "マスタフォルダが見つかりません。\r\n" + missing},
         {"master folder not set", "AliasTbl", "",
          "マスタフォルダが設定されていません。\r\nNM101.ini の AliasTbl を確認してください。"},
+        // A damaged setting of megabytes is no folder, and the box shows the
+        // path's two ends only.
+        {"settings folder of 5 MB", "AliasIni", "/" + QString(5 * 1024 * 1024, 'x') + "/end/",
+         "設定フォルダが見つかりません。\r\n/" + QString(139, 'x') + " … " + QString(135, 'x') + "/end/"},
     };
     for (const Case& c : cases) {
         IniFile file = ini();
@@ -405,6 +486,7 @@ TEST(DataFolders, UsableDataFolder) {
         {scratch.file("file"), false},   {scratch.file("none"), false},
         {"", false},                     {"/", false},
         {"//", false},                   {scratch.path() + "/../../../../../../../..", false},
+        {scratch.path() + "/" + QString(5000, 'a'), false},
     };
     for (const auto& [folder, usable] : cases)
         EXPECT_EQ(IsUsableDataFolder(folder), usable) << folder.toStdString();

@@ -7,7 +7,14 @@
 #include "platform/db/table.h"
 #include "support/scratch.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace nm::schema {
 namespace {
@@ -176,6 +183,65 @@ TEST(SchemaCreation, AFreshMasterFolderGetsConditionNamesAndFixedPrintHeaders)
 
     // The eras are filled from the system's list by their own routine.
     EXPECT_EQ(RowCount(masters, "M10Rki.db"), 0);
+}
+
+// A first start killed at any point of building the tables: every table that
+// is there has all its rows, and the next start completes the folder exactly
+// as an uninterrupted one would (conditions, print headers, the era table,
+// the settings row and the item-master registry included).
+TEST(SchemaCreation, CreationKilledAtAnyStepNeverLeavesATableWithoutItsRows)
+{
+    const TableFillers fillers = {{"M10Rki.db", [](db::Table& rki) {
+                                       rki.Open();
+                                       rki.Append();
+                                       rki.FieldByName("fMei1").SetAsString("令和");
+                                       rki.FieldByName("fMei2").SetAsString("R");
+                                       rki.FieldByName("fSa1").SetAsInteger(2018);
+                                       rki.Post();
+                                   }}};
+    for (const DatabaseKind kind : {DatabaseKind::WorkAndSettings, DatabaseKind::Masters}) {
+        std::map<QString, int> expected;
+        {
+            test::ScratchDir reference;
+            db::Database whole(reference.path(), db::Durability::Durable);
+            CreateMissingTables(whole, kind, "/items/", fillers);
+            for (const db::TableDef* table : TablesOf(kind))
+                expected[table->fileName] = RowCount(whole, table->fileName);
+        }
+        for (int killAt = 0;; ++killAt) {
+            SCOPED_TRACE(killAt);
+            test::ScratchDir dir;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int calls = 0;
+                SetCreationStepHookForTesting([&](const QString&, CreationStep) {
+                    if (calls++ == killAt) ::kill(::getpid(), SIGKILL);
+                });
+                db::Database folder(dir.path(), db::Durability::Durable);
+                CreateMissingTables(folder, kind, "/items/", fillers);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            const bool killed = WIFSIGNALED(status);
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+            db::Database folder(dir.path(), db::Durability::Durable);
+            for (const db::TableDef* table : TablesOf(kind)) {
+                if (folder.TableExists(table->fileName)) {
+                    EXPECT_EQ(RowCount(folder, table->fileName), expected[table->fileName])
+                        << "after the kill: " << table->fileName.toStdString();
+                }
+            }
+            CreateMissingTables(folder, kind, "/items/", fillers);
+            for (const db::TableDef* table : TablesOf(kind))
+                EXPECT_EQ(RowCount(folder, table->fileName), expected[table->fileName])
+                    << table->fileName.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(dir.file(".staging")));
+            if (!killed) break;
+        }
+    }
 }
 
 TEST(SchemaCreation, AFreshItemMasterFolderGetsItsThreeEmptyTables)

@@ -88,6 +88,23 @@ TEST_F(DBEditTest, LeavingRunsTheHandlersAndARefusalKeepsTheFocus) {
     EXPECT_EQ(table->State(), DataSetState::Browse);
 }
 
+// An emoji pasted into a cover-sheet style edit is refused by name when the
+// edit is left; the field keeps its old value, which the edit shows again.
+TEST_F(DBEditTest, TextTheFileCannotKeepIsRefusedAndTheFieldKeepsItsValue) {
+    Build();
+    edit->SetDataField("fName");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "x");
+    edit->setText(QStringLiteral("工事😀"));  // as a paste leaves it
+    other->setFocus();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("「😀」(U+1F600) は保存できない文字のため入力できません。")});
+    EXPECT_EQ(table->FieldByName("fName").AsString(), "item1");
+    EXPECT_EQ(edit->text(), "item1");
+    source.Post();
+    EXPECT_EQ(StoredName(1), "item1");
+}
+
 TEST_F(DBEditTest, MovingTheSourceWritesTheTypedText) {
     Build();
     edit->setFocus();

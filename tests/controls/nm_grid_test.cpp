@@ -153,6 +153,41 @@ TEST_F(GridTest, RefusedValueHoldsTheCellAndTheRow) {
     EXPECT_EQ(StoredName(1), "good");
 }
 
+// Text the table file cannot keep (a character CP932 lacks, a control
+// character) typed or pasted into a cell is refused with a message naming
+// the character; the field keeps its old value and the cell shows it again.
+TEST_F(GridTest, TextTheFileCannotKeepIsRefusedAndTheFieldKeepsItsValue) {
+    Build(3);
+    struct Case {
+        QString pasted;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a😀b"), QStringLiteral("「😀」(U+1F600) は保存できない文字のため入力できません。")},
+        {QStringLiteral("𠮷野家"), QStringLiteral("「𠮷」(U+20BB7) は保存できない文字のため入力できません。")},
+        {QStringLiteral("a\u0007b"), QStringLiteral("制御文字 (U+0007) は入力できません。")},
+        {QStringLiteral("a\tb"), QStringLiteral("制御文字 (U+0009) は入力できません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        messages.clear();
+        Type("x");
+        grid->InplaceEditor()->setText(c.pasted);  // as a paste leaves it
+        Key(Qt::Key_Down);
+        EXPECT_EQ(Row(), 0);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(grid->InplaceEditor()->text(), "item1");
+        EXPECT_EQ(table->FieldByName("fName").AsString(), "item1");
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_Escape);
+    }
+    // Japanese text CP932 holds, half-width katakana included, passes.
+    Type("x");
+    grid->InplaceEditor()->setText(QStringLiteral("髙橋ｶﾞ～①"));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(StoredName(1), QStringLiteral("髙橋ｶﾞ～①"));
+}
+
 TEST_F(GridTest, WheelMovesTheRowLikeTheArrowKeys) {
     Build(4);
     Wheel(-120);

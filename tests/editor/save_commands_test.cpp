@@ -110,17 +110,17 @@ TEST_F(SaveCommandTest, SaveReplacesTheFileWithTheWritersOutput) {
 
 // Failures leave the file on disk as it was and the window changed.
 TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
-    const QString oldPath = scratch.file("files/~=変更前_見積A.nm8");
+    // A folder in the way of the work file: no work file can be made.
+    const QString blocked = scratch.file("files/~=見積A.nm8");
     struct Case {
         bool readOnly;
-        bool leftoverOld;
+        bool workBlocked;
         QString message;
         bool aborts;
     };
     const Case cases[] = {
         {true, false, "このファイルは読み取り専用ファイルです。読み取り専用ファイルには保存できません。", false},
-        {false, true,
-         "修正前ファイルのファイル名の変更に失敗しました。同じ名前のファイルが存在します。\r\n" + oldPath, true},
+        {false, true, "ファイルの上書きに失敗しました。ワークファイルを作成できませんでした。", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -128,7 +128,10 @@ TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
         ASSERT_TRUE(w);
         const QString file = scratch.file("files/見積A.nm8");
         const QByteArray bytes = scratch.read("files/見積A.nm8");
-        if (c.leftoverOld) scratch.write("files/~=変更前_見積A.nm8", "older");
+        if (c.workBlocked) {
+            QDir().mkpath(blocked);
+            scratch.write("files/~=見積A.nm8/keep", "x");
+        }
         if (c.readOnly) QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         changeHeader(w, "fKMei", "倉庫新築");
         boxes.clear();
@@ -140,12 +143,7 @@ TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
         EXPECT_EQ(boxes.beeps, 1);
         EXPECT_TRUE(w->SaveFlg);
         EXPECT_EQ(scratch.read("files/見積A.nm8"), bytes);
-        QStringList expected{"見積A.nm8"};
-        if (c.leftoverOld) {
-            expected.prepend("~=変更前_見積A.nm8");
-            EXPECT_EQ(scratch.read("files/~=変更前_見積A.nm8"), "older");
-        }
-        EXPECT_EQ(filesIn("files"), expected);
+        EXPECT_EQ(filesIn("files"), QStringList{"見積A.nm8"});
 
         // Closing asks again; Yes tries the save again and the close is
         // refused while it fails.
@@ -157,7 +155,7 @@ TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
         EXPECT_EQ(boxes.texts().value(1), c.message);
 
         // Once the obstacle is gone, Yes saves and closes.
-        QFile::remove(oldPath);
+        QDir(blocked).removeRecursively();
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         boxes.clear();
         boxes.answers = {MsgResult::Yes};

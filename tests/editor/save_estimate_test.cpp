@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace nm {
 namespace {
 
@@ -91,42 +95,89 @@ TEST_F(SaveEstimateFile, ReadOnlyTargetIsRefusedWithoutAbort) {
     EXPECT_FALSE(refuseReadOnlyTarget(scratch.file("d/none.nm8")));
 }
 
-// The refusals before the old file is moved: each shows its text, aborts,
-// and leaves only the original, intact.
+// The refusals before the rename: each shows its text, aborts, and leaves
+// only the original, intact.
 TEST_F(SaveEstimateFile, FailuresBeforeTheRenameLeaveTheOriginal) {
-    const QString oldPath = scratch.file("d/~=変更前_見積A.nm8");
     struct Case {
         SaveCommand command;
-        bool leftoverOld;
-        QByteArray bytes;
         QString message;
     };
     const Case cases[] = {
-        {SaveCommand::Overwrite, false, {},
-         "ファイルの上書きに失敗しました。ワークファイルを作成できませんでした。"},
-        {SaveCommand::SaveAs, false, {},
-         "ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"},
-        {SaveCommand::Overwrite, true, kNew,
-         "修正前ファイルのファイル名の変更に失敗しました。同じ名前のファイルが存在します。\r\n" + oldPath},
-        {SaveCommand::SaveAs, true, kNew,
-         "上書前ファイルのファイル名の変更に失敗しました。同じ名前のファイルが存在します。\r\n" + oldPath},
+        {SaveCommand::Overwrite, "ファイルの上書きに失敗しました。ワークファイルを作成できませんでした。"},
+        {SaveCommand::SaveAs, "ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         boxes.clear();
         scratch.write("d/見積A.nm8", kOld);
-        if (c.leftoverOld) scratch.write("d/~=変更前_見積A.nm8", "older");
-        EXPECT_THROW(replaceEstimateFile(c.command, target, writes(c.bytes)), Abort);
+        EXPECT_THROW(replaceEstimateFile(c.command, target, writes({})), Abort);
         EXPECT_EQ(boxes.texts(), QStringList{c.message});
         EXPECT_EQ(boxes.beeps, 1);
         EXPECT_EQ(scratch.read("d/見積A.nm8"), kOld);
-        QStringList expected{"見積A.nm8"};
-        if (c.leftoverOld) {
-            expected.prepend("~=変更前_見積A.nm8");
-            EXPECT_EQ(scratch.read("d/~=変更前_見積A.nm8"), "older");
+        EXPECT_EQ(folder(), QStringList{"見積A.nm8"});
+    }
+}
+
+// What an interrupted save leaves under the two names never blocks the next
+// save and is never removed for good: it goes to the trash. Here the worst
+// case of a save interrupted between two renames: no file at the name, the
+// complete new version in the work file and the old one under its old name.
+TEST_F(SaveEstimateFile, LeftoversOfAnInterruptedSaveGoToTheTrash) {
+    for (const SaveCommand command : {SaveCommand::SaveAs, SaveCommand::Overwrite}) {
+        SCOPED_TRACE(command == SaveCommand::SaveAs ? "Save As" : "Save");
+        QDir(scratch.file("trash")).removeRecursively();
+        QDir().mkpath(scratch.file("trash"));
+        boxes.clear();
+        scratch.write("d/~=見積A.nm8", "complete newer version");
+        scratch.write("d/~=変更前_見積A.nm8", "complete older version");
+        if (command == SaveCommand::Overwrite) scratch.write("d/見積A.nm8", kOld);
+        else QFile::remove(target);
+        replaceEstimateFile(command, target, writes(kNew));
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
+        EXPECT_EQ(scratch.read("d/見積A.nm8"), kNew);
+        EXPECT_EQ(folder(), QStringList{"見積A.nm8"});
+        QStringList kept;
+        for (const QFileInfo& f : QDir(scratch.file("trash/files")).entryInfoList(QDir::Files))
+            kept << QString::fromUtf8(scratch.read("trash/files/" + f.fileName()));
+        kept.sort();
+        QStringList expected{"complete newer version", "complete older version"};
+        if (command == SaveCommand::Overwrite) expected.prepend(QString::fromUtf8(kOld));
+        expected.sort();
+        EXPECT_EQ(kept, expected);
+    }
+}
+
+// A save killed at each point of its sequence: the name holds the old file
+// or the complete new one, and the next save goes through and leaves only
+// the name.
+TEST_F(SaveEstimateFile, SaveKilledAtAnyStepLeavesAWholeFileAtTheName) {
+    const SaveStep steps[] = {SaveStep::WorkFileCreated, SaveStep::WorkFileWritten, SaveStep::OldVersionKept,
+                              SaveStep::Renamed, SaveStep::FolderSynced};
+    for (const SaveStep killedAt : steps) {
+        SCOPED_TRACE(static_cast<int>(killedAt));
+        for (const QString& name : folder()) QFile::remove(scratch.file("d/" + name));
+        scratch.write("d/見積A.nm8", kOld);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetSaveStepHookForTesting([killedAt](SaveStep step) {
+                if (step == killedAt) ::kill(::getpid(), SIGKILL);
+            });
+            replaceEstimateFile(SaveCommand::Overwrite, target, writes(kNew));
+            _exit(0);
         }
-        EXPECT_EQ(folder(), expected);
-        QFile::remove(oldPath);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QByteArray atName = scratch.read("d/見積A.nm8");
+        const bool renamed = killedAt == SaveStep::Renamed || killedAt == SaveStep::FolderSynced;
+        EXPECT_EQ(atName, renamed ? kNew : kOld);
+
+        const QByteArray newest = "newest estimate bytes";
+        replaceEstimateFile(SaveCommand::Overwrite, target, writes(newest));
+        EXPECT_EQ(scratch.read("d/見積A.nm8"), newest);
+        EXPECT_EQ(folder(), QStringList{"見積A.nm8"});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
     }
 }
 

@@ -128,14 +128,18 @@ TEST_F(RecalcCommandsTest, OptionsBySender) {
 }
 
 // Both conditions: the line with quantity 1 and price 0 goes, and the
-// estimate is recalculated; Cancel leaves it alone.
+// estimate is recalculated after the undo snapshot, from which Undo brings
+// the line back; Cancel leaves it alone and takes no snapshot.
 TEST_F(RecalcCommandsTest, DeleteZeroLinesCommand) {
     setRow(kLineFile, {kMisNo, 1, 2}, {{"fMTan", "0"}});
     const auto before = dump();
     answer<TFrDelMei>([](TFrDelMei& d) { click(d.BtCancel); });
     EXPECT_FALSE(RunDeleteZeroLinesCommand(nullptr, *dbm, ctx, kMisNo, 1));
     EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(QFile::exists(nm8::undoFileName(folder, 1)));
 
+    const TotalsVector headerBefore = totalsOf(-1);
+    const TotalsVector itemBefore = totalsOf(1);
     answer<TFrDelMei>([](TFrDelMei& d) {
         click(d.CbTan);
         click(d.BtDel);
@@ -146,7 +150,16 @@ TEST_F(RecalcCommandsTest, DeleteZeroLinesCommand) {
     lines.Open();
     EXPECT_FALSE(lines.FindKey({kMisNo, 1, 2}));
     EXPECT_EQ(totalsOf(-1)[kTotKin], 1400);
-    EXPECT_FALSE(QFile::exists(nm8::undoFileName(folder, 1)));
+
+    ASSERT_TRUE(QFile::exists(nm8::undoFileName(folder, 1)));
+    db::Table header(dbm->DbIni, kHeaderFile), items(dbm->DbIni, kItemFile);
+    lines.Close();
+    nm8::LoadUndoFile(folder, kMisNo, header, lines, items);
+    lines.Open();
+    ASSERT_TRUE(lines.FindKey({kMisNo, 1, 2}));
+    EXPECT_EQ(lines.FieldByName("fHinCD").AsString(), "1002");
+    EXPECT_EQ(totalsOf(-1), headerBefore);
+    EXPECT_EQ(totalsOf(1), itemBefore);
 }
 
 }  // namespace

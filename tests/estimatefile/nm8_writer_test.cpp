@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -197,6 +198,33 @@ TEST_F(Nm8Write, ReportNamesSpreadOverRecordsOfAtMost800Bytes) {
     EXPECT_EQ(records, 4);  // 205 bytes a line, three to a record
     EXPECT_EQ(all.count("\r\n"), 10);
     EXPECT_TRUE(all.startsWith("001" + QString(200, 'b') + "\r\n002"));
+}
+
+// Without a report folder no layout is embedded: none is looked for in the
+// current folder nor at the root of the file system (where one is planted
+// when the test may write there).
+TEST_F(Nm8Write, NoReportFolderEmbedsNoLayout) {
+    w.dir.write("here.rp8", QByteArray(4, 'h'));
+    const QString rootName = QStringLiteral("nmtest_%1").arg(QCoreApplication::applicationPid());
+    QFile atRoot("/" + rootName + ".rp8");
+    const bool planted = atRoot.open(QIODevice::WriteOnly) && atRoot.write("root") == 4;
+    atRoot.close();
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(w.dir.path());
+    EXPECT_TRUE(nm8::findLayoutFile(QString(), "here").isEmpty());
+    w.ken.Edit();
+    T::add(w.rep, kKey, {{"fGyoNo", 1}, {"fName", "here"}});
+    T::add(w.rep, kKey, {{"fGyoNo", 2}, {"fName", rootName}});
+    w.ken.FieldByName("fPPatS1").SetAsBoolean(true);
+    w.ken.FieldByName("fPPatS2").SetAsBoolean(true);
+    w.ken.Post();
+    w.save(kKey, "e.nm8", nm8::kModeWindow, QString());
+    int layouts = 0;
+    for (const RecordBuffer& r : recordsOf(w.dir.read("e.nm8")))
+        if (r.u8(0) == 8 && r.textBytes(1, 5) == "rep") ++layouts;
+    EXPECT_EQ(layouts, 0);
+    QDir::setCurrent(cwd);
+    if (planted) atRoot.remove();
 }
 
 TEST_F(Nm8Write, EmbeddedLayoutsAreFoundByExtensionAndNeverOutsideTheFolder) {

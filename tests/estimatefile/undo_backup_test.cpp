@@ -136,6 +136,8 @@ TEST_F(Nm8UndoBackup, ADamagedOrMissingSnapshotLeavesTheEstimateUnchanged) {
     struct Case { const char* what; QByteArray file; };
     const Case cases[] = {
         {"truncated", good.left(good.size() - 100)},
+        {"empty", {}},
+        {"cut after the first header record", good.left(859)},
         {"picture cut off", good.left(859 * 3 + 859)},
         {"item out of range", good + test::GoldenRecord(3).i16(1, 1000).i16(3, 1).i32(5, 1).bytes()},
     };

@@ -142,6 +142,22 @@ TEST_F(IniFileTest, FileFromWindowsInCp932IsReadAndKeptOnRewrite) {
     EXPECT_EQ(text(), QString::fromUtf8("[Path]\nDatDir=/見積データ/\nRepDir=/帳票/\n"));
 }
 
+// One bad byte in a UTF-8 file loses that byte only: the Japanese values are
+// read as written, the user is told once which file was repaired, and the
+// next rewrite leaves valid UTF-8.
+TEST_F(IniFileTest, OneBadByteInAUtf8FileIsReplacedAndReportedOnce) {
+    test::MessageRecorder boxes;
+    dir.write("NM101.ini", QByteArray("; \xFF\n[Path]\nDatDir=") + QString::fromUtf8("/見積データ/").toUtf8() + "\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.ReadString("Path", "DatDir", {}), QString::fromUtf8("/見積データ/"));
+    EXPECT_EQ(ini.ReadString("Path", "DatDir", {}), QString::fromUtf8("/見積データ/"));
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QString::fromUtf8("設定ファイルに読めない文字がありました。読めない文字を置き換えて読み込みます。\r\n") +
+                          path()});
+    ini.WriteString("Path", "RepDir", QString::fromUtf8("/帳票/"));
+    EXPECT_EQ(text(), QString::fromUtf8("; \uFFFD\n[Path]\nDatDir=/見積データ/\nRepDir=/帳票/\n"));
+}
+
 TEST_F(IniFileTest, RewriteReplacesTheFileWholeAndLeavesNoScratchFiles) {
     const QByteArray old = "[Path]\nAliasIni=/ini/\n";
     dir.write("NM101.ini", old);

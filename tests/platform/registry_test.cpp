@@ -275,6 +275,15 @@ TEST_F(RegistryTest, ADamagedLineLosesOnlyItself) {
     EXPECT_EQ(RS::GyoFColor(), QColor(1, 2, 3));
 }
 
+TEST_F(RegistryTest, OneBadByteLeavesTheJapaneseValuesReadable) {
+    test::MessageRecorder boxes;
+    dir.write("registry.conf", QByteArray("[Software\\QUARVEL Software\\NMRA\\8.0]\n\"Memo1Str\"=\"") +
+                                   QString::fromUtf8("打合せ").toUtf8() + "\"\n\"Memo2Str\"=\"\x80\"\n");
+    EXPECT_EQ(RS::Memo1Str(), QString::fromUtf8("打合せ"));
+    EXPECT_EQ(RS::Memo2Str(), QString(QChar(0xFFFD)));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 TEST_F(RegistryTest, DeletingValuesAndKeys) {
     RegistryIniFile reg(gRegKey);
     reg.WriteBool("8.0", "AutoG", true);

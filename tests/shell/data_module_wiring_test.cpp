@@ -2,6 +2,7 @@
 // takes its settings globals from the settings row, and the exit cleans up
 // beside the program.
 #include "app/data_module.h"
+#include "platform/folder_lock.h"
 #include "shell/settings_globals.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
@@ -35,7 +36,6 @@ protected:
 
 TEST_F(DataModuleWiring, FreshFolderStartsAndTheWindowReadsTheSettingsRow) {
     StartupPlan plan;
-    plan.lockFolder = env.scratch.path();
     plan.dataModule = dataModuleStep();
     addDataModuleServices(plan.mainWindow);
     // The settings row as a user left it, before the main window is created.
@@ -57,7 +57,12 @@ TEST_F(DataModuleWiring, FreshFolderStartsAndTheWindowReadsTheSettingsRow) {
     gUndoFlg = true;
     QString offHin;
     QString backupFolder;
+    QString lockFile;
+    FolderLock::Result whileRunning = FolderLock::Result::Taken;
     plan.messageLoop = [&](TFrmMain& main) {
+        // While the program runs its settings folder is locked.
+        lockFile = GetAliasPath(QStringLiteral("NMRAINI8")) + QString::fromLatin1(kFolderLockName);
+        whileRunning = FolderLock(lockFile).tryTake(QStringLiteral("probe"));
         offHin = main.gOffHin;
         backupFolder = gBackUpDir;
         // An answer table left by a query beside the program.
@@ -68,6 +73,8 @@ TEST_F(DataModuleWiring, FreshFolderStartsAndTheWindowReadsTheSettingsRow) {
     const StartupOutcome outcome = runNm101(plan);
     EXPECT_EQ(outcome.resultCode, 0);
     ASSERT_TRUE(outcome.mainWindowShown);
+    EXPECT_EQ(whileRunning, FolderLock::Result::Held);
+    EXPECT_EQ(FolderLock(lockFile).tryTake(QStringLiteral("probe")), FolderLock::Result::Taken);
     EXPECT_EQ(gSuSyo, 3);
     EXPECT_EQ(gTanSyo, 2);
     EXPECT_EQ(gKinHa, 1);

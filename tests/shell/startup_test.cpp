@@ -1,7 +1,6 @@
-// The program entry: the single-instance lock, the order of the start, and the
-// release of the data module and the lock however the start ends.
+// The program entry: the order of the start, and the release of the data
+// module however the start ends.
 #include "platform/errors.h"
-#include "shell/single_instance.h"
 #include "shell/splash_form.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
@@ -11,47 +10,8 @@
 #include <QMdiArea>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace nm {
 namespace {
-
-TEST(SingleInstance, SecondLockIsRefusedUntilTheFirstIsReleased) {
-    test::ScratchDir dir;
-    SingleInstance first(QStringLiteral("nmra8.0"), dir.path());
-    SingleInstance second(QStringLiteral("nmra8.0"), dir.path());
-    ASSERT_TRUE(first.tryAcquire());
-    EXPECT_FALSE(second.tryAcquire());
-    first.release();
-    EXPECT_TRUE(second.tryAcquire());
-    // Another name is another lock.
-    SingleInstance designer(QStringLiteral("nmrarep8.0"), dir.path());
-    EXPECT_TRUE(designer.tryAcquire());
-}
-
-TEST(SingleInstance, LockLeftByACrashedProcessDoesNotBlock) {
-    test::ScratchDir dir;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The crashed instance: takes the lock and dies without releasing it.
-        SingleInstance crashed(QStringLiteral("nmra8.0"), dir.path());
-        _exit(crashed.tryAcquire() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    SingleInstance next(QStringLiteral("nmra8.0"), dir.path());
-    ASSERT_TRUE(QFile::exists(next.lockFilePath()));  // the stale lock is there
-    EXPECT_TRUE(next.tryAcquire());
-}
-
-TEST(SingleInstance, DefaultFolderIsTheRuntimeFolder) {
-    SingleInstance guard;
-    EXPECT_TRUE(guard.lockFilePath().startsWith(SingleInstance::defaultFolder() + "/"));
-    EXPECT_TRUE(guard.lockFilePath().endsWith(QStringLiteral("/nmra8.0.lock")));
-}
 
 struct StartRecorder {
     test::ShellScratch env;
@@ -65,7 +25,6 @@ struct StartRecorder {
 
     StartupPlan plan() {
         StartupPlan p;
-        p.lockFolder = env.scratch.path();
         p.dataModule.create = [this] {
             steps << "create";
             // The splash is on screen while the data module is created.
@@ -79,9 +38,6 @@ struct StartRecorder {
             caption = main.windowTitle();
             maximised = main.windowState().testFlag(Qt::WindowMaximized);
             splashAlive = findSplash();
-            // Inside the loop the program still holds the lock.
-            SingleInstance other(QString::fromLatin1(kInstanceName), env.scratch.path());
-            if (other.tryAcquire()) steps << "lock free";
             return 0;
         };
         return p;
@@ -91,23 +47,17 @@ struct StartRecorder {
             if (qobject_cast<TFrmSpr*>(w) && w->isVisible()) return true;
         return false;
     }
-    bool lockFree() const {
-        SingleInstance probe(QString::fromLatin1(kInstanceName), env.scratch.path());
-        return probe.tryAcquire();
-    }
 };
 
 TEST(Startup, NormalStartShowsTheMainWindowAndFreesEverythingAtTheEnd) {
     StartRecorder r;
     const StartupOutcome outcome = runNm101(r.plan());
-    EXPECT_FALSE(outcome.secondInstance);
     EXPECT_TRUE(outcome.mainWindowShown);
     EXPECT_EQ(r.steps, QStringList({"create", "loop", "destroy"}));
     EXPECT_EQ(r.caption, QStringLiteral("ネモリア for Windows Ver.8"));
     EXPECT_TRUE(r.maximised);
     EXPECT_TRUE(r.splashDuringCreate);
     EXPECT_FALSE(r.splashAlive);  // released once the main window exists
-    EXPECT_TRUE(r.lockFree());
 }
 
 TEST(Startup, NonZeroResultCodeEndsWithoutMainWindow) {
@@ -119,28 +69,14 @@ TEST(Startup, NonZeroResultCodeEndsWithoutMainWindow) {
         EXPECT_FALSE(outcome.mainWindowShown) << code;
         EXPECT_EQ(r.steps, QStringList({"create", "destroy"})) << code;
         EXPECT_FALSE(StartRecorder::findSplash()) << code;
-        EXPECT_TRUE(r.lockFree()) << code;
     }
 }
 
-TEST(Startup, SecondInstanceEndsAtOnceWithoutWindowOrDataModule) {
-    StartRecorder r;
-    SingleInstance first(QString::fromLatin1(kInstanceName), r.env.scratch.path());
-    ASSERT_TRUE(first.tryAcquire());
-    const StartupOutcome outcome = runNm101(r.plan());
-    EXPECT_TRUE(outcome.secondInstance);
-    EXPECT_FALSE(outcome.mainWindowShown);
-    EXPECT_TRUE(r.steps.isEmpty());
-    EXPECT_TRUE(r.env.messages.shown.empty());  // no message either
-    EXPECT_FALSE(StartRecorder::findSplash());
-}
-
-TEST(Startup, ExceptionDuringTheStartStillReleasesDataModuleAndLock) {
+TEST(Startup, ExceptionDuringTheStartStillReleasesTheDataModule) {
     StartRecorder r;
     r.throwInCreate = true;
     EXPECT_THROW(runNm101(r.plan()), Error);
     EXPECT_EQ(r.steps, QStringList({"create", "destroy"}));
-    EXPECT_TRUE(r.lockFree());
     EXPECT_FALSE(StartRecorder::findSplash());
 }
 

@@ -42,7 +42,10 @@ int Int(db::Table& table, const char* name) {
 }
 
 void SetNum(db::Table& table, const char* name, double value) {
-    Fld(table, name).SetAsFloat(value);
+    db::Field& field = Fld(table, name);
+    // A figure cut to the width of its text column would be a wrong figure.
+    if (!field.Holds(value)) throw Error(kMsgCalcOverflow);
+    field.SetAsFloat(value);
 }
 
 int LineNumber(db::Table& table, const char* name) {

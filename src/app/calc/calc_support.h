@@ -78,7 +78,8 @@ double Num(db::Table& table, const char* name);
 // The integer value of a field read by name (0 for NULL).
 int Int(db::Table& table, const char* name);
 // Stores a number into a field read by name (a numeric text column gets the
-// number's text).
+// number's text). A number whose text does not fit its column raises
+// nm::Error(kMsgCalcOverflow) and stores nothing.
 void SetNum(db::Table& table, const char* name, double value);
 // A line number kept in a numeric text column (fMSu, fGSu of subtotal and
 // tax lines), truncated and held within the Smallint range.

@@ -74,6 +74,9 @@ void LineAmounts::MeiKinCalc(db::Table& line) {
     // The division acts on the rounded amounts, which are rounded again.
     if (ctx_.taniPer == 1 && !IsCallCode(code) && isPercentUnit(line))
         for (double& a : amounts) a = RoundWhole(mode, a / 100);
+    // All four fit their columns or none is stored.
+    for (size_t i = 0; i < amounts.size(); ++i)
+        if (!Fld(line, kPercentFields[i]).Holds(amounts[i])) throw Error(kMsgCalcOverflow);
     for (size_t i = 0; i < amounts.size(); ++i) SetNum(line, kPercentFields[i], amounts[i]);
 
     if (!IsCallCode(code)) {

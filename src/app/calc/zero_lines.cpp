@@ -182,7 +182,8 @@ void DeleteZeroSuMod(TFrmDbm& dbm, const QString& misNo, int kouNo, bool delSu, 
 }
 
 bool DeleteZeroLinesAndRecalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int kouNo,
-                              bool delSu, bool delTan, db::Table* lines) {
+                              bool delSu, bool delTan, db::Table* lines,
+                              const std::function<void()>& beforeChange) {
     db::Database::Transaction transaction(dbm.DbIni);
     {
         BulkLineCursor cursor(dbm, lines);
@@ -190,6 +191,7 @@ bool DeleteZeroLinesAndRecalc(TFrmDbm& dbm, EstimateContext& ctx, const QString&
         mei.SetRange({misNo, kouNo}, {misNo, kouNo});
         if (mei.Eof()) return false;
     }
+    if (beforeChange) beforeChange();
     DeleteZeroSuMod(dbm, misNo, kouNo, delSu, delTan, lines);
     RecalcOptions options;
     options.zSyori = HeaderTaxProcessing(dbm, misNo);

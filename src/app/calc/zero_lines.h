@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 
 #include <QString>
+#include <functional>
 
 namespace nm {
 
@@ -34,8 +35,10 @@ void DeleteZeroSuMod(TFrmDbm& dbm, const QString& misNo, int kouNo, bool delSu, 
 // The command's work after its dialog: when item kouNo has lines, the
 // deletion above and then the full recalculation with the header's tax
 // processing, both in one transaction. Returns false (nothing done) when the
-// item has no lines.
+// item has no lines. `beforeChange`, when given, runs first once there is
+// something to do (the caller's undo snapshot).
 bool DeleteZeroLinesAndRecalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int kouNo,
-                              bool delSu, bool delTan, db::Table* lines = nullptr);
+                              bool delSu, bool delTan, db::Table* lines = nullptr,
+                              const std::function<void()>& beforeChange = {});
 
 }  // namespace nm

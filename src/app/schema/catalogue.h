@@ -6,11 +6,14 @@
 #include "platform/db/table_def.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nm::db {
 class Database;
+class Table;
 }
 
 namespace nm::schema {
@@ -37,12 +40,24 @@ const db::TableDef* FindTableDef(const QString& fileName);
 // The database that holds the given table file; empty for an unknown file.
 std::optional<DatabaseKind> DatabaseOf(const QString& fileName);
 
+// Fills a table made by CreateMissingTables beyond its default rows (the era
+// table from the system's eras), by file name.
+using TableFiller = std::function<void(db::Table& table)>;
+using TableFillers = std::vector<std::pair<QString, TableFiller>>;
+
 // Creates the tables of the given database that its folder lacks, leaving
 // existing tables and their rows alone, and fills each table created here
-// with its default rows. A table whose default rows cannot be written is
-// removed again, so that the next call creates it anew. itemMasterFolder is
-// the folder recorded in the default row of the item-master folder registry.
+// with its default rows and its filler. A table with rows appears under its
+// name only complete: built aside and linked into place, so that a start
+// interrupted at any moment leaves no table without its rows (the next call
+// creates the missing one). itemMasterFolder is the folder recorded in the
+// default row of the item-master folder registry.
 void CreateMissingTables(db::Database& database, DatabaseKind kind,
-                         const QString& itemMasterFolder = {});
+                         const QString& itemMasterFolder = {}, const TableFillers& fillers = {});
+
+// The points of building a table with rows, for tests that stop a start at
+// each of them.
+enum class CreationStep { Staged, Filled, Placed };
+void SetCreationStepHookForTesting(std::function<void(const QString& fileName, CreationStep step)> hook);
 
 }  // namespace nm::schema

@@ -1,6 +1,7 @@
 // Field accessors over a dataset's record (see field.h).
 #include "platform/db/field.h"
 
+#include "platform/cp932.h"
 #include "platform/db/record.h"
 #include "platform/db/record_owner.h"
 #include "platform/errors.h"
@@ -180,5 +181,10 @@ void Field::SetAsBoolean(bool value) { SetValue(value); }
 void Field::SetAsDateTime(const QDateTime& value) { SetValue(value); }
 void Field::SetAsBytes(const QByteArray& value) { SetValue(value); }
 void Field::Clear() { owner_.setFieldValue(*this, QVariant()); }
+
+bool Field::Holds(const QVariant& value) const {
+    if (def_.type != FieldType::Alpha) return true;
+    return cp932::byteLength(toCanonical(value, def_, false).toString()) <= def_.size;
+}
 
 }  // namespace nm::db

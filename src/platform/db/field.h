@@ -73,6 +73,9 @@ public:
     void SetAsDateTime(const QDateTime& value);
     void SetAsBytes(const QByteArray& value);
     void Clear();                            // NULL
+    // False when the value's stored form would be cut: text (a number's
+    // text included) longer than an Alpha field's width in CP932 bytes.
+    bool Holds(const QVariant& value) const;
 
     std::function<void(Field&, const QString&)> OnSetText;
     std::function<QString(const Field&)> OnGetText;
