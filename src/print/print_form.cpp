@@ -295,7 +295,7 @@ int TFrmQr0::DrawPageHead() {
     const auto& p = Page;
     const int top = RoundHalfAway(p.Qr0_Page_TopMargin);
     const int detailTop = top + p.PgHHeight[L] + p.PgCHeight[L];
-    if (!Gated() && myCanvas) {
+    if (!Gated() && myCanvas && Tag == kRunActive) {
         ClipBand(top, detailTop);
         DrawMyBand(NMBand1, 1, top, p.PgHeadNo[L]);
         DrawMyBand(NMBand1, 4, top, p.PgGHeadNo[L]);
@@ -309,7 +309,7 @@ int TFrmQr0::DrawPageHead() {
 int TFrmQr0::DrawDetailRow(int posY) {
     const int L = EffectiveLayout();
     const int height = GyoHeight > 0 ? GyoHeight : Page.PgDHeight[L];
-    if (!Gated() && myCanvas) {
+    if (!Gated() && myCanvas && Tag == kRunActive) {
         ClipBand(posY, posY + height);
         DrawMyBand(NMBand2, 2, posY, Page.PgDetailNo[L]);
         myCanvas->ResetClip();
@@ -319,7 +319,7 @@ int TFrmQr0::DrawDetailRow(int posY) {
 }
 
 void TFrmQr0::DrawPageFoot(int posY) {
-    if (Gated() || !myCanvas) return;
+    if (Gated() || !myCanvas || Tag != kRunActive) return;
     const int L = EffectiveLayout();
     myCanvas->SetBrush(QBrush(Qt::white));
     myCanvas->SetClipRect({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin) - PhyOffX,
