@@ -195,7 +195,6 @@ void TFrmQr0::FillPageWhite() {
 
 void TFrmQr0::FlushRecordedPage() {
     writer_->AppendPage(recorder_->Finish());
-    MetaPos = writer_->MetaPos();
 }
 
 void TFrmQr0::PrintNewPage() {
@@ -359,12 +358,17 @@ void TFrmQr0::EndReport() {
     if (PrevFlg) {
         FlushRecordedPage();
         writer_->Close();
+        MetaPos = writer_->MetaPos();
         if (OutputFileFlg) {
             // A failed copy keeps the previous file and is reported.
             CopyPageFile(PageFileName, OutputFileName, &OutputError);
             return;
         }
-        delete FrmPMsg2.data();
+        // The progress window goes before the preview shows; its owner frees it.
+        if (FrmPMsg2) {
+            FrmPMsg2->hide();
+            FrmPMsg2 = nullptr;
+        }
         if (ShowPreview(MetaPos, PageFileName)) Tag = kRunPrintAgain;
     } else if (printer_ && !aborted_) {
         myCanvas = nullptr;
