@@ -1,0 +1,386 @@
+// The base print form: band drawing, page grids, page breaks and the frame
+// of a run (see print_form.h).
+#include "print/print_form.h"
+
+#include "device/emf_recorder.h"
+#include "device/paper_sizes.h"
+#include "device/printer_device.h"
+#include "layoutobjects/image_ex.h"
+#include "layoutobjects/label_ex.h"
+#include "layoutobjects/line_grid_ex.h"
+#include "layoutobjects/meisai_grid_ex.h"
+#include "layoutobjects/print_drawing.h"
+#include "layoutobjects/screen_units.h"
+#include "layoutobjects/shape_ex.h"
+#include "platform/errors.h"
+#include "platform/registry_settings.h"
+#include "print/preview_window.h"
+#include "print/progress_window.h"
+
+#include <QCoreApplication>
+
+namespace nm {
+
+namespace {
+
+// Band digit and layout digit of an object name ("KPr21027": 2 and 1).
+int BandDigit(const QString& name) { return name.size() > 3 ? name[3].digitValue() : -1; }
+int LayoutDigit(const QString& name) { return name.size() > 4 ? name[4].digitValue() : -1; }
+
+bool HasPrefix(const QString& name, const char* prefix, const QString& key) {
+    return name.startsWith(QLatin1String(prefix)) && name.mid(3, 2) == key;
+}
+
+QList<TNMGridBase*> FormGrids(const QWidget& form, const char* prefix) {
+    QList<TNMGridBase*> grids;
+    for (auto* grid : form.findChildren<TNMGridBase*>(QString(), Qt::FindDirectChildrenOnly))
+        if (grid->objectName().startsWith(QLatin1String(prefix))) grids << grid;
+    return grids;
+}
+
+}  // namespace
+
+TFrmQr0::TFrmQr0(QWidget* parent) : TLayoutForm(parent) {
+    HinUBFlg = RegSettings::HinUBFlg();
+    Page.Qr0_Page_LeftMargin = 100;
+}
+
+TFrmQr0::~TFrmQr0() = default;
+
+int TFrmQr0::EffectiveLayout() const {
+    if (MisPageNumber >= 2 && (LayoutNo == 1 || LayoutNo == 2)) return 2;
+    return std::clamp(LayoutNo, 1, 7);
+}
+
+bool TFrmQr0::Gated() const {
+    return !PrevFlg && Qr0_PrinterSettings_FirstPage != 0 &&
+           PrtPageNumber < Qr0_PrinterSettings_FirstPage;
+}
+
+void TFrmQr0::DrawMyBand(QWidget* panel, int band, int posY, int layoutDigit) {
+    if (Gated() || !myCanvas) return;
+    const QString key = QString::number(band * 10 + layoutDigit);
+    const int left = RoundHalfAway(Page.Qr0_Page_LeftMargin);
+    for (QObject* child : panel->children()) {
+        if (Tag == kRunCancelled) return;
+        const QString name = child->objectName();
+        if (HasPrefix(name, "KPr", key) || HasPrefix(name, "LPr", key)) {
+            auto* label = dynamic_cast<TNMLabelEx*>(child);
+            if (label && label->Caption() != QStringLiteral(" "))
+                DrawItemText(*this, *myCanvas, *label, 0, posY, left);
+        } else if (HasPrefix(name, "SPr", key)) {
+            if (auto* shape = dynamic_cast<TNMShapeEx*>(child))
+                DrawShapeItem(*this, *myCanvas, *shape, posY, left);
+        } else if (HasPrefix(name, "IPr", key)) {
+            if (auto* image = dynamic_cast<TNMImageEx*>(child))
+                DrawImageItem(*this, *myCanvas, *image, posY, left);
+        } else if (HasPrefix(name, "GPr", key)) {
+            if (auto* grid = dynamic_cast<TNMLineGridEx*>(child))
+                DrawLineGridItem(*this, *myCanvas, *grid, true, posY, left);
+        } else if (HasPrefix(name, "MPr", key)) {
+            if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(child))
+                DrawMeisaiGridItem(*this, *myCanvas, *grid, true, posY, left);
+        }
+    }
+}
+
+// The vertical shift of a grid on the form on a page after the first, or
+// nothing when the grid does not belong to the page. Grids of the detail band
+// taken from another layout get this layout's rows.
+std::optional<int> TFrmQr0::GridShift(const TNMGridBase& grid, bool detailGrid) {
+    const QString name = grid.objectName();
+    const int digit = LayoutDigit(name);
+    const auto& p = Page;
+    const int L = EffectiveLayout();
+    const int head = p.PgHeadNo[L], ghead = p.PgGHeadNo[L], det = p.PgDetailNo[L],
+              foot = p.PgFootNo[L];
+    const long double headShift = p.PgHHeight[head] + p.PgCHeight[ghead] - p.QRBand1_Size_Height;
+    switch (BandDigit(name)) {
+    case 1:
+        return digit == head ? 0 : std::optional<int>();
+    case 4:
+        if (!detailGrid) return 0;
+        if (digit != ghead) return {};
+        return ghead == 1 ? RoundHalfAway(headShift) : 0;
+    case 2: {
+        if (digit != det) return {};
+        if (p.UseDetail[L]) return 0;
+        auto& g = const_cast<TNMGridBase&>(grid);
+        g.SetRowCount(p.PgGyo[L]);
+        const int height = p.PgGyo[L] * GyoHeight;
+        if (auto* m = dynamic_cast<TNMMeisaiGridEx*>(&g)) m->Size.SetHeight(height);
+        if (auto* l = dynamic_cast<TNMLineGridEx*>(&g)) l->Size.SetHeight(int16_t(height));
+        return RoundHalfAway((p.PgHHeight[L] + p.PgCHeight[L]) -
+                             (p.PgHHeight[det] + p.PgCHeight[det]));
+    }
+    case 3: {
+        if (digit != foot) return {};
+        if (foot != 1) return 0;
+        const int x = detailGrid ? 1 : ParentLayout(L);
+        return RoundHalfAway(headShift + (long double)(p.PgGyo[L] - p.PgGyo[x]) * GyoHeight);
+    }
+    default:
+        return 0;
+    }
+}
+
+void TFrmQr0::PrintMeisaiGrid() {
+    if (Gated() || !myCanvas) return;
+    for (TNMGridBase* base : FormGrids(*this, "MPr")) {
+        auto* grid = dynamic_cast<TNMMeisaiGridEx*>(base);
+        if (!grid || Tag != kRunActive) continue;
+        const std::optional<int> shift =
+            MisPageNumber == 1 ? (LayoutDigit(grid->objectName()) == 1 ? 0 : std::optional<int>())
+                               : GridShift(*grid, true);
+        if (shift) DrawMeisaiGridLines(*this, *myCanvas, *grid, false, *shift, 0);
+    }
+}
+
+void TFrmQr0::PrintLineGrid() {
+    if (Gated() || !myCanvas) return;
+    for (TNMGridBase* base : FormGrids(*this, "GPr")) {
+        auto* grid = dynamic_cast<TNMLineGridEx*>(base);
+        if (!grid || Tag != kRunActive) continue;
+        const std::optional<int> shift =
+            MisPageNumber == 1 ? (LayoutDigit(grid->objectName()) == 1 ? 0 : std::optional<int>())
+                               : GridShift(*grid, false);
+        if (shift) DrawLineGridItem(*this, *myCanvas, *grid, false, *shift, 0);
+    }
+}
+
+void TFrmQr0::FillLineGrid(int band, int layoutDigit, int posY) {
+    if (Gated() || !myCanvas) return;
+    const QString key = QString::number(band * 10 + layoutDigit);
+    const auto& p = Page;
+    const int L = EffectiveLayout();
+    const int head = p.PgHeadNo[L], ghead = p.PgGHeadNo[L], det = p.PgDetailNo[L];
+    const long double headShift = p.PgHHeight[head] + p.PgCHeight[ghead] - p.QRBand1_Size_Height;
+    for (auto* grid : findChildren<TNMGridBase*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (Tag == kRunCancelled) return;
+        const QString name = grid->objectName();
+        const bool lineGrid = name.startsWith(QLatin1String("GPr"));
+        if ((!lineGrid && !name.startsWith(QLatin1String("MPr"))) || name.mid(3, 2) != key)
+            continue;
+        long double shift = 0;
+        if (MisPageNumber > 1) {
+            // The page's own layout decides whether a band is taken from another.
+            if (band == 2 && !p.UseDetail[L]) {
+                const int s = p.PgDetailNo[ParentLayout(L)];
+                shift = (p.PgHHeight[head] + p.PgCHeight[ghead]) - (p.PgHHeight[s] + p.PgCHeight[s]);
+                grid->SetRowCount(p.PgGyo[L]);
+                const int height = p.PgDHeight[det] * p.PgGyo[L];
+                if (auto* m = dynamic_cast<TNMMeisaiGridEx*>(grid)) m->Size.SetHeight(height);
+                if (auto* g = dynamic_cast<TNMLineGridEx*>(grid)) g->Size.SetHeight(int16_t(height));
+            } else if (band == 3 && !p.UseFoot[L]) {
+                shift = headShift + (long double)(p.PgGyo[L] - p.PgGyo[ParentLayout(L)]) * GyoHeight;
+            } else if (band == 4 && !p.UseGHead[L]) {
+                shift = headShift;
+            }
+        }
+        const int offsetY = RoundHalfAway(shift);
+        if (lineGrid) {
+            if (auto* g = dynamic_cast<TNMLineGridEx*>(grid))
+                FillLineGridBack(*this, *myCanvas, *g, posY, offsetY, 0);
+        } else if (auto* m = dynamic_cast<TNMMeisaiGridEx*>(grid)) {
+            FillMeisaiGridBack(*this, *myCanvas, *m, posY, offsetY, 0);
+        }
+    }
+}
+
+void TFrmQr0::FillPageWhite() {
+    if (!myCanvas) return;
+    myCanvas->SetBrush(QBrush(Qt::white));
+    myCanvas->FillRect({0, 0, PhyW, PhyH});
+}
+
+void TFrmQr0::FlushRecordedPage() {
+    writer_->AppendPage(recorder_->Finish());
+}
+
+void TFrmQr0::PrintNewPage() {
+    if (Tag == kRunCancelled) return;
+    if (PrevFlg) {
+        FlushRecordedPage();
+        recorder_ = std::make_unique<EmfRecorder>(pageMm_, kScreenPixelsPerInch);
+        myCanvas = recorder_.get();
+    } else if (!aborted_ && printer_) {
+        printer_->NewPage();
+    }
+    FillPageWhite();
+    if (FrmPMsg2) {
+        FrmPMsg2->SetPrintingPage(PrtPageNumber);
+        FrmPMsg2->repaint();
+    }
+}
+
+void TFrmQr0::BeginReport() {
+    Tag = kRunActive;
+    MetaPos.clear();
+    OutputError.clear();
+    firstPage_ = true;
+    aborted_ = false;
+    const auto pageSize =
+        PageSizeForPaper(Page.Qr0_Page_PaperSize, Page.Qr0_Page_Width, Page.Qr0_Page_Length);
+    QSizeF mm = pageSize ? pageSize->size(QPageSize::Millimeter) : QSizeF(210, 297);
+    if (Page.Landscape != (mm.width() > mm.height())) mm.transpose();
+    pageMm_ = mm;
+    if (PrevFlg) {
+        writer_ = std::make_unique<PageFileWriter>(PageFileName);
+        recorder_ = std::make_unique<EmfRecorder>(pageMm_, kScreenPixelsPerInch);
+        myCanvas = recorder_.get();
+        PhyW = RoundHalfAway(mm.width() / 25.4 * kScreenPixelsPerInch);
+        PhyH = RoundHalfAway(mm.height() / 25.4 * kScreenPixelsPerInch);
+        PhyOffX = PhyOffY = 0;
+    } else {
+        PrintJobSetup setup;
+        setup.printerName = PrinterName;
+        setup.pdfFile = PdfFileName;
+        setup.paperNumber = Page.Qr0_Page_PaperSize;
+        setup.paperWidth = Page.Qr0_Page_Width;
+        setup.paperLength = Page.Qr0_Page_Length;
+        setup.landscape = Page.Landscape;
+        setup.documentName = JobTitle;
+        QString error;
+        printer_ = PrinterDevice::Begin(setup, &error);
+        if (!printer_) throw Error(error);
+        myCanvas = printer_.get();
+        const int dpi = printer_->Printer().resolution();
+        const QRect full = printer_->Printer().pageLayout().fullRectPixels(dpi);
+        PhyW = full.width();
+        PhyH = full.height();
+        PhyOffX = printer_->PhysicalOffsetX();
+        PhyOffY = printer_->PhysicalOffsetY();
+    }
+    MisPageNumber = 1;
+    PrtPageNumber = 1;
+    oldfMei = QString(QChar(0x0100));
+    PPIX = myCanvas->LogPixelsX();
+    PPIY = myCanvas->LogPixelsY();
+    FillPageWhite();
+}
+
+bool TFrmQr0::PollRow() {
+    if (Tag == kRunActive) QCoreApplication::processEvents();
+    return Tag == kRunActive && !aborted_;
+}
+
+bool TFrmQr0::PageWanted() {
+    if (!PollRow()) return false;
+    if (!PrevFlg && Qr0_PrinterSettings_LastPage != 0 &&
+        PrtPageNumber > Qr0_PrinterSettings_LastPage)
+        return false;
+    return true;
+}
+
+void TFrmQr0::StartPage() {
+    if (firstPage_) {
+        firstPage_ = false;
+        return;
+    }
+    // Pages before the first of a printer range are laid out on the first
+    // sheet without breaking it, so no blank sheet comes before the range.
+    if (PrevFlg || Qr0_PrinterSettings_FirstPage < PrtPageNumber) PrintNewPage();
+}
+
+void TFrmQr0::ClipBand(int top, int bottom) {
+    myCanvas->SetBrush(QBrush(Qt::white));
+    myCanvas->SetClipRect({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin) - PhyOffX,
+                           MmToDeviceY(PPIY, top) - PhyOffY, PhyW,
+                           MmToDeviceY(PPIY, bottom) - PhyOffY});
+}
+
+int TFrmQr0::DrawPageHead() {
+    const int L = EffectiveLayout();
+    const auto& p = Page;
+    const int top = RoundHalfAway(p.Qr0_Page_TopMargin);
+    const int detailTop = top + p.PgHHeight[L] + p.PgCHeight[L];
+    if (!Gated() && myCanvas && Tag == kRunActive) {
+        ClipBand(top, detailTop);
+        DrawMyBand(NMBand1, 1, top, p.PgHeadNo[L]);
+        DrawMyBand(NMBand1, 4, top, p.PgGHeadNo[L]);
+        myCanvas->ResetClip();
+    }
+    FillLineGrid(2, p.PgDetailNo[L], detailTop);
+    LCnt = 0;
+    return detailTop;
+}
+
+int TFrmQr0::DrawDetailRow(int posY) {
+    const int L = EffectiveLayout();
+    const int height = GyoHeight > 0 ? GyoHeight : Page.PgDHeight[L];
+    if (!Gated() && myCanvas && Tag == kRunActive) {
+        ClipBand(posY, posY + height);
+        DrawMyBand(NMBand2, 2, posY, Page.PgDetailNo[L]);
+        myCanvas->ResetClip();
+    }
+    ++LCnt;
+    return posY + height;
+}
+
+void TFrmQr0::DrawPageFoot(int posY) {
+    if (Gated() || !myCanvas || Tag != kRunActive) return;
+    const int L = EffectiveLayout();
+    myCanvas->SetBrush(QBrush(Qt::white));
+    myCanvas->SetClipRect({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin) - PhyOffX,
+                           MmToDeviceY(PPIY, posY) - PhyOffY, PhyW, PhyH});
+    DrawMyBand(NMBand2, 3, posY, Page.PgFootNo[L]);
+    myCanvas->ResetClip();
+}
+
+void TFrmQr0::FinishPage() {
+    PrintLineGrid();
+    PrintMeisaiGrid();
+    ++MisPageNumber;
+    ++PrtPageNumber;
+}
+
+void TFrmQr0::CancelRun() {
+    if (printer_ && !PrevFlg && !aborted_) {
+        printer_->Abort();
+        aborted_ = true;
+    }
+    Tag = kRunCancelled;
+}
+
+void TFrmQr0::EndReport() {
+    // The page objects go in every case, also when the run was cancelled or
+    // an error passes on to the caller.
+    struct Release {
+        TFrmQr0* form;
+        ~Release() {
+            form->myCanvas = nullptr;
+            form->recorder_.reset();
+            form->writer_.reset();
+            form->printer_.reset();
+        }
+    } release{this};
+    if (Tag == kRunCancelled) return;
+    if (PrevFlg) {
+        FlushRecordedPage();
+        writer_->Close();
+        MetaPos = writer_->MetaPos();
+        if (OutputFileFlg) {
+            // A failed copy keeps the previous file and is reported.
+            CopyPageFile(PageFileName, OutputFileName, &OutputError);
+            return;
+        }
+        // The progress window goes before the preview shows; its owner frees it.
+        if (FrmPMsg2) {
+            FrmPMsg2->hide();
+            FrmPMsg2 = nullptr;
+        }
+        if (ShowPreview(MetaPos, PageFileName)) Tag = kRunPrintAgain;
+    } else if (printer_ && !aborted_) {
+        myCanvas = nullptr;
+        if (!printer_->End()) throw Error(QStringLiteral("印刷できませんでした。"));
+    }
+}
+
+bool TFrmQr0::ShowPreview(const QStringList& metaPos, const QString& pageFile) {
+    TFrmPrv2 preview(pageFile, this);
+    preview.MetaPos = metaPos;
+    preview.FormShow();
+    return preview.exec() == TFrmPrv2::kRetry;
+}
+
+}  // namespace nm

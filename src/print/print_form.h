@@ -1,0 +1,126 @@
+// The base print form of every document: a read layout (its objects and
+// page model) plus the band drawing, the page grids, the page breaks and the
+// frame of a run that sends pages to the printer or records them in the page
+// file for the preview or an image file.
+//
+// A document derives from TFrmQr0 and walks its data in PrintMyReport:
+//
+//   BeginReport();
+//   while (rows left && PageWanted()) {
+//       StartPage();                      // page break before every page but the first
+//       DrawPageHead();                   // bands 1 and 4, grid backgrounds of band 2
+//       for (each row && PollRow()) DrawMyBand(NMBand2, 2, DetailRowY(row), ...);
+//       DrawPageFoot(y); FinishPage();    // page grids, page numbers up by one
+//   }
+//   EndReport();                          // preview, image file or end of job
+//
+// The run state is Tag: 0 running or done, 1 cancelled, 4 print again on
+// the printer (the preview's print button).
+#pragma once
+
+#include "layoutfile/layout_form.h"
+#include "print/page_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace nm {
+
+class DrawingDevice;
+class EmfRecorder;
+class PrinterDevice;
+class TNMGridBase;
+
+// Run states kept in Tag.
+enum PrintRunState { kRunActive = 0, kRunCancelled = 1, kRunPrintAgain = 4 };
+
+class TFrmQr0 : public TLayoutForm {
+public:
+    explicit TFrmQr0(QWidget* parent = nullptr);
+    ~TFrmQr0() override;
+
+    // What the caller sets before a run.
+    bool PrevFlg = false;         // pages to the page file instead of the printer
+    bool OutputFileFlg = false;   // at the end copy the page file to OutputFileName
+    QString OutputFileName;
+    int Qr0_PrinterSettings_FirstPage = 0;  // printer page range, 0 open
+    int Qr0_PrinterSettings_LastPage = 0;
+    QString PrinterName;          // empty: the built-in PDF printer
+    QString PdfFileName;          // output of the PDF printer
+    QString JobTitle;
+    QString PageFileName = PageFilePath();
+
+    // State of the run.
+    int LayoutNo = 1;       // page layout the document produces (1 first page)
+    int MisPageNumber = 1;  // document page number
+    int PrtPageNumber = 1;  // output page counter
+    int PPIX = 0, PPIY = 0;
+    int PhyW = 0, PhyH = 0, PhyOffX = 0, PhyOffY = 0;
+    int GyoHeight = 0;
+    int LCnt = 0;
+    bool HinUBFlg = true;
+    QString oldfMei;
+    QStringList MetaPos;
+    // The device of the page being produced (printer or recorded page).
+    DrawingDevice* myCanvas = nullptr;
+    // The message of a failed image-file copy, shown by the caller.
+    QString OutputError;
+
+    // The effective layout of the current page and the layout its missing
+    // bands come from.
+    int EffectiveLayout() const;
+    static int ParentLayout(int layout) { return layout == 2 ? 1 : 2; }
+
+    // Primitives.
+    void DrawMyBand(QWidget* panel, int band, int posY, int layoutDigit);
+    void PrintLineGrid();
+    void PrintMeisaiGrid();
+    void FillLineGrid(int band, int layoutDigit, int posY);
+    void PrintNewPage();
+
+    // The frame of a run.
+    void BeginReport();
+    // True while another page may be produced: not cancelled, the job not
+    // aborted and, on the printer, the page not past the last of the range.
+    bool PageWanted();
+    // Between rows: lets the progress window's Cancel through (page file
+    // runs); false once the run is cancelled.
+    bool PollRow();
+    void StartPage();
+    // Page head at the top margin (bands 1 and 4 of their layouts) and the
+    // backgrounds of the detail grids; returns where the detail rows begin.
+    int DrawPageHead();
+    // One detail row at `posY`, clipped to its height; returns the next row's top.
+    int DrawDetailRow(int posY);
+    // The page foot at `posY`, clipped from there to the page bottom.
+    void DrawPageFoot(int posY);
+    void FinishPage();
+    void EndReport();
+
+    // Cancel from the progress window: stops the run and aborts a printer job.
+    void CancelRun();
+
+protected:
+    // Shows the recorded pages; returns true when the user asked to print
+    // them on the printer. Tests replace it.
+    virtual bool ShowPreview(const QStringList& metaPos, const QString& pageFile);
+
+private:
+    bool Gated() const;
+    void ClipBand(int top, int bottom);
+    void FillPageWhite();
+    std::optional<int> GridShift(const TNMGridBase& grid, bool detailGrid);
+    void FlushRecordedPage();
+
+    std::unique_ptr<PageFileWriter> writer_;
+    std::unique_ptr<EmfRecorder> recorder_;
+    std::unique_ptr<PrinterDevice> printer_;
+    QSizeF pageMm_;
+    bool firstPage_ = true;
+    bool aborted_ = false;
+};
+
+}  // namespace nm
