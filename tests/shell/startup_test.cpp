@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,7 @@ TEST(SingleInstance, DefaultFolderIsTheRuntimeFolder) {
 
 struct StartRecorder {
     test::ShellScratch env;
+    test::HeadlessPortRegistration port;
     QStringList steps;
     int code = 0;
     bool throwInCreate = false;
@@ -66,6 +68,7 @@ struct StartRecorder {
     StartupPlan plan() {
         StartupPlan p;
         p.lockFolder = env.scratch.path();
+        port.addTo(p.mainWindow);
         p.dataModule.create = [this] {
             steps << "create";
             // The splash is on screen while the data module is created.
@@ -132,6 +135,17 @@ TEST(Startup, SecondInstanceEndsAtOnceWithoutWindowOrDataModule) {
     EXPECT_FALSE(outcome.mainWindowShown);
     EXPECT_TRUE(r.steps.isEmpty());
     EXPECT_TRUE(r.env.messages.shown.empty());  // no message either
+    EXPECT_FALSE(StartRecorder::findSplash());
+}
+
+TEST(Startup, AMainWindowWithoutPortStopsTheStart) {
+    StartRecorder r;
+    StartupPlan plan = r.plan();
+    plan.mainWindow.registerMainWindow = nullptr;
+    EXPECT_THROW(runNm101(plan), std::logic_error);
+    EXPECT_EQ(r.steps, QStringList({"create", "destroy"}));  // no message loop
+    EXPECT_FALSE(hasMainWindowPort());
+    EXPECT_TRUE(r.lockFree());
     EXPECT_FALSE(StartRecorder::findSplash());
 }
 
