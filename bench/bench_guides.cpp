@@ -8,18 +8,13 @@
 // master and the kind tree's item list. Positioning must stay under 50 ms;
 // exits with 1 when it does not.
 #include "app/data_module.h"
-#include "app/schema/catalogue.h"
-#include "platform/app_paths.h"
-#include "platform/registry.h"
+#include "estimate_fixture.h"
 #include "shell/guides/code_guide.h"
 #include "shell/guides/material_guide.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,12 +30,7 @@ constexpr int kPerClass = 1000;
 constexpr int kCustomers = 3000;
 constexpr double kTargetMs = 50;
 
-double timeMs(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double timeMs(const std::function<void()>& work) { return bench::millis(work).wall; }
 
 struct Stats {
     double worst = 0, total = 0;
@@ -106,19 +96,8 @@ void fillMasters(TFrmDbm& dbm) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    Registry::SetStorePathForTesting(dir.filePath("registry.conf"));
-    QDir().mkpath(dir.filePath("prog"));
-    SetProgramDirForTesting(dir.filePath("prog"));
-    TFrmDbm dbm;
-    for (const char* d : {"ini", "tbl", "hin"}) QDir().mkpath(dir.filePath(d));
-    dbm.SetDatabaseFolder("NMRAINI8", dir.filePath("ini"));
-    dbm.SetDatabaseFolder("NMRATBL8", dir.filePath("tbl"));
-    dbm.SetDatabaseFolder("NMRAHIN8", dir.filePath("hin"));
-    schema::CreateMissingTables(dbm.DbIni, schema::DatabaseKind::WorkAndSettings);
-    schema::CreateMissingTables(dbm.DbTbl, schema::DatabaseKind::Masters);
-    schema::CreateMissingTables(dbm.DbHin, schema::DatabaseKind::ItemMaster);
-    FrmDbm = &dbm;
+    bench::ProgramBench bench;
+    TFrmDbm& dbm = bench.dbm;
     std::printf("filling %d items and %d customers ...\n", kClasses * kPerClass, kCustomers);
     fillMasters(dbm);
 
@@ -136,7 +115,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication::processEvents();
     });
     openMaterial = timeMs([&] {
-        gid2 = std::make_unique<TFrmGid2>(host, dir.filePath("ini"));
+        gid2 = std::make_unique<TFrmGid2>(host, bench.dir.filePath("ini"));
         gid2->show();
         QCoreApplication::processEvents();
     });
@@ -206,7 +185,6 @@ int main(int argc, char* argv[]) {
                 kindTree.worst, kindTree.runs);
     gid.reset();
     gid2.reset();
-    FrmDbm = nullptr;
     const double worst = std::max({items.worst, itemsGrid.worst, customers.worst});
     const bool ok = worst < kTargetMs;
     std::printf("%s: worst positioning %.2f ms (target %.0f ms)\n", ok ? "OK" : "TOO SLOW", worst, kTargetMs);

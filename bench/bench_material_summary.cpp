@@ -12,7 +12,6 @@
 #include "platform/db/table.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -75,9 +74,8 @@ void buildMasters(TFrmDbm& dbm) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    TFrmDbm dbm;
-    prepareDataModule(dbm, dir);
+    DataBench bench;
+    TFrmDbm& dbm = bench.dbm;
     buildMasters(dbm);
     buildEstimate(dbm);
 

@@ -13,20 +13,19 @@
 #include "estimatefile/nm8_reader.h"
 #include "estimatefile/nm8_writer.h"
 #include "estimatefile/undo_backup.h"
+#include "estimate_fixture.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -39,27 +38,13 @@ constexpr int kLines = 30000;
 constexpr int kItems = 500;
 constexpr int kBackupLines = 10000;
 
-// Wall-clock milliseconds of f; `cpu`, when given, receives the CPU time of
-// the thread, which a machine busy with other work disturbs less.
-double millis(const std::function<void()>& f, double* cpu = nullptr) {
-    timespec c0{}, c1{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
-    QElapsedTimer t;
-    t.start();
-    f();
-    const double wall = t.nsecsElapsed() / 1e6;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-    if (cpu) *cpu = (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6;
-    return wall;
-}
-
 struct Timing {
     double wall = 1e300;
     double cpu = 1e300;
     void add(const std::function<void()>& f) {
-        double c = 0;
-        wall = std::min(wall, millis(f, &c));
-        cpu = std::min(cpu, c);
+        const bench::Millis m = bench::millis(f);
+        wall = std::min(wall, m.wall);
+        cpu = std::min(cpu, m.cpu);
     }
 };
 

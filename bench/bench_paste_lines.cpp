@@ -21,7 +21,6 @@
 #include "platform/db/table.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,9 +53,8 @@ std::vector<int> linesOf(TFrmDbm& dbm, const QString& key, int kouNo) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    TFrmDbm dbm;
-    prepareDataModule(dbm, dir);
+    DataBench bench;
+    TFrmDbm& dbm = bench.dbm;
     fillMasters(dbm);
 
     const QString key = QStringLiteral("FrmMis");

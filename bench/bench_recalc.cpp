@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,9 +74,8 @@ void print(int lines, const Timing& t) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    TFrmDbm dbm;
-    prepareDataModule(dbm, dir);
+    DataBench bench;
+    TFrmDbm& dbm = bench.dbm;
     fillMasters(dbm);
 
     const QString small = QStringLiteral("FrmMis"), large = QStringLiteral("FrmMis_1");

@@ -13,12 +13,10 @@
 #include "app/calc/record_repair.h"
 #include "app/calc/subtotal_lines.h"
 #include "app/data_module.h"
-#include "app/schema/work_tables.h"
 #include "estimate_fixture.h"
 #include "platform/db/table.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,10 +51,8 @@ void buildEstimate(TFrmDbm& dbm) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    TFrmDbm dbm;
-    dbm.SetDatabaseFolder("NMRAINI8", dir.path());
-    schema::CreateData0(dbm.DbIni);
+    DataBench bench;
+    TFrmDbm& dbm = bench.dbm;
     buildEstimate(dbm);
 
     EstimateContext ctx;

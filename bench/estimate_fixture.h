@@ -18,8 +18,10 @@
 
 #include "app/data_module.h"
 #include "app/schema/catalogue.h"
+#include "platform/app_paths.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -268,5 +270,33 @@ inline void prepareDataModule(TFrmDbm& dbm, const QTemporaryDir& dir) {
         schema::CreateMissingTables(*d.database, d.kind);
     }
 }
+
+// What a benchmark of the core runs on: a data module over the folders of a
+// temporary directory, every table made. Built after the application object.
+struct DataBench {
+    DataBench() { prepareDataModule(dbm, dir); }
+    DataBench(const DataBench&) = delete;
+    DataBench& operator=(const DataBench&) = delete;
+
+    QTemporaryDir dir;
+    TFrmDbm dbm;
+};
+
+// What a benchmark of windows runs on: besides the data module (registered
+// as FrmDbm, its settings table open), the registry and the program folder
+// in the temporary directory. The destructor undoes the registrations.
+struct ProgramBench : DataBench {
+    ProgramBench() {
+        Registry::SetStorePathForTesting(dir.filePath("registry.conf"));
+        SetProgramDirForTesting(dir.path());
+        dbm.TblDrv.Open();
+        FrmDbm = &dbm;
+    }
+    ~ProgramBench() {
+        FrmDbm = nullptr;
+        Registry::SetStorePathForTesting({});
+        SetProgramDirForTesting({});
+    }
+};
 
 }  // namespace nm::bench

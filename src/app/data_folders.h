@@ -1,10 +1,10 @@
 // Where the estimate program's data lives on this machine, and the stand-in
 // for the installer.
 //
-// The original's installer defined the database aliases NMRAINI8 and
-// NMRATBL8 and left the folders of the item master, the estimates, the
+// On Windows an installer defines the database aliases NMRAINI8 and
+// NMRATBL8 and leaves the folders of the item master, the estimates, the
 // master backups and the layouts in the registry (HinDir, DatDir, HbkDir,
-// RepDir); the first start then took them over in its update mode. Here,
+// RepDir); the first start then takes them over in its update mode. Here,
 // when no alias file exists yet, the program makes a default data folder
 // with those subfolders and registers the same aliases and registry values
 // itself, and the update mode runs as after an installation.

@@ -130,7 +130,7 @@ void askSubtotalRange(TFrmMis& w, int kind) {
         editor->setText(w.TblMei.FieldByName("fMSu").AsString());
 }
 
-// Step 7: the code column sets the code-column mode and its buttons.
+// Entering the code column sets the code-column mode and its buttons.
 void enterCodeColumn(TFrmMis& w) {
     MainWindowPort& main = mainWindowPort();
     db::Field& code = w.TblMei.FieldByName("fHinCD");

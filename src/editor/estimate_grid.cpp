@@ -121,10 +121,10 @@ bool TFrmMis::CreateMeiGrid(int pattern) {
     const std::vector<GridLayoutRow> rows = readGridLayout(FrmDbm->TblGrd, Name(), pattern);
     if (rows.empty()) return false;
     const int zSyori = TblKen.IsEmpty() ? 0 : TblKen.FieldByName("fZSyori").AsString().toInt();
-    const std::vector<GridColumnSpec> specs = gridColumnsFor(rows, zSyori, mainWindowPort().screenDpi());
+    const std::vector<GridColumnDef> defs = gridColumnsFor(rows, zSyori, mainWindowPort().screenDpi());
     std::vector<TColumn> columns;
     columnExtras_.clear();
-    for (const GridColumnSpec& column : specs) {
+    for (const GridColumnDef& column : defs) {
         TColumn c;
         c.FieldName = column.field;
         c.Title = fieldLabel(column.field);

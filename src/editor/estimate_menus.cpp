@@ -202,7 +202,7 @@ MenuEnabling k1Enabling(const EstimateMenuState& s) {
         {"MnUeKai", ueKai},
         {"MnSitaKai", sitaKai},
         {"MnDEdit", s.lineBrowse},
-        // Compared as text, as the original compares the label's caption.
+        // The label's caption compared as text, not as a number.
         {"MnLayout", detail && s.lKouNo > QLatin1String("0")},
         {"MnKuri", s.pHyo == QLatin1String("2")},
         {"MnZaiTan", s.page == kPageSummary && s.btnTan1},

@@ -276,12 +276,12 @@ int toStoredWidth(int screenWidth, int screenDpi) {
     return screenDpi > 0 ? roundHalfEven(double(screenWidth) * 96.0 / screenDpi) : screenWidth;
 }
 
-std::vector<GridColumnSpec> gridColumnsFor(const std::vector<GridLayoutRow>& rows, int zSyori,
-                                           int screenDpi) {
-    std::vector<GridColumnSpec> out;
+std::vector<GridColumnDef> gridColumnsFor(const std::vector<GridLayoutRow>& rows, int zSyori,
+                                          int screenDpi) {
+    std::vector<GridColumnDef> out;
     for (const GridLayoutRow& r : rows) {
         if (isTaxInclusiveColumn(r.field) && zSyori != 3) continue;
-        GridColumnSpec c;
+        GridColumnDef c;
         c.field = r.field;
         c.width = toScreenWidth(r.width, screenDpi);
         c.readOnly = r.readOnly;

@@ -102,7 +102,7 @@ void SaveGridData(db::Table& grid, const QString& misNo, int pattern,
 void ConvertGridPHyo3(db::Table& grid, const QString& misNo);
 
 // A grid column as the window shows it.
-struct GridColumnSpec {
+struct GridColumnDef {
     QString field;
     int width = 0;  // screen pixels
     bool readOnly = false;
@@ -113,8 +113,8 @@ struct GridColumnSpec {
 
 // The columns CreateMeiGrid makes of the layout rows: the tax-inclusive
 // columns only with tax treatment 3, widths scaled to the screen.
-std::vector<GridColumnSpec> gridColumnsFor(const std::vector<GridLayoutRow>& rows, int zSyori,
-                                           int screenDpi);
+std::vector<GridColumnDef> gridColumnsFor(const std::vector<GridLayoutRow>& rows, int zSyori,
+                                          int screenDpi);
 
 // Width conversions between 96-dpi units and screen pixels, rounded half to
 // even.

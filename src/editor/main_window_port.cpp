@@ -1,9 +1,10 @@
-// The stand-in main window of headless use, and the registration of the
-// real one; see main_window_port.h.
+// The main window of tests and benchmarks, and the registration of the
+// program's; see main_window_port.h.
 #include "editor/main_window_port.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <stdexcept>
 
 namespace nm {
 
@@ -40,10 +41,12 @@ MainWindowPort* gPort = nullptr;
 }  // namespace
 
 MainWindowPort& mainWindowPort() {
-    static HeadlessMainWindow standIn;
-    return gPort ? *gPort : standIn;
+    if (!gPort) throw std::logic_error("no main window is registered for the estimate windows");
+    return *gPort;
 }
 
 void setMainWindowPort(MainWindowPort* port) { gPort = port; }
+
+bool hasMainWindowPort() { return gPort != nullptr; }
 
 }  // namespace nm

@@ -3,9 +3,10 @@
 // The main window lives on the floor above and owns the MDI area, the main
 // menu bar, the tool buttons, the status bar, the guide windows and the
 // settings globals; the estimate window reaches them through this interface,
-// which the program registers at start-up (setMainWindowPort). Without a
-// port (headless tests) every call is answered by a stand-in that does
-// nothing and answers the settings' defaults.
+// which the program registers when its main window is created
+// (setMainWindowPort). Asking for the port before one is registered is an
+// error, never a silent do-nothing main window; tests and benchmarks
+// register a HeadlessMainWindow of their own.
 #pragma once
 
 #include <QString>
@@ -82,11 +83,10 @@ private:
     bool meiCopy_ = false;
 };
 
-// The main window of headless use: no MDI area or menu bar, every button
-// off, every command and status call ignored, the settings' defaults; it
-// keeps only the memo titles and the undo flag. The stand-in in force while
-// no port is set is one of these; a program without a real main window can
-// build on it and answer only what it needs.
+// The main window of tests and benchmarks: no MDI area or menu bar, every
+// button off, every command and status call ignored, the settings'
+// defaults; it keeps only the memo titles and the undo flag. A test builds
+// on it and answers only what it needs.
 class HeadlessMainWindow : public MainWindowPort {
 public:
     QMdiArea* mdiArea() override;
@@ -118,10 +118,10 @@ private:
     bool undo_ = false;
 };
 
-// The port in force; never null (a stand-in until one is set).
+// The port in force; throws std::logic_error while none is registered.
 MainWindowPort& mainWindowPort();
-// Installs the port of the program's main window; nullptr restores the
-// stand-in.
+// Registers the port of the program's main window; nullptr withdraws it.
 void setMainWindowPort(MainWindowPort* port);
+bool hasMainWindowPort();
 
 }  // namespace nm

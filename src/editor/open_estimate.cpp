@@ -49,8 +49,8 @@ std::map<QString, EstimateReader>& readers() {
     return table;
 }
 
-// Step 22: the data module's tables are left closed, the items table on
-// its primary index, whatever happened.
+// At the end of an opening the data module's tables are left closed, the
+// items table on its primary index, however the opening ended.
 struct CloseOpenerTables {
     TFrmDbm& dbm;
     ~CloseOpenerTables() {
@@ -76,7 +76,7 @@ bool header(TFrmDbm& dbm, const QString& key) {
     return dbm.TblKen.FindKey({key});
 }
 
-// Step 7: the root item.
+// The root item, which older files may lack.
 void addRootItem(TFrmDbm& dbm, const QString& key) {
     ReopenOnIndex(dbm.TblKbn, {});
     if (dbm.TblKbn.FindKey({key, 0})) return;
@@ -98,7 +98,7 @@ QString settingText(TFrmDbm& dbm, const char* field) {
     return f ? f->AsString() : QString();
 }
 
-// Step 8.3: estimates of versions before 6.
+// Estimates of versions before 6.
 void fixBefore600(TFrmDbm& dbm, const QString& key, int version) {
     if (header(dbm, key)) {
         dbm.TblKen.Edit();
@@ -130,7 +130,7 @@ bool isZeroDate(const db::Field& f) {
     return f.IsNull() || !f.AsDateTime().isValid() || f.AsDateTime().date() <= QDate(1899, 12, 30);
 }
 
-// Step 8.4: a creation date from the last edit.
+// A creation date from the last edit, where the file has none.
 void fixCreationDate(TFrmDbm& dbm, const QString& key) {
     if (!header(dbm, key)) return;
     db::Field& cr = dbm.TblKen.FieldByName("fCrDate");
@@ -141,7 +141,7 @@ void fixCreationDate(TFrmDbm& dbm, const QString& key) {
     dbm.TblKen.Post();
 }
 
-// Step 8.8: estimates before version 8 get their calendar kind and no print
+// Estimates before version 8 get their calendar kind and no print
 // colours.
 void fixBefore800(TFrmDbm& dbm, const QString& key) {
     if (!header(dbm, key)) return;
@@ -159,7 +159,7 @@ void detailThenCover(TFrmMis& w) {
     w.showPage(kPageCover);
 }
 
-// Step 8.2: the window as the file was saved.
+// The window as the file was saved.
 void applyWindowState(TFrmMis& w, const nm8::WindowState& state) {
     if (state.treeHidden) w.setTreeVisible(false);
     if (state.detailPattern < 2) {
@@ -172,7 +172,7 @@ void applyWindowState(TFrmMis& w, const nm8::WindowState& state) {
     if (!state.memoTab2.isEmpty()) main.setMemoTitle(1, state.memoTab2);
 }
 
-// Step 17: the grid's columns.
+// The grid's columns.
 void layOutGrid(TFrmDbm& dbm, TFrmMis& w, int version) {
     const QString key = w.Name();
     const QString folder = dbm.GetAliasPath(QStringLiteral("NMRAINI8"));
@@ -192,7 +192,7 @@ void layOutGrid(TFrmDbm& dbm, TFrmMis& w, int version) {
     dbm.TblGrd.Close();
 }
 
-// Step 20: the settings' tax rate against the estimate's.
+// The settings' tax rate against the estimate's.
 void askTaxRate(TFrmDbm& dbm, TFrmMis& w) {
     db::Table& drv = dbm.TblDrv;
     if (!drv.Active() || drv.IsEmpty() || w.TblKen.IsEmpty()) return;
@@ -214,7 +214,7 @@ void askTaxRate(TFrmDbm& dbm, TFrmMis& w) {
     w.runHandler(QStringLiteral("TblKenfZRitsuValidate"), QStringLiteral("fZRitsu"));
 }
 
-// Step 21: an era that the era table lacks.
+// An era that the era table lacks.
 void askEra(TFrmMis& w) {
     messages().beep();
     if (showMessage(s("元号ファイルに登録されていない元号が使用されています。この元号を登録しますか？"),

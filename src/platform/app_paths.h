@@ -1,4 +1,4 @@
-// Where the program keeps what the original kept beside itself (the ini file,
+// Where the program keeps what belongs beside the executable (the ini file,
 // .dat settings, temporary folders): the folder of the executable when it is
 // writable, else the user's data folder ~/.local/share/Nemoria, shared by the
 // three programs so that each finds NM101.ini "beside itself". The program

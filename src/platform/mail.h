@@ -2,9 +2,9 @@
 //
 // The link is percent-encoded in full (UTF-8): subject and body are query
 // values, so an "&", "%", "?" or "=" in them stays text and a line break
-// becomes %0D%0A. The original passed the subject raw and encoded only line
-// breaks and tabs, which let a subject with "&" add parameters to the link and
-// cut it short.
+// becomes %0D%0A. Encoding only line breaks and tabs would let a subject
+// with "&" add parameters to the link and cut it short, so every reserved
+// character is encoded.
 #pragma once
 
 #include <QString>

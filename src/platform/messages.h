@@ -1,7 +1,7 @@
 // The user-facing message box and beep, reachable from every floor.
 //
-// Calculations and file routines of the lower floors report to the user the
-// way the original did (a beep and a modal box), but they cannot include the
+// Calculations and file routines of the lower floors report to the user
+// with a beep and a modal box, but they cannot include the
 // widgets. They call nm::messages(), an interface declared here; the
 // programs register a QMessageBox implementation at start-up. Until then, and
 // in headless tests, a recorder answers with each box's default button and

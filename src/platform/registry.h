@@ -52,8 +52,8 @@ public:
 };
 
 // The ini-style view of a registry key: a section is a subkey of `key`, and
-// integers and Booleans are stored as strings (decimal; "1"/"0"), as the
-// original's ini-style registry class wrote them. An empty section is the key
+// integers and Booleans are stored as strings (decimal; "1"/"0"), the form
+// an ini-style view of the registry writes. An empty section is the key
 // itself. Writes throw nm::Error when the file cannot be written.
 class RegistryIniFile {
 public:

@@ -45,7 +45,7 @@ void setBinary(const QString& name, const QByteArray& bytes) {
     Registry::WriteBinary(valueKey(), name, bytes);
 }
 
-// A colour is stored as the original's colour value: 0x00BBGGRR, little-endian.
+// A colour is stored as a Windows colour value: 0x00BBGGRR, little-endian.
 // A value with a high byte set names a system colour, which the colour
 // dialogs never produce; it reads as missing.
 QColor color(const QString& name, const QColor& def) {

@@ -31,11 +31,9 @@ namespace {
 // The main window as the estimate windows see it.
 class MainWindowAdapter : public QObject, public MainWindowPort {
 public:
-    explicit MainWindowAdapter(TFrmMain& main) : QObject(&main), main_(main) {
-        setObjectName(QStringLiteral("nmMainWindowPort"));
-    }
+    explicit MainWindowAdapter(TFrmMain& main) : QObject(&main), main_(main) {}
     ~MainWindowAdapter() override {
-        if (&mainWindowPort() == this) setMainWindowPort(nullptr);
+        if (hasMainWindowPort() && &mainWindowPort() == this) setMainWindowPort(nullptr);
     }
 
     QMdiArea* mdiArea() override { return main_.mdiArea(); }
@@ -97,13 +95,8 @@ private:
     QString memo_[2];
 };
 
-void bindPort(TFrmMain& main) {
-    // The adapters have no meta-object of their own: found by name.
-    auto* adapter = dynamic_cast<MainWindowAdapter*>(
-        main.findChild<QObject*>(QStringLiteral("nmMainWindowPort"), Qt::FindDirectChildrenOnly));
-    if (!adapter) adapter = new MainWindowAdapter(main);
-    setMainWindowPort(adapter);
-}
+// The main window's port lives as long as the window.
+void registerPort(TFrmMain& main) { setMainWindowPort(new MainWindowAdapter(main)); }
 
 // An estimate window as the main window sees it.
 class EstimateLinkAdapter : public QObject, public EstimateWindowLink {
@@ -165,19 +158,15 @@ void addEditorServices(MainWindowServices& services) {
     registerColumnPatternCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
-    services.openMisFile = [](TFrmMain& main, const QString& file, int flag) {
-        bindPort(main);
+    services.registerMainWindow = registerPort;
+    services.openMisFile = [](TFrmMain&, const QString& file, int flag) {
         // Argument 2 of the command line names the file to present it under.
         const QString presentAs = flag == kOpenPresentAs ? QCoreApplication::arguments().value(2) : QString();
         OpenMisFile(file, flag, presentAs);
     };
     CommandRegister& commands = services.commands ? *services.commands : programCommands();
-    commands.add(QStringLiteral("New1Click"), [](const CommandContext& ctx) {
-        bindPort(*ctx.main);
-        New1Click();
-    });
+    commands.add(QStringLiteral("New1Click"), [](const CommandContext&) { New1Click(); });
     commands.add(QStringLiteral("Open1Click"), [](const CommandContext& ctx) {
-        bindPort(*ctx.main);
         const QString file = askEstimateFile(ctx.main);
         if (file.isEmpty()) return;
         // The chosen file's folder becomes the current folder, also when the

@@ -8,7 +8,8 @@
 namespace nm {
 
 // Registers New1Click and Open1Click with the program's commands and sets
-// the open routine and the estimate-window finder of the services.
+// the open routine, the estimate-window finder and the registration of the
+// main window's port of the services.
 void addEditorServices(MainWindowServices& services);
 
 }  // namespace nm

@@ -90,6 +90,7 @@ TFrmMain::TFrmMain(MainWindowServices services, QWidget* parent)
     buildToolBars();
     buildStatusBar();
     updateCommandStates();
+    if (services_.registerMainWindow) services_.registerMainWindow(*this);
     FormCreate();
 }
 

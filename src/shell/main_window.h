@@ -56,6 +56,9 @@ struct MainWindowServices {
     // Opens a document or web address with the desktop's program.
     std::function<void(const QString& target)> openDocument;
     std::function<QDate()> today;
+    // Registers the window as the main window of the windows it holds (the
+    // estimate windows' port); run once the window is built.
+    std::function<void(class TFrmMain&)> registerMainWindow;
 };
 
 // The estimate to open from the command line: argument 1 when its extension

@@ -1,6 +1,7 @@
 // The start-up order of NM101 and the release of its pieces at the end.
 #include "shell/startup.h"
 
+#include "editor/main_window_port.h"
 #include "shell/message_box_service.h"
 #include "shell/splash_form.h"
 
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <memory>
+#include <stdexcept>
 
 namespace nm {
 
@@ -35,6 +37,11 @@ StartupOutcome runNm101(const StartupPlan& plan) {
     if (outcome.resultCode != 0) return outcome;
 
     TFrmMain main(plan.mainWindow);
+    // The estimate windows reach the main window only through its port: a
+    // program whose main window registered none stops here, before a
+    // window could run against nothing.
+    if (!hasMainWindowPort())
+        throw std::logic_error("NM101: the main window registered no port for the estimate windows");
     main.setCommandLine(plan.arguments);
     // Without a window manager "maximised" means nothing; the window then
     // covers the screen's work area by itself.

@@ -7,6 +7,7 @@
 #include "app/calc/calc_support.h"
 #include "app/calc/kou_totals.h"
 #include "calc_recalc_fixture.h"
+#include "support/line_texts.h"
 
 #include <QStringList>
 
@@ -67,16 +68,7 @@ protected:
     }
 
     // The lines of an item as "number:code:name".
-    QStringList lines(const QString& key, int kouNo) {
-        db::Table t(dbm->DbIni, kLineFile);
-        t.Open();
-        t.SetRange({key, kouNo}, {key, kouNo});
-        QStringList out;
-        for (; !t.Eof(); t.Next())
-            out << QStringLiteral("%1:%2:%3").arg(t.FieldByName("fGyoNo").AsInteger())
-                       .arg(t.FieldByName("fHinCD").AsString(), t.FieldByName("fMei").AsString());
-        return out;
-    }
+    QStringList lines(const QString& key, int kouNo) { return lineTexts(dbm->DbIni, key, kouNo); }
     // The item rows of an estimate as "number<parent,flag".
     QStringList items(const QString& key) {
         db::Table t(dbm->DbIni, kItemFile);

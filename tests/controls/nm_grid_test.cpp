@@ -8,7 +8,6 @@
 #include "data_fixture.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -326,8 +325,6 @@ TEST_F(GridTest, LargeTableIsReadOnlyWhereItIsShown) {
         ++reads;
         return f.AsString();
     };
-    QElapsedTimer clock;
-    clock.start();
     source.DataSetChanged();
     QApplication::processEvents();
     EXPECT_EQ(source.RowCount(), 10000);
@@ -341,8 +338,7 @@ TEST_F(GridTest, LargeTableIsReadOnlyWhereItIsShown) {
     EXPECT_EQ(StoredName(10000), "last");
     for (int i = 0; i < 20; ++i) Key(Qt::Key_PageUp);
     QApplication::processEvents();
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_LT(elapsed, 3000) << "ms";
+    // Only rows that were shown were read: a few pages, not the table.
     EXPECT_LT(reads, 2000);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <algorithm>
 
 namespace nm {
 namespace {
@@ -14,8 +15,13 @@ namespace {
 using EstimateWindowLinks = test::EditorFixture;
 
 TEST_F(EstimateWindowLinks, ConfirmedOptionsChangeTheOpenWindow) {
+    const std::vector<OptionsListener*> before = optionsListeners();
     TFrmMis* w = New1Click();
     ASSERT_TRUE(w);
+    std::vector<OptionsListener*> added;
+    for (OptionsListener* l : optionsListeners())
+        if (std::find(before.begin(), before.end(), l) == before.end()) added.push_back(l);
+    EXPECT_FALSE(added.empty());
     AppliedOptions o;
     o.expenseCaptions = {"運搬費", "その他２", "その他３", "その他４"};
     o.expenseCostCaptions = {"運搬費原価", "その他２原価", "その他３原価", "その他４原価"};
@@ -38,6 +44,8 @@ TEST_F(EstimateWindowLinks, ConfirmedOptionsChangeTheOpenWindow) {
 
     // A closed window hears nothing more.
     closeAll();
+    for (OptionsListener* l : optionsListeners())
+        EXPECT_EQ(std::find(added.begin(), added.end(), l), added.end());
     notifyOptionsApplied(o);
 }
 

@@ -9,6 +9,7 @@
 #include "editor/line_commands.h"
 #include "editor/open_estimate.h"
 #include "editor_fixture.h"
+#include "support/line_texts.h"
 
 #include <QLabel>
 #include <array>
@@ -73,16 +74,7 @@ protected:
     }
 
     // The lines of an item as "number:code:name".
-    QStringList lines(const QString& key, int kouNo) {
-        db::Table t(dbm->DbIni, "M9MEISAI.DB");
-        t.Open();
-        t.SetRange({key, kouNo}, {key, kouNo});
-        QStringList out;
-        for (; !t.Eof(); t.Next())
-            out << QStringLiteral("%1:%2:%3").arg(t.FieldByName("fGyoNo").AsInteger())
-                       .arg(t.FieldByName("fHinCD").AsString(), t.FieldByName("fMei").AsString());
-        return out;
-    }
+    QStringList lines(const QString& key, int kouNo) { return lineTexts(dbm->DbIni, key, kouNo); }
     // Item rows as "number<parent".
     QStringList items(const QString& key) {
         db::Table t(dbm->DbIni, "M10KBN.DB");

@@ -202,6 +202,21 @@ TEST_F(DbTest, TransactionsCommitOrRollBackTheBulkWork) {
     EXPECT_TRUE(w.IsEmpty());
 }
 
+// Runs one statement on a table file through a connection of its own, as
+// another copy of the program would; answers the first column of the first
+// row (0 when none).
+int asAnotherProgram(const QString& tableFile, const char* sql) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(tableFile.toUtf8().constData(), &raw), SQLITE_OK);
+    db::detail::registerCollations(raw);
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql, -1, &s, nullptr), SQLITE_OK);
+    const int first = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    return first;
+}
+
 TEST_F(DbTest, DurableTablesKeepEveryPost) {
     ScratchDir masters;
     db::Database durable(masters.path(), db::Durability::Durable);
@@ -210,17 +225,9 @@ TEST_F(DbTest, DurableTablesKeepEveryPost) {
     t.Open();
     addLine(t, "E", 1, 1, 0, "first");
     // Another connection (another copy of the program) sees the post at once.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(durable.TablePath("M6HAT.DB").toUtf8().constData(), &raw), SQLITE_OK);
-    db::detail::registerCollations(raw);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT count(*) FROM data", -1, &s, nullptr);
-    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(s, 0), 1);
-    sqlite3_finalize(s);
+    EXPECT_EQ(asAnotherProgram(durable.TablePath("M6HAT.DB"), "SELECT count(*) FROM data"), 1);
     // Another program changes the row: editing starts from what is stored.
-    sqlite3_exec(raw, "UPDATE data SET fMei = 'by other'", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
+    asAnotherProgram(durable.TablePath("M6HAT.DB"), "UPDATE data SET fMei = 'by other'");
     t.Edit();
     EXPECT_EQ(t.FieldByName("fMei").AsString(), "by other");
     t.FieldByName("fKin").SetAsFloat(1);
@@ -240,11 +247,7 @@ TEST_F(DbTest, ADurableFileAmongScratchTablesKeepsItsPosts) {
     Table t(scratch, "M10drv.DB");
     t.Open();
     addLine(t, "E", 1, 1, 0, "first");
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(scratch.TablePath("M10drv.DB").toUtf8().constData(), &raw), SQLITE_OK);
-    db::detail::registerCollations(raw);
-    sqlite3_exec(raw, "UPDATE data SET fMei = 'by other'", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
+    asAnotherProgram(scratch.TablePath("M10drv.DB"), "UPDATE data SET fMei = 'by other'");
     t.Edit();
     EXPECT_EQ(t.FieldByName("fMei").AsString(), "by other");
     t.Cancel();

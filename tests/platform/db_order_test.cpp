@@ -72,7 +72,7 @@ TEST(DbCollation, TextsThatShareABeginningCompareByTheirFirstDifferentCharacter)
 
 TEST_F(DbOrderTest, EqualSecondaryKeysFollowThePrimaryKeyThenInsertion) {
     // Kinds of lines inserted out of line order: within one kind "MeiIX4"
-    // gives line order, as the original's secondary indexes did.
+    // gives line order, as a secondary index keeps equal keys in primary-key order.
     addLine(t, "E", 1, 5, 4);
     addLine(t, "E", 1, 1, 5);
     addLine(t, "E", 1, 3, 4);

@@ -120,7 +120,7 @@ TEST_F(DbTest, NullStaysApartFromZeroAndEmptyText) {
     EXPECT_EQ(t.FieldByName("fShort").AsInteger(), 0);
     EXPECT_EQ(t.FieldByName("fNumber").AsFloat(), 0.0);
     EXPECT_EQ(t.FieldByName("fAlpha").AsString(), "");
-    // Empty text given to a numeric field stores NULL, as the original did.
+    // Empty text given to a numeric field stores NULL, not 0.
     t.Edit();
     t.FieldByName("fShort").SetAsInteger(5);
     t.FieldByName("fShort").SetAsString("");

@@ -218,13 +218,20 @@ TEST(Forwarding, ToolbarPressesReachTheEstimateWindowUnderTheirConditions) {
     }
 }
 
-TEST(Forwarding, NothingHappensWithoutAnEstimateWindow) {
+TEST(Forwarding, ReachesOnlyTheActiveEstimateWindow) {
     Windowed w;
     w.create();
+    FakeEstimate* mis = test::openFakeEstimate(*w.main);
+    // Another kind of child window becomes the active one.
+    QMdiSubWindow* other = w.main->mdiArea()->addSubWindow(new QWidget);
+    other->show();
+    w.main->mdiArea()->setActiveSubWindow(other);
     w.main->SpBtnEnable();  // as if a window had just closed without SpBtnInit
     w.main->runCommand("SpSave");
     w.main->runCommand("SpKinP");
-    SUCCEED();  // no estimate window to call, and no crash
+    EXPECT_TRUE(mis->calls.empty());
+    EXPECT_TRUE(w.env.messages.shown.empty());
+    EXPECT_EQ(w.env.messages.beeps, 0);
 }
 
 TEST(StatusBar, AutoMasterPanelAndEstimateMenuMark) {

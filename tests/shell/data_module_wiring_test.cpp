@@ -38,6 +38,8 @@ TEST_F(DataModuleWiring, FreshFolderStartsAndTheWindowReadsTheSettingsRow) {
     StartupPlan plan;
     plan.dataModule = dataModuleStep();
     addDataModuleServices(plan.mainWindow);
+    test::HeadlessPortRegistration port;
+    port.addTo(plan.mainWindow);
     // The settings row as a user left it, before the main window is created.
     const auto create = plan.dataModule.create;
     plan.dataModule.create = [&] {

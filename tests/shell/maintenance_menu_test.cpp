@@ -158,15 +158,21 @@ TEST_F(MaintenanceMenu, TableItemsShowTheirTablesAndButton1ComparesTheFirstTwoWi
     main->runCommand("MEI1");
     EXPECT_TRUE(seen);
 
-    // A single-table item leaves the lower grid closed.
+    // A single-table item leaves the lower grid closed, also after Button1.
+    seen = false;
     whenModal([&](QWidget* modal) {
         auto* viewer = qobject_cast<TFrDbMei*>(modal);
         ASSERT_NE(viewer, nullptr);
         EXPECT_EQ(viewer->Table1.TableName(), "M10KENMEI.DB");
         EXPECT_FALSE(viewer->Table2.Active());
+        const int rows = viewer->Table1.RecordCount();
         viewer->Button1Click();  // no second window's rows to show
+        EXPECT_FALSE(viewer->Table2.Active());
+        EXPECT_EQ(viewer->Table1.RecordCount(), rows);
+        seen = true;
     });
     main->runCommand("KEN1");
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(MaintenanceMenu, AMissingTableRaisesTheTableErrorAndFreesTheViewer) {

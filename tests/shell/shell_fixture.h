@@ -3,6 +3,7 @@
 // the main window asks of it.
 #pragma once
 
+#include "editor/main_window_port.h"
 #include "platform/app_paths.h"
 #include "platform/registry.h"
 #include "shell/estimate_link.h"
@@ -31,6 +32,19 @@ public:
     }
     ScratchDir scratch;
     MessageRecorder messages;
+};
+
+// A headless main-window port that a main window of the test registers when
+// it is created (services.registerMainWindow); withdrawn with this object.
+class HeadlessPortRegistration {
+public:
+    void addTo(MainWindowServices& services) {
+        services.registerMainWindow = [this](TFrmMain&) { setMainWindowPort(&port); };
+    }
+    ~HeadlessPortRegistration() {
+        if (hasMainWindowPort() && &mainWindowPort() == &port) setMainWindowPort(nullptr);
+    }
+    HeadlessMainWindow port;
 };
 
 // An estimate window as the main window sees it.

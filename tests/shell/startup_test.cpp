@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QMdiArea>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace nm {
 namespace {
 
 struct StartRecorder {
     test::ShellScratch env;
+    test::HeadlessPortRegistration port;
     QStringList steps;
     int code = 0;
     bool throwInCreate = false;
@@ -25,6 +27,7 @@ struct StartRecorder {
 
     StartupPlan plan() {
         StartupPlan p;
+        port.addTo(p.mainWindow);
         p.dataModule.create = [this] {
             steps << "create";
             // The splash is on screen while the data module is created.
@@ -70,6 +73,16 @@ TEST(Startup, NonZeroResultCodeEndsWithoutMainWindow) {
         EXPECT_EQ(r.steps, QStringList({"create", "destroy"})) << code;
         EXPECT_FALSE(StartRecorder::findSplash()) << code;
     }
+}
+
+TEST(Startup, AMainWindowWithoutPortStopsTheStart) {
+    StartRecorder r;
+    StartupPlan plan = r.plan();
+    plan.mainWindow.registerMainWindow = nullptr;
+    EXPECT_THROW(runNm101(plan), std::logic_error);
+    EXPECT_EQ(r.steps, QStringList({"create", "destroy"}));  // no message loop
+    EXPECT_FALSE(hasMainWindowPort());
+    EXPECT_FALSE(StartRecorder::findSplash());
 }
 
 TEST(Startup, ExceptionDuringTheStartStillReleasesTheDataModule) {

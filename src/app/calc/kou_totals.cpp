@@ -20,8 +20,8 @@ const QString kKeyItem = QStringLiteral("fMisNo;fKouNo");
 // an empty column counts as 0.
 double callLinePayments(db::Table& line) { return Cur4(Num(line, "fTanStr")); }
 
-// Adds the line's contribution to the item totals `sum` (step 3 of
-// KouKinCalc); RouTan/RouGen take the line's labour unit costs when they are
+// Adds the line's contribution to the item totals `sum` (KouKinCalc's
+// walk over the item's lines); RouTan/RouGen take the line's labour unit costs when they are
 // not 0.
 void addLine(db::Table& line, TotalsVector& sum, double& rouTan, double& rouGen) {
     AddLineTotals(line, sum);

@@ -122,7 +122,7 @@ public:
         f("fHikCD").SetAsInteger(settingNumber(dbm, "fHikCD", 0));
         if (!prot("fHinsyu")) f("fHinsyu").SetAsInteger(0);
 
-        // 2. The class's kind.
+        // The class's kind.
         int k = 0;
         {
             db::Table classes(dbm.DbHin, QStringLiteral("M9HIMST.DB"));
@@ -155,7 +155,7 @@ public:
         const bool formula = formulaLine(c);
         if (env_.compositeOn && !formula) composite(b);
 
-        // 8. A unit "式" takes quantities 1 when the settings ask so.
+        // A unit "式" takes quantities 1 when the settings ask so.
         QString unit = f("fTani").AsString();
         while (unit.startsWith(QLatin1Char(' ')) || unit.startsWith(QChar(0x3000))) unit.remove(0, 1);
         if (unit == QStringLiteral("式") && settingText(dbm, "fTaniMd") == QStringLiteral("2")) {
@@ -165,7 +165,7 @@ public:
     }
 
 private:
-    // Step 3 of an item found in the master; answers the remembered
+    // Fills the line from an item found in the master; answers the remembered
     // labour-rate choice b.
     int fromItem(db::Table& it, int c, int k) {
         TFrmDbm& dbm = env_.dbm;
@@ -269,7 +269,7 @@ private:
         return b;
     }
 
-    // Step 5: rates, supply rate and labour-rate names of the line's kind.
+    // Rates, supply rate and labour-rate names of the line's kind.
     void kindDefaults() {
         if (prot("fHinsyu")) return;
         db::Table kinds(env_.dbm.DbTbl, QStringLiteral("M7HINCD.DB"));
@@ -297,7 +297,7 @@ private:
         }
     }
 
-    // Step 6: a formula line of M9KIS.DB computes its prices.
+    // A formula line of M9KIS.DB computes its prices.
     bool formulaLine(int c) {
         if (prot("fMTan") || prot("fMGen")) return false;
         TFrmDbm& dbm = env_.dbm;
@@ -318,7 +318,7 @@ private:
         return true;
     }
 
-    // Step 7: composite prices from the kind's composite formulas.
+    // Composite prices from the kind's composite formulas.
     void composite(int b) {
         TFrmDbm& dbm = env_.dbm;
         EstimateContext& ctx = env_.ctx;

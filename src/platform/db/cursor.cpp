@@ -387,29 +387,30 @@ void Cursor::landEmpty() {
     markSeen();
 }
 
+void Cursor::takePage(std::vector<Row> rows, bool backward, bool moreBehind) {
+    (backward ? moreBefore_ : moreAfter_) = static_cast<int>(rows.size()) == kFirstPage;
+    (backward ? moreAfter_ : moreBefore_) = moreBehind;
+    if (backward) std::reverse(rows.begin(), rows.end());
+    win_ = std::move(rows);
+    pos_ = backward ? static_cast<int>(win_.size()) - 1 : 0;
+    cur_ = win_[static_cast<size_t>(pos_)];
+    hasCur_ = true;
+    crack_ = false;
+}
+
 void Cursor::landNear(const Row& anchor) {
     markSeen();
     std::vector<Row> rows = pageAfter(anchor, kFirstPage, false);
     if (!rows.empty()) {
-        moreAfter_ = static_cast<int>(rows.size()) == kFirstPage;
-        win_ = std::move(rows);
-        pos_ = 0;
-        moreBefore_ = true;
+        takePage(std::move(rows), false, true);
     } else {
         rows = pageAfter(anchor, kFirstPage, true);
         if (rows.empty()) {
             landEmpty();
             return;
         }
-        moreBefore_ = static_cast<int>(rows.size()) == kFirstPage;
-        std::reverse(rows.begin(), rows.end());
-        win_ = std::move(rows);
-        pos_ = static_cast<int>(win_.size()) - 1;
-        moreAfter_ = false;
+        takePage(std::move(rows), true, false);
     }
-    cur_ = win_[static_cast<size_t>(pos_)];
-    hasCur_ = true;
-    crack_ = false;
     pageAfter_ = pageBefore_ = kFirstPage;
     eof_ = bof_ = false;
 }
@@ -440,16 +441,30 @@ void Cursor::checkBrowseMode() {
     }
 }
 
-bool Cursor::extendAfter() {
-    if (!moreAfter_ || win_.empty()) return false;
-    const int limit = pageAfter_;
-    pageAfter_ = std::min(pageAfter_ * 4, kMaxPage);
-    std::vector<Row> rows = pageAfter(win_.back(), limit, false);
-    moreAfter_ = static_cast<int>(rows.size()) == limit;
+bool Cursor::extend(bool backward) {
+    bool& more = backward ? moreBefore_ : moreAfter_;
+    int& page = backward ? pageBefore_ : pageAfter_;
+    if (!more || win_.empty()) return false;
+    const int limit = page;
+    page = std::min(page * 4, kMaxPage);
+    std::vector<Row> rows = pageAfter(backward ? win_.front() : win_.back(), limit, backward);
+    more = static_cast<int>(rows.size()) == limit;
     if (rows.empty()) return false;
-    for (Row& r : rows) win_.push_back(std::move(r));
-    if (win_.size() > kMaxWindow && pos_ > static_cast<int>(kMaxWindow / 2)) {
-        const int drop = pos_ - static_cast<int>(kMaxWindow / 4);
+    if (backward) {
+        std::reverse(rows.begin(), rows.end());
+        pos_ += static_cast<int>(rows.size());
+        win_.insert(win_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    } else {
+        win_.insert(win_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    }
+    // A long walk keeps the window bounded: most rows far behind the walk go.
+    if (win_.size() <= kMaxWindow) return true;
+    const int half = static_cast<int>(kMaxWindow / 2), quarter = static_cast<int>(kMaxWindow / 4);
+    if (backward && static_cast<int>(win_.size()) - pos_ > half) {
+        win_.erase(win_.begin() + pos_ + quarter, win_.end());
+        moreAfter_ = true;
+    } else if (!backward && pos_ > half) {
+        const int drop = pos_ - quarter;
         win_.erase(win_.begin(), win_.begin() + drop);
         pos_ -= drop;
         moreBefore_ = true;
@@ -457,137 +472,62 @@ bool Cursor::extendAfter() {
     return true;
 }
 
-bool Cursor::extendBefore() {
-    if (!moreBefore_ || win_.empty()) return false;
-    const int limit = pageBefore_;
-    pageBefore_ = std::min(pageBefore_ * 4, kMaxPage);
-    std::vector<Row> rows = pageAfter(win_.front(), limit, true);
-    moreBefore_ = static_cast<int>(rows.size()) == limit;
-    if (rows.empty()) return false;
-    std::reverse(rows.begin(), rows.end());
-    pos_ += static_cast<int>(rows.size());
-    win_.insert(win_.begin(), std::make_move_iterator(rows.begin()),
-                std::make_move_iterator(rows.end()));
-    if (win_.size() > kMaxWindow &&
-        static_cast<int>(win_.size()) - pos_ > static_cast<int>(kMaxWindow / 2)) {
-        const size_t keep = static_cast<size_t>(pos_) + kMaxWindow / 4;
-        win_.erase(win_.begin() + static_cast<std::ptrdiff_t>(keep), win_.end());
-        moreAfter_ = true;
-    }
-    return true;
-}
-
-void Cursor::first() {
+void Cursor::toEnd(bool last) {
     checkActive();
     checkBrowseMode();
     markSeen();
-    std::vector<Row> rows = query({}, false, kFirstPage);
+    std::vector<Row> rows = query({}, last, kFirstPage);
     if (rows.empty()) {
         landEmpty();
         return;
     }
-    moreAfter_ = static_cast<int>(rows.size()) == kFirstPage;
-    win_ = std::move(rows);
-    pos_ = 0;
-    cur_ = win_[0];
-    hasCur_ = true;
-    crack_ = false;
-    moreBefore_ = false;
+    takePage(std::move(rows), last, false);
     pageAfter_ = pageBefore_ = kFirstPage * 4;
-    bof_ = true;
-    eof_ = false;
+    bof_ = !last;
+    eof_ = last;
 }
 
-void Cursor::last() {
-    checkActive();
-    checkBrowseMode();
-    markSeen();
-    std::vector<Row> rows = query({}, true, kFirstPage);
-    if (rows.empty()) {
-        landEmpty();
-        return;
-    }
-    moreBefore_ = static_cast<int>(rows.size()) == kFirstPage;
-    std::reverse(rows.begin(), rows.end());
-    win_ = std::move(rows);
-    pos_ = static_cast<int>(win_.size()) - 1;
-    cur_ = win_[static_cast<size_t>(pos_)];
-    hasCur_ = true;
-    crack_ = false;
-    moreAfter_ = false;
-    pageAfter_ = pageBefore_ = kFirstPage * 4;
-    eof_ = true;
-    bof_ = false;
-}
+void Cursor::first() { toEnd(false); }
 
-void Cursor::next() {
+void Cursor::last() { toEnd(true); }
+
+void Cursor::step(bool backward) {
     checkActive();
     checkBrowseMode();
     syncIfStale();
+    bool& atEnd = backward ? bof_ : eof_;
+    bool& atOtherEnd = backward ? eof_ : bof_;
     if (!hasCur_) {
-        eof_ = true;
+        atEnd = true;
         return;
     }
-    if (eof_) return;
+    if (atEnd) return;
     if (crack_ || win_.empty()) {
-        std::vector<Row> rows = pageAfter(cur_, kFirstPage, false);
+        // Off the window (another cursor wrote, or the row went): read a
+        // page from where the record stood.
+        std::vector<Row> rows = pageAfter(cur_, kFirstPage, backward);
         if (rows.empty()) {
-            eof_ = true;
+            atEnd = true;
             return;
         }
-        moreAfter_ = static_cast<int>(rows.size()) == kFirstPage;
-        win_ = std::move(rows);
-        pos_ = 0;
-        cur_ = win_[0];
-        crack_ = false;
-        moreBefore_ = true;
+        takePage(std::move(rows), backward, true);
         pageAfter_ = pageBefore_ = kFirstPage * 4;
-        bof_ = false;
+        atOtherEnd = false;
         return;
     }
-    if (pos_ + 1 < static_cast<int>(win_.size()) || extendAfter()) {
-        ++pos_;
+    const bool inWindow = backward ? pos_ > 0 : pos_ + 1 < static_cast<int>(win_.size());
+    if (inWindow || extend(backward)) {
+        pos_ += backward ? -1 : 1;
         cur_ = win_[static_cast<size_t>(pos_)];
-        bof_ = false;
+        atOtherEnd = false;
     } else {
-        eof_ = true;
+        atEnd = true;
     }
 }
 
-void Cursor::prior() {
-    checkActive();
-    checkBrowseMode();
-    syncIfStale();
-    if (!hasCur_) {
-        bof_ = true;
-        return;
-    }
-    if (bof_) return;
-    if (crack_ || win_.empty()) {
-        std::vector<Row> rows = pageAfter(cur_, kFirstPage, true);
-        if (rows.empty()) {
-            bof_ = true;
-            return;
-        }
-        moreBefore_ = static_cast<int>(rows.size()) == kFirstPage;
-        std::reverse(rows.begin(), rows.end());
-        win_ = std::move(rows);
-        pos_ = static_cast<int>(win_.size()) - 1;
-        cur_ = win_[static_cast<size_t>(pos_)];
-        crack_ = false;
-        moreAfter_ = true;
-        pageAfter_ = pageBefore_ = kFirstPage * 4;
-        eof_ = false;
-        return;
-    }
-    if (pos_ > 0 || extendBefore()) {
-        --pos_;
-        cur_ = win_[static_cast<size_t>(pos_)];
-        eof_ = false;
-    } else {
-        bof_ = true;
-    }
-}
+void Cursor::next() { step(false); }
+
+void Cursor::prior() { step(true); }
 
 bool Cursor::isEmpty() {
     checkActive();
@@ -935,7 +875,7 @@ void Cursor::remove() {
     if (wasInSync && pos_ >= 0 && pos_ < static_cast<int>(win_.size())) {
         win_.erase(win_.begin() + pos_);
         markSeen();
-        if (pos_ < static_cast<int>(win_.size()) || extendAfter()) {
+        if (pos_ < static_cast<int>(win_.size()) || extend(false)) {
             cur_ = win_[static_cast<size_t>(pos_)];
             eof_ = bof_ = false;
         } else {

@@ -103,12 +103,16 @@ private:
     void landOn(Row row);             // a one-row window around a found row
     void landEmpty();
     void landNear(const Row& anchor);  // after a vanished row: next, else prior
+    // Makes a page read in the walking direction the window and stands on
+    // its first row in that direction; moreBehind: rows lie the other way.
+    void takePage(std::vector<Row> rows, bool backward, bool moreBehind);
+    void toEnd(bool last);      // First and Last
+    void step(bool backward);   // Next and Prior
+    bool extend(bool backward);  // reads the next page beyond the window's end
     void syncIfStale();
     bool stale() const;
     void markSeen();
     void checkBrowseMode();
-    bool extendAfter();
-    bool extendBefore();
 
     template <typename Name>
     Field* fieldNamed(const Name& name);

@@ -1,7 +1,7 @@
 // One field of the current record of a Table or Query.
 //
 // A field reads and writes the record buffer of its dataset with the
-// accessors the original used (AsString, AsInteger, ...). NULL is kept apart
+// accessors of the data-access layer (AsString, AsInteger, ...). NULL is kept apart
 // from 0 and from "": IsNull() tells, Value() is a null QVariant, AsString()
 // gives "" and AsInteger()/AsFloat() give 0. A text assigned to an Alpha field
 // is cut to the field's width in CP932 bytes, never splitting a double-byte

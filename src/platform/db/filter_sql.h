@@ -1,4 +1,4 @@
-// Record filters as the original wrote them ("fFLG = 1",
+// Record filters as the system writes them ("fFLG = 1",
 // "(fFLG = 1) and (fPrtFlg = 0)", "fHatCD = 12", "fMei = 'Pipe*'") turned into
 // an SQL condition with bound values.
 //

@@ -1,5 +1,5 @@
 // Lookup of field names without regard to case, without allocating: the
-// original's code asks FieldByName("fKin") for every field of every row, so
+// system's routines ask FieldByName("fKin") for every field of every row, so
 // the lookup must cost next to nothing. ASCII names (all of the system's)
 // take a fast path; other names fold with Unicode case folding.
 #pragma once

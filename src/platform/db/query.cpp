@@ -319,7 +319,7 @@ private:
                     break;
                 }
             }
-            // Repeated names get "_1", "_2" as the original's datasets did.
+            // Repeated names get "_1", "_2", the names a dataset gives its fields.
             QString unique = name;
             auto taken = [&](const QString& n) {
                 return std::any_of(names.begin(), names.end(), [&](const QString& o) {

@@ -1,6 +1,6 @@
 // Paradox-style SQL over the tables of a Database: the stand-in for TQuery.
 //
-// The statement names table files as the original wrote them: M9MEISAI,
+// The statement names table files in any of the forms the system writes: M9MEISAI,
 // "M9MEISAI.DB", M9MEISAI.DB or with an alias prefix :NMRAINI8:M9MEISAI.DB.
 // The query opens its own connection, attaches just the files it names (at
 // most ten) and runs the statement in SQLite's dialect; the few Paradox forms

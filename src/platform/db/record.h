@@ -72,7 +72,7 @@ QVariant toCanonical(const QVariant& value, const FieldDef& field, bool cut);
 // The canonical value in the form bound to SQLite.
 QVariant toStored(const QVariant& canonical, FieldType type);
 
-// Text forms as the original wrote them.
+// Text forms of values, as AsString gives them.
 QString formatFloat(double v);
 QString formatValue(const QVariant& canonical, FieldType type);
 

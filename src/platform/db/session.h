@@ -1,8 +1,8 @@
 // Named aliases: alias name -> folder, kept in our own alias config file.
 //
-// The original asked the database engine's configuration whether an alias
-// such as "NMRAINI8" exists and where it points; here the same questions are
-// answered from a small ini file that the program keeps beside itself. Alias
+// The program asks whether an alias such as "NMRAINI8" exists and where it
+// points; the answers come from a small ini file that the program keeps
+// beside itself. Alias
 // names are compared exactly (as the program writes them); a folder is
 // returned with a trailing "/".
 #pragma once

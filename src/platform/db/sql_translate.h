@@ -1,4 +1,4 @@
-// Paradox SQL as the original wrote it, turned into SQLite's dialect.
+// Paradox SQL as the system writes it, turned into SQLite's dialect.
 //
 // Table names (M9MEISAI, "M9MEISAI.DB", M9MEISAI.DB, :ALIAS:M9MEISAI.DB)
 // become the attached schema's "data" table, aliased by the name without its

@@ -1,7 +1,7 @@
 // A cursor on one table file of a Database: the stand-in for the BDE TTable.
 //
-// Method names follow the original (PascalCase), so code can follow the
-// original's algorithms line by line. A cursor walks the rows of its current
+// Method names are the data-access layer's (PascalCase), so the system's
+// routines read the same line by line. A cursor walks the rows of its current
 // index (the primary key, or a named secondary index) within its range; rows
 // with equal keys come in insertion order. Several cursors may be open on one
 // table: a cursor stays on its record when another cursor writes, and sees the
@@ -31,7 +31,7 @@ namespace nm::db {
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-// Options of Locate, combined with "|" as in the original's set.
+// Options of Locate, combined with "|".
 enum LocateOption : unsigned {
     loCaseInsensitive = 1,  // ASCII letters compare without regard to case
     loPartialKey = 2,       // a text value matches a field that begins with it
@@ -94,7 +94,7 @@ public:
     void SetRange(const QVariantList& start, const QVariantList& end);
     void CancelRange();
 
-    // A record filter as the original wrote it: "fFLG = 1",
+    // A record filter as the system writes it: "fFLG = 1",
     // "(fFLG = 1) and (fPrtFlg = 0)", "fMei = 'Pipe*'" (texts beginning with
     // "Pipe"), "fHatCD <> NULL". Comparisons, AND, OR, NOT and parentheses;
     // field names are checked and values bound. It applies while Filtered is

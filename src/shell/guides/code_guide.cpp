@@ -5,7 +5,6 @@
 #include "shell/guides/customer_search_dialog.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,7 +49,7 @@ private:
 }  // namespace
 
 TFrmGid::TFrmGid(GuideHost host, QWidget* parent)
-    : QWidget(parent, Qt::Tool), host_(std::move(host)) {
+    : GuideWindow(std::move(host), parent) {
     if (!host_.masters || !host_.masters()) throw Error(s("マスタのデータベースがありません。"));
     qry1_ = std::make_unique<PagedRecords>(*host_.masters());
     qry2_ = std::make_unique<PagedRecords>(*host_.masters());
@@ -127,7 +126,7 @@ TFrmGid::~TFrmGid() {
     DBCtrGrd1->OnChoose = nullptr;
     DBCtrGrd1->OnEscape = nullptr;
     disconnect(DBGrid1->selectionModel(), nullptr, this, nullptr);
-    if (host_.visibleChanged && isVisible()) host_.visibleChanged(false);
+    reportGone();
 }
 
 void TFrmGid::GuideChange() {
@@ -296,8 +295,8 @@ std::optional<int> TFrmGid::selectedGroup() const {
 
 void TFrmGid::sortCustomers(CustomerOrder order) {
     if (TblIndex != 0) return;
-    // With the filter on but no group selected, the list is empty as the
-    // original's "where fCD2 = " with no group would list nothing.
+    // With the filter on but no group selected, the list is empty: no
+    // customer belongs to "no group".
     const std::optional<int> group = BtGrp->isChecked() ? std::optional<int>(selectedGroup().value_or(-1))
                                                         : std::nullopt;
     openList(customerQuery(order, group));
@@ -346,24 +345,6 @@ void TFrmGid::searchCustomers(const CustomerSearch& search) {
 // ---------------------------------------------------------------------------
 // Window
 
-void TFrmGid::closeEvent(QCloseEvent* event) {
-    // While the guides follow the focus by themselves they stay.
-    if (host_.autoDisplay && host_.autoDisplay()) {
-        event->ignore();
-        return;
-    }
-    event->ignore();
-    hide();
-}
-
-void TFrmGid::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (host_.visibleChanged) host_.visibleChanged(true);
-}
-
-void TFrmGid::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (host_.visibleChanged) host_.visibleChanged(false);
-}
+bool TFrmGid::staysOnClose() const { return host_.autoDisplay && host_.autoDisplay(); }
 
 }  // namespace nm

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "shell/guides/code_guide_kinds.h"
-#include "shell/guides/guide_host.h"
+#include "shell/guides/guide_window.h"
 #include "shell/guides/panel_grid.h"
 #include "shell/guides/record_model.h"
 
@@ -23,7 +23,7 @@ class QToolBar;
 
 namespace nm {
 
-class TFrmGid : public QWidget {
+class TFrmGid : public GuideWindow {
     Q_OBJECT
 public:
     TFrmGid(GuideHost host, QWidget* parent = nullptr);
@@ -69,9 +69,8 @@ public:
     void searchCustomers(const CustomerSearch& search);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    // While the guides follow the focus by themselves the code guide stays.
+    bool staysOnClose() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -79,7 +78,6 @@ private:
     std::optional<int> selectedGroup() const;
     void sortCustomers(CustomerOrder order);
 
-    GuideHost host_;
     std::unique_ptr<PagedRecords> qry1_;
     std::unique_ptr<PagedRecords> qry2_;
     RecordModel groups_;

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -98,7 +97,7 @@ private:
 }  // namespace
 
 TFrmGid2::TFrmGid2(GuideHost host, QString settingsFolder, QWidget* parent)
-    : QWidget(parent, Qt::Tool), host_(std::move(host)), settingsFolder_(std::move(settingsFolder)) {
+    : GuideWindow(std::move(host), parent), settingsFolder_(std::move(settingsFolder)) {
     if (!host_.items || !host_.items()) throw Error(s("品名マスタのデータベースがありません。"));
     db::Database& itemDb = *host_.items();
     classes_ = std::make_unique<PagedRecords>(itemDb);
@@ -158,7 +157,7 @@ TFrmGid2::~TFrmGid2() {
     disconnect(TreeView1, nullptr, this, nullptr);
     DBCtrGrd2->OnChoose = nullptr;
     DBCtrGrd2->OnEscape = nullptr;
-    if (host_.visibleChanged && isVisible()) host_.visibleChanged(false);
+    reportGone();
 }
 
 // ---------------------------------------------------------------------------
@@ -851,21 +850,8 @@ void TFrmGid2::LoadGridLayout() {
 // ---------------------------------------------------------------------------
 // Window
 
-void TFrmGid2::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    // While the guides follow the focus, the detail page keeps this guide.
-    if (host_.autoDisplay && host_.autoDisplay() && host_.detailPageActive && host_.detailPageActive()) return;
-    hide();
-}
-
-void TFrmGid2::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (host_.visibleChanged) host_.visibleChanged(true);
-}
-
-void TFrmGid2::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (host_.visibleChanged) host_.visibleChanged(false);
+bool TFrmGid2::staysOnClose() const {
+    return host_.autoDisplay && host_.autoDisplay() && host_.detailPageActive && host_.detailPageActive();
 }
 
 }  // namespace nm

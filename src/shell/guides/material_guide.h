@@ -13,7 +13,7 @@
 // "M8zaicol5.dat" of the settings folder.
 #pragma once
 
-#include "shell/guides/guide_host.h"
+#include "shell/guides/guide_window.h"
 #include "shell/guides/material_search.h"
 #include "shell/guides/panel_grid.h"
 #include "shell/guides/record_model.h"
@@ -33,7 +33,7 @@ class QTreeWidgetItem;
 
 namespace nm {
 
-class TFrmGid2 : public QWidget {
+class TFrmGid2 : public GuideWindow {
     Q_OBJECT
 public:
     // `settingsFolder` holds the layout files (empty: none are kept).
@@ -127,9 +127,8 @@ public:
     void refreshLists();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    // While the guides follow the focus, the detail page keeps this guide.
+    bool staysOnClose() const override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -152,7 +151,6 @@ private:
     std::vector<RecordColumn> classColumns() const;
     std::vector<RecordColumn> itemColumns(bool kindTree) const;
 
-    GuideHost host_;
     QString settingsFolder_;
     std::unique_ptr<PagedRecords> classes_;
     std::unique_ptr<PagedRecords> items_;
