@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libjpeg-dev libxlsxwriter-dev libicu-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev
+  xvfb xdotool
 )
 
 missing=()

@@ -58,6 +58,15 @@ TEST_F(OpenEstimate, OpensIntoAWindowKeyedByItsName) {
     EXPECT_EQ(rowsOf("FrmMis"), rowsOf("FrmMis_1"));
 }
 
+// A backup copy ("~=" name, as the restore from the backup list opens it)
+// holds work never saved: the estimate counts as changed until it is saved,
+// so that quitting asks.
+TEST_F(OpenEstimate, BackupCopyCountsAsChangedUntilSaved) {
+    TFrmMis* w = OpenMisFile(sample("~=見積A 20240301_101500.nm8"), kOpenNormal);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->SaveFlg);
+}
+
 TEST_F(OpenEstimate, TheSameFileIsNotOpenedTwice) {
     const QString file = sample("dup.nm8");
     ASSERT_TRUE(OpenMisFile(file, kOpenNormal));
