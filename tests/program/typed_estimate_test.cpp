@@ -189,9 +189,12 @@ TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsC
         typeLine(keys, line, 0);
     keys.Keys(QStringLiteral("Escape")).Pause(0.3);
     ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
-    // ファイル → 終了 from the estimate window's own file menu, then 「いいえ」
-    // to the save question.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("alt+f")).Pause(1).Keys(QStringLiteral("x")).Arguments()));
+    // ファイル → 終了 from the estimate window's own file menu (opened with
+    // the mouse at the left end of the menu bar), then 「いいえ」 to the
+    // save question.
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("x")).Arguments()));
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
     exitStatus();
