@@ -237,10 +237,11 @@ void DsrMeiStateChange(TFrmMis& w) {
     if (!browse) main.setUndoFlg(false);
     if (state == db::DataSetState::Insert) {
         w.mySelGyoNo = 0;
-        // The new line takes the number of the place it was opened at,
-        // however it was opened: by a key handler, or by the grid itself
-        // when Down or Tab leaves the last line and a new one follows.
-        if (w.DsrMei.InsertRow() >= 0) w.InsGyoNo = w.DsrMei.InsertRow() + 1;
+        // A line opened after the last one takes the next number, however
+        // it was opened: by a key handler, or by the grid itself when Down
+        // or Tab leaves the last line. (Inserting keys set InsGyoNo first.)
+        const int rows = w.DsrMei.RowCount();
+        if (rows > 0 && w.DsrMei.InsertRow() == rows - 1) w.InsGyoNo = rows;
     }
     if (tableForm(w) && w.activePage() == kPageDetail) {
         main.setButtonEnabled(QStringLiteral("SpUekai"), browse && currentItem(w) != 0);
