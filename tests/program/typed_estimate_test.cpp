@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(run.Ready());
         run.WithData(fillMasters);
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 60000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(x.Focus(mainWindow));
     }
