@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   poppler-utils
   python3
+  xvfb xdotool
 )
 
 missing=()

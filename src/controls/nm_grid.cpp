@@ -17,6 +17,14 @@
 
 namespace nm {
 
+// Blank pixels at either side of a cell's text.
+constexpr int kCellMargin = 2;
+
+QString FittedCellText(const QString& text, const QFontMetrics& metrics, int width, Qt::Alignment alignment) {
+    if (!(alignment & Qt::AlignRight) || metrics.horizontalAdvance(text) <= width) return text;
+    return QStringLiteral("####");
+}
+
 // Paints the cells: the current cell (the whole current row with
 // dgRowSelect) and the rows selected with dgMultiSelect highlighted, after the
 // grid's OnDrawColumnCell handler had its say.
@@ -54,8 +62,10 @@ public:
         p->setPen(paint.TextColor);
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
         p->setClipRect(option.rect);
-        p->drawText(option.rect.adjusted(2, 0, -2, 0), int(alignment) | Qt::TextSingleLine,
-                    index.data(Qt::DisplayRole).toString());
+        const QRect text = option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0);
+        p->drawText(text, int(alignment) | Qt::TextSingleLine,
+                    FittedCellText(index.data(Qt::DisplayRole).toString(), QFontMetrics(paint.Font),
+                                   text.width(), alignment));
         p->restore();
     }
 
@@ -185,6 +195,14 @@ void TNMGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     // The data source decides the current row; anything else moving Qt's
     // index is put back.
     if (!syncing_) QTimer::singleShot(0, this, [this] { SyncCurrent(); });
+}
+
+QString TNMGrid::ShownText(int row, int column) const {
+    const QModelIndex index = model_.index(row, column);
+    if (!index.isValid()) return {};
+    const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    return FittedCellText(index.data(Qt::DisplayRole).toString(), fontMetrics(),
+                          columnWidth(column) - 2 * kCellMargin, alignment);
 }
 
 // ---- state ------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "controls/grid_model.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QSet>
 #include <QTableView>
 #include <functional>
@@ -56,6 +57,11 @@ struct TCellPaint {
     QColor Background;
 };
 
+// The text a cell of `width` pixels shows. A right-aligned text (a number)
+// that does not fit shows as "####": cut on its left it would read as
+// another, smaller number. Other texts show as they are (cut on the right).
+QString FittedCellText(const QString& text, const QFontMetrics& metrics, int width, Qt::Alignment alignment);
+
 class TNMGrid : public QTableView {
     Q_OBJECT
 public:
@@ -85,6 +91,8 @@ public:
     void SetEditorMode(bool on);
     // The in-place editor; hidden while no cell is edited.
     QLineEdit* InplaceEditor() const { return editor_; }
+    // What a cell shows in the grid's font at its column's present width.
+    QString ShownText(int row, int column) const;
 
     // Rows selected with dgMultiSelect, in the order of the rows.
     std::vector<db::Bookmark> SelectedRows();

@@ -15,6 +15,7 @@
 #include "editortools/wait_cursor.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/errors.h"
+#include "platform/messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,11 +117,20 @@ void TblMeiBeforePost(TFrmMis& w) {
     db::Table& line = w.TblMei;
     // 1. A refused entry is pending.
     if (w.errIX != 999) throw Abort();
-    // 2. An empty new line disappears.
+    // 2. An empty new line disappears. A new line that was typed into but
+    // has no code (and got no default code) stays, with the cursor at its
+    // code: losing what was typed without a word is worse than asking.
     db::Field& code = line.FieldByName("fHinCD");
     const bool empty = code.AsString().trimmed().isEmpty();
     if (line.State() == db::DataSetState::Insert && empty) {
-        w.DsrMei.Cancel();
+        if (!LineHasEntries(line)) {
+            w.DsrMei.Cancel();
+            throw Abort();
+        }
+        messages().beep();
+        showWarning(QStringLiteral("\r\nコードを入力してください（行を取り消すには Esc キー）"));
+        const int column = codeColumnIndex(w);
+        if (column >= 0) w.DBGrd1->SetSelectedIndex(column);
         throw Abort();
     }
     DetachedPriceHandlers detached(line);
@@ -225,7 +235,14 @@ void DsrMeiStateChange(TFrmMis& w) {
     const db::DataSetState state = w.DsrMei.State();
     const bool browse = state == db::DataSetState::Browse;
     if (!browse) main.setUndoFlg(false);
-    if (state == db::DataSetState::Insert) w.mySelGyoNo = 0;
+    if (state == db::DataSetState::Insert) {
+        w.mySelGyoNo = 0;
+        // A line opened after the last one takes the next number, however
+        // it was opened: by a key handler, or by the grid itself when Down
+        // or Tab leaves the last line. (Inserting keys set InsGyoNo first.)
+        const int rows = w.DsrMei.RowCount();
+        if (rows > 0 && w.DsrMei.InsertRow() == rows - 1) w.InsGyoNo = rows;
+    }
     if (tableForm(w) && w.activePage() == kPageDetail) {
         main.setButtonEnabled(QStringLiteral("SpUekai"), browse && currentItem(w) != 0);
         bool call = false;

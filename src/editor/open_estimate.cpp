@@ -301,7 +301,8 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
 
     // 3. Guides.
     main.ensureGuides();
-    QApplication::processEvents();
+    // The guides paint; keys typed meanwhile wait for the new window.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // 4. The window; a maximised window gives way to it.
     TFrmMis* w = placeNewEstimateWindow(main);
@@ -412,6 +413,12 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         // The lines as the first backup copy writes them, so that the first
         // post costs no more than later ones.
         nm8::PrimeBackupLines(key, gBackUpDir, w->BackUpFName, w->BackupLines, dbm.TblMei);
+        // A backup copy ("~=" name in the backup folder) holds work that was
+        // never saved: the estimate counts as changed until it is saved.
+        const QFileInfo opened(fileName);
+        if (!gBackUpDir.isEmpty() && opened.fileName().startsWith(QStringLiteral("~=")) &&
+            QDir(opened.absolutePath()) == QDir(gBackUpDir))
+            w->SaveFlg = true;
     } catch (...) {
         w->discard();
         throw;

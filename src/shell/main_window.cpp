@@ -95,12 +95,19 @@ TFrmMain::TFrmMain(MainWindowServices services, QWidget* parent)
 }
 
 TFrmMain::~TFrmMain() {
-    // The MDI area lets its children go after this part of the window is gone.
     disconnect(mdi_, nullptr, this, nullptr);
+    // The estimate windows still open go while this window is whole: on
+    // their way out they take their menus out of its menu bar.
+    for (QMdiSubWindow* child : mdi_->subWindowList()) delete child;
 }
 
 void TFrmMain::installBuiltins() {
-    builtins_["Exit1Click"] = [this](const QString&) { close(); };
+    // 終了 is an item of the estimate window's own file menu while one is
+    // open, and closing frees that window with its menus: the exit runs once
+    // the menu or shortcut that asked for it has returned.
+    builtins_["Exit1Click"] = [this](const QString&) {
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    };
     builtins_["SBStndClick"] = [this](const QString& sender) { SBStndClick(sender); };
     builtins_["MnShowCapClick"] = [this](const QString&) { MnShowCapClick(); };
     builtins_["MnStatusClick"] = [this](const QString&) { MnStatusClick(); };

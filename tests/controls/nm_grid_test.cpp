@@ -365,6 +365,38 @@ TEST_F(GridTest, CellPainterSeesThePaintedRow) {
     EXPECT_NE(colourAt(3), QColor(Qt::red).name());
 }
 
+// A number cut on its left reads as a smaller number: a right-aligned text
+// that does not fit its cell shows as "####" instead, until the column is
+// wide enough; left-aligned text is cut on the right as before.
+TEST_F(GridTest, NumberThatDoesNotFitShowsHashesNotAShorterNumber) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString amount = QStringLiteral("49,999,999,995");
+    const int wide = metrics.horizontalAdvance(amount);
+    struct Case {
+        int width;
+        Qt::Alignment alignment;
+        QString shown;
+    };
+    for (const Case& c : {Case{wide, Qt::AlignRight, amount}, Case{wide - 1, Qt::AlignRight, "####"},
+                          Case{wide / 2, Qt::AlignRight | Qt::AlignVCenter, "####"},
+                          Case{wide / 2, Qt::AlignLeft, amount}})
+        EXPECT_EQ(FittedCellText(amount, metrics, c.width, c.alignment), c.shown) << c.width;
+
+    // In the grid: the quantity column right-aligned, first narrow, then wide.
+    Build(3);
+    grid->SetColumns({{"fNo", "No", 50}, {"fName", "Name", 120}, {"fQty", "Qty", 60, false, true, Qt::AlignRight}});
+    table->First();
+    table->Edit();
+    table->FieldByName("fQty").SetAsString("123456789");
+    table->Post();
+    source.Resync();
+    grid->setColumnWidth(2, QFontMetrics(grid->font()).horizontalAdvance("1234"));
+    EXPECT_EQ(grid->ShownText(0, 2), "####");
+    EXPECT_EQ(grid->ShownText(1, 2), "2");
+    grid->setColumnWidth(2, 200);
+    EXPECT_EQ(grid->ShownText(0, 2), "123456789");
+}
+
 TEST_F(GridTest, MultiSelectKeepsSelectedRowsByRecord) {
     Build(4);
     grid->SetOptions(grid->Options() | dgRowSelect | dgMultiSelect);

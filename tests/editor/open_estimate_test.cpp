@@ -2,6 +2,7 @@
 // chosen by extension, the fix-ups of older versions, the questions asked,
 // and files that open nothing and leave no rows.
 #include "app/calc/calc_support.h"
+#include "app/data_module.h"
 #include "editor/open_estimate.h"
 #include "editor_fixture.h"
 #include "estimatefile/nm8_reader.h"
@@ -56,6 +57,21 @@ TEST_F(OpenEstimate, OpensIntoAWindowKeyedByItsName) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Name(), "FrmMis_1");
     EXPECT_EQ(rowsOf("FrmMis"), rowsOf("FrmMis_1"));
+}
+
+// A backup copy ("~=" name, as the restore from the backup list opens it)
+// holds work never saved: the estimate counts as changed until it is saved,
+// so that quitting asks.
+TEST_F(OpenEstimate, BackupCopyCountsAsChangedUntilSaved) {
+    const QString backupDir = gBackUpDir;
+    gBackUpDir = scratch.file("files") + "/";
+    TFrmMis* restored = OpenMisFile(sample("~=見積A 20240301_101500.nm8"), kOpenNormal);
+    TFrmMis* plain = OpenMisFile(sample("見積B.nm8"), kOpenNormal);
+    gBackUpDir = backupDir;
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(restored->SaveFlg);
+    EXPECT_FALSE(plain->SaveFlg);
 }
 
 TEST_F(OpenEstimate, TheSameFileIsNotOpenedTwice) {

@@ -40,6 +40,20 @@ void CompleteLineForPost(db::Table& line, const QString& misNo, int kouNo) {
     line.FieldByName("fSHin").SetAsInteger(LineCode(line.FieldByName("fHinCD")));
 }
 
+bool LineHasEntries(db::Table& line) {
+    for (const char* name : {"fMei", "fHinban", "fTani", "fBikou", "fBikou2"}) {
+        db::Field* f = line.FindField(QLatin1String(name));
+        if (f && !f->AsString().trimmed().isEmpty()) return true;
+    }
+    for (const char* name : {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"}) {
+        db::Field* f = line.FindField(QLatin1String(name));
+        if (!f) continue;
+        const QString text = f->AsString().trimmed();
+        if (!text.isEmpty() && text.toDouble() != 0) return true;
+    }
+    return false;
+}
+
 int StoredLineCode(TFrmDbm& dbm, const QString& misNo, int kouNo, int gyoNo) {
     db::Table lines(dbm.DbIni, QStringLiteral("M9MEISAI.DB"));
     lines.Open();

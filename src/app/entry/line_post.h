@@ -22,6 +22,11 @@ class Table;
 // key and item, NULL numbers and numeric texts as 0, fSHin from the code.
 void CompleteLineForPost(db::Table& line, const QString& misNo, int kouNo);
 
+// True when anything was typed into the current record of `line` that a
+// user would miss if the line went: its name, item number, unit, remarks,
+// quantities, prices or amount.
+bool LineHasEntries(db::Table& line);
+
 // The code stored for line gyoNo of item kouNo before the edit; 0 when the
 // line is not stored yet or its code is empty.
 int StoredLineCode(TFrmDbm& dbm, const QString& misNo, int kouNo, int gyoNo);

@@ -1,0 +1,129 @@
+// One private run of NM101; see program_run.h.
+#include "program/program_run.h"
+
+#include "app/data_module.h"
+#include "estimatefile/nm8_reader.h"
+#include "platform/app_paths.h"
+#include "platform/db/table.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <filesystem>
+
+namespace nm::test {
+
+namespace {
+
+const char* const kDataFolder = "data";
+
+}  // namespace
+
+ProgramRun::ProgramRun() : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")) {
+    if (!folder_.isValid()) return;
+    for (const char* sub : {"bin", "home", "config", "cache", "share", "runtime", kDataFolder})
+        QDir().mkpath(File(QLatin1String(sub)));
+    QFile::setPermissions(File(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The program keeps its ini and alias files beside itself: a link of its
+    // own in the run's program folder (a copy where no link can be made).
+    const std::filesystem::path from(QStringLiteral(NM101_PROGRAM).toStdString());
+    const std::filesystem::path to(File(QStringLiteral("bin/NM101")).toStdString());
+    std::error_code ec;
+    std::filesystem::create_hard_link(from, to, ec);
+    if (ec) std::filesystem::copy_file(from, to, ec);
+    if (!ec) program_ = QString::fromStdString(to.string());
+}
+
+ProgramRun::~ProgramRun() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
+// Points this process's program folder, registry and data folder where the
+// program will find them.
+void ProgramRun::UseRunFolders(bool on) {
+    SetProgramDirForTesting(on ? File(QStringLiteral("bin")) : QString());
+    Registry::SetStorePathForTesting(on ? File(QStringLiteral("config/Nemoria/registry.conf")) : QString());
+    if (on)
+        qputenv("NM_DATA_DIR", File(QLatin1String(kDataFolder)).toUtf8());
+    else
+        qunsetenv("NM_DATA_DIR");
+}
+
+void ProgramRun::WithData(const std::function<void(TFrmDbm&)>& fill) {
+    UseRunFolders(true);
+    struct Restore {
+        ProgramRun& run;
+        ~Restore() { run.UseRunFolders(false); }
+    } restore{*this};
+    TFrmDbm dbm;
+    if (dbm.Create() != 0) throw std::runtime_error("the data folder could not be made");
+    fill(dbm);
+    dbm.Destroy();
+}
+
+bool ProgramRun::Start(const XSession& x) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                             "SESSION_MANAGER", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("DISPLAY"), x.Display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), File(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), File(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), File(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), File(QStringLiteral("share")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), File(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("NM_DATA_DIR"), File(QLatin1String(kDataFolder)));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process_.setProcessEnvironment(env);
+    process_.setWorkingDirectory(File(QStringLiteral("home")));
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.setStandardErrorFile(File(QStringLiteral("program.log")));
+    process_.start(program_, {});
+    return process_.waitForStarted(10000);
+}
+
+int ProgramRun::WaitForExit(int timeoutMs) {
+    if (!process_.waitForFinished(timeoutMs)) return -1;
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+QString ProgramRun::Log() const {
+    QFile log(File(QStringLiteral("program.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+SavedEstimate ProgramRun::ReadEstimate(const QString& file) {
+    SavedEstimate saved;
+    WithData([&](TFrmDbm& dbm) {
+        const QString key = QStringLiteral("READBACK");
+        db::Table header(dbm.DbIni, QStringLiteral("M10KENMEI.DB")), lines(dbm.DbIni, QStringLiteral("M9MEISAI.DB")),
+            items(dbm.DbIni, QStringLiteral("M10KBN.DB")), log(dbm.DbIni, QStringLiteral("M10MisLog.db")),
+            grid(dbm.DbIni, QStringLiteral("M7Grid.DB")), memo(dbm.DbIni, QStringLiteral("M9memo.db")),
+            names(dbm.DbIni, QStringLiteral("M10RepName.DB"));
+        for (db::Table* t : {&header, &lines, &items, &log, &grid, &memo, &names}) t->Open();
+        nm8::LoadMisFile8(file, key, {header, lines, items, log, grid, memo, names});
+        if (header.FindKey({key})) saved.total = header.FieldByName("fKin").AsString().toDouble();
+        lines.SetRange({key, 0}, {key, 0});
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            SavedLine l;
+            l.gyoNo = lines.FieldByName("fGyoNo").AsInteger();
+            l.code = lines.FieldByName("fHinCD").AsString().trimmed();
+            l.name = lines.FieldByName("fMei").AsString().trimmed();
+            l.rangeFirst = lines.FieldByName("fMSu").AsString();
+            l.rangeLast = lines.FieldByName("fGSu").AsString();
+            l.quantity = l.rangeFirst.toDouble();
+            l.price = lines.FieldByName("fMTan").AsString().toDouble();
+            l.amount = lines.FieldByName("fKin").AsString().toDouble();
+            saved.lines.push_back(l);
+        }
+    });
+    return saved;
+}
+
+}  // namespace nm::test

@@ -1,0 +1,68 @@
+// One run of the real NM101 in a private world: its own program folder
+// (the program keeps its ini and alias files beside itself), home, config,
+// runtime and data folders, so that a run never touches the user's settings
+// and runs side by side do not meet. The data folder is laid out and filled
+// in-process before the program starts, and what the program saved is read
+// back through the file reader afterwards.
+#pragma once
+
+#include "program/x_session.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+namespace nm {
+class TFrmDbm;
+}
+
+namespace nm::test {
+
+// A line of a saved estimate as read back.
+struct SavedLine {
+    int gyoNo = 0;
+    QString code;
+    QString name;
+    double quantity = 0;
+    double price = 0;
+    double amount = 0;
+    QString rangeFirst, rangeLast;  // fMSu, fGSu as stored
+};
+
+struct SavedEstimate {
+    std::vector<SavedLine> lines;  // the top level's lines, in order
+    double total = 0;              // the header's fKin
+};
+
+class ProgramRun {
+public:
+    ProgramRun();
+    ~ProgramRun();
+
+    bool Ready() const { return folder_.isValid() && !program_.isEmpty(); }
+    QString File(const QString& name) const { return folder_.path() + QLatin1Char('/') + name; }
+
+    // Runs `fill` on a data module over the run's data folder, made as the
+    // program's first start makes it.
+    void WithData(const std::function<void(TFrmDbm&)>& fill);
+    // Starts the program on the display.
+    bool Start(const XSession& x);
+    // Waits for the program to end; its exit status, -1 when it crashed or
+    // did not end within `timeoutMs`.
+    int WaitForExit(int timeoutMs);
+    // What the program wrote on stderr (sanitizer reports, Qt warnings).
+    QString Log() const;
+    // Reads an estimate file back.
+    SavedEstimate ReadEstimate(const QString& file);
+
+private:
+    void UseRunFolders(bool on);
+
+    QTemporaryDir folder_;
+    QString program_;
+    QProcess process_;
+};
+
+}  // namespace nm::test

@@ -1,0 +1,204 @@
+// The real NM101 in a virtual X server, typed at through the X server's
+// test extension as an estimator types: a new estimate of twenty lines
+// entered quickly and then at a human pace, with a subtotal and a tax line,
+// saved under a new name and the program quit with Ctrl+Q; the file read
+// back holds every line where it was typed. And quitting through the file
+// menu with the estimate open and changed asks, and ends cleanly.
+#include "app/data_module.h"
+#include "platform/db/table.h"
+#include "program/program_run.h"
+#include "program/x_session.h"
+#include "support/scratch.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace nm::test {
+namespace {
+
+const char* const kMainWindow = "ネモリア for Windows";
+const char* const kMaterialGuide = "材料 ガイド";
+
+// A point inside the detail grid's empty area: the estimate window opens at
+// the top left of the main window's client area.
+const char* const kGridX = "600";
+const char* const kGridY = "250";
+
+void append(db::Database& db, const QString& file, const std::vector<std::pair<const char*, QVariant>>& values) {
+    db::Table t(db, file);
+    t.Open();
+    t.Append();
+    for (const auto& [name, value] : values) t.FieldByName(QLatin1String(name)).SetValue(value);
+    t.Post();
+}
+
+// Item classes 1 and 2 with four items, and estimates whose tax lines are
+// typed (tax mode 2: 自動計算しない).
+void fillMasters(TFrmDbm& dbm) {
+    append(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 1}, {"fHinsyu", 0}, {"fMei", QStringLiteral("資材")}});
+    append(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 2}, {"fHinsyu", 0}, {"fMei", QStringLiteral("労務")}});
+    for (int code : {1001, 1002, 1003, 2001})
+        append(dbm.DbHin, QStringLiteral("M9HINMEI.DB"),
+               {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}, {"fTani", QStringLiteral("m")},
+                {"fTanka", 500}, {"fGenka", 400}});
+    dbm.TblDrv.First();
+    dbm.TblDrv.Edit();
+    dbm.TblDrv.FieldByName(QStringLiteral("fZSyori")).SetAsString(QStringLiteral("2"));
+    dbm.TblDrv.Post();
+}
+
+struct TypedLine {
+    QString code;
+    QString name;  // empty on the subtotal and tax lines
+    int quantity = 0;
+    int price = 0;
+    int amount() const { return quantity * price; }
+};
+
+constexpr int kSubtotalLine = 10;
+constexpr int kTaxLine = 19;
+constexpr int kLines = 20;
+
+std::vector<TypedLine> twentyLines() {
+    const char* const codes[] = {"1001", "1002", "1003", "2001"};
+    std::vector<TypedLine> lines;
+    for (int n = 1; n <= kLines; ++n) {
+        if (n == kSubtotalLine)
+            lines.push_back({QStringLiteral("91001")});
+        else if (n == kTaxLine)
+            lines.push_back({QStringLiteral("91002")});
+        else
+            lines.push_back({QLatin1String(codes[n % 4]), QStringLiteral("L%1").arg(n, 2, 10, QLatin1Char('0')), n,
+                             1000 + 10 * n});
+    }
+    return lines;
+}
+
+// The keys of one line in the detail grid: code, Enter, name, Enter,
+// quantity, Enter, Enter, Enter, price, Enter, Down; a subtotal or tax line
+// is its code and Down. `pause` seconds follow the Down.
+void typeLine(KeyScript& keys, const TypedLine& line, double pause) {
+    keys.Text(line.code);
+    if (!line.name.isEmpty()) {
+        keys.Keys(QStringLiteral("Return")).Text(line.name).Keys(QStringLiteral("Return"));
+        keys.Text(QString::number(line.quantity)).Keys(QStringLiteral("Return Return Return"));
+        keys.Text(QString::number(line.price)).Keys(QStringLiteral("Return"));
+    }
+    keys.Keys(QStringLiteral("Down"));
+    if (pause > 0) keys.Pause(pause);
+}
+
+class TypedEstimate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+        ASSERT_TRUE(run.Ready());
+        run.WithData(fillMasters);
+        ASSERT_TRUE(run.Start(x));
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
+        ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
+        ASSERT_TRUE(x.Focus(mainWindow));
+    }
+
+    // A new estimate's detail page, the first line open for entry.
+    void newEstimateLines() {
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+n")).Arguments()));
+        ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+        ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
+                           QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Return")).Pause(0.3).Arguments()));
+    }
+
+    int exitStatus() {
+        const int status = run.WaitForExit(120000);
+        EXPECT_EQ(status, 0) << run.Log().toStdString();
+        return status;
+    }
+
+    MessageRecorder messages;
+    XSession x;
+    QString mainWindow;
+    ProgramRun run;
+};
+
+TEST_F(TypedEstimate, TwentyLinesTypedFastThenSlowlyAreSavedAsTyped) {
+    newEstimateLines();
+    const std::vector<TypedLine> lines = twentyLines();
+    // The first half as fast as keys come, the second at a person's pace.
+    KeyScript fast(12);
+    for (int i = 0; i < kLines / 2; ++i) typeLine(fast, lines[size_t(i)], 0);
+    ASSERT_TRUE(x.Xdo(fast.Arguments(), 120000));
+    KeyScript human(90);
+    for (int i = kLines / 2; i < kLines; ++i) typeLine(human, lines[size_t(i)], 0.4);
+    // The line opened after the last one is taken back.
+    human.Keys(QStringLiteral("Escape")).Pause(0.3);
+    ASSERT_TRUE(x.Xdo(human.Arguments(), 120000));
+
+    // Saved under a new name, then Ctrl+Q.
+    const QString file = run.File(QStringLiteral("typed.nm8"));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
+    const QString dialog = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
+    ASSERT_FALSE(dialog.isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    // Without a window manager nobody gives the focus back when the dialog
+    // goes; a user's window manager would.
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    const SavedEstimate saved = run.ReadEstimate(file);
+    ASSERT_EQ(saved.lines.size(), size_t(kLines));
+    double items = 0, taxBase = 0, beforeSubtotal = 0;
+    for (int n = 1; n <= kLines; ++n) {
+        const TypedLine& typed = lines[size_t(n - 1)];
+        const SavedLine& line = saved.lines[size_t(n - 1)];
+        SCOPED_TRACE(QStringLiteral("line %1").arg(n).toStdString());
+        EXPECT_EQ(line.gyoNo, n);
+        EXPECT_EQ(line.code, typed.code);
+        if (n == kSubtotalLine) {
+            EXPECT_EQ(line.rangeFirst, "1");
+            EXPECT_EQ(line.rangeLast, QString::number(n - 1));
+            EXPECT_EQ(line.amount, beforeSubtotal);
+        } else if (n == kTaxLine) {
+            EXPECT_EQ(line.rangeFirst, "1");
+            EXPECT_EQ(line.rangeLast, QString::number(n - 1));
+            EXPECT_EQ(line.amount, taxBase / 10);
+            items += line.amount;
+        } else {
+            EXPECT_EQ(line.name, typed.name);
+            EXPECT_EQ(line.quantity, typed.quantity);
+            EXPECT_EQ(line.price, typed.price);
+            EXPECT_EQ(line.amount, typed.amount());
+            items += typed.amount();
+            taxBase += n < kTaxLine ? typed.amount() : 0;
+            beforeSubtotal += n < kSubtotalLine ? typed.amount() : 0;
+        }
+    }
+    EXPECT_EQ(saved.total, items);
+}
+
+TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsCleanly) {
+    newEstimateLines();
+    KeyScript keys(12);
+    for (const TypedLine& line : {TypedLine{"1001", "A", 2, 300}, TypedLine{"2001", "B", 3, 400}})
+        typeLine(keys, line, 0);
+    keys.Keys(QStringLiteral("Escape")).Pause(0.3);
+    ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
+    // ファイル → 終了 from the estimate window's own file menu (opened with
+    // the mouse at the left end of the menu bar), then 「いいえ」 to the
+    // save question.
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("x")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    exitStatus();
+}
+
+}  // namespace
+}  // namespace nm::test

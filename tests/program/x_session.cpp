@@ -1,0 +1,117 @@
+// A virtual X server and real input events for the program tests; see
+// x_session.h.
+#include "program/x_session.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <map>
+#include <unistd.h>
+
+namespace nm::test {
+
+namespace {
+
+bool displayTaken(int n) {
+    return QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+           QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+}
+
+}  // namespace
+
+XSession::XSession() {
+    const int first = 200 + int(::getpid() % 700);
+    for (int n = first; n < first + 50; ++n) {
+        if (displayTaken(n)) continue;
+        display_ = QStringLiteral(":%1").arg(n);
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.setStandardOutputFile(QProcess::nullDevice());
+        server_.start();
+        if (!server_.waitForStarted(10000)) break;
+        // Up when a client can ask it for its screen; another test that
+        // took the number a moment earlier makes this server end at once.
+        const QDeadlineTimer deadline(15000);
+        while (server_.state() == QProcess::Running && !deadline.hasExpired()) {
+            if (Xdo({QStringLiteral("getdisplaygeometry")}, 5000)) return;
+            QThread::msleep(100);
+        }
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+    display_.clear();
+}
+
+XSession::~XSession() {
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+}
+
+bool XSession::Xdo(const QStringList& arguments, int timeoutMs, QString* output) const {
+    QProcess xdo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    xdo.setProcessEnvironment(env);
+    xdo.start(QStringLiteral("xdotool"), arguments);
+    if (!xdo.waitForFinished(timeoutMs)) {
+        xdo.kill();
+        xdo.waitForFinished(5000);
+        return false;
+    }
+    if (output) *output = QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
+    return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
+}
+
+QString XSession::WaitForWindow(const QString& namePattern, int timeoutMs) const {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QString found;
+        if (Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern},
+                5000, &found) &&
+            !found.isEmpty())
+            return found.section(QLatin1Char('\n'), 0, 0);
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+bool XSession::Focus(const QString& window) const {
+    return Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, 10000);
+}
+
+KeyScript& KeyScript::Keys(const QString& keys) {
+    args_ << QStringLiteral("key") << QStringLiteral("--delay") << delay_;
+    args_ << keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return *this;
+}
+
+// Text goes as key names: xdotool's own "type" takes every word after it
+// as text, so that nothing could follow it in the same call.
+KeyScript& KeyScript::Text(const QString& text) {
+    static const std::map<QChar, QString> names = {
+        {QLatin1Char('/'), QStringLiteral("slash")},       {QLatin1Char('.'), QStringLiteral("period")},
+        {QLatin1Char('-'), QStringLiteral("minus")},       {QLatin1Char('_'), QStringLiteral("underscore")},
+        {QLatin1Char(' '), QStringLiteral("space")},       {QLatin1Char(':'), QStringLiteral("colon")},
+        {QLatin1Char('~'), QStringLiteral("asciitilde")}, {QLatin1Char('='), QStringLiteral("equal")},
+    };
+    QStringList keys;
+    for (const QChar c : text) {
+        const auto it = names.find(c);
+        keys << (it != names.end() ? it->second : QString(c));
+    }
+    return Keys(keys.join(QLatin1Char(' ')));
+}
+
+KeyScript& KeyScript::Pause(double seconds) {
+    args_ << QStringLiteral("sleep") << QString::number(seconds);
+    return *this;
+}
+
+}  // namespace nm::test

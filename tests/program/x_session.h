@@ -1,0 +1,57 @@
+// A virtual X server (Xvfb) of its own for one test, and a keyboard and
+// mouse on it that send real input events through the XTest extension
+// (xdotool), as a user's keyboard would: the program under test cannot tell
+// them from typing.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace nm::test {
+
+class XSession {
+public:
+    // Starts Xvfb on the first free display number from a number drawn from
+    // the process id, so that tests running side by side do not meet.
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool Running() const { return server_.state() == QProcess::Running; }
+    // ":123".
+    const QString& Display() const { return display_; }
+
+    // Runs xdotool with the arguments (several commands may be chained in
+    // one call); false when it fails or takes longer than `timeoutMs`.
+    bool Xdo(const QStringList& arguments, int timeoutMs = 60000, QString* output = nullptr) const;
+    // The first window whose name matches the pattern, waiting up to
+    // `timeoutMs` for one to appear; empty when none did.
+    QString WaitForWindow(const QString& namePattern, int timeoutMs) const;
+    // Gives the keyboard focus to the window (no window manager runs).
+    bool Focus(const QString& window) const;
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+// Keys and text for one xdotool call, with a delay in milliseconds between
+// the keys: Keys("Return Down") presses Return, then Down; Text("L01") types
+// the characters (letters, digits and the punctuation of file paths).
+class KeyScript {
+public:
+    explicit KeyScript(int delayMs) : delay_(QString::number(delayMs)) {}
+    KeyScript& Keys(const QString& keys);
+    KeyScript& Text(const QString& text);
+    // Waits without input (a user reading the screen).
+    KeyScript& Pause(double seconds);
+    const QStringList& Arguments() const { return args_; }
+
+private:
+    QString delay_;
+    QStringList args_;
+};
+
+}  // namespace nm::test

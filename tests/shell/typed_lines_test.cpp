@@ -1,0 +1,162 @@
+// Lines typed into a real estimate window's detail grid the way a keyboard
+// delivers them: every key goes to the widget that has the focus at that
+// moment (the grid or its in-place editor, whichever the last key left it
+// in), through the application's event filters (the Enter hook turns Enter
+// into Tab), and the event loop runs between two keys, so that queued work
+// and deferred deletes happen in between as they do for a user.
+#include "app/calc/calc_support.h"
+#include "editor/editor_fixture.h"
+#include "editor/open_estimate.h"
+#include "shell/editor_wiring.h"
+#include "shell/enter_key_hook.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace nm {
+namespace {
+
+class TypedLines : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        for (int cls : {1, 2}) addHin("M9HIMST.DB", {{"fCD", cls}, {"fHinsyu", 0}});
+        for (int code : {1001, 1002, 1003, 2001})
+            addHin("M9HINMEI.DB", {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}, {"fTanka", 500}});
+        main.window.show();
+        w = OpenMisFile(writeEstimate("typed.nm8", {}, {}), kOpenNormal);
+        ASSERT_TRUE(w);
+        w->showPage(kPageDetail);
+        w->SetMeisai(0);
+        QApplication::setActiveWindow(&main.window);
+        w->DBGrd1->setFocus();
+        QCoreApplication::processEvents();
+        MainWindowServices services;
+        addEditorServices(services);
+        EstimateWindowLink* link = services.estimateLink(w);
+        ASSERT_TRUE(link);
+        hook = std::make_unique<EnterKeyHook>([this, link] { return EnterKeyTarget{link, w}; }, nullptr);
+        qApp->installEventFilter(hook.get());
+    }
+    void TearDown() override {
+        if (hook) qApp->removeEventFilter(hook.get());
+        EditorFixture::TearDown();
+    }
+
+    void addHin(const QString& file, const test::Values& values) {
+        db::Table t(dbm->DbHin, file);
+        t.Open();
+        t.Append();
+        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
+        t.Post();
+    }
+
+    // Types a script: words in braces are keys ("{Enter}", "{Down}",
+    // "{Tab}", "{Esc}"), anything else characters. A burst delivers the keys
+    // one after the other before queued work runs, as keys typed faster
+    // than the program answers arrive.
+    void type(const QString& script, bool burst = false) {
+        static const std::map<QString, Qt::Key> keys = {{"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down},
+                                                        {"Up", Qt::Key_Up}, {"Tab", Qt::Key_Tab},
+                                                        {"Esc", Qt::Key_Escape}};
+        for (qsizetype i = 0; i < script.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus) << "no widget has the focus at " << i;
+            if (script[i] == QLatin1Char('{')) {
+                const qsizetype end = script.indexOf(QLatin1Char('}'), i);
+                QTest::keyClick(focus, keys.at(script.mid(i + 1, end - i - 1)));
+                i = end;
+            } else {
+                QTest::keyClick(focus, script[i].toLatin1());
+            }
+            if (!burst) QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+    }
+    // An item line as an estimator types it: code, name, quantity, (cost
+    // quantity, unit), price, Down.
+    static QString itemLine(const char* code, const char* name, int quantity, int price) {
+        return QStringLiteral("%1{Enter}%2{Enter}%3{Enter}{Enter}{Enter}%4{Enter}{Down}")
+            .arg(QLatin1String(code), QLatin1String(name))
+            .arg(quantity)
+            .arg(price);
+    }
+
+    // The stored lines as "number:code:name:quantity:amount".
+    QStringList stored() {
+        db::Table t(dbm->DbIni, "M9MEISAI.DB");
+        t.Open();
+        t.SetRange({w->Name(), 0}, {w->Name(), 0});
+        QStringList out;
+        for (; !t.Eof(); t.Next())
+            out << QStringLiteral("%1:%2:%3:%4:%5")
+                       .arg(t.FieldByName("fGyoNo").AsInteger())
+                       .arg(t.FieldByName("fHinCD").AsString(), t.FieldByName("fMei").AsString(),
+                            t.FieldByName("fMSu").AsString(), t.FieldByName("fKin").AsString());
+        return out;
+    }
+    // The line numbers the grid shows, the open new line included.
+    QStringList shownNumbers() {
+        QStringList out;
+        for (int row = 0; row < w->DsrMei.RowCount(); ++row) out << w->DsrMei.DisplayText(row, "fGyoNo");
+        return out;
+    }
+
+    TFrmMis* w = nullptr;
+    std::unique_ptr<EnterKeyHook> hook;
+};
+
+TEST_F(TypedLines, LinesLandWhereTypedAndKeepTheirNumbers) {
+    type("{Enter}");
+    type(itemLine("1001", "A", 3, 100));
+    type(itemLine("1002", "B", 5, 200));
+    type(itemLine("1003", "C", 7, 300), true);
+    EXPECT_EQ(stored(), QStringList({"1:1001:A:3:300", "2:1002:B:5:1000", "3:1003:C:7:2100"}));
+    // The fourth line is open below them and shows its own number.
+    EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Insert);
+    EXPECT_EQ(shownNumbers(), QStringList({"1", "2", "3", "4"}));
+    // A subtotal typed at the end lands there and covers every line above.
+    type("91001{Down}");
+    const QStringList lines = stored();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[3].startsWith("4:91001:")) << lines.join(' ').toStdString();
+    db::Table t(dbm->DbIni, "M9MEISAI.DB");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({w->Name(), 0, 4}));
+    EXPECT_EQ(t.FieldByName("fMSu").AsString() + "-" + t.FieldByName("fGSu").AsString(), "1-3");
+    EXPECT_EQ(t.FieldByName("fKin").AsFloat(), 3400);
+}
+
+TEST_F(TypedLines, LineWithoutCodeStaysWithAMessageOrGetsTheDefaultCode) {
+    type("{Enter}");
+    type(itemLine("1001", "A", 3, 100));
+    // Name, quantity and price typed without a code, then Enter past the
+    // end of the line, then Down: without a default code the line is
+    // neither stored nor gone at either key, but still open at its code,
+    // and the user is told each time.
+    type("{Tab}X{Enter}2{Enter}{Enter}{Enter}50{Enter}");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(stored().size(), 1);
+        EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Insert);
+        EXPECT_EQ(w->TblMei.FieldByName("fMei").AsString(), "X");
+        EXPECT_EQ(w->selectedGridField(), "fHinCD");
+        ASSERT_EQ(boxes.texts().size(), size_t(attempt)) << boxes.texts().join('|').toStdString();
+        EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("コード")));
+        if (attempt == 1) type("{Down}");
+    }
+    // A code typed now stores it as the second line.
+    type("1003{Down}");
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_TRUE(stored().value(1).startsWith("2:1003:")) << stored().join(' ').toStdString();
+
+    // With a default item code in the options the line takes it.
+    setDrv("fAHinCD", 2001);
+    boxes.clear();
+    type("{Tab}Y{Enter}4{Enter}{Enter}{Enter}25{Enter}{Down}");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(' ').toStdString();
+    EXPECT_EQ(stored().value(2), "3:2001:Y:4:100") << stored().join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace nm
