@@ -5,7 +5,7 @@
 // the machine's screen.
 #pragma once
 
-#include "editor/main_window_port.h"
+#include "editor/window/main_window_port.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

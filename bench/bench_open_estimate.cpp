@@ -6,8 +6,8 @@
 // and tree must stay under 2 s. Exits with 1 when the target is missed.
 #include "app/calc/delete_estimate.h"
 #include "app/data_module.h"
-#include "editor/estimate_window.h"
-#include "editor/open_estimate.h"
+#include "editor/window/estimate_window.h"
+#include "editor/files/open_estimate.h"
 #include "estimatefile/nm8_writer.h"
 #include "two_level_estimate.h"
 #include "window_bench.h"

@@ -1,7 +1,7 @@
 // The start-up order of NM101 and the release of its pieces at the end.
 #include "shell/startup.h"
 
-#include "editor/main_window_port.h"
+#include "editor/window/main_window_port.h"
 #include "shell/message_box_service.h"
 #include "shell/splash_form.h"
 

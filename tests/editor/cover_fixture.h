@@ -4,8 +4,8 @@
 // recalculation command.
 #pragma once
 
-#include "editor/cover_sheet.h"
-#include "editor/estimate_commands.h"
+#include "editor/cover/cover_sheet.h"
+#include "editor/window/estimate_commands.h"
 #include "editor_fixture.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // lines, print-order numbering, and the item flags switched off down the
 // tree; a damaged tree is reported, never followed.
 #include "app/calc/calc_support.h"
-#include "editor/item_tree.h"
+#include "app/calc/item_tree.h"
 #include "editor_fixture.h"
 
 namespace nm {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "app/calc/full_recalc.h"
-#include "editor/estimate_commands.h"
-#include "editor/line_commands.h"
-#include "editor/open_estimate.h"
+#include "editor/window/estimate_commands.h"
+#include "editor/lines/line_commands.h"
+#include "editor/files/open_estimate.h"
 #include "editor_fixture.h"
 #include "support/line_texts.h"
 

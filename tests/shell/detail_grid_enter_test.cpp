@@ -2,7 +2,7 @@
 // row mode Enter reaches the grid and starts entry; in entry mode it moves
 // on to the next column, and with table-form input to the next line.
 #include "editor/editor_fixture.h"
-#include "editor/open_estimate.h"
+#include "editor/files/open_estimate.h"
 #include "shell/editor_wiring.h"
 #include "shell/enter_key_hook.h"
 

@@ -3,7 +3,7 @@
 // returned, and an estimate window still open when the main window goes is
 // freed while the main window is whole.
 #include "editor/editor_fixture.h"
-#include "editor/new_estimate.h"
+#include "editor/files/new_estimate.h"
 #include "shell/command_register.h"
 #include "shell/editor_wiring.h"
 #include "shell/main_window.h"

@@ -3,7 +3,7 @@
 // the main window asks of it.
 #pragma once
 
-#include "editor/main_window_port.h"
+#include "editor/window/main_window_port.h"
 #include "platform/app_paths.h"
 #include "platform/registry.h"
 #include "shell/estimate_link.h"

@@ -6,7 +6,7 @@
 // and deferred deletes happen in between as they do for a user.
 #include "app/calc/calc_support.h"
 #include "editor/editor_fixture.h"
-#include "editor/open_estimate.h"
+#include "editor/files/open_estimate.h"
 #include "shell/editor_wiring.h"
 #include "shell/enter_key_hook.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/calc/calc_support.h"
 #include "controls/db_edit.h"
-#include "editor/estimate_window.h"
+#include "editor/window/estimate_window.h"
 #include "editor/guides/guide_port.h"
-#include "editor/main_window_port.h"
+#include "editor/window/main_window_port.h"
 
 #include <QEvent>
 #include <QItemSelectionModel>

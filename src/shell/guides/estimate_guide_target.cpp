@@ -4,7 +4,7 @@
 
 #include "app/calc/calc_support.h"
 #include "controls/db_edit.h"
-#include "editor/estimate_window.h"
+#include "editor/window/estimate_window.h"
 #include "editor/guides/guide_follow.h"
 
 namespace nm {

@@ -4,7 +4,7 @@
 // labour rates) are passed on to the services registered before.
 #pragma once
 
-#include "editor/entry_services.h"
+#include "editor/lines/entry_services.h"
 
 #include <functional>
 

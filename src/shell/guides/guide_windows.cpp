@@ -2,7 +2,7 @@
 #include "shell/guides/guide_windows.h"
 
 #include "app/data_module.h"
-#include "editor/estimate_window.h"
+#include "editor/window/estimate_window.h"
 #include "editor/guides/guide_follow.h"
 #include "shell/command_register.h"
 #include "shell/guides/estimate_guide_target.h"
@@ -66,6 +66,7 @@ GuideWindows::GuideWindows(TFrmMain& main, GuideHost host) : QObject(&main), mai
 }
 
 GuideWindows::~GuideWindows() {
+    freeing_ = true;
     if (guidePort() == this) setGuidePort(nullptr);
     if (&entryServices() == entry_.get()) setEntryServices(entry_->next());
     delete gid_.data();
@@ -178,6 +179,7 @@ void GuideWindows::MIGide2Click() {
 }
 
 void GuideWindows::updateMenuChecks() {
+    if (freeing_) return;
     if (QAction* a = main_.action(s("MIGide1"))) a->setChecked(gid_ && gid_->isVisible());
     if (QAction* a = main_.action(s("MIGide2"))) a->setChecked(gid2_ && gid2_->isVisible());
 }

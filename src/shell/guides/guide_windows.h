@@ -75,6 +75,9 @@ private:
     QPointer<TFrmGid> gid_;
     QPointer<TFrmGid2> gid2_;
     std::unique_ptr<GuideEntryServices> entry_;
+    // Set while the guides are freed with the main window, whose menu items
+    // may already be gone: their hiding then ticks no menu item.
+    bool freeing_ = false;
 };
 
 // The guide windows of a main window, made on first use.

@@ -1,0 +1,440 @@
+// Opening estimate files; see open_estimate.h.
+#include "editor/files/open_estimate.h"
+
+#include "app/calc/calc_support.h"
+#include "app/calc/estimate_context.h"
+#include "app/calc/record_repair.h"
+#include "app/data_module.h"
+#include "app/eras.h"
+#include "editor/window/estimate_commands.h"
+#include "editor/window/estimate_window.h"
+#include "editor/window/estimate_window_placement.h"
+#include "editor/files/grid_layout.h"
+#include "app/calc/item_tree.h"
+#include "editor/window/main_window_port.h"
+#include "editortools/wait_cursor.h"
+#include "estimatefile/nm8_reader.h"
+#include "estimatefile/undo_backup.h"
+#include "platform/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <map>
+
+namespace nm {
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::map<QString, EstimateReader>& readers() {
+    static std::map<QString, EstimateReader> table = {
+        {QStringLiteral(".nm8"),
+         [](const QString& file, const QString& key, TFrmDbm& dbm) {
+             nm8::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblMLog,
+                                      dbm.TblGrd, dbm.TblMem, dbm.TblRep};
+             nm8::WindowState window;
+             EstimateReadResult result;
+             result.version = nm8::LoadMisFile8(file, key, targets, &window);
+             result.window = window;
+             return result;
+         }},
+    };
+    return table;
+}
+
+// At the end of an opening the data module's tables are left closed, the
+// items table on its primary index, however the opening ended.
+struct CloseOpenerTables {
+    TFrmDbm& dbm;
+    ~CloseOpenerTables() {
+        for (db::Table* t : {&dbm.TblKen, &dbm.TblMei, &dbm.TblKbn, &dbm.TblMem, &dbm.TblMLog, &dbm.TblRep,
+                             &dbm.TblGrd})
+            t->Close();
+        dbm.TblKbn.SetIndexName({});
+    }
+};
+
+void openTable(db::Table& t) {
+    if (!t.Active()) t.Open();
+}
+
+bool isNumeric(const db::Field& f) {
+    const db::FieldType t = f.DataType();
+    return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::Number ||
+           t == db::FieldType::Money;
+}
+
+bool header(TFrmDbm& dbm, const QString& key) {
+    ReopenOnIndex(dbm.TblKen, {});
+    return dbm.TblKen.FindKey({key});
+}
+
+// The root item, which older files may lack.
+void addRootItem(TFrmDbm& dbm, const QString& key) {
+    ReopenOnIndex(dbm.TblKbn, {});
+    if (dbm.TblKbn.FindKey({key, 0})) return;
+    dbm.TblKbn.Append();
+    dbm.TblKbn.FieldByName("fMisNo").SetAsString(key);
+    dbm.TblKbn.FieldByName("fKouNo").SetAsInteger(0);
+    dbm.TblKbn.FieldByName("fFLG").SetAsInteger(1);
+    dbm.TblKbn.FieldByName("fOKouNo").SetAsInteger(0);
+    for (db::Field* f : dbm.TblKbn.Fields())
+        if (isNumeric(*f) && f->IsNull()) f->SetAsInteger(0);
+    dbm.TblKbn.Post();
+}
+
+QString settingText(TFrmDbm& dbm, const char* field) {
+    db::Table& drv = dbm.TblDrv;
+    if (!drv.Active() || drv.IsEmpty()) return {};
+    drv.First();
+    db::Field* f = drv.FindField(QLatin1String(field));
+    return f ? f->AsString() : QString();
+}
+
+// Estimates of versions before 6.
+void fixBefore600(TFrmDbm& dbm, const QString& key, int version) {
+    if (header(dbm, key)) {
+        dbm.TblKen.Edit();
+        dbm.TblKen.FieldByName("fYusen").SetAsString(settingText(dbm, "fYusen"));
+        dbm.TblKen.FieldByName("fTanKu").SetAsString(QStringLiteral("1"));
+        if (version < 500) SetCreateDate(dbm.TblKen);
+        dbm.TblKen.Post();
+    }
+    // Items detached by those versions carry the parent 999.
+    std::vector<int> detached;
+    ReopenOnIndex(dbm.TblKbn, {});
+    dbm.TblKbn.SetRange({key}, {key});
+    for (; !dbm.TblKbn.Eof(); dbm.TblKbn.Next())
+        if (Int(dbm.TblKbn, "fOKouNo") == 999) detached.push_back(Int(dbm.TblKbn, "fKouNo"));
+    dbm.TblKbn.CancelRange();
+    for (int kouNo : detached) {
+        if (dbm.TblKbn.FindKey({key, kouNo})) {
+            dbm.TblKbn.Edit();
+            dbm.TblKbn.FieldByName("fOKouNo").SetAsInteger(1000);
+            dbm.TblKbn.Post();
+        }
+        SetKouFlg(dbm, key, kouNo, 0);
+        ReopenOnIndex(dbm.TblKbn, {});
+    }
+}
+
+bool isZeroDate(const db::Field& f) {
+    // Date 0 is the platform's day zero, 30 December 1899.
+    return f.IsNull() || !f.AsDateTime().isValid() || f.AsDateTime().date() <= QDate(1899, 12, 30);
+}
+
+// A creation date from the last edit, where the file has none.
+void fixCreationDate(TFrmDbm& dbm, const QString& key) {
+    if (!header(dbm, key)) return;
+    db::Field& cr = dbm.TblKen.FieldByName("fCrDate");
+    const db::Field& ed = dbm.TblKen.FieldByName("fEdDate");
+    if (!isZeroDate(cr) || isZeroDate(ed)) return;
+    dbm.TblKen.Edit();
+    cr.SetValue(ed.Value());
+    dbm.TblKen.Post();
+}
+
+// Estimates before version 8 get their calendar kind and no print
+// colours.
+void fixBefore800(TFrmDbm& dbm, const QString& key) {
+    if (!header(dbm, key)) return;
+    SetRekiKubun(dbm.TblKen, dbm.TblRki);
+    header(dbm, key);
+    dbm.TblKen.Edit();
+    dbm.TblKen.FieldByName("fPrtColor1").SetAsInteger(0x1FFFFFFF);
+    dbm.TblKen.FieldByName("fPrtColor2").SetAsInteger(0x1FFFFFFF);
+    dbm.TblKen.Post();
+}
+
+// The window's detail page and the cover page, in this order.
+void detailThenCover(TFrmMis& w) {
+    w.showPage(kPageDetail);
+    w.showPage(kPageCover);
+}
+
+// The window as the file was saved.
+void applyWindowState(TFrmMis& w, const nm8::WindowState& state) {
+    if (state.treeHidden) w.setTreeVisible(false);
+    if (state.detailPattern < 2) {
+        if (QAction* a = w.menuItem(QStringLiteral("MnPat0"))) a->setChecked(true);
+    } else if (state.detailPattern > 10 && state.detailPattern <= 15) {
+        if (QAction* a = w.menuItem(QStringLiteral("MnPat%1").arg(state.detailPattern - 10))) a->setChecked(true);
+    }
+    MainWindowPort& main = mainWindowPort();
+    if (!state.memoTab1.isEmpty()) main.setMemoTitle(0, state.memoTab1);
+    if (!state.memoTab2.isEmpty()) main.setMemoTitle(1, state.memoTab2);
+}
+
+// The grid's columns.
+void layOutGrid(TFrmDbm& dbm, TFrmMis& w, int version) {
+    const QString key = w.Name();
+    const QString folder = dbm.GetAliasPath(QStringLiteral("NMRAINI8"));
+    if (version >= 500) {
+        if (version == 500 && w.TblKen.FieldByName("fPHyo").AsString() == QStringLiteral("3"))
+            ConvertGridPHyo3(dbm.TblGrd, key);
+        if (!w.CreateMeiGrid(w.GetMeisaiPattern())) {
+            ensureDefaultPatternFiles(folder);
+            w.LoadGridIniData(findPatternFile(folder, patternFileName(1)), 1);
+            w.CreateMeiGrid(1);
+        }
+        return;
+    }
+    w.GridDataToFileMod();
+    dbm.TblGrd.Open();
+    if (dbm.TblGrd.FindKey({key, 2, 1})) dbm.TblGrd.Delete();
+    dbm.TblGrd.Close();
+}
+
+// The settings' tax rate against the estimate's.
+void askTaxRate(TFrmDbm& dbm, TFrmMis& w) {
+    db::Table& drv = dbm.TblDrv;
+    if (!drv.Active() || drv.IsEmpty() || w.TblKen.IsEmpty()) return;
+    drv.First();
+    const int rate = drv.FieldByName("fZRitsu").AsInteger();
+    if (rate == w.TblKen.FieldByName("fZRitsu").AsInteger()) return;
+    messages().beep();
+    if (showMessage(s("\r\n消費税率が現在の値と違います。消費税率を変更しますか？"), MsgIcon::Question,
+                    MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    w.DsrKen.Edit();
+    w.TblKen.FieldByName("fZRitsu").SetAsInteger(rate);
+    w.DsrKen.Post();
+    for (db::Table* t : {&dbm.TblKen, &dbm.TblMei, &dbm.TblKbn}) t->Close();
+    dbm.TblKbn.SetIndexName({});
+    w.DsrKen.Resync();
+    // The changed rate is a change of the estimate: closing asks to save it.
+    w.SaveFlg = true;
+    w.runHandler(QStringLiteral("TblKenfZRitsuValidate"), QStringLiteral("fZRitsu"));
+}
+
+// An era that the era table lacks.
+void askEra(TFrmMis& w) {
+    messages().beep();
+    if (showMessage(s("元号ファイルに登録されていない元号が使用されています。この元号を登録しますか？"),
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    w.runHandler(QStringLiteral("RegisterEra"), QStringLiteral("fNengo2"));
+    w.SetRekiComboBox();
+}
+
+}  // namespace
+
+void registerEstimateReader(const QString& extension, EstimateReader reader) {
+    readers()[extension.toLower()] = std::move(reader);
+}
+
+EstimateReader estimateReaderFor(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : name.mid(dot).toLower();
+    auto& table = readers();
+    if (const auto it = table.find(ext); it != table.end()) return it->second;
+    if (const auto it = table.find(QString()); it != table.end()) return it->second;
+    return {};
+}
+
+QString estimateCaption(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    return name.left(std::max<qsizetype>(0, name.size() - 4));
+}
+
+bool estimateAlreadyOpen(TFrmDbm& dbm, const QString& fileName) {
+    const QString wanted = fileName.toUpper();
+    db::Table& ken = dbm.TblKen;
+    openTable(ken);
+    ken.CancelRange();
+    for (ken.First(); !ken.Eof(); ken.Next())
+        if (ken.FieldByName("fPass").AsString().toUpper() == wanted) return true;
+    return false;
+}
+
+void SetCreateDate(db::Table& header) {
+    const int y = header.FieldByName("fYY1").AsInteger();
+    const int m = header.FieldByName("fMM1").AsInteger();
+    const int d = header.FieldByName("fDD1").AsInteger();
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return;
+    // A day the calendar lacks (30 February) leaves the date as it is
+    // rather than ending the opening of the estimate.
+    const QDate date(y, m, d);
+    if (!date.isValid()) return;
+    header.FieldByName("fCrDate").SetAsDateTime(QDateTime(date, QTime(0, 0)));
+}
+
+int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version) {
+    CloseOpenerTables closer{dbm};
+    addRootItem(dbm, key);
+    if (version < 600) fixBefore600(dbm, key, version);
+    fixCreationDate(dbm, key);
+    RepairLoadedTotals(dbm, ctx, key, version);
+    if (version < 800) fixBefore800(dbm, key);
+    int era = kEraKnown;
+    if (header(dbm, key)) era = CheckRekiKubun(dbm.TblKen, dbm.TblRki);
+    SetKouFlgAll(dbm, key);
+    // The tree must not loop: SetKouFlgAll walks the parents, this the calls.
+    itemsInPrintOrder(readCallLines(dbm.TblMei, key), 0);
+    return era;
+}
+
+TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& presentAs) {
+    if (!FrmDbm) return nullptr;
+    TFrmDbm& dbm = *FrmDbm;
+    const QString fileName = QDir::cleanPath(QFileInfo(fileNameIn).absoluteFilePath());
+    WaitCursor wait;
+    CloseOpenerTables closer{dbm};
+    MainWindowPort& main = mainWindowPort();
+
+    // 1, 2.
+    for (db::Table* t : {&dbm.TblKen, &dbm.TblMei, &dbm.TblKbn, &dbm.TblMLog, &dbm.TblRep}) openTable(*t);
+    if (estimateAlreadyOpen(dbm, fileName)) {
+        messages().beep();
+        showMessage(s("ﾌｧｲﾙ ") + QFileInfo(fileName).fileName() + s(" は既に開かれています"), MsgIcon::Warning);
+        return nullptr;
+    }
+    const EstimateReader reader = estimateReaderFor(fileName);
+
+    // 3. Guides.
+    main.ensureGuides();
+    // The guides paint; keys typed meanwhile wait for the new window.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // 4. The window; a maximised window gives way to it.
+    TFrmMis* w = placeNewEstimateWindow(main);
+    const QString key = w->Name();
+
+    try {
+        // 5, 6.
+        EstimateReadResult read;
+        if (reader) {
+            read = reader(fileName, key, dbm);
+        } else {
+            read.version = kReadOtherVersion;
+        }
+        if (read.version == kReadRefused || read.version == kReadOtherVersion) {
+            if (read.version == kReadOtherVersion) {
+                messages().beep();
+                showMessage(s("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
+                            MsgIcon::Warning);
+            }
+            w->discard();
+            return nullptr;
+        }
+        const int version = read.version;
+        // A file that gave no estimate (no header row) opens nothing: an
+        // empty window would let Save write over the file.
+        if (!header(dbm, key)) {
+            messages().beep();
+            showMessage(QFileInfo(fileName).suffix().compare(QStringLiteral("nm8"), Qt::CaseInsensitive) == 0
+                            ? nm8::kNotNm8FileMessage
+                            : s("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
+                        MsgIcon::Warning);
+            w->discard();
+            return nullptr;
+        }
+
+        // 7-10 on the tables.
+        EstimateContext ctx;
+        const ProgramSettings settings = main.settings();
+        ctx.gKinHa = settings.gKinHa;
+        ctx.gTaniPer = settings.gTaniPer;
+        ctx.gSyori = settings.gGSyori;
+        ctx.tanSyo = settings.gTanSyo;
+        const int era = prepareOpenedEstimate(dbm, ctx, key, version);
+        if (version >= 600 && read.window) applyWindowState(*w, *read.window);
+
+        // 10, 11.
+        w->TblKen.Refresh();
+        w->DsrKen.Resync();
+        w->mKinha = w->TblKen.FieldByName("fKinHa").AsInteger();
+        w->mTaniPer = w->TblKen.FieldByName("fTaniPer").AsInteger();
+        QString caption = estimateCaption(fileName);
+        w->setWindowTitle(caption);
+        w->BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+
+        // 12, 13: the path under which the estimate is kept.
+        if (mode == kOpenPresentAs || mode == kOpenAsNew) {
+            w->DsrKen.Edit();
+            db::Field& pass = w->TblKen.FieldByName("fPass");
+            if (mode == kOpenAsNew)
+                pass.SetAsString(QString());
+            else if (!presentAs.isEmpty() && QFileInfo::exists(presentAs))
+                pass.SetAsString(QDir::cleanPath(QFileInfo(presentAs).absoluteFilePath()));
+            else
+                pass.Clear();
+            w->DsrKen.Post();
+            w->SaveFlg = false;
+        }
+        if (mode == kOpenPresentAs) {
+            caption = estimateCaption(presentAs);
+            w->setWindowTitle(caption);
+            w->BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+            w->SaveFlg = true;
+            detailThenCover(*w);
+        }
+
+        // 14, 15.
+        w->TblKen.Refresh();
+        w->TblKbn.Refresh();
+        w->DsrKen.Resync();
+        w->SetLabel();
+
+        // 16. A full recalculation asked for by the file or the command line.
+        if (w->TblKen.FieldByName("fKeiKu").AsString() == QStringLiteral("1") || mode == kOpenPresentAs) {
+            w->runHandler(QStringLiteral("K11Click"), QString());
+            main.setUndoFlg(false);
+            w->TblKen.Refresh();
+            w->DsrKen.Resync();
+        }
+
+        // 17, 18.
+        layOutGrid(dbm, *w, version);
+        QString rootText = w->TblKen.FieldByName("fKMei").AsString();
+        if (rootText.isEmpty()) rootText = w->TblKen.FieldByName("fMisNo2").AsString();
+        w->buildTree(rootText);
+
+        // 19.
+        for (const char* b : {"SpSave", "SpPrt", "SpHaba", "SpKin", "SpSai", "SpFuku", "SpMail", "SpDEdit", "SpFuEdit"})
+            main.setButtonEnabled(QLatin1String(b), true);
+        w->SetTeikaGridHeader();
+        w->DisplayKeisanSettei();
+        w->TblMem.First();
+        if (!w->TblMem.IsEmpty() && w->TblMem.FieldByName("fPage").AsInteger() == 1) w->TabCtl1->setCurrentIndex(1);
+        w->FormActivate();
+
+        // 20, 21.
+        askTaxRate(dbm, *w);
+        if (era == kEraUnknown) askEra(*w);
+        // The lines as the first backup copy writes them, so that the first
+        // post costs no more than later ones.
+        nm8::PrimeBackupLines(key, gBackUpDir, w->BackUpFName, w->BackupLines, dbm.TblMei);
+        // A backup copy ("~=" name in the backup folder) holds work that was
+        // never saved: the estimate counts as changed until it is saved.
+        const QFileInfo opened(fileName);
+        if (!gBackUpDir.isEmpty() && opened.fileName().startsWith(QStringLiteral("~=")) &&
+            QDir(opened.absolutePath()) == QDir(gBackUpDir))
+            w->SaveFlg = true;
+    } catch (...) {
+        w->discard();
+        throw;
+    }
+    return w;
+}
+
+QString askEstimateFile(QWidget* parent) {
+    const QString filters =
+        s("ﾈﾓﾘｱ ﾌｧｲﾙ (*.nm8 *.nm7 *.nm6 *.nm5 *.nm4 *.nm3 *.nma *.nem);;ﾈﾓﾘｱ 8 (*.nm8);;ﾈﾓﾘｱ 7 (*.nm7);;"
+          "ﾈﾓﾘｱ 6 (*.nm6);;ﾈﾓﾘｱ 1-5 (*.nm5 *.nm4 *.nm3 *.nma *.nem);;ﾈﾓﾘｱDOSﾌｧｲﾙ(*.nv4)");
+    QFileDialog dialog(parent, QString(), QDir::currentPath(), filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("nm7"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace nm

@@ -1,0 +1,224 @@
+// Save and Save As of the estimate window over the work-file sequence of
+// save_estimate.h.
+#include "editor/files/save_commands.h"
+
+#include "app/calc/koji_check.h"
+#include "app/data_module.h"
+#include "editor/window/estimate_commands.h"
+#include "editor/window/estimate_window.h"
+#include "app/calc/item_tree.h"
+#include "editor/window/main_window_port.h"
+#include "editor/files/open_estimate.h"
+#include "editor/files/save_as_name.h"
+#include "editor/files/save_estimate.h"
+#include "estimatefile/nm8_writer.h"
+#include "platform/registry_settings.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QSysInfo>
+#include <QTabBar>
+#include <utility>
+
+namespace nm {
+namespace {
+
+SaveDialog& dialogOverride() {
+    static SaveDialog dialog;
+    return dialog;
+}
+
+QString askFileName(const QString& folder, const QString& proposed) {
+    if (dialogOverride()) return dialogOverride()(folder, proposed);
+    QFileDialog dialog(nullptr, QString(), folder, QStringLiteral("ﾈﾓﾘｱ 8 (*.nm8)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("nm8"));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+void setPanel(TFrmMis& w, int panel, const QString& text) {
+    if (auto* l = w.StBar5->findChild<QLabel*>(QStringLiteral("Panel%1").arg(panel))) l->setText(text);
+}
+
+QString dateText(const QDateTime& when) { return when.date().toString(QStringLiteral("yyyy/MM/dd")); }
+
+bool editing(const db::Table& t) {
+    return t.State() == db::DataSetState::Edit || t.State() == db::DataSetState::Insert;
+}
+
+// Posting before a save: a new line without a code is dropped, any other
+// pending edit is posted.
+void postPending(TFrmMis& w) {
+    if (w.lineEditing()) {
+        if (w.TblMei.State() == db::DataSetState::Insert &&
+            w.TblMei.FieldByName("fHinCD").AsString().trimmed().isEmpty())
+            w.DsrMei.Cancel();
+        else
+            w.DsrMei.Post();
+    }
+    if (w.TblKbn.Active() && editing(w.TblKbn)) w.TblKbn.Post();
+    if (w.TblMem.Active() && editing(w.TblMem)) w.DsrMem.Post();
+}
+
+QString headerPass(TFrmMis& w) { return w.TblKen.FieldByName("fPass").AsString(); }
+
+bool isEstimateExtension(const QString& path) { return path.endsWith(QStringLiteral(".nm8"), Qt::CaseInsensitive); }
+
+// A date-time column that holds no date (Null, or the zero date 1899-12-30).
+bool noDate(db::Field& f) {
+    if (f.IsNull()) return true;
+    const QDateTime d = f.AsDateTime();
+    return !d.isValid() || d.date() <= QDate(1899, 12, 30);
+}
+
+// The steps common to both commands between the header edit and the file.
+void prepareAndReplace(TFrmMis& w, SaveCommand command, const QString& target) {
+    WriteMisLog(w);
+    w.GridDataToFileMod();
+    SetKouFlgAll(*FrmDbm, w.Name());
+    w.TblKbn.Refresh();
+    replaceEstimateFile(command, target, [&w](const QString& path) { SaveWindowEstimate(w, path); });
+}
+
+// The end of every Save attempt: the undo snapshot is dropped and the line
+// controls follow again, also after an abort or an error of the writer.
+class SaveGuard {
+public:
+    explicit SaveGuard(TFrmMis& w) : w_(w) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        w_.DsrMei.DisableControls();
+    }
+    ~SaveGuard() {
+        mainWindowPort().setUndoFlg(false);
+        QGuiApplication::restoreOverrideCursor();
+        w_.DBGrd1->ClearSelectedRows();
+        w_.DsrMei.EnableControls();
+    }
+    SaveGuard(const SaveGuard&) = delete;
+    SaveGuard& operator=(const SaveGuard&) = delete;
+
+private:
+    TFrmMis& w_;
+};
+
+}  // namespace
+
+void setSaveDialogForTesting(SaveDialog dialog) { dialogOverride() = std::move(dialog); }
+
+void SaveWindowEstimate(TFrmMis& w, const QString& path) {
+    TFrmDbm& dbm = *FrmDbm;
+    nm8::SaveContext context(dbm.TblGrd, dbm.TblMem, dbm.TblRep);
+    context.saveLog = &w.TblMLog;
+    nm8::WindowState state;
+    state.treeHidden = !w.treeVisible();
+    state.detailPattern = quint16(w.GetMeisaiPattern());
+    state.memoTab1 = w.TabCtl1->tabText(0);
+    state.memoTab2 = w.TabCtl1->tabText(1);
+    context.window = state;
+    nm8::SaveMisFile8(path, nm8::kModeWindow, w.TblKen, w.TblMei, w.TblKbn, context);
+}
+
+void WriteMisLog(TFrmMis& w) {
+    const QString pass = headerPass(w);
+    const bool passNull = w.TblKen.FieldByName("fPass").IsNull();
+    db::Table& log = w.TblMLog;
+    if (!log.Active()) log.Open();
+    log.Append();
+    log.FieldByName("fMisNo").SetAsString(w.Name());
+    log.FieldByName("fSaveDate").SetAsDateTime(QDateTime::currentDateTime());
+    log.FieldByName("fPCName").SetAsString(QSysInfo::machineHostName().left(64));
+    log.FieldByName("fNewMisKu").SetAsString(w.TblKen.FieldByName("fPHyo").AsString());
+    if (!passNull) log.FieldByName("fOldFName").SetAsString(QFileInfo(pass).fileName());
+    log.FieldByName("fKenEdit").SetAsBoolean(w.EditKenFlg);
+    log.FieldByName("fMeiEdit").SetAsBoolean(w.EditMeiFlg);
+    log.FieldByName("fPrtMis").SetAsString(w.PrtRepName);
+    log.FieldByName("fPrtTa").SetAsString(w.PrtTaName);
+    log.FieldByName("fSaveKin").SetAsFloat(w.TblKen.FieldByName("fKin").AsFloat());
+    log.Post();
+    log.Close();
+    w.EditKenFlg = false;
+    w.EditMeiFlg = false;
+    w.PrtMisFlg = false;
+    w.PrtRepName.clear();
+    w.PrtTaName.clear();
+}
+
+void Save1Click(TFrmMis& w) {
+    const QString pass = headerPass(w);
+    if (pass.isEmpty() || !isEstimateExtension(pass) || w.windowTitle().startsWith(QStringLiteral("~="))) {
+        SaveAs1Click(w);
+        return;
+    }
+    SaveGuard guard(w);
+    const QDateTime now = QDateTime::currentDateTime();
+    w.DsrKen.Edit();
+    w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
+    w.DsrKen.Post();
+    postPending(w);
+    if (refuseReadOnlyTarget(pass)) return;
+    prepareAndReplace(w, SaveCommand::Overwrite, pass);
+    // Only a replaced file makes the estimate unchanged: after any failure
+    // closing the window still asks.
+    w.SaveFlg = false;
+    setPanel(w, 1, QStringLiteral("修正　") + dateText(now));
+}
+
+void SaveAs1Click(TFrmMis& w) {
+    if (CheckKoujiGoukei(*FrmDbm, w.Name())) return;
+    const QString pass = headerPass(w);
+    const QString caption = FrmMis ? FrmMis->windowTitle() : w.windowTitle();
+    const SaveAsSource source{w.TblKen.FieldByName("fMisNo2").AsString(),
+                              w.TblKen.FieldByName("fKMei").AsString(), pass, caption};
+    const QString proposed =
+        dialogProposal(proposeSaveAsName(RegSettings::IniFName(), source, QDate::currentDate()));
+    QString chosen = askFileName(QDir::currentPath(), proposed);
+    if (chosen.isEmpty()) return;
+    chosen = withEstimateExtension(chosen);
+    refuseChosenName(chosen);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    w.DsrKen.Edit();
+    db::Field& crDate = w.TblKen.FieldByName("fCrDate");
+    if (pass.isEmpty() || noDate(crDate)) crDate.SetAsDateTime(now);
+    if (!pass.isEmpty()) w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
+    w.DsrKen.Post();
+    postPending(w);
+    if (refuseReadOnlyTarget(chosen)) return;
+    prepareAndReplace(w, SaveCommand::SaveAs, chosen);
+
+    mainWindowPort().setUndoFlg(false);
+    w.SaveFlg = false;
+    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    if (chosen == pass) return;
+    {
+        // The path is no change of the header the user made.
+        auto beforePost = std::exchange(w.TblKen.BeforePost, nullptr);
+        struct Reattach {
+            db::Table& t;
+            decltype(beforePost)& fn;
+            ~Reattach() { t.BeforePost = std::move(fn); }
+        } reattach{w.TblKen, beforePost};
+        w.TblKen.Edit();
+        w.TblKen.FieldByName("fPass").SetAsString(chosen);
+        w.TblKen.Post();
+    }
+    w.DsrKen.RecordChanged();
+    w.setWindowTitle(estimateCaption(chosen));
+    w.SaveFlg = false;
+    setPanel(w, 0, QStringLiteral("作成　") + dateText(w.TblKen.FieldByName("fCrDate").AsDateTime()));
+    if (!w.TblKen.FieldByName("fEdDate").IsNull())
+        setPanel(w, 1, QStringLiteral("修正　") + dateText(w.TblKen.FieldByName("fEdDate").AsDateTime()));
+}
+
+void registerSaveCommands() {
+    estimateCommands().add(QStringLiteral("Save1Click"), [](TFrmMis& w, const QString&) { Save1Click(w); });
+    estimateCommands().add(QStringLiteral("SaveAs1Click"), [](TFrmMis& w, const QString&) { SaveAs1Click(w); });
+}
+
+}  // namespace nm

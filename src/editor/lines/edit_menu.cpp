@@ -1,0 +1,108 @@
+// The enabling of the edit menu and the grid's popup; see edit_menu.h.
+#include "editor/lines/edit_menu.h"
+
+#include "app/calc/calc_support.h"
+#include "editor/window/estimate_window.h"
+#include "editor/window/main_window_port.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace nm {
+
+namespace {
+
+// The items of the edit menu and their popup twins, in the same order.
+const char* const kEditItems[] = {"Undo1", "Cut1", "Copy1", "Paste1", "Delete1", "SelectAll1"};
+const char* const kPopupTwins[] = {"Undo2", "Cut2", "Copy2", "Paste2", "Delete2", "SelectAll2"};
+
+MenuEnabling withEditItems(bool undo, bool cut, bool copy, bool paste, bool del, bool selectAll) {
+    const bool on[] = {undo, cut, copy, paste, del, selectAll};
+    MenuEnabling rules;
+    for (int i = 0; i < 6; ++i) rules.emplace_back(QLatin1String(kEditItems[i]), on[i]);
+    return rules;
+}
+
+}  // namespace
+
+MenuEnabling edit1Enabling(const EditMenuState& s) {
+    const bool text = s.textHasSelection;
+    switch (s.page) {
+    case kPageDetail:
+        if (s.tableForm) return withEditItems(s.textCanUndo, text, text, s.clipboardHasText, text, true);
+        return withEditItems(s.undoFlg, s.hasLines, s.hasLines, s.meiCopy && s.selectedLines <= 1,
+                             s.hasLines, s.hasLines);
+    case kPageSummary:
+        // The summary's grid is not edited through this menu.
+        return withEditItems(s.undoFlg, false, false, false, false, false);
+    default:
+        return withEditItems(s.undoFlg || s.textCanUndo, text, text, s.clipboardHasText, text, true);
+    }
+}
+
+MenuEnabling popMn2Enabling(const EditMenuState& s) {
+    MenuEnabling rules;
+    const MenuEnabling edit = edit1Enabling(s);
+    for (size_t i = 0; i < edit.size(); ++i) rules.emplace_back(QLatin1String(kPopupTwins[i]), edit[i].second);
+    bool hani = false, find = false;
+    if (s.gridFocused) {
+        hani = !s.tableForm && s.hasLines && s.lineBrowse;
+        find = s.lineBrowse;
+    }
+    rules.emplace_back(QStringLiteral("MnHani2"), hani);
+    rules.emplace_back(QStringLiteral("MnHinFnd2"), find);
+    if (s.gridFocused) rules.emplace_back(QStringLiteral("MnPEdit2"), s.spPEdit);
+    rules.emplace_back(QStringLiteral("MnGIns2"), s.page == kPageDetail);
+    return rules;
+}
+
+EditTarget editTargetOf(TFrmMis& w, const QString& sender, bool paste) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool gridFocused = focus && (focus == w.DBGrd1 || focus == w.DBGrd1->InplaceEditor());
+    const bool fromPopup = sender.endsWith(QLatin1Char('2'));
+    bool grid = gridFocused || (w.activePage() == kPageDetail && fromPopup);
+    if (paste && w.lineEditing()) grid = true;
+    if (grid) return w.wEditFLG == 1 ? EditTarget::GridEditor : EditTarget::GridLines;
+    if (focus && focus == w.DBMemo1) return EditTarget::Memo;
+    if (qobject_cast<QLineEdit*>(focus) && w.Tbs1->isAncestorOf(focus)) return EditTarget::CoverEdit;
+    return EditTarget::None;
+}
+
+EditMenuState TFrmMis::editMenuState() const {
+    EditMenuState s;
+    s.page = activePage();
+    s.tableForm = wEditFLG == 1;
+    auto& lines = const_cast<TDataSource&>(DsrMei);
+    auto& mei = const_cast<db::Table&>(TblMei);
+    s.hasLines = lines.RowCount() > 0 && mei.FieldByName("fGyoNo").AsInteger() != 0;
+    s.selectedLines = static_cast<int>(DBGrd1->SelectedRows().size());
+    MainWindowPort& main = mainWindowPort();
+    s.meiCopy = main.meiCopyFlg();
+    s.undoFlg = main.undoFlg();
+    s.spPEdit = main.buttonEnabled(QStringLiteral("SpPEdit"));
+    s.lineBrowse = DsrMei.State() == db::DataSetState::Browse;
+    QWidget* focus = QApplication::focusWidget();
+    s.gridFocused = focus && (focus == DBGrd1 || focus == DBGrd1->InplaceEditor());
+    if (s.page == kPageDetail && s.tableForm) {
+        s.textCanUndo = DBGrd1->CanUndo();
+        s.textHasSelection = DBGrd1->SelLength() > 0;
+    } else if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && isAncestorOf(edit)) {
+        s.textCanUndo = edit->isUndoAvailable();
+        s.textHasSelection = edit->hasSelectedText();
+    } else if (focus && focus == DBMemo1) {
+        s.textCanUndo = DBMemo1->document()->isUndoAvailable();
+        s.textHasSelection = DBMemo1->textCursor().hasSelection();
+    }
+    const QClipboard* clipboard = QApplication::clipboard();
+    s.clipboardHasText = clipboard && !clipboard->text().isEmpty();
+    return s;
+}
+
+void TFrmMis::Edit1Click() { applyMenuEnabling(edit1Enabling(editMenuState())); }
+
+void TFrmMis::PopMn2Popup() { applyMenuEnabling(popMn2Enabling(editMenuState())); }
+
+}  // namespace nm

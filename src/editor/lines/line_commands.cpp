@@ -1,0 +1,245 @@
+// The editing commands on lines and text; see line_commands.h.
+#include "editor/lines/line_commands.h"
+
+#include "app/clipboard/line_clipboard.h"
+#include "app/data_module.h"
+#include "controls/nm_grid.h"
+#include "editor/lines/edit_menu.h"
+#include "editor/lines/editor_undo.h"
+#include "editor/window/estimate_commands.h"
+#include "editor/window/estimate_window.h"
+#include "editor/lines/grid_still.h"
+#include "editor/window/main_window_port.h"
+#include "editortools/paste_options_dialog.h"
+#include "editortools/wait_cursor.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidgetItem>
+
+namespace nm {
+
+const QString kMsgDeleteLines = QStringLiteral("明細を削除しますか？");
+const QString kCodeSubtotal = QStringLiteral("91001");
+const QString kCodeTax = QStringLiteral("91002");
+const QString kCodeRemark = QStringLiteral("91003");
+const QString kCodePayment = QStringLiteral("91004");
+
+namespace {
+
+int shownItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
+
+QLineEdit* focusedEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+// After a paste or delete: the tables read anew, the item's tree node
+// rebuilt and opened, the item shown again on line `gyoNo`, the backup
+// copy written.
+void showChangedItem(TFrmMis& w, int kouNo, int gyoNo) {
+    w.TblKen.Refresh();
+    w.TblKbn.Refresh();
+    w.TblMei.Refresh();
+    w.DsrKen.Resync();
+    if (QTreeWidgetItem* node = w.selectedNode()) {
+        w.SetChildViewMod(node, kouNo);
+        node->setExpanded(true);
+    }
+    w.SetMeisai(kouNo);
+    if (w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), kouNo, gyoNo}))
+        w.DsrMei.Resync();
+    WriteBackupCopy(w);
+}
+
+void selectAllLines(TFrmMis& w) {
+    if (w.DsrMei.RowCount() == 0) return;
+    WaitCursor wait;
+    TDataSource& lines = w.DsrMei;
+    const int current = lines.CurrentRow();
+    struct Enable {
+        QWidget* grid;
+        ~Enable() { grid->setEnabled(true); }
+    } enable{w.DBGrd1};
+    w.DBGrd1->setEnabled(false);
+    for (int row = 0; row < lines.RowCount(); ++row) {
+        lines.MoveTo(row);
+        w.DBGrd1->SelectCurrentRow(true);
+    }
+    lines.MoveTo(current);
+}
+
+}  // namespace
+
+std::vector<int> SelectedGyoNos(TFrmMis& w) {
+    TDataSource& lines = w.DsrMei;
+    std::vector<int> rows;
+    for (const db::Bookmark& mark : w.DBGrd1->SelectedRows())
+        if (const int row = lines.RowOfBookmark(mark); row >= 0) rows.push_back(row);
+    if (rows.empty() && lines.RowCount() > 0 && lines.CurrentRow() >= 0) rows.push_back(lines.CurrentRow());
+    std::vector<int> gyoNos;
+    for (int row : rows) {
+        const int gyoNo = lines.FieldValue(row, QStringLiteral("fGyoNo")).toInt();
+        if (gyoNo > 0) gyoNos.push_back(gyoNo);
+    }
+    return gyoNos;
+}
+
+void CopyMeisai(TFrmMis& w) {
+    WaitCursor wait;
+    if (w.lineEditing()) w.DsrMei.Post();
+    CopyLines(*FrmDbm, w.Name(), shownItem(w), SelectedGyoNos(w));
+    mainWindowPort().setMeiCopyFlg(true);
+}
+
+bool DeleteMeisai(TFrmMis& w, bool ask) {
+    if (ask) {
+        messages().beep();
+        if (showMessage(kMsgDeleteLines, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) return false;
+    }
+    WaitCursor wait;
+    w.EditMeiFlg = true;
+    w.SaveFlg = true;
+    TakeUndoSnapshot(w);
+    const std::vector<int> gyoNos = SelectedGyoNos(w);
+    const int kouNo = shownItem(w);
+    const int current = w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger();
+    {
+        GridStill still(w);
+        EstimateContext ctx = estimateContextOf(w);
+        DeleteLines(*FrmDbm, ctx, w.Name(), kouNo, gyoNos);
+        w.mKinha = ctx.kinHa;
+        w.mTaniPer = ctx.taniPer;
+    }
+    w.DBGrd1->ClearSelectedRows();
+    showChangedItem(w, kouNo, current);
+    return true;
+}
+
+void PasteMeisai(TFrmMis& w) {
+    if (w.DBGrd1->SelectedRows().size() > 1) return;
+    if (w.lineEditing()) w.DsrMei.Post();
+    const int kouNo = shownItem(w);
+    const int current = w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger();
+    w.InsGyoNo = std::max(1, current);
+    struct Reset {
+        TFrmMis& w;
+        ~Reset() { w.InsGyoNo = 0; }
+    } reset{w};
+    if (w.TblMei.RecordCount() == w.InsGyoNo && AskPasteAtEnd(&w)) w.InsGyoNo = w.TblMei.RecordCount() + 1;
+
+    WaitCursor wait;
+    w.EditMeiFlg = true;
+    w.SaveFlg = true;
+    TakeUndoSnapshot(w);
+    {
+        GridStill still(w);
+        EstimateContext ctx = estimateContextOf(w);
+        MeisaiPaste(*FrmDbm, ctx, w.Name(), kouNo, w.InsGyoNo);
+        w.mKinha = ctx.kinHa;
+        w.mTaniPer = ctx.taniPer;
+    }
+    showChangedItem(w, kouNo, w.InsGyoNo);
+}
+
+void SelectAll1Click(TFrmMis& w, const QString& sender) {
+    switch (editTargetOf(w, sender)) {
+    case EditTarget::CoverEdit: focusedEdit()->selectAll(); break;
+    case EditTarget::Memo: w.DBMemo1->selectAll(); break;
+    case EditTarget::GridLines: selectAllLines(w); break;
+    case EditTarget::GridEditor: w.DBGrd1->SelectAll(); break;
+    case EditTarget::None: break;
+    }
+}
+
+void Copy1Click(TFrmMis& w, const QString& sender) {
+    switch (editTargetOf(w, sender)) {
+    case EditTarget::CoverEdit: focusedEdit()->copy(); break;
+    case EditTarget::Memo: w.DBMemo1->copy(); break;
+    case EditTarget::GridLines:
+        CopyMeisai(w);
+        w.DBGrd1->ClearSelectedRows();
+        break;
+    case EditTarget::GridEditor: w.DBGrd1->CopyToClipBoard(); break;
+    case EditTarget::None: break;
+    }
+}
+
+void Cut1Click(TFrmMis& w, const QString& sender) {
+    switch (editTargetOf(w, sender)) {
+    case EditTarget::CoverEdit: focusedEdit()->cut(); break;
+    case EditTarget::Memo: w.DBMemo1->cut(); break;
+    case EditTarget::GridLines:
+        CopyMeisai(w);
+        DeleteMeisai(w, false);
+        break;
+    case EditTarget::GridEditor: w.DBGrd1->CutToClipBoard(); break;
+    case EditTarget::None: break;
+    }
+}
+
+void Paste1Click(TFrmMis& w, const QString& sender) {
+    switch (editTargetOf(w, sender, true)) {
+    case EditTarget::CoverEdit: focusedEdit()->paste(); break;
+    case EditTarget::Memo: w.DBMemo1->paste(); break;
+    case EditTarget::GridLines: PasteMeisai(w); break;
+    case EditTarget::GridEditor: w.DBGrd1->PasteFromClipboard(); break;
+    case EditTarget::None: break;
+    }
+}
+
+void Delete1Click(TFrmMis& w, const QString& sender) {
+    switch (editTargetOf(w, sender)) {
+    case EditTarget::GridLines: DeleteMeisai(w, true); break;
+    case EditTarget::GridEditor: w.DBGrd1->ClearSelection(); break;
+    case EditTarget::CoverEdit:
+        if (w.TblKen.State() == db::DataSetState::Browse) w.DsrKen.Edit();
+        focusedEdit()->del();
+        break;
+    case EditTarget::Memo:
+        if (w.TblKen.State() == db::DataSetState::Browse) w.DsrKen.Edit();
+        w.DBMemo1->textCursor().removeSelectedText();
+        break;
+    case EditTarget::None: break;
+    }
+}
+
+// MnSyouClick, MnZeiClick, MnRemClick, MnNyuClick: the current line takes
+// the special code through the code column's text entry, which makes it a
+// line of that kind; the name column gets the focus.
+void SetSpecialLine(TFrmMis& w, const QString& code) {
+    const bool needsLines = code == kCodeSubtotal || code == kCodeTax;
+    if (needsLines && w.DsrMei.RowCount() == 0) return;
+    w.DsrMei.Edit();
+    w.TblMei.FieldByName("fHinCD").SetText(code);
+    const std::vector<TColumn>& columns = w.DBGrd1->Columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].FieldName.compare(QLatin1String("fMei"), Qt::CaseInsensitive) == 0)
+            w.DBGrd1->SetSelectedIndex(static_cast<int>(i));
+    w.DBGrd1->setFocus();
+}
+
+void MnGIns2Click(TFrmMis& w) {
+    if (w.activePage() != kPageDetail) return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.DBGrd1, &press);
+}
+
+void registerLineCommands() {
+    EstimateCommands& commands = estimateCommands();
+    commands.add(QStringLiteral("SelectAll1Click"), SelectAll1Click);
+    commands.add(QStringLiteral("Copy1Click"), Copy1Click);
+    commands.add(QStringLiteral("Cut1Click"), Cut1Click);
+    commands.add(QStringLiteral("Paste1Click"), Paste1Click);
+    commands.add(QStringLiteral("Delete1Click"), Delete1Click);
+    commands.add(QStringLiteral("Undo1Click"), Undo1Click);
+    const std::pair<const char*, QString> special[] = {
+        {"MnSyouClick", kCodeSubtotal}, {"MnZeiClick", kCodeTax}, {"MnRemClick", kCodeRemark}, {"MnNyuClick", kCodePayment}};
+    for (const auto& [handler, code] : special)
+        commands.add(QLatin1String(handler), [code](TFrmMis& w, const QString&) { SetSpecialLine(w, code); });
+    commands.add(QStringLiteral("MnGIns2Click"), [](TFrmMis& w, const QString&) { MnGIns2Click(w); });
+}
+
+}  // namespace nm

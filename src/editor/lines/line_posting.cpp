@@ -1,0 +1,298 @@
+// Posting a detail line; see line_posting.h.
+#include "editor/lines/line_posting.h"
+
+#include "app/calc/calc_support.h"
+#include "app/calc/estimate_context.h"
+#include "app/data_module.h"
+#include "app/entry/line_post.h"
+#include "editor/lines/code_entry.h"
+#include "editor/lines/entry_services.h"
+#include "editor/window/estimate_commands.h"
+#include "editor/window/estimate_window.h"
+#include "app/calc/item_tree.h"
+#include "editor/window/main_window_port.h"
+#include "editor/window/window_estimate_context.h"
+#include "editortools/wait_cursor.h"
+#include "estimatefile/undo_backup.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace nm {
+
+namespace {
+
+bool menuChecked(const TFrmMis& w, const char* item) {
+    QAction* a = w.menuItem(QLatin1String(item));
+    return a && a->isChecked();
+}
+
+// Table-form input (表形式で入力): the grid never leaves entry mode.
+bool tableForm(const TFrmMis& w) { return menuChecked(w, "MnDEdit"); }
+
+// Status hint 38: the lines of the item are shown for selection.
+constexpr int kHintRowMode = 38;
+
+int currentItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
+
+void colEnter(TFrmMis& w) {
+    if (w.DBGrd1->OnColEnter) w.DBGrd1->OnColEnter();
+}
+
+// Keeps the validate handlers of fMTan and fMGen detached while the record
+// is completed, and puts them back afterwards.
+class DetachedPriceHandlers {
+public:
+    explicit DetachedPriceHandlers(db::Table& lines)
+        : tan_(lines.FieldByName("fMTan")), gen_(lines.FieldByName("fMGen")),
+          tanHandler_(std::move(tan_.OnValidate)), genHandler_(std::move(gen_.OnValidate)) {
+        tan_.OnValidate = nullptr;
+        gen_.OnValidate = nullptr;
+    }
+    ~DetachedPriceHandlers() {
+        tan_.OnValidate = std::move(tanHandler_);
+        gen_.OnValidate = std::move(genHandler_);
+    }
+    DetachedPriceHandlers(const DetachedPriceHandlers&) = delete;
+    DetachedPriceHandlers& operator=(const DetachedPriceHandlers&) = delete;
+
+private:
+    db::Field& tan_;
+    db::Field& gen_;
+    std::function<void(db::Field&)> tanHandler_;
+    std::function<void(db::Field&)> genHandler_;
+};
+
+QTreeWidgetItem* childNodeOf(QTreeWidgetItem* node, int kouNo) {
+    if (!node) return nullptr;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (itemNumberOfNodeText(node->child(i)->text(0)) == kouNo) return node->child(i);
+    return nullptr;
+}
+
+int lineCount(TFrmMis& w, int kouNo) {
+    db::Table lines(FrmDbm->DbIni, QStringLiteral("M9MEISAI.DB"));
+    lines.Open();
+    lines.SetRange({w.Name(), kouNo}, {w.Name(), kouNo});
+    return lines.RecordCount();
+}
+
+}  // namespace
+
+void attachLinePosting(TFrmMis& w) {
+    w.TblMei.BeforePost = [&w](db::Table&) { TblMeiBeforePost(w); };
+    w.TblMei.AfterPost = [&w](db::Table&) { TblMeiAfterPost(w); };
+    w.TblMei.AfterInsert = [&w](db::Table&) { TblMeiAfterInsert(w); };
+    w.TblMei.AfterCancel = [&w](db::Table&) { TblMeiAfterCancel(w); };
+    w.DsrMei.OnStateChange = [&w](TDataSource&) { DsrMeiStateChange(w); };
+    w.DsrMei.OnDataChange = [&w](TDataSource&) { DsrMeiDataChange(w); };
+    EstimateCommands& commands = estimateCommands();
+    if (!commands.has(QStringLiteral("SaveBackupFile")))
+        commands.add(QStringLiteral("SaveBackupFile"), [](TFrmMis& window, const QString&) { SaveWindowBackup(window); });
+}
+
+void detachLinePosting(TFrmMis& w) {
+    w.TblMei.BeforePost = nullptr;
+    w.TblMei.AfterPost = nullptr;
+    w.TblMei.AfterInsert = nullptr;
+    w.TblMei.AfterCancel = nullptr;
+    w.DsrMei.OnStateChange = nullptr;
+    w.DsrMei.OnDataChange = nullptr;
+    if (db::Field* code = w.TblMei.FindField(QStringLiteral("fHinCD"))) {
+        code->OnSetText = nullptr;
+        code->OnValidate = nullptr;
+    }
+}
+
+void TFrmMis::setEntryMode(int flg) {
+    wEditFLG = flg;
+    applyGridMode();
+}
+
+void TblMeiBeforePost(TFrmMis& w) {
+    db::Table& line = w.TblMei;
+    // 1. A refused entry is pending.
+    if (w.errIX != 999) throw Abort();
+    // 2. An empty new line disappears. A new line that was typed into but
+    // has no code (and got no default code) stays, with the cursor at its
+    // code: losing what was typed without a word is worse than asking.
+    db::Field& code = line.FieldByName("fHinCD");
+    const bool empty = code.AsString().trimmed().isEmpty();
+    if (line.State() == db::DataSetState::Insert && empty) {
+        if (!LineHasEntries(line)) {
+            w.DsrMei.Cancel();
+            throw Abort();
+        }
+        messages().beep();
+        showWarning(QStringLiteral("\r\nコードを入力してください（行を取り消すには Esc キー）"));
+        const int column = codeColumnIndex(w);
+        if (column >= 0) w.DBGrd1->SetSelectedIndex(column);
+        throw Abort();
+    }
+    DetachedPriceHandlers detached(line);
+    const QString misNo = w.Name();
+    const int kouNo = currentItem(w);
+    const bool editing = line.State() == db::DataSetState::Edit;
+    CompleteLineForPost(line, misNo, kouNo);
+
+    // Construction items follow a call line's code.
+    const int oldCode = editing ? StoredLineCode(*FrmDbm, misNo, kouNo, line.FieldByName("fGyoNo").AsInteger()) : 0;
+    const int newCode = empty ? 0 : LineCode(code);
+    const CallCodeChange change = FollowCallCode(*FrmDbm, misNo, kouNo, oldCode, newCode);
+    if (change.treeChanged) w.TreeSetFlg = true;
+    if (change.flagItem >= 0) SetKouFlg(*FrmDbm, misNo, change.flagItem, change.flag);
+
+    if (menuChecked(w, "MnAuto")) entryServices().AutoMasterMod(w);
+}
+
+void TblMeiAfterPost(TFrmMis& w) {
+    db::Table& line = w.TblMei;
+    w.EditMeiFlg = true;
+    w.SaveFlg = true;
+    w.myOldHinCD = 0;
+    db::Field& code = line.FieldByName("fHinCD");
+    code.Tag = 0;
+    if (code.AsString().trimmed().isEmpty()) return;
+
+    const QString misNo = w.Name();
+    const int kouNo = currentItem(w);
+    const int hinCD = LineCode(code);
+    const QString name = line.FieldByName("fMei").AsString();
+    int a = line.FieldByName("fGyoNo").AsInteger();
+    {
+        WaitCursor wait;
+        if (a == 0) {
+            // A new line: stored as number 0, it takes InsGyoNo (the end of
+            // the item when that is not a place among its lines).
+            const int count = lineCount(w, kouNo);
+            if (w.InsGyoNo < 1 || w.InsGyoNo > count) w.InsGyoNo = count;
+            a = NumberNewLine(*FrmDbm, misNo, kouNo, w.InsGyoNo);
+        }
+        EstimateContext ctx = estimateContextOf(w);
+        RecalcItemAfterPost(*FrmDbm, ctx, misNo, kouNo, a);
+    }
+    w.DsrKen.Resync();
+
+    if (hinCD >= 1 && IsCallCode(hinCD)) {
+        if (FollowChildHeading(*FrmDbm, misNo, hinCD, name)) w.InsGyoNo = 2;
+        SaveWindowBackup(w);
+        QTreeWidgetItem* node = w.selectedNode();
+        if (node) w.SetChildViewMod(node, kouNo);
+        if (QTreeWidgetItem* child = childNodeOf(node, hinCD)) {
+            if (node) node->setExpanded(true);
+            w.Tree1->setCurrentItem(child);
+        } else {
+            w.SetMeisai(hinCD);
+        }
+        if (lineCount(w, hinCD) == 0) {
+            w.setEntryMode(1);
+        } else if (!tableForm(w)) {
+            w.setEntryMode(0);
+            mainWindowPort().SetStatusMsg(kHintRowMode);
+        }
+        return;
+    }
+
+    if (w.TreeSetFlg) {
+        if (QTreeWidgetItem* node = w.selectedNode()) {
+            w.SetChildViewMod(node, kouNo);
+            node->setExpanded(true);
+        }
+        w.TreeSetFlg = false;
+    }
+    w.SetMeisai(kouNo);
+    if (line.FindKey({misNo, kouNo, a})) w.DsrMei.Resync();
+    const bool last = a >= w.TblMei.RecordCount();
+    const bool forward = w.LastKey == Qt::Key_Down || (w.LastKey == Qt::Key_Tab && !w.ShiftFLG);
+    if (last && forward) {
+        SaveWindowBackup(w);
+        return;
+    }
+    if (!tableForm(w)) w.setEntryMode(0);
+    colEnter(w);
+    SaveWindowBackup(w);
+}
+
+void TblMeiAfterInsert(TFrmMis& w) {
+    const int column = codeColumnIndex(w);
+    if (column >= 0) w.DBGrd1->SetSelectedIndex(column);
+}
+
+void TblMeiAfterCancel(TFrmMis& w) {
+    w.errIX = 999;
+    w.PrevIX = 0;
+    if (!tableForm(w)) w.setEntryMode(0);
+    colEnter(w);
+}
+
+void DsrMeiStateChange(TFrmMis& w) {
+    if (w.activePage() == kPageSummary) return;
+    MainWindowPort& main = mainWindowPort();
+    const db::DataSetState state = w.DsrMei.State();
+    const bool browse = state == db::DataSetState::Browse;
+    if (!browse) main.setUndoFlg(false);
+    if (state == db::DataSetState::Insert) {
+        w.mySelGyoNo = 0;
+        // A line opened after the last one takes the next number, however
+        // it was opened: by a key handler, or by the grid itself when Down
+        // or Tab leaves the last line. (Inserting keys set InsGyoNo first.)
+        const int rows = w.DsrMei.RowCount();
+        if (rows > 0 && w.DsrMei.InsertRow() == rows - 1) w.InsGyoNo = rows;
+    }
+    if (tableForm(w) && w.activePage() == kPageDetail) {
+        main.setButtonEnabled(QStringLiteral("SpUekai"), browse && currentItem(w) != 0);
+        bool call = false;
+        if (browse && w.DsrMei.RowCount() > 0) {
+            const db::Field& code = w.TblMei.FieldByName("fHinCD");
+            call = !code.AsString().trimmed().isEmpty() && LineCode(code) >= 1 && IsCallCode(LineCode(code));
+        }
+        main.setButtonEnabled(QStringLiteral("SpSitakai"), call);
+        const bool hasLines = browse && w.DsrMei.RowCount() > 0;
+        for (const QString& b : main.toolBarButtons(3)) main.setButtonEnabled(b, hasLines);
+    }
+    for (const char* b : {"SpDEdit", "SpFuEdit", "SpKin", "SpKinSet", "SpSai"})
+        main.setButtonEnabled(QLatin1String(b), browse);
+}
+
+void DsrMeiDataChange(TFrmMis& w) {
+    if (w.activePage() != kPageDetail || w.DsrMei.RowCount() == 0) return;
+    MainWindowPort& main = mainWindowPort();
+    const db::Field& code = w.TblMei.FieldByName("fHinCD");
+    const int a = code.AsString().trimmed().isEmpty() ? 0 : LineCode(code);
+    const bool browse = w.DsrMei.State() == db::DataSetState::Browse;
+    const bool rowSelect = (w.DBGrd1->Options() & dgRowSelect) != 0;
+    if (rowSelect || (tableForm(w) && browse)) main.setButtonEnabled(QStringLiteral("SpSitakai"), a < 1000);
+    if (tableForm(w) && browse) {
+        const QString field = w.selectedGridField();
+        if (field.compare(QLatin1String("fMTan"), Qt::CaseInsensitive) == 0 ||
+            field.compare(QLatin1String("fMGen"), Qt::CaseInsensitive) == 0) {
+            const int kind = w.TblMei.FieldByName("fGyoKu").AsInteger();
+            const bool prices = a >= 1000 && kind != kKindTax && kind != kKindSubtotal;
+            for (const QString& b : main.toolBarButtons(4)) main.setButtonEnabled(b, prices);
+        }
+    }
+    main.setButtonEnabled(QStringLiteral("SpPEdit"), !tableForm(w) && a != 91001 && a != 91002);
+    w.TblMei.FieldByName("fHinCD").Tag = 0;
+    w.myOldHinCD = a;
+}
+
+void SaveWindowBackup(TFrmMis& w) {
+    if (!FrmDbm) return;
+    nm8::BackupWindow window;
+    window.backUpFName = w.BackUpFName;
+    window.lines = &w.BackupLines;
+    window.state.treeHidden = !w.treeVisible();
+    window.state.detailPattern = quint16(w.GetMeisaiPattern());
+    window.state.memoTab1 = mainWindowPort().memoTitle(0);
+    window.state.memoTab2 = mainWindowPort().memoTitle(1);
+    for (const GridLayoutRow& r : w.currentGridColumns())
+        window.columns.push_back({r.field, r.width, r.readOnly, r.columnColor, r.fontColor, r.titleAlign});
+    nm8::SaveBackupFile(w.Name(), gBackUpDir, window, FrmDbm->TblKen, FrmDbm->TblMei, FrmDbm->TblKbn,
+                        FrmDbm->TblMem);
+}
+
+}  // namespace nm

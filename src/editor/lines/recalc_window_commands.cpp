@@ -1,0 +1,95 @@
+// The estimate window's recalculation commands; see recalc_window_commands.h.
+#include "editor/lines/recalc_window_commands.h"
+
+#include "app/data_module.h"
+#include "editor/window/estimate_commands.h"
+#include "editor/window/estimate_window.h"
+#include "editor/lines/grid_still.h"
+#include "editor/window/main_window_port.h"
+#include "editor/window/window_estimate_context.h"
+#include "editortools/recalc_commands.h"
+
+#include <QLabel>
+#include <QTreeWidgetItem>
+
+namespace nm {
+
+namespace {
+
+RecalcSender senderKind(const QString& sender) {
+    if (sender == QLatin1String("K11")) return RecalcSender::Menu;
+    if (sender == QLatin1String("fZRitsu")) return RecalcSender::TaxRate;
+    return RecalcSender::Other;
+}
+
+// A line being edited is posted first, so that the snapshot and the walk
+// see it.
+void postPendingLine(TFrmMis& w) {
+    if (w.lineEditing()) w.DsrMei.Post();
+    if (w.TblKen.State() != db::DataSetState::Browse) w.DsrKen.Post();
+}
+
+int shownItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
+
+}  // namespace
+
+void RecalcEstimate(TFrmMis& w, const QString& sender) {
+    postPendingLine(w);
+    const bool onDetail = w.activePage() == kPageDetail;
+    const int line = onDetail && !w.TblMei.IsEmpty() ? w.TblMei.FieldByName("fGyoNo").AsInteger() : 0;
+    EstimateContext ctx = estimateContextOf(w);
+    bool done = false;
+    {
+        GridStill still(w);
+        done = RunRecalcCommand(&w, *FrmDbm, ctx, w.Name(), senderKind(sender), &w.TblMei);
+    }
+    if (!done) return;
+    mainWindowPort().setUndoFlg(true);
+    w.mKinha = ctx.kinHa;
+    w.mTaniPer = ctx.taniPer;
+    w.TblKen.Refresh();
+    w.TblKbn.Refresh();
+    w.DsrKen.Resync();
+    if (onDetail || !w.LKouNo->text().isEmpty()) {
+        w.SetMeisai(shownItem(w));
+        if (line > 0) {
+            w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), shownItem(w), line});
+            w.DsrMei.Resync();
+        }
+    }
+    w.SetLabel();
+    w.SaveFlg = true;
+}
+
+void DeleteZeroLines(TFrmMis& w) {
+    postPendingLine(w);
+    const int kouNo = shownItem(w);
+    EstimateContext ctx = estimateContextOf(w);
+    bool done = false;
+    {
+        GridStill still(w);
+        done = RunDeleteZeroLinesCommand(&w, *FrmDbm, ctx, w.Name(), kouNo, &w.TblMei);
+    }
+    if (!done) return;
+    mainWindowPort().setUndoFlg(true);
+    w.mKinha = ctx.kinHa;
+    w.mTaniPer = ctx.taniPer;
+    w.TblKen.Refresh();
+    w.TblKbn.Refresh();
+    w.DsrKen.Resync();
+    if (QTreeWidgetItem* node = w.selectedNode()) {
+        w.SetChildViewMod(node, kouNo);
+        node->setExpanded(true);
+    }
+    w.SetMeisai(kouNo);
+    w.SetLabel();
+    w.SaveFlg = true;
+}
+
+void registerRecalcWindowCommands() {
+    estimateCommands().add(QStringLiteral("K11Click"),
+                           [](TFrmMis& w, const QString& sender) { RecalcEstimate(w, sender); });
+    estimateCommands().add(QStringLiteral("M1Click"), [](TFrmMis& w, const QString&) { DeleteZeroLines(w); });
+}
+
+}  // namespace nm

@@ -1,0 +1,276 @@
+// TFrmMis: the estimate window, the MDI child in which one open estimate is
+// edited.
+//
+// Every open estimate has its own window; all of them edit rows of the
+// shared work tables, told apart by the key fMisNo, which is the window's
+// name ("FrmMis", "FrmMis_1", ...). The window holds three pages (cover
+// sheet, detail lines with the construction-item tree, material summary),
+// its own table components on the work tables, its menus (merged into the
+// main menu bar while it is active) and the public fields through which the
+// rest of the editor reaches it. The global FrmMis is the active one.
+//
+// The pieces live in files of their own: creation, activation and closing
+// here (estimate_window.cpp), the pages (estimate_pages.cpp), the tree
+// (estimate_tree.cpp), the grid and its layouts (estimate_grid.cpp) and the
+// menus (estimate_window_menus.cpp).
+#pragma once
+
+#include "app/maintenance/diagnostic_links.h"
+#include "app/options/options_listeners.h"
+#include "controls/data_source.h"
+#include "controls/nm_grid.h"
+#include "editor/window/estimate_menus.h"
+#include "editor/files/grid_layout.h"
+#include "estimatefile/line_records.h"
+#include "platform/db/table.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QComboBox;
+
+namespace nm {
+
+class MaterialSummaryPage;
+struct EditMenuState;
+class TDBEdit;
+class TFrmMis;
+
+// The active estimate window; nullptr when none is open.
+extern TFrmMis* FrmMis;
+
+// The estimate windows that exist, in creation order.
+const std::vector<TFrmMis*>& estimateWindows();
+
+// The name of a new window: "FrmMis" when free, else "FrmMis_" and the
+// lowest free number from 1.
+QString nextEstimateWindowName();
+
+class TFrmMis : public QWidget, public OptionsListener, public EstimateDiagnostics {
+    Q_OBJECT
+public:
+    // FormCreate: names the window, opens its tables and builds its pages.
+    explicit TFrmMis(QWidget* parent = nullptr);
+    // FormDestroy: removes the estimate's rows from the work tables.
+    ~TFrmMis() override;
+
+    // The estimate key fMisNo.
+    QString Name() const { return objectName(); }
+
+    // ---- Public fields.
+    int KouFLG = 0;
+    int wEditFLG = 0;
+    int Zai1FLG = 0, Zai2FLG = 0, ZaiMFlg = 0;
+    int mKinha = 0, mTaniPer = 0;
+    int errIX = 999;
+    int ZaiCD1 = 0;
+    int InsGyoNo = 0;
+    int LastKey = 0;
+    // Detail-line entry (code_entry.cpp, line_posting.cpp).
+    int PrevIX = 0;           // grid column to go back to after the material guide; 0 none
+    int myOldHinCD = 0;       // code of the line when the code column was entered
+    int mySelGyoNo = 0;
+    bool ShiftFLG = false;    // Shift was held with LastKey
+    bool TreeSetFlg = false;  // a call line lost its item: the tree is rebuilt
+    QStringList ZaiKNos;
+    bool SaveFlg = false;
+    QString BackUpFName;
+    nm8::LineRecordCache BackupLines;  // the lines as the last backup copy wrote them
+    QString PrtRepName, PrtTaName;
+    bool EditMeiFlg = false;
+    bool PrtMisFlg = false;
+    bool EditKenFlg = false;
+
+    // ---- Tables and sources (database NMRAINI8).
+    db::Table TblKen;
+    db::Table TblKbn;
+    db::Table TblMei;
+    db::Table TblMem;
+    db::Table TblMLog;
+    TDataSource DsrKen;
+    TDataSource DsrMei;
+    TDataSource DsrMem;
+
+    // ---- Controls.
+    QTabWidget* PgcMis = nullptr;
+    QWidget* Tbs1 = nullptr;
+    QWidget* Tbs2 = nullptr;
+    QWidget* Tbs4 = nullptr;
+    QTreeWidget* Tree1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    TNMGrid* DBGrd1 = nullptr;
+    QLabel* LKouNo = nullptr;
+    QLabel* LKouName = nullptr;
+    QLabel* LMHead = nullptr;
+    QLabel* LPNo = nullptr;
+    QLabel* LGyo = nullptr;
+    QLabel* LTitle1 = nullptr;
+    QLabel* LSKin = nullptr;
+    QLabel* LKin = nullptr;
+    QLabel* LGen = nullptr;
+    QLabel* LTKin = nullptr;
+    QWidget* PnSum = nullptr;
+    QWidget* PnTei = nullptr;
+    QTableView* StrGrd1 = nullptr;             // the summary page's grid
+    MaterialSummaryPage* SummaryPage = nullptr;  // the page Tbs4
+    QStatusBar* StBar5 = nullptr;
+    QTabBar* TabCtl1 = nullptr;
+    QPlainTextEdit* DBMemo1 = nullptr;
+    QComboBox* CbGengo1 = nullptr;
+    std::map<QString, QLineEdit*> coverEdits;  // by control name ("EditMisNo2")
+    std::map<QString, QLabel*> coverLabels;     // DBJyo1..6 and the name boxes
+
+    // ---- Window events.
+    void FormActivate();
+    // FormClose: asks about a changed estimate; false when the close is
+    // refused (the window, its rows and SaveFlg stay).
+    bool FormClose();
+    // The MDI frame of the window (nullptr outside an MDI area).
+    QMdiSubWindow* subWindow() const;
+    // Closes the window without the save question (an estimate that could
+    // not be opened); its rows go with it.
+    void discard();
+
+    // ---- Pages.
+    int activePage() const;
+    QString activePageName() const;  // "Tbs1", "Tbs2", "Tbs4"
+    void PgcMisChanging();
+    void PgcMisChange();
+    // K2, K3, K5: switch to the cover, detail or material summary page.
+    void showPage(int page);
+    void MnYokoMaxClick();
+    void SetLabel();
+    void SetRekiComboBox();
+    void DisplayKeisanSettei();
+    QString statusPanelText(int panel) const;
+
+    // ---- Detail lines.
+    void SetMeisai(int KouNo);
+    void SetMeisaiHeader();
+    // wEditFLG := flg (1 entry mode, 0 row selection) and the grid's options
+    // follow (line_posting.cpp).
+    void setEntryMode(int flg);
+
+    // ---- Detail grid layouts.
+    // The display pattern the grid's columns were last built from
+    // (CreateMeiGrid); 0 before the first.
+    int GridPattern = 0;
+    int GetMeisaiPattern() const;
+    bool CreateMeiGrid(int pattern);
+    void LoadGridIniData(const QString& file, int pattern);
+    void SaveGridData(int pattern);
+    void GridDataToFileMod();
+    void SetTeikaGridHeader();
+    bool CheckJyogaiHin(const QString& field) const;
+    // The grid's columns as layout rows (widths unscaled).
+    std::vector<GridLayoutRow> currentGridColumns() const;
+    // The design-time columns of the grid, as the window is created.
+    void setDesignColumns();
+    // The display label of a field of the line table.
+    QString fieldLabel(const QString& field) const;
+
+    // ---- Construction-item tree.
+    // Clears the tree and builds it anew under a root node with `rootText`.
+    void buildTree(const QString& rootText);
+    // SetChildViewMod: rebuilds the sub-tree under `node` for item kouNo.
+    void SetChildViewMod(QTreeWidgetItem* node, int kouNo);
+    // SetTreeViewImage: marks the node of item kouNo (image 52 or 0).
+    void SetTreeViewImage(int kouNo, int prtFlg);
+    void Tree1Change(QTreeWidgetItem* node);
+    void MnUeKaiClick();
+    void MnSitaKaiClick();
+    // The node's item number (0 for the root node).
+    int nodeNumber(const QTreeWidgetItem* node) const;
+    QTreeWidgetItem* selectedNode() const;
+    bool treeVisible() const;
+    void setTreeVisible(bool visible);
+    bool lineEditing() const;  // the line table is in Edit or Insert state
+
+    // ---- Menus.
+    QMenu* menu(const QString& component) const;
+    QAction* menuItem(const QString& component) const;
+    std::vector<QMenu*> mainMenus() const;  // file1, Edit1, K1
+    EstimateMenuState menuState() const;
+    void file1Click();
+    void K1Click();
+    // Edit1Click, PopMn2Popup: the edit menu's and the grid popup's
+    // enabling (edit_menu.cpp).
+    EditMenuState editMenuState() const;
+    void Edit1Click();
+    void PopMn2Popup();
+    // Runs a handler by name: the window's own or a registered one.
+    void runHandler(const QString& handler, const QString& sender);
+    bool hasHandler(const QString& handler) const;
+    // Chooses a menu item as the user does (its menu's enabling first).
+    void clickMenuItem(const QString& component);
+    QString selectedGridField() const;
+    void setAutoMasterChecked(bool checked);
+
+    // ---- Links to the options dialog and the hidden diagnostic commands
+    // (estimate_window_links.cpp).
+    void optionsApplied(const AppliedOptions& options) override;
+    void hideSummaryColumns(const std::vector<int>& columns) override;
+    void appendHeaderMemoLines(const QStringList& lines) override;
+    bool editMeiFlg() const override { return EditMeiFlg; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Builtin = std::function<void(const QString& sender)>;
+
+    // Pages (estimate_pages.cpp).
+    void buildPages();
+    QWidget* buildCoverPage();
+    QWidget* buildDetailPage();
+    QWidget* buildSummaryPage();
+    void buildStatusBar();
+    void refreshCoverNames();
+    // Menus (estimate_window_menus.cpp).
+    void buildMenus();
+    void installBuiltins();
+    void applyMenuEnabling(const MenuEnabling& rules);
+    void refreshHandlerStates();
+    // Grid (estimate_grid.cpp).
+    void paintGridCell(const TDrawCellArgs& args, TCellPaint& paint);
+    void applyGridMode();
+    // Tree (estimate_tree.cpp).
+    bool refuseTreeMove();
+    void addNodes(QTreeWidgetItem* parent, const std::vector<struct ItemNode>& nodes);
+    // Ranges of the window's tables on its estimate.
+    void pointTablesAtEstimate();
+
+    std::map<QString, QMenu*> menus_;
+    std::map<QString, QAction*> items_;
+    std::map<QString, Builtin> builtins_;
+    std::map<QString, bool> ruleEnabled_;
+    std::map<QString, QString> labels_;  // field -> display label
+    std::vector<TColumn> designColumns_;
+    std::vector<GridLayoutRow> columnExtras_;  // read-only, title alignment, colours per column
+    QColor gyoFont_, gyoBack_;
+    bool gyoBold_ = false;
+    bool building_ = false;  // tree or grid being rebuilt by code
+    bool closing_ = false;
+    bool discarding_ = false;
+    QString lastFileMenuPage_;
+};
+
+}  // namespace nm

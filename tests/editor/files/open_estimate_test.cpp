@@ -1,0 +1,226 @@
+// Opening estimate files: the window and its rows, the refusals, the reader
+// chosen by extension, the fix-ups of older versions, the questions asked,
+// and files that open nothing and leave no rows.
+#include "app/calc/calc_support.h"
+#include "app/data_module.h"
+#include "editor/files/open_estimate.h"
+#include "editor/editor_fixture.h"
+#include "estimatefile/nm8_reader.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace nm {
+namespace {
+
+class OpenEstimate : public test::EditorFixture {
+protected:
+    void TearDown() override {
+        registerEstimateReader(".nm7", {});
+        registerEstimateReader("", {});
+        EditorFixture::TearDown();
+    }
+    QString sample(const QString& name = "見積A.nm8", const test::Values& header = {}) {
+        return writeEstimate(name,
+                             {{0, 1, "12", "屋根工事"}, {0, 2, "1001", "足場"}, {0, 3, "4", "外構"},
+                              {12, 1, "30", "防水"}, {12, 2, "1002", "シート"}, {4, 1, "1003", "植栽"}},
+                             {{12, 0}, {4, 0}, {30, 12}}, header);
+    }
+    static QStringList treeTexts(const QTreeWidgetItem* node) {
+        QStringList out{node->text(0)};
+        for (int i = 0; i < node->childCount(); ++i) out += treeTexts(node->child(i));
+        return out;
+    }
+};
+
+TEST_F(OpenEstimate, OpensIntoAWindowKeyedByItsName) {
+    const QString file = sample();
+    TFrmMis* w = OpenMisFile(file, kOpenNormal);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Name(), "FrmMis");
+    EXPECT_EQ(FrmMis, w);
+    EXPECT_EQ(w->windowTitle(), "見積A");
+    EXPECT_TRUE(QRegularExpression("^見積A \\d{4}_\\d{6}$").match(w->BackUpFName).hasMatch());
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fPass").toString(), file);
+    EXPECT_EQ(w->coverEdits["EditKouMei"]->text(), "本社ビル改修");
+    EXPECT_EQ(treeTexts(w->Tree1->topLevelItem(0)),
+              (QStringList{"本社ビル改修", "12  屋根工事", "30  防水", "4   外構"}));
+    EXPECT_EQ(w->DBGrd1->Columns().size(), 15u);  // the default pattern
+    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(dbm->TblKen.Active());
+    EXPECT_FALSE(dbm->TblMei.Active());
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // A second estimate gets its own rows under its own name.
+    TFrmMis* second = OpenMisFile(sample("見積B.nm8"), kOpenNormal);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Name(), "FrmMis_1");
+    EXPECT_EQ(rowsOf("FrmMis"), rowsOf("FrmMis_1"));
+}
+
+// A backup copy ("~=" name, as the restore from the backup list opens it)
+// holds work never saved: the estimate counts as changed until it is saved,
+// so that quitting asks.
+TEST_F(OpenEstimate, BackupCopyCountsAsChangedUntilSaved) {
+    const QString backupDir = gBackUpDir;
+    gBackUpDir = scratch.file("files") + "/";
+    TFrmMis* restored = OpenMisFile(sample("~=見積A 20240301_101500.nm8"), kOpenNormal);
+    TFrmMis* plain = OpenMisFile(sample("見積B.nm8"), kOpenNormal);
+    gBackUpDir = backupDir;
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(restored->SaveFlg);
+    EXPECT_FALSE(plain->SaveFlg);
+}
+
+TEST_F(OpenEstimate, TheSameFileIsNotOpenedTwice) {
+    const QString file = sample("dup.nm8");
+    ASSERT_TRUE(OpenMisFile(file, kOpenNormal));
+    for (const QString& again : {file, QString(file).replace("dup.nm8", "DUP.NM8")}) {
+        boxes.clear();
+        EXPECT_EQ(OpenMisFile(again, kOpenNormal), nullptr);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "ﾌｧｲﾙ " + QFileInfo(again).fileName() + " は既に開かれています");
+        EXPECT_EQ(boxes.beeps, 1);
+    }
+    EXPECT_EQ(estimateWindows().size(), 1u);
+}
+
+TEST_F(OpenEstimate, DamagedOrForeignFilesLeaveNoWindowAndNoRows) {
+    const QString good = sample("good.nm8");
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"short.nm8", bytes.left(bytes.size() - 10)},  // not whole records
+        {"garbage.nm8", QByteArray(859 * 3, char(0x7f))},  // records of no known kind
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        scratch.write(QStringLiteral("files/") + c.name, c.content);
+        try {
+            EXPECT_EQ(OpenMisFile(scratch.file(QStringLiteral("files/") + c.name), kOpenNormal), nullptr) << c.name;
+        } catch (const Error&) {
+            // Reported by the program's exception handler.
+        }
+        flush();
+        EXPECT_TRUE(estimateWindows().empty()) << c.name;
+        EXPECT_EQ(rowsOf("FrmMis"), 0) << c.name;
+        EXPECT_EQ(FrmMis, nullptr) << c.name;
+    }
+}
+
+TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
+    // A reader of another version that writes rows and then fails half-way:
+    // the window goes and its rows with it.
+    registerEstimateReader(".nm7", [this](const QString&, const QString& key, TFrmDbm&) -> EstimateReadResult {
+        append("M10KENMEI.DB", {{"fMisNo", key}});
+        append("M9MEISAI.DB", {{"fMisNo", key}, {"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1001"}});
+        throw Error("読込エラー");
+    });
+    scratch.write("files/old.nm7", "x");
+    EXPECT_THROW(OpenMisFile(scratch.file("files/old.nm7"), kOpenNormal), Error);
+    flush();
+    EXPECT_TRUE(estimateWindows().empty());
+    EXPECT_EQ(rowsOf("FrmMis"), 0);
+
+    // No reader for the extension: the other-version warning.
+    scratch.write("files/old.nm5", "x");
+    EXPECT_EQ(OpenMisFile(scratch.file("files/old.nm5"), kOpenNormal), nullptr);
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text,
+              "選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。");
+    // The reader of every other extension.
+    int calls = 0;
+    registerEstimateReader("", [&](const QString&, const QString&, TFrmDbm&) {
+        ++calls;
+        return EstimateReadResult{kReadRefused, {}};
+    });
+    EXPECT_EQ(OpenMisFile(scratch.file("files/old.nm5"), kOpenNormal), nullptr);
+    EXPECT_EQ(calls, 1);
+    flush();
+    EXPECT_TRUE(estimateWindows().empty());
+}
+
+TEST_F(OpenEstimate, ALoopInTheCallingLinesIsReported) {
+    const QString file = writeEstimate("loop.nm8", {{0, 1, "1", "a"}, {1, 1, "2", "b"}, {2, 1, "1", "c"}},
+                                       {{1, 0}, {2, 1}});
+    EXPECT_THROW(OpenMisFile(file, kOpenNormal), KouTreeDamaged);
+    flush();
+    EXPECT_TRUE(estimateWindows().empty());
+    EXPECT_EQ(rowsOf("FrmMis"), 0);
+}
+
+TEST_F(OpenEstimate, TaxRateAskedOnceAndEraRegistrationOffered) {
+    setDrv("fZRitsu", 10);
+    const QString file = sample("tax.nm8", {{"fZRitsu", 8}, {"fRekiKu", "X"}, {"fNengo2", "未来"}});
+    boxes.answers = {MsgResult::No, MsgResult::No};
+    TFrmMis* w = OpenMisFile(file, kOpenNormal);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, "\r\n消費税率が現在の値と違います。消費税率を変更しますか？");
+    EXPECT_EQ(boxes.shown[1].text, "元号ファイルに登録されていない元号が使用されています。この元号を登録しますか？");
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fZRitsu").toInt(), 8);
+
+    closeAll();
+    boxes.clear();
+    boxes.answers = {MsgResult::Yes, MsgResult::No};
+    w = OpenMisFile(file, kOpenNormal);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fZRitsu").toInt(), 10);
+    EXPECT_TRUE(w->SaveFlg);  // the changed rate is kept only by saving
+}
+
+TEST_F(OpenEstimate, FixUpsOfAnOlderVersion) {
+    // A version-5 file: parents 999 detached, a creation date from the last
+    // edit, print colours none, the calendar kind derived.
+    registerEstimateReader(".nm7", [this](const QString&, const QString& key, TFrmDbm&) {
+        append("M10KENMEI.DB", {{"fMisNo", key}, {"fPHyo", "3"}, {"fNengo2", ""}, {"fYY2", 2003}, {"fWa2", 0},
+                                {"fEdDate", QDateTime(QDate(2003, 5, 1), QTime(0, 0))}, {"fKinHa", 2},
+                                {"fZRitsu", 10}});
+        append("M10KBN.DB", {{"fMisNo", key}, {"fKouNo", 5}, {"fOKouNo", 999}, {"fFLG", 1}});
+        append("M10KBN.DB", {{"fMisNo", key}, {"fKouNo", 6}, {"fOKouNo", 5}, {"fFLG", 1}});
+        return EstimateReadResult{500, {}};
+    });
+    scratch.write("files/v5.nm7", "x");
+    TFrmMis* w = OpenMisFile(scratch.file("files/v5.nm7"), kOpenNormal);
+    ASSERT_TRUE(w);
+    auto h = [&](const char* f) { return value("M10KENMEI.DB", {"FrmMis"}, QLatin1String(f)); };
+    EXPECT_EQ(value("M10KBN.DB", {"FrmMis", 0}, "fFLG").toInt(), 1);  // root added
+    EXPECT_EQ(value("M10KBN.DB", {"FrmMis", 5}, "fOKouNo").toInt(), 1000);
+    EXPECT_EQ(value("M10KBN.DB", {"FrmMis", 6}, "fFLG").toInt(), 0);
+    EXPECT_EQ(h("fCrDate").toDateTime().date(), QDate(2003, 5, 1));
+    EXPECT_EQ(h("fPrtColor1").toInt(), 0x1FFFFFFF);
+    EXPECT_EQ(h("fRekiKu").toString(), "0");
+    EXPECT_EQ(h("fTanKu").toString(), "1");
+    EXPECT_EQ(h("fKinHa").toInt(), 1);  // < 700: the program's rounding
+    EXPECT_EQ(w->GetMeisaiPattern(), 1);
+}
+
+TEST_F(OpenEstimate, WindowStateOfTheFileAndPresentingUnderAnotherName) {
+    const QString file = sample("state.nm8");
+    const QString other = scratch.file("files/本番.nm8");
+    QFile::copy(file, other);
+    TFrmMis* w = OpenMisFile(file, kOpenPresentAs, other);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "本番");
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fPass").toString(), other);
+    EXPECT_TRUE(w->SaveFlg);
+    closeAll();
+    w = OpenMisFile(file, kOpenPresentAs, scratch.file("files/none.nm8"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(value("M10KENMEI.DB", {"FrmMis"}, "fPass").isNull());
+    closeAll();
+    w = OpenMisFile(file, kOpenAsNew);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fPass").toString(), "");
+    EXPECT_FALSE(w->SaveFlg);
+}
+
+}  // namespace
+}  // namespace nm

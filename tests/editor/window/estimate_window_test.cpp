@@ -1,0 +1,190 @@
+// The estimate window as a user meets it: several windows at once, the
+// active one as FrmMis with its menus in the main menu bar, closing with and
+// without changes, the tree's levels and its warning while a line is edited.
+#include "editor/window/estimate_commands.h"
+#include "editor/files/new_estimate.h"
+#include "editor/files/open_estimate.h"
+#include "editor/editor_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace nm {
+namespace {
+
+class EstimateWindow : public test::EditorFixture {
+protected:
+    QString sample() {
+        return writeEstimate("窓.nm8",
+                             {{0, 1, "12", "屋根工事"}, {0, 2, "1001", "足場"}, {0, 3, "4", "外構"},
+                              {12, 1, "1002", "シート"}, {12, 2, "1003", "金具"}, {4, 1, "1004", "植栽"}},
+                             {{12, 0}, {4, 0}}, {{"fKin", 125000}, {"fGenka", 90000}});
+    }
+    void activate(TFrmMis* w) {
+        main.mdi->setActiveSubWindow(w->subWindow());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(EstimateWindow, ActivationSwitchesTheCurrentEstimateAndMergesItsMenus) {
+    main.window.show();
+    TFrmMis* a = New1Click();
+    TFrmMis* b = New1Click();
+    activate(a);
+    EXPECT_EQ(FrmMis, a);
+    // The window's file menu takes the place of the main one; its edit and
+    // estimate menus stand before the main window's later groups.
+    EXPECT_EQ(main.barMenus(), (QStringList{"file1", "Edit1", "K1", "K6", "K7", "Help1"}));
+    EXPECT_EQ(main.window.menuBar()->actions().first()->menu()->parent(), &main.window);
+    main.undo = true;
+    activate(b);
+    EXPECT_EQ(FrmMis, b);
+    EXPECT_FALSE(main.undo);  // an undo snapshot belongs to one window
+    int merged = 0;
+    for (QAction* act : main.window.menuBar()->actions())
+        if (act->menu() && act->menu()->parent() == b) ++merged;
+    EXPECT_EQ(merged, 3);
+    // The last window closed: the main menus are back, the buttons off.
+    a->subWindow()->close();
+    b->subWindow()->close();
+    flush();
+    EXPECT_EQ(FrmMis, nullptr);
+    EXPECT_GE(main.btnInits, 1);
+    EXPECT_EQ(main.barMenus(), (QStringList{"file1", "K6", "K7", "Help1"}));
+    EXPECT_EQ(main.window.menuBar()->actions().first()->menu()->parent(), &main.window);
+}
+
+TEST_F(EstimateWindow, ClosingAChangedEstimateAsks) {
+    TFrmMis* w = New1Click();
+    w->DsrKen.Edit();
+    w->TblKen.FieldByName("fKMei").SetAsString("変更");
+    ASSERT_TRUE(w->SaveFlg);
+    const QString question = "\r\n'無題1' は変更されています。保存しますか？";
+
+    boxes.answers = {MsgResult::Cancel};
+    EXPECT_FALSE(w->subWindow()->close());
+    flush();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, question);
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNoCancel);
+    ASSERT_EQ(estimateWindows().size(), 1u);
+    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_EQ(w->TblKen.FieldByName("fKMei").AsString(), "変更");
+
+    // Yes without a save that writes the file keeps the window too.
+    boxes.answers = {MsgResult::Yes};
+    EXPECT_FALSE(w->subWindow()->close());
+    flush();
+    ASSERT_EQ(estimateWindows().size(), 1u);
+
+    boxes.answers = {MsgResult::No};
+    EXPECT_TRUE(w->subWindow()->close());
+    flush();
+    EXPECT_TRUE(estimateWindows().empty());
+    EXPECT_EQ(rowsOf("FrmMis"), 0);
+}
+
+TEST_F(EstimateWindow, YesSavesThroughTheRegisteredSave) {
+    int saves = 0;
+    estimateCommands().add("Save1Click", [&](TFrmMis& w, const QString& sender) {
+        ++saves;
+        EXPECT_EQ(sender, "Save1");
+        w.SaveFlg = false;
+    });
+    TFrmMis* w = New1Click();
+    w->SaveFlg = true;
+    boxes.answers = {MsgResult::Yes};
+    EXPECT_TRUE(w->subWindow()->close());
+    flush();
+    estimateCommands().remove("Save1Click");
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(estimateWindows().empty());
+}
+
+TEST_F(EstimateWindow, TreeLevelsAndTheLinesOfAnItem) {
+    TFrmMis* w = OpenMisFile(sample(), kOpenNormal);
+    ASSERT_TRUE(w);
+    w->showPage(kPageDetail);
+    EXPECT_EQ(w->LKouNo->text(), "0");
+    EXPECT_EQ(w->LGyo->text(), "3");
+    EXPECT_EQ(w->LKin->text(), "125,000 ");
+    EXPECT_EQ(w->LTitle1->text(), "合  計");
+    QTreeWidgetItem* root = w->Tree1->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2);
+    w->Tree1->setCurrentItem(root->child(0));
+    EXPECT_EQ(w->LKouNo->text(), "12");
+    EXPECT_EQ(w->LKouName->text(), "屋根工事");
+    EXPECT_EQ(w->LTitle1->text(), "項目計");
+    EXPECT_EQ(w->LGyo->text(), "2");
+    EXPECT_EQ(w->LMHead->text(), "明細ﾍｯﾀﾞ：");
+    EXPECT_EQ(w->LPNo->text(), "自動");
+    // Up one level: the cursor stands on the line that calls item 12.
+    w->MnUeKaiClick();
+    EXPECT_EQ(w->LKouNo->text(), "0");
+    EXPECT_EQ(w->TblMei.FieldByName("fHinCD").AsString(), "12");
+    // Down on an item line does nothing; on the call line it goes in.
+    w->DsrMei.MoveTo(1);
+    w->MnSitaKaiClick();
+    EXPECT_EQ(w->LKouNo->text(), "0");
+    w->DsrMei.MoveTo(2);
+    w->MnSitaKaiClick();
+    EXPECT_EQ(w->LKouNo->text(), "4");
+    EXPECT_EQ(w->wEditFLG, 1);
+}
+
+TEST_F(EstimateWindow, TreeRefusesAnotherItemWhileALineIsEdited) {
+    main.window.show();
+    TFrmMis* w = OpenMisFile(sample(), kOpenNormal);
+    ASSERT_TRUE(w);
+    w->showPage(kPageDetail);
+    QCoreApplication::processEvents();
+    w->DsrMei.Edit();
+    QTreeWidgetItem* item = w->Tree1->topLevelItem(0)->child(1);
+    const QPoint at = w->Tree1->visualItemRect(item).center();
+    QTest::mouseClick(w->Tree1->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "\r\n明細編集中は工事項目の移動はできません");
+    EXPECT_EQ(w->LKouNo->text(), "0");
+    w->DsrMei.Cancel();
+    QTest::mouseClick(w->Tree1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(w->LKouNo->text(), "4");
+}
+
+TEST_F(EstimateWindow, MenusFollowTheirHandlersAndTheWindowState) {
+    TFrmMis* w = OpenMisFile(sample(), kOpenNormal);
+    ASSERT_TRUE(w);
+    w->K1Click();
+    EXPECT_TRUE(w->menuItem("K3")->isEnabled());
+    EXPECT_FALSE(w->menuItem("Save1")->isEnabled());  // no save yet
+    EXPECT_FALSE(w->menuItem("MnUeKai")->isEnabled());  // cover page
+    w->clickMenuItem("K3");
+    EXPECT_EQ(w->activePageName(), "Tbs2");
+    w->Tree1->setCurrentItem(w->Tree1->topLevelItem(0)->child(0));
+    w->K1Click();
+    EXPECT_TRUE(w->menuItem("MnUeKai")->isEnabled());
+    // The main window's own commands run there.
+    w->menuItem("New1")->trigger();
+    EXPECT_EQ(main.commands, QStringList{"New1"});
+}
+
+TEST_F(EstimateWindow, LooksRight) {
+    main.window.show();
+    const QString file = sample();
+    TFrmMis* w = OpenMisFile(file, kOpenNormal);
+    ASSERT_TRUE(w);
+    w->subWindow()->resize(1200, 520);
+    QCoreApplication::processEvents();
+    const QString dir = qEnvironmentVariable("NM_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    w->grab().save(dir + "/cover.png");
+    w->showPage(kPageDetail);
+    w->Tree1->expandAll();
+    QCoreApplication::processEvents();
+    main.window.grab().save(dir + "/detail.png");
+    QFile::copy(file, dir + "/sample.nm8");  // for a look at it in the program
+}
+
+}  // namespace
+}  // namespace nm
