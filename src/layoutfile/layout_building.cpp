@@ -19,6 +19,22 @@ int ReportDigit(int byte) {
     return byte == '0' ? 1 : byte - '0';
 }
 
+void SetPaperFromCode(TPageModel& page, int paper, int userWidth, int userLength) {
+    static const int kNumbers[] = {13, 9, 12, 8};
+    if (paper >= 0 && paper <= 7) {
+        page.Qr0_Page_PaperSize = kNumbers[paper % 4];
+    } else if (paper == 8 || paper == 9) {
+        page.Qr0_Page_PaperSize = 256;
+        page.Qr0_Width = (paper == 8 ? 10 : 15) * kScreenPixelsPerInch;
+        page.Qr0_Height = 11 * kScreenPixelsPerInch;
+    } else if (paper == 10) {
+        page.Qr0_Page_PaperSize = 256;
+        page.Qr0_Page_Width = userWidth;
+        page.Qr0_Page_Length = userLength;
+    }
+    page.Landscape = paper >= 4 && paper <= 7;
+}
+
 LayoutFont LayoutFontOf(const QString& name, int64_t size, int style, uint32_t color) {
     if (size < kMinFontSize || size > kMaxFontSize) throw LayoutDamaged();
     LayoutFont f;

@@ -16,6 +16,10 @@ struct LayoutDamaged {};
 int ReportDigit(int byte);
 // A font of 1-1638 points; any other size is damage.
 LayoutFont LayoutFontOf(const QString& name, int64_t size, int style, uint32_t color);
+// The paper of a layout's paper code: 0-3 JIS B5, A4, JIS B4, A3 (4-7 the
+// same, landscape), 8 and 9 continuous paper of 10 and 15 inches, 10 a user
+// size of `userWidth` x `userLength`.
+void SetPaperFromCode(TPageModel& page, int paper, int userWidth, int userLength);
 // Items 29 and 30 get a "C" companion; numeric items aligned on the decimal
 // point get a "C" (whole number) and a "B" (fraction) companion.
 // `copySize`: the "C" companion of items 29 and 30 takes the item's Size.

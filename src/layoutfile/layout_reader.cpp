@@ -125,21 +125,11 @@ void Reader::Header(const LayoutRecord& r) {
     page_.rZenM1 = r.Text(header::rZenM1);
     page_.HeadSW = ReportDigit(int(r.Int(header::HeadSW)));
     page_.gTitle2 = r.Text(header::gTitle2);
-    // Paper codes to the printer interface's paper numbers.
+    // The user size is read only for a user-size paper code.
     const int paper = int(r.Int(header::Paper));
-    static const int kNumbers[] = {13, 9, 12, 8};
-    if (paper >= 0 && paper <= 7) {
-        page_.Qr0_Page_PaperSize = kNumbers[paper % 4];
-    } else if (paper == 8 || paper == 9) {
-        page_.Qr0_Page_PaperSize = 256;
-        page_.Qr0_Width = (paper == 8 ? 10 : 15) * kScreenPixelsPerInch;
-        page_.Qr0_Height = 11 * kScreenPixelsPerInch;
-    } else if (paper == 10) {
-        page_.Qr0_Page_PaperSize = 256;
-        page_.Qr0_Page_Width = int(r.Int(header::PageWidth));
-        page_.Qr0_Page_Length = int(r.Int(header::PageLength));
-    }
-    page_.Landscape = paper >= 4 && paper <= 7;
+    const bool userSize = paper == 10;
+    SetPaperFromCode(page_, paper, userSize ? int(r.Int(header::PageWidth)) : 0,
+                     userSize ? int(r.Int(header::PageLength)) : 0);
     page_.Version = int(r.Int(header::Version));
     page_.rRuiKu = int(r.Int(header::rRuiKu));
     const int sepByte = int(r.Int(header::DateSeparator));

@@ -105,20 +105,11 @@ void NrpReader::Header(const LayoutRecord& r) {
     page_.rZenM1 = r.Text(header::rZenM1);
     page_.HeadSW = ReportDigit(int(r.Int(header::HeadSW)));
     page_.gTitle2 = r.Text(header::gTitle2);
+    // The user size is read only for a user-size paper code.
     const int paper = int(r.Int(header::Paper));
-    static const int kNumbers[] = {13, 9, 12, 8};
-    if (paper >= 0 && paper <= 7) {
-        page_.Qr0_Page_PaperSize = kNumbers[paper % 4];
-    } else if (paper == 8 || paper == 9) {
-        page_.Qr0_Page_PaperSize = 256;
-        page_.Qr0_Width = (paper == 8 ? 10 : 15) * kScreenPixelsPerInch;
-        page_.Qr0_Height = 11 * kScreenPixelsPerInch;
-    } else if (paper == 10) {
-        page_.Qr0_Page_PaperSize = 256;
-        page_.Qr0_Page_Width = Tenths(r.Real(header::PageWidth));
-        page_.Qr0_Page_Length = Tenths(r.Real(header::PageLength));
-    }
-    page_.Landscape = paper >= 4 && paper <= 7;
+    const bool userSize = paper == 10;
+    SetPaperFromCode(page_, paper, userSize ? Tenths(r.Real(header::PageWidth)) : 0,
+                     userSize ? Tenths(r.Real(header::PageLength)) : 0);
     page_.Version = int(r.Int(header::Version));
 }
 

@@ -96,7 +96,7 @@ TEST_F(SaveEstimateFile, ReadOnlyTargetIsRefusedWithoutAbort) {
 }
 
 // The refusals before the rename: each shows its text, aborts, and leaves
-// only the original, intact.
+// only the old file, intact.
 TEST_F(SaveEstimateFile, FailuresBeforeTheRenameLeaveTheOriginal) {
     struct Case {
         SaveCommand command;
