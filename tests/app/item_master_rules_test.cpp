@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 
 #include "calc_master_fixture.h"
+#include "app/item_set_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +50,7 @@ protected:
         t.Open();
         return t.FindKey({code});
     }
-    // "set/line:component" of every set row, checking that the copies agree.
-    QStringList setRows() {
-        QStringList out;
-        db::Table t(dbm->DbHin, "M9HINSET.DB");
-        t.Open();
-        for (; !t.Eof(); t.Next()) {
-            out << QStringLiteral("%1/%2:%3")
-                       .arg(t.FieldByName("fCD").AsInteger())
-                       .arg(t.FieldByName("fGyo").AsInteger())
-                       .arg(t.FieldByName("fHinCD").AsInteger());
-            EXPECT_EQ(t.FieldByName("foCD").AsInteger(), t.FieldByName("fCD").AsInteger());
-            EXPECT_EQ(t.FieldByName("foHinCD").AsInteger(), t.FieldByName("fHinCD").AsInteger());
-        }
-        return out;
-    }
+    QStringList setRows() { return test::ItemSetRows(dbm->DbHin); }
     RecordingMessages shown;
 };
 

@@ -9,6 +9,7 @@
 #include "masters/set_window.h"
 
 #include "app/calc_master_fixture.h"
+#include "app/item_set_rows.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
@@ -49,20 +50,7 @@ protected:
         form->PgcHinChange();
         return *form;
     }
-    QStringList setRows() {
-        QStringList out;
-        db::Table t(dbm->DbHin, "M9HINSET.DB");
-        t.Open();
-        for (; !t.Eof(); t.Next()) {
-            out << QStringLiteral("%1/%2:%3")
-                       .arg(t.FieldByName("fCD").AsInteger())
-                       .arg(t.FieldByName("fGyo").AsInteger())
-                       .arg(t.FieldByName("fHinCD").AsInteger());
-            EXPECT_EQ(t.FieldByName("foCD").AsInteger(), t.FieldByName("fCD").AsInteger());
-            EXPECT_EQ(t.FieldByName("foHinCD").AsInteger(), t.FieldByName("fHinCD").AsInteger());
-        }
-        return out;
-    }
+    QStringList setRows() { return test::ItemSetRows(dbm->DbHin); }
     static void settle() { QApplication::processEvents(); }
 
     RecordingMessages shown;
