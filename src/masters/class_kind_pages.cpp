@@ -4,7 +4,7 @@
 #include "app/masters/class_moves.h"
 #include "app/masters/item_fields.h"
 #include "controls/control_errors.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/wait_cursor.h"
 #include "masters/item_master_window.h"
 #include "platform/errors.h"
 #include "platform/messages.h"

@@ -1,7 +1,7 @@
 // The item registration dialog: the boxes of the chosen line, the checks of
 // OK in their order with their messages, the overwrite question, and the
 // line box that moves the window's cursor.
-#include "editortools/item_register_dialog.h"
+#include "editortools/lines/item_register_dialog.h"
 
 #include "app/calc_master_fixture.h"
 #include "controls/data_source.h"

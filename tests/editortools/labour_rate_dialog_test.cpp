@@ -1,6 +1,6 @@
 // The labour-rate selection dialog: rows named by the item kind, the line's
 // rates as "0.0000", and what OK, a double click and an empty row choose.
-#include "editortools/labour_rate_dialog.h"
+#include "editortools/lines/labour_rate_dialog.h"
 
 #include "app/calc_master_fixture.h"
 

@@ -1,12 +1,12 @@
 // The line property dialogs: bound to the current line, kind names,
 // read-only rules, the readable formula, OK posting and Cancel (or Esc)
 // cancelling the edit, and the master update.
-#include "editortools/line_property_dialogs.h"
+#include "editortools/lines/line_property_dialogs.h"
 
 #include "app/calc_master_fixture.h"
 #include "controls/data_source.h"
 #include "controls/db_edit.h"
-#include "editortools/formula_display.h"
+#include "editortools/lines/formula_display.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
 // The paste-options dialog: its captions, the beep when it opens, and what
 // each way of closing it answers.
-#include "editortools/paste_options_dialog.h"
+#include "editortools/lines/paste_options_dialog.h"
 
 #include "support/scratch.h"
 

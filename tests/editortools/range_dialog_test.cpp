@@ -1,6 +1,6 @@
 // The range dialog "範囲入力": which ranges OK accepts and the message of
 // each refusal, the choices of its radio group, and the range-only form.
-#include "editortools/range_dialog.h"
+#include "editortools/lines/range_dialog.h"
 #include "support/scratch.h"
 
 #include <QGroupBox>

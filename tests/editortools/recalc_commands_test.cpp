@@ -1,12 +1,12 @@
 // The recalculation command with its options dialog and undo snapshot, and
 // the zero-line command with its dialog: what each leaves in the estimate,
 // and that Undo brings the totals from before the recalculation back.
-#include "editortools/recalc_commands.h"
+#include "editortools/recalc/recalc_commands.h"
 
 #include "app/calc/kou_totals.h"
 #include "app/calc_recalc_fixture.h"
-#include "editortools/delete_lines_dialog.h"
-#include "editortools/recalc_dialog.h"
+#include "editortools/recalc/delete_lines_dialog.h"
+#include "editortools/recalc/recalc_dialog.h"
 #include "estimatefile/undo_backup.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The recalculation options dialog and the zero-line deletion dialog: texts,
 // defaults, which controls are enabled, and what they hand back, driven by
 // mouse clicks and keys.
-#include "editortools/delete_lines_dialog.h"
-#include "editortools/recalc_dialog.h"
+#include "editortools/recalc/delete_lines_dialog.h"
+#include "editortools/recalc/recalc_dialog.h"
 
 #include "support/scratch.h"
 

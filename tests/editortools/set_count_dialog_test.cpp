@@ -1,5 +1,5 @@
 // The set-count dialog: what its edit accepts and when OK closes it.
-#include "editortools/set_count_dialog.h"
+#include "editortools/lines/set_count_dialog.h"
 
 #include "support/scratch.h"
 

@@ -10,7 +10,7 @@
 #include "editor/lines/editor_undo.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
-#include "editortools/info_dialogs.h"
+#include "editortools/header/info_dialogs.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 

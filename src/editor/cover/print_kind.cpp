@@ -6,7 +6,7 @@
 #include "app/data_module.h"
 #include "editor/cover/cover_sheet.h"
 #include "editor/window/estimate_window.h"
-#include "editortools/invoice_dialog.h"
+#include "editortools/header/invoice_dialog.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/registry_settings.h"

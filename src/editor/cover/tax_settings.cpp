@@ -11,7 +11,7 @@
 #include "editor/window/estimate_window.h"
 #include "editor/files/grid_layout.h"
 #include "editor/window/main_window_port.h"
-#include "editortools/calc_settings_dialog.h"
+#include "editortools/recalc/calc_settings_dialog.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 

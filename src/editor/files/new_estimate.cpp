@@ -7,7 +7,7 @@
 #include "editor/window/estimate_window_placement.h"
 #include "editor/files/grid_layout.h"
 #include "editor/window/main_window_port.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/wait_cursor.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/ini_settings.h"
 #include "platform/registry_settings.h"

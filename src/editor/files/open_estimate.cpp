@@ -12,7 +12,7 @@
 #include "editor/files/grid_layout.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/wait_cursor.h"
 #include "estimatefile/nm8_reader.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/messages.h"

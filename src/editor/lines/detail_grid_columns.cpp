@@ -8,7 +8,7 @@
 #include "editor/lines/detail_grid.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
-#include "editortools/range_dialog.h"
+#include "editortools/lines/range_dialog.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

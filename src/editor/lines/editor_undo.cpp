@@ -7,8 +7,8 @@
 #include "editor/window/estimate_window.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
-#include "editortools/recalc_choices.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/recalc/recalc_choices.h"
+#include "editortools/common/wait_cursor.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/errors.h"
 

@@ -10,8 +10,8 @@
 #include "editor/window/estimate_window.h"
 #include "editor/lines/grid_still.h"
 #include "editor/window/main_window_port.h"
-#include "editortools/paste_options_dialog.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/lines/paste_options_dialog.h"
+#include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
 
 #include <QApplication>

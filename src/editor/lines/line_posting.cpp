@@ -12,7 +12,7 @@
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/wait_cursor.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/errors.h"
 #include "platform/messages.h"

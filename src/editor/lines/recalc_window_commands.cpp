@@ -7,7 +7,7 @@
 #include "editor/lines/grid_still.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
-#include "editortools/recalc_commands.h"
+#include "editortools/recalc/recalc_commands.h"
 
 #include <QLabel>
 #include <QTreeWidgetItem>

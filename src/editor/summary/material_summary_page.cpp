@@ -5,7 +5,7 @@
 #include "app/data_module.h"
 #include "app/summary/order_destinations.h"
 #include "editor/summary/summary_grid_model.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "editor/window/estimate_window.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // offers when the tax settings change, and the calculation settings dialog.
 #include "editor/cover_fixture.h"
 #include "editor/lines/recalc_window_commands.h"
-#include "editortools/calc_settings_dialog.h"
+#include "editortools/recalc/calc_settings_dialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>

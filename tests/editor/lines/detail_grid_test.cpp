@@ -9,7 +9,7 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/files/open_estimate.h"
 #include "editor/editor_fixture.h"
-#include "editortools/range_dialog.h"
+#include "editortools/lines/range_dialog.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 // enabling of the edit menu.
 #include "app/calc/kou_totals.h"
 #include "editor/lines/edit_menu.h"
-#include "editortools/paste_options_dialog.h"
+#include "editortools/lines/paste_options_dialog.h"
 #include "editor/line_window_fixture.h"
 
 #include <QPushButton>

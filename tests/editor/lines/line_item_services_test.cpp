@@ -9,8 +9,8 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/files/open_estimate.h"
 #include "editor/editor_fixture.h"
-#include "editortools/labour_rate_dialog.h"
-#include "editortools/line_property_dialogs.h"
+#include "editortools/lines/labour_rate_dialog.h"
+#include "editortools/lines/line_property_dialogs.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/registry_settings.h"
 

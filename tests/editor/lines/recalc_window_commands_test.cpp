@@ -6,7 +6,7 @@
 #include "editor/files/open_estimate.h"
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/editor_fixture.h"
-#include "editortools/delete_lines_dialog.h"
+#include "editortools/recalc/delete_lines_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

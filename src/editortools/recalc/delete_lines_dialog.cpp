@@ -1,8 +1,8 @@
 // The zero-line deletion dialog; see delete_lines_dialog.h.
-#include "editortools/delete_lines_dialog.h"
+#include "editortools/recalc/delete_lines_dialog.h"
 
-#include "editortools/dialog_parts.h"
-#include "editortools/recalc_choices.h"
+#include "editortools/common/dialog_parts.h"
+#include "editortools/recalc/recalc_choices.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

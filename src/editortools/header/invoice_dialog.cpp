@@ -1,9 +1,9 @@
 // The invoice details dialog; see invoice_dialog.h.
-#include "editortools/invoice_dialog.h"
+#include "editortools/header/invoice_dialog.h"
 
 #include "controls/control_errors.h"
 #include "controls/db_edit.h"
-#include "editortools/dialog_parts.h"
+#include "editortools/common/dialog_parts.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -1,12 +1,12 @@
 // The item registration dialog; see item_register_dialog.h.
-#include "editortools/item_register_dialog.h"
+#include "editortools/lines/item_register_dialog.h"
 
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"
 #include "app/sets/item_master_write.h"
 #include "controls/data_source.h"
-#include "editortools/dialog_parts.h"
-#include "editortools/shown_errors.h"
+#include "editortools/common/dialog_parts.h"
+#include "editortools/common/shown_errors.h"
 #include "platform/messages.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 // The set-count dialog; see set_count_dialog.h.
-#include "editortools/set_count_dialog.h"
+#include "editortools/lines/set_count_dialog.h"
 
-#include "editortools/dialog_parts.h"
+#include "editortools/common/dialog_parts.h"
 #include "platform/messages.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/calc/estimate_context.h"
-#include "editortools/recalc_choices.h"
+#include "editortools/recalc/recalc_choices.h"
 #include "platform/db/table.h"
 
 #include <QString>

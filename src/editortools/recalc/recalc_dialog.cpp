@@ -1,8 +1,8 @@
 // The recalculation options dialog; see recalc_dialog.h.
-#include "editortools/recalc_dialog.h"
+#include "editortools/recalc/recalc_dialog.h"
 
-#include "editortools/dialog_parts.h"
-#include "editortools/recalc_choices.h"
+#include "editortools/common/dialog_parts.h"
+#include "editortools/recalc/recalc_choices.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>

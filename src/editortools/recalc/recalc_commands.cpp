@@ -1,11 +1,11 @@
 // The recalculation and zero-line commands; see recalc_commands.h.
-#include "editortools/recalc_commands.h"
+#include "editortools/recalc/recalc_commands.h"
 
 #include "app/calc/full_recalc.h"
 #include "app/calc/zero_lines.h"
-#include "editortools/delete_lines_dialog.h"
-#include "editortools/recalc_dialog.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/recalc/delete_lines_dialog.h"
+#include "editortools/recalc/recalc_dialog.h"
+#include "editortools/common/wait_cursor.h"
 
 namespace nm {
 

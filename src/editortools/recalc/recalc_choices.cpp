@@ -1,6 +1,6 @@
 // Options, undo snapshot and dialog choices of the recalculation commands;
 // see recalc_choices.h.
-#include "editortools/recalc_choices.h"
+#include "editortools/recalc/recalc_choices.h"
 
 #include "app/data_module.h"
 #include "estimatefile/undo_backup.h"

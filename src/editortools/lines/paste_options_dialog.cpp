@@ -1,5 +1,5 @@
 // The paste-options dialog; see paste_options_dialog.h.
-#include "editortools/paste_options_dialog.h"
+#include "editortools/lines/paste_options_dialog.h"
 
 #include "platform/messages.h"
 

@@ -1,7 +1,7 @@
 // The per-estimate calculation settings dialog; see calc_settings_dialog.h.
-#include "editortools/calc_settings_dialog.h"
+#include "editortools/recalc/calc_settings_dialog.h"
 
-#include "editortools/dialog_parts.h"
+#include "editortools/common/dialog_parts.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 // The customer and person information dialogs; see info_dialogs.h.
-#include "editortools/info_dialogs.h"
+#include "editortools/header/info_dialogs.h"
 
 #include "controls/db_edit.h"
 

@@ -1,7 +1,7 @@
 // The labour-rate selection dialog; see labour_rate_dialog.h.
-#include "editortools/labour_rate_dialog.h"
+#include "editortools/lines/labour_rate_dialog.h"
 
-#include "editortools/dialog_parts.h"
+#include "editortools/common/dialog_parts.h"
 #include "platform/db/table.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // Errors shown by the editor's dialogs; see shown_errors.h.
-#include "editortools/shown_errors.h"
+#include "editortools/common/shown_errors.h"
 
 #include "platform/errors.h"
 #include "platform/messages.h"

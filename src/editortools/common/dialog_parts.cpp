@@ -1,5 +1,5 @@
 // Parts of the editor's dialogs; see dialog_parts.h.
-#include "editortools/dialog_parts.h"
+#include "editortools/common/dialog_parts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

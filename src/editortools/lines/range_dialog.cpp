@@ -1,7 +1,7 @@
 // The range dialog TFrmHani1; see range_dialog.h.
-#include "editortools/range_dialog.h"
+#include "editortools/lines/range_dialog.h"
 
-#include "editortools/dialog_parts.h"
+#include "editortools/common/dialog_parts.h"
 #include "platform/messages.h"
 
 #include <QButtonGroup>

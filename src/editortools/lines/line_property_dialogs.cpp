@@ -1,5 +1,5 @@
 // The line property dialogs; see line_property_dialogs.h.
-#include "editortools/line_property_dialogs.h"
+#include "editortools/lines/line_property_dialogs.h"
 
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"
@@ -7,8 +7,8 @@
 #include "controls/data_source.h"
 #include "controls/db_combobox.h"
 #include "controls/db_edit.h"
-#include "editortools/formula_display.h"
-#include "editortools/shown_errors.h"
+#include "editortools/lines/formula_display.h"
+#include "editortools/common/shown_errors.h"
 #include "platform/messages.h"
 
 #include <QGridLayout>

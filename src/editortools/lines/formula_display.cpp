@@ -1,5 +1,5 @@
 // Readable formula texts; see formula_display.h.
-#include "editortools/formula_display.h"
+#include "editortools/lines/formula_display.h"
 
 #include <utility>
 
