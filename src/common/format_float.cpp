@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace nm {
 
@@ -85,17 +85,38 @@ QString GroupThousands(const QString& digits) {
     return out;
 }
 
-// |value| rounded half away from zero to `decimals`, as integer and
-// fraction digit strings.
+// |value| taken to 15 significant digits and rounded half away from zero
+// to `decimals` on those decimal digits, as integer and fraction digit
+// strings: 2.675 with two decimals gives 2.68, as the value is written, not
+// as its binary fraction happens to fall.
 void Digits(double value, int decimals, QString* integer, QString* fraction) {
-    const long double scaled = std::round(std::fabs(static_cast<long double>(value)) *
-                                          std::pow(10.0L, decimals));
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0Lf", scaled);
-    QString all = QString::fromLatin1(buffer);
-    if (all.size() <= decimals) all = QString(decimals - all.size() + 1, '0') + all;
-    *integer = all.left(all.size() - decimals);
-    *fraction = all.right(decimals);
+    const QString sci = QString::number(std::fabs(value), 'e', 14);
+    const int e = sci.indexOf('e');
+    QString digits = sci.left(e);
+    digits.remove('.');
+    const int exponent = sci.mid(e + 1).toInt();
+    const int keep = exponent + 1 + decimals;
+    QString kept;
+    if (keep >= 0) {
+        kept = digits.left(std::min<int>(keep, digits.size()));
+        const bool roundUp = keep < digits.size() && digits[keep] >= '5';
+        while (kept.size() < keep) kept += '0';
+        if (roundUp) {
+            int i = kept.size() - 1;
+            for (; i >= 0; --i) {
+                if (kept[i] != '9') {
+                    kept[i] = QChar(kept[i].unicode() + 1);
+                    break;
+                }
+                kept[i] = '0';
+            }
+            if (i < 0) kept.prepend('1');
+        }
+    }
+    // kept holds |value| times 10^decimals as a whole number.
+    while (kept.size() < decimals + 1) kept.prepend('0');
+    *integer = kept.left(kept.size() - decimals);
+    *fraction = kept.right(decimals);
 }
 
 QString FormatSection(const Section& s, double value) {

@@ -14,14 +14,10 @@ namespace {
 
 const QString kMisNo = QStringLiteral("fMisNo");
 
-bool editing(db::Table& t) {
-    return t.State() == db::DataSetState::Edit || t.State() == db::DataSetState::Insert;
-}
-
 // Cancels what a failed apply left unposted in the callers' cursors.
 void cancelPending(const LoadTargets& t) {
     for (db::Table* table : {&t.header, &t.lines, &t.items, &t.saveLog})
-        if (table->Active() && editing(*table)) table->Cancel();
+        if (table->Active() && table->Editing()) table->Cancel();
 }
 
 void appendHeader(const Nm8Content& c, const QString& key, const QString& fileName, db::Table& header) {

@@ -114,7 +114,7 @@ void LoadUndoFile(const QString& settingsFolder, const QString& key, db::Table& 
         transaction.Commit();
     } catch (...) {
         for (db::Table* t : {&header, &lines, &items})
-            if (t->Active() && (t->State() == db::DataSetState::Edit || t->State() == db::DataSetState::Insert))
+            if (t->Active() && t->Editing())
                 t->Cancel();
         throw;
     }

@@ -16,8 +16,6 @@
 
 namespace nm {
 
-using namespace nrp;
-
 namespace {
 
 // Millimetres to 0.1 mm, half away from zero.
@@ -76,45 +74,45 @@ private:
 };
 
 void NrpReader::Header(const LayoutRecord& r) {
-    page_.RepKind = ReportDigit(int(r.Int(header::ReportKind)));
-    if (const int left = Tenths(r.Real(header::LeftMargin))) page_.Qr0_Page_LeftMargin = left;
-    page_.Qr0_Page_TopMargin = Tenths(r.Real(header::TopMargin));
-    page_.PgSta = int(r.Int(header::PgSta));
-    page_.PgInt = int(r.Int(header::PgInt));
-    page_.PgPat = int(r.Int(header::PgPat));
-    page_.rSu1 = int(r.Int(header::rSu1));
-    page_.rSyo0 = int(r.Int(header::rSyo0));
-    page_.rSyousu = r.Int(header::rSyousu) != 0;
-    page_.rSu0 = int(r.Int(header::rSu0));
-    page_.rTan0 = int(r.Int(header::rTan0));
-    page_.rKin0 = int(r.Int(header::rKin0));
-    page_.rGyo1 = page_.PgGyo[1] = int(r.Int(header::Rows1));
+    page_.RepKind = ReportDigit(int(r.Int(nrp::header::ReportKind)));
+    if (const int left = Tenths(r.Real(nrp::header::LeftMargin))) page_.Qr0_Page_LeftMargin = left;
+    page_.Qr0_Page_TopMargin = Tenths(r.Real(nrp::header::TopMargin));
+    page_.PgSta = int(r.Int(nrp::header::PgSta));
+    page_.PgInt = int(r.Int(nrp::header::PgInt));
+    page_.PgPat = int(r.Int(nrp::header::PgPat));
+    page_.rSu1 = int(r.Int(nrp::header::rSu1));
+    page_.rSyo0 = int(r.Int(nrp::header::rSyo0));
+    page_.rSyousu = r.Int(nrp::header::rSyousu) != 0;
+    page_.rSu0 = int(r.Int(nrp::header::rSu0));
+    page_.rTan0 = int(r.Int(nrp::header::rTan0));
+    page_.rKin0 = int(r.Int(nrp::header::rKin0));
+    page_.rGyo1 = page_.PgGyo[1] = int(r.Int(nrp::header::Rows1));
     page_.HyosiSW = page_.PgGyo[1] == 0;
-    page_.rGyo2 = page_.PgGyo[2] = int(r.Int(header::Rows2));
-    const int row = Tenths(r.Real(header::RowHeight));
+    page_.rGyo2 = page_.PgGyo[2] = int(r.Int(nrp::header::Rows2));
+    const int row = Tenths(r.Real(nrp::header::RowHeight));
     page_.GyoHeight = page_.QRBand2_Size_Height = page_.Pg2DHeight = row;
     page_.PgDHeight[1] = page_.PgDHeight[2] = row;
-    page_.QRBand1_Size_Height = page_.PgHHeight[1] = Tenths(r.Real(header::HeadHeight1));
-    page_.Pg2Height = page_.PgHHeight[2] = Tenths(r.Real(header::HeadHeight2));
+    page_.QRBand1_Size_Height = page_.PgHHeight[1] = Tenths(r.Real(nrp::header::HeadHeight1));
+    page_.Pg2Height = page_.PgHHeight[2] = Tenths(r.Real(nrp::header::HeadHeight2));
     page_.PgCHeight[1] = page_.PgCHeight[2] = 0;
     const int top = page_.Qr0_Page_TopMargin;
     end1_ = top + page_.QRBand1_Size_Height + page_.rGyo1 * row;
     end2_ = top + page_.Pg2Height + page_.rGyo2 * row;
-    page_.rJiyoM1 = r.Text(header::rJiyoM1);
-    page_.rJiyoM2 = r.Text(header::rJiyoM2);
-    page_.rZenM1 = r.Text(header::rZenM1);
-    page_.HeadSW = ReportDigit(int(r.Int(header::HeadSW)));
-    page_.gTitle2 = r.Text(header::gTitle2);
+    page_.rJiyoM1 = r.Text(nrp::header::rJiyoM1);
+    page_.rJiyoM2 = r.Text(nrp::header::rJiyoM2);
+    page_.rZenM1 = r.Text(nrp::header::rZenM1);
+    page_.HeadSW = ReportDigit(int(r.Int(nrp::header::HeadSW)));
+    page_.gTitle2 = r.Text(nrp::header::gTitle2);
     // The user size is read only for a user-size paper code.
-    const int paper = int(r.Int(header::Paper));
+    const int paper = int(r.Int(nrp::header::Paper));
     const bool userSize = paper == 10;
-    SetPaperFromCode(page_, paper, userSize ? Tenths(r.Real(header::PageWidth)) : 0,
-                     userSize ? Tenths(r.Real(header::PageLength)) : 0);
-    page_.Version = int(r.Int(header::Version));
+    SetPaperFromCode(page_, paper, userSize ? Tenths(r.Real(nrp::header::PageWidth)) : 0,
+                     userSize ? Tenths(r.Real(nrp::header::PageLength)) : 0);
+    page_.Version = int(r.Int(nrp::header::Version));
 }
 
 void NrpReader::Shapes(const LayoutRecord& r) {
-    using namespace shapes;
+    using namespace nrp::shapes;
     for (int i = 0; i < kSlots; ++i) {
         const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
         if (band == 0) break;
@@ -130,7 +128,7 @@ void NrpReader::Shapes(const LayoutRecord& r) {
 }
 
 void NrpReader::Images(const LayoutRecord& r) {
-    using namespace images;
+    using namespace nrp::images;
     for (int i = 0; i < kSlots; ++i) {
         const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
         if (band == 0) break;
@@ -139,7 +137,7 @@ void NrpReader::Images(const LayoutRecord& r) {
         Place(image->Size, r, Left, Top, Width, Height, i);
         // The ".bmp" file of the stored name beside the layout, never a file
         // elsewhere.
-        const QString n = r.Text(images::Picture, i);
+        const QString n = r.Text(nrp::images::Picture, i);
         if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && !n.startsWith("..")) {
             QFile f(QDir(folder_).filePath(n + ".bmp"));
             if (f.open(QIODevice::ReadOnly)) image->LoadPicture(f.readAll());
@@ -150,20 +148,20 @@ void NrpReader::Images(const LayoutRecord& r) {
 }
 
 void NrpReader::Label(const LayoutRecord& r) {
-    using namespace label;
+    using namespace nrp::label;
     const int band = int(r.Int(Band)), layout = int(r.Int(Layout));
     auto* l = new TNMLabelEx(Panel(band));
     l->setObjectName(Next("LPr", band, layout));
     l->Transparent = true;
     l->SetCaption(r.Text(Caption));
-    l->SetFont(LayoutFontOf(r.Text(FontName), r.Int(FontSize), int(r.Int(label::FontStyle)), 0));
+    l->SetFont(LayoutFontOf(r.Text(FontName), r.Int(FontSize), int(r.Int(nrp::label::FontStyle)), 0));
     l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment), taCenter)));
     Place(l->Size, r, Left, Top, Width, Height, 0);
     Sort(band, int(r.Int(ZOrder)), l->objectName());
 }
 
 void NrpReader::Items(const LayoutRecord& r) {
-    using namespace items;
+    using namespace nrp::items;
     for (int i = 0; i < kSlots; ++i) {
         const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
         if (band == 0) break;
@@ -173,7 +171,7 @@ void NrpReader::Items(const LayoutRecord& r) {
         l->Transparent = true;
         l->SetCaption(" ");
         l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment, i), taCenter)));
-        l->SetFont(LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(items::FontStyle, i)), 0));
+        l->SetFont(LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(nrp::items::FontStyle, i)), 0));
         Place(l->Size, r, Left, Top, Width, Height, i);
         if (page_.Version < 200) {
             l->SetShowYen(DefaultShowYen(item));
@@ -192,7 +190,7 @@ void NrpReader::Items(const LayoutRecord& r) {
 }
 
 void NrpReader::LineGrids(const LayoutRecord& r) {
-    using namespace linegrids;
+    using namespace nrp::linegrids;
     for (int i = 0; i < kSlots; ++i) {
         const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
         if (band == 0) break;
@@ -277,9 +275,9 @@ void NrpReader::Run() {
         case 2:
         case 3:
             if (context_.estimatePrintKind == r.Kind()) {
-                itemTexts_[0] = r.Text(texts::Text1);
-                itemTexts_[1] = r.Text(texts::Text2);
-                itemTexts_[2] = r.Text(texts::Text3);
+                itemTexts_[0] = r.Text(nrp::texts::Text1);
+                itemTexts_[1] = r.Text(nrp::texts::Text2);
+                itemTexts_[2] = r.Text(nrp::texts::Text3);
             }
             break;
         case 4: Shapes(r); break;
@@ -287,7 +285,7 @@ void NrpReader::Run() {
         case 6: Label(r); break;
         case 7: Items(r); break;
         case 8: LineGrids(r); break;
-        case 9: page_.rRuiKu = int(r.Int(RuiKu)); break;
+        case 9: page_.rRuiKu = int(r.Int(nrp::RuiKu)); break;
         default: break;
         }
     }
@@ -299,7 +297,7 @@ void NrpReader::Run() {
 bool FileLoad(TLayoutForm& form, const QString& path, int fPixel, const LayoutLoadContext& context,
               QString* error) {
     LayoutFile file;
-    if (LayoutRecordSize(path) != kRecordSize) {
+    if (LayoutRecordSize(path) != nrp::kRecordSize) {
         if (error) *error = QStringLiteral("レイアウトファイルを開けません。\r\n%1").arg(path);
         return false;
     }

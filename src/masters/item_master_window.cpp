@@ -315,7 +315,7 @@ void TFrmHin::formClose() {
     RegSettings::SetHinPic(SpPic->isChecked());
     if (setWindow_) setWindow_->close();
     for (db::Table* t : {&TblHin, &TblHin2, &TblHsy, &TblFuku, &TblHme, &TblHik}) {
-        if (t->State() == db::DataSetState::Edit || t->State() == db::DataSetState::Insert) t->Cancel();
+        if (t->Editing()) t->Cancel();
         t->Close();
     }
     if (dbm_.TblHin.Active()) dbm_.TblHin.Refresh();

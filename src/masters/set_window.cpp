@@ -99,7 +99,7 @@ TFrmSet1::TFrmSet1(TFrmDbm& dbm, TFrmHin& editor)
 
 TFrmSet1::~TFrmSet1() {
     for (db::Table* t : {&TblSet2, &TblSet1}) {
-        if (t->State() == db::DataSetState::Edit || t->State() == db::DataSetState::Insert) t->Cancel();
+        if (t->Editing()) t->Cancel();
         t->Close();
     }
 }

@@ -25,7 +25,7 @@ struct Key {
 
 using Store = std::vector<Key>;
 
-bool sameName(const QString& a, const QString& b) {
+bool sameKeyName(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
@@ -35,9 +35,9 @@ QString normalizeKey(const QString& key) {
 }
 
 bool isAtOrBelow(const QString& path, const QString& key) {
-    return key.isEmpty() || sameName(path, key) ||
+    return key.isEmpty() || sameKeyName(path, key) ||
            (path.size() > key.size() && path.at(key.size()) == QLatin1Char('\\') &&
-            sameName(path.left(key.size()), key));
+            sameKeyName(path.left(key.size()), key));
 }
 
 QString& testStorePath() {
@@ -107,18 +107,18 @@ std::optional<Value> readValueLine(const QString& line) {
 
 Key* findKey(Store& store, const QString& path) {
     for (Key& key : store)
-        if (sameName(key.path, path)) return &key;
+        if (sameKeyName(key.path, path)) return &key;
     return nullptr;
 }
 
 Value* findValue(Key* key, const QString& name) {
     if (!key) return nullptr;
     for (Value& value : key->values)
-        if (sameName(value.name, name)) return &value;
+        if (sameKeyName(value.name, name)) return &value;
     return nullptr;
 }
 
-Store parse(const QString& text) {
+Store parseStore(const QString& text) {
     Store store;
     Key* current = nullptr;
     for (QString line : text.split(QLatin1Char('\n'))) {
@@ -140,7 +140,7 @@ Store parse(const QString& text) {
     return store;
 }
 
-Store load() { return parse(settings_file::readText(Registry::StorePath())); }
+Store load() { return parseStore(settings_file::readText(Registry::StorePath())); }
 
 // --- writing the file --------------------------------------------------------
 
@@ -182,7 +182,7 @@ QString serialize(const Store& store) {
 // Applies `change` to the stored keys; writes only when it reports a change.
 void update(const std::function<bool(Store&)>& change) {
     settings_file::rewrite(Registry::StorePath(), [&](const QString& old) -> std::optional<QString> {
-        Store store = parse(old);
+        Store store = parseStore(old);
         if (!change(store)) return std::nullopt;
         return serialize(store);
     });
@@ -268,7 +268,7 @@ void Registry::DeleteValue(const QString& key, const QString& name) {
         Key* k = findKey(store, path);
         if (!k) return false;
         const auto before = k->values.size();
-        std::erase_if(k->values, [&](const Value& v) { return sameName(v.name, name); });
+        std::erase_if(k->values, [&](const Value& v) { return sameKeyName(v.name, name); });
         return k->values.size() != before;
     });
 }

@@ -16,6 +16,7 @@
 #include "shell/splash_form.h"
 #include "shell/tool_icons.h"
 #include "shell/toolbar_table.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,6 @@ namespace {
 constexpr int kPanelWidths[5] = {600, 320, 80, 200, 50};
 constexpr int kButtonSize = 25;
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ TFrmMain::TFrmMain(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
     if (!services_.commands) services_.commands = &programCommands();
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(s(kMainCaption));
+    setWindowTitle(u(kMainCaption));
     QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
     f.setPixelSize(12);
     setFont(f);
@@ -140,49 +140,49 @@ void TFrmMain::installBuiltins() {
     builtins_["SpAutoClick"] = [this](const QString&) { SpAutoClick(); };
     for (const ForwardDef& f : forwardedCommands()) {
         const ToolButtonDef* button = findToolButton(f.button);
-        builtins_[s(button->handler)] = [this](const QString& sender) { forward(sender); };
+        builtins_[u(button->handler)] = [this](const QString& sender) { forward(sender); };
     }
 }
 
 void TFrmMain::buildMenus() {
     for (const MenuDef& def : mainMenus()) {
-        auto* m = new QMenu(s(def.caption), this);
-        m->setObjectName(s(def.component));
+        auto* m = new QMenu(u(def.caption), this);
+        m->setObjectName(u(def.component));
         m->setProperty("groupIndex", def.groupIndex);
         menus_[m->objectName()] = m;
         // Handlers registered since the last look count from now on.
         connect(m, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
-        const QString open = s(def.openHandler);
+        const QString open = u(def.openHandler);
         if (open == QStringLiteral("KR1Click"))
             connect(m, &QMenu::aboutToShow, this, [this] { KR1Click(); });
         else if (open == QStringLiteral("MnShowClick"))
             connect(m, &QMenu::aboutToShow, this, [this] { MnShowClick(); });
     }
     for (const MenuDef& def : mainMenus())
-        if (def.groupIndex >= 0 && !findMenuItem(def.component)) menuBar()->addMenu(menus_[s(def.component)]);
+        if (def.groupIndex >= 0 && !findMenuItem(def.component)) menuBar()->addMenu(menus_[u(def.component)]);
 
     for (const MenuItemDef& def : mainMenuItems()) {
-        QMenu* parentMenu = menus_[s(def.menu)];
+        QMenu* parentMenu = menus_[u(def.menu)];
         if (def.flags & MenuSeparator) {
             parentMenu->addSeparator();
             continue;
         }
-        const QString component = s(def.component);
+        const QString component = u(def.component);
         if (def.flags & MenuSubmenu) {
             QMenu* sub = menus_[component];
             parentMenu->addMenu(sub);
             continue;
         }
-        auto* a = new QAction(s(def.caption), this);
+        auto* a = new QAction(u(def.caption), this);
         a->setObjectName(component);
-        a->setProperty("handler", s(def.handler));
-        if (*def.shortcut) a->setShortcut(QKeySequence(s(def.shortcut)));
+        a->setProperty("handler", u(def.handler));
+        if (*def.shortcut) a->setShortcut(QKeySequence(u(def.shortcut)));
         // Check marks are set by the handlers, never by the click itself.
         a->setCheckable(def.flags & MenuCheckable);
         a->setChecked(def.flags & MenuChecked);
         if (def.flags & MenuDisabled) ruleEnabled_[component] = false;
         if (def.flags & MenuHidden) a->setVisible(false);
-        const QString menuName = s(def.menu);
+        const QString menuName = u(def.menu);
         connect(a, &QAction::triggered, this, [this, a, component, menuName] {
             if (a->isCheckable()) a->setChecked(!a->isChecked());  // undo Qt's own toggle
             // A shortcut reaches the item without opening its menu: the menu's
@@ -231,11 +231,11 @@ void TFrmMain::buildToolBars() {
             bar->addSeparator();
             continue;
         }
-        const QString component = s(def.component);
-        auto* a = new QAction(toolButtonIcon(def.toolbar, s(def.caption), iconSize), s(def.caption), this);
+        const QString component = u(def.component);
+        auto* a = new QAction(toolButtonIcon(def.toolbar, u(def.caption), iconSize), u(def.caption), this);
         a->setObjectName(component);
-        a->setProperty("handler", s(def.handler));
-        a->setToolTip(*def.hint ? s(def.hint) : s(def.caption));
+        a->setProperty("handler", u(def.handler));
+        a->setToolTip(*def.hint ? u(def.hint) : u(def.caption));
         a->setCheckable(def.flags & ToolCheck);
         // A check button changes state by itself; the handler reads it.
         connect(a, &QAction::triggered, this, [this, component] { dispatch(component); });
@@ -307,7 +307,7 @@ void TFrmMain::FormShow() {
     if (RegSettings::BarCaps()) runCommand(QStringLiteral("MnShowCap"));
     for (int n = 1; n <= kBandCount; ++n) {
         const int band = bandOfToolbar(coolBar_->bands(), n);
-        setChecked(s(toolbarMenuItem(n)), band >= 0 && coolBar_->bands()[band].visible);
+        setChecked(u(toolbarMenuItem(n)), band >= 0 && coolBar_->bands()[band].visible);
     }
 }
 
@@ -428,7 +428,7 @@ void TFrmMain::runCommand(const QString& component) {
     QAction* a = action(component);
     if (!a) return;
     // The item's menu takes its state first, as when the user opens it.
-    if (const MenuItemDef* def = findMenuItem(component.toUtf8().constData())) runOpeningHandler(s(def->menu));
+    if (const MenuItemDef* def = findMenuItem(component.toUtf8().constData())) runOpeningHandler(u(def->menu));
     applyEnabled(component);
     // Qt never enables a hidden item; invoked by name it runs its handler.
     if (!a->isVisible()) {
@@ -468,10 +468,10 @@ void TFrmMain::forward(const QString& button) {
         if (field != QStringLiteral("fKake")) return;
         break;
     case ForwardCondition::ClickPrintItem:
-        mis->clickMenuItem(s(f->estimateHandler));
+        mis->clickMenuItem(u(f->estimateHandler));
         return;
     }
-    mis->runHandler(s(f->estimateHandler), s(f->sender), button);
+    mis->runHandler(u(f->estimateHandler), u(f->sender), button);
 }
 
 void TFrmMain::SpBtnInit() {
@@ -549,7 +549,7 @@ void TFrmMain::SpAutoClick() {
 void TFrmMain::SBStndClick(const QString& item) {
     int toolbar = 0;
     for (int n = 1; n <= kBandCount; ++n)
-        if (item == s(toolbarMenuItem(n))) toolbar = n;
+        if (item == u(toolbarMenuItem(n))) toolbar = n;
     if (toolbar == 0) return;
     const BandLayout before = coolBar_->bands();
     BandLayout bands = before;
@@ -622,7 +622,7 @@ void TFrmMain::MnAutoGClick() {
 void TFrmMain::MnInitClick() {
     if (isChecked(QStringLiteral("MnShowCap"))) runCommand(QStringLiteral("MnShowCap"));
     coolBar_->setBands(standardBandLayout());
-    for (int n = 1; n <= kBandCount; ++n) setChecked(s(toolbarMenuItem(n)), true);
+    for (int n = 1; n <= kBandCount; ++n) setChecked(u(toolbarMenuItem(n)), true);
     // The guide windows return to their default places and the material
     // summary grids to their design columns.
     deleteMaterialSummaryLayouts(services_.settingsFolder ? services_.settingsFolder() : QString());

@@ -128,4 +128,9 @@ bool WalkGuard::Contains(int kouNo) const {
     return trackable(kouNo) && !seen_.empty() && seen_[static_cast<size_t>(kouNo + kKouOffset)];
 }
 
+bool IsPercentUnit(db::Table& line) {
+    const QString unit = Fld(line, "fTani").AsString().trimmed();
+    return unit == QStringLiteral("%") || unit == QStringLiteral("％");
+}
+
 }  // namespace nm

@@ -61,6 +61,20 @@ inline bool CountsInTaxBase(int kind) { return kind >= 0 && kind < kKindTax; }
 
 inline bool IsCallCode(int code) { return code <= kMaxCallCode; }
 
+// Item kinds from this code up are the expense categories (諸経費).
+inline constexpr int kExpenseKindStart = 9900;
+
+// Index names of the detail table the routines walk: by estimate, and by
+// estimate and construction item.
+inline const QString kKey1 = QStringLiteral("fMisNo");
+inline const QString kKeyItem = QStringLiteral("fMisNo;fKouNo");
+
+// The unit of a lump-sum line.
+inline const QString kLumpUnit = QStringLiteral("式");
+
+// The line's unit is "%" or "％": its amounts are a percentage.
+bool IsPercentUnit(db::Table& line);
+
 // The line code of fHinCD as an integer; kOrdinaryCode when the text is
 // empty or not a whole number.
 int LineCode(const db::Field& hinCD);

@@ -32,7 +32,6 @@ constexpr std::array<RangeTarget, 14> kRangeOrder = {{
     {9, "fEKei", "fEGen"},    {10, "fEKei", "fEGen"},
 }};
 
-constexpr int kExpenseKindStart = 9900;
 
 void put(db::Table& line, const char* name, double value) {
     line.FieldByName(QString::fromLatin1(name)).SetAsFloat(value);

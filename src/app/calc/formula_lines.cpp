@@ -23,7 +23,6 @@ const QString kMsgZeroDivideFormula = QStringLiteral("0 による除算.");
 const QString kMsgSelectLabourRate =
     QStringLiteral("設定された式に選択歩掛があります。歩掛を選択してください。");
 
-constexpr int kExpenseKindStart = 9900;
 // Line number bound of a called item's walk: its lines below 9999.
 constexpr int kCalledItemLines = 9999;
 
@@ -281,11 +280,6 @@ void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo
 
 namespace {
 
-bool isPercentUnit(db::Table& line) {
-    const QString unit = line.FieldByName(QStringLiteral("fTani")).AsString().trimmed();
-    return unit == QStringLiteral("%") || unit == QStringLiteral("％");
-}
-
 // Amounts of a formula line from its new unit values.
 void lineAmounts(const EstimateContext& ctx, db::Table& line) {
     auto field = [&](const char* name) -> db::Field& { return line.FieldByName(QString::fromLatin1(name)); };
@@ -303,7 +297,7 @@ void lineAmounts(const EstimateContext& ctx, db::Table& line) {
     } else if (hasQ) {
         field("fGen").SetAsFloat(RoundWhole(ctx.kinHa, q * Num(line, "fMGen")));
     }
-    if (ctx.taniPer == 1 && isPercentUnit(line)) {
+    if (ctx.taniPer == 1 && IsPercentUnit(line)) {
         for (const char* name : {"fKin", "fSouKin", "fTeiKin", "fGen"})
             field(name).SetAsFloat(RoundWhole(ctx.kinHa, Num(line, name) / 100));
     }

@@ -17,7 +17,6 @@ namespace nm {
 
 namespace {
 
-const QString kKey1 = QStringLiteral("fMisNo");
 
 // KeiSikiPageCalc's switch for a full recalculation: every formula line of
 // kinds 2 and 3 is recomputed, not only the automatic ones.

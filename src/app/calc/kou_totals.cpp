@@ -12,9 +12,7 @@ namespace nm {
 
 namespace {
 
-const QString kKey1 = QStringLiteral("fMisNo");
 const QString kKeyCall = QStringLiteral("fMisNo;fHinCD");
-const QString kKeyItem = QStringLiteral("fMisNo;fKouNo");
 
 // Payments of a call line: a currency value kept in the text column fTanStr;
 // an empty column counts as 0.

@@ -11,8 +11,6 @@ namespace nm {
 
 namespace {
 
-const QString kKey1 = QStringLiteral("fMisNo");
-const QString kKeyItem = QStringLiteral("fMisNo;fKouNo");
 
 // Stores the value when the field does not hold it yet; true when it did
 // not (the caller then posts).

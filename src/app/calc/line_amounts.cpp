@@ -16,18 +16,12 @@ namespace nm {
 
 namespace {
 
-const QString kKey1 = QStringLiteral("fMisNo");
 
 // Letters of the labour-rate columns 1-5.
 constexpr std::array<char16_t, 5> kColumnLetters = {u'C', u'D', u'Q', u'R', u'S'};
 
 // The amount fields that a per-cent unit divides by 100.
 constexpr std::array<const char*, 4> kPercentFields = {"fKin", "fSouKin", "fTeiKin", "fGen"};
-
-bool isPercentUnit(db::Table& line) {
-    const QString unit = Fld(line, "fTani").AsString().trimmed();
-    return unit == QStringLiteral("%") || unit == QStringLiteral("％");
-}
 
 }  // namespace
 
@@ -72,7 +66,7 @@ void LineAmounts::MeiKinCalc(db::Table& line) {
         RoundWhole(mode, ctx_.gSyori == 1 ? c * g : q * c),
     };
     // The division acts on the rounded amounts, which are rounded again.
-    if (ctx_.taniPer == 1 && !IsCallCode(code) && isPercentUnit(line))
+    if (ctx_.taniPer == 1 && !IsCallCode(code) && IsPercentUnit(line))
         for (double& a : amounts) a = RoundWhole(mode, a / 100);
     // All four fit their columns or none is stored.
     for (size_t i = 0; i < amounts.size(); ++i)

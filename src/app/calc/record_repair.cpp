@@ -13,8 +13,6 @@ namespace nm {
 
 namespace {
 
-const QString kKey1 = QStringLiteral("fMisNo");
-const QString kKeyItem = QStringLiteral("fMisNo;fKouNo");
 
 // Item kinds from this code on are expenses, which carry no material.
 constexpr int kFirstExpenseKind = 9900;
@@ -49,16 +47,11 @@ void postIfEditing(db::Table& t) {
     if (t.State() != db::DataSetState::Browse) t.Post();
 }
 
-bool isNumeric(db::FieldType type) {
-    return type == db::FieldType::Short || type == db::FieldType::Long ||
-           type == db::FieldType::Number || type == db::FieldType::Money;
-}
-
 // Empty numeric fields of the current row := 0, except those named in
 // `keep`; the row is edited only when it has one.
 void zeroEmptyNumbers(db::Table& t, std::initializer_list<const char*> keep) {
     for (db::Field* f : t.Fields()) {
-        if (!isNumeric(f->DataType()) || !f->IsNull()) continue;
+        if (!db::IsNumericType(f->DataType()) || !f->IsNull()) continue;
         bool kept = false;
         for (const char* name : keep) kept = kept || f->FieldName() == QLatin1String(name);
         if (kept) continue;

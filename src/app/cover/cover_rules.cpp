@@ -3,6 +3,7 @@
 
 #include "common/formula.h"
 #include "platform/cp932.h"
+#include "platform/utf8_text.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -13,7 +14,6 @@ namespace nm::cover {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const std::map<QString, std::vector<const char*>>& codeNames() {
     static const std::map<QString, std::vector<const char*>> names = {

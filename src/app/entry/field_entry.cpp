@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QLocale>
 #include <cmath>
@@ -19,10 +20,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-bool is(const db::Field& f, const char* name) { return f.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 int kindOf(db::Table& line) { return line.FieldByName("fGyoKu").AsInteger(); }
 int codeOf(db::Table& line) { return LineCode(line.FieldByName("fHinCD")); }
@@ -49,7 +46,7 @@ std::optional<double> formulaValue(const QString& typed, const db::Field& f, boo
     QString t = typed;
     if (removeCommas) DelComma(t);
     if (CheckSiki(t) != 0) {
-        showError(labelOf(ctx, f) + s("入力の誤り"));
+        showError(labelOf(ctx, f) + u("入力の誤り"));
         return std::nullopt;
     }
     QString expression = t;
@@ -105,32 +102,32 @@ bool CheckMeiEdit(bool tableForm, int kind, int code, const QString& field) {
     switch (kind) {
     case kKindTax:
     case kKindSubtotal: return false;
-    case kKindRemark: return !is(field, "fHatCD");
-    case kKindPriceText: return !is(field, "fMGen");
-    case kKindNormal: return !(IsCallCode(code) || is(field, "fKin"));
+    case kKindRemark: return !db::SameFieldName(field, "fHatCD");
+    case kKindPriceText: return !db::SameFieldName(field, "fMGen");
+    case kKindNormal: return !(IsCallCode(code) || db::SameFieldName(field, "fKin"));
     default: return true;
     }
 }
 
 bool PassesOverColumn(const QString& field, bool readOnly, bool tableForm, int kouFLG, int kind) {
-    if (readOnly || is(field, "fGyoNo")) return true;
+    if (readOnly || db::SameFieldName(field, "fGyoNo")) return true;
     if (!tableForm && kouFLG == 0) {
         static const char* const callLine[] = {"fMTan", "fMGen", "fKake", "fHinban", "fHinsyu",
                                                "fHatCD", "fHatMei", "fRitsu1", "fRitsu2", "fHokyu",
                                                "fMasTan", "fMasGen", "fTeiTan"};
         for (const char* n : callLine)
-            if (is(field, n)) return true;
+            if (db::SameFieldName(field, n)) return true;
         if (field.contains(QLatin1String("fMKake"), Qt::CaseInsensitive) ||
             field.contains(QLatin1String("fKaMei"), Qt::CaseInsensitive))
             return true;
     }
     if (!tableForm && (kind == kKindTax || kind == kKindSubtotal)) {
-        if (!(is(field, "fHinCD") || is(field, "fMei") || is(field, "fMSu") || is(field, "fBikou") ||
-              is(field, "fBikou2")))
+        if (!(db::SameFieldName(field, "fHinCD") || db::SameFieldName(field, "fMei") || db::SameFieldName(field, "fMSu") || db::SameFieldName(field, "fBikou") ||
+              db::SameFieldName(field, "fBikou2")))
             return true;
     }
-    if (!tableForm && kind == kKindPriceText && (is(field, "fMGen") || is(field, "fTeiTan"))) return true;
-    return is(field, "fKin") && kind != kKindPriceText;
+    if (!tableForm && kind == kKindPriceText && (db::SameFieldName(field, "fMGen") || db::SameFieldName(field, "fTeiTan"))) return true;
+    return db::SameFieldName(field, "fKin") && kind != kKindPriceText;
 }
 
 LineRange FitRangeAroundLine(int first, int last, int p) {
@@ -150,8 +147,8 @@ EntryResult SetQuantityText(db::Table& line, db::Field& field, const QString& te
         const std::optional<double> v = formulaValue(text, field, true, ctx);
         if (!v) return EntryResult::Held;
         if (*v < -999999.999 || *v > 999999.999) {
-            showError(s("項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
-                      s(" は6桁以内（少数点以下最大3桁）で入力してください"));
+            showError(u("項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
+                      u(" は6桁以内（少数点以下最大3桁）で入力してください"));
             return EntryResult::Held;
         }
         field.SetAsString(numberText(roundHalfUp(*v, 3)));
@@ -170,11 +167,11 @@ EntryResult SetQuantityText(db::Table& line, db::Field& field, const QString& te
 
 EntryResult SetPriceText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
     if (!allowed(line, field, ctx)) return EntryResult::Ignored;
-    const bool unitPrice = is(field, "fMTan");
+    const bool unitPrice = db::SameFieldName(field, "fMTan");
     if (kindOf(line) == kKindPriceText) {
         // The price or amount shown as words ("見積", "別途").
         if (cp932::byteLength(text) > 12) {
-            showWarning(s("\r\n漢字６文字以内で入力してください"));
+            showWarning(u("\r\n漢字６文字以内で入力してください"));
             return EntryResult::Abandoned;
         }
         line.FieldByName(unitPrice ? "fTanStr" : "fKinStr").SetAsString(text);
@@ -191,8 +188,8 @@ EntryResult SetPriceText(db::Table& line, db::Field& field, const QString& text,
     const std::optional<double> v = formulaValue(text, field, true, ctx);
     if (!v) return EntryResult::Held;
     if (*v < -9999999999.9 || *v > 9999999999.9) {
-        showError(s("項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
-                  s(" は10桁以内（少数点以下最大1桁）で入力してください"));
+        showError(u("項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
+                  u(" は10桁以内（少数点以下最大1桁）で入力してください"));
         return EntryResult::Held;
     }
     const double value = roundHalfUp(*v, 1);
@@ -256,8 +253,8 @@ EntryResult SetHinsyuText(db::Table& line, db::Field& field, const QString& text
     const bool special = kind == kKindTax || kind == kKindSubtotal || kind == kKindRemark ||
                          kind == kKindHeading || kind == kKindPayment;
     if (!(n == 0 && special) && (n < 100 || n > 9999)) {
-        showError(s("\r\n項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
-                  s(" は 100 から 9999 の範囲が許されます"));
+        showError(u("\r\n項目 '") + labelOf(ctx, field) + QLatin1Char('\'') +
+                  u(" は 100 から 9999 の範囲が許されます"));
         return EntryResult::Abandoned;
     }
     field.SetAsInteger(n);
@@ -318,11 +315,11 @@ EntryResult SetHatCDText(db::Table& line, db::Field& field, const QString& text,
     }
     const int code = wholeNumber(text);
     if (code > 999) {
-        showError(s("\r\n項目 '") + labelOf(ctx, field) + QLatin1Char('\'') + s(" は 0 から 999 の範囲が許されます"));
+        showError(u("\r\n項目 '") + labelOf(ctx, field) + QLatin1Char('\'') + u(" は 0 から 999 の範囲が許されます"));
         return EntryResult::Abandoned;
     }
     if (!withMasterRow(ctx, "M6HAT.db", code, [](db::Table&) {})) {
-        showError(s("発注先コードがありません！"));
+        showError(u("発注先コードがありません！"));
         return EntryResult::Abandoned;
     }
     field.SetAsInteger(code);
@@ -335,26 +332,26 @@ EntryResult SetPlainText(db::Table& line, db::Field& field, const QString& text,
         field.Clear();
     else
         field.SetAsString(text);
-    const bool masterValue = is(field, "fMasTan") || is(field, "fMasGen") || is(field, "fRitsu1") ||
-                             is(field, "fRitsu2") || is(field, "fHokyu") ||
+    const bool masterValue = db::SameFieldName(field, "fMasTan") || db::SameFieldName(field, "fMasGen") || db::SameFieldName(field, "fRitsu1") ||
+                             db::SameFieldName(field, "fRitsu2") || db::SameFieldName(field, "fHokyu") ||
                              field.FieldName().startsWith(QLatin1String("fMKake"), Qt::CaseInsensitive);
     if (masterValue) compositeFollow(line, ctx);
     return EntryResult::Stored;
 }
 
 SetTextRoutine SetTextRoutineFor(const QString& f) {
-    if (is(f, "fMSu") || is(f, "fGSu")) return &SetQuantityText;
-    if (is(f, "fMTan") || is(f, "fMGen") || is(f, "fKin") || is(f, "fTeiTan")) return &SetPriceText;
-    if (is(f, "fKake")) return &SetKakeText;
-    if (is(f, "fKake1")) return &SetKake1Text;
-    if (is(f, "fSouTan")) return &SetSouTanText;
-    if (is(f, "fHinsyu")) return &SetHinsyuText;
-    if (is(f, "fTani")) return &SetTaniText;
-    if (is(f, "fMei")) return &SetMeiText;
-    if (is(f, "fHatCD")) return &SetHatCDText;
+    if (db::SameFieldName(f, "fMSu") || db::SameFieldName(f, "fGSu")) return &SetQuantityText;
+    if (db::SameFieldName(f, "fMTan") || db::SameFieldName(f, "fMGen") || db::SameFieldName(f, "fKin") || db::SameFieldName(f, "fTeiTan")) return &SetPriceText;
+    if (db::SameFieldName(f, "fKake")) return &SetKakeText;
+    if (db::SameFieldName(f, "fKake1")) return &SetKake1Text;
+    if (db::SameFieldName(f, "fSouTan")) return &SetSouTanText;
+    if (db::SameFieldName(f, "fHinsyu")) return &SetHinsyuText;
+    if (db::SameFieldName(f, "fTani")) return &SetTaniText;
+    if (db::SameFieldName(f, "fMei")) return &SetMeiText;
+    if (db::SameFieldName(f, "fHatCD")) return &SetHatCDText;
     static const char* const plain[] = {"fHinban", "fMasTan", "fMasGen", "fRitsu1", "fRitsu2", "fHokyu", "fDate"};
     for (const char* n : plain)
-        if (is(f, n)) return &SetPlainText;
+        if (db::SameFieldName(f, n)) return &SetPlainText;
     if (f.startsWith(QLatin1String("fKaMei"), Qt::CaseInsensitive) ||
         f.startsWith(QLatin1String("fMKake"), Qt::CaseInsensitive))
         return &SetPlainText;
@@ -372,8 +369,8 @@ void ValidateKake(db::Table& line) { BuKinCalc(line); }
 
 void ValidateTani(db::Table& line, const FieldEntryContext& ctx) {
     const QString unit = line.FieldByName("fTani").AsString().trimmed();
-    if (ctx.calc.taniPer == 1 && (unit == QLatin1String("%") || unit == s("％")) && IsCallCode(codeOf(line)))
-        showWarning(s("工事項目行の単位に％を指定しても金額はパーセント計算されません。"));
+    if (ctx.calc.taniPer == 1 && (unit == QLatin1String("%") || unit == u("％")) && IsCallCode(codeOf(line)))
+        showWarning(u("工事項目行の単位に％を指定しても金額はパーセント計算されません。"));
     if (ctx.dbm) MeiKinCalc(*ctx.dbm, ctx.calc, ctx.misNo, line);
 }
 
@@ -401,21 +398,21 @@ QString LineFieldDisplay(db::Table& record, const db::Field& f) {
         return ok ? GroupedNumber(v, decimals) : t;
     };
     const bool subtotalOrTax = kind == kKindTax || kind == kKindSubtotal;
-    if (is(f, "fMSu")) {
+    if (db::SameFieldName(f, "fMSu")) {
         if (f.IsNull()) return {};
-        if (subtotalOrTax) return f.AsString() + s("～") + record.FieldByName("fGSu").AsString() + s("行");
+        if (subtotalOrTax) return f.AsString() + u("～") + record.FieldByName("fGSu").AsString() + u("行");
         return numericText(3);
     }
-    if (is(f, "fGSu")) return subtotalOrTax ? QString() : numericText(3);
-    if (is(f, "fMTan") || is(f, "fMGen") || is(f, "fKin") || is(f, "fTeiTan")) {
+    if (db::SameFieldName(f, "fGSu")) return subtotalOrTax ? QString() : numericText(3);
+    if (db::SameFieldName(f, "fMTan") || db::SameFieldName(f, "fMGen") || db::SameFieldName(f, "fKin") || db::SameFieldName(f, "fTeiTan")) {
         if (kind == kKindPriceText) {
-            if (is(f, "fMTan")) return record.FieldByName("fTanStr").AsString();
-            if (is(f, "fKin")) return record.FieldByName("fKinStr").AsString();
+            if (db::SameFieldName(f, "fMTan")) return record.FieldByName("fTanStr").AsString();
+            if (db::SameFieldName(f, "fKin")) return record.FieldByName("fKinStr").AsString();
             return {};
         }
         return numericText(1);
     }
-    const bool master = is(f, "fMasTan") || is(f, "fMasGen");
+    const bool master = db::SameFieldName(f, "fMasTan") || db::SameFieldName(f, "fMasGen");
     const bool rate = f.FieldName().startsWith(QLatin1String("fMKake"), Qt::CaseInsensitive);
     if (master || rate) {
         if (IsCallCode(codeOf(record)) || kind == kKindTax) return {};
@@ -424,7 +421,7 @@ QString LineFieldDisplay(db::Table& record, const db::Field& f) {
         if (master) return GroupedNumber(v, 1);
         return QString::number(v, 'f', 4);
     }
-    if (is(f, "fImage")) return f.IsNull() || f.AsBytes().isEmpty() ? QString() : s("○");
+    if (db::SameFieldName(f, "fImage")) return f.IsNull() || f.AsBytes().isEmpty() ? QString() : u("○");
     return f.AsString();
 }
 

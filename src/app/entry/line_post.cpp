@@ -17,14 +17,9 @@ namespace nm {
 
 namespace {
 
-bool isNumeric(db::FieldType t) {
-    return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::Number ||
-           t == db::FieldType::Money;
-}
-
 void zeroNulls(db::Table& t) {
     for (db::Field* field : t.Fields())
-        if (isNumeric(field->DataType()) && field->IsNull()) field->SetAsInteger(0);
+        if (db::IsNumericType(field->DataType()) && field->IsNull()) field->SetAsInteger(0);
 }
 
 }  // namespace

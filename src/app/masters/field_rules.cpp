@@ -9,12 +9,6 @@ namespace nm {
 
 namespace {
 
-bool isNumber(db::FieldType type) {
-    using db::FieldType;
-    return type == FieldType::Short || type == FieldType::Long || type == FieldType::Number ||
-           type == FieldType::Money;
-}
-
 [[noreturn]] void refuse(const QString& message) {
     showError(message);
     throw Abort();
@@ -52,7 +46,7 @@ QString RangeMessage(const FieldRule& rule, const QString& value) {
 void ApplyFieldRules(db::Table& table, const FieldRules& rules) {
     for (const FieldRule& rule : rules) {
         db::Field* field = table.FindField(rule.field);
-        if (!field || !isNumber(field->DataType())) continue;
+        if (!field || !db::IsNumericType(field->DataType())) continue;
         field->OnSetText = [rule](db::Field& f, const QString& typed) {
             const QString text = typed.trimmed().remove(QLatin1Char(','));
             if (text.isEmpty()) {

@@ -3,6 +3,7 @@
 // proposed for a new row and the search by code or item number.
 #pragma once
 
+#include "app/item_code_limits.h"
 #include "platform/db/table.h"
 
 #include <QString>
@@ -10,9 +11,6 @@
 #include <optional>
 
 namespace nm {
-
-inline constexpr int kFirstItemCode = 1001;
-inline constexpr int kLastItemCode = 90999;
 
 struct CodeLimits {
     int low = kFirstItemCode;

@@ -16,7 +16,6 @@ namespace {
 constexpr int kFirstAutoCode = 1000;
 constexpr int kLastAutoCode = 89999;
 const QString kDittoUnit = QStringLiteral("〃");
-const QString kLumpUnit = QStringLiteral("式");
 
 // Copies a line field into an item field when the two differ (texts as
 // texts, numbers as numbers; an empty value counts as "" or 0).

@@ -20,7 +20,6 @@ const QString kMsgSetWithoutComponents =
 
 namespace {
 
-const QString kLumpUnit = QStringLiteral("式");
 
 struct SetRow {
     int component = 0;
@@ -64,10 +63,6 @@ private:
     db::Table& t_;
     std::function<void(db::Table&)> afterPost_, afterInsert_, afterCancel_;
 };
-
-bool isEditing(const db::Table& t) {
-    return t.State() == db::DataSetState::Edit || t.State() == db::DataSetState::Insert;
-}
 
 // Lines numbered from `from` on of item kouNo move down by n, the last one
 // first so that no number is taken twice.
@@ -145,7 +140,7 @@ int ExpandSetHin(TFrmDbm& dbm, EstimateContext& ctx, const SetExpansionTarget& t
         if (!hin.FindKey({row.component})) continue;
         const double b = row.fromMaster ? Num(hin, "fHinSu1") : row.multiplier;
         const double factor = count * b;
-        if (!isEditing(lines)) {
+        if (!lines.Editing()) {
             lines.Append();
             Fld(lines, "fMisNo").SetAsString(target.misNo);
             Fld(lines, "fKouNo").SetAsInteger(k);

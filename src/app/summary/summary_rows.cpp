@@ -24,7 +24,6 @@ namespace {
 using namespace summary_col;
 
 constexpr int kExpenseMajor = 99;
-constexpr int kExpenseKindStart = 9900;
 constexpr int kEndCategory = 9;  // the category after the last line
 
 const QString kKindTotal = QStringLiteral("小　分　類  計");

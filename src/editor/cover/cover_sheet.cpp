@@ -13,6 +13,7 @@
 #include "editortools/header/info_dialogs.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -26,7 +27,6 @@ namespace nm {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Hint number and whether the field has a guide table, by control.
 struct EntryHint {
@@ -457,8 +457,7 @@ void CoverSheet::TblKenBeforePost() {
     header("fWa1").SetAsInteger(drv ? drv->FieldByName("fWa").AsInteger() : 0);
     for (db::Field* f : w_.TblKen.Fields()) {
         const db::FieldType type = f->DataType();
-        const bool numeric = type == db::FieldType::Short || type == db::FieldType::Long ||
-                             type == db::FieldType::Number || type == db::FieldType::Money;
+        const bool numeric = db::IsNumericType(type);
         const QString& name = f->FieldName();
         if (!numeric || !f->IsNull() || name == QLatin1String("fPrtColor1") || name == QLatin1String("fPrtColor2"))
             continue;

@@ -15,14 +15,6 @@
 
 namespace nm {
 
-namespace {
-
-bool editing(const db::Table& t) {
-    return t.State() == db::DataSetState::Edit || t.State() == db::DataSetState::Insert;
-}
-
-}  // namespace
-
 void CoverSheet::installMemoPages() {
     db::Table& mem = w_.TblMem;
     mem.AfterEdit = [this](db::Table&) { w_.SaveFlg = true; };
@@ -46,7 +38,7 @@ void CoverSheet::installMemoPages() {
 }
 
 void CoverSheet::TabCtl1Changing() {
-    if (editing(w_.TblMem)) w_.DsrMem.Post();
+    if (w_.TblMem.Editing()) w_.DsrMem.Post();
 }
 
 void CoverSheet::TabCtl1Change(int page) {
@@ -67,7 +59,7 @@ void CoverSheet::showMemoText() {
     QString text;
     if (mem.Active()) {
         const int page = w_.TabCtl1->currentIndex();
-        if (editing(mem)) {
+        if (mem.Editing()) {
             if (mem.FieldByName("fPage").AsInteger() == page) text = mem.FieldByName("fMemo").AsString();
         } else if (mem.Locate(QStringLiteral("fMisNo;fPage"), {w_.Name(), page})) {
             text = mem.FieldByName("fMemo").AsString();
@@ -86,7 +78,7 @@ void CoverSheet::memoTextEdited() {
         db::Table& mem = w_.TblMem;
         if (!mem.Active()) return;
         const int page = w_.TabCtl1->currentIndex();
-        if (!editing(mem)) {
+        if (!mem.Editing()) {
             if (mem.Locate(QStringLiteral("fMisNo;fPage"), {w_.Name(), page})) {
                 mem.Edit();
             } else {

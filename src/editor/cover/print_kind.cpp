@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/registry_settings.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -21,7 +22,6 @@ namespace nm {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString documentTitle(int kind) {
     switch (kind) {

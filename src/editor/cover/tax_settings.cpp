@@ -14,6 +14,7 @@
 #include "editortools/recalc/calc_settings_dialog.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,6 @@ namespace nm {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool sameField(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 

@@ -11,6 +11,7 @@
 #include "estimatefile/undo_backup.h"
 #include "platform/ini_settings.h"
 #include "platform/registry_settings.h"
+#include "platform/utf8_text.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,13 +23,6 @@ namespace {
 
 int gUntitled = 0;
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-bool isNumeric(const db::Field& f) {
-    const db::FieldType t = f.DataType();
-    return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::Number ||
-           t == db::FieldType::Money;
-}
 
 QStringList conditionNames(TFrmDbm& dbm) {
     db::Table& jme = dbm.TblJMe;
@@ -48,7 +42,7 @@ QStringList conditionNames(TFrmDbm& dbm) {
 }  // namespace
 
 QStringList defaultConditionNames() {
-    return {s("工事名"), s("工事場所"), s("有効期限"), s("備  考"), s("概　要"), s("支払条件")};
+    return {u("工事名"), u("工事場所"), u("有効期限"), u("備  考"), u("概　要"), u("支払条件")};
 }
 
 int untitledCounter() { return gUntitled; }
@@ -85,7 +79,7 @@ void appendNewHeader(TFrmDbm& dbm, const QString& key, const QDate& today) {
     set("fTRitsu", 100);
     set("fHasu", 1);
     set("fKeiCD", QStringLiteral("1"));
-    set("fKeisyo", s("御中"));
+    set("fKeisyo", u("御中"));
     set("fZSyori", text("fZSyori"));
     set("fZRitsu", number("fZRitsu"));
     set("fZHasu", text("fZHasu"));
@@ -108,7 +102,7 @@ void appendNewHeader(TFrmDbm& dbm, const QString& key, const QDate& today) {
     for (db::Field* f : ken.Fields()) {
         const QString name = f->FieldName();
         if (name == QLatin1String("fPrtColor1") || name == QLatin1String("fPrtColor2")) continue;
-        if (isNumeric(*f) && f->IsNull()) f->SetAsInteger(0);
+        if (db::IsNumericType(f->DataType()) && f->IsNull()) f->SetAsInteger(0);
     }
     ken.Post();
 }
@@ -134,7 +128,7 @@ TFrmMis* New1Click() {
     TFrmMis* w = placeNewEstimateWindow(main);
     const QString key = w->Name();
     w->showPage(kPageCover);
-    const QString caption = s("無題") + QString::number(gUntitled + 1);
+    const QString caption = u("無題") + QString::number(gUntitled + 1);
     w->setWindowTitle(caption);
     w->BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
 

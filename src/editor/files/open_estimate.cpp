@@ -16,6 +16,7 @@
 #include "estimatefile/nm8_reader.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +32,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::map<QString, EstimateReader>& readers() {
     static std::map<QString, EstimateReader> table = {
@@ -65,12 +65,6 @@ void openTable(db::Table& t) {
     if (!t.Active()) t.Open();
 }
 
-bool isNumeric(const db::Field& f) {
-    const db::FieldType t = f.DataType();
-    return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::Number ||
-           t == db::FieldType::Money;
-}
-
 bool header(TFrmDbm& dbm, const QString& key) {
     ReopenOnIndex(dbm.TblKen, {});
     return dbm.TblKen.FindKey({key});
@@ -86,7 +80,7 @@ void addRootItem(TFrmDbm& dbm, const QString& key) {
     dbm.TblKbn.FieldByName("fFLG").SetAsInteger(1);
     dbm.TblKbn.FieldByName("fOKouNo").SetAsInteger(0);
     for (db::Field* f : dbm.TblKbn.Fields())
-        if (isNumeric(*f) && f->IsNull()) f->SetAsInteger(0);
+        if (db::IsNumericType(f->DataType()) && f->IsNull()) f->SetAsInteger(0);
     dbm.TblKbn.Post();
 }
 
@@ -200,7 +194,7 @@ void askTaxRate(TFrmDbm& dbm, TFrmMis& w) {
     const int rate = drv.FieldByName("fZRitsu").AsInteger();
     if (rate == w.TblKen.FieldByName("fZRitsu").AsInteger()) return;
     messages().beep();
-    if (showMessage(s("\r\n消費税率が現在の値と違います。消費税率を変更しますか？"), MsgIcon::Question,
+    if (showMessage(u("\r\n消費税率が現在の値と違います。消費税率を変更しますか？"), MsgIcon::Question,
                     MsgButtons::YesNo) != MsgResult::Yes)
         return;
     w.DsrKen.Edit();
@@ -217,7 +211,7 @@ void askTaxRate(TFrmDbm& dbm, TFrmMis& w) {
 // An era that the era table lacks.
 void askEra(TFrmMis& w) {
     messages().beep();
-    if (showMessage(s("元号ファイルに登録されていない元号が使用されています。この元号を登録しますか？"),
+    if (showMessage(u("元号ファイルに登録されていない元号が使用されています。この元号を登録しますか？"),
                     MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     w.runHandler(QStringLiteral("RegisterEra"), QStringLiteral("fNengo2"));
@@ -294,7 +288,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
     for (db::Table* t : {&dbm.TblKen, &dbm.TblMei, &dbm.TblKbn, &dbm.TblMLog, &dbm.TblRep}) openTable(*t);
     if (estimateAlreadyOpen(dbm, fileName)) {
         messages().beep();
-        showMessage(s("ﾌｧｲﾙ ") + QFileInfo(fileName).fileName() + s(" は既に開かれています"), MsgIcon::Warning);
+        showMessage(u("ﾌｧｲﾙ ") + QFileInfo(fileName).fileName() + u(" は既に開かれています"), MsgIcon::Warning);
         return nullptr;
     }
     const EstimateReader reader = estimateReaderFor(fileName);
@@ -319,7 +313,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         if (read.version == kReadRefused || read.version == kReadOtherVersion) {
             if (read.version == kReadOtherVersion) {
                 messages().beep();
-                showMessage(s("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
+                showMessage(u("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
                             MsgIcon::Warning);
             }
             w->discard();
@@ -332,7 +326,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
             messages().beep();
             showMessage(QFileInfo(fileName).suffix().compare(QStringLiteral("nm8"), Qt::CaseInsensitive) == 0
                             ? nm8::kNotNm8FileMessage
-                            : s("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
+                            : u("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
                         MsgIcon::Warning);
             w->discard();
             return nullptr;
@@ -428,7 +422,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
 
 QString askEstimateFile(QWidget* parent) {
     const QString filters =
-        s("ﾈﾓﾘｱ ﾌｧｲﾙ (*.nm8 *.nm7 *.nm6 *.nm5 *.nm4 *.nm3 *.nma *.nem);;ﾈﾓﾘｱ 8 (*.nm8);;ﾈﾓﾘｱ 7 (*.nm7);;"
+        u("ﾈﾓﾘｱ ﾌｧｲﾙ (*.nm8 *.nm7 *.nm6 *.nm5 *.nm4 *.nm3 *.nma *.nem);;ﾈﾓﾘｱ 8 (*.nm8);;ﾈﾓﾘｱ 7 (*.nm7);;"
           "ﾈﾓﾘｱ 6 (*.nm6);;ﾈﾓﾘｱ 1-5 (*.nm5 *.nm4 *.nm3 *.nma *.nem);;ﾈﾓﾘｱDOSﾌｧｲﾙ(*.nv4)");
     QFileDialog dialog(parent, QString(), QDir::currentPath(), filters);
     dialog.setFileMode(QFileDialog::ExistingFile);

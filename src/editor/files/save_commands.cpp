@@ -48,10 +48,6 @@ void setPanel(TFrmMis& w, int panel, const QString& text) {
 
 QString dateText(const QDateTime& when) { return when.date().toString(QStringLiteral("yyyy/MM/dd")); }
 
-bool editing(const db::Table& t) {
-    return t.State() == db::DataSetState::Edit || t.State() == db::DataSetState::Insert;
-}
-
 // Posting before a save: a new line without a code is dropped, any other
 // pending edit is posted.
 void postPending(TFrmMis& w) {
@@ -62,8 +58,8 @@ void postPending(TFrmMis& w) {
         else
             w.DsrMei.Post();
     }
-    if (w.TblKbn.Active() && editing(w.TblKbn)) w.TblKbn.Post();
-    if (w.TblMem.Active() && editing(w.TblMem)) w.DsrMem.Post();
+    if (w.TblKbn.Active() && w.TblKbn.Editing()) w.TblKbn.Post();
+    if (w.TblMem.Active() && w.TblMem.Editing()) w.DsrMem.Post();
 }
 
 QString headerPass(TFrmMis& w) { return w.TblKen.FieldByName("fPass").AsString(); }

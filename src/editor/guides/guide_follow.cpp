@@ -16,7 +16,6 @@ namespace nm {
 
 namespace {
 
-bool autoDisplay() { return mainWindowPort().menuChecked(QStringLiteral("MnAutoG")); }
 
 bool windowAlive(const TFrmMis* window) {
     const auto& list = estimateWindows();
@@ -128,13 +127,13 @@ void showGuideForKind(int kind) {
 }
 
 void followCoverControl(TFrmMis&, const QString& control) {
-    followGuideKind(coverGuideKind(control), autoDisplay());
+    followGuideKind(coverGuideKind(control), AutoGuideOn());
 }
 
 void followDetailColumn(TFrmMis& window) {
     GuidePort* guide = guidePort();
     if (!guide) return;
-    const bool autoOn = autoDisplay();
+    const bool autoOn = AutoGuideOn();
     const QString field = window.selectedGridField();
     // The grid's own column-entry handler, where there is one, decides on
     // the material guide by the code column's mode.
@@ -181,5 +180,7 @@ void attachGuideFollowing(TFrmMis& window) {
     if (window.findChild<QObject*>(QStringLiteral("nmGuideFollower"), Qt::FindDirectChildrenOnly)) return;
     new GuideFollower(window);
 }
+
+bool AutoGuideOn() { return mainWindowPort().menuChecked(QStringLiteral("MnAutoG")); }
 
 }  // namespace nm

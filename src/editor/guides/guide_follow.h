@@ -16,6 +16,9 @@ class TFrmMis;
 
 // The code-guide kind of a cover-sheet control ("EditTeiCD" gives 0), or
 // kNoGuide.
+// "ガイド自動表示" is checked: guides follow the cursor.
+bool AutoGuideOn();
+
 int coverGuideKind(const QString& control);
 // The code-guide kind of a detail-grid column ("fTani" gives 4), or kNoGuide
 // for the columns on which the guide is hidden.

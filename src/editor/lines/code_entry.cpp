@@ -96,7 +96,7 @@ void TblMeifHinCDValidate(TFrmMis& w) {
     EstimateContext ctx = estimateContextOf(w);
     LineFillEnv env(*FrmDbm, ctx, w.TblKen);
     env.misNo = w.Name();
-    env.kouNo = w.LKouNo->text().toInt();
+    env.kouNo = w.ShownItem();
     const int gyoNo = w.TblMei.FieldByName("fGyoNo").AsInteger();
     env.gyoNo = gyoNo > 0 ? gyoNo : w.InsGyoNo;
     env.isProtected = [&w](const QString& name) { return w.CheckJyogaiHin(name); };

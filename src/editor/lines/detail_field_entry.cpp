@@ -17,19 +17,17 @@ namespace nm {
 
 namespace {
 
-bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-
 // The fields whose handler starts by clearing a pending refusal.
 bool clearsPendingError(const QString& f) {
     for (const char* n : {"fMSu", "fGSu", "fMTan", "fMGen", "fKin", "fTeiTan", "fKake"})
-        if (is(f, n)) return true;
+        if (db::SameFieldName(f, n)) return true;
     return false;
 }
 
 int columnOf(const TFrmMis& w, const QString& field) {
     const auto& columns = w.DBGrd1->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
-        if (is(columns[i].FieldName, field.toLatin1().constData())) return int(i);
+        if (db::SameFieldName(columns[i].FieldName, field.toLatin1().constData())) return int(i);
     return 999;
 }
 
@@ -74,7 +72,7 @@ FieldEntryContext FieldContext(TFrmMis& w) {
     ctx.compositeEdit = composite && composite->isChecked();
     ctx.gsuVisible = false;
     for (const TColumn& c : w.DBGrd1->Columns())
-        ctx.gsuVisible = ctx.gsuVisible || (is(c.FieldName, "fGSu") && c.Visible);
+        ctx.gsuVisible = ctx.gsuVisible || (db::SameFieldName(c.FieldName, "fGSu") && c.Visible);
     TFrmMis* window = &w;
     ctx.label = [window](const QString& field) { return window->fieldLabel(field); };
     ctx.setAutoHinCD = [](db::Table& line) {
@@ -100,29 +98,29 @@ void attachFieldHandlers(TFrmMis& w) {
                 }
             };
         }
-        if (is(name, "fMSu") || is(name, "fGSu") || is(name, "fMTan") || is(name, "fMGen") || is(name, "fTeiTan"))
+        if (db::SameFieldName(name, "fMSu") || db::SameFieldName(name, "fGSu") || db::SameFieldName(name, "fMTan") || db::SameFieldName(name, "fMGen") || db::SameFieldName(name, "fTeiTan"))
             f->OnValidate = [&w](db::Field&) { ValidateAmounts(w.TblMei, FieldContext(w)); };
-        else if (is(name, "fKake"))
+        else if (db::SameFieldName(name, "fKake"))
             f->OnValidate = [&w](db::Field&) { ValidateKake(w.TblMei); };
-        else if (is(name, "fTani"))
+        else if (db::SameFieldName(name, "fTani"))
             f->OnValidate = [&w](db::Field&) { ValidateTani(w.TblMei, FieldContext(w)); };
 
-        if (is(name, "fGyoNo")) {
+        if (db::SameFieldName(name, "fGyoNo")) {
             f->OnGetText = [&w](const db::Field& field) { return lineNumberText(w, field); };
-        } else if (is(name, "fMSu") || is(name, "fGSu") || is(name, "fMTan") || is(name, "fMGen") ||
-                   is(name, "fKin") || is(name, "fTeiTan") || is(name, "fMasTan") || is(name, "fMasGen") ||
-                   is(name, "fImage") || name.startsWith(QLatin1String("fMKake"), Qt::CaseInsensitive)) {
+        } else if (db::SameFieldName(name, "fMSu") || db::SameFieldName(name, "fGSu") || db::SameFieldName(name, "fMTan") || db::SameFieldName(name, "fMGen") ||
+                   db::SameFieldName(name, "fKin") || db::SameFieldName(name, "fTeiTan") || db::SameFieldName(name, "fMasTan") || db::SameFieldName(name, "fMasGen") ||
+                   db::SameFieldName(name, "fImage") || name.startsWith(QLatin1String("fMKake"), Qt::CaseInsensitive)) {
             f->OnGetText = [&w](const db::Field& field) { return LineFieldDisplay(w.DsrMei.DisplayRecord(), field); };
-        } else if (is(name, "fKake")) {
+        } else if (db::SameFieldName(name, "fKake")) {
             f->OnGetText = [](const db::Field& field) {
                 const double v = field.AsFloat();
                 return v == 0 ? QString() : QString::number(v, 'f', 4);
             };
-        } else if (is(name, "fHatCD")) {
+        } else if (db::SameFieldName(name, "fHatCD")) {
             f->OnGetText = [](const db::Field& field) {
                 return field.IsNull() || field.AsInteger() == 0 ? QString() : field.AsString();
             };
-        } else if (is(name, "fSouTan")) {
+        } else if (db::SameFieldName(name, "fSouTan")) {
             f->OnGetText = [](const db::Field& field) {
                 return field.IsNull() || field.AsFloat() == 0 ? QString() : GroupedNumber(field.AsFloat(), 1);
             };
@@ -132,7 +130,7 @@ void attachFieldHandlers(TFrmMis& w) {
 
 void detachFieldHandlers(TFrmMis& w) {
     for (db::Field* f : w.TblMei.Fields()) {
-        if (is(f->FieldName(), "fHinCD")) continue;  // the code column's own handlers
+        if (db::SameFieldName(f->FieldName(), "fHinCD")) continue;  // the code column's own handlers
         f->OnSetText = nullptr;
         f->OnValidate = nullptr;
         f->OnGetText = nullptr;

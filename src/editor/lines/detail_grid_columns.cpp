@@ -3,6 +3,7 @@
 // column, the tool buttons of the main window, the code column's mode and
 // the range of a subtotal or tax line; see detail_grid.h.
 #include "app/calc/calc_support.h"
+#include "editor/guides/guide_follow.h"
 #include "app/calc/subtotal_lines.h"
 #include "app/data_module.h"
 #include "editor/lines/detail_grid.h"
@@ -20,11 +21,6 @@ namespace nm {
 
 namespace {
 
-bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-
-bool autoGuide() { return mainWindowPort().menuChecked(QStringLiteral("MnAutoG")); }
-
-int currentItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
 
 void enableButtons(const QStringList& names, bool on) {
     for (const QString& b : names) mainWindowPort().setButtonEnabled(b, on);
@@ -59,7 +55,7 @@ int columnHint(const QString& field, int kind) {
 // Text columns open their editor as soon as they are entered.
 bool opensEditorAtOnce(const QString& field) {
     for (const char* n : {"fHinban", "fMei", "fTani", "fBikou", "fURL", "fTiiki", "fBikou2", "fExpCD1", "fExpCD2"})
-        if (is(field, n)) return true;
+        if (db::SameFieldName(field, n)) return true;
     return field.startsWith(QLatin1String("fKaMei"), Qt::CaseInsensitive);
 }
 
@@ -120,10 +116,10 @@ void askSubtotalRange(TFrmMis& w, int kind) {
     const int gyoNo = w.TblMei.FieldByName("fGyoNo").AsInteger();
     if (FrmDbm) {
         if (kind == kKindTax)
-            ZeiMod(*FrmDbm, FieldContext(w).calc, w.Name(), currentItem(w), gyoNo, range.first - shift,
+            ZeiMod(*FrmDbm, FieldContext(w).calc, w.Name(), w.ShownItem(), gyoNo, range.first - shift,
                    range.last - shift, w.TblMei);
         else
-            SyoukeiMod(*FrmDbm, w.Name(), currentItem(w), gyoNo, range.first - shift, range.last - shift, w.TblMei);
+            SyoukeiMod(*FrmDbm, w.Name(), w.ShownItem(), gyoNo, range.first - shift, range.last - shift, w.TblMei);
     }
     w.DsrMei.RecordChanged();
     if (QLineEdit* editor = w.DBGrd1->InplaceEditor(); editor && w.DBGrd1->EditorMode())
@@ -151,17 +147,17 @@ void enterCodeColumn(TFrmMis& w) {
                                                        headerText("fNyuKu").toInt() == 0);
     if (w.TblMei.State() == db::DataSetState::Edit && w.myOldHinCD > 0) {
         w.KouFLG = w.myOldHinCD <= kMaxCallCode ? 0 : 2;
-    } else if (currentItem(w) == 0 && emptyCode) {
+    } else if (w.ShownItem() == 0 && emptyCode) {
         if (headerText("fYusen") == QLatin1String("1"))
             w.KouFLG = 0;
         else if (w.KouFLG == 0)
             w.KouFLG = 1;
-    } else if (currentItem(w) != 0 && w.KouFLG == 0) {
+    } else if (w.ShownItem() != 0 && w.KouFLG == 0) {
         w.KouFLG = 1;
     }
     const int hint = w.KouFLG == 0 ? 24 : w.KouFLG == 1 ? 26 : 27;
     main.SetStatusMsg(hint);
-    if (autoGuide()) {
+    if (AutoGuideOn()) {
         if (w.KouFLG == 0) main.hideMaterialGuide();
         main.hideCodeGuide();
     }
@@ -179,8 +175,8 @@ void DBGrd1ColEnter(TFrmMis& w) {
         enableToolBar(4, false);
         enableToolBar(5, false);
         enableButtons(specialLineButtons(), false);
-        main.setButtonEnabled(QStringLiteral("SpUekai"), currentItem(w) > 0);
-        if (autoGuide()) {
+        main.setButtonEnabled(QStringLiteral("SpUekai"), w.ShownItem() > 0);
+        if (AutoGuideOn()) {
             main.hideCodeGuide();
             main.hideMaterialGuide();
         }
@@ -216,26 +212,26 @@ void DBGrd1ColEnter(TFrmMis& w) {
     }
     // 5. An enterable column.
     const int code = LineCode(w.TblMei.FieldByName("fHinCD"));
-    const bool priceColumn = is(n, "fMTan") || is(n, "fMGen");
+    const bool priceColumn = db::SameFieldName(n, "fMTan") || db::SameFieldName(n, "fMGen");
     enableToolBar(4, priceColumn && kind != kKindTax && kind != kKindSubtotal && code > 999);
-    main.setButtonEnabled(QStringLiteral("SBKake1"), is(n, "fKake"));
+    main.setButtonEnabled(QStringLiteral("SBKake1"), db::SameFieldName(n, "fKake"));
     if (!tableForm) {
         enableToolBar(3, false);
         main.setButtonEnabled(QStringLiteral("SpUekai"), false);
         main.setButtonEnabled(QStringLiteral("SpSitakai"), false);
     }
     main.setButtonEnabled(QStringLiteral("SpPEdit"), false);
-    if (is(n, "fHinCD")) {
+    if (db::SameFieldName(n, "fHinCD")) {
         enterCodeColumn(w);
         return;
     }
     // 6. Other columns.
     for (const char* b : {"SpSum", "SpZei", "SpRem", "SpNyu"}) main.setButtonEnabled(QLatin1String(b), false);
-    if ((kind == kKindTax || kind == kKindSubtotal) && is(n, "fMSu") && w.LastKey != Qt::Key_Up &&
+    if ((kind == kKindTax || kind == kKindSubtotal) && db::SameFieldName(n, "fMSu") && w.LastKey != Qt::Key_Up &&
         w.LastKey != Qt::Key_Down)
         askSubtotalRange(w, kind);
     if (const int hint = columnHint(n, kind)) main.SetStatusMsg(hint);
-    if (autoGuide()) main.hideMaterialGuide();
+    if (AutoGuideOn()) main.hideMaterialGuide();
     if (opensEditorAtOnce(n)) {
         w.DBGrd1->SetOptions(w.DBGrd1->Options() | dgAlwaysShowEditor);
         if (!w.DBGrd1->EditorMode()) w.DBGrd1->SetEditorMode(true);
@@ -244,7 +240,7 @@ void DBGrd1ColEnter(TFrmMis& w) {
 
 void DBGrd1ColExit(TFrmMis& w) {
     w.DBGrd1->SetOptions(w.DBGrd1->Options() & ~TGridOptions(dgAlwaysShowEditor));
-    if (!is(w.selectedGridField(), "fHinCD") || !w.lineEditing()) return;
+    if (!db::SameFieldName(w.selectedGridField(), "fHinCD") || !w.lineEditing()) return;
     // The same item code typed again fills the line from the master again.
     db::Field& code = w.TblMei.FieldByName("fHinCD");
     QLineEdit* editor = w.DBGrd1->InplaceEditor();
@@ -258,7 +254,7 @@ void DBGrd1Enter(TFrmMis& w) {
     const int lines = w.DsrMei.RowCount();
     if (w.wEditFLG == 0) {
         if (lines > 0) enableToolBar(3, true);
-        main.setButtonEnabled(QStringLiteral("SpUekai"), currentItem(w) > 0);
+        main.setButtonEnabled(QStringLiteral("SpUekai"), w.ShownItem() > 0);
         const QString code = lines > 0 ? w.TblMei.FieldByName("fHinCD").AsString().trimmed() : QString();
         main.setButtonEnabled(QStringLiteral("SpSitakai"),
                               !code.isEmpty() && LineCode(w.TblMei.FieldByName("fHinCD")) < 1000);

@@ -3,6 +3,7 @@
 // detail_grid.h.
 #include "editor/lines/detail_grid.h"
 
+#include "editor/guides/guide_follow.h"
 #include "app/calc/calc_support.h"
 #include "editor/lines/entry_services.h"
 #include "editor/window/estimate_commands.h"
@@ -19,16 +20,13 @@ namespace nm {
 
 namespace {
 
-bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-
-bool autoGuide() { return mainWindowPort().menuChecked(QStringLiteral("MnAutoG")); }
 
 db::Field& codeField(TFrmMis& w) { return w.TblMei.FieldByName("fHinCD"); }
 
 int columnIndex(const TFrmMis& w, const char* field) {
     const auto& columns = w.DBGrd1->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
-        if (is(columns[i].FieldName, field)) return int(i);
+        if (db::SameFieldName(columns[i].FieldName, field)) return int(i);
     return -1;
 }
 
@@ -84,7 +82,7 @@ void switchCodeMode(TFrmMis& w) {
     if (w.KouFLG == 1) {
         w.KouFLG = 0;
         mainWindowPort().SetStatusMsg(24);
-        if (autoGuide()) mainWindowPort().hideMaterialGuide();
+        if (AutoGuideOn()) mainWindowPort().hideMaterialGuide();
     } else {
         w.KouFLG = 1;
         entryServices().DisplayMod(0);
@@ -179,7 +177,7 @@ void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift) {
     }
 
     const QString field = w.selectedGridField();
-    const bool codeColumn = is(field, "fHinCD");
+    const bool codeColumn = db::SameFieldName(field, "fHinCD");
     if (key == Qt::Key_Escape) w.errIX = 999;
     if (key == Qt::Key_Insert) {
         if (tableForm && !w.lineEditing())
@@ -208,14 +206,14 @@ void DBGrd1KeyPress(TFrmMis& w, QChar& key) {
     const ushort c = key.unicode();
     const bool control = c == '\b' || c == '\t' || c == '\r' || c == '\n' || c == 0x1b;
     const bool digit = c >= '0' && c <= '9';
-    if (is(field, "fHinCD")) {
+    if (db::SameFieldName(field, "fHinCD")) {
         if (digit) codeField(w).Tag = 1;
         return;
     }
     bool passes = true;
-    if (is(field, "fMSu") || is(field, "fGSu"))
+    if (db::SameFieldName(field, "fMSu") || db::SameFieldName(field, "fGSu"))
         passes = control || digit || QStringLiteral("()*+-./").contains(key);
-    else if (is(field, "fHinsyu"))
+    else if (db::SameFieldName(field, "fHinsyu"))
         passes = control || digit;
     if (!passes) {
         messages().beep();

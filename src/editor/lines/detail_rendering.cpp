@@ -42,8 +42,6 @@ void apply(const KindLook& look, TCellPaint& paint) {
     if (look.bold) paint.Font.setBold(true);
 }
 
-bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-
 }  // namespace
 
 void DBGrd1DrawColumnCell(TFrmMis& w, const TDrawCellArgs& args, TCellPaint& paint) {
@@ -55,7 +53,7 @@ void DBGrd1DrawColumnCell(TFrmMis& w, const TDrawCellArgs& args, TCellPaint& pai
         paint.TextColor = Qt::white;
         return;
     }
-    if (args.Focused || args.Selected || is(args.ColumnDef.FieldName, "fGyoNo")) return;
+    if (args.Focused || args.Selected || db::SameFieldName(args.ColumnDef.FieldName, "fGyoNo")) return;
     if (w.DsrMei.RowCount() == 0) return;
     // 2. The line's kind; the line being edited in code mode 0 and call lines
     // in the colours of kind 8.

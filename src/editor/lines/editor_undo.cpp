@@ -110,7 +110,7 @@ void Undo1Click(TFrmMis& w, const QString& sender) {
     w.DsrKen.Resync();
     rebuildTree(w);
     if (detail) {
-        const int kouNo = w.LKouNo->text().toInt();
+        const int kouNo = w.ShownItem();
         w.Tree1->setCurrentItem(nodeOf(w, kouNo));
         w.SetMeisai(kouNo);
         if (w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), kouNo, gyoNo})) w.DsrMei.Resync();

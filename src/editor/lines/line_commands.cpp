@@ -32,8 +32,6 @@ const QString kCodePayment = QStringLiteral("91004");
 
 namespace {
 
-int shownItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
-
 QLineEdit* focusedEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
 
 // After a paste or delete: the tables read anew, the item's tree node
@@ -90,7 +88,7 @@ std::vector<int> SelectedGyoNos(TFrmMis& w) {
 void CopyMeisai(TFrmMis& w) {
     WaitCursor wait;
     if (w.lineEditing()) w.DsrMei.Post();
-    CopyLines(*FrmDbm, w.Name(), shownItem(w), SelectedGyoNos(w));
+    CopyLines(*FrmDbm, w.Name(), w.ShownItem(), SelectedGyoNos(w));
     mainWindowPort().setMeiCopyFlg(true);
 }
 
@@ -104,7 +102,7 @@ bool DeleteMeisai(TFrmMis& w, bool ask) {
     w.SaveFlg = true;
     TakeUndoSnapshot(w);
     const std::vector<int> gyoNos = SelectedGyoNos(w);
-    const int kouNo = shownItem(w);
+    const int kouNo = w.ShownItem();
     const int current = w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger();
     {
         GridStill still(w);
@@ -121,7 +119,7 @@ bool DeleteMeisai(TFrmMis& w, bool ask) {
 void PasteMeisai(TFrmMis& w) {
     if (w.DBGrd1->SelectedRows().size() > 1) return;
     if (w.lineEditing()) w.DsrMei.Post();
-    const int kouNo = shownItem(w);
+    const int kouNo = w.ShownItem();
     const int current = w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger();
     w.InsGyoNo = std::max(1, current);
     struct Reset {

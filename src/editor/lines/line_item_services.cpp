@@ -38,8 +38,6 @@ TFrmDbm& dbm() {
     return *FrmDbm;
 }
 
-int shownItem(TFrmMis& w) { return w.LKouNo ? w.LKouNo->text().toInt() : 0; }
-
 bool menuChecked(TFrmMis& w, const char* item) {
     QAction* a = w.menuItem(QLatin1String(item));
     return a && a->isChecked();
@@ -75,7 +73,7 @@ void ExpandSetInWindow(TFrmMis& w, double count) {
     mainWindowPort().setUndoFlg(true);
 
     EstimateContext ctx = estimateContextOf(w);
-    const int kouNo = shownItem(w);
+    const int kouNo = w.ShownItem();
     const int setCode = LineCode(w.TblMei.FieldByName(QStringLiteral("fHinCD")));
     const int last = nm::ExpandSetHin(d, ctx, {w.Name(), kouNo, w.InsGyoNo}, w.TblMei, setCode, count,
                                       ReadSetRounding(d, w.TblKen));

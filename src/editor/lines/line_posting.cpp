@@ -37,8 +37,6 @@ bool tableForm(const TFrmMis& w) { return menuChecked(w, "MnDEdit"); }
 // Status hint 38: the lines of the item are shown for selection.
 constexpr int kHintRowMode = 38;
 
-int currentItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
-
 void colEnter(TFrmMis& w) {
     if (w.DBGrd1->OnColEnter) w.DBGrd1->OnColEnter();
 }
@@ -135,7 +133,7 @@ void TblMeiBeforePost(TFrmMis& w) {
     }
     DetachedPriceHandlers detached(line);
     const QString misNo = w.Name();
-    const int kouNo = currentItem(w);
+    const int kouNo = w.ShownItem();
     const bool editing = line.State() == db::DataSetState::Edit;
     CompleteLineForPost(line, misNo, kouNo);
 
@@ -159,7 +157,7 @@ void TblMeiAfterPost(TFrmMis& w) {
     if (code.AsString().trimmed().isEmpty()) return;
 
     const QString misNo = w.Name();
-    const int kouNo = currentItem(w);
+    const int kouNo = w.ShownItem();
     const int hinCD = LineCode(code);
     const QString name = line.FieldByName("fMei").AsString();
     int a = line.FieldByName("fGyoNo").AsInteger();
@@ -244,7 +242,7 @@ void DsrMeiStateChange(TFrmMis& w) {
         if (rows > 0 && w.DsrMei.InsertRow() == rows - 1) w.InsGyoNo = rows;
     }
     if (tableForm(w) && w.activePage() == kPageDetail) {
-        main.setButtonEnabled(QStringLiteral("SpUekai"), browse && currentItem(w) != 0);
+        main.setButtonEnabled(QStringLiteral("SpUekai"), browse && w.ShownItem() != 0);
         bool call = false;
         if (browse && w.DsrMei.RowCount() > 0) {
             const db::Field& code = w.TblMei.FieldByName("fHinCD");

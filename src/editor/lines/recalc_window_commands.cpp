@@ -29,8 +29,6 @@ void postPendingLine(TFrmMis& w) {
     if (w.TblKen.State() != db::DataSetState::Browse) w.DsrKen.Post();
 }
 
-int shownItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
-
 }  // namespace
 
 void RecalcEstimate(TFrmMis& w, const QString& sender) {
@@ -51,9 +49,9 @@ void RecalcEstimate(TFrmMis& w, const QString& sender) {
     w.TblKbn.Refresh();
     w.DsrKen.Resync();
     if (onDetail || !w.LKouNo->text().isEmpty()) {
-        w.SetMeisai(shownItem(w));
+        w.SetMeisai(w.ShownItem());
         if (line > 0) {
-            w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), shownItem(w), line});
+            w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), w.ShownItem(), line});
             w.DsrMei.Resync();
         }
     }
@@ -63,7 +61,7 @@ void RecalcEstimate(TFrmMis& w, const QString& sender) {
 
 void DeleteZeroLines(TFrmMis& w) {
     postPendingLine(w);
-    const int kouNo = shownItem(w);
+    const int kouNo = w.ShownItem();
     EstimateContext ctx = estimateContextOf(w);
     bool done = false;
     {

@@ -5,6 +5,7 @@
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "platform/registry_settings.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QLabel>
@@ -16,7 +17,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // "#,##0": whole number, half away from zero, thousands separated by ",".
 QString thousands(double value) {
@@ -31,8 +31,7 @@ bool rightAligned(db::Table& lines, const QString& field) {
     const db::Field* f = lines.FindField(field);
     if (!f) return false;
     const db::FieldType t = f->DataType();
-    return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::Number ||
-           t == db::FieldType::Money;
+    return db::IsNumericType(t);
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ void TFrmMis::SetMeisai(int KouNo) {
     DsrMei.DisableControls();
     LKouNo->setText(QString::number(KouNo));
     if (KouNo != 0) {
-        LTitle1->setText(s("項目計"));
+        LTitle1->setText(u("項目計"));
         TblMei.CancelRange();
         TblMei.SetIndexName(QStringLiteral("MeiIX2"));
         if (TblMei.FindKey({key, QString::number(KouNo)})) {
@@ -61,7 +60,7 @@ void TFrmMis::SetMeisai(int KouNo) {
         LGen->setText(thousands(Num(TblKen, "fGenka")) + QLatin1Char(' '));
         LSKin->setText(thousands(Num(TblKen, "fSouKin")) + QLatin1Char(' '));
         LTKin->setText(thousands(Num(TblKen, "fTeiKin")));
-        LTitle1->setText(s("合  計"));
+        LTitle1->setText(u("合  計"));
     }
     TblMei.SetRange({key, KouNo}, {key, KouNo});
     DsrMei.EnableControls();
@@ -73,19 +72,19 @@ void TFrmMis::SetMeisai(int KouNo) {
 }
 
 void TFrmMis::SetMeisaiHeader() {
-    const int kouNo = LKouNo->text().toInt();
+    const int kouNo = ShownItem();
     if (!TblKbn.FindKey({Name(), kouNo})) return;
     if (Int(TblKbn, "fPrtFlg") != 0) {
         LPNo->hide();
-        LMHead->setText(s("内訳印刷しない"));
+        LMHead->setText(u("内訳印刷しない"));
         return;
     }
-    LMHead->setText(s("明細ﾍｯﾀﾞ："));
+    LMHead->setText(u("明細ﾍｯﾀﾞ："));
     LPNo->show();
     const int pNo = Int(TblKbn, "fPNo");
-    QString text = pNo == 0 ? s("自動") : pNo == 98 ? s("項目") : pNo == 99 ? s("明細") : QString::number(pNo);
+    QString text = pNo == 0 ? u("自動") : pNo == 98 ? u("項目") : pNo == 99 ? u("明細") : QString::number(pNo);
     const int layout = Int(TblKbn, "fLayout");
-    if (layout != 0) text += s("  ﾚｲｱｳﾄ：") + QString::number(layout);
+    if (layout != 0) text += u("  ﾚｲｱｳﾄ：") + QString::number(layout);
     LPNo->setText(text);
 }
 
@@ -108,10 +107,10 @@ int TFrmMis::GetMeisaiPattern() const {
 QString TFrmMis::fieldLabel(const QString& field) const {
     const auto it = labels_.find(field.toLower());
     if (it != labels_.end()) return it->second;
-    if (field.compare(QLatin1String("fGyoNo"), Qt::CaseInsensitive) == 0) return s("行");
-    if (field.compare(QLatin1String("fHinCD"), Qt::CaseInsensitive) == 0) return s("コード");
-    if (field.compare(QLatin1String("fGyoKu"), Qt::CaseInsensitive) == 0) return s("区");
-    if (const CatalogueColumn* c = catalogueColumn(field)) return s(c->caption);
+    if (field.compare(QLatin1String("fGyoNo"), Qt::CaseInsensitive) == 0) return u("行");
+    if (field.compare(QLatin1String("fHinCD"), Qt::CaseInsensitive) == 0) return u("コード");
+    if (field.compare(QLatin1String("fGyoKu"), Qt::CaseInsensitive) == 0) return u("区");
+    if (const CatalogueColumn* c = catalogueColumn(field)) return u(c->caption);
     return field;
 }
 
@@ -144,7 +143,7 @@ bool TFrmMis::CreateMeiGrid(int pattern) {
     DBGrd1->SetColumns(std::move(columns));
     GridPattern = pattern;
     // The detail page's caption names the user pattern shown.
-    QString caption = s("明細");
+    QString caption = u("明細");
     for (int n = 1; n <= 5; ++n) {
         QAction* a = menuItem(QStringLiteral("MnPat%1").arg(n));
         if (!a || !a->isChecked() || !FrmDbm->TblDrv.Active() || FrmDbm->TblDrv.IsEmpty()) continue;

@@ -9,6 +9,7 @@
 #include "editor/window/main_window_port.h"
 #include "editor/summary/material_summary_page.h"
 #include "platform/registry_settings.h"
+#include "platform/utf8_text.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -34,7 +35,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // One edit of the cover sheet, in tab order.
 struct CoverField {
@@ -88,9 +88,9 @@ void TFrmMis::buildPages() {
     Tbs1 = buildCoverPage();
     Tbs2 = buildDetailPage();
     Tbs4 = buildSummaryPage();
-    PgcMis->addTab(Tbs1, s("表紙"));
-    PgcMis->addTab(Tbs2, s("明細"));
-    PgcMis->addTab(Tbs4, s("材料集計"));
+    PgcMis->addTab(Tbs1, u("表紙"));
+    PgcMis->addTab(Tbs2, u("明細"));
+    PgcMis->addTab(Tbs4, u("材料集計"));
     layout->addWidget(PgcMis, 1);
     buildStatusBar();
     layout->addWidget(StBar5);
@@ -140,33 +140,33 @@ QWidget* TFrmMis::buildCoverPage() {
     };
 
     // Left column, in the tab order of the page.
-    row(0, 0, s("見積番号"), {edit({"EditMisNo2", "fMisNo2", 25, false})});
+    row(0, 0, u("見積番号"), {edit({"EditMisNo2", "fMisNo2", 25, false})});
     CbGengo1 = new QComboBox(page);
     CbGengo1->setObjectName(QStringLiteral("CbGengo1"));
     CbGengo1->setFocusPolicy(Qt::ClickFocus);
-    row(1, 0, s("見積日付"),
+    row(1, 0, u("見積日付"),
         {CbGengo1, edit({"EditTeiNengou", "fNengo2", 4, false}), edit({"EditTeiYY", "fYY2", 4, false}),
-         new QLabel(s("年"), page), edit({"EditTeiMM", "fMM2", 2, false}), new QLabel(s("月"), page),
-         edit({"EditTeiDD", "fDD2", 2, false}), new QLabel(s("日"), page)});
-    auto* btTis = new QPushButton(s("提出先　詳細"), page);
+         new QLabel(u("年"), page), edit({"EditTeiMM", "fMM2", 2, false}), new QLabel(u("月"), page),
+         edit({"EditTeiDD", "fDD2", 2, false}), new QLabel(u("日"), page)});
+    auto* btTis = new QPushButton(u("提出先　詳細"), page);
     btTis->setObjectName(QStringLiteral("BtTis"));
-    row(2, 0, s("提出先ｺｰﾄﾞ"), {edit({"EditTeiCD", "fTeiCD", 4, false})});
-    row(3, 0, s("グループ"), {edit({"EdGrpCD", "fGrpCD", 3, true}), edit({"EdGrpMei", "fGrpMei", 30, true})});
-    row(4, 0, s("提出先名"), {edit({"EditTeiSaki", "fTei1", 40, false})});
+    row(2, 0, u("提出先ｺｰﾄﾞ"), {edit({"EditTeiCD", "fTeiCD", 4, false})});
+    row(3, 0, u("グループ"), {edit({"EdGrpCD", "fGrpCD", 3, true}), edit({"EdGrpMei", "fGrpMei", 30, true})});
+    row(4, 0, u("提出先名"), {edit({"EditTeiSaki", "fTei1", 40, false})});
     row(5, 0, QString(), {edit({"EditTeiSaki2", "fTei2", 40, false})});
-    row(6, 0, s("敬称"), {edit({"EditKeiCD", "fKeiCD", 1, false}), edit({"EditKeisyo", "fKeisyo", 6, true})});
-    row(7, 0, s("単価区分"),
-        {edit({"EditTanKu", "fTanKu", 1, false}), nameBox("EditTankaMei", 6), new QLabel(s("単価率"), page),
-         edit({"EditTanRistu", "fTRitsu", 3, false}), new QLabel(s("端数"), page),
+    row(6, 0, u("敬称"), {edit({"EditKeiCD", "fKeiCD", 1, false}), edit({"EditKeisyo", "fKeisyo", 6, true})});
+    row(7, 0, u("単価区分"),
+        {edit({"EditTanKu", "fTanKu", 1, false}), nameBox("EditTankaMei", 6), new QLabel(u("単価率"), page),
+         edit({"EditTanRistu", "fTRitsu", 3, false}), new QLabel(u("端数"), page),
          edit({"EditHasu", "fHasu", 1, false}), nameBox("EditTanHa", 8), btTis});
-    auto* btSei = new QPushButton(s("請求項目"), page);
+    auto* btSei = new QPushButton(u("請求項目"), page);
     btSei->setObjectName(QStringLiteral("BtSei"));
-    auto* btTnt = new QPushButton(s("担当者　詳細"), page);
+    auto* btTnt = new QPushButton(u("担当者　詳細"), page);
     btTnt->setObjectName(QStringLiteral("BtTnt"));
-    row(8, 0, s("担当者"),
+    row(8, 0, u("担当者"),
         {edit({"EditTanCD", "fTanCD", 3, false}), edit({"EditTanMei", "fTMei", 20, false}), btTnt});
-    row(9, 0, s("印刷区分"),
-        {edit({"EditInsHyoudai", "fPHyo", 1, false}), nameBox("EdHyodai2", 6), new QLabel(s("表題"), page),
+    row(9, 0, u("印刷区分"),
+        {edit({"EditInsHyoudai", "fPHyo", 1, false}), nameBox("EdHyodai2", 6), new QLabel(u("表題"), page),
          edit({"EditHyodai", "fHyodai", 14, false}), btSei});
 
     // Right column: the six conditions under their names, order status,
@@ -182,24 +182,24 @@ QWidget* TFrmMis::buildCoverPage() {
         grid->addWidget(name, i, 2);
         grid->addWidget(edit(conditions[i]), i, 3, Qt::AlignLeft);
     }
-    row(6, 2, s("受注区分"), {edit({"EditJyuKu", "fJyuKu", 1, false}), nameBox("EditJMei", 6)});
-    row(7, 2, s("労務単価"),
+    row(6, 2, u("受注区分"), {edit({"EditJyuKu", "fJyuKu", 1, false}), nameBox("EditJMei", 6)});
+    row(7, 2, u("労務単価"),
         {edit({"EditRou1", "fRoumu1", 6, false}), edit({"EditRou2", "fRoumu2", 6, false}),
          edit({"EditRou3", "fRoumu3", 6, false}), edit({"EditRou4", "fRoumu4", 6, false}),
          edit({"EditRou5", "fRoumu5", 6, false})});
-    row(8, 2, s("消費税"),
-        {edit({"EditSyoSyori", "fZSyori", 1, false}), nameBox("EditZei", 10), new QLabel(s("税率"), page),
-         edit({"EditSyoZei", "fZRitsu", 3, false}), new QLabel(s("端数"), page),
+    row(8, 2, u("消費税"),
+        {edit({"EditSyoSyori", "fZSyori", 1, false}), nameBox("EditZei", 10), new QLabel(u("税率"), page),
+         edit({"EditSyoZei", "fZRitsu", 3, false}), new QLabel(u("端数"), page),
          edit({"EditSyoHasu", "fZHasu", 1, false}), nameBox("EditHaName", 8)});
-    row(9, 2, s("メモ"), {edit({"EditMemo", "fMemo", 40, false})});
+    row(9, 2, u("メモ"), {edit({"EditMemo", "fMemo", 40, false})});
     auto* syaMei = panelLabel(page, QStringLiteral("DbSyaMei"));
     coverLabels[syaMei->objectName()] = syaMei;
-    row(10, 2, s("自社名"), {edit({"DbSyaCD", "fSyaCD", 3, false}), syaMei});
-    auto* yusen = new QGroupBox(s("明細第１画面"), page);
+    row(10, 2, u("自社名"), {edit({"DbSyaCD", "fSyaCD", 3, false}), syaMei});
+    auto* yusen = new QGroupBox(u("明細第１画面"), page);
     yusen->setObjectName(QStringLiteral("DBRadioGroup1"));
     auto* yusenLayout = new QHBoxLayout(yusen);
     for (const char* text : {"項目優先", "品名優先"}) {
-        auto* rb = new QRadioButton(s(text), yusen);
+        auto* rb = new QRadioButton(u(text), yusen);
         rb->setEnabled(false);
         yusenLayout->addWidget(rb);
     }
@@ -212,7 +212,7 @@ QWidget* TFrmMis::buildCoverPage() {
     auto* memo = new QVBoxLayout;
     auto* coverButtons = new QHBoxLayout;
     for (auto [name, text] : {std::pair{"BtJyo", "条件名変更"}, {"BtMisDrv", "計算設定"}, {"BtMLog", "保存履歴表示"}}) {
-        auto* b = new QPushButton(s(text), page);
+        auto* b = new QPushButton(u(text), page);
         b->setObjectName(QLatin1String(name));
         coverButtons->addWidget(b);
     }
@@ -226,7 +226,7 @@ QWidget* TFrmMis::buildCoverPage() {
     DBMemo1->setReadOnly(true);
     auto* tabs = new QHBoxLayout;
     tabs->addWidget(TabCtl1, 1);
-    auto* spTabMei = new QPushButton(s("タイトル名入力"), page);
+    auto* spTabMei = new QPushButton(u("タイトル名入力"), page);
     spTabMei->setObjectName(QStringLiteral("SpTabMei"));
     tabs->addWidget(spTabMei);
     memo->addLayout(tabs);
@@ -260,9 +260,9 @@ QWidget* TFrmMis::buildDetailPage() {
     LKouName = panelLabel(panel1, QStringLiteral("LKouName"));
     LKouName->setMinimumWidth(240);
     LMHead = panelLabel(panel1, QStringLiteral("LMHead"));
-    LMHead->setText(s("明細ﾍｯﾀﾞ："));
+    LMHead->setText(u("明細ﾍｯﾀﾞ："));
     LPNo = panelLabel(panel1, QStringLiteral("LPNo"));
-    LPNo->setText(s("自動"));
+    LPNo->setText(u("自動"));
     head->addWidget(LKouNo);
     head->addWidget(LKouName);
     head->addWidget(LMHead);
@@ -275,20 +275,20 @@ QWidget* TFrmMis::buildDetailPage() {
     sum->setContentsMargins(4, 0, 4, 0);
     LGyo = panelLabel(PnSum, QStringLiteral("LGyo"), Qt::AlignRight);
     LTitle1 = panelLabel(PnSum, QStringLiteral("LTitle1"));
-    LTitle1->setText(s("合　計"));
+    LTitle1->setText(u("合　計"));
     LSKin = panelLabel(PnSum, QStringLiteral("LSKin"), Qt::AlignRight);
     LKin = panelLabel(PnSum, QStringLiteral("LKin"), Qt::AlignRight);
     LGen = panelLabel(PnSum, QStringLiteral("LGen"), Qt::AlignRight);
-    auto* lbSKin = new QLabel(s("込"), PnSum);
+    auto* lbSKin = new QLabel(u("込"), PnSum);
     lbSKin->setObjectName(QStringLiteral("LbSKin"));
-    sum->addWidget(new QLabel(s("行数"), PnSum));
+    sum->addWidget(new QLabel(u("行数"), PnSum));
     sum->addWidget(LGyo);
     sum->addWidget(LTitle1);
     sum->addWidget(lbSKin);
     sum->addWidget(LSKin);
-    sum->addWidget(new QLabel(s("見"), PnSum));
+    sum->addWidget(new QLabel(u("見"), PnSum));
     sum->addWidget(LKin);
-    sum->addWidget(new QLabel(s("原"), PnSum));
+    sum->addWidget(new QLabel(u("原"), PnSum));
     sum->addWidget(LGen);
     for (QLabel* l : {LSKin, LKin, LGen}) l->setMinimumWidth(90);
     // The tax-inclusive total is shown only for tax-inclusive prices.
@@ -299,7 +299,7 @@ QWidget* TFrmMis::buildDetailPage() {
     PnTei->setObjectName(QStringLiteral("PnTei"));
     auto* tei = new QHBoxLayout(PnTei);
     tei->setContentsMargins(4, 0, 4, 0);
-    tei->addWidget(new QLabel(s(" 定"), PnTei));
+    tei->addWidget(new QLabel(u(" 定"), PnTei));
     LTKin = panelLabel(PnTei, QStringLiteral("LTKin"), Qt::AlignRight);
     LTKin->setMinimumWidth(90);
     tei->addWidget(LTKin);
@@ -468,7 +468,7 @@ void TFrmMis::refreshCoverNames() {
         const int code = TblKen.FieldByName(QLatin1String(box.field)).AsString().trimmed().toInt();
         int n = 1;
         for (const char* name : box.names)
-            if (n++ == code) e->setText(s(name));
+            if (n++ == code) e->setText(u(name));
     }
     for (int i = 1; i <= 6; ++i)
         coverLabels[QStringLiteral("DBJyo%1").arg(i)]->setText(
@@ -526,9 +526,9 @@ void TFrmMis::SetLabel() {
         if (auto* l = StBar5->findChild<QLabel*>(QStringLiteral("Panel%1").arg(i))) l->setText(text);
     };
     const QString cr = date("fCrDate"), ed = date("fEdDate"), pr = date("fPrDate");
-    setPanel(0, cr.isEmpty() ? QString() : s("作成　") + cr);
-    setPanel(1, ed.isEmpty() ? QString() : s("修正　") + ed);
-    setPanel(2, pr.isEmpty() ? QString() : s("印刷　") + pr);
+    setPanel(0, cr.isEmpty() ? QString() : u("作成　") + cr);
+    setPanel(1, ed.isEmpty() ? QString() : u("修正　") + ed);
+    setPanel(2, pr.isEmpty() ? QString() : u("印刷　") + pr);
     // 9. User pattern names.
     if (drv)
         for (int n = 1; n <= 5; ++n) {
@@ -543,7 +543,7 @@ void TFrmMis::SetRekiComboBox() {
     if (!FrmDbm) return;
     CbGengo1->blockSignals(true);
     CbGengo1->clear();
-    CbGengo1->addItem(s("西暦"), QStringLiteral("0"));
+    CbGengo1->addItem(u("西暦"), QStringLiteral("0"));
     try {
         db::Table& rki = FrmDbm->TblRki;
         const bool wasOpen = rki.Active();

@@ -148,7 +148,7 @@ void TFrmMis::Tree1Change(QTreeWidgetItem* node) {
     const int kouNo = nodeNumber(node);
     if (QString::number(kouNo) != LKouNo->text()) {
         SetMeisai(kouNo);
-        mainWindowPort().setButtonEnabled(QStringLiteral("SpUekai"), LKouNo->text().toInt() > 0);
+        mainWindowPort().setButtonEnabled(QStringLiteral("SpUekai"), ShownItem() > 0);
     }
     // 3.
     if (activePage() != kPageDetail) showPage(kPageDetail);

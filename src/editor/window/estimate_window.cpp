@@ -78,8 +78,7 @@ TFrmMis::TFrmMis(QWidget* parent)
     TblKbn.BeforePost = [](db::Table& t) {
         for (db::Field* field : t.Fields()) {
             const db::FieldType type = field->DataType();
-            const bool numeric = type == db::FieldType::Short || type == db::FieldType::Long ||
-                                 type == db::FieldType::Number || type == db::FieldType::Money;
+            const bool numeric = db::IsNumericType(type);
             if (numeric && field->IsNull()) field->SetAsInteger(0);
         }
     };
@@ -161,7 +160,7 @@ void TFrmMis::pointTablesAtEstimate() {
     TblKbn.SetIndexName({});
     TblKbn.SetRange({key}, {key});
     TblMem.SetRange({key}, {key});
-    const int kouNo = LKouNo && !LKouNo->text().isEmpty() ? LKouNo->text().toInt() : 0;
+    const int kouNo = ShownItem();
     TblMei.SetRange({key, kouNo}, {key, kouNo});
     DsrKen.Resync();
     DsrKen.DataSetChanged();
@@ -300,5 +299,7 @@ void TFrmMis::discard() {
     }
     delete this;
 }
+
+int TFrmMis::ShownItem() const { return LKouNo ? LKouNo->text().toInt() : 0; }
 
 }  // namespace nm

@@ -162,6 +162,8 @@ public:
     QString statusPanelText(int panel) const;
 
     // ---- Detail lines.
+    // The construction item whose lines the detail page shows (0: none).
+    int ShownItem() const;
     void SetMeisai(int KouNo);
     void SetMeisaiHeader();
     // wEditFLG := flg (1 entry mode, 0 row selection) and the grid's options

@@ -5,6 +5,7 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,12 +13,6 @@
 #include <QMenu>
 
 namespace nm {
-
-namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
 
 EstimateCommands& estimateCommands() {
     static EstimateCommands commands;
@@ -38,7 +33,7 @@ void TFrmMis::installBuiltins() {
 void TFrmMis::buildMenus() {
     installBuiltins();
     for (const EstimateMenuDef& def : estimateMenus()) {
-        auto* m = new QMenu(s(def.caption), this);
+        auto* m = new QMenu(u(def.caption), this);
         m->setObjectName(QLatin1String(def.component));
         m->setProperty("groupIndex", def.groupIndex);
         menus_[m->objectName()] = m;
@@ -61,12 +56,12 @@ void TFrmMis::buildMenus() {
         }
         const QString component = QLatin1String(def.component);
         if (def.flags & kMenuSubmenu) {
-            QMenu* sub = parent->addMenu(s(def.caption));
+            QMenu* sub = parent->addMenu(u(def.caption));
             sub->setObjectName(component);
             menus_[component] = sub;
             continue;
         }
-        auto* a = new QAction(s(def.caption), parent);
+        auto* a = new QAction(u(def.caption), parent);
         a->setObjectName(component);
         a->setProperty("handler", QLatin1String(def.handler));
         a->setProperty("mainCommand", (def.flags & kMenuMainCommand) != 0);

@@ -3,6 +3,7 @@
 
 #include "editortools/common/dialog_parts.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -19,7 +20,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The box's text as a whole number; a text that is none is reported as the
 // platform's conversion error.
@@ -27,7 +27,7 @@ std::optional<int> integerOf(const QLineEdit* edit) {
     bool ok = false;
     const int n = edit->text().trimmed().toInt(&ok);
     if (ok) return n;
-    showError(QLatin1Char('\'') + edit->text() + s("' は整数ではありません"));
+    showError(QLatin1Char('\'') + edit->text() + u("' は整数ではありません"));
     return std::nullopt;
 }
 
@@ -36,9 +36,9 @@ std::optional<int> integerOf(const QLineEdit* edit) {
 TFrmHani1::TFrmHani1(QWidget* owner, int curGyoNo, int maxGyo)
     : QDialog(owner), maxGyo_(maxGyo), myCurGyoNo_(curGyoNo) {
     setObjectName(QStringLiteral("FrmHani1"));
-    setWindowTitle(s("範囲入力"));
+    setWindowTitle(u("範囲入力"));
 
-    Label1 = new QLabel(s("計算範囲"), this);
+    Label1 = new QLabel(u("計算範囲"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -48,18 +48,18 @@ TFrmHani1::TFrmHani1(QWidget* owner, int curGyoNo, int maxGyo)
     auto* range = new QHBoxLayout;
     range->addWidget(Label1);
     range->addWidget(Edit1);
-    range->addWidget(new QLabel(s("～"), this));
+    range->addWidget(new QLabel(u("～"), this));
     range->addWidget(Edit2);
-    range->addWidget(new QLabel(s("行"), this));
+    range->addWidget(new QLabel(u("行"), this));
     range->addStretch(1);
 
-    Rg1 = new QGroupBox(s("計算範囲の指定"), this);
+    Rg1 = new QGroupBox(u("計算範囲の指定"), this);
     Rg1->setObjectName(QStringLiteral("Rg1"));
     choices_ = new QButtonGroup(this);
     auto* rgLayout = new QVBoxLayout(Rg1);
     const char* items[] = {"範囲を入力", "入力行より上の全行を選択", "全行を選択"};
     for (int i = 0; i < 3; ++i) {
-        auto* rb = new QRadioButton(s(items[i]), Rg1);
+        auto* rb = new QRadioButton(u(items[i]), Rg1);
         choices_->addButton(rb, i);
         rgLayout->addWidget(rb);
     }
@@ -115,15 +115,15 @@ void TFrmHani1::Button1Click() {
     if (!b) return;
     if (*b > 998) b = maxGyo_;
     if (*a == 0 || *b == 0) {
-        showError(s("行に 0 は指定できません。"));
+        showError(u("行に 0 は指定できません。"));
         return;
     }
     if (maxGyo_ < *a || maxGyo_ < *b) {
-        showWarning(s("指定範囲が明細の最大行を超えています。"));
+        showWarning(u("指定範囲が明細の最大行を超えています。"));
         return;
     }
     if (*b < *a) {
-        showWarning(s("開始行が終了行より大きい。"));
+        showWarning(u("開始行が終了行より大きい。"));
         return;
     }
     accept();

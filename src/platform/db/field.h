@@ -90,4 +90,9 @@ private:
     int index_;
 };
 
+// The field is named `name`, in any case.
+inline bool SameFieldName(const Field& field, const char* name) {
+    return SameFieldName(field.FieldName(), name);
+}
+
 }  // namespace nm::db

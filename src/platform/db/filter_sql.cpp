@@ -8,7 +8,7 @@ namespace nm::db::detail {
 
 namespace {
 
-struct Token {
+struct FilterToken {
     enum Kind { Name, String, Number, Op, Open, Close, End } kind;
     QString text;
 };
@@ -23,7 +23,7 @@ public:
     SqlText run() {
         SqlText out;
         orExpr(out);
-        if (tok_.kind != Token::End) fail();
+        if (tok_.kind != FilterToken::End) fail();
         return out;
     }
 
@@ -33,18 +33,18 @@ private:
     }
 
     bool isWord(const char* w) const {
-        return tok_.kind == Token::Name && tok_.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return tok_.kind == FilterToken::Name && tok_.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
     void advance() {
         while (i_ < s_.size() && s_[i_].isSpace()) ++i_;
         if (i_ >= s_.size()) {
-            tok_ = {Token::End, {}};
+            tok_ = {FilterToken::End, {}};
             return;
         }
         const QChar c = s_[i_];
         if (c == '(' || c == ')') {
-            tok_ = {c == '(' ? Token::Open : Token::Close, QString(c)};
+            tok_ = {c == '(' ? FilterToken::Open : FilterToken::Close, QString(c)};
             ++i_;
         } else if (c == '\'' || c == '"') {
             QString text;
@@ -61,27 +61,27 @@ private:
                 }
                 text += s_[j];
             }
-            tok_ = {Token::String, text};
+            tok_ = {FilterToken::String, text};
             i_ = j + 1;
         } else if (c == '[') {
             qsizetype end = s_.indexOf(']', i_);
             if (end < 0) fail();
-            tok_ = {Token::Name, s_.mid(i_ + 1, end - i_ - 1)};
+            tok_ = {FilterToken::Name, s_.mid(i_ + 1, end - i_ - 1)};
             i_ = end + 1;
         } else if (c.isDigit() || ((c == '-' || c == '.') && i_ + 1 < s_.size() && s_[i_ + 1].isDigit())) {
             qsizetype j = i_ + 1;
             while (j < s_.size() && (s_[j].isDigit() || s_[j] == '.')) ++j;
-            tok_ = {Token::Number, s_.mid(i_, j - i_)};
+            tok_ = {FilterToken::Number, s_.mid(i_, j - i_)};
             i_ = j;
         } else if (c == '<' || c == '>' || c == '=') {
             qsizetype j = i_ + 1;
             if (j < s_.size() && (s_[j] == '=' || (c == '<' && s_[j] == '>'))) ++j;
-            tok_ = {Token::Op, s_.mid(i_, j - i_)};
+            tok_ = {FilterToken::Op, s_.mid(i_, j - i_)};
             i_ = j;
         } else if (c.isLetter() || c == '_' || c.unicode() >= 0x80) {
             qsizetype j = i_ + 1;
             while (j < s_.size() && (s_[j].isLetterOrNumber() || s_[j] == '_' || s_[j].unicode() >= 0x80)) ++j;
-            tok_ = {Token::Name, s_.mid(i_, j - i_)};
+            tok_ = {FilterToken::Name, s_.mid(i_, j - i_)};
             i_ = j;
         } else {
             fail();
@@ -113,11 +113,11 @@ private:
             notExpr(out);
             return;
         }
-        if (tok_.kind == Token::Open) {
+        if (tok_.kind == FilterToken::Open) {
             advance();
             out.add("(");
             orExpr(out);
-            if (tok_.kind != Token::Close) fail();
+            if (tok_.kind != FilterToken::Close) fail();
             advance();
             out.add(")");
             return;
@@ -126,12 +126,12 @@ private:
     }
 
     void comparison(SqlText& out) {
-        if (tok_.kind != Token::Name || isWord("and") || isWord("or") || isWord("not")) fail();
+        if (tok_.kind != FilterToken::Name || isWord("and") || isWord("or") || isWord("not")) fail();
         const int f = schema_.fieldIndex(QStringView(tok_.text));
         if (f < 0)
             throw nm::Error(QStringLiteral("テーブル %1 にフィールド %2 がありません。").arg(table_, tok_.text));
         advance();
-        if (tok_.kind != Token::Op) fail();
+        if (tok_.kind != FilterToken::Op) fail();
         const QString op = tok_.text;
         advance();
         const FieldDef& def = schema_.field(f);
@@ -143,7 +143,7 @@ private:
             else fail();
             return;
         }
-        if (tok_.kind != Token::String && tok_.kind != Token::Number) fail();
+        if (tok_.kind != FilterToken::String && tok_.kind != FilterToken::Number) fail();
         QString text = tok_.text;
         advance();
         const bool isTextField = def.type == FieldType::Alpha || def.type == FieldType::Memo;
@@ -164,7 +164,7 @@ private:
     const Schema& schema_;
     QString table_;
     qsizetype i_ = 0;
-    Token tok_{Token::End, {}};
+    FilterToken tok_{FilterToken::End, {}};
 };
 
 }  // namespace

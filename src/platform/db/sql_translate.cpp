@@ -9,7 +9,7 @@ namespace nm::db::detail {
 
 namespace {
 
-struct Token {
+struct SqlToken {
     enum Kind { Word, Quoted, String, Number, Punct, Space } kind;
     QString text;  // as written (Quoted: without the quotes, unescaped)
 };
@@ -23,8 +23,8 @@ bool wordChar(QChar c) {
     throw nm::Error(QStringLiteral("SQL 文を実行できません。\n%1").arg(why));
 }
 
-std::vector<Token> tokenize(const QString& s) {
-    std::vector<Token> out;
+std::vector<SqlToken> tokenize(const QString& s) {
+    std::vector<SqlToken> out;
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i < n) {
@@ -32,15 +32,15 @@ std::vector<Token> tokenize(const QString& s) {
         qsizetype j = i + 1;
         if (c.isSpace()) {
             while (j < n && s[j].isSpace()) ++j;
-            out.push_back({Token::Space, s.mid(i, j - i)});
+            out.push_back({SqlToken::Space, s.mid(i, j - i)});
         } else if (c == '/' && j < n && s[j] == '*') {
             qsizetype end = s.indexOf(QStringLiteral("*/"), j + 1);
             if (end < 0) refuse(QStringLiteral("コメントが閉じていません。"));
             j = end + 2;
-            out.push_back({Token::Space, QStringLiteral(" ")});
+            out.push_back({SqlToken::Space, QStringLiteral(" ")});
         } else if (c == '-' && j < n && s[j] == '-') {
             while (j < n && s[j] != '\n') ++j;
-            out.push_back({Token::Space, QStringLiteral(" ")});
+            out.push_back({SqlToken::Space, QStringLiteral(" ")});
         } else if (c == '\'' || c == '"') {
             QString text;
             for (;;) {
@@ -56,10 +56,10 @@ std::vector<Token> tokenize(const QString& s) {
                 }
                 text += s[j++];
             }
-            out.push_back({c == '\'' ? Token::String : Token::Quoted, text});
+            out.push_back({c == '\'' ? SqlToken::String : SqlToken::Quoted, text});
         } else if (wordStart(c)) {
             while (j < n && wordChar(s[j])) ++j;
-            out.push_back({Token::Word, s.mid(i, j - i)});
+            out.push_back({SqlToken::Word, s.mid(i, j - i)});
         } else if (c.isDigit()) {
             while (j < n && (s[j].isDigit() || s[j] == '.')) ++j;
             if (j < n && (s[j] == 'e' || s[j] == 'E')) {
@@ -70,12 +70,12 @@ std::vector<Token> tokenize(const QString& s) {
                     while (j < n && s[j].isDigit()) ++j;
                 }
             }
-            out.push_back({Token::Number, s.mid(i, j - i)});
+            out.push_back({SqlToken::Number, s.mid(i, j - i)});
         } else {
             static const char* pairs[] = {"||", "<=", ">=", "<>", "!=", "=="};
             for (const char* p : pairs)
                 if (j < n && c == QLatin1Char(p[0]) && s[j] == QLatin1Char(p[1])) ++j;
-            out.push_back({Token::Punct, s.mid(i, j - i)});
+            out.push_back({SqlToken::Punct, s.mid(i, j - i)});
         }
         i = j;
     }
@@ -115,7 +115,7 @@ bool isKeyword(const QString& w) {
 
 class Translator {
 public:
-    Translator(const std::vector<Token>& tokens, const TableResolver& resolve)
+    Translator(const std::vector<SqlToken>& tokens, const TableResolver& resolve)
         : t_(tokens), resolve_(resolve) {}
 
     TranslatedSql run() {
@@ -132,33 +132,33 @@ private:
     };
 
     size_t nextSignificant(size_t k) const {
-        while (k < t_.size() && t_[k].kind == Token::Space) ++k;
+        while (k < t_.size() && t_[k].kind == SqlToken::Space) ++k;
         return k;
     }
     bool isWord(size_t k, const char* w) const {
-        return k < t_.size() && t_[k].kind == Token::Word &&
+        return k < t_.size() && t_[k].kind == SqlToken::Word &&
                t_[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
     bool isPunct(size_t k, const char* p) const {
-        return k < t_.size() && t_[k].kind == Token::Punct && t_[k].text == QLatin1String(p);
+        return k < t_.size() && t_[k].kind == SqlToken::Punct && t_[k].text == QLatin1String(p);
     }
     void put(const QByteArray& text) { out_.sql += text; }
     void put(const QString& text) { out_.sql += text.toUtf8(); }
 
     void step() {
-        const Token& tok = t_[i_];
+        const SqlToken& tok = t_[i_];
         switch (tok.kind) {
-        case Token::Space: put(QByteArray(" ")); ++i_; return;
-        case Token::String: put(quoteString(tok.text)); ++i_; return;
-        case Token::Number: put(tok.text); ++i_; return;
-        case Token::Quoted: quoted(); return;
-        case Token::Word: word(); return;
-        case Token::Punct: punct(); return;
+        case SqlToken::Space: put(QByteArray(" ")); ++i_; return;
+        case SqlToken::String: put(quoteString(tok.text)); ++i_; return;
+        case SqlToken::Number: put(tok.text); ++i_; return;
+        case SqlToken::Quoted: quoted(); return;
+        case SqlToken::Word: word(); return;
+        case SqlToken::Punct: punct(); return;
         }
     }
 
     void quoted() {
-        const Token& tok = t_[i_++];
+        const SqlToken& tok = t_[i_++];
         if (expectTable_) {
             tableRef(QString(), tok.text);
             return;
@@ -175,7 +175,7 @@ private:
             ++i_;
             QString name = w;
             // M9MEISAI.DB written without quotes.
-            if (isPunct(i_, ".") && i_ + 1 < t_.size() && t_[i_ + 1].kind == Token::Word) {
+            if (isPunct(i_, ".") && i_ + 1 < t_.size() && t_[i_ + 1].kind == SqlToken::Word) {
                 name += '.' + t_[i_ + 1].text;
                 i_ += 2;
             }
@@ -218,17 +218,17 @@ private:
 
     void punct() {
         const QString p = t_[i_].text;
-        if (p == ":" && i_ + 1 < t_.size() && t_[i_ + 1].kind == Token::Word) {
+        if (p == ":" && i_ + 1 < t_.size() && t_[i_ + 1].kind == SqlToken::Word) {
             // :ALIAS:NAME (a table) or :name (a parameter).
             if (isPunct(i_ + 2, ":") && expectTable_) {
                 const QString alias = t_[i_ + 1].text;
                 i_ += 3;
-                if (i_ >= t_.size() || (t_[i_].kind != Token::Word && t_[i_].kind != Token::Quoted))
+                if (i_ >= t_.size() || (t_[i_].kind != SqlToken::Word && t_[i_].kind != SqlToken::Quoted))
                     refuse(QStringLiteral("テーブル名がありません。"));
                 QString name = t_[i_].text;
-                const bool bare = t_[i_].kind == Token::Word;
+                const bool bare = t_[i_].kind == SqlToken::Word;
                 ++i_;
-                if (bare && isPunct(i_, ".") && i_ + 1 < t_.size() && t_[i_ + 1].kind == Token::Word) {
+                if (bare && isPunct(i_, ".") && i_ + 1 < t_.size() && t_[i_ + 1].kind == SqlToken::Word) {
                     name += '.' + t_[i_ + 1].text;
                     i_ += 2;
                 }
@@ -282,7 +282,7 @@ private:
         if (upper == "EXTRACT") {
             size_t part = nextSignificant(open + 1);
             size_t from = nextSignificant(part + 1);
-            if (part >= t_.size() || t_[part].kind != Token::Word || !isWord(from, "FROM"))
+            if (part >= t_.size() || t_[part].kind != SqlToken::Word || !isWord(from, "FROM"))
                 return false;
             static const QHash<QString, QByteArray> formats = {
                 {"YEAR", "%Y"}, {"MONTH", "%m"},  {"DAY", "%d"},
@@ -323,7 +323,7 @@ private:
                 frames_.push_back({Frame::Plain, ")"});
                 return true;
             }
-            const std::vector<Token> charTokens(t_.begin() + static_cast<std::ptrdiff_t>(k),
+            const std::vector<SqlToken> charTokens(t_.begin() + static_cast<std::ptrdiff_t>(k),
                                                 t_.begin() + static_cast<std::ptrdiff_t>(from));
             Translator chars(charTokens, resolve_);
             chars.out_.params = out_.params;
@@ -353,12 +353,12 @@ private:
         if (noAlias_ && statement_ == "INSERT") return;
         size_t k = nextSignificant(i_);
         if (isWord(k, "AS")) return;
-        if (k < t_.size() && t_[k].kind == Token::Word && !isKeyword(t_[k].text)) return;
-        if (k < t_.size() && t_[k].kind == Token::Quoted) return;
+        if (k < t_.size() && t_[k].kind == SqlToken::Word && !isKeyword(t_[k].text)) return;
+        if (k < t_.size() && t_[k].kind == SqlToken::Quoted) return;
         put(" AS " + quoteIdent(baseName(name)));
     }
 
-    const std::vector<Token>& t_;
+    const std::vector<SqlToken>& t_;
     const TableResolver& resolve_;
     size_t i_ = 0;
     TranslatedSql out_;
@@ -375,7 +375,7 @@ private:
 }  // namespace
 
 TranslatedSql translateSql(const QString& paradoxSql, const TableResolver& resolve) {
-    std::vector<Token> tokens = tokenize(paradoxSql);
+    std::vector<SqlToken> tokens = tokenize(paradoxSql);
     return Translator(tokens, resolve).run();
 }
 

@@ -206,7 +206,7 @@ void Table::Follow(Table* master, const QString& masterFields) {
 
 void Table::follow() {
     if (!master_ || !Active()) return;
-    if (State() == DataSetState::Edit || State() == DataSetState::Insert) return;
+    if (Editing()) return;
     QVariantList values;
     const bool hasRecord = master_->Active() && (master_->State() == DataSetState::Insert || !master_->IsEmpty());
     for (const QString& name : masterFields_)

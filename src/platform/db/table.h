@@ -147,6 +147,8 @@ public:
     void Cancel();
     void Delete();  // moves to the next row (the last row when it was the last)
     DataSetState State() const;
+    // In Edit or Insert state: a record is being changed.
+    bool Editing() const { return State() == DataSetState::Edit || State() == DataSetState::Insert; }
     bool Modified() const;
 
     // Deletes every row (the table may be open or closed).

@@ -28,6 +28,18 @@ enum class FieldType {
     AutoInc,
 };
 
+// Short, Long, Number or Money: the types a blank value reads as 0 in and
+// a typed value must be a number for.
+inline bool IsNumericType(FieldType t) {
+    return t == FieldType::Short || t == FieldType::Long || t == FieldType::Number ||
+           t == FieldType::Money;
+}
+
+// Field names compare without regard to case, as the database engine's do.
+inline bool SameFieldName(const QString& field, const char* name) {
+    return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Alpha;

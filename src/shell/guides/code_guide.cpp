@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 #include "shell/guides/customer_search_dialog.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -21,7 +22,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 int screenDpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -50,12 +50,12 @@ private:
 
 TFrmGid::TFrmGid(GuideHost host, QWidget* parent)
     : GuideWindow(std::move(host), parent) {
-    if (!host_.masters || !host_.masters()) throw Error(s("マスタのデータベースがありません。"));
+    if (!host_.masters || !host_.masters()) throw Error(u("マスタのデータベースがありません。"));
     qry1_ = std::make_unique<PagedRecords>(*host_.masters());
     qry2_ = std::make_unique<PagedRecords>(*host_.masters());
-    setObjectName(s("FrmGid"));
-    setWindowTitle(s("コードガイド"));
-    QFont f(s("ＭＳ Ｐゴシック"));
+    setObjectName(u("FrmGid"));
+    setWindowTitle(u("コードガイド"));
+    QFont f(u("ＭＳ Ｐゴシック"));
     f.setPixelSize(12);
     setFont(f);
     setMinimumWidth(282);
@@ -64,19 +64,19 @@ TFrmGid::TFrmGid(GuideHost host, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QWidget(this);
-    Panel1->setObjectName(s("Panel1"));
+    Panel1->setObjectName(u("Panel1"));
     outer->addWidget(Panel1);
     auto* layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     ToolBar1 = new QToolBar(Panel1);
-    ToolBar1->setObjectName(s("ToolBar1"));
+    ToolBar1->setObjectName(u("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBar1->setIconSize(QSize(67, 20));
     auto button = [&](const char* name, const char* caption) {
-        QAction* a = ToolBar1->addAction(s(caption));
-        a->setObjectName(s(name));
+        QAction* a = ToolBar1->addAction(u(caption));
+        a->setObjectName(u(name));
         return a;
     };
     BtGrp = button("BtGrp", "グループ");
@@ -89,16 +89,16 @@ TFrmGid::TFrmGid(GuideHost host, QWidget* parent)
     layout->addWidget(ToolBar1);
 
     Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
-    Splitter1->setObjectName(s("Splitter1"));
+    Splitter1->setObjectName(u("Splitter1"));
     DBGrid1 = new QTableView(Splitter1);
-    DBGrid1->setObjectName(s("DBGrid1"));
+    DBGrid1->setObjectName(u("DBGrid1"));
     DBGrid1->setModel(&groups_);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
     DBCtrGrd1 = new PanelGrid(Splitter1);
-    DBCtrGrd1->setObjectName(s("DBCtrGrd1"));
+    DBCtrGrd1->setObjectName(u("DBCtrGrd1"));
     Splitter1->setStretchFactor(1, 1);
     layout->addWidget(Splitter1, 1);
     DBGrid1->hide();
@@ -176,7 +176,7 @@ void TFrmGid::FormResize() {
 
 void TFrmGid::SetCodeGrdTextWidth() {
     const QFontMetrics fm(DBCtrGrd1->font());
-    DBCtrGrd1->setLabelGeometry(fm.horizontalAdvance(s("9999")) + 2, 8, fm.height() + 8);
+    DBCtrGrd1->setLabelGeometry(fm.horizontalAdvance(u("9999")) + 2, 8, fm.height() + 8);
 }
 
 void TFrmGid::resizeEvent(QResizeEvent* event) {
@@ -228,53 +228,53 @@ void TFrmGid::SetGuideValue() {
     const bool callLine = lineCode && *lineCode < 1000;
     switch (TblIndex) {
     case 0:
-        if (control == s("EditTeiCD")) {
+        if (control == u("EditTeiCD")) {
             target->setCoverText(control, recordText(code));
-            target->focusHeaderField(s("fKeiCD"));
+            target->focusHeaderField(u("fKeiCD"));
         }
         break;
     case 1:
-        if (control == s("EditTanCD")) {
+        if (control == u("EditTanCD")) {
             target->setCoverText(control, recordText(code));
-            target->focusHeaderField(s("fTMei"));
+            target->focusHeaderField(u("fTMei"));
         }
         break;
     case 2:
         for (const char* c : {"EditKouMei", "EditKouBasyo", "EditYuuKigen", "EditBikou", "EdGaiyo", "EdHarai"})
-            if (control == s(c)) target->setCoverText(control, recordText(name));
+            if (control == u(c)) target->setCoverText(control, recordText(name));
         break;
     case 3:
-        if (column == s("fMei")) target->setLineField(column, recordText(name));
+        if (column == u("fMei")) target->setLineField(column, recordText(name));
         break;
     case 4:
-        if (column == s("fTani")) target->setLineField(column, recordText(name));
+        if (column == u("fTani")) target->setLineField(column, recordText(name));
         break;
     case 5:
-        if (column == s("fHinsyu")) {
+        if (column == u("fHinsyu")) {
             if (callLine) return;  // a construction-item call has no item kind
             target->setLineField(column, code);
         }
         break;
     case 6:
-        if (control == s("DbSyaCD")) {
+        if (control == u("DbSyaCD")) {
             target->setCoverText(control, recordText(code));
-            target->focusHeaderField(s("fMisNo2"));
+            target->focusHeaderField(u("fMisNo2"));
         }
         break;
     case 7:
-        if (column == s("fHatCD")) {
+        if (column == u("fHatCD")) {
             const int kind = target->lineKind();
             if (callLine || (kind >= 4 && kind <= 6)) return;  // calls, tax, subtotal and remark lines
             target->setLineField(column, code);
         }
         break;
     case 8:
-        if (column == s("fBikou") || column == s("fBikou2")) target->setLineField(column, recordText(name));
+        if (column == u("fBikou") || column == u("fBikou2")) target->setLineField(column, recordText(name));
         break;
     case 9:
-        if (control == s("EdGrpCD")) {
+        if (control == u("EdGrpCD")) {
             target->setCoverText(control, recordText(code));
-            target->focusHeaderField(s("fGrpMei"));
+            target->focusHeaderField(u("fGrpMei"));
         }
         break;
     default:
@@ -309,8 +309,8 @@ void TFrmGid::ToolButton4Click() { sortCustomers(CustomerOrder::Name2); }
 void TFrmGid::BtGrpClick() {
     if (BtGrp->isChecked()) {
         qry2_->open(customerGroupQuery());
-        groups_.setRecords(qry2_.get(), {{s("fCD"), s("コード"), Qt::AlignRight, 38},
-                                         {s("fMei"), s("名称"), Qt::AlignLeft, 139}});
+        groups_.setRecords(qry2_.get(), {{u("fCD"), u("コード"), Qt::AlignRight, 38},
+                                         {u("fMei"), u("名称"), Qt::AlignLeft, 139}});
         DBGrid1->setColumnWidth(0, 38);
         DBGrid1->setColumnWidth(1, 139);
         DBGrid1->show();

@@ -1,28 +1,23 @@
 // The code guide's masters and customer queries; see code_guide_kinds.h.
 #include "shell/guides/code_guide_kinds.h"
+#include "platform/utf8_text.h"
 
 #include <array>
 
 namespace nm {
 
-namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
-
 const CodeGuideKindDef& codeGuideKind(int kind) {
     static const std::array<CodeGuideKindDef, 10> kinds = {{
-        {s("M8TIS.DB"), {s("fTeiCD"), s("fTei1"), s("fTei2")}, s("コード ガイド [提出先]"), s("提出")},
-        {s("M10TNT.DB"), {s("fTanCD"), s("fTMei")}, s("コード ガイド [担当者]"), s("担当")},
-        {s("M6BCO.DB"), {s("fBikCD"), s("fBikou")}, s("コード ガイド [備考]"), s("[備考]")},
-        {s("M6KOM.DB"), {s("fCD"), s("fMei")}, s("コード ガイド [工事項目]"), s("工事")},
-        {s("M6TANI.DB"), {s("fCode"), s("fMei")}, s("コード ガイド [単位]"), s("単位")},
-        {s("M7HINCD.DB"), {s("fCD"), s("fMei")}, s("コード ガイド [品種]"), s("品種")},
-        {s("M10SYA.db"), {s("fCD"), s("fMei1")}, s("コード ガイド [自社名]"), s("自社")},
-        {s("M6HAT.db"), {s("fCD"), s("fMei")}, s("コード ガイド [発注先]"), s("発注")},
-        {s("M8MBC.DB"), {s("fBikCD"), s("fBikou")}, s("コード ガイド [明細備考]"), s("明細備考")},
-        {s("M8GRP.DB"), {s("fCD"), s("fMei")}, s("コード ガイド [グループ名]"), s("グループ")},
+        {u("M8TIS.DB"), {u("fTeiCD"), u("fTei1"), u("fTei2")}, u("コード ガイド [提出先]"), u("提出")},
+        {u("M10TNT.DB"), {u("fTanCD"), u("fTMei")}, u("コード ガイド [担当者]"), u("担当")},
+        {u("M6BCO.DB"), {u("fBikCD"), u("fBikou")}, u("コード ガイド [備考]"), u("[備考]")},
+        {u("M6KOM.DB"), {u("fCD"), u("fMei")}, u("コード ガイド [工事項目]"), u("工事")},
+        {u("M6TANI.DB"), {u("fCode"), u("fMei")}, u("コード ガイド [単位]"), u("単位")},
+        {u("M7HINCD.DB"), {u("fCD"), u("fMei")}, u("コード ガイド [品種]"), u("品種")},
+        {u("M10SYA.db"), {u("fCD"), u("fMei1")}, u("コード ガイド [自社名]"), u("自社")},
+        {u("M6HAT.db"), {u("fCD"), u("fMei")}, u("コード ガイド [発注先]"), u("発注")},
+        {u("M8MBC.DB"), {u("fBikCD"), u("fBikou")}, u("コード ガイド [明細備考]"), u("明細備考")},
+        {u("M8GRP.DB"), {u("fCD"), u("fMei")}, u("コード ガイド [グループ名]"), u("グループ")},
     }};
     return kinds[std::size_t(kind >= 0 && kind < 10 ? kind : 0)];
 }
@@ -41,26 +36,26 @@ RecordQuery customerQuery(CustomerOrder order, std::optional<int> group,
                           const std::optional<CustomerSearch>& search) {
     RecordQuery q;
     q.table = codeGuideKind(0).table;
-    q.fields = {s("fTeiCD"), s("fTei1"), s("fTei2"), s("fCD2")};
+    q.fields = {u("fTeiCD"), u("fTei1"), u("fTei2"), u("fCD2")};
     QStringList conditions;
     if (search) {
         const auto like = [&](const char* field, const char* param, const QString& pattern) {
-            conditions << s("%1 like :%2 escape '!'").arg(s(field), s(param));
-            q.params.emplace_back(s(param), pattern);
+            conditions << u("%1 like :%2 escape '!'").arg(u(field), u(param));
+            q.params.emplace_back(u(param), pattern);
         };
-        if (!search->tei1.isEmpty()) like("fTei1", "tei1", s("%") + likeLiteral(search->tei1) + s("%"));
-        if (!search->tei2.isEmpty()) like("fTei2", "tei2", s("%") + likeLiteral(search->tei2) + s("%"));
-        if (!search->tel1.isEmpty()) like("fTel1", "tel1", likeLiteral(search->tel1) + s("%"));
+        if (!search->tei1.isEmpty()) like("fTei1", "tei1", u("%") + likeLiteral(search->tei1) + u("%"));
+        if (!search->tei2.isEmpty()) like("fTei2", "tei2", u("%") + likeLiteral(search->tei2) + u("%"));
+        if (!search->tel1.isEmpty()) like("fTel1", "tel1", likeLiteral(search->tel1) + u("%"));
     } else if (order == CustomerOrder::Name1) {
-        q.order = {s("fTei1")};
+        q.order = {u("fTei1")};
     } else if (order == CustomerOrder::Name2) {
-        q.order = {s("fTei2")};
+        q.order = {u("fTei2")};
     }
     if (group) {
-        conditions << s("fCD2 = :grp");
-        q.params.emplace_back(s("grp"), *group);
+        conditions << u("fCD2 = :grp");
+        q.params.emplace_back(u("grp"), *group);
     }
-    q.where = conditions.join(s(" and "));
+    q.where = conditions.join(u(" and "));
     return q;
 }
 

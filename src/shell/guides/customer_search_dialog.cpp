@@ -1,5 +1,6 @@
 // The customer search dialog; see customer_search_dialog.h.
 #include "shell/guides/customer_search_dialog.h"
+#include "platform/utf8_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,22 +11,21 @@
 namespace nm {
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 TFrSearchTis::TFrSearchTis(QWidget* parent) : QDialog(parent) {
-    setObjectName(s("FrSearchTis"));
-    setWindowTitle(s("提出先　検索"));
-    QFont f(s("ＭＳ Ｐゴシック"));
+    setObjectName(u("FrSearchTis"));
+    setWindowTitle(u("提出先　検索"));
+    QFont f(u("ＭＳ Ｐゴシック"));
     f.setPixelSize(12);
     setFont(f);
     auto* grid = new QGridLayout(this);
     auto edit = [&](const char* name, const char* caption, int row, bool japanese) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(s(name));
+        e->setObjectName(u(name));
         // Names are typed in hiragana; the phone number without the input method.
         e->setAttribute(Qt::WA_InputMethodEnabled, japanese);
-        grid->addWidget(new QLabel(s(caption), this), row, 0);
+        grid->addWidget(new QLabel(u(caption), this), row, 0);
         grid->addWidget(e, row, 1);
         return e;
     };
@@ -33,12 +33,12 @@ TFrSearchTis::TFrSearchTis(QWidget* parent) : QDialog(parent) {
     EdTei2 = edit("EdTei2", "提出先下", 1, true);
     EdTel1 = edit("EdTel1", "電話１", 2, false);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(s("検索(&K)"), this);
-    ok->setObjectName(s("Button1"));
+    auto* ok = new QPushButton(u("検索(&K)"), this);
+    ok->setObjectName(u("Button1"));
     ok->setDefault(true);
     ok->setAutoDefault(true);
-    auto* cancel = new QPushButton(s("ｷｬﾝｾﾙ(&C)"), this);
-    cancel->setObjectName(s("Button2"));
+    auto* cancel = new QPushButton(u("ｷｬﾝｾﾙ(&C)"), this);
+    cancel->setObjectName(u("Button2"));
     cancel->setAutoDefault(false);
     buttons->addStretch(1);
     buttons->addWidget(ok);

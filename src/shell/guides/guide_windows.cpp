@@ -6,6 +6,7 @@
 #include "editor/guides/guide_follow.h"
 #include "shell/command_register.h"
 #include "shell/guides/estimate_guide_target.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 constexpr char kObjectName[] = "nmGuideWindows";
 
@@ -24,13 +24,13 @@ constexpr char kObjectName[] = "nmGuideWindows";
 // the folder registry row whose code is the settings' fHikCD.
 QString itemMasterName() {
     if (!FrmDbm || !FrmDbm->TblDrv.Active() || FrmDbm->TblDrv.IsEmpty()) return {};
-    db::Field* hikCD = FrmDbm->TblDrv.FindField(s("fHikCD"));
+    db::Field* hikCD = FrmDbm->TblDrv.FindField(u("fHikCD"));
     if (!hikCD || hikCD->IsNull()) return {};
     db::Table& hik = FrmDbm->TblHik;
     const bool wasOpen = hik.Active();
     if (!wasOpen) hik.Open();
     QString name;
-    if (hik.Locate(s("fCD"), {hikCD->AsInteger()})) name = hik.FieldByName("fMei").AsString();
+    if (hik.Locate(u("fCD"), {hikCD->AsInteger()})) name = hik.FieldByName("fMei").AsString();
     if (!wasOpen) hik.Close();
     return name;
 }
@@ -43,7 +43,7 @@ GuideWindows::GuideWindows(TFrmMain& main, GuideHost host) : QObject(&main), mai
     if (!host_.items) host_.items = []() -> db::Database* { return FrmDbm ? &FrmDbm->DbHin : nullptr; };
     if (!host_.autoDisplay)
         host_.autoDisplay = [this] {
-            QAction* a = main_.action(s("MnAutoG"));
+            QAction* a = main_.action(u("MnAutoG"));
             return a && a->isChecked();
         };
     if (!host_.focusMain)
@@ -124,7 +124,7 @@ bool GuideWindows::ShowGide2() {
     if (gid2_) return false;
     GuideHost host = host_;
     host.visibleChanged = [this](bool) { updateMenuChecks(); };
-    const QString settings = GetAliasPath(s("NMRAINI8"));
+    const QString settings = GetAliasPath(u("NMRAINI8"));
     gid2_ = new TFrmGid2(host, settings, &main_);
     gid2_->setWindowFlag(Qt::Tool, true);
     place(*gid2_, RegSettings::Gide2Rect(), 450 * main_.screenDpi() / 96);
@@ -141,7 +141,7 @@ bool GuideWindows::ShowGide2() {
     gid2_->SetDBCtrGrdTextWidth();
     gid2_->FormResize();
     if (const QString name = itemMasterName(); !name.isEmpty())
-        gid2_->setWindowTitle(s("材料 ガイド [") + name + s("]"));
+        gid2_->setWindowTitle(u("材料 ガイド [") + name + u("]"));
     return true;
 }
 
@@ -180,8 +180,8 @@ void GuideWindows::MIGide2Click() {
 
 void GuideWindows::updateMenuChecks() {
     if (freeing_) return;
-    if (QAction* a = main_.action(s("MIGide1"))) a->setChecked(gid_ && gid_->isVisible());
-    if (QAction* a = main_.action(s("MIGide2"))) a->setChecked(gid2_ && gid2_->isVisible());
+    if (QAction* a = main_.action(u("MIGide1"))) a->setChecked(gid_ && gid_->isVisible());
+    if (QAction* a = main_.action(u("MIGide2"))) a->setChecked(gid2_ && gid2_->isVisible());
 }
 
 void GuideWindows::resetToStandard() {
@@ -284,8 +284,8 @@ GuideWindows& guideWindowsOf(TFrmMain& main) {
 
 void addGuideServices(MainWindowServices& services) {
     CommandRegister& commands = services.commands ? *services.commands : programCommands();
-    commands.add(s("MIGide1Click"), [](const CommandContext& ctx) { guideWindowsOf(*ctx.main).MIGide1Click(); });
-    commands.add(s("MIGide2Click"), [](const CommandContext& ctx) { guideWindowsOf(*ctx.main).MIGide2Click(); });
+    commands.add(u("MIGide1Click"), [](const CommandContext& ctx) { guideWindowsOf(*ctx.main).MIGide1Click(); });
+    commands.add(u("MIGide2Click"), [](const CommandContext& ctx) { guideWindowsOf(*ctx.main).MIGide2Click(); });
     commands.add(QLatin1String(kGuideVisibilityHook),
                  [](const CommandContext& ctx) { guideWindowsOf(*ctx.main).updateMenuChecks(); });
     commands.add(QLatin1String(kGuidesToStandardHook),

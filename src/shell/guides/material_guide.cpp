@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/messages.h"
 #include "shell/guides/guide_layout_files.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,7 +30,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 int screenDpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -38,7 +38,7 @@ int screenDpi() {
 
 QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model) {
     auto* grid = new QTableView(parent);
-    grid->setObjectName(s(name));
+    grid->setObjectName(u(name));
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,15 +98,15 @@ private:
 
 TFrmGid2::TFrmGid2(GuideHost host, QString settingsFolder, QWidget* parent)
     : GuideWindow(std::move(host), parent), settingsFolder_(std::move(settingsFolder)) {
-    if (!host_.items || !host_.items()) throw Error(s("品名マスタのデータベースがありません。"));
+    if (!host_.items || !host_.items()) throw Error(u("品名マスタのデータベースがありません。"));
     db::Database& itemDb = *host_.items();
     classes_ = std::make_unique<PagedRecords>(itemDb);
     items_ = std::make_unique<PagedRecords>(itemDb);
     classItems_ = std::make_unique<PagedRecords>(itemDb);
     kindItems_ = std::make_unique<PagedRecords>(itemDb);
-    setObjectName(s("FrmGid2"));
-    setWindowTitle(s("材料ガイド"));
-    QFont f(s("ＭＳ Ｐゴシック"));
+    setObjectName(u("FrmGid2"));
+    setWindowTitle(u("材料ガイド"));
+    QFont f(u("ＭＳ Ｐゴシック"));
     f.setPixelSize(12);
     setFont(f);
     resize(460, 240);
@@ -124,7 +124,7 @@ TFrmGid2::TFrmGid2(GuideHost host, QString settingsFolder, QWidget* parent)
     // The kind column shows the class's kind for an item without one.
     auto kindText = [this](PagedRecords& list) {
         return [this, &list](int row, const QString& field, const QVariant& value) {
-            if (field != s("fHinsyu") || &list == classes_.get()) return recordText(value);
+            if (field != u("fHinsyu") || &list == classes_.get()) return recordText(value);
             if (value.toInt() != 0) return recordText(value);
             const int kind = hinsyuOfClass(list.value(row, 0).toInt() / 1000);
             return kind ? QString::number(kind) : recordText(value);
@@ -165,12 +165,12 @@ TFrmGid2::~TFrmGid2() {
 
 void TFrmGid2::buildSearchPanel(QWidget* parent) {
     Panel1 = new QWidget(parent);
-    Panel1->setObjectName(s("Panel1"));
+    Panel1->setObjectName(u("Panel1"));
     auto* grid = new QGridLayout(Panel1);
     grid->setContentsMargins(4, 4, 4, 4);
     auto edit = [&](const char* name, int maxLength) {
         auto* e = new QLineEdit(Panel1);
-        e->setObjectName(s(name));
+        e->setObjectName(u(name));
         if (maxLength > 0) e->setMaxLength(maxLength);
         return e;
     };
@@ -181,22 +181,22 @@ void TFrmGid2::buildSearchPanel(QWidget* parent) {
     EdMei = edit("EdMei", 0);
     Edit5 = edit("Edit5", 0);
     Edit6 = edit("Edit6", 0);
-    grid->addWidget(new QLabel(s("品番の頭文字"), Panel1), 0, 0);
+    grid->addWidget(new QLabel(u("品番の頭文字"), Panel1), 0, 0);
     grid->addWidget(Edit1, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(s("含まれる文字"), Panel1), 1, 0);
+    grid->addWidget(new QLabel(u("含まれる文字"), Panel1), 1, 0);
     grid->addWidget(Edit2, 1, 1);
     grid->addWidget(Edit3, 1, 2);
     grid->addWidget(Edit4, 1, 3);
-    grid->addWidget(new QLabel(s("品名"), Panel1), 2, 0);
+    grid->addWidget(new QLabel(u("品名"), Panel1), 2, 0);
     grid->addWidget(EdMei, 2, 1, 1, 3);
-    grid->addWidget(new QLabel(s("単　価"), Panel1), 3, 0);
+    grid->addWidget(new QLabel(u("単　価"), Panel1), 3, 0);
     grid->addWidget(Edit5, 3, 1);
-    grid->addWidget(new QLabel(s("～"), Panel1), 3, 2, Qt::AlignCenter);
+    grid->addWidget(new QLabel(u("～"), Panel1), 3, 2, Qt::AlignCenter);
     grid->addWidget(Edit6, 3, 3);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(s(caption), Panel1);
-        b->setObjectName(s(name));
+        auto* b = new QPushButton(u(caption), Panel1);
+        b->setObjectName(u(name));
         buttons->addWidget(b);
         return b;
     };
@@ -216,11 +216,11 @@ void TFrmGid2::buildSearchPanel(QWidget* parent) {
 
 void TFrmGid2::buildToolBar() {
     Panel3 = new QToolBar(this);
-    Panel3->setObjectName(s("Panel3"));
+    Panel3->setObjectName(u("Panel3"));
     Panel3->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto button = [&](const char* name, const char* caption) {
-        QAction* a = Panel3->addAction(s(caption));
-        a->setObjectName(s(name));
+        QAction* a = Panel3->addAction(u(caption));
+        a->setObjectName(u(name));
         return a;
     };
     SpBtn1 = button("SpBtn1", "分類");
@@ -263,31 +263,31 @@ void TFrmGid2::buildToolBar() {
     connect(SpSortCD, &QAction::triggered, this, [this] { RBtn1Click(); });
     connect(SpSortHin, &QAction::triggered, this, [this] { RBtn2Click(); });
     connect(SpeedButton1, &QAction::triggered, this, [this] {
-        if (host_.runCommand) host_.runCommand(s("MnHin"));
+        if (host_.runCommand) host_.runCommand(u("MnHin"));
     });
 }
 
 void TFrmGid2::buildViews() {
     Panel2 = new QWidget(this);
-    Panel2->setObjectName(s("Panel2"));
+    Panel2->setObjectName(u("Panel2"));
     auto* layout = new QVBoxLayout(Panel2);
     layout->setContentsMargins(0, 0, 0, 0);
     DBCtrGrd2 = new PanelGrid(Panel2);
-    DBCtrGrd2->setObjectName(s("DBCtrGrd2"));
+    DBCtrGrd2->setObjectName(u("DBCtrGrd2"));
     DBCtrGrd2->setColCount(2);
     layout->addWidget(DBCtrGrd2);
     HinGrd1 = makeGrid(Panel2, "HinGrd1", &hinGrdModel_);
     layout->addWidget(HinGrd1);
     PaGid4 = new QSplitter(Qt::Horizontal, Panel2);
-    PaGid4->setObjectName(s("PaGid4"));
+    PaGid4->setObjectName(u("PaGid4"));
     HmeGrd1 = makeGrid(PaGid4, "HmeGrd1", &hmeModel_);
     ZaiGrd1 = makeGrid(PaGid4, "ZaiGrd1", &zaiModel_);
     PaGid4->setStretchFactor(1, 1);
     layout->addWidget(PaGid4);
     PaGid5 = new QSplitter(Qt::Horizontal, Panel2);
-    PaGid5->setObjectName(s("PaGid5"));
+    PaGid5->setObjectName(u("PaGid5"));
     TreeView1 = new QTreeWidget(PaGid5);
-    TreeView1->setObjectName(s("TreeView1"));
+    TreeView1->setObjectName(u("TreeView1"));
     TreeView1->setHeaderHidden(true);
     DbGrdHin1 = makeGrid(PaGid5, "DbGrdHin1", &kindItemModel_);
     PaGid5->setStretchFactor(1, 1);
@@ -317,22 +317,22 @@ void TFrmGid2::buildViews() {
 }
 
 std::vector<RecordColumn> TFrmGid2::classColumns() const {
-    return {{s("fCD"), s("ｺｰﾄﾞ"), Qt::AlignRight, 0},
-            {s("fMei"), s("分類"), Qt::AlignLeft, 0},
-            {s("fHinsyu"), s("品種"), Qt::AlignRight, 0}};
+    return {{u("fCD"), u("ｺｰﾄﾞ"), Qt::AlignRight, 0},
+            {u("fMei"), u("分類"), Qt::AlignLeft, 0},
+            {u("fHinsyu"), u("品種"), Qt::AlignRight, 0}};
 }
 
 std::vector<RecordColumn> TFrmGid2::itemColumns(bool kindTree) const {
-    std::vector<RecordColumn> c = {{s("fCD"), s("ｺｰﾄﾞ"), Qt::AlignRight, 0}};
-    if (!kindTree) c.push_back({s("fHinsyu"), s("品種"), Qt::AlignRight, 0});
+    std::vector<RecordColumn> c = {{u("fCD"), u("ｺｰﾄﾞ"), Qt::AlignRight, 0}};
+    if (!kindTree) c.push_back({u("fHinsyu"), u("品種"), Qt::AlignRight, 0});
     for (const auto& [field, caption, align] :
          std::initializer_list<std::tuple<const char*, const char*, Qt::Alignment>>{
              {"fHinban", "品番", Qt::AlignLeft}, {"fMei", "品　名", Qt::AlignLeft},
              {"fTani", "単位", Qt::AlignLeft},   {"fTanka", "単価", Qt::AlignRight},
              {"fGenka", "原価", Qt::AlignRight}, {"fTeika", "定価", Qt::AlignRight}})
-        c.push_back({s(field), s(caption), align, 0});
+        c.push_back({u(field), u(caption), align, 0});
     if (kindTree)
-        for (int k = 1; k <= 5; ++k) c.push_back({s("fKake%1").arg(k), s("歩掛%1").arg(k), Qt::AlignRight, 0});
+        for (int k = 1; k <= 5; ++k) c.push_back({u("fKake%1").arg(k), u("歩掛%1").arg(k), Qt::AlignRight, 0});
     return c;
 }
 
@@ -356,7 +356,7 @@ void TFrmGid2::switchSharedList(bool items) {
     SaveGridLayout();
     showingItems_ = items;
     PagedRecords* source = items ? items_.get() : classes_.get();
-    DBCtrGrd2->setRecords(source, {s("fCD"), s("fMei")});
+    DBCtrGrd2->setRecords(source, {u("fCD"), u("fMei")});
     hinGrdModel_.setRecords(source, items ? itemColumns(false) : classColumns());
     loadHinGrd1Columns();
     setSharedRow(0);
@@ -400,7 +400,7 @@ void TFrmGid2::locateClass(int itemClass) {
 int TFrmGid2::hinsyuOfClass(int itemClass) {
     if (classKinds_.empty()) {
         db::Query q(classes_->database());
-        q.SQL = s("select fCD, fHinsyu from M9HIMST.DB");
+        q.SQL = u("select fCD, fHinsyu from M9HIMST.DB");
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
             classKinds_[q.FieldByName("fCD").AsInteger()] = q.FieldByName("fHinsyu").AsInteger();
@@ -413,8 +413,8 @@ int TFrmGid2::hinsyuOfClass(int itemClass) {
 
 std::optional<int> TFrmGid2::hinsyuOfItem(int code) {
     db::Query q(items_->database());
-    q.SQL = s("select fHinsyu from M9HINMEI.DB where fCD = :cd");
-    q.ParamByName(s("cd")).SetValue(code);
+    q.SQL = u("select fHinsyu from M9HINMEI.DB where fCD = :cd");
+    q.ParamByName(u("cd")).SetValue(code);
     q.Open();
     std::optional<int> kind;
     if (!q.IsEmpty()) kind = q.FieldByName("fHinsyu").AsInteger();
@@ -513,7 +513,7 @@ void TFrmGid2::SelectGuideItem() {
         return;
     }
     GuideTarget* target = host_.target ? host_.target() : nullptr;
-    if (!target || !target->detailGridActive() || target->selectedColumn() != s("fHinCD")) return;
+    if (!target || !target->detailGridActive() || target->selectedColumn() != u("fHinCD")) return;
     target->setItemCode(code);
     focusMain();
 }
@@ -622,7 +622,7 @@ void TFrmGid2::SpView4Click() {
         selectRow(HmeGrd1, 0);
     onClassChanged();
     if (remembered > 0) selectRow(ZaiGrd1, classItems_->rowOfKey(remembered));
-    HmeGrd1->setColumnWidth(0, HmeGrd1->fontMetrics().horizontalAdvance(s("ｺｰﾄﾞ")) + 8);
+    HmeGrd1->setColumnWidth(0, HmeGrd1->fontMetrics().horizontalAdvance(u("ｺｰﾄﾞ")) + 8);
     ZaiGrd1->setFocus();
     for (QAction* a : {SpBtn1, SpBtn4, SpBtn5, SpSortCD, SpSortHin}) a->setEnabled(false);
 }
@@ -663,7 +663,7 @@ void TFrmGid2::CreateTreeView() {
     std::vector<std::pair<int, QString>> kinds;
     if (host_.masters && host_.masters()) {
         db::Query q(*host_.masters());
-        q.SQL = s("select fCD, fMei from M7HINCD.DB order by fCD");
+        q.SQL = u("select fCD, fMei from M7HINCD.DB order by fCD");
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
             kinds.emplace_back(q.FieldByName("fCD").AsInteger(), q.FieldByName("fMei").AsString());
@@ -692,8 +692,8 @@ void TFrmGid2::SelectHinsyuNode(int kind) {
 void TFrmGid2::SetQueryHinMod(int kind) {
     std::vector<int> classes;
     db::Query q(classes_->database());
-    q.SQL = s("select fCD, fHinsyu from M9HIMST.DB where fHinsyu = :fHsyCD");
-    q.ParamByName(s("fHsyCD")).SetValue(kind);
+    q.SQL = u("select fCD, fHinsyu from M9HIMST.DB where fHinsyu = :fHsyCD");
+    q.ParamByName(u("fHsyCD")).SetValue(kind);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) classes.push_back(q.FieldByName("fCD").AsInteger());
     q.Close();
@@ -746,7 +746,7 @@ void TFrmGid2::RBtn2Click() {
     byPartNumber_ = true;
     SpSortHin->setChecked(true);
     RecordQuery q = items_->query();
-    q.order = {s("fHinban")};
+    q.order = {u("fHinban")};
     q.foldCase = true;
     items_->open(q);
     switchSharedList(true);
@@ -782,7 +782,7 @@ void TFrmGid2::SetDBGridFont() {
 
 void TFrmGid2::SetDBCtrGrdTextWidth() {
     const QFontMetrics fm(DBCtrGrd2->font());
-    DBCtrGrd2->setLabelGeometry(fm.horizontalAdvance(s("99999")) + 2, 8,
+    DBCtrGrd2->setLabelGeometry(fm.horizontalAdvance(u("99999")) + 2, 8,
                                 8 * screenDpi() / 96 + fm.height());
     FormResize();
 }

@@ -1,11 +1,11 @@
 // The material guide's queries; see material_search.h.
 #include "shell/guides/material_search.h"
+#include "platform/utf8_text.h"
 
 namespace nm {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 double bound(const QString& text) {
     bool ok = false;
@@ -16,33 +16,33 @@ double bound(const QString& text) {
 }  // namespace
 
 const QStringList& guideItemFields() {
-    static const QStringList fields = {s("fCD"), s("fHinsyu"), s("fHinban"), s("fMei"),
-                                       s("fTani"), s("fTanka"), s("fGenka"), s("fTeika")};
+    static const QStringList fields = {u("fCD"), u("fHinsyu"), u("fHinban"), u("fMei"),
+                                       u("fTani"), u("fTanka"), u("fGenka"), u("fTeika")};
     return fields;
 }
 
 const QStringList& kindTreeItemFields() {
-    static const QStringList fields = {s("fCD"), s("fHinsyu"), s("fHinban"), s("fMei"), s("fTani"),
-                                       s("fTanka"), s("fGenka"), s("fTeika"), s("fKake1"), s("fKake2"),
-                                       s("fKake3"), s("fKake4"), s("fKake5")};
+    static const QStringList fields = {u("fCD"), u("fHinsyu"), u("fHinban"), u("fMei"), u("fTani"),
+                                       u("fTanka"), u("fGenka"), u("fTeika"), u("fKake1"), u("fKake2"),
+                                       u("fKake3"), u("fKake4"), u("fKake5")};
     return fields;
 }
 
 RecordQuery classListQuery() {
     RecordQuery q;
-    q.table = s("M9HIMST.DB");
-    q.fields = {s("fCD"), s("fMei"), s("fHinsyu")};
+    q.table = u("M9HIMST.DB");
+    q.fields = {u("fCD"), u("fMei"), u("fHinsyu")};
     return q;
 }
 
 RecordQuery classItemsQuery(int itemClass, bool byPartNumber) {
     RecordQuery q;
-    q.table = s("M9HINMEI.DB");
+    q.table = u("M9HINMEI.DB");
     q.fields = guideItemFields();
-    q.where = s("fCD >= :lo and fCD <= :hi");
-    q.params = {{s("lo"), itemClass * 1000}, {s("hi"), itemClass * 1000 + 999}};
+    q.where = u("fCD >= :lo and fCD <= :hi");
+    q.params = {{u("lo"), itemClass * 1000}, {u("hi"), itemClass * 1000 + 999}};
     if (byPartNumber) {
-        q.order = {s("fHinban")};
+        q.order = {u("fHinban")};
         q.foldCase = true;
     }
     return q;
@@ -63,58 +63,58 @@ QString asciiUpper(const QString& text) {
 
 RecordQuery itemSearchQuery(const MaterialSearch& search, bool byPartNumber) {
     RecordQuery q;
-    q.table = s("M9HINMEI.DB");
+    q.table = u("M9HINMEI.DB");
     q.fields = guideItemFields();
     if (byPartNumber) {
-        q.order = {s("fHinban")};
+        q.order = {u("fHinban")};
         q.foldCase = true;
     }
     QStringList conditions;
     if (!search.prefix.isEmpty()) {
-        conditions << s("substr(upper(fHinban), 1, length(:pre)) = :pre");
-        q.params.emplace_back(s("pre"), asciiUpper(search.prefix));
+        conditions << u("substr(upper(fHinban), 1, length(:pre)) = :pre");
+        q.params.emplace_back(u("pre"), asciiUpper(search.prefix));
     }
     if (!search.name.isEmpty()) {
-        conditions << s("instr(upper(fMei), :mei) > 0");
-        q.params.emplace_back(s("mei"), asciiUpper(search.name));
+        conditions << u("instr(upper(fMei), :mei) > 0");
+        q.params.emplace_back(u("mei"), asciiUpper(search.name));
     }
     int n = 0;
     for (const QString& c : search.contains) {
         if (c.isEmpty()) continue;
-        const QString param = s("inc%1").arg(n++);
-        conditions << s("instr(upper(fHinban), :%1) > 0").arg(param);
+        const QString param = u("inc%1").arg(n++);
+        conditions << u("instr(upper(fHinban), :%1) > 0").arg(param);
         q.params.emplace_back(param, asciiUpper(c));
     }
     if (!search.priceFrom.isEmpty() || !search.priceTo.isEmpty()) {
-        conditions << s("fTanka >= :pfrom and fTanka <= :pto");
-        q.params.emplace_back(s("pfrom"), bound(search.priceFrom));
-        q.params.emplace_back(s("pto"), bound(search.priceTo));
+        conditions << u("fTanka >= :pfrom and fTanka <= :pto");
+        q.params.emplace_back(u("pfrom"), bound(search.priceFrom));
+        q.params.emplace_back(u("pto"), bound(search.priceTo));
     }
-    q.where = conditions.join(s(" and "));
+    q.where = conditions.join(u(" and "));
     return q;
 }
 
 std::optional<RecordQuery> kindItemsQuery(int kind, const std::vector<int>& classesOfKind,
                                           const QString& orderField) {
     RecordQuery q;
-    q.table = s("M9HINMEI.DB");
+    q.table = u("M9HINMEI.DB");
     q.fields = kindTreeItemFields();
     if (!orderField.isEmpty()) {
         const int at = kindTreeItemFields().indexOf(orderField);
         if (at < 0) return std::nullopt;
         if (at > 0) q.order = {kindTreeItemFields()[at]};
     }
-    q.where = s("(fHinsyu = :kind)");
-    q.params.emplace_back(s("kind"), kind);
+    q.where = u("(fHinsyu = :kind)");
+    q.params.emplace_back(u("kind"), kind);
     QStringList ranges;
     for (std::size_t i = 0; i < classesOfKind.size(); ++i) {
-        const QString lo = s("clo%1").arg(i), hi = s("chi%1").arg(i);
-        ranges << s("(fCD >= :%1 and fCD <= :%2)").arg(lo, hi);
+        const QString lo = u("clo%1").arg(i), hi = u("chi%1").arg(i);
+        ranges << u("(fCD >= :%1 and fCD <= :%2)").arg(lo, hi);
         q.params.emplace_back(lo, classesOfKind[i] * 1000);
         q.params.emplace_back(hi, classesOfKind[i] * 1000 + 999);
     }
     if (!ranges.isEmpty())
-        q.where += s(" or ((fHinsyu = 0) and (") + ranges.join(s(" or ")) + s("))");
+        q.where += u(" or ((fHinsyu = 0) and (") + ranges.join(u(" or ")) + u("))");
     return q;
 }
 
