@@ -1,0 +1,88 @@
+// Drawing of the built-in SVG pictures at any size.
+#include "controls/program_pictures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+#include <memory>
+
+namespace nm {
+
+namespace {
+
+// Draws the SVG afresh for every size and device pixel ratio asked for, so a
+// picture is as sharp at 36 x 36 as at 18 x 18. Disabled buttons get the
+// picture greyed as the style greys any other.
+class SvgIconEngine : public QIconEngine {
+public:
+    SvgIconEngine(std::shared_ptr<QSvgRenderer> renderer, qreal inset)
+        : renderer_(std::move(renderer)), inset_(inset) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal side = std::min(rect.width(), rect.height());
+        // Whole pixels for the margin keep lines drawn on the grid sharp.
+        const qreal margin = std::floor(side * inset_);
+        const qreal inner = side - 2 * margin;
+        const QRectF box(rect.x() + (rect.width() - side) / 2 + margin,
+                         rect.y() + (rect.height() - side) / 2 + margin, inner, inner);
+        if (mode != QIcon::Disabled) {
+            renderer_->render(painter, box);
+            return;
+        }
+        const QSize device = (rect.size() * painter->device()->devicePixelRatioF());
+        const QPixmap greyed = scaledPixmap(device, mode, QIcon::Off, 1.0);
+        painter->drawPixmap(rect, greyed);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        QPixmap pm(size * scale);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            paint(&p, QRect(QPoint(0, 0), pm.size()), QIcon::Normal, state);
+        }
+        if (mode == QIcon::Disabled && qApp) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &option);
+        }
+        pm.setDevicePixelRatio(scale);
+        return pm;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new SvgIconEngine(renderer_, inset_); }
+    QString key() const override { return QStringLiteral("nm_svg"); }
+
+private:
+    std::shared_ptr<QSvgRenderer> renderer_;
+    qreal inset_;
+};
+
+}  // namespace
+
+int toolPictureSize(int logicalDpi) { return logicalDpi >= 144 ? 36 : 18; }
+
+QIcon svgPicture(const QString& path, qreal inset) {
+    if (!QFile::exists(path)) return {};
+    auto renderer = std::make_shared<QSvgRenderer>(path);
+    if (!renderer->isValid() || renderer->defaultSize().isEmpty()) return {};
+    return QIcon(new SvgIconEngine(std::move(renderer), inset));
+}
+
+QIcon programPicture(const QString& name, qreal inset) {
+    if (name.isEmpty()) return {};
+    return svgPicture(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"), inset);
+}
+
+}  // namespace nm
