@@ -6,6 +6,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -35,28 +36,24 @@ public:
             return;
         }
         const QSize device = (rect.size() * painter->device()->devicePixelRatioF());
-        const QPixmap greyed = scaledPixmap(device, mode, QIcon::Off, 1.0);
+        const QPixmap greyed = pixmap(device, mode, QIcon::Off);
         painter->drawPixmap(rect, greyed);
     }
 
+    // Qt asks for the size in screen pixels and sets the ratio itself.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        QPixmap pm(size * scale);
+        QPixmap pm(size);
         pm.fill(Qt::transparent);
         {
             QPainter p(&pm);
             p.setRenderHint(QPainter::Antialiasing);
-            paint(&p, QRect(QPoint(0, 0), pm.size()), QIcon::Normal, state);
+            paint(&p, QRect(QPoint(0, 0), size), QIcon::Normal, state);
         }
         if (mode == QIcon::Disabled && qApp) {
             QStyleOption option;
             option.palette = QApplication::palette();
             pm = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &option);
         }
-        pm.setDevicePixelRatio(scale);
         return pm;
     }
 
@@ -71,7 +68,16 @@ private:
 
 }  // namespace
 
-int toolPictureSize(int logicalDpi) { return logicalDpi >= 144 ? 36 : 18; }
+int toolPictureSize(int dpi) { return dpi >= 144 ? 36 : 18; }
+
+int toolIconSize(qreal logicalDpi, qreal devicePixelRatio) {
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    return qRound(toolPictureSize(qRound(logicalDpi * ratio)) / ratio);
+}
+
+int toolIconSize(const QScreen* screen) {
+    return screen ? toolIconSize(screen->logicalDotsPerInch(), screen->devicePixelRatio()) : toolPictureSize(96);
+}
 
 QIcon svgPicture(const QString& path, qreal inset) {
     if (!QFile::exists(path)) return {};

@@ -7,11 +7,20 @@
 #include <QIcon>
 #include <QString>
 
+class QScreen;
+
 namespace nm {
 
-// The size of a tool button picture: 18 x 18, or 36 x 36 on screens of 144
-// dots per inch or more.
-int toolPictureSize(int logicalDpi);
+// The size of a tool button picture in screen pixels: 18 x 18, or 36 x 36 on
+// screens of 144 dots per inch or more.
+int toolPictureSize(int dpi);
+
+// The same as an icon size in a widget's own pixels, which Qt scales by the
+// screen's device pixel ratio: the resolution that counts is the logical one
+// times that ratio (a screen of 144 dots per inch shows 96 at a ratio of
+// 1.5, and its pictures are 36 screen pixels, 24 of the widget's).
+int toolIconSize(qreal logicalDpi, qreal devicePixelRatio);
+int toolIconSize(const QScreen* screen);
 
 // The picture `name` (file name without ".svg") of the built-in set, or a
 // null icon when there is none. `inset` is the part of the square left free

@@ -217,8 +217,8 @@ void TFrmMain::buildMenus() {
 }
 
 void TFrmMain::buildToolBars() {
-    const int dpi = screenDpi();
-    const int iconSize = toolPictureSize(dpi);  // ImageList2 on screens of 144 dpi or more
+    // ImageList2 on screens of 144 dpi or more.
+    const int iconSize = toolIconSize(screen() ? screen() : QGuiApplication::primaryScreen());
     for (int n = 1; n <= kBandCount; ++n) {
         auto* bar = new QToolBar(this);
         bar->setObjectName(QStringLiteral("ToolBar%1").arg(n));

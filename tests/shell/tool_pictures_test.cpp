@@ -8,6 +8,7 @@
 #include "shell_fixture.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QToolBar>
@@ -30,7 +31,7 @@ bool hasOpaquePixels(const QImage& img) {
 TEST(ToolPictures, EveryButtonShowsItsPictureWithItsCaptionAndHint) {
     test::ShellScratch env;
     TFrmMain main;
-    const int size = toolPictureSize(main.screenDpi());
+    const int size = toolIconSize(QGuiApplication::primaryScreen());
     for (const ToolButtonDef& def : toolButtons()) {
         if (def.flags & ToolSeparator) continue;
         const QString component = QString::fromUtf8(def.component);

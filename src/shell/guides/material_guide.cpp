@@ -222,7 +222,7 @@ void TFrmGid2::buildToolBar() {
     // the others their caption; a view button whose picture is missing
     // shows its caption too.
     Panel3->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const int glyphSize = toolPictureSize(screenDpi());
+    const int glyphSize = toolIconSize(QGuiApplication::primaryScreen());
     Panel3->setIconSize(QSize(glyphSize, glyphSize));
     auto button = [&](const char* name, const char* caption, const char* picture = "") {
         QAction* a = Panel3->addAction(programPicture(s(picture), kToolPictureInset), s(caption));
