@@ -34,10 +34,11 @@ QIcon makeNodeIcon(bool noPrint) {
     const QIcon normal = noPrint ? withFallback(programPicture(QStringLiteral("tree-item-noprint")), QStyle::SP_DialogNoButton)
                                  : withFallback(programPicture(QStringLiteral("tree-item")), QStyle::SP_DirClosedIcon);
     const QIcon selected = noPrint ? normal : withFallback(programPicture(QStringLiteral("tree-item-open")), QStyle::SP_DirOpenIcon);
+    // Screen pixels for the tree's 16 at ratios 1, 1.25, 1.5 and 2.
     QIcon icon;
     for (int size : {16, 20, 24, 32}) {
-        icon.addPixmap(normal.pixmap(size), QIcon::Normal);
-        icon.addPixmap(selected.pixmap(size), QIcon::Selected);
+        icon.addPixmap(normal.pixmap(QSize(size, size), 1.0), QIcon::Normal);
+        icon.addPixmap(selected.pixmap(QSize(size, size), 1.0), QIcon::Selected);
     }
     return icon;
 }
