@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace nm {
@@ -35,7 +37,7 @@ public:
             renderer_->render(painter, box);
             return;
         }
-        const QSize device = (rect.size() * painter->device()->devicePixelRatioF());
+        const QSize device = rect.size() * painter->device()->devicePixelRatioF();
         const QPixmap greyed = pixmap(device, mode, QIcon::Off);
         painter->drawPixmap(rect, greyed);
     }
