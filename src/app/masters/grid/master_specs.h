@@ -1,0 +1,52 @@
+// The small masters edited in one grid each: per form its caption, its
+// table, its field rules in grid order (label, range, required, hint, input
+// mode), where it shows its record count and which list of the code guide
+// reads the same master. The grid editor (masters/grid/) is built from these
+// entries alone; the customer and formula forms add their own rules on top.
+#pragma once
+
+#include "app/masters/field_rules.h"
+
+#include <QString>
+#include <vector>
+
+namespace nm {
+
+struct MasterGridSpec {
+    QString form;       // "TFrmTnt"
+    QString caption;    // "担当者設定"
+    QString table;      // table file of NMRATBL8
+    FieldRules rules;   // one per grid column, in grid order
+    bool countInLabel = false;  // the count stands above the grid, else in status panel 1
+    int guideKind = -1;         // code guide list requeried after closing; -1 none
+    QString closeCaption = QStringLiteral("閉じる");
+    // Codes that may not be deleted, and how the refusal reads.
+    std::vector<int> keptCodes;
+    enum class Guard { None, Fixed, System } guard = Guard::None;
+};
+
+// The entry of a form ("TFrmTis", "TFrmTnt", "TFrmTani", "TFrmKom",
+// "TFrmBco", "TFrmJMei", "TFrmPrh", "TFrmHat", "TFrmSya", "TFrmKis2",
+// "TFrmFuk1"); nullptr for another name. "TFrmBco" is the remarks master;
+// RemarkSpec gives either of its two tables.
+const MasterGridSpec* FindMasterSpec(const QString& form);
+
+// TFrmBco.InitMod: 1 the detail remarks (M8MBC.DB, 30 bytes), any other
+// value the remarks (M6BCO.DB, 64 bytes).
+const MasterGridSpec& RemarkSpec(int sw);
+
+// The group master beside the customers (M8GRP.DB).
+const FieldRules& CustomerGroupRules();
+
+// "登録件数 n 件".
+QString RecordCountText(int count);
+
+// The deletion guard of a form: true (after the message) when the code must
+// stay.
+bool RefuseDeletion(const MasterGridSpec& spec, int code);
+
+// The code guide lists (TFrmGid.TblIndex) of the masters edited here.
+enum GuideKind { kGuideCustomers = 0, kGuidePersons = 1, kGuideRemarks = 2, kGuideKoji = 3, kGuideUnits = 4,
+                 kGuideCompany = 6, kGuideOrderDest = 7 };
+
+}  // namespace nm
