@@ -142,7 +142,6 @@ void TFrmTis::Button2Click() {
     const QString customers = columnsFile(kCustomerColumns);
     if (!QFile::exists(customers)) return;
     QFile::remove(customers);
-    messages().beep();
     showWarning(QStringLiteral("表示を有効にするには一旦画面を閉じてください。"));
     ResetFlg = true;
 }

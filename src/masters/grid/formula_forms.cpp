@@ -6,6 +6,7 @@
 #include "controls/control_errors.h"
 #include "masters/column_hint.h"
 #include "platform/errors.h"
+#include "platform/messages.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ TFrmFormulaGrid::TFrmFormulaGrid(TFrmDbm& dbm, const QString& form, FormulaMaste
     DBGrd1->OnKeyPress = [this](QChar& key) {
         if (key.isNull() || key.unicode() < 0x20 || !isFormulaField(DBGrd1->SelectedField())) return;
         if (FormulaKeyAllowed(key, master_)) return;
-        QApplication::beep();
+        messages().beep();
         key = QChar();
     };
 }
@@ -81,6 +82,11 @@ TFrmKis2::TFrmKis2(TFrmDbm& dbm, QWidget* owner)
     : TFrmFormulaGrid(dbm, QStringLiteral("TFrmKis2"), FormulaMaster::Calculation, owner) {
     fillLetters(FormulaLetterRows(FormulaMaster::Calculation));
     ApplyCalcFormulaRules(Tbl);
+    db::Field& kind = Tbl.FieldByName("fSyuTai");
+    kind.OnSetText = [this, entry = kind.OnSetText](db::Field& f, const QString& text) {
+        entry(f, text);
+        UpdateRangeColumns();
+    };
     Tbl.BeforePost = [this](db::Table& t) {
         if (const std::optional<QString> field = CheckFormulaRanges(t)) {
             for (int c = 0; c < static_cast<int>(DBGrd1->Columns().size()); ++c)

@@ -96,7 +96,6 @@ void ApplyCalcFormulaRules(db::Table& formulas) {
     });
     afterEntry(formulas, QStringLiteral("fKeiKu"), [&formulas](db::Field& kind) {
         if (kind.AsInteger() != 3 || intOf(formulas, "fKeiKu2") != 2) return;
-        messages().beep();
         showWarning(kAutoNoBreakdown + QStringLiteral("\n\r工事項目行の内訳を含まないに変更します。"));
         formulas.FieldByName("fKeiKu2").SetAsInteger(1);
     });
@@ -108,7 +107,6 @@ void ApplyCalcFormulaRules(db::Table& formulas) {
         store(field, text);
         if (field.AsInteger() == 2 && intOf(formulas, "fKeiKu") == 3) {
             field.SetValue(before);
-            messages().beep();
             showError(QStringLiteral("\n\r") + kAutoNoBreakdown);
             throw Abort();
         }
@@ -137,13 +135,11 @@ std::optional<QString> CheckFormulaRanges(db::Table& formulas) {
                             {"fHinS2", "fHinE2", "\r\n品番２範囲の誤り"}};
     for (const Check& c : checks) {
         if (intOf(formulas, c.first) > intOf(formulas, c.last)) {
-            messages().beep();
             showError(QString::fromUtf8(c.message));
             return QString::fromLatin1(c.first);
         }
     }
     if (!formulas.FieldByName("fHinE2").IsNull() && formulas.FieldByName("fHinS2").IsNull()) {
-        messages().beep();
         showWarning(QStringLiteral("\r\n開始品番２を入力してください"));
         return QStringLiteral("fHinS2");
     }

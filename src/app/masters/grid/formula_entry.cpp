@@ -64,7 +64,6 @@ void ApplyFormulaEntry(db::Table& table, const FieldRules& rules, FormulaMaster 
             }
             const QString upper = typed.toUpper();
             if (!CheckMasterSiki(upper, master)) {
-                messages().beep();
                 showError(QStringLiteral("\r\n") + label + QStringLiteral("入力の誤り"));
                 throw Abort();
             }
@@ -103,7 +102,6 @@ QString ConstantRowText(const db::Field& constant) {
 bool StoreFormulaConstant(db::Table& settings, const QString& field, const QString& typed) {
     double value = 0;
     if (!formula::ParseNumber(typed, &value)) {
-        messages().beep();
         showError(QStringLiteral("\r\n'") + typed + QStringLiteral("' は浮動小数点数として正しくありません。"));
         return false;
     }

@@ -265,7 +265,6 @@ QString RecordCountText(int count) {
 bool RefuseDeletion(const MasterGridSpec& spec, int code) {
     if (std::find(spec.keptCodes.begin(), spec.keptCodes.end(), code) == spec.keptCodes.end()) return false;
     if (spec.guard == MasterGridSpec::Guard::System) {
-        messages().beep();
         showWarning(QStringLiteral("\r\nｺｰﾄﾞ ") + QString::number(code) +
                     QStringLiteral("はｼｽﾃﾑで使用されています。削除できません。"));
     } else {
