@@ -19,9 +19,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +288,36 @@ TEST_F(CustomerFormTest, RoundingRateAndGroupDefaults) {
     ASSERT_TRUE(t.FindKey({60}));
     EXPECT_FALSE(t.FieldByName("fCD2").IsNull());
     EXPECT_EQ(t.FieldByName("fCD2").AsInteger(), 0);
+}
+
+// F4 in the rounding column drops its pick list; the choice is stored as
+// its position.
+TEST_F(CustomerFormTest, RoundingPickListDropsDown) {
+    TFrmTis& f = openTis();
+    f.show();
+    ASSERT_TRUE(f.Tbl.FindKey({1}));
+    f.Dsr->Resync();
+    f.DBGrd1->setFocus();
+    f.DBGrd1->SetSelectedIndex(9);  // fHasu
+    settle();
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* a : menu->actions()) offered << a->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(f.DBGrd1->EditorMode() ? static_cast<QWidget*>(f.DBGrd1->InplaceEditor()) : f.DBGrd1, Qt::Key_F4);
+    settle();
+    EXPECT_EQ(offered, QStringList({"１ 四捨五入", "２ 切り捨て", "３ 切り上げ"}));
+    EXPECT_EQ(f.Tbl.FieldByName("fHasu").AsInteger(), 2);
+    f.Dsr->Post();
+    db::Table t(dbm->DbTbl, "M8TIS.DB");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({1}));
+    EXPECT_EQ(t.FieldByName("fHasu").AsInteger(), 2);
 }
 
 TEST_F(CustomerFormTest, ColumnFilesAndTheirReset) {

@@ -7,6 +7,7 @@
 #include "masters/column_hint.h"
 #include "masters/column_layout_file.h"
 #include "masters/db_navigator.h"
+#include "masters/grid/pick_list_menu.h"
 #include "platform/messages.h"
 #include "platform/registry_settings.h"
 
@@ -68,6 +69,7 @@ TFrmTis::TFrmTis(TFrmDbm& dbm, QWidget* owner)
 
     // Rules of both tables.
     ApplyCustomerRules(Tbl);
+    InstallPickLists(*DBGrd1, *Dsr, CustomerPickLists());
     Tbl.BeforePost = [this](db::Table& t) { CustomerBeforePost(t, spec_->rules); };
     ApplyFieldRules(TblGrp, CustomerGroupRules());
     TblGrp.BeforePost = [](db::Table& t) { CheckRequiredFields(t, CustomerGroupRules()); };

@@ -5,6 +5,7 @@
 #include "app/masters/grid/entry_rules.h"
 #include "controls/control_errors.h"
 #include "masters/column_hint.h"
+#include "masters/grid/pick_list_menu.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
@@ -17,6 +18,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace nm {
 
@@ -48,6 +52,7 @@ TFrmFormulaGrid::TFrmFormulaGrid(TFrmDbm& dbm, const QString& form, FormulaMaste
     StrGrd1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     StrGrd1->setColumnWidth(0, 28);
     gridRow_->addWidget(StrGrd1);
+    StrGrd1->viewport()->installEventFilter(this);
 
     ApplyFormulaEntry(Tbl, spec_->rules, master_);
     // Only the formula characters reach a formula column.
@@ -73,7 +78,20 @@ void TFrmFormulaGrid::fillLetters(const std::vector<FormulaLetterRow>& rows) {
         StrGrd1->setItem(i + 1, 0, letter);
         StrGrd1->setItem(i + 1, 1, new QTableWidgetItem(rows[static_cast<size_t>(i)].meaning));
     }
-    StrGrd1->resizeRowsToContents();
+    fitLetterRows();
+}
+
+void TFrmFormulaGrid::fitLetterRows() {
+    const int rows = StrGrd1->rowCount();
+    if (rows == 0) return;
+    // Halves round to even, as the panel's row height always did.
+    const int height = static_cast<int>(std::nearbyint(double(StrGrd1->viewport()->height()) / rows)) - 1;
+    for (int r = 0; r < rows; ++r) StrGrd1->setRowHeight(r, std::max(height, 1));
+}
+
+bool TFrmFormulaGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StrGrd1->viewport() && event->type() == QEvent::Resize) fitLetterRows();
+    return TFrmMasterGrid::eventFilter(watched, event);
 }
 
 // ---- Calculation formulas ---------------------------------------------------
@@ -97,6 +115,7 @@ TFrmKis2::TFrmKis2(TFrmDbm& dbm, QWidget* owner)
     };
     Dsr->OnDataChange = [this](TDataSource&) { UpdateRangeColumns(); };
     DBGrd1->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) { lastKey_ = key; };
+    InstallPickLists(*DBGrd1, *Dsr, CalcFormulaPickLists());
     DBGrd1->OnColEnter = [this] {
         const int col = DBGrd1->SelectedIndex();
         if (col >= kFirstRangeColumn && col <= kLastRangeColumn && Tbl.Active() &&

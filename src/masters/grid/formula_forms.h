@@ -24,6 +24,9 @@ public:
 
 protected:
     void fillLetters(const std::vector<FormulaLetterRow>& rows);
+    // Each row of the panel takes an equal share of its height.
+    void fitLetterRows();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     FormulaMaster master_;
 };
 

@@ -33,6 +33,25 @@ const QString kAutoNoBreakdown = QStringLiteral("自動計算の場合、工事�
 
 }  // namespace
 
+const std::vector<PickListField>& CustomerPickLists() {
+    static const std::vector<PickListField> lists = {
+        {QStringLiteral("fHasu"),
+         {QStringLiteral("１ 四捨五入"), QStringLiteral("２ 切り捨て"), QStringLiteral("３ 切り上げ")}},
+    };
+    return lists;
+}
+
+const std::vector<PickListField>& CalcFormulaPickLists() {
+    static const std::vector<PickListField> lists = {
+        {QStringLiteral("fSyuTai"),
+         {QStringLiteral("1 ｺｰﾄﾞ"), QStringLiteral("2 材料"), QStringLiteral("3 経費"), QStringLiteral("4 労務費")}},
+        {QStringLiteral("fKeiKu"),
+         {QStringLiteral("1 再計算しない"), QStringLiteral("2 再計算する"), QStringLiteral("3 自動計算")}},
+        {QStringLiteral("fKeiKu2"), {QStringLiteral("1 内訳含まない"), QStringLiteral("2 内訳を含む")}},
+    };
+    return lists;
+}
+
 void ApplyPickList(db::Table& table, const QString& field, const QStringList& texts) {
     db::Field& f = table.FieldByName(field);
     SetText number = previousOf(f);
@@ -56,8 +75,7 @@ void ApplyPickList(db::Table& table, const QString& field, const QStringList& te
 }
 
 void ApplyCustomerRules(db::Table& customers) {
-    ApplyPickList(customers, QStringLiteral("fHasu"),
-                  {QStringLiteral("１ 四捨五入"), QStringLiteral("２ 切り捨て"), QStringLiteral("３ 切り上げ")});
+    for (const PickListField& p : CustomerPickLists()) ApplyPickList(customers, p.field, p.texts);
     db::Field& rate = customers.FieldByName("fTRitsu");
     SetText number = previousOf(rate);
     rate.OnSetText = [number](db::Field& field, const QString& text) {
@@ -81,13 +99,7 @@ const QStringList& FormulaRangeFields() {
 }
 
 void ApplyCalcFormulaRules(db::Table& formulas) {
-    ApplyPickList(formulas, QStringLiteral("fSyuTai"),
-                  {QStringLiteral("1 ｺｰﾄﾞ"), QStringLiteral("2 材料"), QStringLiteral("3 経費"),
-                   QStringLiteral("4 労務費")});
-    ApplyPickList(formulas, QStringLiteral("fKeiKu"),
-                  {QStringLiteral("1 再計算しない"), QStringLiteral("2 再計算する"), QStringLiteral("3 自動計算")});
-    ApplyPickList(formulas, QStringLiteral("fKeiKu2"),
-                  {QStringLiteral("1 内訳含まない"), QStringLiteral("2 内訳を含む")});
+    for (const PickListField& p : CalcFormulaPickLists()) ApplyPickList(formulas, p.field, p.texts);
 
     afterEntry(formulas, QStringLiteral("fSyuTai"), [&formulas](db::Field& kind) {
         const int v = kind.AsInteger();

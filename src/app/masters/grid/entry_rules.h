@@ -10,8 +10,19 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace nm {
+
+// The pick list of a number field.
+struct PickListField {
+    QString field;
+    QStringList texts;
+};
+// The customers' (fHasu) and the calculation formulas' (fSyuTai, fKeiKu,
+// fKeiKu2) pick lists.
+const std::vector<PickListField>& CustomerPickLists();
+const std::vector<PickListField>& CalcFormulaPickLists();
 
 // A number field chosen from a pick list: values 1 to n show as the list's
 // texts, other values show empty; an entry equal to a text stores its
