@@ -4,6 +4,7 @@
 
 #include "app/data_module.h"
 #include "controls/control_errors.h"
+#include "editor/guides/guide_port.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "masters/grid/master_editor_opener.h"
@@ -16,10 +17,23 @@ namespace nm {
 
 namespace {
 
+// The code guide list that reads a master after its editor closed; the
+// detail remarks and the groups are not requeried.
+int guideKindOf(const QString& table) {
+    static const std::pair<const char*, int> kinds[] = {
+        {"M8TIS.DB", kGuideCustomers}, {"M10TNT.DB", kGuidePersons},   {"M6BCO.DB", kGuideRemarks},
+        {"M6KOM.DB", kGuideItemNames}, {"M6TANI.DB", kGuideUnits},     {"M10SYA.db", kGuideOwnCompany},
+        {"M6HAT.db", kGuideOrderDest},
+    };
+    for (const auto& [file, kind] : kinds)
+        if (table.compare(QLatin1String(file), Qt::CaseInsensitive) == 0) return kind;
+    return kNoGuide;
+}
+
 void openMasterEditor(const CommandContext& ctx, const QString& handler) {
     if (!FrmDbm) return;
-    const int guide = OpenMasterEditor(*FrmDbm, ctx.main, handler, ctx.sender);
-    if (guide < 0) return;
+    const int guide = guideKindOf(OpenMasterEditor(*FrmDbm, ctx.main, handler, ctx.sender));
+    if (guide == kNoGuide) return;
     if (TFrmGid* gid = guideWindowsOf(*ctx.main).FrmGid(); gid && gid->TblIndex == guide) gid->requery();
 }
 

@@ -26,13 +26,13 @@ std::unique_ptr<TFrmMasterGrid> CreateMasterForm(TFrmDbm& dbm, const QString& fo
     return spec ? std::make_unique<TFrmMasterGrid>(dbm, *spec, owner) : nullptr;
 }
 
-int OpenMasterEditor(TFrmDbm& dbm, QWidget* owner, const QString& handler, const QString& sender) {
+QString OpenMasterEditor(TFrmDbm& dbm, QWidget* owner, const QString& handler, const QString& sender) {
     std::unique_ptr<TFrmMasterGrid> form = CreateMasterForm(dbm, MasterFormOfHandler(handler), owner);
-    if (!form) return -1;
+    if (!form) return {};
     if (form->Spec().form == QLatin1String("TFrmBco")) form->InitMod(sender == QLatin1String("N18") ? 1 : 0);
-    const int guide = form->Spec().guideKind;
+    const QString table = form->Spec().table;
     form->exec();
-    return guide;
+    return table;
 }
 
 std::optional<QStringList> PickConditionNames(TFrmDbm& dbm, QWidget* owner) {

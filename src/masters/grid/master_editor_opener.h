@@ -24,8 +24,8 @@ std::unique_ptr<TFrmMasterGrid> CreateMasterForm(TFrmDbm& dbm, const QString& fo
 
 // Creates the handler's form (the remarks with InitMod 1 when the sender is
 // "N18" "明細備考(&N)", else 0), shows it modally and frees it. Gives the
-// code guide list whose query must be read again, or -1.
-int OpenMasterEditor(TFrmDbm& dbm, QWidget* owner, const QString& handler, const QString& sender);
+// table file the form edited, or "" for another handler.
+QString OpenMasterEditor(TFrmDbm& dbm, QWidget* owner, const QString& handler, const QString& sender);
 
 // "条件名選択": the condition names of the chosen row (fMei1 to fMei6), or
 // nullopt when cancelled.

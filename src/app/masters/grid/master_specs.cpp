@@ -30,15 +30,13 @@ FieldRule number(const char* field, const char* label, Range low, Range high, bo
                      QString::fromUtf8(hint), false, IM::Alphanumeric};
 }
 
-MasterGridSpec spec(const char* form, const char* caption, const char* table, FieldRules rules, bool inLabel,
-                    int guide) {
+MasterGridSpec spec(const char* form, const char* caption, const char* table, FieldRules rules, bool inLabel) {
     MasterGridSpec s;
     s.form = QString::fromLatin1(form);
     s.caption = QString::fromUtf8(caption);
     s.table = QString::fromLatin1(table);
     s.rules = std::move(rules);
     s.countInLabel = inLabel;
-    s.guideKind = guide;
     return s;
 }
 
@@ -58,7 +56,7 @@ MasterGridSpec customers() {
                            "単価率 計算時の端数処理（１‥四捨五入／２‥切り捨て／３‥切り上げ）"),
                     code("fCD2", "グループ", 0, 999, false, "グループ ｺｰﾄﾞ番号（数字３桁以内 重複はできません。）"),
                 },
-                false, kGuideCustomers);
+                false);
 }
 
 MasterGridSpec persons() {
@@ -69,7 +67,7 @@ MasterGridSpec persons() {
                     text("fTel", "電話番号", "電話番号（１５文字以内）", IM::Alphanumeric),
                     text("fMail", "メールアドレス", "メールアドレス（３２文字以内）", IM::Alphanumeric),
                 },
-                true, kGuidePersons);
+                true);
 }
 
 MasterGridSpec units() {
@@ -78,7 +76,7 @@ MasterGridSpec units() {
                     code("fCode", "コード", 1, 40, true, "単位 ｺｰﾄﾞ番号（１～４０ 重複はできません。）"),
                     text("fMei", "単位", "単位入力（２文字以内）"),
                 },
-                true, kGuideUnits);
+                true);
 }
 
 MasterGridSpec kojiNames() {
@@ -87,7 +85,7 @@ MasterGridSpec kojiNames() {
                     code("fCD", "コード", 1, 999, true, "工事項目 ｺｰﾄﾞ番号（数字３桁以内 重複はできません。）"),
                     text("fMei", "工事項目名", "項目名称（３２文字以内）"),
                 },
-                true, kGuideKoji);
+                true);
 }
 
 MasterGridSpec remarks(bool detail) {
@@ -98,7 +96,7 @@ MasterGridSpec remarks(bool detail) {
                                 text("fBikou", "備考",
                                      detail ? "備考名称（１５文字以内）" : "備考名称（３２文字以内）"),
                             },
-                            false, detail ? -1 : kGuideRemarks);
+                            false);
     return s;
 }
 
@@ -112,7 +110,7 @@ MasterGridSpec conditionNames() {
         const QByteArray field = "fMei" + QByteArray::number(i + 1);
         rules.push_back(text(field.constData(), titles[i], "条件名入力（５文字以内）"));
     }
-    MasterGridSpec s = spec("TFrmJMei", "条件名設定", "M6JYOMEI.DB", std::move(rules), false, -1);
+    MasterGridSpec s = spec("TFrmJMei", "条件名設定", "M6JYOMEI.DB", std::move(rules), false);
     s.keptCodes = {1, 2, 3};
     s.guard = MasterGridSpec::Guard::Fixed;
     return s;
@@ -146,7 +144,7 @@ MasterGridSpec printHeaders() {
                                 text("fTeiTanM", "定価欄", "定価欄 入力（全角６文字以内）"),
                                 text("fTeiKinM", "定価金額欄", "定価金額欄 入力（全角６文字以内）"),
                             },
-                            false, -1);
+                            false);
     s.keptCodes = {98, 99};
     s.guard = MasterGridSpec::Guard::System;
     return s;
@@ -158,7 +156,7 @@ MasterGridSpec orderDestinations() {
                                 code("fCD", "コード", 1, 999, false, "発注先 ｺｰﾄﾞ番号（数字３桁以内 重複はできません。）"),
                                 text("fMei", "名称", "発注先名称（３２文字以内）"),
                             },
-                            true, kGuideOrderDest);
+                            true);
     s.closeCaption = QStringLiteral("閉じる(&C)");
     return s;
 }
@@ -179,7 +177,7 @@ MasterGridSpec ownCompany() {
                                 text("fMail", "メールアドレス", "メールアドレス（半角３２文字以内）", IM::Alphanumeric),
                                 text("fURL", "URL", "ＵＲＬ（半角１２８文字以内）", IM::Alphanumeric),
                             },
-                            false, kGuideCompany);
+                            false);
     s.closeCaption = QStringLiteral("閉じる(&C)");
     return s;
 }
@@ -211,7 +209,7 @@ MasterGridSpec calculationFormulas() {
                     number("fKeiKu2", "工事項目行の内訳", 1, 2, false,
                            "工事項目行の内訳 1...内訳を含まない/ 2...内訳を含む"),
                 },
-                false, -1);
+                false);
 }
 
 MasterGridSpec compositeFormulas() {
@@ -226,7 +224,7 @@ MasterGridSpec compositeFormulas() {
                     number("fMaru1", "ﾏﾙﾒ桁", 0, 9, false, unitDigit.constData()),
                     number("fMaru2", "ﾏﾙﾒ桁", 0, 9, false, costDigit.constData()),
                 },
-                false, -1);
+                false);
 }
 
 const std::vector<MasterGridSpec>& allSpecs() {

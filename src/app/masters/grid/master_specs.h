@@ -1,7 +1,6 @@
 // The small masters edited in one grid each: per form its caption, its
 // table, its field rules in grid order (label, range, required, hint, input
-// mode), where it shows its record count and which list of the code guide
-// reads the same master. The grid editor (masters/grid/) is built from these
+// mode) and where it shows its record count. The grid editor (masters/grid/) is built from these
 // entries alone; the customer and formula forms add their own rules on top.
 #pragma once
 
@@ -18,7 +17,6 @@ struct MasterGridSpec {
     QString table;      // table file of NMRATBL8
     FieldRules rules;   // one per grid column, in grid order
     bool countInLabel = false;  // the count stands above the grid, else in status panel 1
-    int guideKind = -1;         // code guide list requeried after closing; -1 none
     QString closeCaption = QStringLiteral("閉じる");
     // Codes that may not be deleted, and how the refusal reads.
     std::vector<int> keptCodes;
@@ -44,9 +42,5 @@ QString RecordCountText(int count);
 // The deletion guard of a form: true (after the message) when the code must
 // stay.
 bool RefuseDeletion(const MasterGridSpec& spec, int code);
-
-// The code guide lists (TFrmGid.TblIndex) of the masters edited here.
-enum GuideKind { kGuideCustomers = 0, kGuidePersons = 1, kGuideRemarks = 2, kGuideKoji = 3, kGuideUnits = 4,
-                 kGuideCompany = 6, kGuideOrderDest = 7 };
 
 }  // namespace nm
