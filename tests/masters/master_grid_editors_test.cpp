@@ -416,6 +416,26 @@ TEST_F(FormulaFormTest, RangeKindOpensAndClosesTheRangeColumns) {
     EXPECT_EQ(shown.texts().size(), 1);
 }
 
+// With the range columns closed, Tab from the range kind lands on the
+// formula and Left from the formula back on the range kind.
+TEST_F(FormulaFormTest, ClosedRangeColumnsArePassedOver) {
+    append(dbm->DbTbl, "M9KIS.DB", {{"fCD1", 100}, {"fCD2", 1001}, {"fSyuTai", 3}, {"fKeiKu", 1}});
+    TFrmKis2& f = openKis();
+    f.show();
+    f.DBGrd1->setFocus();
+    f.DBGrd1->SetSelectedIndex(3);  // fSyuTai
+    settle();
+    auto target = [&]() -> QWidget* {
+        return f.DBGrd1->EditorMode() ? static_cast<QWidget*>(f.DBGrd1->InplaceEditor()) : f.DBGrd1;
+    };
+    QTest::keyClick(target(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.DBGrd1->SelectedIndex() == 10; }, 2000));
+    EXPECT_EQ(f.StatusPanel0->text(), "単価計算式 入力（半角３６文字以内）");
+    f.DBGrd1->SetEditorMode(false);
+    QTest::keyClick(target(), Qt::Key_Left);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.DBGrd1->SelectedIndex() == 3; }, 2000));
+}
+
 TEST_F(FormulaFormTest, RecalculationOptionsExcludeEachOther) {
     TFrmKis2& f = openKis();
     newRow(f, {});
