@@ -14,8 +14,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace nm {
 
 TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridSpec& spec, QWidget* owner)
