@@ -197,7 +197,7 @@ TEST_F(MasterGridTest, RemarksFormChoosesItsTable) {
     TFrmMasterGrid& f = open("TFrmBco");
     f.InitMod(1);
     EXPECT_EQ(f.windowTitle(), "明細備考設定");
-    EXPECT_EQ(f.Spec().table, "M8MBC.DB");
+    EXPECT_EQ(f.Entry().table, "M8MBC.DB");
     f.Dsr->Insert();
     f.Tbl.FieldByName("fBikCD").SetText("1");
     f.Tbl.FieldByName("fBikou").SetText(QString(20, QChar(0x3042)));  // 40 bytes
@@ -211,7 +211,7 @@ TEST_F(MasterGridTest, RemarksFormChoosesItsTable) {
     f.InitMod(0);
     EXPECT_EQ(f.windowTitle(), "備考設定");
     EXPECT_EQ(f.StatusPanel1->text(), "登録件数 0 件");
-    EXPECT_EQ(f.Spec().table, "M6BCO.DB");
+    EXPECT_EQ(f.Entry().table, "M6BCO.DB");
 }
 
 TEST(MasterEditorOpener, MenuHandlersOpenTheirForms) {

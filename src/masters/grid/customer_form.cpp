@@ -27,7 +27,7 @@ const char* const kGroupColumns = "h1grpcol.dat";
 }  // namespace
 
 TFrmTis::TFrmTis(TFrmDbm& dbm, QWidget* owner)
-    : TFrmMasterGrid(dbm, *FindMasterSpec(QStringLiteral("TFrmTis")), owner), TblGrp(dbm.DbTbl, QStringLiteral("M8GRP.DB")) {
+    : TFrmMasterGrid(dbm, *FindMasterEntry(QStringLiteral("TFrmTis")), owner), TblGrp(dbm.DbTbl, QStringLiteral("M8GRP.DB")) {
     resize(980, 520);
     Tbl.Close();
     DsrGrp = new TDataSource(this);
@@ -70,13 +70,13 @@ TFrmTis::TFrmTis(TFrmDbm& dbm, QWidget* owner)
     // Rules of both tables.
     ApplyCustomerRules(Tbl);
     InstallPickLists(*DBGrd1, *Dsr, CustomerPickLists());
-    Tbl.BeforePost = [this](db::Table& t) { CustomerBeforePost(t, spec_->rules); };
+    Tbl.BeforePost = [this](db::Table& t) { CustomerBeforePost(t, entry_->rules); };
     ApplyFieldRules(TblGrp, CustomerGroupRules());
     TblGrp.BeforePost = [](db::Table& t) { CheckRequiredFields(t, CustomerGroupRules()); };
     DsrGrp->OnDataChange = [this](TDataSource&) {
         if (Tbl.Active()) ShowRecordCount();
     };
-    DBGrd1->OnEnter = [this] { gridEntered(*DBGrd1, spec_->rules); };
+    DBGrd1->OnEnter = [this] { gridEntered(*DBGrd1, entry_->rules); };
     DBGrd2->OnEnter = [this] { gridEntered(*DBGrd2, CustomerGroupRules()); };
     DBGrd2->OnColEnter = [this] { ShowColumnRule(*DBGrd2, CustomerGroupRules(), StatusPanel0); };
     StatusPanel0->clear();
@@ -91,8 +91,8 @@ TFrmTis::TFrmTis(TFrmDbm& dbm, QWidget* owner)
 
 TFrmTis::~TFrmTis() { CloseTables(); }
 
-std::vector<TColumn> TFrmTis::CustomerColumns() const { return specColumns(spec_->rules); }
-std::vector<TColumn> TFrmTis::GroupColumns() const { return specColumns(CustomerGroupRules()); }
+std::vector<TColumn> TFrmTis::CustomerColumns() const { return entryColumns(entry_->rules); }
+std::vector<TColumn> TFrmTis::GroupColumns() const { return entryColumns(CustomerGroupRules()); }
 
 QString TFrmTis::columnsFile(const char* name) const {
     return dbm_.GetAliasPath(QStringLiteral("NMRAINI8")) + QString::fromLatin1(name);

@@ -37,7 +37,7 @@ bool isFormulaField(const db::Field* f) {
 }  // namespace
 
 TFrmFormulaGrid::TFrmFormulaGrid(TFrmDbm& dbm, const QString& form, FormulaMaster master, QWidget* owner)
-    : TFrmMasterGrid(dbm, *FindMasterSpec(form), owner), master_(master) {
+    : TFrmMasterGrid(dbm, *FindMasterEntry(form), owner), master_(master) {
     resize(1100, 560);
     StrGrd1 = new QTableWidget(this);
     StrGrd1->setObjectName(QStringLiteral("StrGrd1"));
@@ -54,7 +54,7 @@ TFrmFormulaGrid::TFrmFormulaGrid(TFrmDbm& dbm, const QString& form, FormulaMaste
     gridRow_->addWidget(StrGrd1);
     StrGrd1->viewport()->installEventFilter(this);
 
-    ApplyFormulaEntry(Tbl, spec_->rules, master_);
+    ApplyFormulaEntry(Tbl, entry_->rules, master_);
     // Only the formula characters reach a formula column.
     DBGrd1->OnKeyPress = [this](QChar& key) {
         if (key.isNull() || key.unicode() < 0x20 || !isFormulaField(DBGrd1->SelectedField())) return;
@@ -111,7 +111,7 @@ TFrmKis2::TFrmKis2(TFrmDbm& dbm, QWidget* owner)
                 if (DBGrd1->Columns()[static_cast<size_t>(c)].FieldName == *field) DBGrd1->SetSelectedIndex(c);
             throw Abort();
         }
-        CheckFormulaRequired(t, spec_->rules);
+        CheckFormulaRequired(t, entry_->rules);
     };
     Dsr->OnDataChange = [this](TDataSource&) { UpdateRangeColumns(); };
     DBGrd1->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) { lastKey_ = key; };
@@ -127,7 +127,7 @@ TFrmKis2::TFrmKis2(TFrmDbm& dbm, QWidget* owner)
                 QApplication::sendEvent(grid, &press);
             });
         }
-        ShowColumnRule(*DBGrd1, spec_->rules, StatusPanel0);
+        ShowColumnRule(*DBGrd1, entry_->rules, StatusPanel0);
     };
     UpdateRangeColumns();
 }

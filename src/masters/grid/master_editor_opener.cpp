@@ -22,28 +22,28 @@ std::unique_ptr<TFrmMasterGrid> CreateMasterForm(TFrmDbm& dbm, const QString& fo
     if (form == QLatin1String("TFrmTis")) return std::make_unique<TFrmTis>(dbm, owner);
     if (form == QLatin1String("TFrmKis2")) return std::make_unique<TFrmKis2>(dbm, owner);
     if (form == QLatin1String("TFrmFuk1")) return std::make_unique<TFrmFuk1>(dbm, owner);
-    const MasterGridSpec* spec = FindMasterSpec(form);
-    return spec ? std::make_unique<TFrmMasterGrid>(dbm, *spec, owner) : nullptr;
+    const MasterGridEntry* entry = FindMasterEntry(form);
+    return entry ? std::make_unique<TFrmMasterGrid>(dbm, *entry, owner) : nullptr;
 }
 
 QString OpenMasterEditor(TFrmDbm& dbm, QWidget* owner, const QString& handler, const QString& sender) {
     std::unique_ptr<TFrmMasterGrid> form = CreateMasterForm(dbm, MasterFormOfHandler(handler), owner);
     if (!form) return {};
-    if (form->Spec().form == QLatin1String("TFrmBco")) form->InitMod(sender == QLatin1String("N18") ? 1 : 0);
-    const QString table = form->Spec().table;
+    if (form->Entry().form == QLatin1String("TFrmBco")) form->InitMod(sender == QLatin1String("N18") ? 1 : 0);
+    const QString table = form->Entry().table;
     form->exec();
     return table;
 }
 
 std::optional<QStringList> PickConditionNames(TFrmDbm& dbm, QWidget* owner) {
-    TFrmMasterGrid form(dbm, *FindMasterSpec(QStringLiteral("TFrmJMei")), owner);
+    TFrmMasterGrid form(dbm, *FindMasterEntry(QStringLiteral("TFrmJMei")), owner);
     form.SetPickMode(TFrmMasterGrid::PickMode::ConditionNames);
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return form.PickedNames;
 }
 
 std::optional<int> PickPrintHeader(TFrmDbm& dbm, QWidget* owner) {
-    TFrmMasterGrid form(dbm, *FindMasterSpec(QStringLiteral("TFrmPrh")), owner);
+    TFrmMasterGrid form(dbm, *FindMasterEntry(QStringLiteral("TFrmPrh")), owner);
     form.SetPickMode(TFrmMasterGrid::PickMode::PrintHeaders);
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return form.PickedCode;

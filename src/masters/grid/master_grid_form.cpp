@@ -16,10 +16,10 @@
 
 namespace nm {
 
-TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridSpec& spec, QWidget* owner)
-    : QDialog(owner), Tbl(dbm.DbTbl, spec.table), dbm_(dbm), spec_(&spec) {
-    setObjectName(spec.form.mid(1));
-    setWindowTitle(spec.caption);
+TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidget* owner)
+    : QDialog(owner), Tbl(dbm.DbTbl, entry.table), dbm_(dbm), entry_(&entry) {
+    setObjectName(entry.form.mid(1));
+    setWindowTitle(entry.caption);
     resize(760, 480);
 
     Dsr = new TDataSource(this);
@@ -30,12 +30,12 @@ TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridSpec& spec, QWidget
     DBGrd1->SetDataSource(Dsr);
     LCount = new QLabel(this);
     LCount->setObjectName(QStringLiteral("LCount"));
-    LCount->setVisible(spec.countInLabel);
+    LCount->setVisible(entry.countInLabel);
 
     DBNav1 = new TDBNavigator(this);
     DBNav1->setObjectName(QStringLiteral("DBNav1"));
     DBNav1->SetDataSource(Dsr);
-    Button1 = new QPushButton(spec.closeCaption, this);
+    Button1 = new QPushButton(entry.closeCaption, this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     BtOK = new QPushButton(QStringLiteral("OK"), this);
@@ -69,7 +69,7 @@ TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridSpec& spec, QWidget
     layout->addLayout(bottom);
     layout->addWidget(StatusBar1);
 
-    DBGrd1->OnColEnter = [this] { ShowColumnRule(*DBGrd1, spec_->rules, StatusPanel0); };
+    DBGrd1->OnColEnter = [this] { ShowColumnRule(*DBGrd1, entry_->rules, StatusPanel0); };
     DBGrd1->OnDblClick = [this] {
         if (pickMode_ && (DBGrd1->Options() & dgRowSelect)) Pick(false);
     };
@@ -79,7 +79,7 @@ TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridSpec& spec, QWidget
 
 TFrmMasterGrid::~TFrmMasterGrid() { CloseTables(); }
 
-std::vector<TColumn> TFrmMasterGrid::specColumns(const FieldRules& rules) const {
+std::vector<TColumn> TFrmMasterGrid::entryColumns(const FieldRules& rules) const {
     std::vector<TColumn> out;
     for (const FieldRule& rule : rules) {
         TColumn c;
@@ -94,13 +94,13 @@ std::vector<TColumn> TFrmMasterGrid::specColumns(const FieldRules& rules) const 
 }
 
 void TFrmMasterGrid::installRules() {
-    DBGrd1->SetColumns(specColumns(spec_->rules));
-    ApplyFieldRules(Tbl, spec_->rules);
-    Tbl.BeforePost = [this](db::Table& t) { CheckRequiredFields(t, spec_->rules); };
+    DBGrd1->SetColumns(entryColumns(entry_->rules));
+    ApplyFieldRules(Tbl, entry_->rules);
+    Tbl.BeforePost = [this](db::Table& t) { CheckRequiredFields(t, entry_->rules); };
     Tbl.AfterPost = [this](db::Table&) { ShowRecordCount(); };
     Tbl.AfterDelete = [this](db::Table&) { ShowRecordCount(); };
     Tbl.BeforeDelete = [this](db::Table& t) {
-        if (RefuseDeletion(*spec_, t.FieldByName(spec_->rules.front().field).AsInteger())) throw Abort();
+        if (RefuseDeletion(*entry_, t.FieldByName(entry_->rules.front().field).AsInteger())) throw Abort();
     };
 }
 
@@ -112,21 +112,21 @@ void TFrmMasterGrid::openTable() {
     }
     Dsr->DataSetChanged();
     ShowRecordCount();
-    ShowColumnRule(*DBGrd1, spec_->rules, StatusPanel0);
+    ShowColumnRule(*DBGrd1, entry_->rules, StatusPanel0);
 }
 
 void TFrmMasterGrid::InitMod(int sw) {
     Tbl.Close();
-    spec_ = &RemarkSpec(sw);
-    setWindowTitle(spec_->caption);
-    Tbl.SetTableName(spec_->table);
+    entry_ = &RemarkEntry(sw);
+    setWindowTitle(entry_->caption);
+    Tbl.SetTableName(entry_->table);
     installRules();
     openTable();
 }
 
 QString TFrmMasterGrid::CountText() { return Tbl.Active() ? RecordCountText(Tbl.RecordCount()) : QString(); }
 
-void TFrmMasterGrid::ShowRecordCount() { (spec_->countInLabel ? LCount : StatusPanel1)->setText(CountText()); }
+void TFrmMasterGrid::ShowRecordCount() { (entry_->countInLabel ? LCount : StatusPanel1)->setText(CountText()); }
 
 void TFrmMasterGrid::SetPickMode(PickMode mode) {
     pickMode_ = true;
@@ -146,7 +146,7 @@ void TFrmMasterGrid::Pick(bool automatic) {
         PickedCode = 0;
     } else {
         if (Tbl.IsEmpty()) return;
-        PickedCode = Tbl.FieldByName(spec_->rules.front().field).AsInteger();
+        PickedCode = Tbl.FieldByName(entry_->rules.front().field).AsInteger();
         PickedNames.clear();
         for (int i = 1; i <= 6; ++i)
             if (db::Field* f = Tbl.FindField(QStringLiteral("fMei%1").arg(i))) PickedNames << f->AsString();

@@ -1,7 +1,7 @@
 // The grid editor of a small master (TFrmTnt "担当者設定", TFrmTani, TFrmKom,
 // TFrmBco, TFrmJMei, TFrmPrh, TFrmHat, TFrmSya, and the base of the customer
 // and formula forms): the whole table in one editable grid DBGrd1 built from
-// the master's field table (app/masters/grid/master_specs.h), a navigator,
+// the master's field table (app/masters/grid/master_entries.h), a navigator,
 // a close button, the column hint in status panel 0 and the count
 // "登録件数 n 件" above the grid or in status panel 1. Changes are posted row
 // by row as the grid posts them.
@@ -12,7 +12,7 @@
 // row in PickedCode / PickedNames for the caller to store.
 #pragma once
 
-#include "app/masters/grid/master_specs.h"
+#include "app/masters/grid/master_entries.h"
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
 #include "platform/db/table.h"
@@ -34,10 +34,10 @@ class TDBNavigator;
 class TFrmMasterGrid : public QDialog {
     Q_OBJECT
 public:
-    TFrmMasterGrid(TFrmDbm& dbm, const MasterGridSpec& spec, QWidget* owner = nullptr);
+    TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidget* owner = nullptr);
     ~TFrmMasterGrid() override;
 
-    const MasterGridSpec& Spec() const { return *spec_; }
+    const MasterGridEntry& Entry() const { return *entry_; }
 
     // The remarks form's choice of table: 1 the detail remarks, else the
     // remarks; reopens the table and shows the count and the code hint.
@@ -77,14 +77,14 @@ protected:
     virtual void CloseTables();
     // The field rules of the table (events installed, columns built).
     void installRules();
-    std::vector<TColumn> specColumns(const FieldRules& rules) const;
+    std::vector<TColumn> entryColumns(const FieldRules& rules) const;
     void openTable();
     void Pick(bool automatic);
 
     QVBoxLayout* body_ = nullptr;     // the grid's place; forms add panels beside it
     QHBoxLayout* gridRow_ = nullptr;  // the grid and what stands beside it
     TFrmDbm& dbm_;
-    const MasterGridSpec* spec_;
+    const MasterGridEntry* entry_;
     bool pickMode_ = false;
     bool closed_ = false;
 };

@@ -11,7 +11,7 @@
 
 namespace nm {
 
-struct MasterGridSpec {
+struct MasterGridEntry {
     QString form;       // "TFrmTnt"
     QString caption;    // "担当者設定"
     QString table;      // table file of NMRATBL8
@@ -26,12 +26,12 @@ struct MasterGridSpec {
 // The entry of a form ("TFrmTis", "TFrmTnt", "TFrmTani", "TFrmKom",
 // "TFrmBco", "TFrmJMei", "TFrmPrh", "TFrmHat", "TFrmSya", "TFrmKis2",
 // "TFrmFuk1"); nullptr for another name. "TFrmBco" is the remarks master;
-// RemarkSpec gives either of its two tables.
-const MasterGridSpec* FindMasterSpec(const QString& form);
+// RemarkEntry gives either of its two tables.
+const MasterGridEntry* FindMasterEntry(const QString& form);
 
 // TFrmBco.InitMod: 1 the detail remarks (M8MBC.DB, 30 bytes), any other
 // value the remarks (M6BCO.DB, 64 bytes).
-const MasterGridSpec& RemarkSpec(int sw);
+const MasterGridEntry& RemarkEntry(int sw);
 
 // The group master beside the customers (M8GRP.DB).
 const FieldRules& CustomerGroupRules();
@@ -41,6 +41,6 @@ QString RecordCountText(int count);
 
 // The deletion guard of a form: true (after the message) when the code must
 // stay.
-bool RefuseDeletion(const MasterGridSpec& spec, int code);
+bool RefuseDeletion(const MasterGridEntry& entry, int code);
 
 }  // namespace nm

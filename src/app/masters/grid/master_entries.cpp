@@ -1,5 +1,5 @@
-// The field tables of the small masters; see master_specs.h.
-#include "app/masters/grid/master_specs.h"
+// The field tables of the small masters; see master_entries.h.
+#include "app/masters/grid/master_entries.h"
 
 #include "platform/messages.h"
 
@@ -30,8 +30,8 @@ FieldRule number(const char* field, const char* label, Range low, Range high, bo
                      QString::fromUtf8(hint), false, IM::Alphanumeric};
 }
 
-MasterGridSpec spec(const char* form, const char* caption, const char* table, FieldRules rules, bool inLabel) {
-    MasterGridSpec s;
+MasterGridEntry entry(const char* form, const char* caption, const char* table, FieldRules rules, bool inLabel) {
+    MasterGridEntry s;
     s.form = QString::fromLatin1(form);
     s.caption = QString::fromUtf8(caption);
     s.table = QString::fromLatin1(table);
@@ -40,8 +40,8 @@ MasterGridSpec spec(const char* form, const char* caption, const char* table, Fi
     return s;
 }
 
-MasterGridSpec customers() {
-    return spec("TFrmTis", "提出先設定", "M8TIS.DB",
+MasterGridEntry customers() {
+    return entry("TFrmTis", "提出先設定", "M8TIS.DB",
                 {
                     code("fTeiCD", "コード", 1, 9999, true, "得意先 ｺｰﾄﾞ番号（数字４桁以内 重複はできません。）"),
                     text("fTei1", "提出先上段", "提出先名（上）入力（全角３２文字以内）"),
@@ -59,8 +59,8 @@ MasterGridSpec customers() {
                 false);
 }
 
-MasterGridSpec persons() {
-    return spec("TFrmTnt", "担当者設定", "M10TNT.DB",
+MasterGridEntry persons() {
+    return entry("TFrmTnt", "担当者設定", "M10TNT.DB",
                 {
                     code("fTanCD", "コード", 1, 999, true, "担当者 ｺｰﾄﾞ番号（数字３桁以内 重複はできません。）"),
                     text("fTMei", "担当者名", "名前（１０文字以内）"),
@@ -70,8 +70,8 @@ MasterGridSpec persons() {
                 true);
 }
 
-MasterGridSpec units() {
-    return spec("TFrmTani", "単位設定", "M6TANI.DB",
+MasterGridEntry units() {
+    return entry("TFrmTani", "単位設定", "M6TANI.DB",
                 {
                     code("fCode", "コード", 1, 40, true, "単位 ｺｰﾄﾞ番号（１～４０ 重複はできません。）"),
                     text("fMei", "単位", "単位入力（２文字以内）"),
@@ -79,8 +79,8 @@ MasterGridSpec units() {
                 true);
 }
 
-MasterGridSpec kojiNames() {
-    return spec("TFrmKom", "工事項目名設定", "M6KOM.DB",
+MasterGridEntry kojiNames() {
+    return entry("TFrmKom", "工事項目名設定", "M6KOM.DB",
                 {
                     code("fCD", "コード", 1, 999, true, "工事項目 ｺｰﾄﾞ番号（数字３桁以内 重複はできません。）"),
                     text("fMei", "工事項目名", "項目名称（３２文字以内）"),
@@ -88,8 +88,8 @@ MasterGridSpec kojiNames() {
                 true);
 }
 
-MasterGridSpec remarks(bool detail) {
-    MasterGridSpec s = spec("TFrmBco", detail ? "明細備考設定" : "備考設定", detail ? "M8MBC.DB" : "M6BCO.DB",
+MasterGridEntry remarks(bool detail) {
+    MasterGridEntry s = entry("TFrmBco", detail ? "明細備考設定" : "備考設定", detail ? "M8MBC.DB" : "M6BCO.DB",
                             {
                                 code("fBikCD", "コード", 1, 999, true,
                                      "備考 ｺｰﾄﾞ番号（数字３桁以内 重複はできません。）"),
@@ -100,7 +100,7 @@ MasterGridSpec remarks(bool detail) {
     return s;
 }
 
-MasterGridSpec conditionNames() {
+MasterGridEntry conditionNames() {
     FieldRules rules = {
         code("fCD", "コード", 1, 9999, true, "コード番号（数字４桁以内 重複はできません。）"),
         text("fMei", "名称", "名称入力（１０文字以内）"),
@@ -110,14 +110,14 @@ MasterGridSpec conditionNames() {
         const QByteArray field = "fMei" + QByteArray::number(i + 1);
         rules.push_back(text(field.constData(), titles[i], "条件名入力（５文字以内）"));
     }
-    MasterGridSpec s = spec("TFrmJMei", "条件名設定", "M6JYOMEI.DB", std::move(rules), false);
+    MasterGridEntry s = entry("TFrmJMei", "条件名設定", "M6JYOMEI.DB", std::move(rules), false);
     s.keptCodes = {1, 2, 3};
-    s.guard = MasterGridSpec::Guard::Fixed;
+    s.guard = MasterGridEntry::Guard::Fixed;
     return s;
 }
 
-MasterGridSpec printHeaders() {
-    MasterGridSpec s = spec("TFrmPrh", "明細印刷ﾍｯﾀﾞ設定", "M8PRH.db",
+MasterGridEntry printHeaders() {
+    MasterGridEntry s = entry("TFrmPrh", "明細印刷ﾍｯﾀﾞ設定", "M8PRH.db",
                             {
                                 code("fCD", "ｺｰﾄﾞ", 1, 99, true, "ｺｰﾄﾞ番号（数字２桁以内 重複はできません。）"),
                                 text("fMei", "名 称", "名称 入力（全角１０文字以内）"),
@@ -146,12 +146,12 @@ MasterGridSpec printHeaders() {
                             },
                             false);
     s.keptCodes = {98, 99};
-    s.guard = MasterGridSpec::Guard::System;
+    s.guard = MasterGridEntry::Guard::System;
     return s;
 }
 
-MasterGridSpec orderDestinations() {
-    MasterGridSpec s = spec("TFrmHat", "発注先設定", "M6HAT.db",
+MasterGridEntry orderDestinations() {
+    MasterGridEntry s = entry("TFrmHat", "発注先設定", "M6HAT.db",
                             {
                                 code("fCD", "コード", 1, 999, false, "発注先 ｺｰﾄﾞ番号（数字３桁以内 重複はできません。）"),
                                 text("fMei", "名称", "発注先名称（３２文字以内）"),
@@ -161,8 +161,8 @@ MasterGridSpec orderDestinations() {
     return s;
 }
 
-MasterGridSpec ownCompany() {
-    MasterGridSpec s = spec("TFrmSya", "自社名設定", "M10SYA.db",
+MasterGridEntry ownCompany() {
+    MasterGridEntry s = entry("TFrmSya", "自社名設定", "M10SYA.db",
                             {
                                 code("fCD", "コード", 1, 999, false, "自社名 ｺｰﾄﾞ番号（数字３桁以内 重複はできません。）"),
                                 text("fMei1", "社名", "社名入力（全角１６文字以内）"),
@@ -184,10 +184,10 @@ MasterGridSpec ownCompany() {
 
 const char* const kRoundingHint = "四捨五入桁 入力（整数値は「0」/ 未入力の時は初期設定に従う）";
 
-MasterGridSpec calculationFormulas() {
+MasterGridEntry calculationFormulas() {
     const QByteArray unitDigit = QByteArray("単価 ") + kRoundingHint;
     const QByteArray costDigit = QByteArray("原価 ") + kRoundingHint;
-    return spec("TFrmKis2", "自動計算品番設定", "M9KIS.DB",
+    return entry("TFrmKis2", "自動計算品番設定", "M9KIS.DB",
                 {
                     code("fCD1", "品 種", 100, 9999, true, "品種ｺｰﾄﾞ番号(100-9999)入力"),
                     code("fCD2", "品 番", 1001, 90999, true, "品名ｺｰﾄﾞ番号(1001-90999)入力"),
@@ -212,10 +212,10 @@ MasterGridSpec calculationFormulas() {
                 false);
 }
 
-MasterGridSpec compositeFormulas() {
+MasterGridEntry compositeFormulas() {
     const QByteArray unitDigit = QByteArray("単価 ") + kRoundingHint;
     const QByteArray costDigit = QByteArray("原価 ") + kRoundingHint;
-    return spec("TFrmFuk1", "複合単価計算式設定", "M9FUK.DB",
+    return entry("TFrmFuk1", "複合単価計算式設定", "M9FUK.DB",
                 {
                     code("fCD", "ｺｰﾄﾞ", 1, 9999, true, "複合単価式 ｺｰﾄﾞ番号（数字４桁以内 重複はできません。）"),
                     text("fMei", "名称", "複合単価計算式名称 入力（全角１０文字以内）"),
@@ -227,25 +227,25 @@ MasterGridSpec compositeFormulas() {
                 false);
 }
 
-const std::vector<MasterGridSpec>& allSpecs() {
-    static const std::vector<MasterGridSpec> specs = {
+const std::vector<MasterGridEntry>& allEntries() {
+    static const std::vector<MasterGridEntry> entries = {
         customers(),    persons(),         units(),      kojiNames(),           remarks(false),     conditionNames(),
         printHeaders(), orderDestinations(), ownCompany(), calculationFormulas(), compositeFormulas(),
     };
-    return specs;
+    return entries;
 }
 
 }  // namespace
 
-const MasterGridSpec* FindMasterSpec(const QString& form) {
-    for (const MasterGridSpec& s : allSpecs())
+const MasterGridEntry* FindMasterEntry(const QString& form) {
+    for (const MasterGridEntry& s : allEntries())
         if (s.form == form) return &s;
     return nullptr;
 }
 
-const MasterGridSpec& RemarkSpec(int sw) {
-    static const MasterGridSpec detail = remarks(true);
-    return sw == 1 ? detail : *FindMasterSpec(QStringLiteral("TFrmBco"));
+const MasterGridEntry& RemarkEntry(int sw) {
+    static const MasterGridEntry detail = remarks(true);
+    return sw == 1 ? detail : *FindMasterEntry(QStringLiteral("TFrmBco"));
 }
 
 const FieldRules& CustomerGroupRules() {
@@ -260,9 +260,9 @@ QString RecordCountText(int count) {
     return QStringLiteral("登録件数 ") + QString::number(count) + QStringLiteral(" 件");
 }
 
-bool RefuseDeletion(const MasterGridSpec& spec, int code) {
-    if (std::find(spec.keptCodes.begin(), spec.keptCodes.end(), code) == spec.keptCodes.end()) return false;
-    if (spec.guard == MasterGridSpec::Guard::System) {
+bool RefuseDeletion(const MasterGridEntry& entry, int code) {
+    if (std::find(entry.keptCodes.begin(), entry.keptCodes.end(), code) == entry.keptCodes.end()) return false;
+    if (entry.guard == MasterGridEntry::Guard::System) {
         showWarning(QStringLiteral("\r\nｺｰﾄﾞ ") + QString::number(code) +
                     QStringLiteral("はｼｽﾃﾑで使用されています。削除できません。"));
     } else {
