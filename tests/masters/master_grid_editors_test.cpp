@@ -267,6 +267,8 @@ TEST_F(CustomerFormTest, GroupModeShowsAGroupsCustomersAndFillsTheGroup) {
 TEST_F(CustomerFormTest, RoundingRateAndGroupDefaults) {
     TFrmTis& f = openTis();
     f.Dsr->Insert();
+    EXPECT_EQ(f.Tbl.FieldByName("fTRitsu").AsInteger(), 100);  // the rate starts at 100
+    f.Tbl.FieldByName("fTRitsu").SetText("80");
     f.Tbl.FieldByName("fTeiCD").SetText("60");
     const struct {
         const char* typed;

@@ -84,6 +84,7 @@ void ApplyCustomerRules(db::Table& customers) {
         else
             number(field, text);
     };
+    customers.AfterInsert = [](db::Table& t) { t.FieldByName("fTRitsu").SetAsInteger(100); };
 }
 
 void CustomerBeforePost(db::Table& customers, const FieldRules& rules) {

@@ -31,8 +31,9 @@ const std::vector<PickListField>& CalcFormulaPickLists();
 // Install after ApplyFieldRules.
 void ApplyPickList(db::Table& table, const QString& field, const QStringList& texts);
 
-// The customers (M8TIS.DB): fHasu from its pick list "１ 四捨五入".."３ 切り
-//上げ", an empty fTRitsu stores 100.
+// The customers (M8TIS.DB): fHasu from its pick list "１ 四捨五入" ..
+// "３ 切り上げ"; fTRitsu starts at 100 on a new customer, and an empty entry
+// stores 100.
 void ApplyCustomerRules(db::Table& customers);
 // Before a customer is posted: the required fields, then an empty fCD2
 // becomes 0 (no group).
