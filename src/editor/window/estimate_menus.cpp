@@ -120,7 +120,7 @@ const std::vector<EstimateMenuItemDef>& estimateMenuItems() {
         {"MnTan", "MnGenP", "原価×％(&G)...", "", "MnKinPClick", 0},
         {"MnTan", "MnTeiP", "定価×％(&Ａ)...", "", "MnKinPClick", 0},
         {"MnTan", "MnKakeP", "歩掛×(&B)...", "", "MnKinPClick", 0},
-        {"MnTan", "MnTMoji", "単価文字(&M)", "", "MnTMojiClick", 0},
+        {"MnTan", "MnTMoji", "単価文字(&M)", "", "MnTMojiClick", Chk},
         {"K1", "MnToksyu", "特殊行(&G)", "", "", Sub},
         {"MnToksyu", "MnSyou", "小計行(&S)", "", "MnSyouClick", 0},
         {"MnToksyu", "MnZei", "消費税行(&Z)", "", "MnZeiClick", 0},
@@ -207,6 +207,9 @@ MenuEnabling k1Enabling(const EstimateMenuState& s) {
         {"MnKuri", s.pHyo == QLatin1String("2")},
         {"MnZaiTan", s.page == kPageSummary && s.btnTan1},
         {"MnSuSum", fieldIs(s, "fMSu")},
+        {"MnTMoji", fieldIs(s, "fMTan")},
+        {"MnMeiPat", !s.compositeEdit},
+        {"MnMeiPatIni", !s.compositeEdit},
     };
 }
 
