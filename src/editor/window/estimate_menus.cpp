@@ -185,10 +185,13 @@ MenuEnabling k1Enabling(const EstimateMenuState& s) {
         sitaKai = s.tableForm ? s.lineCode > 0 && s.lineCode < 1000 : s.spSitakai;
     }
 
-    return {
+    // The price commands of 単価・原価処理 follow their submenu, also when
+    // chosen by their keys.
+    const bool tan = priceField && s.lineKind != 4 && s.lineKind != 5 && s.lineCode > 999;
+    MenuEnabling rules = {
         {"MnToksyu", detail && fieldIs(s, "fHinCD")},
         {"MnKake", fieldIs(s, "fKake")},
-        {"MnTan", priceField && s.lineKind != 4 && s.lineKind != 5 && s.lineCode > 999},
+        {"MnTan", tan},
         {"MnZei", !s.zSyoriNull && s.zSyori != QLatin1String("1")},
         {"MnNyu", s.pHyo == QLatin1String("2") && s.nyuKu == 0},
         {"MnHani1", hani},
@@ -207,10 +210,14 @@ MenuEnabling k1Enabling(const EstimateMenuState& s) {
         {"MnKuri", s.pHyo == QLatin1String("2")},
         {"MnZaiTan", s.page == kPageSummary && s.btnTan1},
         {"MnSuSum", fieldIs(s, "fMSu")},
-        {"MnTMoji", fieldIs(s, "fMTan")},
+        {"MnTMoji", tan && fieldIs(s, "fMTan")},
         {"MnMeiPat", !s.compositeEdit},
         {"MnMeiPatIni", !s.compositeEdit},
     };
+    for (const char* item : {"MnZai1", "MnZai2", "MnRoum", "MnKei", "MnHaniP", "MnSelFuku", "MnKinP", "MnTanP",
+                             "MnGenP", "MnTeiP", "MnKakeP"})
+        rules.emplace_back(QLatin1String(item), tan);
+    return rules;
 }
 
 }  // namespace nm

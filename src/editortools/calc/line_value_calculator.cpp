@@ -142,7 +142,6 @@ void TFrmKei3::recompute() {
 
 void TFrmKei3::Button1Click() {
     if (ReadBox(Edit1).kind != BoxNumber::Value || ReadBox(Edit2).kind != BoxNumber::Value) {
-        messages().beep();
         showWarning(s("\r\n数値入力の誤り"));
         return;
     }

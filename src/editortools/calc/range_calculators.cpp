@@ -131,8 +131,7 @@ TFrmKei1::TFrmKei1(QWidget* owner, db::Table& header, ResultRounding rounding)
 }
 
 void TFrmKei1::SetMeiRange(const ItemLines& item) {
-    itemStore_ = std::make_unique<ItemLines>(item);
-    item_ = itemStore_.get();
+    item_ = std::make_unique<ItemLines>(item);
 }
 
 void TFrmKei1::SetRangeDialogLines(int curGyoNo, int maxGyo) {

@@ -73,8 +73,7 @@ private:
 
     db::Table& header_;
     ResultRounding rounding_;
-    ItemLines* item_ = nullptr;
-    std::unique_ptr<ItemLines> itemStore_;
+    std::unique_ptr<ItemLines> item_;
     RangeTotals totals_{};
     int curGyoNo_ = 0;
     int maxGyo_ = 0;

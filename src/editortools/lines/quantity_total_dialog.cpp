@@ -106,7 +106,6 @@ bool TFrmHani0::checkRange() {
     EndGyo = Edit2->text().toInt();
     if (EndGyo > 998) EndGyo = sharedMaxGyo;
     auto refuse = [this](bool error, const char* text) {
-        messages().beep();
         if (error)
             showError(s(text));
         else
