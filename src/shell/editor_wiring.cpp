@@ -12,6 +12,8 @@
 #include "editor/files/open_estimate.h"
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
+#include "editor/tools/price_commands.h"
+#include "editor/tools/tool_commands.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
 
@@ -156,6 +158,8 @@ void addEditorServices(MainWindowServices& services) {
     registerSaveCommands();
     registerDuplicateCommands();
     registerColumnPatternCommands();
+    registerPriceCommands();
+    registerToolCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

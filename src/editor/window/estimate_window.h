@@ -178,6 +178,8 @@ public:
     void SaveGridData(int pattern);
     void GridDataToFileMod();
     void SetTeikaGridHeader();
+    // The price and cost column titles end in "（複合）" while MnFuk is ticked.
+    void SetFukuGridTitle();
     bool CheckJyogaiHin(const QString& field) const;
     // The grid's columns as layout rows (widths unscaled).
     std::vector<GridLayoutRow> currentGridColumns() const;
