@@ -14,6 +14,7 @@
 #include "editor/files/save_commands.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
+#include "shell/printing/summary_print.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -156,6 +157,7 @@ void addEditorServices(MainWindowServices& services) {
     registerSaveCommands();
     registerDuplicateCommands();
     registerColumnPatternCommands();
+    registerSummaryPrintCommand();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;
