@@ -133,6 +133,15 @@ QHash<int, TNMLabelEx*> ItemsOfBand(const TLayoutForm& form, int band) {
 
 }  // namespace
 
+QString SummarisedItemsText(const QStringList& selection,
+                            const std::function<QString(const QString& item)>& callingLineName) {
+    if (selection.isEmpty()) return QStringLiteral("全工事");
+    QStringList names;
+    for (const QString& item : selection)
+        if (const QString name = callingLineName(item); !name.isEmpty()) names << name;
+    return names.join(QStringLiteral(" , "));
+}
+
 void FillPrintItems(TLayoutForm& form, const HeaderField& header, const FillOptions& options,
                     int band) {
     const QHash<int, TNMLabelEx*> items = ItemsOfBand(form, band);
@@ -195,6 +204,11 @@ void FillPrintItems(TLayoutForm& form, const HeaderField& header, const FillOpti
         amount(14, in.kin);
         amount(44, num("fGenka"));
         amount(53, in.kin - in.zei - num("fGenka"));
+    }
+    if ((options.repKind == 2 || options.repKind == 5) && options.summary) {
+        amount(14, double(ParseAmountText(options.summary->amount)) / 10000);
+        amount(44, double(ParseAmountText(options.summary->cost)) / 10000);
+        put(169, options.summary->items);
     }
     if (options.repKind == 1 || options.repKind == 3) {
         static const std::pair<int, const char*> kTotals[] = {

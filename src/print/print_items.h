@@ -66,9 +66,22 @@ struct FillOptions {
     // fMemo of the estimate's memo pages 0 and 1 (M9memo.db); unset when
     // the page has no row.
     std::optional<QString> memo1, memo2;
+    // The material summary (report kinds 2 and 5): the amount and cost texts
+    // of the summary's grand-total row (items 14 and 44) and the names of the
+    // construction items summarised (item 169, SummarisedItemsText).
+    struct Summary {
+        QString amount, cost, items;
+    };
+    std::optional<Summary> summary;
     // The main window's memo titles ("Memo1Str", "Memo2Str").
     QString memoTitle1 = QStringLiteral("メモ1"), memoTitle2 = QStringLiteral("メモ2");
 };
+
+// Item 169: for each construction item of the summary's selection, the
+// name of the line that calls it (`callingLineName`, empty when none), joined
+// by " , "; "全工事" for an empty selection (all items).
+QString SummarisedItemsText(const QStringList& selection,
+                            const std::function<QString(const QString& item)>& callingLineName);
 
 // Fills the estimate-level items of band `band` in layouts 1 to 7: title,
 // today's date, estimate number and dates, customer and person, amounts and

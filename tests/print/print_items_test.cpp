@@ -159,3 +159,30 @@ TEST(FillPrintItems, OwnCompanyAndMemoPages) {
         EXPECT_EQ(f["KPr11145"], " ");
     }
 }
+
+TEST(FillPrintItems, MaterialSummaryTotalsAndItems) {
+    const QVariantMap header{{"fKin", 5000}, {"fGenka", 3000}};
+    const QMap<QString, QString> callers{{"2", QStringLiteral("基礎工事")}, {"5", QStringLiteral("屋根工事")}};
+    const auto caller = [&](const QString& item) { return callers.value(item); };
+    EXPECT_EQ(SummarisedItemsText({"2", "9", "5"}, caller), QStringLiteral("基礎工事 , 屋根工事"));
+    EXPECT_EQ(SummarisedItemsText({}, caller), QStringLiteral("全工事"));
+    struct Case {
+        int repKind;
+        const char *amount, *cost, *items;
+    };
+    const Case cases[] = {
+        {2, "1200", "800", "全工事"},
+        {5, "1200", "800", "全工事"},
+        {1, "5000", " ", " "},  // the estimate keeps its own amount
+    };
+    for (const Case& c : cases) {
+        Form f({"KPr31014", "KPr31044", "KPr31169"});
+        FillOptions options;
+        options.repKind = c.repKind;
+        options.summary = FillOptions::Summary{QStringLiteral("1,200"), QStringLiteral("800"), QStringLiteral("全工事")};
+        FillPrintItems(f.form, [&](const char* field) { return header.value(field); }, options, 3);
+        EXPECT_EQ(f["KPr31014"], c.amount) << c.repKind;
+        EXPECT_EQ(f["KPr31044"], c.cost) << c.repKind;
+        EXPECT_EQ(f["KPr31169"], QString::fromUtf8(c.items)) << c.repKind;
+    }
+}

@@ -36,6 +36,18 @@ void PrintSummary(TFrmMis& window) {
     db::Table rep(dbm.DbIni, QStringLiteral("M10RepName.DB"));
     rep.Open();
 
+    const SummaryGrid& grid = window.SummaryPage->grid();
+    db::Table lines(dbm.DbIni, QStringLiteral("M9MEISAI.DB"));
+    lines.Open();
+    const FillOptions::Summary summary{
+        grid.Cell(summary_col::kAmount, grid.RowCount() - 1),
+        grid.Cell(summary_col::kCostAmount, grid.RowCount() - 1),
+        SummarisedItemsText(window.ZaiKNos, [&](const QString& item) {
+            return lines.Locate(QStringLiteral("fMisNo;fHinCD"), {misNo, item})
+                       ? lines.FieldByName("fMei").AsString()
+                       : QString();
+        })};
+
     LayoutLoadContext context;
     context.estimatePrintKind = ken.FieldByName("fPHyo").AsString().toInt();
     context.suSyo = gSuSyo;
@@ -44,6 +56,7 @@ void PrintSummary(TFrmMis& window) {
         FillOptions options;
         options.repKind = form.Page.RepKind;
         options.zeroBlank = form.Page.rKin0;
+        options.summary = summary;
         FillPrintItems(form, header, options, band);
     };
 
@@ -68,7 +81,7 @@ void PrintSummary(TFrmMis& window) {
         showWarning(QStringLiteral("\r\nレポートファイルが見つかりません"));
         return;
     }
-    form->Grid = &window.SummaryPage->grid();
+    form->Grid = &grid;
     form->gSuSyo = gSuSyo;
     form->gTanSyo = gTanSyo;
     form->JobTitle = misNo + QStringLiteral("：材料集計表");
