@@ -18,6 +18,7 @@ namespace nm::test {
 template <typename Form>
 class RecordedRun : public Form {
 public:
+    using Form::Form;
     QStringList PreviewPages;
 
 protected:

@@ -1,0 +1,74 @@
+// The estimate document (見積書): the estimate's construction items one
+// after the other, each from a new page, their detail lines in line order
+// on the pages of the layout the item selects, with page totals, running
+// totals, a carry-forward row at the top of continuation pages and the
+// item's last-page texts in the foot. A layout whose first page has no rows
+// gives a cover page first.
+//
+// The document reads the estimate through cursors of its own on the data
+// module's tables: the header, the construction items in the order and with
+// the filter the caller sets, the detail lines, the detail print headings
+// (M8PRH) and the order destinations.
+#pragma once
+
+#include "platform/db/table.h"
+#include "print/print_form.h"
+
+namespace nm {
+
+class TFrmDbm;
+
+class TFrmQr1 : public TFrmQr0 {
+public:
+    TFrmQr1(TFrmDbm& dbm, const QString& misNo, QWidget* parent = nullptr);
+    ~TFrmQr1() override;
+
+    // Set before the run: decimals of quantities and prices, the order of the
+    // construction items (an index of M10KBN; "" item number order) and
+    // their filter (the items to print).
+    int gSuSyo = 0, gTanSyo = 0;
+    QString KbnIndex;
+    QString KbnFilter = QStringLiteral("fFLG = 1");
+
+    // State of the walk.
+    bool ZenYoFlg = false;    // the next row slot is the carry-forward row
+    bool HyosiSW = false;     // a cover page is still to come
+    bool ReadPrhFlg = false;  // a heading record was found for the item
+    double wGoukei = 0, wRuikei = 0, wTGoukei = 0, wTRuikei = 0;
+
+    void PrintMyReport();
+
+protected:
+    // The walk's steps; the tree print changes some of them.
+    virtual bool SelectNextKouji();
+    // True when an item other than 0 is printed as a section of its own.
+    virtual bool PrintsItem(int kouNo);
+    // The heading code of an item whose first line calls a construction item.
+    virtual int CallingItemHeading() const { return 98; }
+    // Whether the current line adds to the totals.
+    virtual bool AddsToTotals() { return true; }
+    // The walk of an item's pages; the tree print walks its tree here.
+    virtual void PrintItemPages(int y0);
+    void SelectPrhRecord();
+    void PrintPageHead(int y);
+    void PrintDetailBand(int y);
+    void PrintFootBand(int y);
+    void SetDetailValues();
+    void SetFootValues();
+    // The lines of item kouNo in line order, on the first.
+    void RangeLines(int kouNo);
+    int CurrentKouNo() { return Kbn.FieldByName("fKouNo").AsInteger(); }
+    // Printer output with a last page: past it.
+    bool PastLastPage() const;
+
+    TFrmDbm& dbm_;
+    QString misNo_;
+    db::Table Ken, Kbn, Mei, Calls, Prh, Hat;
+    int zSyori_ = 0;
+    bool ended_ = false;  // the walk ends (cancel, last page)
+
+private:
+    QString AmountText(double value, bool plainZero) const;
+};
+
+}  // namespace nm
