@@ -5,6 +5,7 @@
 
 #include "layoutobjects/image_ex.h"
 #include "platform/errors.h"
+#include "platform/jpeg_image.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,37 @@ TEST_F(EstimateReport, ADamagedPictureEndsTheRunWithAnError) {
     ASSERT_TRUE(doc.Find<TNMImageEx>("IPr21293"));
     EXPECT_THROW(doc.PrintMyReport(), Error);
     EXPECT_TRUE(doc.PreviewPages.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EstimateReport, ALinesPictureIsFittedIntoItsSlot) {
+    addItem(0);
+    QImage square(40, 40, QImage::Format_RGB32);
+    square.fill(Qt::green);
+    addPriced(0, 1, "写真付き", 10, {{"fImage", EncodeJpeg(square)}});
+    addPriced(0, 2, "写真なし", 10);
+    EstimateDocument<TFrmQr1> doc(*dbm, dir.file("prv.dat"));
+    doc.add(doc.NMBand2, "KPr21293", 800, 0);
+    auto* image = new TNMImageEx(doc.NMBand2);
+    image->setObjectName("IPr21293");
+    image->Size.SetLeft(800);
+    image->Size.SetTop(0);
+    image->Size.SetWidth(200);
+    image->Size.SetHeight(50);
+    doc.run();
+    QStringList pictures;
+    const QList<QStringList> primitives = PagePrimitives(doc.PageFileName, doc.PreviewPages);
+    for (const QString& line : primitives[0])
+        if (line.startsWith("picture ")) pictures << line;
+    ASSERT_EQ(pictures.size(), 1);  // the second line has none
+    // A square picture in a 20 x 5 mm slot: as high as the slot, centred.
+    const int left = MmToDeviceX(96, 900), top = MmToDeviceY(96, 100 + 200);
+    const int w = MmToDeviceX(96, 200), h = MmToDeviceY(96, 50);
+    EXPECT_EQ(pictures[0], QString("picture %1,%2,%3,%4 40x40")
+                               .arg(left + (w - h) / 2).arg(top).arg(left + (w - h) / 2 + h).arg(top + h));
 }
 
 }  // namespace

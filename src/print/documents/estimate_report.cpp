@@ -1,6 +1,7 @@
 // The estimate document's walk over construction items and lines.
 #include "print/documents/estimate_report.h"
 
+#include "app/calc/calc_support.h"
 #include "app/data_module.h"
 #include "common/format_date.h"
 #include "common/format_float.h"
@@ -28,14 +29,6 @@ constexpr std::pair<int, const char*> kLineTexts[] = {
     {291, "fKaMei0"}, {306, "fURL"}, {177, "fExpCD1"}, {301, "fExpCD2"},
 };
 
-// A line calls a construction item when its code is a number below 1000.
-bool CallsItem(const QString& code, int* item = nullptr) {
-    bool ok = false;
-    const int n = code.trimmed().toInt(&ok);
-    if (item) *item = n;
-    return ok && n < 1000;
-}
-
 }  // namespace
 
 TFrmQr1::TFrmQr1(TFrmDbm& dbm, const QString& misNo, QWidget* parent)
@@ -62,6 +55,7 @@ bool TFrmQr1::PastLastPage() const {
 }
 
 void TFrmQr1::RangeLines(int kouNo) {
+    walkedKouNo_ = kouNo;
     Mei.SetRange({misNo_, kouNo}, {misNo_, kouNo});
 }
 
@@ -101,7 +95,7 @@ void TFrmQr1::SelectPrhRecord() {
     }
     int code = 99;
     if (!Mei.IsEmpty()) {
-        if (CallsItem(Mei.FieldByName("fHinCD").AsString())) code = CallingItemHeading();
+        if (IsCallCode(LineCode(Mei.FieldByName("fHinCD")))) code = CallingItemHeading();
     } else if (!Kbn.IsEmpty() && CurrentKouNo() == 0) {
         db::Table drv(dbm_.DbIni, QStringLiteral("M10drv.DB"));
         drv.Open();
@@ -119,6 +113,7 @@ void TFrmQr1::PrintMyReport() {
     Kbn.SetRange({misNo_}, {misNo_});
     Kbn.SetFilter(KbnFilter);
     Kbn.SetFiltered(!KbnFilter.isEmpty());
+    PrepareItems();
     Kbn.First();
     RangeLines(Kbn.IsEmpty() ? 0 : CurrentKouNo());
     SelectPrhRecord();
@@ -245,6 +240,7 @@ QString TFrmQr1::AmountText(double value, bool plainZero) const {
 
 void TFrmQr1::SetDetailValues() {
     CurrentLine = nullptr;
+    slotHadLine_ = false;
     for (QObject* child : NMBand2->children()) {
         const QString name = child->objectName();
         if (auto* label = dynamic_cast<TNMLabelEx*>(child); label && name.startsWith(QLatin1String("KPr2")))
@@ -264,6 +260,7 @@ void TFrmQr1::SetDetailValues() {
     }
     const LineField line = [this](const char* field) { return Mei.FieldByName(field).Value(); };
     CurrentLine = line;
+    slotHadLine_ = true;
     const int kind = Mei.FieldByName("fGyoKu").AsInteger();
     const int64_t a = zSyori_ == 3 ? FixedValue(line("fSouKin")) : FixedValue(line("fKin"));
     const int64_t teiKin = FixedValue(line("fTeiKin"));

@@ -39,6 +39,8 @@ public:
     void PrintMyReport();
 
 protected:
+    // Before the walk, with the items in their order and filter.
+    virtual void PrepareItems() {}
     // The walk's steps; the tree print changes some of them.
     virtual bool SelectNextKouji();
     // True when an item other than 0 is printed as a section of its own.
@@ -60,6 +62,11 @@ protected:
     int CurrentKouNo() { return Kbn.FieldByName("fKouNo").AsInteger(); }
     // Printer output with a last page: past it.
     bool PastLastPage() const;
+
+    // The current slot showed a detail line (not empty, not carried).
+    bool slotHadLine_ = false;
+    // The fKouNo whose lines Mei holds.
+    int walkedKouNo_ = 0;
 
     TFrmDbm& dbm_;
     QString misNo_;
