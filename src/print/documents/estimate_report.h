@@ -55,7 +55,9 @@ protected:
     void PrintPageHead(int y);
     void PrintDetailBand(int y);
     void PrintFootBand(int y);
-    void SetDetailValues();
+    // Fills the detail items of a row slot (virtual so that a measurement
+    // can time the filling apart from the drawing).
+    virtual void SetDetailValues();
     void SetFootValues();
     // The lines of item kouNo in line order, on the first.
     void RangeLines(int kouNo);
