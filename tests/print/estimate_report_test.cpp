@@ -180,3 +180,24 @@ TEST_F(EstimateReport, ALinesPictureIsFittedIntoItsSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EstimateReport, ThePrintRecordsTheLinesWhoseNamesOverflow) {
+    addItem(0);
+    addPriced(0, 1, "管", 10);
+    addPriced(0, 2, "硬質塩化ビニル管継手付き_VP100A", 10, {{"fBikou", "支給品"}});
+    dbm->TblPMei.Open();
+    EstimateDocument<TFrmQr1> doc(*dbm, dir.file("prv.dat"));
+    doc.TblPMei = &dbm->TblPMei;
+    doc.run();
+    db::Table rows(dbm->DbIni, "M10PrtMei.DB");
+    rows.Open();
+    EXPECT_EQ(rows.RecordCount(), 1);
+    ASSERT_TRUE(rows.FindKey({kMisNo, 0, 2}));
+    EXPECT_EQ(rows.FieldByName("fMei").AsString(), QStringLiteral("硬質塩化ビニル管継手付き_VP100A"));
+    EXPECT_EQ(rows.FieldByName("fOverP1").AsInteger(), 95);
+    EXPECT_EQ(rows.FieldByName("fBikou").AsString(), QStringLiteral("支給品"));
+}
+
+}  // namespace
