@@ -147,9 +147,8 @@ void TFrmQr1::PrintItemPages(int y0) {
     ZenYoFlg = false;
     LCnt = 1;
     while (Tag == kRunActive) {
-        if ((kouNo != 0 || i != 1) && n < i) break;
-        const int L = EffectiveLayout();
-        if (LCnt > Page.PgGyo[L]) {
+        if (ItemPagesDone(kouNo, n, i)) break;
+        if (LCnt > Page.PgGyo[EffectiveLayout()]) {
             if (PastLastPage()) {
                 ended_ = true;
                 return;
@@ -164,8 +163,8 @@ void TFrmQr1::PrintItemPages(int y0) {
             PrintDetailBand(y);
             ++LCnt;
             if (!ZenYoFlg) {
-                if (!Mei.Eof()) Mei.Next();
                 ++i;
+                NextSlotLine();
             }
             y += GyoHeight;
             ZenYoFlg = false;
@@ -184,6 +183,12 @@ void TFrmQr1::PrintItemPages(int y0) {
             if (more) LayoutNo = 2;
         }
     }
+}
+
+bool TFrmQr1::ItemPagesDone(int kouNo, int n, int i) { return (kouNo != 0 || i != 1) && n < i; }
+
+void TFrmQr1::NextSlotLine() {
+    if (!Mei.Eof()) Mei.Next();
 }
 
 void TFrmQr1::PrintPageHead(int y) {

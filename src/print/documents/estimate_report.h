@@ -49,8 +49,14 @@ protected:
     virtual int CallingItemHeading() const { return 98; }
     // Whether the current line adds to the totals.
     virtual bool AddsToTotals() { return true; }
-    // The walk of an item's pages; the tree print walks its tree here.
-    virtual void PrintItemPages(int y0);
+    // The walk of an item's pages.
+    void PrintItemPages(int y0);
+    // Whether the item's pages are complete before the next page: kouNo the
+    // item, n its line count, i the line the next slot would consume.
+    virtual bool ItemPagesDone(int kouNo, int n, int i);
+    // After a row slot that was not the carry-forward row: on to the next
+    // line; the tree print descends into called items here.
+    virtual void NextSlotLine();
     void SelectPrhRecord();
     void PrintPageHead(int y);
     void PrintDetailBand(int y);

@@ -76,7 +76,11 @@ void TFrmQr1s::BackToOyaKou() {
     throw KouTreeDamaged();
 }
 
-void TFrmQr1s::Advance() {
+// After a slot that printed a line: descend into a called item with items
+// below it, mark a called item without, or move on; then back up the tree
+// as far as the walked lines are exhausted.
+void TFrmQr1s::NextSlotLine() {
+    if (!slotHadLine_) return;
     const int code = LineCode(Mei.FieldByName("fHinCD"));
     if (IsCallCode(code) && HasSubItems(code)) {
         // A call of an item above it on the path (or of itself) would
@@ -101,49 +105,9 @@ void TFrmQr1s::Advance() {
     }
 }
 
-void TFrmQr1s::PrintItemPages(int y0) {
-    const int kouNo = CurrentKouNo();
-    const int n = Mei.RecordCount();
-    int i = 1;
-    ZenYoFlg = false;
-    LCnt = 1;
-    while (Tag == kRunActive) {
-        const bool topDone = walkedKouNo_ == 0 && (Mei.Eof() || Mei.IsEmpty());
-        if (topDone || (!myTopFlg && kouNo != 0 && i != 1 && n < i)) break;
-        if (LCnt > Page.PgGyo[EffectiveLayout()]) {
-            if (PastLastPage()) {
-                ended_ = true;
-                return;
-            }
-            StartPage();
-            PrintPageHead(y0);
-        }
-        const int L = EffectiveLayout();
-        int y = y0 + Page.PgHHeight[L] + Page.PgCHeight[L];
-        for (LCnt = 1; LCnt <= Page.PgGyo[L] && Tag == kRunActive;) {
-            PollRow();
-            PrintDetailBand(y);
-            ++LCnt;
-            if (!ZenYoFlg) {
-                ++i;
-                if (slotHadLine_) Advance();
-            }
-            y += GyoHeight;
-            ZenYoFlg = false;
-        }
-        if (Tag != kRunActive) return;
-        PrintFootBand(y);
-        if (!Page.rZenM1.isEmpty()) ZenYoFlg = true;
-        FinishPage();
-        if (LayoutNo == 1 || LayoutNo == 2) GyoHeight = Page.PgDHeight[2];
-        if (kouNo == 0) {
-            const db::Bookmark at = Kbn.GetBookmark();
-            Kbn.Next();
-            const bool more = !Kbn.Eof();
-            Kbn.GotoBookmark(at);
-            if (more) LayoutNo = 2;
-        }
-    }
+bool TFrmQr1s::ItemPagesDone(int kouNo, int n, int i) {
+    const bool topDone = walkedKouNo_ == 0 && (Mei.Eof() || Mei.IsEmpty());
+    return topDone || (!myTopFlg && kouNo != 0 && i != 1 && n < i);
 }
 
 }  // namespace nm

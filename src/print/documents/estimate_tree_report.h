@@ -25,7 +25,8 @@ protected:
     bool PrintsItem(int kouNo) override;
     int CallingItemHeading() const override { return 97; }
     bool AddsToTotals() override;
-    void PrintItemPages(int y0) override;
+    bool ItemPagesDone(int kouNo, int n, int i) override;
+    void NextSlotLine() override;
 
 private:
     bool HasSubItems(int kouNo);
@@ -33,8 +34,6 @@ private:
     // The walked lines of item c are exhausted: back to the line after the
     // call in the parent, up as far as lines remain.
     void BackToOyaKou();
-    // After a slot that printed a line: descend, mark or move on.
-    void Advance();
     bool ItemCurrent(int kouNo);
 
     db::Table Subs;
