@@ -58,6 +58,10 @@ public:
         }
         p->save();
         p->fillRect(option.rect, paint.Background);
+        if (paint.TintWidth > 0)
+            p->fillRect(QRect(option.rect.left(), option.rect.top(),
+                              std::min(paint.TintWidth, option.rect.width()), option.rect.height()),
+                        paint.Tint);
         p->setFont(paint.Font);
         p->setPen(paint.TextColor);
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
@@ -337,6 +341,7 @@ void TNMGrid::ShowEditor(const QString* replaceWith) {
     } else {
         editor_->selectAll();
     }
+    if (OnShowEditor) OnShowEditor(*editor_);
 }
 
 void TNMGrid::HideEditor() {

@@ -51,10 +51,14 @@ struct TDrawCellArgs {
 };
 
 // How a cell is painted; an OnDrawColumnCell handler may change it.
+// With a TintWidth, the left part of the cell of that width (pixels) is
+// filled with Tint over the background.
 struct TCellPaint {
     QFont Font;
     QColor TextColor;
     QColor Background;
+    int TintWidth = 0;
+    QColor Tint;
 };
 
 // The text a cell of `width` pixels shows. A right-aligned text (a number)
@@ -77,6 +81,7 @@ public:
     void SetColumnTitleColors(int column, const QColor& background, const QColor& font) {
         model_.SetTitleColors(column, background, font);
     }
+    void SetColumnReadOnly(int column, bool readOnly) { model_.SetColumnReadOnly(column, readOnly); }
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions options);
     bool ReadOnly() const { return readOnly_; }
@@ -123,6 +128,8 @@ public:
     std::function<void()> OnExit;
     std::function<void()> OnDblClick;
     std::function<void(const TDrawCellArgs&, TCellPaint&)> OnDrawColumnCell;
+    // The in-place editor was shown on the current cell, its text loaded.
+    std::function<void(QLineEdit& editor)> OnShowEditor;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

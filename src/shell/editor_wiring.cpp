@@ -16,6 +16,7 @@
 #include "editor/tools/tool_commands.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
+#include "shell/printing/summary_print.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -160,6 +161,7 @@ void addEditorServices(MainWindowServices& services) {
     registerColumnPatternCommands();
     registerPriceCommands();
     registerToolCommands();
+    registerSummaryPrintCommand();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

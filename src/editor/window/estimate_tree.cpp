@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <utility>
 
 namespace nm {
@@ -75,6 +76,14 @@ int TFrmMis::nodeNumber(const QTreeWidgetItem* node) const {
 }
 
 QTreeWidgetItem* TFrmMis::selectedNode() const { return Tree1->currentItem(); }
+
+QTreeWidgetItem* TFrmMis::nodeOfItem(int kouNo) const {
+    QTreeWidgetItem* root = Tree1->topLevelItem(0);
+    if (kouNo == 0) return root;
+    for (QTreeWidgetItemIterator it(Tree1); *it; ++it)
+        if (*it != root && itemNumberOfNodeText((*it)->text(0)) == kouNo) return *it;
+    return root;
+}
 
 bool TFrmMis::treeVisible() const { return !Tree1->isHidden(); }
 

@@ -201,6 +201,8 @@ public:
     // The node's item number (0 for the root node).
     int nodeNumber(const QTreeWidgetItem* node) const;
     QTreeWidgetItem* selectedNode() const;
+    // The node of item kouNo (the root node for 0 or an item not in the tree).
+    QTreeWidgetItem* nodeOfItem(int kouNo) const;
     bool treeVisible() const;
     void setTreeVisible(bool visible);
     bool lineEditing() const;  // the line table is in Edit or Insert state
