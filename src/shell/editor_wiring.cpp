@@ -12,6 +12,7 @@
 #include "editor/files/open_estimate.h"
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
+#include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
 
@@ -156,6 +157,7 @@ void addEditorServices(MainWindowServices& services) {
     registerSaveCommands();
     registerDuplicateCommands();
     registerColumnPatternCommands();
+    registerExchangeCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;
