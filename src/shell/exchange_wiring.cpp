@@ -7,7 +7,11 @@
 #include "editor/files/save_commands.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
+#include "editor/lines/editor_undo.h"
+#include "exchange/detail_import_dialog.h"
 #include "exchange/estimate_export_dialog.h"
+#include "platform/registry_settings.h"
+#include "shell/main_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,8 +67,27 @@ void MnExpClick(TFrmMis& w) {
     dialog.exec();
 }
 
+void MnInpMeiClick(TFrmMis& w, const std::function<QString(QWidget*)>& askFile) {
+    DetailImportTarget target;
+    target.dbm = FrmDbm;
+    target.misNo = w.Name();
+    target.kouNo = w.LKouNo->text().toInt();
+    target.firstGyoNo = w.TblMei.RecordCount() + 1;
+    const auto* main = qobject_cast<const TFrmMain*>(w.window());
+    target.kakeKu = main ? main->gKakeKu : RegSettings::KakeKu();
+    target.settingsPath = GetAliasPath(QStringLiteral("NMRAINI8")) + QStringLiteral("meiload.dat");
+    target.catalogue = importCatalogue();
+    TFrmMis* window = &w;
+    target.beforeWrite = [window] { TakeUndoSnapshot(*window); };
+    target.afterWrite = [window] { window->SaveFlg = true; };
+    TFrInpMei dialog(target, askFile, &w);
+    dialog.BtFile1Click();
+    if (dialog.exec() == QDialog::Accepted) w.SetMeisai(target.kouNo);
+}
+
 void registerExchangeCommands() {
     estimateCommands().add(QStringLiteral("MnExpClick"), [](TFrmMis& w, const QString&) { MnExpClick(w); });
+    estimateCommands().add(QStringLiteral("MnInpMeiClick"), [](TFrmMis& w, const QString&) { MnInpMeiClick(w); });
 }
 
 }  // namespace nm

@@ -101,6 +101,18 @@ std::vector<FieldRow> detailCatalogue(const LabelOf& labelOf) {
     return rows;
 }
 
+std::vector<FieldRow> importCatalogue(const LabelOf& labelOf) {
+    std::vector<FieldRow> rows;
+    for (const FieldRow& r : detailDataset())
+        if (!inList(r.field, {"fMisNo", "fSHin", "fHikCD", "fKake1", "fTanStr", "fKinStr", "fImage", "fRouTan",
+                              "fRouGen", "fKouNo", "fGyoNo", "fGyoKu", "fZai", "fZGen", "fRoumu", "fRGen",
+                              "fKeihi", "fKGen", "fEKei", "fEGen", "fEKei1", "fEGen1", "fEKei2", "fEGen2",
+                              "fHatCD", "fHatMei", "fKin", "fGen", "fSouKin", "fTeiKin", "fFTanCD", "fFSiki1",
+                              "fFSiki2", "fEKei3", "fEGen3", "fEKei4", "fEGen4", "fBuKin", "fBuGen", "fHinSu"}))
+            rows.push_back(shownRow(r, labelOf));
+    return rows;
+}
+
 std::vector<FieldRow> firstDetailChoice(const QStringList& gridFields, const LabelOf& labelOf) {
     std::vector<FieldRow> rows;
     for (const QString& field : gridFields) {

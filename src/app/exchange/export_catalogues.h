@@ -32,4 +32,9 @@ std::vector<FieldRow> detailCatalogue(const LabelOf& labelOf = {});
 // not offer is left out too (no export could write it).
 std::vector<FieldRow> firstDetailChoice(const QStringList& gridFields, const LabelOf& labelOf = {});
 
+// The fields the CSV import of detail lines can fill: the dataset less the
+// keys, the computed amounts and the internal fields; labels without
+// full-width spaces.
+std::vector<FieldRow> importCatalogue(const LabelOf& labelOf = {});
+
 }  // namespace nm

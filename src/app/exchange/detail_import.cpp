@@ -1,0 +1,302 @@
+// The CSV import of detail lines; see detail_import.h.
+#include "app/exchange/detail_import.h"
+
+#include "app/data_module.h"
+#include "app/exchange/csv_records.h"
+#include "app/exchange/export_file.h"
+#include "common/comma_text.h"
+#include "common/sanumedit_text.h"
+#include "platform/cp932.h"
+#include "platform/db/table.h"
+#include "platform/errors.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QVariant>
+#include <map>
+
+namespace nm {
+
+namespace {
+
+bool fieldIs(const QString& field, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (field.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool numberText(const QString& field) { return fieldIs(field, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin", "fHinCD"}); }
+
+bool isIntegerType(db::FieldType t) {
+    return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::AutoInc;
+}
+bool isNumberType(db::FieldType t) {
+    return isIntegerType(t) || t == db::FieldType::Number || t == db::FieldType::Money;
+}
+
+const db::TableDef& detailDefinition(TFrmDbm& dbm) {
+    if (!dbm.TblMei.Active()) dbm.TblMei.Open();
+    return dbm.TblMei.Definition();
+}
+
+QDateTime parseDate(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* format : {"yyyy/M/d", "yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "yyyy-M-d", "yyyy-M-d H:mm:ss",
+                               "yyyy-M-d H:mm", "yyyy-M-dTH:mm:ss"}) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+// One line as it will be appended: field name and value.
+using LineValues = std::vector<std::pair<QString, QVariant>>;
+
+class LineBuilder {
+public:
+    LineBuilder(const db::TableDef& def, const DetailImport& request) : def_(def), request_(request) {
+        for (const db::FieldDef& f : def.fields) defs_[f.name.toLower()] = &f;
+        defaultCode_ = request.settings.hinCD.toInt();
+        defaultKind_ = request.settings.hsyCD.toInt();
+    }
+
+    LineValues build(const QStringList& values, int fileLine, int gyoNo) const {
+        std::map<QString, QVariant> set;  // by lower-case name
+        for (size_t r = 0; r < request_.catalogue.size(); ++r) {
+            const int p = request_.settings.positions.value(qsizetype(r)).trimmed().toInt();
+            if (p < 1 || p > values.size()) continue;
+            const FieldRow& row = request_.catalogue[r];
+            const db::FieldDef* def = defOf(row.field);
+            if (!def) continue;
+            const QVariant v = convert(*def, row.label, values[p - 1], fileLine);
+            if (v.isValid()) set[def->name.toLower()] = v;
+        }
+        // Item code and kind: the defaults where the file brings none or one
+        // outside the ranges.
+        const QVariant code = set[QStringLiteral("fhincd")];
+        const int hinCD = code.isValid() && code.toString().toInt() >= 1001 && code.toString().toInt() <= 90999
+                              ? code.toString().toInt()
+                              : defaultCode_;
+        set[QStringLiteral("fhincd")] = QString::number(hinCD);
+        const QVariant kind = set[QStringLiteral("fhinsyu")];
+        set[QStringLiteral("fhinsyu")] = kind.isValid() && kind.toInt() >= 100 && kind.toInt() <= 9999 ? kind.toInt()
+                                                                                                      : defaultKind_;
+        set[QStringLiteral("fshin")] = hinCD;
+        set[QStringLiteral("fkake1")] = request_.kakeKu != 0 ? request_.kakeKu : 1;
+        set[QStringLiteral("fmisno")] = request_.misNo;
+        set[QStringLiteral("fkouno")] = request_.kouNo;
+        set[QStringLiteral("fgyono")] = gyoNo;
+        LineValues line;
+        for (const db::FieldDef& f : def_.fields) {
+            const QString key = f.name.toLower();
+            auto it = set.find(key);
+            if (it != set.end() && it->second.isValid())
+                line.emplace_back(f.name, it->second);
+            else if (isNumberType(f.type))
+                line.emplace_back(f.name, 0);
+            else if (fieldIs(f.name, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"}))
+                line.emplace_back(f.name, QStringLiteral("0"));
+        }
+        return line;
+    }
+
+private:
+    const db::FieldDef* defOf(const QString& field) const {
+        const auto it = defs_.find(field.toLower());
+        return it == defs_.end() ? nullptr : it->second;
+    }
+
+    [[noreturn]] void fail(int fileLine, const QString& label, const QString& value, const QString& why) const {
+        QString shown = value.left(40);
+        if (value.size() > 40) shown += QStringLiteral("…");
+        throw Error(QStringLiteral("\r\n%1 の %2 行目、「%3」の値 '%4' %5\r\n取り込みを中止しました。")
+                        .arg(QFileInfo(request_.path).fileName())
+                        .arg(fileLine)
+                        .arg(label, shown, why));
+    }
+
+    // The value to store, or an invalid QVariant when the field stays unset.
+    QVariant convert(const db::FieldDef& def, const QString& label, const QString& raw, int fileLine) const {
+        if (raw.isEmpty()) return {};
+        for (QChar c : raw)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F) fail(fileLine, label, raw, QStringLiteral("は改行や制御文字を含んでいます。"));
+        if (!cp932::firstUnstorable(raw).isEmpty())
+            fail(fileLine, label, raw, QStringLiteral("はこの文字を含められません: ") + cp932::firstUnstorable(raw));
+        if (IsNumericField(def.name)) {
+            const QString num = ImportNumText(raw);
+            if (num.isEmpty()) return {};
+            if (def.type == db::FieldType::Alpha) {
+                if (fieldIs(def.name, {"fHinCD"}) && num.contains(QLatin1Char('.')))
+                    fail(fileLine, label, raw, QStringLiteral("は整数ではありません。"));
+                if (cp932::byteLength(num) > def.size)
+                    fail(fileLine, label, raw, QStringLiteral("は桁数が多すぎます。"));
+                return num;
+            }
+            if (isIntegerType(def.type)) {
+                if (num.contains(QLatin1Char('.'))) fail(fileLine, label, raw, QStringLiteral("は整数ではありません。"));
+                const qlonglong n = num.toLongLong();
+                const qlonglong limit = def.type == db::FieldType::Short ? 32767 : 2147483647;
+                if (n > limit || n < -limit - 1) fail(fileLine, label, raw, QStringLiteral("は範囲外です。"));
+                return n;
+            }
+            return num.toDouble();
+        }
+        if (def.type == db::FieldType::Date || def.type == db::FieldType::DateTime) {
+            if (raw.trimmed().isEmpty()) return {};
+            const QDateTime d = parseDate(raw);
+            if (!d.isValid()) fail(fileLine, label, raw, QStringLiteral("は日付ではありません。"));
+            return d;
+        }
+        // A text longer than its field is cut at a character's end.
+        return def.size > 0 ? cp932::cutText(raw, def.size) : raw;
+    }
+
+    const db::TableDef& def_;
+    const DetailImport& request_;
+    std::map<QString, const db::FieldDef*> defs_;
+    int defaultCode_ = 0;
+    int defaultKind_ = 0;
+};
+
+QString digitsOrEmpty(const QString& s) { return s.trimmed(); }
+
+}  // namespace
+
+bool IsNumericField(const QString& field) {
+    static const char* const numeric[] = {
+        "fKouNo", "fGyoNo", "fGyoKu", "fHinsyu", "fSHin", "fKake", "fMasTan", "fMasGen", "fMKake1", "fMKake2",
+        "fGen", "fZai", "fZGen", "fRoumu", "fRGen", "fKeihi", "fKGen", "fEKei", "fEGen", "fEKei1", "fEGen1",
+        "fEKei2", "fEGen2", "fEKei3", "fEGen3", "fEKei4", "fEGen4", "fRitsu1", "fRitsu2", "fKake1", "fHikCD",
+        "fHatCD", "fRouTan", "fRouGen", "fSouTan", "fSouKin", "fMKake3", "fMKake4", "fMKake5", "fHokyu",
+        "fTeiTan", "fTeiKin", "fBuKin", "fBuGen", "fHinSu"};
+    for (const char* n : numeric)
+        if (field.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return numberText(field);
+}
+
+QString ImportNumText(const QString& text) {
+    // The numeric edit reads ASCII only: a full-width character ends the number.
+    qsizetype ascii = 0;
+    while (ascii < text.size() && text[ascii].unicode() < 0x80) ++ascii;
+    sanum::NumTextFormat f;
+    f.integerLength = 9;
+    f.decimalLength = 3;
+    f.minus = true;
+    const QString kept = sanum::CheckNumText(text.left(ascii), f);
+    if (kept.isEmpty() || kept == QLatin1String("-")) return {};
+    return sanum::DelLeadZero(kept);
+}
+
+QByteArray meiLoadBytes(const MeiLoadSettings& s) {
+    QStringList positions{QStringLiteral("位置")};
+    positions += s.positions;
+    const QString text = CommaText(positions) + QStringLiteral("\r\n") +
+                         QStringList{s.start, s.end, QString::number(s.kind), s.hinCD, s.hsyCD}.join(QLatin1Char(',')) +
+                         QStringLiteral("\r\n");
+    return cp932::encode(text);
+}
+
+void readMeiLoad(const QByteArray& bytes, int rows, MeiLoadSettings& s) {
+    QString text = cp932::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.isEmpty() || lines[0].isEmpty()) return;
+    const QStringList cells = ParseCommaText(lines[0]);
+    s.positions.clear();
+    for (int r = 1; r <= rows; ++r) {
+        QString p = cells.value(r).trimmed();
+        for (QChar c : p)
+            if (!c.isDigit() || c.unicode() > 0x7F) {
+                p.clear();
+                break;
+            }
+        s.positions << p;
+    }
+    if (lines.size() < 2 || lines[1].isEmpty()) return;
+    const QStringList v = lines[1].split(QLatin1Char(','));
+    auto digits = [](const QString& t) {
+        const QString d = t.trimmed();
+        for (QChar c : d)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return QString();
+        return d;
+    };
+    s.start = digits(v.value(0));
+    s.end = digits(v.value(1));
+    s.kind = v.value(2).trimmed() == QLatin1String("1") ? 1 : 0;
+    s.hinCD = digits(v.value(3));
+    s.hsyCD = digits(v.value(4));
+}
+
+void loadMeiLoad(const QString& path, int rows, MeiLoadSettings& settings) {
+    QFile file(path);
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("\r\nファイル %1 を開けません。").arg(path));
+    readMeiLoad(file.read(1 << 20), rows, settings);
+}
+
+void saveMeiLoad(const QString& path, const MeiLoadSettings& settings) { writeWholeFile(path, meiLoadBytes(settings)); }
+
+QString checkImportSettings(MeiLoadSettings& s) {
+    bool anyPosition = false;
+    for (const QString& p : s.positions)
+        if (p.trimmed().toInt() > 0) anyPosition = true;
+    if (!anyPosition) return QStringLiteral("\r\n入力ファイルの項目位置を設定してください。");
+    if (digitsOrEmpty(s.start).isEmpty()) s.start = QStringLiteral("1");
+    if (digitsOrEmpty(s.end).isEmpty()) s.end = QStringLiteral("999");
+    if (s.end.toLongLong() < s.start.toLongLong()) return QStringLiteral("\r\n入力レコードの開始行が終了行より大きい。");
+    const qlonglong code = s.hinCD.trimmed().toLongLong();
+    if (code < 1001 || code > 90999) return QStringLiteral("\r\n品ｺｰﾄﾞは1001～90999の範囲で入力して下さい。");
+    const qlonglong kind = s.hsyCD.trimmed().toLongLong();
+    if (kind < 100 || kind > 9999) return QStringLiteral("\r\n品種ｺｰﾄﾞは100～9999の範囲で入力して下さい。");
+    return {};
+}
+
+DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const std::function<void()>& beforeWrite) {
+    struct CloseLines {
+        TFrmDbm& dbm;
+        ~CloseLines() {
+            try {
+                dbm.TblMei.Close();
+            } catch (...) {
+            }
+        }
+    } closeLines{dbm};
+
+    const db::TableDef def = detailDefinition(dbm);
+    const LineBuilder builder(def, request);
+    const qlonglong start = request.settings.start.toLongLong();
+    const qlonglong end = request.settings.end.toLongLong();
+
+    // Every line is read and checked before anything is written.
+    TextFileLines lines(request.path, request.codePage);
+    CsvRecords records(lines, request.settings.kind == 0);
+    std::vector<LineValues> built;
+    DetailImportResult result;
+    QStringList values;
+    for (qlonglong number = 1; number <= end && records.next(values); ++number) {
+        if (number < start) continue;
+        const int gyoNo = request.firstGyoNo + static_cast<int>(built.size());
+        if (gyoNo > kMaxGyoNo) {
+            result.capped = true;
+            break;
+        }
+        built.push_back(builder.build(values, records.firstLine(), gyoNo));
+    }
+    if (built.empty()) return result;
+
+    if (beforeWrite) beforeWrite();
+    db::Table& mei = dbm.TblMei;
+    if (!mei.Active()) mei.Open();
+    db::Database::Transaction transaction(dbm.DbIni);
+    for (const LineValues& line : built) {
+        mei.Append();
+        for (const auto& [name, value] : line) mei.FieldByName(name).SetValue(value);
+        mei.Post();
+    }
+    transaction.Commit();
+    result.imported = static_cast<int>(built.size());
+    return result;
+}
+
+}  // namespace nm
