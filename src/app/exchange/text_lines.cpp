@@ -25,8 +25,15 @@ constexpr qsizetype kChunk = 1 << 16;
 class Cp932Decoder : public LineDecoder {
 public:
     bool decode(const QByteArray& bytes, bool cut, QString& out) override {
+        qsizetype size = bytes.size();
+        if (cut) {
+            // Drop a lead byte whose second byte was cut off.
+            qsizetype i = 0;
+            while (i < size) i += cp932::isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+            if (i > size) --size;
+        }
         bool ok = true;
-        out = cp932::decode(cut ? cp932::cutBytes(bytes, bytes.size()) : bytes, &ok);
+        out = cp932::decode(bytes.constData(), size, &ok);
         return ok;
     }
 };
