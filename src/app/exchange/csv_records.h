@@ -24,11 +24,15 @@ public:
     // file line it begins on. A quoted value left open at the end of the
     // file, or over more lines than any record has, raises Error.
     bool next(QStringList& values);
+    // Passes over the next record; false at the end of the file.
+    bool skip();
     int firstLine() const { return firstLine_; }
 
     static constexpr int kMaxRecordLines = 100;
 
 private:
+    bool read(QStringList* values);
+
     TextFileLines& lines_;
     bool quotes_;
     int firstLine_ = 0;

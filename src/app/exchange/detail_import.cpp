@@ -50,63 +50,64 @@ QDateTime parseDate(const QString& text) {
     return {};
 }
 
-// One line as it will be appended: field name and value.
-using LineValues = std::vector<std::pair<QString, QVariant>>;
+// One line as it will be appended: a value for each field of the table's
+// definition, invalid where the field is left as the table makes it.
+using LineValues = std::vector<QVariant>;
 
 class LineBuilder {
 public:
     LineBuilder(const db::TableDef& def, const DetailImport& request) : def_(def), request_(request) {
-        for (const db::FieldDef& f : def.fields) defs_[f.name.toLower()] = &f;
+        auto indexOf = [&](const QString& name) -> int {
+            for (size_t i = 0; i < def.fields.size(); ++i)
+                if (def.fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+            return -1;
+        };
+        for (size_t r = 0; r < request.catalogue.size(); ++r) {
+            const int p = request.settings.positions.value(qsizetype(r)).trimmed().toInt();
+            const int field = indexOf(request.catalogue[r].field);
+            if (p >= 1 && field >= 0) mapped_.push_back({p, field, request.catalogue[r].label});
+        }
+        // What a field the file leaves unset gets.
+        defaults_.resize(def.fields.size());
+        for (size_t i = 0; i < def.fields.size(); ++i) {
+            const db::FieldDef& f = def.fields[i];
+            if (isNumberType(f.type))
+                defaults_[i] = 0;
+            else if (fieldIs(f.name, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"}))
+                defaults_[i] = QStringLiteral("0");
+        }
+        hinCD_ = indexOf(QStringLiteral("fHinCD"));
+        hinsyu_ = indexOf(QStringLiteral("fHinsyu"));
+        defaults_[size_t(indexOf(QStringLiteral("fMisNo")))] = request.misNo;
+        defaults_[size_t(indexOf(QStringLiteral("fKouNo")))] = request.kouNo;
+        defaults_[size_t(indexOf(QStringLiteral("fKake1")))] = request.kakeKu != 0 ? request.kakeKu : 1;
+        sHin_ = indexOf(QStringLiteral("fSHin"));
+        gyoNo_ = indexOf(QStringLiteral("fGyoNo"));
         defaultCode_ = request.settings.hinCD.toInt();
         defaultKind_ = request.settings.hsyCD.toInt();
     }
 
     LineValues build(const QStringList& values, int fileLine, int gyoNo) const {
-        std::map<QString, QVariant> set;  // by lower-case name
-        for (size_t r = 0; r < request_.catalogue.size(); ++r) {
-            const int p = request_.settings.positions.value(qsizetype(r)).trimmed().toInt();
-            if (p < 1 || p > values.size()) continue;
-            const FieldRow& row = request_.catalogue[r];
-            const db::FieldDef* def = defOf(row.field);
-            if (!def) continue;
-            const QVariant v = convert(*def, row.label, values[p - 1], fileLine);
-            if (v.isValid()) set[def->name.toLower()] = v;
+        LineValues line = defaults_;
+        for (const Mapped& m : mapped_) {
+            if (m.position > values.size()) continue;
+            const QVariant v = convert(def_.fields[size_t(m.field)], m.label, values[m.position - 1], fileLine);
+            if (v.isValid()) line[size_t(m.field)] = v;
         }
         // Item code and kind: the defaults where the file brings none or one
         // outside the ranges.
-        const QVariant code = set[QStringLiteral("fhincd")];
-        const int hinCD = code.isValid() && code.toString().toInt() >= 1001 && code.toString().toInt() <= 90999
-                              ? code.toString().toInt()
-                              : defaultCode_;
-        set[QStringLiteral("fhincd")] = QString::number(hinCD);
-        const QVariant kind = set[QStringLiteral("fhinsyu")];
-        set[QStringLiteral("fhinsyu")] = kind.isValid() && kind.toInt() >= 100 && kind.toInt() <= 9999 ? kind.toInt()
-                                                                                                      : defaultKind_;
-        set[QStringLiteral("fshin")] = hinCD;
-        set[QStringLiteral("fkake1")] = request_.kakeKu != 0 ? request_.kakeKu : 1;
-        set[QStringLiteral("fmisno")] = request_.misNo;
-        set[QStringLiteral("fkouno")] = request_.kouNo;
-        set[QStringLiteral("fgyono")] = gyoNo;
-        LineValues line;
-        for (const db::FieldDef& f : def_.fields) {
-            const QString key = f.name.toLower();
-            auto it = set.find(key);
-            if (it != set.end() && it->second.isValid())
-                line.emplace_back(f.name, it->second);
-            else if (isNumberType(f.type))
-                line.emplace_back(f.name, 0);
-            else if (fieldIs(f.name, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"}))
-                line.emplace_back(f.name, QStringLiteral("0"));
-        }
+        const QVariant& code = line[size_t(hinCD_)];
+        const int given = code.isValid() ? code.toString().toInt() : 0;
+        const int hinCD = given >= 1001 && given <= 90999 ? given : defaultCode_;
+        line[size_t(hinCD_)] = QString::number(hinCD);
+        line[size_t(sHin_)] = hinCD;
+        const int kind = line[size_t(hinsyu_)].toInt();
+        line[size_t(hinsyu_)] = kind >= 100 && kind <= 9999 ? kind : defaultKind_;
+        line[size_t(gyoNo_)] = gyoNo;
         return line;
     }
 
 private:
-    const db::FieldDef* defOf(const QString& field) const {
-        const auto it = defs_.find(field.toLower());
-        return it == defs_.end() ? nullptr : it->second;
-    }
-
     [[noreturn]] void fail(int fileLine, const QString& label, const QString& value, const QString& why) const {
         QString shown = value.left(40);
         if (value.size() > 40) shown += QStringLiteral("…");
@@ -152,9 +153,17 @@ private:
         return def.size > 0 ? cp932::cutText(raw, def.size) : raw;
     }
 
+    struct Mapped {
+        int position;  // 1-based column of the file
+        int field;     // index in the definition
+        QString label;
+    };
+
     const db::TableDef& def_;
     const DetailImport& request_;
-    std::map<QString, const db::FieldDef*> defs_;
+    std::vector<Mapped> mapped_;
+    LineValues defaults_;
+    int hinCD_ = -1, hinsyu_ = -1, sHin_ = -1, gyoNo_ = -1;
     int defaultCode_ = 0;
     int defaultKind_ = 0;
 };
@@ -274,8 +283,10 @@ DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const
     std::vector<LineValues> built;
     DetailImportResult result;
     QStringList values;
-    for (qlonglong number = 1; number <= end && records.next(values); ++number) {
-        if (number < start) continue;
+    qlonglong number = 1;
+    for (; number < start; ++number)
+        if (!records.skip()) return {};
+    for (; number <= end && records.next(values); ++number) {
         const int gyoNo = request.firstGyoNo + static_cast<int>(built.size());
         if (gyoNo > kMaxGyoNo) {
             result.capped = true;
@@ -288,10 +299,13 @@ DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const
     if (beforeWrite) beforeWrite();
     db::Table& mei = dbm.TblMei;
     if (!mei.Active()) mei.Open();
+    std::vector<db::Field*> fields;
+    for (const db::FieldDef& f : def.fields) fields.push_back(&mei.FieldByName(f.name));
     db::Database::Transaction transaction(dbm.DbIni);
     for (const LineValues& line : built) {
         mei.Append();
-        for (const auto& [name, value] : line) mei.FieldByName(name).SetValue(value);
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (line[i].isValid()) fields[i]->SetValue(line[i]);
         mei.Post();
     }
     transaction.Commit();

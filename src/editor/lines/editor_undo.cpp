@@ -83,7 +83,7 @@ QTreeWidgetItem* nodeOf(TFrmMis& w, int kouNo) {
 
 void TakeUndoSnapshot(TFrmMis& w) {
     postPending(w);
-    TakeRecalcUndoSnapshot(*FrmDbm, w.Name());
+    TakeRecalcUndoSnapshot(*FrmDbm, w.Name(), &w.UndoLines);
     mainWindowPort().setUndoFlg(true);
 }
 
