@@ -2,9 +2,8 @@
 #include "app/exchange/code_page.h"
 #include "app/exchange/text_lines.h"
 #include "platform/errors.h"
+#include "encoded_text.h"
 #include "support/scratch.h"
-
-#include <iconv.h>
 
 #include <gtest/gtest.h>
 
@@ -53,43 +52,14 @@ TEST(DetectCodePage, ClassifiesTheFirstBytes) {
     EXPECT_EQ(gCodePage, 932) << "an empty buffer leaves the last result";
 }
 
-QByteArray encoded(const QString& text, const char* charset) {
-    iconv_t cd = iconv_open(charset, "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << charset;
-    QByteArray in = text.toUtf8();
-    QByteArray out(in.size() * 4 + 16, Qt::Uninitialized);
-    char* ip = in.data();
-    size_t il = size_t(in.size());
-    char* op = out.data();
-    size_t ol = size_t(out.size());
-    EXPECT_NE(iconv(cd, &ip, &il, &op, &ol), size_t(-1)) << charset;
-    iconv(cd, nullptr, nullptr, &op, &ol);
-    iconv_close(cd);
-    out.truncate(out.size() - qsizetype(ol));
-    return out;
-}
-
 // The same three lines in every encoding the import accepts read back the
 // same, their byte-order marks skipped.
 TEST(TextFileLines, ReadsEveryDetectedEncoding) {
     const QStringList lines{QStringLiteral("1001,配管ﾊﾟｲﾌﾟ,2.5"), QStringLiteral("1002,継手「エルボ」,10"),
                             QStringLiteral("1003,バルブ①,1")};
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        int codePage;
-    } files[] = {
-        {"cp932", encoded(text, "CP932"), 932},
-        {"utf8bom", hex("efbbbf") + text.toUtf8(), 65001},
-        {"utf8", text.toUtf8(), 65002},
-        {"utf16le", hex("fffe") + encoded(text, "UTF-16LE"), 1200},
-        {"utf16be", hex("feff") + encoded(text, "UTF-16BE"), 1201},
-        {"eucjp", encoded(text, "EUC-JP-MS"), 20932},
-        {"jis", encoded(text, "ISO-2022-JP-3"), 50220},
-    };
     test::ScratchDir scratch;
-    for (const auto& f : files) {
+    for (const auto& f : test::encodedFiles(text)) {
         SCOPED_TRACE(f.name);
         const QString path = scratch.file(QString::fromLatin1(f.name));
         scratch.write(QString::fromLatin1(f.name), f.bytes);
@@ -105,7 +75,7 @@ TEST(TextFileLines, ReadsEveryDetectedEncoding) {
 TEST(TextFileLines, CutsLongLinesAndRefusesBytesTheCodePageLacks) {
     test::ScratchDir scratch;
     // A long line: the preview keeps its beginning, cut between characters.
-    QByteArray longLine = encoded(QString(5000, QChar(0x3042)), "CP932");
+    QByteArray longLine = test::encoded(QString(5000, QChar(0x3042)), "CP932");
     scratch.write("long.csv", longLine + "\r\nnext\r\n");
     TextFileLines reader(scratch.file("long.csv"), 932);
     QString line;
@@ -127,7 +97,7 @@ TEST(TextFileLines, CutsLongLinesAndRefusesBytesTheCodePageLacks) {
         EXPECT_TRUE(e.message().contains("2 行目")) << e.message().toStdString();
     }
     // A file detected as ANSI whose later lines are Shift-JIS reads them as such.
-    scratch.write("ansi.csv", QByteArray(600, 'A') + "\r\n" + encoded(QStringLiteral("配管"), "CP932") + "\r\n");
+    scratch.write("ansi.csv", QByteArray(600, 'A') + "\r\n" + test::encoded(QStringLiteral("配管"), "CP932") + "\r\n");
     ASSERT_EQ(DetectFileCodePage(scratch.file("ansi.csv")), 1252);
     TextFileLines ansi(scratch.file("ansi.csv"), 1252);
     ASSERT_TRUE(ansi.next(line));

@@ -2,11 +2,13 @@
 // imported line follows, the settings file and its checks, and files that
 // must import nothing.
 #include "app/calc_master_fixture.h"
+#include "app/exchange/code_page.h"
 #include "app/exchange/csv_records.h"
 #include "app/exchange/detail_import.h"
 #include "app/exchange/export_catalogues.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
+#include "encoded_text.h"
 
 #include <map>
 
@@ -198,6 +200,22 @@ TEST_F(DetailImportTest, ABadValueAnywhereImportsNothing) {
         EXPECT_EQ(imported({"fGyoNo"}), QStringList());
         EXPECT_EQ(snapshots, 0);
         EXPECT_FALSE(dbm->TblMei.Active());
+    }
+}
+
+// One three-line file in every encoding imports the same names.
+TEST_F(DetailImportTest, EveryEncodingImportsTheSameNames) {
+    map({{"fHinCD", 1}, {"fMei", 2}});
+    const QString text = QStringLiteral("1001,配管ﾊﾟｲﾌﾟ\r\n1002,継手「エルボ」\r\n1003,バルブ①\r\n");
+    for (const EncodedFile& f : encodedFiles(text)) {
+        SCOPED_TRACE(f.name);
+        clearImported();
+        scratch.write("probe", f.bytes);
+        const int codePage = DetectFileCodePage(scratch.file("probe"));
+        EXPECT_EQ(codePage, f.codePage);
+        run(f.bytes, codePage == 65002 ? 65001 : codePage);
+        EXPECT_EQ(imported({"fHinCD", "fMei"}),
+                  (QStringList{"1001|配管ﾊﾟｲﾌﾟ", "1002|継手「エルボ」", "1003|バルブ①"}));
     }
 }
 
