@@ -219,6 +219,16 @@ TEST_F(DetailImportTest, EveryEncodingImportsTheSameNames) {
     }
 }
 
+// A line number taken already (the item's lines have a gap): the table
+// refuses the second line and the first goes back with it.
+TEST_F(DetailImportTest, AFailedWriteTakesBackTheLinesWrittenBefore) {
+    append(dbm->DbIni, "M9MEISAI.DB", {{"fMisNo", kMisNo}, {"fKouNo", 0}, {"fGyoNo", 4}, {"fMei", "後"}});
+    map({{"fMei", 1}});
+    EXPECT_THROW(run("a\r\nb\r\n"), Error);
+    EXPECT_EQ(imported({"fGyoNo", "fMei"}), QStringList{"4|後"});
+    EXPECT_FALSE(dbm->TblMei.Active());
+}
+
 TEST_F(DetailImportTest, LineNumbersEndAt999) {
     map({{"fMei", 1}});
     QByteArray file;

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
-#include <map>
 
 namespace nm {
 
@@ -168,8 +167,6 @@ private:
     int defaultKind_ = 0;
 };
 
-QString digitsOrEmpty(const QString& s) { return s.trimmed(); }
-
 }  // namespace
 
 bool IsNumericField(const QString& field) {
@@ -251,8 +248,8 @@ QString checkImportSettings(MeiLoadSettings& s) {
     for (const QString& p : s.positions)
         if (p.trimmed().toInt() > 0) anyPosition = true;
     if (!anyPosition) return QStringLiteral("\r\n入力ファイルの項目位置を設定してください。");
-    if (digitsOrEmpty(s.start).isEmpty()) s.start = QStringLiteral("1");
-    if (digitsOrEmpty(s.end).isEmpty()) s.end = QStringLiteral("999");
+    if (s.start.trimmed().isEmpty()) s.start = QStringLiteral("1");
+    if (s.end.trimmed().isEmpty()) s.end = QStringLiteral("999");
     if (s.end.toLongLong() < s.start.toLongLong()) return QStringLiteral("\r\n入力レコードの開始行が終了行より大きい。");
     const qlonglong code = s.hinCD.trimmed().toLongLong();
     if (code < 1001 || code > 90999) return QStringLiteral("\r\n品ｺｰﾄﾞは1001～90999の範囲で入力して下さい。");
