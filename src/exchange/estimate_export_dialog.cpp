@@ -202,7 +202,7 @@ QTableWidget* TFrmExp::chosenGrid() const { return detailTab() ? ExpGrd1 : ExpGr
 void TFrmExp::fillChosen(QTableWidget* grid, const ChosenFields& list) {
     fillRows(grid, list.rows());
     QStringList numbers;
-    for (int r = 1; r <= list.size(); ++r) numbers << (list.isEmpty() ? QString() : QString::number(r));
+    for (int r = 1; r <= list.size(); ++r) numbers << QString::number(r);
     grid->setVerticalHeaderLabels(numbers);
 }
 

@@ -157,7 +157,7 @@ TEST_F(ExportDialog, AddingRemovingAndDraggingChosenFields) {
         EXPECT_EQ(column(d->ExpGrd1, 1).join(' '), QString::fromUtf8(s.fields));
         EXPECT_EQ(d->BtnDel->isEnabled(), s.delEnabled);
         QStringList numbers;
-        for (int n = 1; n <= d->ExpGrd1->rowCount(); ++n) numbers << (*s.fields ? QString::number(n) : QString());
+        for (int n = 1; n <= d->ExpGrd1->rowCount(); ++n) numbers << QString::number(n);
         EXPECT_EQ(orderNumbers(d->ExpGrd1), numbers);
         EXPECT_EQ(d->ExpGrd1->verticalHeader()->visualIndex(0), 0);
     }
