@@ -14,6 +14,7 @@
 #include "editor/files/save_commands.h"
 #include "editor/tools/price_commands.h"
 #include "editor/tools/tool_commands.h"
+#include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
 #include "shell/printing/summary_print.h"
@@ -162,6 +163,7 @@ void addEditorServices(MainWindowServices& services) {
     registerPriceCommands();
     registerToolCommands();
     registerSummaryPrintCommand();
+    registerExchangeCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

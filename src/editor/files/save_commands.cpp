@@ -52,9 +52,10 @@ bool editing(const db::Table& t) {
     return t.State() == db::DataSetState::Edit || t.State() == db::DataSetState::Insert;
 }
 
-// Posting before a save: a new line without a code is dropped, any other
-// pending edit is posted.
-void postPending(TFrmMis& w) {
+}  // namespace
+
+void postPendingEdits(TFrmMis& w) {
+    if (editing(w.TblKen)) w.DsrKen.Post();
     if (w.lineEditing()) {
         if (w.TblMei.State() == db::DataSetState::Insert &&
             w.TblMei.FieldByName("fHinCD").AsString().trimmed().isEmpty())
@@ -65,6 +66,8 @@ void postPending(TFrmMis& w) {
     if (w.TblKbn.Active() && editing(w.TblKbn)) w.TblKbn.Post();
     if (w.TblMem.Active() && editing(w.TblMem)) w.DsrMem.Post();
 }
+
+namespace {
 
 QString headerPass(TFrmMis& w) { return w.TblKen.FieldByName("fPass").AsString(); }
 
@@ -160,7 +163,7 @@ void Save1Click(TFrmMis& w) {
     w.DsrKen.Edit();
     w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
     w.DsrKen.Post();
-    postPending(w);
+    postPendingEdits(w);
     if (refuseReadOnlyTarget(pass)) return;
     prepareAndReplace(w, SaveCommand::Overwrite, pass);
     // Only a replaced file makes the estimate unchanged: after any failure
@@ -188,7 +191,7 @@ void SaveAs1Click(TFrmMis& w) {
     if (pass.isEmpty() || noDate(crDate)) crDate.SetAsDateTime(now);
     if (!pass.isEmpty()) w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
     w.DsrKen.Post();
-    postPending(w);
+    postPendingEdits(w);
     if (refuseReadOnlyTarget(chosen)) return;
     prepareAndReplace(w, SaveCommand::SaveAs, chosen);
 

@@ -93,6 +93,7 @@ public:
     bool SaveFlg = false;
     QString BackUpFName;
     nm8::LineRecordCache BackupLines;  // the lines as the last backup copy wrote them
+    nm8::LineRecordCache UndoLines;    // the lines as the last undo snapshot wrote them
     QString PrtRepName, PrtTaName;
     bool EditMeiFlg = false;
     bool PrtMisFlg = false;
