@@ -66,6 +66,10 @@ struct SetUndoRec {
     double quantity = 1;
 };
 inline constexpr int kSetUndoRecSize = kHinSetRecSize + 8;
+// The kinds of set rows in a set undo file.
+inline constexpr int kSetInsert = 0;   // insert again at its line
+inline constexpr int kSetDelete = 1;   // delete the row at (fCD, fGyo)
+inline constexpr int kSetRecoded = 2;  // codes changed: fCD/fHinCD new, foCD/foHinCD before
 
 // The current row of a set table as a record of the kind.
 SetUndoRec ReadSetRow(db::Table& sets, int kind);

@@ -5,11 +5,11 @@
 #include "platform/db/table.h"
 #include "platform/errors.h"
 
+#include <algorithm>
+
 namespace nm {
 
 namespace {
-
-constexpr int kSetInsert = 0, kSetDelete = 1, kSetRecoded = 2;
 
 QString itemFile(const QString& workFolder) { return workFolder + kHinUndoFile; }
 QString setFile(const QString& workFolder) { return workFolder + kSetUndoFile; }
@@ -43,30 +43,27 @@ void openLine(db::Table& sets, int setCode, int from) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) moveLine(sets, setCode, *it, *it + 1);
 }
 
-// The set rows of the undo file back, the inverse into `inverse`.
+// The set rows of the undo file back, the inverse into `inverse`: first the
+// rows whose codes changed and the rows to delete go (each set that lost a
+// row is numbered 1..n again), then rows come back in file order. Deleting
+// first lets an operation that replaced a set's lines (a paste over a set
+// item) be undone and redone alike.
 void undoSetRows(TFrmDbm& dbm, const std::vector<SetUndoRec>& records, SetFileWriter& inverse) {
     db::Table sets(dbm.DbHin, QStringLiteral("M9HINSET.DB"));
     sets.Open();
     for (const SetUndoRec& r : records)
         if (r.rec.tag == kSetRecoded && sets.FindKey({r.rec.fCD, r.rec.fGyo})) sets.Delete();
-    int current = 0;
-    bool deleted = false;
-    auto closeUp = [&] {
-        if (deleted && current != 0) renumberSet(sets, current);
-    };
+    std::vector<int> shortened;
     for (const SetUndoRec& r : records) {
-        if (r.rec.fCD != current) {
-            closeUp();
-            current = r.rec.fCD;
-            deleted = false;
-        }
-        if (r.rec.tag == kSetDelete) {
-            if (sets.FindKey({r.rec.fCD, r.rec.fGyo})) {
-                inverse.add(ReadSetRow(sets, kSetInsert));
-                sets.Delete();
-                deleted = true;
-            }
-        } else if (r.rec.tag == kSetRecoded) {
+        if (r.rec.tag != kSetDelete || !sets.FindKey({r.rec.fCD, r.rec.fGyo})) continue;
+        inverse.add(ReadSetRow(sets, kSetInsert));
+        sets.Delete();
+        if (std::find(shortened.begin(), shortened.end(), r.rec.fCD) == shortened.end())
+            shortened.push_back(r.rec.fCD);
+    }
+    for (int set : shortened) renumberSet(sets, set);
+    for (const SetUndoRec& r : records) {
+        if (r.rec.tag == kSetRecoded) {
             SetUndoRec back = r;
             back.rec.fCD = r.rec.foCD;
             back.rec.fHinCD = r.rec.foHinCD;
@@ -74,11 +71,10 @@ void undoSetRows(TFrmDbm& dbm, const std::vector<SetUndoRec>& records, SetFileWr
             WriteSetRow(sets, back, true);
             sets.Post();
             SetUndoRec again = back;
-            again.rec.tag = kSetRecoded;
             again.rec.foCD = r.rec.fCD;
             again.rec.foHinCD = r.rec.fHinCD;
             inverse.add(again);
-        } else {
+        } else if (r.rec.tag == kSetInsert) {
             if (sets.FindKey({r.rec.fCD, r.rec.fGyo})) openLine(sets, r.rec.fCD, r.rec.fGyo);
             sets.Append();
             WriteSetRow(sets, r, true);
@@ -88,7 +84,6 @@ void undoSetRows(TFrmDbm& dbm, const std::vector<SetUndoRec>& records, SetFileWr
             inverse.add(again);
         }
     }
-    closeUp();
 }
 
 }  // namespace
@@ -130,6 +125,20 @@ void ItemUndoRecorder::addSetRowsOf(TFrmDbm& dbm, int code, const QString& flag,
 void ItemUndoRecorder::commit() {
     items_.commit();
     sets_.commit();
+}
+
+void ForEachItem(db::Table& items, std::vector<int> codes, const std::function<void()>& work) {
+    if (codes.empty()) return;
+    std::sort(codes.begin(), codes.end());
+    // A walk over the range is cheaper than a look-up per code.
+    items.SetRange({codes.front()}, {codes.back()});
+    auto next = codes.begin();
+    for (; !items.Eof() && next != codes.end(); items.Next()) {
+        const int code = items.FieldByName("fCD").AsInteger();
+        while (next != codes.end() && *next < code) ++next;
+        if (next != codes.end() && *next == code) work();
+    }
+    items.CancelRange();
 }
 
 void UndoItemRows(TFrmDbm& dbm, const QString& workFolder) {

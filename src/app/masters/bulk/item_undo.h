@@ -9,7 +9,9 @@
 
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace nm {
 
@@ -47,6 +49,10 @@ private:
     SetFileWriter sets_;
     QSet<int> recorded_;
 };
+
+// Calls `work` on each item of `codes` that exists, in code order, with
+// `items` standing on it.
+void ForEachItem(db::Table& items, std::vector<int> codes, const std::function<void()>& work);
 
 // Undo: restores the rows of the undo files in one transaction of the item
 // master and writes the inverse in their place. The item file is checked
