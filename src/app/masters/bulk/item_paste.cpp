@@ -125,6 +125,7 @@ int PasteItemRows(TFrmDbm& dbm, const QString& workFolder, int dest, const QStri
                 else row.picture().Clear();
             }
             ZeroEmptyNumbers(items);
+            if (items.FieldByName("fColor").AsInteger() == 0) items.FieldByName("fColor").Clear();
             items.Post();
             if (!existed) undo.addRow(HinRecKind::Remove);
             if (isSet) {

@@ -29,4 +29,14 @@ std::optional<RangeRefusal> CheckCodeRange(const QString& start, const QString& 
     return std::nullopt;
 }
 
+std::vector<db::Bookmark> RowsInRange(db::Table& items, CodeRange range) {
+    std::vector<db::Bookmark> rows;
+    for (items.FindNearest({range.start}); !items.Eof(); items.Next()) {
+        const int code = items.FieldByName("fCD").AsInteger();
+        if (code > range.end) break;
+        if (code >= range.start) rows.push_back(items.GetBookmark());
+    }
+    return rows;
+}
+
 }  // namespace nm

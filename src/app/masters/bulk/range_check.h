@@ -3,8 +3,11 @@
 // focus.
 #pragma once
 
+#include "platform/db/table.h"
+
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace nm {
 
@@ -28,5 +31,9 @@ std::optional<RangeRefusal> ParseCode(const QString& text, RangeEdit edit, int& 
 // The range check: start and end whole numbers within the codes of class
 // `bunCD` (all item codes for 0), start not above end.
 std::optional<RangeRefusal> CheckCodeRange(const QString& start, const QString& end, int bunCD, CodeRange& range);
+
+// The rows of `items` (a cursor on the primary index, within its own range)
+// whose codes lie in the range, in code order. The cursor's range is kept.
+std::vector<db::Bookmark> RowsInRange(db::Table& items, CodeRange range);
 
 }  // namespace nm
