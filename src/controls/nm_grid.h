@@ -100,6 +100,8 @@ public:
     void ClearSelectedRows();
     // Selects or unselects the current row (with dgMultiSelect only).
     void SelectCurrentRow(bool on);
+    // Selects exactly the given rows (with dgMultiSelect only).
+    void SelectRows(const std::vector<db::Bookmark>& rows);
 
     // Editing commands on the in-place editor; without an open editor they do
     // nothing, CanUndo is false and SelLength is -1.
