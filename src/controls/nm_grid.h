@@ -96,6 +96,8 @@ public:
 
     // Rows selected with dgMultiSelect, in the order of the rows.
     std::vector<db::Bookmark> SelectedRows();
+    // The same rows as a set of rowids, without ordering them.
+    const QSet<qint64>& SelectedRowIds() const { return selectedRows_; }
     bool RowSelected(int row);
     void ClearSelectedRows();
     // Selects or unselects the current row (with dgMultiSelect only).

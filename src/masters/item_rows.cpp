@@ -63,16 +63,19 @@ bool TFrmHin::rowKey(int key, Qt::KeyboardModifiers shift) {
 
 std::vector<int> TFrmHin::SelectedCodes() {
     std::vector<int> codes;
-    if (!TblHin.Active()) return codes;
-    const std::vector<db::Bookmark> rows = DBGrd5->SelectedRows();
-    codes.reserve(rows.size());
+    const QSet<qint64>& chosen = DBGrd5->SelectedRowIds();
+    if (!TblHin.Active() || chosen.isEmpty()) return codes;
+    // One walk over the rows shown beats a look-up per selected row.
     db::Table look(TblHin.GetDatabase(), TblHin.TableName());
     look.Open();
-    for (const db::Bookmark& b : rows) {
-        if (!look.BookmarkValid(b)) continue;
-        look.GotoBookmark(b);
-        codes.push_back(look.FieldByName("fCD").AsInteger());
+    const int cls = ClassOfEntry(Combo1->currentText());
+    if (cls != 0) {
+        const CodeLimits limits = ClassCodeLimits(cls);
+        look.SetRange({limits.low}, {limits.high});
     }
+    db::Field& code = look.FieldByName("fCD");
+    for (; !look.Eof() && codes.size() < size_t(chosen.size()); look.Next())
+        if (chosen.contains(look.GetBookmark().rowid)) codes.push_back(code.AsInteger());
     return codes;
 }
 

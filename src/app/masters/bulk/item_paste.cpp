@@ -116,7 +116,7 @@ int PasteItemRows(TFrmDbm& dbm, const QString& workFolder, int dest, const QStri
                 items.Append();
             }
             row.write(rec, false, written);
-            items.FieldByName("fCD").SetAsInteger(d);
+            if (!existed) items.FieldByName("fCD").SetAsInteger(d);
             const bool isSet = rec.setFlag() == QLatin1String("1");
             if (isSet) items.FieldByName("fSetFlg").SetAsString(QStringLiteral("1"));
             else items.FieldByName("fSetFlg").Clear();

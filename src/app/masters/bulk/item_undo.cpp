@@ -86,6 +86,18 @@ void undoSetRows(TFrmDbm& dbm, const std::vector<SetUndoRec>& records, SetFileWr
     }
 }
 
+// Goes to the item `code`: a few steps forward when the cursor stands just
+// before it (the records of an operation come in code order), else a look-up.
+bool seekCode(db::Table& items, db::Field& codeField, int code) {
+    for (int step = 0; step < 8 && !items.Eof(); ++step) {
+        const int at = codeField.AsInteger();
+        if (at == code) return true;
+        if (at > code) break;
+        items.Next();
+    }
+    return items.FindKey({code});
+}
+
 }  // namespace
 
 ItemUndoRecorder::ItemUndoRecorder(const QString& workFolder, db::Table& items)
@@ -130,15 +142,15 @@ void ItemUndoRecorder::commit() {
 void ForEachItem(db::Table& items, std::vector<int> codes, const std::function<void()>& work) {
     if (codes.empty()) return;
     std::sort(codes.begin(), codes.end());
-    // A walk over the range is cheaper than a look-up per code.
-    items.SetRange({codes.front()}, {codes.back()});
+    // A walk from the first code is cheaper than a look-up per code (and
+    // than a walk within a range, whose every page repeats the range).
+    db::Field& codeField = items.FieldByName("fCD");
     auto next = codes.begin();
-    for (; !items.Eof() && next != codes.end(); items.Next()) {
-        const int code = items.FieldByName("fCD").AsInteger();
+    for (items.FindNearest({codes.front()}); !items.Eof() && next != codes.end(); items.Next()) {
+        const int code = codeField.AsInteger();
         while (next != codes.end() && *next < code) ++next;
         if (next != codes.end() && *next == code) work();
     }
-    items.CancelRange();
 }
 
 void UndoItemRows(TFrmDbm& dbm, const QString& workFolder) {
@@ -150,32 +162,39 @@ void UndoItemRows(TFrmDbm& dbm, const QString& workFolder) {
         db::Table items(dbm.DbHin, QStringLiteral("M9HINMEI.DB"));
         items.Open();
         const HinRowBinding row(items);
+        db::Field& code = items.FieldByName("fCD");
         HinFileWriter inverse(itemFile(workFolder));
         SetFileWriter inverseSets(setFile(workFolder));
         THinRec rec;
         while (in.next(rec)) {  // rows the operation created
-            if (rec.kind() != HinRecKind::Remove || !items.FindKey({rec.code()})) continue;
+            if (rec.kind() != HinRecKind::Remove || !seekCode(items, code, rec.code())) continue;
             inverse.writeRow(row, HinRecKind::Restore);
             items.Delete();
         }
         in.rewind();
         while (in.next(rec)) {  // rows the operation removed
             if (rec.kind() != HinRecKind::Restore) continue;
-            if (items.FindKey({rec.code()})) items.Edit();
+            // Writing the code of a row that has it would move the cursor.
+            const bool exists = seekCode(items, code, rec.code());
+            if (exists) items.Edit();
             else items.Append();
-            row.write(rec, true);
+            row.write(rec, !exists);
             if (rec.pictureLength() > 0) row.picture().SetAsBytes(in.picture());
             items.Post();
             inverse.writeRow(row, HinRecKind::Remove);
         }
         in.rewind();
         while (in.next(rec)) {  // rows the operation changed
-            if (rec.kind() != HinRecKind::RestoreExisting || !items.FindKey({rec.code()})) continue;
-            inverse.writeRow(row, HinRecKind::RestoreExisting);
+            if (rec.kind() != HinRecKind::RestoreExisting || !seekCode(items, code, rec.code())) continue;
+            QByteArray present;
+            inverse.write(row.read(&present), HinRecKind::RestoreExisting, present);
             items.Edit();
-            row.write(rec, true);
-            if (rec.pictureLength() > 0) row.picture().SetAsBytes(in.picture());
-            else row.picture().Clear();
+            row.write(rec, false);
+            const QByteArray picture = rec.pictureLength() > 0 ? in.picture() : QByteArray();
+            if (picture != present) {
+                if (picture.isEmpty()) row.picture().Clear();
+                else row.picture().SetAsBytes(picture);
+            }
             items.Post();
         }
         undoSetRows(dbm, setRecords, inverseSets);
