@@ -172,6 +172,7 @@ private:
     QString oldSetFlg_;
     int oldBunCD_ = 0;
     int undoSw_ = 0;
+    std::unique_ptr<db::Database::Transaction> classMove_;  // a class code change until its row is posted
     QPointer<TFrmSet1> setWindow_;
 };
 

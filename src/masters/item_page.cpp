@@ -287,15 +287,15 @@ void TFrmHin::buildItemPopup() {
     QAction* all = item("MnAll", "すべて選択(&A)");
     QAction* rows = item("MnGyoSel", "行選択(&S)");
     rows->setCheckable(true);
-    // With row selection the commands act on rows, else on the cell editor.
+    // With row selection the commands act on rows, else on the cell editor
+    // (the tool buttons' actions choose alike).
     auto inRowMode = [this] { return SpGyoSel->isChecked(); };
     connect(undo, &QAction::triggered, this, [=, this] { inRowMode() ? UndoRows() : DBGrd5->Undo(); });
-    connect(cut, &QAction::triggered, this, [=, this] { inRowMode() ? CutOrCopyRows(true) : DBGrd5->CutToClipBoard(); });
-    connect(copy, &QAction::triggered, this,
-            [=, this] { inRowMode() ? CutOrCopyRows(false) : DBGrd5->CopyToClipBoard(); });
-    connect(paste, &QAction::triggered, this, [=, this] { inRowMode() ? SpPasteClick() : DBGrd5->PasteFromClipboard(); });
+    connect(cut, &QAction::triggered, SpCut, &QAction::trigger);
+    connect(copy, &QAction::triggered, SpCopy, &QAction::trigger);
+    connect(paste, &QAction::triggered, SpPaste, &QAction::trigger);
+    connect(all, &QAction::triggered, SpAll, &QAction::trigger);
     connect(del, &QAction::triggered, this, [=, this] { inRowMode() ? DeleteRows() : DBGrd5->ClearSelection(); });
-    connect(all, &QAction::triggered, this, [=, this] { inRowMode() ? SpAllClick() : DBGrd5->SelectAll(); });
     connect(rows, &QAction::triggered, this, [this](bool on) { SpGyoSelClick(on); });
     connect(insert, &QAction::triggered, this, [this] {
         SpGyoSelClick(false);

@@ -31,10 +31,13 @@ namespace nm {
 
 void TFrmHin::installRowCommands(QToolBar*) {
     connect(SpHani, &QAction::triggered, this, [this] { SpHaniClick(); });
-    connect(SpCut, &QAction::triggered, this, [this] { CutOrCopyRows(true); });
-    connect(SpCopy, &QAction::triggered, this, [this] { CutOrCopyRows(false); });
-    connect(SpPaste, &QAction::triggered, this, [this] { SpPasteClick(); });
-    connect(SpAll, &QAction::triggered, this, [this] { SpAllClick(); });
+    // Without row selection these act on the cell editor's text.
+    auto rows = [this] { return SpGyoSel->isChecked(); };
+    connect(SpCut, &QAction::triggered, this, [=, this] { rows() ? CutOrCopyRows(true) : DBGrd5->CutToClipBoard(); });
+    connect(SpCopy, &QAction::triggered, this,
+            [=, this] { rows() ? CutOrCopyRows(false) : DBGrd5->CopyToClipBoard(); });
+    connect(SpPaste, &QAction::triggered, this, [=, this] { rows() ? SpPasteClick() : DBGrd5->PasteFromClipboard(); });
+    connect(SpAll, &QAction::triggered, this, [=, this] { rows() ? SpAllClick() : DBGrd5->SelectAll(); });
     connect(SpCdAdd, &QAction::triggered, this, [this] { SpCdAddClick(); });
     connect(SpClear, &QAction::triggered, this, [this] { SpClearClick(); });
     connect(SpTan1, &QAction::triggered, this, [this] { SpTanClick(0); });
