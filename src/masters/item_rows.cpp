@@ -204,7 +204,7 @@ std::vector<int> TFrmHin::chosenForChange() {
         SpHaniClick();
         return SelectedCodes();
     }
-    if (DBGrd5->SelectedRows().empty()) DBGrd5->SelectCurrentRow(true);
+    if (DBGrd5->SelectedRowIds().isEmpty()) DBGrd5->SelectCurrentRow(true);
     return SelectedCodes();
 }
 
