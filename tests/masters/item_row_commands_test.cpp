@@ -1,6 +1,7 @@
 // The item editor's row commands through the window: keys with row
 // selection, the delete question, Undo and what ends it, the range dialogs'
 // refusals, the bulk change dialog's percentage and the backup's messages.
+#include "app/masters/bulk/hin_files.h"
 #include "masters/bulk_change_dialogs.h"
 #include "masters/item_master_window.h"
 #include "masters/paste_dialog.h"
@@ -104,6 +105,20 @@ TEST_F(ItemRowCommandsTest, CtrlDeleteCutsAfterTheQuestionAndCtrlZUndoesUntilThe
     EXPECT_EQ(f.UndoSw(), 0);
     QTest::keyClick(f.DBGrd5, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(codes().size(), 6) << "no undo across a change of the class shown";
+}
+
+TEST_F(ItemRowCommandsTest, SelectAllTakesTheRowsOfTheClassShownAndCtrlCCopiesThem) {
+    TFrmHin& f = open();
+    f.Combo1->setCurrentIndex(2);  // class 3
+    f.SpAllClick();
+    EXPECT_TRUE(f.SelectedCodes().empty()) << "without row selection nothing is selected";
+    f.SpGyoSel->setChecked(true);
+    f.SpAllClick();
+    EXPECT_EQ(f.SelectedCodes(), (std::vector<int>{3001, 3005, 3006}));
+    QTest::keyClick(f.DBGrd5, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(HinFileReader(work() + kRowClipboardFile, DamagedUndoMessage()).count(), 3);
+    EXPECT_EQ(f.UndoSw(), 0);
+    EXPECT_EQ(codes().size(), 7);
 }
 
 TEST_F(ItemRowCommandsTest, AnEditInTheSetWindowEndsTheUndo) {
