@@ -30,8 +30,9 @@ std::optional<RangeRefusal> ClearItemFields(TFrmDbm& dbm, const QString& workFol
     db::Database::Transaction transaction(dbm.DbHin);
     {
         ItemUndoRecorder undo(workFolder, items);
-        items.SetRange({range.start}, {range.end});
-        for (; !items.Eof(); items.Next()) {
+        // A walk from the start (a range may span every class).
+        db::Field& code = items.FieldByName("fCD");
+        for (items.FindNearest({range.start}); !items.Eof() && code.AsInteger() <= range.end; items.Next()) {
             undo.addRow(HinRecKind::RestoreExisting);
             items.Edit();
             for (const QString& name : fields) {
