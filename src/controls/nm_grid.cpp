@@ -292,6 +292,14 @@ void TNMGrid::SelectCurrentRow(bool on) {
     viewport()->update();
 }
 
+void TNMGrid::SelectRows(const std::vector<db::Bookmark>& rows) {
+    if (!(options_ & dgMultiSelect)) return;
+    selectedRows_.clear();
+    selectedRows_.reserve(qsizetype(rows.size()));
+    for (const db::Bookmark& b : rows) selectedRows_.insert(b.rowid);
+    viewport()->update();
+}
+
 // ---- the in-place editor ------------------------------------------------------------
 
 bool TNMGrid::EditorMode() const { return editorOpen_; }

@@ -101,10 +101,14 @@ public:
 
     // Rows selected with dgMultiSelect, in the order of the rows.
     std::vector<db::Bookmark> SelectedRows();
+    // The same rows as a set of rowids, without ordering them.
+    const QSet<qint64>& SelectedRowIds() const { return selectedRows_; }
     bool RowSelected(int row);
     void ClearSelectedRows();
     // Selects or unselects the current row (with dgMultiSelect only).
     void SelectCurrentRow(bool on);
+    // Selects exactly the given rows (with dgMultiSelect only).
+    void SelectRows(const std::vector<db::Bookmark>& rows);
 
     // Editing commands on the in-place editor; without an open editor they do
     // nothing, CanUndo is false and SelLength is -1.

@@ -3,6 +3,8 @@
 // registration (品登録), with the checks the registration makes.
 #pragma once
 
+#include "app/masters/item_codes.h"
+
 #include <QString>
 
 namespace nm {
@@ -24,10 +26,6 @@ void ZeroEmptyNumbers(db::Table& row);
 // rates, external codes and region; the item's other fields stay. Empty
 // numeric fields become 0, fColor empty. dbm.TblHin stays open.
 void HinMasUpdate(TFrmDbm& dbm, db::Table& line);
-
-// Item codes the registration accepts.
-inline constexpr int kFirstItemCode = 1001;
-inline constexpr int kLastItemCode = 90999;
 
 // The class code div 1000 exists in M9HIMST.DB.
 bool ItemClassExists(TFrmDbm& dbm, int code);
