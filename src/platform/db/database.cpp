@@ -136,7 +136,16 @@ void DatabaseImpl::checkFileName(const QString& fileName) {
 
 QString DatabaseImpl::existingPath(const QString& fileName) const {
     checkFileName(fileName);
-    return findFileNoCase(folder, fileName);
+    // A name spelt in another case than the file's is listed once; later
+    // opens check the remembered spelling with one stat, as the exact one.
+    const QString exact = folder + fileName;
+    if (QFileInfo(exact).isFile()) return exact;
+    auto known = foundNoCase_.find(fileName);
+    if (known != foundNoCase_.end() && QFileInfo(known->second).isFile()) return known->second;
+    const QString found = findFileNoCase(folder, fileName);
+    if (found.isEmpty()) foundNoCase_.erase(fileName);
+    else foundNoCase_[fileName] = found;
+    return found;
 }
 
 QString findFileNoCase(const QString& folder, const QString& fileName) {
@@ -352,6 +361,7 @@ void DatabaseImpl::setFolder(const QString& newFolder) {
                                 .arg(file->name));
     if (transactionActive) commitAll();
     files_.clear();
+    foundNoCase_.clear();
     folder = withSlash(newFolder);
 }
 

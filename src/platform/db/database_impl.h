@@ -123,6 +123,8 @@ private:
     std::unique_ptr<TableFile> openFile(const QString& fileName, const QString& path);
 
     std::map<QString, std::unique_ptr<TableFile>> files_;
+    // Paths found for names spelt in another case than their files.
+    mutable std::map<QString, QString> foundNoCase_;
 };
 
 }  // namespace nm::db::detail
