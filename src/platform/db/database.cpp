@@ -97,14 +97,11 @@ void forgetRows(const QString& path) {
 }
 }  // namespace
 
-QString TableFile::openLead() const {
-    return QStringLiteral("テーブル %1 を開けません。").arg(name);
-}
-QString TableFile::writeLead() const {
-    return QStringLiteral("テーブル %1 に書き込めません。").arg(name);
-}
-QString TableFile::readLead() const {
-    return QStringLiteral("テーブル %1 を読めません。").arg(name);
+void TableFile::setName(const QString& fileName) {
+    name = fileName;
+    openLead_ = QStringLiteral("テーブル %1 を開けません。").arg(name);
+    writeLead_ = QStringLiteral("テーブル %1 に書き込めません。").arg(name);
+    readLead_ = QStringLiteral("テーブル %1 を読めません。").arg(name);
 }
 
 qint64 TableFile::dataVersionNow() {
@@ -164,7 +161,7 @@ QString DatabaseImpl::targetPath(const QString& fileName) const {
 
 std::unique_ptr<TableFile> DatabaseImpl::openFile(const QString& fileName, const QString& path) {
     auto file = std::make_unique<TableFile>();
-    file->name = fileName;
+    file->setName(fileName);
     file->path = path;
     const QString lead = file->openLead();
     if (!fileIdentity(path, file->device, file->inode))
