@@ -274,9 +274,11 @@ void Cursor::cancelRange() {
 
 // ---------------------------------------------------------------- reading
 
-SqlText Cursor::selectInScope(const QByteArray& columns) const {
+SqlText Cursor::selectInScope(const QByteArray& columns) const { return inScope("SELECT " + columns); }
+
+SqlText Cursor::inScope(const QByteArray& verb) const {
     SqlText q;
-    q.add("SELECT " + columns + " FROM data WHERE ");
+    q.add(verb + " FROM data WHERE ");
     if (scoped()) q.append(rangeSql_);
     else q.add("1");
     return q;
@@ -906,6 +908,32 @@ void Cursor::remove() {
         landNear(gone);
     }
     if (table_.AfterDelete) table_.AfterDelete(table_);
+}
+
+void Cursor::removeInScope() {
+    checkActive();
+    // As Delete does: an appended record is dropped, edits are discarded.
+    if (state_ == DataSetState::Insert) cancel();
+    for (auto& c : changes_) c.reset();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    if (table_.BeforeDelete || table_.AfterDelete) {
+        for (first(); !eof_;) remove();
+        return;
+    }
+    // The rowids go to the change journal one by one, as single deletes
+    // would put them, so readers of the file still learn just these rows.
+    std::vector<qint64> gone = rowidsInOrder();
+    if (!gone.empty()) {
+        db_.beforeWrite(*file_);
+        SqlText q = inScope("DELETE");
+        Statement s(*file_->conn, q.sql, file_->writeLead());
+        s.bindAll(q.binds);
+        int rc = s.run();
+        if (rc != SQLITE_DONE) failWrite(rc);
+        for (qint64 rowid : gone) file_->bump(rowid);
+    }
+    first();
 }
 
 void Cursor::emptyTable(const QString& fileName) {

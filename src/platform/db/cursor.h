@@ -64,6 +64,7 @@ public:
     void post();
     void cancel();
     void remove();
+    void removeInScope();
     DataSetState state() const { return state_; }
     bool modified() const { return modified_; }
     void emptyTable(const QString& fileName);
@@ -93,6 +94,8 @@ private:
     // Reading
     // "SELECT <columns> FROM data WHERE" the range and filter, with their values.
     SqlText selectInScope(const QByteArray& columns) const;
+    // "<verb> FROM data WHERE" the range and filter.
+    SqlText inScope(const QByteArray& verb) const;
     std::vector<Row> query(const SqlText& where, bool backwards, int limit);
     std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards);
     // True when group g of pageAfter (rows equal to `key` in the first g
