@@ -8,8 +8,8 @@
 // posting an edit to every line. The same work is done with prepared SQLite
 // statements on a file with the same schema, in one transaction. Each phase
 // is printed with its time and its ratio to raw SQLite (walks and edits: the
-// best of three runs); the targets are under one second per phase and within
-// five times raw SQLite.
+// best of three runs on both sides); the targets are under one second per
+// phase and within five times raw SQLite.
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -270,9 +270,10 @@ int main(int argc, char** argv) {
         appendLines(t);
         tx.Commit();
     });
-    const double walkMs = timed([&] { sum = walkLines(t, rows); });
+    // Walks and edits are timed as the raw ones are: the best of three.
+    const double walkMs = bestOf3([&] { sum = walkLines(t, rows); });
 
-    const double editMs = timed([&] {
+    const double editMs = bestOf3([&] {
         Database::Transaction tx(db);
         editLines(t, rows);
         tx.Commit();

@@ -56,6 +56,10 @@ void TGridModel::SetTitleColors(int column, const QColor& background, const QCol
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void TGridModel::SetColumnReadOnly(int column, bool readOnly) {
+    if (column >= 0 && size_t(column) < columns_.size()) columns_[size_t(column)].ReadOnly = readOnly;
+}
+
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns_.size())
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -35,6 +35,8 @@ public:
     void SetColumnWidth(int column, int width);
     // The colours of a column's title (invalid colours: the defaults).
     void SetTitleColors(int column, const QColor& background, const QColor& font);
+    // Whether a column's cells may be edited, changed without a reload.
+    void SetColumnReadOnly(int column, bool readOnly);
 
     // Everything anew (rows came or went, the table was opened or closed).
     void Reload();

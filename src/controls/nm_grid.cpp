@@ -58,6 +58,10 @@ public:
         }
         p->save();
         p->fillRect(option.rect, paint.Background);
+        if (paint.TintWidth > 0)
+            p->fillRect(QRect(option.rect.left(), option.rect.top(),
+                              std::min(paint.TintWidth, option.rect.width()), option.rect.height()),
+                        paint.Tint);
         p->setFont(paint.Font);
         p->setPen(paint.TextColor);
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
@@ -288,6 +292,14 @@ void TNMGrid::SelectCurrentRow(bool on) {
     viewport()->update();
 }
 
+void TNMGrid::SelectRows(const std::vector<db::Bookmark>& rows) {
+    if (!(options_ & dgMultiSelect)) return;
+    selectedRows_.clear();
+    selectedRows_.reserve(qsizetype(rows.size()));
+    for (const db::Bookmark& b : rows) selectedRows_.insert(b.rowid);
+    viewport()->update();
+}
+
 // ---- the in-place editor ------------------------------------------------------------
 
 bool TNMGrid::EditorMode() const { return editorOpen_; }
@@ -337,6 +349,7 @@ void TNMGrid::ShowEditor(const QString* replaceWith) {
     } else {
         editor_->selectAll();
     }
+    if (OnShowEditor) OnShowEditor(*editor_);
 }
 
 void TNMGrid::HideEditor() {

@@ -51,10 +51,14 @@ struct TDrawCellArgs {
 };
 
 // How a cell is painted; an OnDrawColumnCell handler may change it.
+// With a TintWidth, the left part of the cell of that width (pixels) is
+// filled with Tint over the background.
 struct TCellPaint {
     QFont Font;
     QColor TextColor;
     QColor Background;
+    int TintWidth = 0;
+    QColor Tint;
 };
 
 // The text a cell of `width` pixels shows. A right-aligned text (a number)
@@ -77,6 +81,7 @@ public:
     void SetColumnTitleColors(int column, const QColor& background, const QColor& font) {
         model_.SetTitleColors(column, background, font);
     }
+    void SetColumnReadOnly(int column, bool readOnly) { model_.SetColumnReadOnly(column, readOnly); }
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions options);
     bool ReadOnly() const { return readOnly_; }
@@ -96,10 +101,14 @@ public:
 
     // Rows selected with dgMultiSelect, in the order of the rows.
     std::vector<db::Bookmark> SelectedRows();
+    // The same rows as a set of rowids, without ordering them.
+    const QSet<qint64>& SelectedRowIds() const { return selectedRows_; }
     bool RowSelected(int row);
     void ClearSelectedRows();
     // Selects or unselects the current row (with dgMultiSelect only).
     void SelectCurrentRow(bool on);
+    // Selects exactly the given rows (with dgMultiSelect only).
+    void SelectRows(const std::vector<db::Bookmark>& rows);
 
     // Editing commands on the in-place editor; without an open editor they do
     // nothing, CanUndo is false and SelLength is -1.
@@ -123,6 +132,8 @@ public:
     std::function<void()> OnExit;
     std::function<void()> OnDblClick;
     std::function<void(const TDrawCellArgs&, TCellPaint&)> OnDrawColumnCell;
+    // The in-place editor was shown on the current cell, its text loaded.
+    std::function<void(QLineEdit& editor)> OnShowEditor;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

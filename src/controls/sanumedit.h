@@ -15,7 +15,7 @@
 // context menu are its own.
 #pragma once
 
-#include "controls/sanumedit_text.h"
+#include "common/sanumedit_text.h"
 
 #include <QColor>
 #include <QLineEdit>

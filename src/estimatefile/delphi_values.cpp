@@ -50,6 +50,10 @@ bool isFiniteNumber(double value) { return std::isfinite(value); }
 
 QString formatGeneral(double value) {
     if (!isFiniteNumber(value) || value == 0.0) return QStringLiteral("0");
+    // A whole number of at most 15 digits: "%.15g" writes its digits as they
+    // are, and the integer conversion is many times faster.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     QString text = QString::number(value, 'g', 15);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     if (e < 0) return text;

@@ -37,12 +37,12 @@ private:
 };
 
 void writeSnapshot(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
-                   int version) {
+                   int version, LineRecordCache* cache = nullptr) {
     RecordFileWriter out(fileName);
     Nm8Writer w(out);
     w.WriteKenRec1(header);
     w.WriteKenRec2(header);
-    w.WriteMeiRec(header, lines, version);
+    w.WriteMeiRec(header, lines, version, cache);
     w.WriteKbnRec(header, items);
     out.commit(RecordFileWriter::Sync::NoSync);
 }
@@ -75,8 +75,8 @@ QString undoFileName(const QString& settingsFolder, int n) {
 }
 
 void SaveUndoFile(int n, const QString& settingsFolder, db::Table& header, db::Table& lines,
-                  db::Table& items) {
-    writeSnapshot(undoFileName(settingsFolder, n), header, lines, items, 7);
+                  db::Table& items, LineRecordCache* cache) {
+    writeSnapshot(undoFileName(settingsFolder, n), header, lines, items, 7, cache);
 }
 
 void SaveUndoFileDbm(int n, const QString& settingsFolder, const QString& key, db::Table& header,

@@ -31,9 +31,10 @@ QString undoFileName(const QString& settingsFolder, int n);
 
 // Writes snapshot n of the estimate whose header row is current in `header`.
 // The callers' cursors keep their positions. Raises Error when the file
-// cannot be written (the old snapshot then stays).
+// cannot be written (the old snapshot then stays). With a cache, only the
+// lines written since its last use are encoded again.
 void SaveUndoFile(int n, const QString& settingsFolder, db::Table& header, db::Table& lines,
-                  db::Table& items);
+                  db::Table& items, LineRecordCache* cache = nullptr);
 
 // The same, for the estimate `key` in the data module's tables (opened when
 // closed and closed again afterwards).

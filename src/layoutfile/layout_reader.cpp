@@ -357,8 +357,9 @@ void Reader::Finish() {
         context_.fillPrintItems(form_, 3);
     }
     for (int l = 1; l <= 7; ++l) {
-        auto* image = form_.Find<TNMImageEx>(QString("IPr2%1293").arg(l));
-        auto* item = form_.Find<TNMLabelEx>(QString("KPr2%1293").arg(l));
+        // Concatenated: "%1293" would read as the place marker %12.
+        auto* image = form_.Find<TNMImageEx>(QStringLiteral("IPr2") + QString::number(l) + QStringLiteral("293"));
+        auto* item = form_.Find<TNMLabelEx>(QStringLiteral("KPr2") + QString::number(l) + QStringLiteral("293"));
         if (image && item) item->resize(image->size());
     }
     // Drawing order: later entries above earlier ones; in older layouts

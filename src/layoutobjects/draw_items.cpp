@@ -22,11 +22,11 @@ QString FormatPrintedNumber(const QString& text, bool showKanma, bool showYen) {
     return shown;
 }
 
-void DrawItemText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabelEx& label,
-                  int mode, int offsetY, int offsetX) {
-    if (owner.Tag != 0) return;
-    SelectLayoutFont(device, label.Font());
-    DeviceRect r;
+ItemTextPlace PlaceItemText(DrawingDevice& device, const TNMLabelEx& label, const LayoutFont& font,
+                            int mode, int offsetY, int offsetX) {
+    SelectLayoutFont(device, font);
+    ItemTextPlace place;
+    DeviceRect& r = place.rect;
     if (mode == 1) {
         r = DeviceRectOf(device, label.Size, 0, 0);
         r.left += offsetX, r.right += offsetX;
@@ -34,33 +34,46 @@ void DrawItemText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabe
     } else {
         r = DeviceRectOf(device, label.Size, offsetX, offsetY);
     }
-    const int extra = RoundHalfAway(static_cast<long double>(device.LogPixelsX()) *
-                                    label.FontSpace() / kScreenPixelsPerInch);
-    device.SetCharacterExtra(extra);
+    place.extra = RoundHalfAway(static_cast<long double>(device.LogPixelsX()) * label.FontSpace() /
+                                kScreenPixelsPerInch);
+    device.SetCharacterExtra(place.extra);
     device.SetBrush(label.Transparent ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
-    const QString text = FormatPrintedNumber(label.Caption(), label.ShowKanma(), label.ShowYen());
+    place.text = FormatPrintedNumber(label.Caption(), label.ShowKanma(), label.ShowYen());
     if (label.MAuto()) {
         const int oldRight = r.right;
-        r.right = r.left + device.TextWidth(text);
-        r.bottom = r.top + device.TextHeight(text);
+        r.right = r.left + device.TextWidth(place.text);
+        r.bottom = r.top + device.TextHeight(place.text);
         const int growth = r.right - oldRight;
         const int shift = label.Alignment() == taRightJustify ? growth
                           : label.Alignment() == taCenter     ? growth / 2
                                                               : 0;
         r.left -= shift, r.right -= shift;
     }
-    if (label.Font().Style & fsUnderline) r.bottom += 4;
-    if (label.Caption().contains("\r\n") || label.WordWrap()) {
+    if (font.Style & fsUnderline) r.bottom += 4;
+    place.multiLine = label.Caption().contains("\r\n") || label.WordWrap();
+    place.format = AlignmentFormat(label.Alignment()) | kTextNoPrefix;
+    if (label.WordWrap()) place.format |= kTextWordBreak;
+    return place;
+}
+
+int AlignedTextX(DrawingDevice& device, const DeviceRect& r, TAlignment alignment,
+                 const QString& text) {
+    if (alignment == taRightJustify) return r.right - device.TextWidth(text);
+    if (alignment == taCenter) return (r.left + r.right - device.TextWidth(text)) / 2;
+    return r.left;
+}
+
+void DrawItemText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabelEx& label,
+                  int mode, int offsetY, int offsetX) {
+    if (owner.Tag != 0) return;
+    ItemTextPlace place = PlaceItemText(device, label, label.Font(), mode, offsetY, offsetX);
+    if (place.multiLine) {
         device.SetCharacterExtra(0);
-        unsigned format = AlignmentFormat(label.Alignment()) | kTextNoPrefix;
-        if (label.WordWrap()) format |= kTextWordBreak;
-        device.DrawFormattedText(r, format, text);
+        device.DrawFormattedText(place.rect, place.format, place.text);
         return;
     }
-    int x = r.left;
-    if (label.Alignment() == taRightJustify) x = r.right - device.TextWidth(text);
-    else if (label.Alignment() == taCenter) x = (r.left + r.right - device.TextWidth(text)) / 2;
-    device.TextOut(x, r.top, text);
+    device.TextOut(AlignedTextX(device, place.rect, label.Alignment(), place.text), place.rect.top,
+                   place.text);
 }
 
 void DrawShapeItem(const TPrintOwner& owner, DrawingDevice& device, const TNMShapeEx& shape,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "layoutobjects/device_geometry.h"
+#include "layoutobjects/layout_font.h"
 
 namespace nm {
 
@@ -21,6 +22,25 @@ class TNMMeisaiGridEx;
 // ShowYen and a text, the yen sign in front. Text with any character other
 // than digits, "-" and "." is left as it is.
 QString FormatPrintedNumber(const QString& text, bool showKanma, bool showYen);
+
+// Where a print item's text goes on the device: the rectangle (grown to
+// the text with MAuto, 4 pixels lower for underlined text), the text as
+// printed, the extra character spacing of the label's FontSpace, and
+// whether it is drawn as formatted text (CR LF in it or WordWrap) with
+// `format`. Selects `font` and the spacing and sets the brush (clear for a
+// transparent label, else white).
+struct ItemTextPlace {
+    DeviceRect rect;
+    QString text;
+    int extra = 0;
+    bool multiLine = false;
+    unsigned format = 0;
+};
+ItemTextPlace PlaceItemText(DrawingDevice& device, const TNMLabelEx& label, const LayoutFont& font,
+                            int mode, int offsetY, int offsetX);
+// Left edge of one line of text aligned in the rectangle.
+int AlignedTextX(DrawingDevice& device, const DeviceRect& r, TAlignment alignment,
+                 const QString& text);
 
 // Mode 0: offsets in 0.1 mm before conversion; mode 1: offsets in device
 // pixels after conversion (the list prints).

@@ -110,10 +110,19 @@ void TFrmHin::installClassEvents() {
         db::Table lookup(t.GetDatabase(), t.TableName());
         lookup.Open();
         if (lookup.FindKey({now})) return;  // left to the key check
+        // The items move and the class row is posted in one transaction:
+        // AfterPost commits it; when the post fails, the items go back as
+        // soon as the failure has left the post.
+        classMove_ = std::make_unique<db::Database::Transaction>(dbm_.DbHin);
+        QTimer::singleShot(0, this, [this] { classMove_.reset(); });
         WaitCursor wait;
         MoveClassItems(dbm_, oldBunCD_, now);
     };
     TblHme.AfterPost = [this](db::Table&) {
+        if (classMove_) {
+            classMove_->Commit();
+            classMove_.reset();
+        }
         oldBunCD_ = 0;
         QTimer::singleShot(0, this, [this] {
             LoadClassList();

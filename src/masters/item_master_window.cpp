@@ -7,6 +7,7 @@
 #include "app/masters/item_codes.h"
 #include "app/masters/item_fields.h"
 #include "controls/control_errors.h"
+#include "masters/column_hint.h"
 #include "masters/column_layout_file.h"
 #include "masters/db_navigator.h"
 #include "masters/set_window.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -265,22 +265,7 @@ void TFrmHin::ShowRecordCount() {
     StatusPanel1->setText(text + QStringLiteral(" 件"));
 }
 
-void TFrmHin::columnEntered(TNMGrid& grid, const FieldRules& rules) {
-    db::Field* field = grid.SelectedField();
-    const FieldRule* rule = field ? FindFieldRule(rules, field->FieldName()) : nullptr;
-    StatusPanel0->setText(rule ? rule->hint : QString());
-    TGridOptions options = grid.Options();
-    if (!(options & dgRowSelect)) {
-        options.setFlag(dgAlwaysShowEditor, rule && rule->keepEditor);
-        grid.SetOptions(options);
-    }
-    if (QLineEdit* editor = grid.InplaceEditor()) {
-        // Input-method hints stand in for the IME modes of the columns.
-        const InputMode mode = rule ? rule->input : InputMode::Any;
-        editor->setInputMethodHints(mode == InputMode::Alphanumeric ? Qt::ImhPreferLatin | Qt::ImhLatinOnly
-                                                                    : Qt::ImhNone);
-    }
-}
+void TFrmHin::columnEntered(TNMGrid& grid, const FieldRules& rules) { ShowColumnRule(grid, rules, StatusPanel0); }
 
 void TFrmHin::SpResetClick() {
     const QString itemFile = dbm_.GetAliasPath(QStringLiteral("NMRAHIN8")) + kItemColumnsFile;

@@ -53,11 +53,24 @@ public:
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     QAction* SpGyoSel = nullptr;
+    QAction* SpHani = nullptr;
+    QAction* SpCut = nullptr;
+    QAction* SpCopy = nullptr;
+    QAction* SpPaste = nullptr;
+    QAction* SpAll = nullptr;
     QAction* SpAuto = nullptr;
+    QAction* SpCdAdd = nullptr;
+    QAction* SpClear = nullptr;
     QAction* SpSet = nullptr;
+    QAction* SpTan1 = nullptr;
+    QAction* SpTan2 = nullptr;
+    QAction* SpTan3 = nullptr;
+    QAction* SpKake1 = nullptr;
+    QAction* SpRpl = nullptr;
     QAction* SpReset = nullptr;
     QAction* SpPic = nullptr;
     QPushButton* Button4 = nullptr;
+    QPushButton* BtBackUp = nullptr;
     QPushButton* Button1 = nullptr;
     TDBNavigator* DBNav1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
@@ -93,6 +106,26 @@ public:
     // The set window's tables were changed: the item grid reads again.
     void ItemsChanged();
 
+    // The row commands (row selection on; item_rows.cpp).
+    void SpAllClick();                 // "すべて選択"
+    void CutOrCopyRows(bool cut);      // "切り取り", "ｺﾋﾟｰ"
+    void DeleteRows();                 // "削除(&D)", Ctrl+Delete: asks, then cuts
+    void SpPasteClick();               // "貼り付け"
+    void UndoRows();                   // "元に戻す(&U)", Ctrl+Z
+    void SpHaniClick();                // "範囲指定"
+    void SpCdAddClick();               // "ｺｰﾄﾞ変更"
+    void SpClearClick();               // "ﾃﾞｰﾀ削除"
+    void SpTanClick(int target);       // "単価変更" 0, "原価変更" 1, "定価変更" 2
+    void SpKake1Click();               // "歩掛１変更"
+    void SpRplClick();                 // "置換"
+    void BtBackUpClick();              // "品名ﾊﾞｯｸｱｯﾌﾟ"
+    // UndoSw: greater than 0 while an operation can be undone.
+    int UndoSw() const { return undoSw_; }
+    // The set window's edits and a change of class end the undo.
+    void EndUndo() { undoSw_ = 0; }
+    // The codes of the selected rows, in row order.
+    std::vector<int> SelectedCodes();
+
     // The column layouts built in.
     static std::vector<TColumn> ItemColumns();
     static std::vector<TColumn> KindColumns();
@@ -118,6 +151,15 @@ private:
     TDataSource* pageSource() const;
     TNMGrid* pageGrid() const;
     void formClose();
+    void installRowCommands(QToolBar* tools);
+    bool rowKey(int key, Qt::KeyboardModifiers shift);
+    // Prepares a range dialog: row selection on, the selected range put in.
+    void openRange(class TFrmHani2& dialog);
+    // Before a bulk change: the chosen codes (the range selection runs when
+    // row selection is off); empty when nothing is chosen.
+    std::vector<int> chosenForChange();
+    void afterRowsChanged();
+    QString workFolder() const;
 
     TFrmDbm& dbm_;
     Page lastPage_ = Tbs1;
@@ -129,6 +171,8 @@ private:
     int oldHinCD_ = 0;
     QString oldSetFlg_;
     int oldBunCD_ = 0;
+    int undoSw_ = 0;
+    std::unique_ptr<db::Database::Transaction> classMove_;  // a class code change until its row is posted
     QPointer<TFrmSet1> setWindow_;
 };
 

@@ -45,8 +45,20 @@ void TFrmHin::buildItemPage(QWidget* page) {
         return a;
     };
     SpGyoSel = tool("SpGyoSel", "行選択", true);
+    SpHani = tool("SpHani", "範囲指定");
+    SpCut = tool("SpCut", "切り取り");
+    SpCopy = tool("SpCopy", "ｺﾋﾟｰ");
+    SpPaste = tool("SpPaste", "貼り付け");
+    SpAll = tool("SpAll", "すべて選択");
     SpAuto = tool("SpAuto", "ｵｰﾄﾏｽﾀ表示", true);
+    SpCdAdd = tool("SpCdAdd", "ｺｰﾄﾞ変更");
+    SpClear = tool("SpClear", "ﾃﾞｰﾀ削除");
     SpSet = tool("SpSet", "ｾｯﾄ品番");
+    SpTan1 = tool("SpTan1", "単価変更");
+    SpTan2 = tool("SpTan2", "原価変更");
+    SpTan3 = tool("SpTan3", "定価変更");
+    SpKake1 = tool("SpKake1", "歩掛１変更");
+    SpRpl = tool("SpRpl", "置換");
     SpReset = tool("SpReset", "表示を初期状態に戻す");
     SpPic = tool("SpPic", "画像表示切替", true);
     connect(SpGyoSel, &QAction::toggled, this, [this](bool on) { SpGyoSelClick(on); });
@@ -54,6 +66,7 @@ void TFrmHin::buildItemPage(QWidget* page) {
     connect(SpSet, &QAction::triggered, this, [this] { SpSetClick(); });
     connect(SpReset, &QAction::triggered, this, [this] { SpResetClick(); });
     connect(SpPic, &QAction::toggled, this, [this](bool on) { PicPanel->setVisible(on); });
+    installRowCommands(tools);
 
     Button4 = new QPushButton(QStringLiteral("品ｺｰﾄﾞ又は品番入力"), page);
     Button4->setObjectName(QStringLiteral("Button4"));
@@ -65,6 +78,9 @@ void TFrmHin::buildItemPage(QWidget* page) {
     Combo2 = new QComboBox(page);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setEnabled(false);  // the master is chosen on the folder page
+    BtBackUp = new QPushButton(QStringLiteral("品名ﾊﾞｯｸｱｯﾌﾟ"), page);
+    BtBackUp->setObjectName(QStringLiteral("BtBackUp"));
+    connect(BtBackUp, &QPushButton::clicked, this, [this] { BtBackUpClick(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(tools);
@@ -72,6 +88,7 @@ void TFrmHin::buildItemPage(QWidget* page) {
     top->addWidget(new QLabel(QStringLiteral("分類"), page));
     top->addWidget(Combo1);
     top->addWidget(Combo2);
+    top->addWidget(BtBackUp);
     top->addStretch(1);
 
     DBGrd5 = new TNMGrid(page);
@@ -87,8 +104,9 @@ void TFrmHin::buildItemPage(QWidget* page) {
     layout->addLayout(top);
     layout->addLayout(body, 1);
 
-    DBGrd5->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
+    DBGrd5->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
         lastKey_ = key == Qt::Key_Down ? Qt::Key_Down : 0;
+        if (rowKey(key, shift)) key = 0;
     };
     DBGrd5->OnKeyPress = [this](QChar& key) {
         db::Field* field = DBGrd5->SelectedField();
@@ -197,6 +215,7 @@ void TFrmHin::Combo1Change() {
     }
     DsrHin->DataSetChanged();
     ShowRecordCount();
+    undoSw_ = 0;  // no undo across a change of the class shown
 }
 
 void TFrmHin::Button4Click() {
@@ -268,12 +287,15 @@ void TFrmHin::buildItemPopup() {
     QAction* all = item("MnAll", "すべて選択(&A)");
     QAction* rows = item("MnGyoSel", "行選択(&S)");
     rows->setCheckable(true);
-    connect(undo, &QAction::triggered, this, [this] { DBGrd5->Undo(); });
-    connect(cut, &QAction::triggered, this, [this] { DBGrd5->CutToClipBoard(); });
-    connect(copy, &QAction::triggered, this, [this] { DBGrd5->CopyToClipBoard(); });
-    connect(paste, &QAction::triggered, this, [this] { DBGrd5->PasteFromClipboard(); });
-    connect(del, &QAction::triggered, this, [this] { DBGrd5->ClearSelection(); });
-    connect(all, &QAction::triggered, this, [this] { DBGrd5->SelectAll(); });
+    // With row selection the commands act on rows, else on the cell editor
+    // (the tool buttons' actions choose alike).
+    auto inRowMode = [this] { return SpGyoSel->isChecked(); };
+    connect(undo, &QAction::triggered, this, [=, this] { inRowMode() ? UndoRows() : DBGrd5->Undo(); });
+    connect(cut, &QAction::triggered, SpCut, &QAction::trigger);
+    connect(copy, &QAction::triggered, SpCopy, &QAction::trigger);
+    connect(paste, &QAction::triggered, SpPaste, &QAction::trigger);
+    connect(all, &QAction::triggered, SpAll, &QAction::trigger);
+    connect(del, &QAction::triggered, this, [=, this] { inRowMode() ? DeleteRows() : DBGrd5->ClearSelection(); });
     connect(rows, &QAction::triggered, this, [this](bool on) { SpGyoSelClick(on); });
     connect(insert, &QAction::triggered, this, [this] {
         SpGyoSelClick(false);
@@ -284,11 +306,11 @@ void TFrmHin::buildItemPopup() {
         const bool rowMode = SpGyoSel->isChecked();
         const bool editor = DBGrd5->EditorMode();
         const bool selected = DBGrd5->SelLength() > 0;
-        undo->setEnabled(!rowMode && DBGrd5->CanUndo());
-        for (QAction* a : {cut, copy, del}) a->setEnabled(!rowMode && selected);
-        paste->setEnabled(!rowMode && editor && QGuiApplication::clipboard() &&
-                          !QGuiApplication::clipboard()->text().isEmpty());
-        all->setEnabled(!rowMode && editor);
+        undo->setEnabled(rowMode ? undoSw_ > 0 : DBGrd5->CanUndo());
+        for (QAction* a : {cut, copy, del}) a->setEnabled(rowMode || selected);
+        paste->setEnabled(rowMode || (editor && QGuiApplication::clipboard() &&
+                                      !QGuiApplication::clipboard()->text().isEmpty()));
+        all->setEnabled(rowMode || editor);
         insert->setEnabled(TblHin.Active() && TblHin.State() == db::DataSetState::Browse);
         rows->setChecked(rowMode);
     });

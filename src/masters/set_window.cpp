@@ -214,6 +214,7 @@ void TFrmSet1::installLineEvents() {
 }
 
 void TFrmSet1::afterLinesChanged() {
+    editor_.EndUndo();  // the item editor's undo no longer matches the set rows
     QTimer::singleShot(0, this, [this] {
         if (TblSet2.Active() && TblSet2.State() == db::DataSetState::Browse) TblSet2.Refresh();
         DsrSet2->DataSetChanged();

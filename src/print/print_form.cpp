@@ -57,7 +57,21 @@ bool TFrmQr0::Gated() const {
            PrtPageNumber < Qr0_PrinterSettings_FirstPage;
 }
 
+DrawingDevice& TFrmQr0::PrinterCanvas() {
+    if (printer_ && !PrevFlg) return *printer_;
+    // Texts of a page file run are fitted as on the built-in PDF printer.
+    if (!measure_) measure_ = std::make_unique<EmfRecorder>(QSizeF(210, 297), PrintJobSetup().resolution);
+    return *measure_;
+}
+
 void TFrmQr0::DrawMyBand(QWidget* panel, int band, int posY, int layoutDigit) {
+    DrawBandWalk(panel, band, posY, layoutDigit, [&](TNMLabelEx& label, int left) {
+        DrawItemText(*this, *myCanvas, label, 0, posY, left);
+    });
+}
+
+void TFrmQr0::DrawBandWalk(QWidget* panel, int band, int posY, int layoutDigit,
+                           const std::function<void(TNMLabelEx&, int left)>& drawText) {
     if (Gated() || !myCanvas) return;
     const QString key = QString::number(band * 10 + layoutDigit);
     const int left = RoundHalfAway(Page.Qr0_Page_LeftMargin);
@@ -66,8 +80,7 @@ void TFrmQr0::DrawMyBand(QWidget* panel, int band, int posY, int layoutDigit) {
         const QString name = child->objectName();
         if (HasPrefix(name, "KPr", key) || HasPrefix(name, "LPr", key)) {
             auto* label = dynamic_cast<TNMLabelEx*>(child);
-            if (label && label->Caption() != QStringLiteral(" "))
-                DrawItemText(*this, *myCanvas, *label, 0, posY, left);
+            if (label && label->Caption() != QStringLiteral(" ")) drawText(*label, left);
         } else if (HasPrefix(name, "SPr", key)) {
             if (auto* shape = dynamic_cast<TNMShapeEx*>(child))
                 DrawShapeItem(*this, *myCanvas, *shape, posY, left);

@@ -20,10 +20,14 @@
 
 #include "layoutfile/layout_form.h"
 #include "print/page_file.h"
+#include "print/print_items.h"
+
+#include <QColor>
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +37,10 @@ class DrawingDevice;
 class EmfRecorder;
 class PrinterDevice;
 class TNMGridBase;
+class TNMLabelEx;
+namespace db {
+class Table;
+}
 
 // Run states kept in Tag.
 enum PrintRunState { kRunActive = 0, kRunCancelled = 1, kRunPrintAgain = 4 };
@@ -69,6 +77,28 @@ public:
     // The message of a failed image-file copy, shown by the caller.
     QString OutputError;
 
+    // Options of the estimate documents' detail rows: negative numbers
+    // coloured (FuSW 0 off, 1 whole line, 2 numbers only), remark lines
+    // coloured (RemSW likewise, 2 the name texts only) and bold, the
+    // top-level lines that call construction items bold, print items
+    // shrunk until their texts fit, repeated names grouped.
+    int FuSW = 0, RemSW = 0;
+    QColor FuColor = Qt::red, RemColor = Qt::blue;
+    bool RemBold = false, SouBold = false, ScaleFlg = false, GrpMeiFlg = false;
+    // The construction-item tree print: indent per level and the current
+    // indent of the item name, in millimetres; 0 indent: no indenting.
+    double myIndent = 0, myHinLeft = 0;
+    // The detail line being printed, field by name; unset outside the rows
+    // of detail lines (no line colouring, nothing recorded).
+    HeaderField CurrentLine;
+    // The print-overflow table (M10PrtMei.DB), open for the run; null: no
+    // overflow is recorded.
+    db::Table* TblPMei = nullptr;
+
+    // The device on which texts are measured for fitting: the printer in a
+    // printer run, else a measuring device at the printer resolution.
+    DrawingDevice& PrinterCanvas();
+
     // The effective layout of the current page and the layout its missing
     // bands come from.
     int EffectiveLayout() const;
@@ -76,6 +106,9 @@ public:
 
     // Primitives.
     void DrawMyBand(QWidget* panel, int band, int posY, int layoutDigit);
+    // The band walk of the estimate documents: texts go through
+    // DrawMeisaiCell with the line colouring of CurrentLine (detail_cell.cpp).
+    void DrawMyBand2(QWidget* panel, int band, int posY, int layoutDigit);
     void PrintLineGrid();
     void PrintMeisaiGrid();
     void FillLineGrid(int band, int layoutDigit, int posY);
@@ -109,6 +142,9 @@ protected:
     virtual bool ShowPreview(const QStringList& metaPos, const QString& pageFile);
 
 private:
+    // The objects of one band and layout in order; texts go to `drawText`.
+    void DrawBandWalk(QWidget* panel, int band, int posY, int layoutDigit,
+                      const std::function<void(TNMLabelEx&, int left)>& drawText);
     bool Gated() const;
     void ClipBand(int top, int bottom);
     void FillPageWhite();
@@ -118,6 +154,7 @@ private:
     std::unique_ptr<PageFileWriter> writer_;
     std::unique_ptr<EmfRecorder> recorder_;
     std::unique_ptr<PrinterDevice> printer_;
+    std::unique_ptr<EmfRecorder> measure_;
     QSizeF pageMm_;
     bool firstPage_ = true;
     bool aborted_ = false;

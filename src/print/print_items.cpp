@@ -133,6 +133,53 @@ QHash<int, TNMLabelEx*> ItemsOfBand(const TLayoutForm& form, int band) {
 
 }  // namespace
 
+int64_t FixedValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) return ParseAmountText(value.toString());
+    return std::llround(value.toDouble() * 10000);
+}
+
+void SetSuPrintItems(TLayoutForm& form, const LineField& line, int key, int item, int align,
+                     int trim, int zeroBlank, int suSyo) {
+    const int64_t mSu = FixedValue(line("fMSu")), gSu = FixedValue(line("fGSu"));
+    const int64_t value = item == 27 ? mSu : item == 45 ? gSu : item == 69 ? mSu - gSu : 0;
+    if (zeroBlank == 1 && value == 0) return;
+    SetNumPrintItem(form, key, item, value, align, suSyo, trim, zeroBlank);
+}
+
+void SetTanKinPrintItems(TLayoutForm& form, const LineField& line, int key, int item, int align,
+                         int zSyori, int trim, int oneRule, int zeroBlank, int tanSyo,
+                         bool plainEstimate) {
+    const auto v = [&](const char* field) { return FixedValue(line(field)); };
+    int64_t value = 0;
+    switch (item) {
+    case 29: value = zSyori == 3 ? v("fSouTan") : v("fMTan"); break;
+    case 46: value = v("fMGen"); break;
+    case 51: value = v("fMasTan"); break;
+    case 52: value = v("fMasGen"); break;
+    case 71: value = v("fMTan") - v("fMGen"); break;
+    case 94: value = v("fMTan") - v("fMasTan"); break;
+    case 95: value = v("fMGen") - v("fMasGen"); break;
+    case 325: value = v("fTeiTan"); break;
+    default: break;
+    }
+    if (zeroBlank == 1 && value == 0) return;
+    if (oneRule == 1 || oneRule == 2) {
+        const bool one = v("fMSu") == 10000 && (plainEstimate || v("fGSu") == 10000);
+        const bool lumpSum = line("fTani").toString().trimmed() == QStringLiteral("式");
+        if (one && (oneRule == 1 || lumpSum)) return;
+    }
+    SetNumPrintItem(form, key, item, value, align, tanSyo, trim, zeroBlank);
+}
+
+QString SummarisedItemsText(const QStringList& selection,
+                            const std::function<QString(const QString& item)>& callingLineName) {
+    if (selection.isEmpty()) return QStringLiteral("全工事");
+    QStringList names;
+    for (const QString& item : selection)
+        if (const QString name = callingLineName(item); !name.isEmpty()) names << name;
+    return names.join(QStringLiteral(" , "));
+}
+
 void FillPrintItems(TLayoutForm& form, const HeaderField& header, const FillOptions& options,
                     int band) {
     const QHash<int, TNMLabelEx*> items = ItemsOfBand(form, band);
@@ -195,6 +242,11 @@ void FillPrintItems(TLayoutForm& form, const HeaderField& header, const FillOpti
         amount(14, in.kin);
         amount(44, num("fGenka"));
         amount(53, in.kin - in.zei - num("fGenka"));
+    }
+    if ((options.repKind == 2 || options.repKind == 5) && options.summary) {
+        amount(14, double(ParseAmountText(options.summary->amount)) / 10000);
+        amount(44, double(ParseAmountText(options.summary->cost)) / 10000);
+        put(169, options.summary->items);
     }
     if (options.repKind == 1 || options.repKind == 3) {
         static const std::pair<int, const char*> kTotals[] = {

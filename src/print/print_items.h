@@ -32,6 +32,28 @@ int64_t ParseAmountText(const QString& text);
 void SetNumPrintItem(TLayoutForm& form, int key, int item, int64_t value, int align, int decimals,
                      int trim, int zeroBlank);
 
+// A detail line as the documents read it: a field's value by name.
+using LineField = std::function<QVariant(const char* field)>;
+
+// A field of a line as a fixed-point value (x 10000): texts through
+// ParseAmountText, numbers rounded to four decimals.
+int64_t FixedValue(const QVariant& value);
+
+// Quantity items of a detail line: 27 fMSu, 45 fGSu, 69 fMSu - fGSu; with
+// `zeroBlank` 1 a zero writes nothing; decimals `suSyo`.
+void SetSuPrintItems(TLayoutForm& form, const LineField& line, int key, int item, int align,
+                     int trim, int zeroBlank, int suSyo);
+
+// Price items of a detail line (29 unit price, fSouTan with tax mode 3; 46
+// cost; 51, 52 master price and cost; 71, 94, 95 differences; 325 list
+// price), decimals `tanSyo`. With `zeroBlank` (rTan0) 1 a zero writes
+// nothing. `oneRule` (rSu1) leaves the price of a line of quantity 1 empty
+// (2: only with the unit "式"); the plain estimate (`plainEstimate`) looks
+// at fMSu only, other documents at fGSu too.
+void SetTanKinPrintItems(TLayoutForm& form, const LineField& line, int key, int item, int align,
+                         int zSyori, int trim, int oneRule, int zeroBlank, int tanSyo,
+                         bool plainEstimate);
+
 // Tax and total with tax of an estimate by its tax mode `fZSyori`:
 // 1 computed from the amount and rate, 2 entered as tax lines, 3 prices with
 // tax; any other mode gives 0 and 0.
@@ -66,9 +88,22 @@ struct FillOptions {
     // fMemo of the estimate's memo pages 0 and 1 (M9memo.db); unset when
     // the page has no row.
     std::optional<QString> memo1, memo2;
+    // The material summary (report kinds 2 and 5): the amount and cost texts
+    // of the summary's grand-total row (items 14 and 44) and the names of the
+    // construction items summarised (item 169, SummarisedItemsText).
+    struct Summary {
+        QString amount, cost, items;
+    };
+    std::optional<Summary> summary;
     // The main window's memo titles ("Memo1Str", "Memo2Str").
     QString memoTitle1 = QStringLiteral("メモ1"), memoTitle2 = QStringLiteral("メモ2");
 };
+
+// Item 169: for each construction item of the summary's selection, the
+// name of the line that calls it (`callingLineName`, empty when none), joined
+// by " , "; "全工事" for an empty selection (all items).
+QString SummarisedItemsText(const QStringList& selection,
+                            const std::function<QString(const QString& item)>& callingLineName);
 
 // Fills the estimate-level items of band `band` in layouts 1 to 7: title,
 // today's date, estimate number and dates, customer and person, amounts and

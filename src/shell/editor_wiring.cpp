@@ -12,8 +12,12 @@
 #include "editor/files/open_estimate.h"
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
+#include "editor/tools/price_commands.h"
+#include "editor/tools/tool_commands.h"
+#include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
+#include "shell/printing/summary_print.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -156,6 +160,10 @@ void addEditorServices(MainWindowServices& services) {
     registerSaveCommands();
     registerDuplicateCommands();
     registerColumnPatternCommands();
+    registerPriceCommands();
+    registerToolCommands();
+    registerSummaryPrintCommand();
+    registerExchangeCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

@@ -1,6 +1,8 @@
 // The files removed at exit.
 #include "shell/exit_cleanup.h"
 
+#include "app/masters/bulk/hin_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,7 @@ void deleteUndoSnapshots(const QString& settingsFolder) {
     QDir dir(settingsFolder);
     QFile::remove(dir.filePath(QStringLiteral("temp001.dat")));
     QFile::remove(dir.filePath(QStringLiteral("temp002.dat")));
+    QFile::remove(dir.filePath(kHinUndoFile));
 }
 
 void deleteMaterialSummaryLayouts(const QString& settingsFolder) {

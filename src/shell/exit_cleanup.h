@@ -10,7 +10,8 @@
 
 namespace nm {
 
-// Deletes "temp001.dat" and "temp002.dat" in the settings folder.
+// Deletes "temp001.dat" and "temp002.dat" in the settings folder, and the
+// item editor's undo file beside them.
 void deleteUndoSnapshots(const QString& settingsFolder);
 
 // True when a backup created at `created` is past its keeping period on

@@ -3,6 +3,7 @@
 // the window's creation, first show and exit.
 #include "shell/main_window.h"
 
+#include "controls/program_pictures.h"
 #include "platform/app_paths.h"
 #include "platform/errors.h"
 #include "platform/ini_settings.h"
@@ -216,8 +217,8 @@ void TFrmMain::buildMenus() {
 }
 
 void TFrmMain::buildToolBars() {
-    const int dpi = screenDpi();
-    const int iconSize = dpi >= 144 ? 36 : 18;  // ImageList2 on screens of 144 dpi or more
+    // ImageList2 on screens of 144 dpi or more.
+    const int iconSize = toolIconSize(screen() ? screen() : QGuiApplication::primaryScreen());
     for (int n = 1; n <= kBandCount; ++n) {
         auto* bar = new QToolBar(this);
         bar->setObjectName(QStringLiteral("ToolBar%1").arg(n));
@@ -232,7 +233,7 @@ void TFrmMain::buildToolBars() {
             continue;
         }
         const QString component = u(def.component);
-        auto* a = new QAction(toolButtonIcon(def.toolbar, u(def.caption), iconSize), u(def.caption), this);
+        auto* a = new QAction(toolButtonIcon(def.toolbar, component, u(def.caption), iconSize), u(def.caption), this);
         a->setObjectName(component);
         a->setProperty("handler", u(def.handler));
         a->setToolTip(*def.hint ? u(def.hint) : u(def.caption));

@@ -88,6 +88,11 @@ TEST_F(CompositeTest, Formulas) {
         {"division by zero", "A/0", u'0', 0, {{"fMasTan", 1000.0}}, {}, {}, 1, 0, 0, true},
         {"division by zero in a group", "(B/0)+5", u'0', 0, {{"fMasGen", 10.0}}, {}, {}, 1, 5, 0,
          true},
+        // Formulas that the composite master's check lets through: the stretch
+        // gives 0 after the warning, never an infinity for the rounding.
+        {"stored division by zero then a term", "A/0+1", u'0', 0, {{"fMasTan", 1000.0}}, {}, {}, 1, 0, 0,
+         true},
+        {"stored division by a zero group", "A/(0)", u'0', 0, {{"fMasTan", 1000.0}}, {}, {}, 1, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

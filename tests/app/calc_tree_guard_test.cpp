@@ -31,11 +31,6 @@ TEST_F(TotalsFixture, LoopsInTheItemTreeAreReportedAsDamage) {
         addCall(1, 1, 2, "1", "1");
         addCall(2, 1, 1, "1", "1");
     };
-    const Build callsRoot = [this] {
-        addItem(1, 0);
-        addCall(0, 1, 1, "1", "1");
-        addCall(1, 1, 0, "1", "1");
-    };
     const Build parentLoop = [this] {
         addItem(1, 2);
         addItem(2, 1);
@@ -57,10 +52,8 @@ TEST_F(TotalsFixture, LoopsInTheItemTreeAreReportedAsDamage) {
     } cases[] = {
         {"repair, item calls itself", selfCall, recordChk},
         {"repair, items call each other", mutualCalls, recordChk},
-        {"repair, item calls the root page", callsRoot, recordChk},
         {"labour totals, item calls itself", selfCall, buKake},
         {"labour totals, items call each other", mutualCalls, buKake},
-        {"labour totals, item calls the root page", callsRoot, buKake},
         {"totals, parent chain loops", parentLoop, kouKin},
         {"material quantities, parent chain loops", parentLoop, zairyo},
     };
@@ -80,6 +73,20 @@ TEST_F(TotalsFixture, LoopsInTheItemTreeAreReportedAsDamage) {
         }
         EXPECT_EQ(dump(), before);  // nothing half-written
     }
+}
+
+// A line whose code is 0 (or empty, which reads as 0) calls no item, not
+// even the root page: the walks take it as an ordinary line and finish.
+TEST_F(TotalsFixture, CodeZeroCallsNoItem) {
+    addHeader();
+    addItem(0, 0);
+    addItem(1, 0);
+    addCall(0, 1, 1, "1", "1");
+    addCall(1, 1, 0, "2", "2", {{"fKake", 1.5}});
+    EXPECT_NO_THROW(RecordChk(*dbm, ctx, kEst, 0));
+    EXPECT_NO_THROW(BuKakeKeiSet(*dbm, kEst, 0));
+    // Its labour quantity counts as that of an ordinary line: 2 × 1.5.
+    EXPECT_EQ(rowValue("M10KBN.DB", {kEst, 1}, "fTKakeF1").toDouble(), 3);
 }
 
 TEST_F(TotalsFixture, ItemWithoutCallLineDoesNotMoveTheTotalsAbove) {

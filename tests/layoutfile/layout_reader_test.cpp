@@ -225,16 +225,22 @@ TEST(LayoutReader, PicturesEmbeddedAndBesideTheLayout) {
     old.u8(2, 1).u8(6, 1).text(41 + 32, "logo.png");
     old.u8(3, 1).u8(7, 1).text(41 + 64, "../secret.bmp");
     Rec placeholder(5);
-    placeholder.u8(1, 2).u8(5, 1).text(41, "KPr21293");
+    placeholder.u8(1, 2).u8(5, 1).i16(19, 300).i16(25, 200).text(41, "KPr21293");
+    Rec pictureItem(7);
+    test::Item(pictureItem, 0, 2, 1, 293, 0, 0, 40, 20);
     TLayoutForm form;
     QString error;
-    dir.write("old.rp6", test::Join({test::Header(600), old, placeholder}));
+    dir.write("old.rp6", test::Join({test::Header(600), old, placeholder, pictureItem}));
     QDir(dir.path()).mkdir("sub");
     ASSERT_TRUE(FileLoadPro(form, dir.file("old.rp6"), {}, &error)) << error.toStdString();
     EXPECT_EQ(form.Find<TNMImageEx>("IPr110")->Picture().size(), QSize(7, 5));
     EXPECT_EQ(form.Find<TNMImageEx>("IPr111")->Picture().size(), QSize(4, 3));
     EXPECT_TRUE(form.Find<TNMImageEx>("IPr112")->Picture().isNull());
-    EXPECT_TRUE(form.Find<TNMImageEx>("IPr21293"));
+    // The print item of the detail picture takes the picture's size.
+    auto* picture = form.Find<TNMImageEx>("IPr21293");
+    auto* item = form.Find<TNMLabelEx>("KPr21293");
+    ASSERT_TRUE(picture && item);
+    EXPECT_EQ(item->size(), picture->size());
 }
 
 TEST(LayoutReader, ObjectsStackByTheirDrawingOrder) {

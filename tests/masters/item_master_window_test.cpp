@@ -157,6 +157,22 @@ TEST_F(ItemMasterWindowTest, ChangingAClassCodeMovesItsItems) {
     EXPECT_FALSE(items.FindKey({3005}));
     EXPECT_EQ(f.Combo1->itemText(2), "7  分類");
 
+    // A class row whose post fails leaves its items where they were.
+    auto check = f.TblHme.BeforePost;
+    f.TblHme.BeforePost = [check](db::Table& t) {
+        check(t);
+        throw Error("posting failed");
+    };
+    f.DsrHme->Edit();
+    f.TblHme.FieldByName("fCD").SetText("8");
+    EXPECT_THROW(f.DsrHme->Post(), Error);
+    settle();
+    f.TblHme.BeforePost = check;
+    f.DsrHme->Cancel();
+    items.Refresh();
+    EXPECT_TRUE(items.FindKey({7005}));
+    EXPECT_FALSE(items.FindKey({8005}));
+
     // A formula number missing from the formulas is refused.
     f.SetActivePage(TFrmHin::Tbs3);
     f.PgcHinChange();

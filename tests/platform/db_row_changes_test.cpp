@@ -127,5 +127,56 @@ TEST_F(DbRowChangesTest, RowidsInOrderFollowTheIndexRangeAndFilter) {
     EXPECT_EQ(a.RowidsInOrder().size(), 3u);
 }
 
+TEST_F(DbRowChangesTest, DeleteRangeDeletesWhatTheRangeAndFilterHoldAndTellsEachRow) {
+    struct Case {
+        const char* name;
+        QVariantList start, end;
+        QString filter;
+        bool deleteEvent;
+        QStringList kept;  // keys of every row afterwards
+    };
+    const Case cases[] = {
+        {"one estimate", {"E"}, {"E"}, "", false, {"F/1/1"}},
+        {"part of an item", {"E", 1, 2}, {"E", 1, 4}, "", false, {"E/1/1", "E/1/5", "E/1/6", "F/1/1"}},
+        {"filtered", {"E"}, {"E"}, "fGyoNo > 4", false, {"E/1/1", "E/1/2", "E/1/3", "E/1/4", "F/1/1"}},
+        {"delete events run per row", {"E", 1, 3}, {"E", 1, 5}, "", true,
+         {"E/1/1", "E/1/2", "E/1/6", "F/1/1"}},
+        {"nothing in range", {"G"}, {"G"}, "", false,
+         {"E/1/1", "E/1/2", "E/1/3", "E/1/4", "E/1/5", "E/1/6", "F/1/1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.SetFiltered(false);
+        a.CancelRange();
+        a.EmptyTable();
+        for (int g = 1; g <= 6; ++g) addLine(a, "E", 1, g);
+        addLine(a, "F", 1, 1);
+        a.SetRange(c.start, c.end);
+        a.SetFilter(c.filter);
+        a.SetFiltered(!c.filter.isEmpty());
+        const std::vector<qint64> inRange = a.RowidsInOrder();
+        QStringList seenByEvent;
+        if (c.deleteEvent)
+            a.BeforeDelete = [&](Table& t) { seenByEvent.append(t.FieldByName("fGyoNo").AsString()); };
+        // A half-typed record is dropped, as Delete drops it.
+        a.Append();
+        a.FieldByName("fMisNo").SetAsString("E");
+        const db::ChangeMark mark = b.RowChangesSince({}).now;
+        a.DeleteRange();
+        a.BeforeDelete = nullptr;
+        EXPECT_TRUE(a.Eof());
+        EXPECT_EQ(a.State(), db::DataSetState::Browse);
+        const db::RowChanges told = b.RowChangesSince(mark);
+        EXPECT_FALSE(told.all);
+        EXPECT_EQ(asSet(told.rowids), asSet(inRange));
+        if (c.deleteEvent) {
+            EXPECT_EQ(seenByEvent, (QStringList{"3", "4", "5"}));
+        }
+        a.SetFiltered(false);
+        a.CancelRange();
+        EXPECT_EQ(keys(a), c.kept);
+    }
+}
+
 }  // namespace
 }  // namespace nm::test

@@ -8,6 +8,7 @@
 #include "support/pdf_tools.h"
 #include "support/primitive_log.h"
 #include "support/scratch.h"
+#include "recorded_pages.h"
 #include "test_document.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 
 using namespace nm;
+using test::PageTexts;
 using test::TestDocument;
 
 namespace {
@@ -34,23 +36,6 @@ int PdfPages(const QString& file) {
 QString PdfPageText(const QString& file, int page) {
     return test::RunPdfTool("pdftotext", {"-f", QString::number(page), "-l",
                                           QString::number(page), file, "-"});
-}
-
-// The texts drawn on every recorded page of the page file.
-QList<QStringList> PageTexts(const QString& pageFile, const QStringList& metaPos) {
-    PageFileReader reader;
-    EXPECT_TRUE(reader.Open(pageFile));
-    QList<QStringList> pages;
-    for (const QString& offset : metaPos) {
-        test::PrimitiveLog log(96);
-        QString error;
-        EXPECT_TRUE(PlayEmf(reader.PageAt(offset.toLongLong()), log, &error)) << error.toStdString();
-        QStringList texts;
-        for (const QString& line : log.lines)
-            if (line.startsWith("text ")) texts << line.section('"', 1, 1);
-        pages << texts;
-    }
-    return pages;
 }
 
 }  // namespace

@@ -159,3 +159,70 @@ TEST(FillPrintItems, OwnCompanyAndMemoPages) {
         EXPECT_EQ(f["KPr11145"], " ");
     }
 }
+
+TEST(FillPrintItems, MaterialSummaryTotalsAndItems) {
+    const QVariantMap header{{"fKin", 5000}, {"fGenka", 3000}};
+    const QMap<QString, QString> callers{{"2", QStringLiteral("基礎工事")}, {"5", QStringLiteral("屋根工事")}};
+    const auto caller = [&](const QString& item) { return callers.value(item); };
+    EXPECT_EQ(SummarisedItemsText({"2", "9", "5"}, caller), QStringLiteral("基礎工事 , 屋根工事"));
+    EXPECT_EQ(SummarisedItemsText({}, caller), QStringLiteral("全工事"));
+    struct Case {
+        int repKind;
+        const char *amount, *cost, *items;
+    };
+    const Case cases[] = {
+        {2, "1200", "800", "全工事"},
+        {5, "1200", "800", "全工事"},
+        {1, "5000", " ", " "},  // the estimate keeps its own amount
+    };
+    for (const Case& c : cases) {
+        Form f({"KPr31014", "KPr31044", "KPr31169"});
+        FillOptions options;
+        options.repKind = c.repKind;
+        options.summary = FillOptions::Summary{QStringLiteral("1,200"), QStringLiteral("800"), QStringLiteral("全工事")};
+        FillPrintItems(f.form, [&](const char* field) { return header.value(field); }, options, 3);
+        EXPECT_EQ(f["KPr31014"], c.amount) << c.repKind;
+        EXPECT_EQ(f["KPr31044"], c.cost) << c.repKind;
+        EXPECT_EQ(f["KPr31169"], QString::fromUtf8(c.items)) << c.repKind;
+    }
+}
+
+TEST(SetTanKinPrintItems, PricesOfALineAndTheQuantityOneRule) {
+    struct Case {
+        const char* what;
+        int item;
+        const char *mSu, *gSu, *tani;
+        int zSyori, oneRule;
+        bool plain;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"unit price", 29, "2", "2", "個", 1, 0, true, "1200"},
+        {"tax-inclusive price", 29, "2", "2", "個", 3, 0, true, "1320"},
+        {"price less cost", 71, "2", "2", "個", 1, 0, true, "400"},
+        {"list price", 325, "2", "2", "個", 1, 0, true, "1500"},
+        {"quantity 1, plain estimate", 29, "1", "3", "個", 1, 1, true, " "},
+        {"quantity 1, other document", 29, "1", "3", "個", 1, 1, false, "1200"},
+        {"both quantities 1, other document", 29, "1", "1", "個", 1, 1, false, " "},
+        {"rule 2 without 式", 29, "1", "1", "個", 1, 2, true, "1200"},
+        {"rule 2 with 式", 29, "1", "1", " 式", 1, 2, true, " "},
+    };
+    for (const Case& c : cases) {
+        const QVariantMap line{{"fMSu", c.mSu}, {"fGSu", c.gSu}, {"fTani", QString::fromUtf8(c.tani)},
+                               {"fMTan", "1200"}, {"fMGen", "800"}, {"fSouTan", 1320.0}, {"fTeiTan", 1500.0}};
+        const QString name = QStringLiteral("KPr21%1").arg(c.item, 3, 10, QLatin1Char('0'));
+        Form f({name.toLatin1().constData()});
+        SetTanKinPrintItems(f.form, [&](const char* field) { return line.value(field); }, 21, c.item, 0,
+                            c.zSyori, 0, c.oneRule, 0, 0, c.plain);
+        EXPECT_EQ(f[name.toLatin1().constData()], QString::fromUtf8(c.shown)) << c.what;
+    }
+    // Quantities: the difference of estimate and cost quantity; a zero kept
+    // out with rSu0.
+    const QVariantMap line{{"fMSu", "5"}, {"fGSu", "3.5"}};
+    Form f({"KPr21069", "KPr21027"});
+    SetSuPrintItems(f.form, [&](const char* field) { return line.value(field); }, 21, 69, 0, 0, 0, 1);
+    EXPECT_EQ(f["KPr21069"], "1.5");
+    const QVariantMap zero{{"fMSu", "0"}};
+    SetSuPrintItems(f.form, [&](const char* field) { return zero.value(field); }, 21, 27, 0, 0, 1, 1);
+    EXPECT_EQ(f["KPr21027"], " ");
+}

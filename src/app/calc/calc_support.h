@@ -31,8 +31,9 @@ public:
     KouTreeDamaged() : Error(kMsgKouTreeDamaged) {}
 };
 
-// Lines whose code is at or below this call the construction item of that
-// number; codes above are ordinary lines.
+// Lines whose code is 1 to this call the construction item of that number;
+// codes above are ordinary lines, and a code of 0 or below (an empty code
+// reads as 0) calls nothing.
 inline constexpr int kMaxCallCode = 999;
 // The code given to a line whose code text is empty or not a whole number.
 inline constexpr int kOrdinaryCode = 1000;
@@ -59,7 +60,7 @@ inline bool CountsInSubtotal(int kind) { return kind >= 0 && kind <= kKindTax; }
 // Kinds 0-3: the base of a tax line.
 inline bool CountsInTaxBase(int kind) { return kind >= 0 && kind < kKindTax; }
 
-inline bool IsCallCode(int code) { return code <= kMaxCallCode; }
+inline bool IsCallCode(int code) { return code >= 1 && code <= kMaxCallCode; }
 
 // Item kinds from this code up are the expense categories (諸経費).
 inline constexpr int kExpenseKindStart = 9900;

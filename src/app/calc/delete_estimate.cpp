@@ -14,7 +14,7 @@ void deleteKeyRows(db::Table& table, const QString& key) {
     CloseOnExit closer{&table};
     ReopenOnIndex(table, "");
     table.SetRange({key}, {key});
-    while (!table.Eof()) table.Delete();
+    table.DeleteRange();
 }
 
 }  // namespace

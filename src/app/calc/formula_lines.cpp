@@ -102,7 +102,7 @@ private:
 
     void addLine(int kouNo, int gyoNo, RangeValues& h) {
         const int code = LineCode(mei_.FieldByName(QStringLiteral("fHinCD")));
-        if (code >= 1 && code <= kMaxCallCode) {
+        if (IsCallCode(code)) {
             if (selection_.keiKu2 != 2) return;  // call lines are not opened
             addCalledItem(code, kouNo, gyoNo, h);
         }

@@ -12,8 +12,6 @@ namespace nm {
 
 namespace {
 
-bool isCall(int code) { return code >= 1 && code <= kMaxCallCode; }
-
 // Walks the calling lines below one item: every item is entered once; an
 // item met again on the path above is a loop.
 class TreeWalk {
@@ -123,7 +121,7 @@ CallLines readCallLines(db::Table& lines, const QString& misNo) {
     db::Field& mei = lines.FieldByName("fMei");
     for (; !lines.Eof(); lines.Next()) {
         const int code = LineCode(hin);
-        if (!isCall(code)) continue;
+        if (!IsCallCode(code)) continue;
         CallLine line;
         line.gyoNo = gyo.AsInteger();
         line.code = code;

@@ -28,7 +28,7 @@ constexpr size_t kItemColumnsFrom = 4;
 // The item a line calls (its code 1 to 999), or 0.
 int calledItem(db::Table& line) {
     const int code = LineCode(Fld(line, "fHinCD"));
-    return code >= 1 && code <= kMaxCallCode ? code : 0;
+    return IsCallCode(code) ? code : 0;
 }
 
 // Copies the fields from position `first` on of the current record of

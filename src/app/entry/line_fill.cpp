@@ -399,7 +399,7 @@ void FillLineFromCode(LineFillEnv& env, db::Table& line, int code, int kouFLG) {
         line.FieldByName("fGSu").Clear();
     }
     line.FieldByName("fGyoKu").SetAsInteger(kKindNormal);
-    if (kouFLG == 0 && IsCallCode(code) && code >= 1)
+    if (kouFLG == 0 && IsCallCode(code))
         filler.call(code);
     else if (code > kOrdinaryCode && code < kCodeHeading)
         filler.item(code);

@@ -66,7 +66,7 @@ CallCodeChange FollowCallCode(TFrmDbm& dbm, const QString& misNo, int kouNo, int
     {
         db::Table items(dbm.DbIni, QStringLiteral("M10KBN.DB"));
         items.Open();
-        if (oldCode >= 1 && oldCode <= kMaxCallCode) {
+        if (IsCallCode(oldCode)) {
             if (items.FindKey({misNo, oldCode})) {
                 items.Edit();
                 items.FieldByName("fFLG").SetAsInteger(0);
@@ -76,7 +76,7 @@ CallCodeChange FollowCallCode(TFrmDbm& dbm, const QString& misNo, int kouNo, int
             }
             treeChanged = true;
         }
-        if (newCode >= 1 && newCode <= kMaxCallCode) {
+        if (IsCallCode(newCode)) {
             if (items.FindKey({misNo, newCode})) {
                 items.Edit();
                 items.FieldByName("fFLG").SetAsInteger(1);

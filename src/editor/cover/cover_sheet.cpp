@@ -8,6 +8,7 @@
 #include "controls/control_errors.h"
 #include "controls/db_edit.h"
 #include "editor/lines/editor_undo.h"
+#include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/header/info_dialogs.h"
@@ -213,10 +214,15 @@ void CoverSheet::installButtons() {
         connect(b, &QPushButton::clicked, this, [this] { RunReported([this] { BtMisDrvClick(); }); });
     if (QPushButton* b = button(QStringLiteral("BtSei")))
         connect(b, &QPushButton::clicked, this, [this] { RunReported([this] { BtSeiClick(); }); });
-    // The condition-name picker and the save history are dialogs of their
-    // own that this window does not offer yet.
-    for (const char* name : {"BtJyo", "BtMLog"})
-        if (QPushButton* b = button(QLatin1String(name))) b->setEnabled(false);
+    // The condition-name picker is the menu's "条件名変更(&J)..." where the
+    // program registered it; the save history is a dialog of its own that
+    // this window does not offer yet.
+    if (QPushButton* b = button(QStringLiteral("BtJyo"))) {
+        const EstimateHandler pick = estimateCommands().find(QStringLiteral("MnJyoClick"));
+        b->setEnabled(bool(pick));
+        if (pick) connect(b, &QPushButton::clicked, this, [this, pick] { pick(w_, QStringLiteral("BtJyo")); });
+    }
+    if (QPushButton* b = button(QStringLiteral("BtMLog"))) b->setEnabled(false);
 }
 
 void CoverSheet::removeHandlers() {

@@ -5,6 +5,8 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/files/grid_layout.h"
+#include "editor/lines/detail_grid.h"
+#include "editor/window/main_window_port.h"
 
 #include <QAction>
 
@@ -101,11 +103,35 @@ void MnMeiPatIniClick(TFrmMis& w) {
     if (p != 4 && taxInclusivePrices(w)) AddTaxInclusiveColumns(w);
 }
 
+void MnFuEditClick(TFrmMis& w) {
+    if (!FrmDbm) return;
+    w.GridDataToFileMod();
+    QAction* item = w.menuItem(QStringLiteral("MnFuEdit"));
+    if (!item) return;
+    const bool on = !item->isChecked();
+    item->setChecked(on);
+    mainWindowPort().setButtonDown(QStringLiteral("SpFuEdit"), on);
+    w.K1Click();  // 明細表示切換 and its reset follow the tick
+    if (!FrmDbm->TblFuk.Active()) FrmDbm->TblFuk.Open();
+    const int p = w.GetMeisaiPattern();
+    if (on && !hasLayoutRow(w.Name(), p)) w.LoadGridIniData(patternFile(p), p);
+    rebuild(w, p);
+    w.SetFukuGridTitle();
+    if (TableFormInput(w)) {
+        const std::vector<TColumn>& columns = w.DBGrd1->Columns();
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].FieldName.compare(QLatin1String("fHinCD"), Qt::CaseInsensitive) == 0)
+                w.DBGrd1->SetSelectedIndex(int(i));
+        w.DBGrd1->setFocus();
+    }
+}
+
 void registerColumnPatternCommands() {
     estimateCommands().add(QStringLiteral("MnPat0Click"),
                            [](TFrmMis& w, const QString& sender) { MnPat0Click(w, sender); });
     estimateCommands().add(QStringLiteral("MnMeiPatIniClick"),
                            [](TFrmMis& w, const QString&) { MnMeiPatIniClick(w); });
+    estimateCommands().add(QStringLiteral("MnFuEditClick"), [](TFrmMis& w, const QString&) { MnFuEditClick(w); });
 }
 
 }  // namespace nm

@@ -30,7 +30,14 @@ void MnMeiPatIniClick(TFrmMis& window);
 // estimate's layout of the pattern shown, as a stored grid would.
 void AddTaxInclusiveColumns(TFrmMis& window);
 
-// Registers MnPat0Click and MnMeiPatIniClick with the estimate windows'
+// MnFuEditClick: switches to or from the composite-price bulk edit pattern
+// (pattern 4): the layout shown is stored first; switching on for the first
+// time loads the pattern's file "M8DRV2E.DAT"; the grid is rebuilt with its
+// composite titles, 明細表示切換 and its reset are enabled only while the
+// switch is off, and in table-form input the code column gets the focus.
+void MnFuEditClick(TFrmMis& window);
+
+// Registers MnPat0Click, MnMeiPatIniClick and MnFuEditClick with the estimate windows'
 // command register.
 void registerColumnPatternCommands();
 

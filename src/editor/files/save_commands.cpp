@@ -48,9 +48,10 @@ void setPanel(TFrmMis& w, int panel, const QString& text) {
 
 QString dateText(const QDateTime& when) { return when.date().toString(QStringLiteral("yyyy/MM/dd")); }
 
-// Posting before a save: a new line without a code is dropped, any other
-// pending edit is posted.
-void postPending(TFrmMis& w) {
+}  // namespace
+
+void postPendingEdits(TFrmMis& w) {
+    if (w.TblKen.Editing()) w.DsrKen.Post();
     if (w.lineEditing()) {
         if (w.TblMei.State() == db::DataSetState::Insert &&
             w.TblMei.FieldByName("fHinCD").AsString().trimmed().isEmpty())
@@ -61,6 +62,8 @@ void postPending(TFrmMis& w) {
     if (w.TblKbn.Active() && w.TblKbn.Editing()) w.TblKbn.Post();
     if (w.TblMem.Active() && w.TblMem.Editing()) w.DsrMem.Post();
 }
+
+namespace {
 
 QString headerPass(TFrmMis& w) { return w.TblKen.FieldByName("fPass").AsString(); }
 
@@ -156,7 +159,7 @@ void Save1Click(TFrmMis& w) {
     w.DsrKen.Edit();
     w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
     w.DsrKen.Post();
-    postPending(w);
+    postPendingEdits(w);
     if (refuseReadOnlyTarget(pass)) return;
     prepareAndReplace(w, SaveCommand::Overwrite, pass);
     // Only a replaced file makes the estimate unchanged: after any failure
@@ -184,7 +187,7 @@ void SaveAs1Click(TFrmMis& w) {
     if (pass.isEmpty() || noDate(crDate)) crDate.SetAsDateTime(now);
     if (!pass.isEmpty()) w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
     w.DsrKen.Post();
-    postPending(w);
+    postPendingEdits(w);
     if (refuseReadOnlyTarget(chosen)) return;
     prepareAndReplace(w, SaveCommand::SaveAs, chosen);
 

@@ -32,6 +32,11 @@ void WriteMisLog(TFrmMis& window);
 using SaveDialog = std::function<QString(const QString& folder, const QString& proposed)>;
 void setSaveDialogForTesting(SaveDialog dialog);
 
+// Posts the window's pending edits before a command reads or writes its
+// estimate: a new line without a code is dropped, any other pending edit of
+// the header, lines, items and memo is posted.
+void postPendingEdits(TFrmMis& window);
+
 // Registers Save1Click and SaveAs1Click with the estimate windows' command
 // register.
 void registerSaveCommands();

@@ -68,7 +68,7 @@ void DBGrd1DrawColumnCell(TFrmMis& w, const TDrawCellArgs& args, TCellPaint& pai
     const QString codeText = w.DsrMei.FieldValue(args.Row, QStringLiteral("fHinCD")).toString().trimmed();
     bool ok = false;
     const int code = codeText.toInt(&ok);
-    if (ok && code >= 1 && code <= kMaxCallCode) apply(kindLook(kKindHeading), paint);
+    if (ok && IsCallCode(code)) apply(kindLook(kKindHeading), paint);
 }
 
 void SetGridTitleColor(TFrmMis& w) {

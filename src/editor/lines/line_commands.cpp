@@ -6,6 +6,7 @@
 #include "controls/nm_grid.h"
 #include "editor/lines/edit_menu.h"
 #include "editor/lines/editor_undo.h"
+#include "editor/lines/print_overflow_command.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/lines/grid_still.h"
@@ -238,6 +239,7 @@ void registerLineCommands() {
     for (const auto& [handler, code] : special)
         commands.add(QLatin1String(handler), [code](TFrmMis& w, const QString&) { SetSpecialLine(w, code); });
     commands.add(QStringLiteral("MnGIns2Click"), [](TFrmMis& w, const QString&) { MnGIns2Click(w); });
+    commands.add(QStringLiteral("MnPrtOverClick"), [](TFrmMis& w, const QString&) { MnPrtOverClick(w); });
 }
 
 }  // namespace nm

@@ -175,7 +175,7 @@ void TblMeiAfterPost(TFrmMis& w) {
     }
     w.DsrKen.Resync();
 
-    if (hinCD >= 1 && IsCallCode(hinCD)) {
+    if (IsCallCode(hinCD)) {
         if (FollowChildHeading(*FrmDbm, misNo, hinCD, name)) w.InsGyoNo = 2;
         SaveWindowBackup(w);
         QTreeWidgetItem* node = w.selectedNode();
@@ -246,7 +246,7 @@ void DsrMeiStateChange(TFrmMis& w) {
         bool call = false;
         if (browse && w.DsrMei.RowCount() > 0) {
             const db::Field& code = w.TblMei.FieldByName("fHinCD");
-            call = !code.AsString().trimmed().isEmpty() && LineCode(code) >= 1 && IsCallCode(LineCode(code));
+            call = !code.AsString().trimmed().isEmpty() && IsCallCode(LineCode(code));
         }
         main.setButtonEnabled(QStringLiteral("SpSitakai"), call);
         const bool hasLines = browse && w.DsrMei.RowCount() > 0;

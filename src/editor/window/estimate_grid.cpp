@@ -188,6 +188,25 @@ void TFrmMis::SetTeikaGridHeader() {
     PnTei->setVisible(tei);
 }
 
+void TFrmMis::SetFukuGridTitle() {
+    QAction* composite = menuItem(QStringLiteral("MnFuk"));
+    const bool on = composite && composite->isChecked();
+    std::vector<TColumn> columns = DBGrd1->Columns();
+    bool changed = false;
+    for (TColumn& c : columns) {
+        for (const char* field : {"fMTan", "fMGen"}) {
+            if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) != 0) continue;
+            const QString title = fieldLabel(c.FieldName) + (on ? s("（複合）") : QString());
+            changed = changed || c.Title != title;
+            c.Title = title;
+        }
+    }
+    if (!changed) return;
+    const int selected = DBGrd1->SelectedIndex();
+    DBGrd1->SetColumns(std::move(columns));
+    DBGrd1->SetSelectedIndex(selected);
+}
+
 bool TFrmMis::CheckJyogaiHin(const QString& field) const {
     QAction* restrict = menuItem(QStringLiteral("MnInHin"));
     return nm::CheckJyogaiHin(DsrMei.State() == db::DataSetState::Edit, restrict && restrict->isChecked(),

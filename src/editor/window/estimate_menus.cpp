@@ -120,7 +120,7 @@ const std::vector<EstimateMenuItemDef>& estimateMenuItems() {
         {"MnTan", "MnGenP", "原価×％(&G)...", "", "MnKinPClick", 0},
         {"MnTan", "MnTeiP", "定価×％(&Ａ)...", "", "MnKinPClick", 0},
         {"MnTan", "MnKakeP", "歩掛×(&B)...", "", "MnKinPClick", 0},
-        {"MnTan", "MnTMoji", "単価文字(&M)", "", "MnTMojiClick", 0},
+        {"MnTan", "MnTMoji", "単価文字(&M)", "", "MnTMojiClick", Chk},
         {"K1", "MnToksyu", "特殊行(&G)", "", "", Sub},
         {"MnToksyu", "MnSyou", "小計行(&S)", "", "MnSyouClick", 0},
         {"MnToksyu", "MnZei", "消費税行(&Z)", "", "MnZeiClick", 0},
@@ -185,10 +185,13 @@ MenuEnabling k1Enabling(const EstimateMenuState& s) {
         sitaKai = s.tableForm ? s.lineCode > 0 && s.lineCode < 1000 : s.spSitakai;
     }
 
-    return {
+    // The price commands of 単価・原価処理 follow their submenu, also when
+    // chosen by their keys.
+    const bool tan = priceField && s.lineKind != 4 && s.lineKind != 5 && s.lineCode > 999;
+    MenuEnabling rules = {
         {"MnToksyu", detail && fieldIs(s, "fHinCD")},
         {"MnKake", fieldIs(s, "fKake")},
-        {"MnTan", priceField && s.lineKind != 4 && s.lineKind != 5 && s.lineCode > 999},
+        {"MnTan", tan},
         {"MnZei", !s.zSyoriNull && s.zSyori != QLatin1String("1")},
         {"MnNyu", s.pHyo == QLatin1String("2") && s.nyuKu == 0},
         {"MnHani1", hani},
@@ -207,7 +210,14 @@ MenuEnabling k1Enabling(const EstimateMenuState& s) {
         {"MnKuri", s.pHyo == QLatin1String("2")},
         {"MnZaiTan", s.page == kPageSummary && s.btnTan1},
         {"MnSuSum", fieldIs(s, "fMSu")},
+        {"MnTMoji", tan && fieldIs(s, "fMTan")},
+        {"MnMeiPat", !s.compositeEdit},
+        {"MnMeiPatIni", !s.compositeEdit},
     };
+    for (const char* item : {"MnZai1", "MnZai2", "MnRoum", "MnKei", "MnHaniP", "MnSelFuku", "MnKinP", "MnTanP",
+                             "MnGenP", "MnTeiP", "MnKakeP"})
+        rules.emplace_back(QLatin1String(item), tan);
+    return rules;
 }
 
 }  // namespace nm

@@ -58,6 +58,7 @@ struct EstimateMenuState {
     QString zSyori;
     QString pHyo;            // header fPHyo
     int nyuKu = 0;           // header fNyuKu
+    bool compositeEdit = false;  // MnFuEdit ticked: the composite-price bulk edit pattern
     // Main window buttons that items follow.
     bool spKinSet = false;
     bool spSai = false;

@@ -5,6 +5,7 @@
 #include "app/data_module.h"
 #include "controls/db_edit.h"
 #include "editor/cover/cover_sheet.h"
+#include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "editor/summary/material_summary_page.h"
@@ -354,6 +355,11 @@ QWidget* TFrmMis::buildSummaryPage() {
         e.context.taniPer = mTaniPer;
         e.context.gSyori = mainWindowPort().settings().gGSyori;
         return e;
+    };
+    // The summary's print is the program's print command of the page.
+    SummaryPage->OnPrint = [this] {
+        if (const EstimateHandler print = estimateCommands().find(QStringLiteral("BtnPrt1Click")))
+            print(*this, QStringLiteral("BtnPrt1"));
     };
     StrGrd1 = SummaryPage->StrGrd1;
     return SummaryPage;

@@ -5,6 +5,7 @@
 #include "app/data_module.h"
 #include "editor/window/estimate_window.h"
 #include "app/calc/item_tree.h"
+#include "controls/program_pictures.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
@@ -17,18 +18,37 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <utility>
 
 namespace nm {
 
 namespace {
 
-// Image 0 with selected image 1, or image 52 (breakdown not printed).
-QIcon nodeIcon(bool noPrint) {
-    QStyle* style = QApplication::style();
-    if (noPrint) return style->standardIcon(QStyle::SP_DialogNoButton);
-    QIcon icon = style->standardIcon(QStyle::SP_DirClosedIcon);
-    icon.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16), QIcon::Selected);
+// Image 0 with selected image 1, or image 52 (breakdown not printed); the
+// style's folder pictures stand in when a built-in picture is missing.
+QIcon withFallback(const QIcon& picture, QStyle::StandardPixmap fallback) {
+    return picture.isNull() ? QApplication::style()->standardIcon(fallback) : picture;
+}
+
+QIcon makeNodeIcon(bool noPrint) {
+    const QIcon normal = noPrint ? withFallback(programPicture(QStringLiteral("tree-item-noprint")), QStyle::SP_DialogNoButton)
+                                 : withFallback(programPicture(QStringLiteral("tree-item")), QStyle::SP_DirClosedIcon);
+    const QIcon selected = noPrint ? normal : withFallback(programPicture(QStringLiteral("tree-item-open")), QStyle::SP_DirOpenIcon);
+    // Screen pixels for the tree's 16 at ratios 1, 1.25, 1.5 and 2.
+    QIcon icon;
+    for (int size : {16, 20, 24, 32}) {
+        icon.addPixmap(normal.pixmap(QSize(size, size), 1.0), QIcon::Normal);
+        icon.addPixmap(selected.pixmap(QSize(size, size), 1.0), QIcon::Selected);
+    }
     return icon;
+}
+
+QIcon nodeIcon(bool noPrint) {
+    // Drawn once (a large estimate has hundreds of nodes) and kept to the end
+    // of the process: pixmaps must not outlive the application object.
+    static const auto* icons = new std::pair<QIcon, QIcon>(makeNodeIcon(false), makeNodeIcon(true));
+    return noPrint ? icons->second : icons->first;
 }
 
 // The nodes in the tree's order: root first, each node before its children.
@@ -56,6 +76,14 @@ int TFrmMis::nodeNumber(const QTreeWidgetItem* node) const {
 }
 
 QTreeWidgetItem* TFrmMis::selectedNode() const { return Tree1->currentItem(); }
+
+QTreeWidgetItem* TFrmMis::nodeOfItem(int kouNo) const {
+    QTreeWidgetItem* root = Tree1->topLevelItem(0);
+    if (kouNo == 0) return root;
+    for (QTreeWidgetItemIterator it(Tree1); *it; ++it)
+        if (*it != root && itemNumberOfNodeText((*it)->text(0)) == kouNo) return *it;
+    return root;
+}
 
 bool TFrmMis::treeVisible() const { return !Tree1->isHidden(); }
 

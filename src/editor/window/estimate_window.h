@@ -93,6 +93,7 @@ public:
     bool SaveFlg = false;
     QString BackUpFName;
     nm8::LineRecordCache BackupLines;  // the lines as the last backup copy wrote them
+    nm8::LineRecordCache UndoLines;    // the lines as the last undo snapshot wrote them
     QString PrtRepName, PrtTaName;
     bool EditMeiFlg = false;
     bool PrtMisFlg = false;
@@ -180,6 +181,8 @@ public:
     void SaveGridData(int pattern);
     void GridDataToFileMod();
     void SetTeikaGridHeader();
+    // The price and cost column titles end in "（複合）" while MnFuk is ticked.
+    void SetFukuGridTitle();
     bool CheckJyogaiHin(const QString& field) const;
     // The grid's columns as layout rows (widths unscaled).
     std::vector<GridLayoutRow> currentGridColumns() const;
@@ -201,6 +204,8 @@ public:
     // The node's item number (0 for the root node).
     int nodeNumber(const QTreeWidgetItem* node) const;
     QTreeWidgetItem* selectedNode() const;
+    // The node of item kouNo (the root node for 0 or an item not in the tree).
+    QTreeWidgetItem* nodeOfItem(int kouNo) const;
     bool treeVisible() const;
     void setTreeVisible(bool visible);
     bool lineEditing() const;  // the line table is in Edit or Insert state

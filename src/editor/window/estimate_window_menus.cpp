@@ -59,6 +59,11 @@ void TFrmMis::buildMenus() {
             QMenu* sub = parent->addMenu(u(def.caption));
             sub->setObjectName(component);
             menus_[component] = sub;
+            // A submenu with a handler of its own name runs it as it opens.
+            connect(sub, &QMenu::aboutToShow, this, [this, component] {
+                const QString handler = component + QStringLiteral("Click");
+                if (hasHandler(handler)) runHandler(handler, component);
+            });
             continue;
         }
         auto* a = new QAction(u(def.caption), parent);
@@ -163,6 +168,7 @@ EstimateMenuState TFrmMis::menuState() const {
     st.tableForm = wEditFLG == 1;
     st.lineBrowse = DsrMei.State() == db::DataSetState::Browse;
     st.lKouNo = LKouNo->text();
+    if (QAction* composite = menuItem(QStringLiteral("MnFuEdit"))) st.compositeEdit = composite->isChecked();
     auto& ken = const_cast<db::Table&>(TblKen);
     if (ken.Active() && !ken.IsEmpty()) {
         st.zSyoriNull = ken.FieldByName("fZSyori").IsNull();

@@ -3,6 +3,7 @@
 #include "editortools/recalc/recalc_choices.h"
 
 #include "app/data_module.h"
+#include "estimatefile/line_records.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/errors.h"
 
@@ -22,7 +23,7 @@ RecalcOptions RecalcOptionsFor(RecalcSender sender, int headerZSyori, int fukuCh
 
 int FukuChoice(bool recompute, int radioButton) { return recompute ? radioButton : 0; }
 
-void TakeRecalcUndoSnapshot(TFrmDbm& dbm, const QString& misNo) {
+void TakeRecalcUndoSnapshot(TFrmDbm& dbm, const QString& misNo, nm8::LineRecordCache* cache) {
     const QString folder = dbm.GetAliasPath(QStringLiteral("NMRAINI8"));
     db::Table header(dbm.DbIni, dbm.TblKen.TableName());
     db::Table lines(dbm.DbIni, dbm.TblMei.TableName());
@@ -31,7 +32,7 @@ void TakeRecalcUndoSnapshot(TFrmDbm& dbm, const QString& misNo) {
     if (!header.Locate(QStringLiteral("fMisNo"), {misNo})) throw Abort();
     lines.Open();
     items.Open();
-    nm8::SaveUndoFile(1, folder, header, lines, items);
+    nm8::SaveUndoFile(1, folder, header, lines, items, cache);
 
     const QString first = nm8::undoFileName(folder, 1);
     const QString second = nm8::undoFileName(folder, 2);

@@ -12,6 +12,9 @@
 
 namespace nm {
 
+namespace nm8 {
+class LineRecordCache;
+}
 class TFrmDbm;
 
 // Who starts a recalculation.
@@ -37,8 +40,9 @@ inline bool CanDeleteLines(bool zeroQuantity, bool zeroPrice) { return zeroQuant
 // Writes undo snapshot 1 ("temp001.dat" in the settings folder) of estimate
 // misNo and copies it to "temp002.dat", so that Undo returns to the state
 // before a bulk change. Raises nm::Error when a file cannot be written
-// (nothing has changed then).
-void TakeRecalcUndoSnapshot(TFrmDbm& dbm, const QString& misNo);
+// (nothing has changed then). A cache kept between snapshots of the same
+// estimate spares encoding its unchanged lines again.
+void TakeRecalcUndoSnapshot(TFrmDbm& dbm, const QString& misNo, nm8::LineRecordCache* cache = nullptr);
 
 // The undo snapshot, then the full recalculation (RunFullRecalc; `lines` as
 // there). The caller marks the snapshot valid (gUndoFlg) on return.

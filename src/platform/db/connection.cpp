@@ -44,6 +44,7 @@ Connection::~Connection() {
 }
 
 void Connection::clearStatements() {
+    for (Recent& r : recent_) r = Recent{};
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     statements_.clear();
 }
@@ -54,14 +55,25 @@ void Connection::fail(int code, const QString& lead) const {
 }
 
 sqlite3_stmt* Connection::prepare(const QByteArray& sql, const QString& lead) {
+    // Only a text in an allocated block can be told by its address: raw and
+    // literal data have no block that holding them would keep.
+    const bool owned = const_cast<QByteArray&>(sql).data_ptr().d_ptr() != nullptr;
+    if (owned)
+        for (const Recent& r : recent_)
+            if (r.sql.constData() == sql.constData() && r.sql.size() == sql.size()) return r.stmt;
     auto it = statements_.find(sql);
-    if (it != statements_.end()) return it->second;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()),
-                                SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK) fail(rc, lead);
-    statements_.emplace(sql, stmt);
-    return stmt;
+    if (it == statements_.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) fail(rc, lead);
+        it = statements_.emplace(sql, stmt).first;
+    }
+    if (owned) {
+        recent_[nextRecent_] = Recent{sql, it->second};
+        nextRecent_ = (nextRecent_ + 1) % kRecent;
+    }
+    return it->second;
 }
 
 void Connection::exec(const QByteArray& sql, const QString& lead) {

@@ -46,6 +46,16 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     std::unordered_map<QByteArray, sqlite3_stmt*> statements_;
+    // The texts used last, held so that their bytes stay where they are: a
+    // text at the same address is the same text, found without hashing it
+    // (a long INSERT of every field is hashed once, not once per row).
+    struct Recent {
+        QByteArray sql;
+        sqlite3_stmt* stmt = nullptr;
+    };
+    static constexpr int kRecent = 8;
+    Recent recent_[kRecent];
+    int nextRecent_ = 0;
 };
 
 // A scoped use of a prepared statement.

@@ -149,6 +149,12 @@ void Cursor::resolveIndex() {
                                 .arg(tableName(), indexName_));
         index_ = *k;
     }
+    keyHoldsPrimary_ = !schema_->primary().columns.empty();
+    for (const KeyColumn& p : schema_->primary().columns)
+        keyHoldsPrimary_ = keyHoldsPrimary_ &&
+                           std::any_of(index_.columns.begin(), index_.columns.end(), [&](const KeyColumn& k) {
+                               return k.field == p.field && k.expr == p.expr && !k.descending;
+                           });
     orderForward_ = orderBy(index_.columns, false);
     orderBackward_ = orderBy(index_.columns, true);
 }
@@ -218,6 +224,7 @@ QVariantList Cursor::keyValues(const QVariantList& values, bool forSearch) const
 // The rows the cursor walks: its range and, when filtered, its filter.
 void Cursor::buildRangeSql() {
     rangeSql_ = {};
+    rangePinned_ = ranged_ ? commonPrefix(rangeStart_, rangeEnd_) : 0;
     if (ranged_) rangeCondition(rangeSql_, index_.columns, rangeStart_, rangeEnd_);
     if (filtered_ && !filter_.trimmed().isEmpty()) {
         SqlText f = filterCondition(filter_, *schema_, tableName());
@@ -267,9 +274,11 @@ void Cursor::cancelRange() {
 
 // ---------------------------------------------------------------- reading
 
-SqlText Cursor::selectInScope(const QByteArray& columns) const {
+SqlText Cursor::selectInScope(const QByteArray& columns) const { return inScope("SELECT " + columns); }
+
+SqlText Cursor::inScope(const QByteArray& verb) const {
     SqlText q;
-    q.add("SELECT " + columns + " FROM data WHERE ");
+    q.add(verb + " FROM data WHERE ");
     if (scoped()) q.append(rangeSql_);
     else q.add("1");
     return q;
@@ -303,14 +312,28 @@ QVariantList Cursor::anchorKey(const Row& row) const {
     return key;
 }
 
+bool Cursor::groupIsEmpty(const QVariantList& key, int g) const {
+    const int n = static_cast<int>(index_.columns.size());
+    if (g == n) {
+        // No other row has the whole key when it holds the primary key
+        // without a NULL (SQLite lets NULL keys repeat).
+        if (!keyHoldsPrimary_) return false;
+        return std::none_of(key.begin(), key.end(), [](const QVariant& v) { return v.isNull(); });
+    }
+    // A column the range holds at one value has nothing after that value.
+    return g < rangePinned_ && sameStoredValue(key[g], rangeStart_[g]);
+}
+
 std::vector<Row> Cursor::pageAfter(const Row& anchor, int limit, bool backwards) {
     const QVariantList key = anchorKey(anchor);
     const int n = static_cast<int>(index_.columns.size());
     std::vector<Row> out;
     // Rows with the same key and a later rowid first, then rows that differ
     // in the last key column, then in the one before, and so on: each group
-    // is one index range, read in order.
+    // is one index range, read in order. Groups that cannot hold a row are
+    // not asked for.
     for (int g = n; g >= 0 && static_cast<int>(out.size()) < limit; --g) {
+        if (groupIsEmpty(key, g)) continue;
         SqlText w;
         for (int j = 0; j < g; ++j) {
             keyCondition(w, index_.columns[static_cast<size_t>(j)], KeyOp::Equal, key[j]);
@@ -885,6 +908,32 @@ void Cursor::remove() {
         landNear(gone);
     }
     if (table_.AfterDelete) table_.AfterDelete(table_);
+}
+
+void Cursor::removeInScope() {
+    checkActive();
+    // As Delete does: an appended record is dropped, edits are discarded.
+    if (state_ == DataSetState::Insert) cancel();
+    for (auto& c : changes_) c.reset();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    if (table_.BeforeDelete || table_.AfterDelete) {
+        for (first(); !eof_;) remove();
+        return;
+    }
+    // The rowids go to the change journal one by one, as single deletes
+    // would put them, so readers of the file still learn just these rows.
+    std::vector<qint64> gone = rowidsInOrder();
+    if (!gone.empty()) {
+        db_.beforeWrite(*file_);
+        SqlText q = inScope("DELETE");
+        Statement s(*file_->conn, q.sql, file_->writeLead());
+        s.bindAll(q.binds);
+        int rc = s.run();
+        if (rc != SQLITE_DONE) failWrite(rc);
+        for (qint64 rowid : gone) file_->bump(rowid);
+    }
+    first();
 }
 
 void Cursor::emptyTable(const QString& fileName) {

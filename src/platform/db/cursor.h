@@ -64,6 +64,7 @@ public:
     void post();
     void cancel();
     void remove();
+    void removeInScope();
     DataSetState state() const { return state_; }
     bool modified() const { return modified_; }
     void emptyTable(const QString& fileName);
@@ -93,8 +94,13 @@ private:
     // Reading
     // "SELECT <columns> FROM data WHERE" the range and filter, with their values.
     SqlText selectInScope(const QByteArray& columns) const;
+    // "<verb> FROM data WHERE" the range and filter.
+    SqlText inScope(const QByteArray& verb) const;
     std::vector<Row> query(const SqlText& where, bool backwards, int limit);
     std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards);
+    // True when group g of pageAfter (rows equal to `key` in the first g
+    // columns and after it in the next) holds no row for sure.
+    bool groupIsEmpty(const QVariantList& key, int g) const;
     std::optional<Row> readRowid(qint64 rowid, bool inRangeOnly);
     bool inRange(qint64 rowid);
     QVariantList anchorKey(const Row& row) const;
@@ -137,9 +143,11 @@ private:
     QStringList indexFields_;  // set by setIndexFieldNames
     IndexKey index_;
     QByteArray orderForward_, orderBackward_;
+    bool keyHoldsPrimary_ = false;  // the index's columns hold the primary key's, collated alike
 
     bool ranged_ = false;
     QVariantList rangeStart_, rangeEnd_;  // stored forms
+    int rangePinned_ = 0;                 // leading key columns the range holds at one value
     QString filter_;
     bool filtered_ = false;
     SqlText rangeSql_;  // the range and the filter: the rows the cursor walks

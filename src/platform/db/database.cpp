@@ -97,14 +97,11 @@ void forgetRows(const QString& path) {
 }
 }  // namespace
 
-QString TableFile::openLead() const {
-    return QStringLiteral("テーブル %1 を開けません。").arg(name);
-}
-QString TableFile::writeLead() const {
-    return QStringLiteral("テーブル %1 に書き込めません。").arg(name);
-}
-QString TableFile::readLead() const {
-    return QStringLiteral("テーブル %1 を読めません。").arg(name);
+void TableFile::setName(const QString& fileName) {
+    name = fileName;
+    openLead_ = QStringLiteral("テーブル %1 を開けません。").arg(name);
+    writeLead_ = QStringLiteral("テーブル %1 に書き込めません。").arg(name);
+    readLead_ = QStringLiteral("テーブル %1 を読めません。").arg(name);
 }
 
 qint64 TableFile::dataVersionNow() {
@@ -136,7 +133,16 @@ void DatabaseImpl::checkFileName(const QString& fileName) {
 
 QString DatabaseImpl::existingPath(const QString& fileName) const {
     checkFileName(fileName);
-    return findFileNoCase(folder, fileName);
+    // A name spelt in another case than the file's is listed once; later
+    // opens check the remembered spelling with one stat, as the exact one.
+    const QString exact = folder + fileName;
+    if (QFileInfo(exact).isFile()) return exact;
+    auto known = foundNoCase_.find(fileName);
+    if (known != foundNoCase_.end() && QFileInfo(known->second).isFile()) return known->second;
+    const QString found = findFileNoCase(folder, fileName);
+    if (found.isEmpty()) foundNoCase_.erase(fileName);
+    else foundNoCase_[fileName] = found;
+    return found;
 }
 
 QString findFileNoCase(const QString& folder, const QString& fileName) {
@@ -155,7 +161,7 @@ QString DatabaseImpl::targetPath(const QString& fileName) const {
 
 std::unique_ptr<TableFile> DatabaseImpl::openFile(const QString& fileName, const QString& path) {
     auto file = std::make_unique<TableFile>();
-    file->name = fileName;
+    file->setName(fileName);
     file->path = path;
     const QString lead = file->openLead();
     if (!fileIdentity(path, file->device, file->inode))
@@ -352,6 +358,7 @@ void DatabaseImpl::setFolder(const QString& newFolder) {
                                 .arg(file->name));
     if (transactionActive) commitAll();
     files_.clear();
+    foundNoCase_.clear();
     folder = withSlash(newFolder);
 }
 

@@ -66,9 +66,12 @@ struct TableFile {
     bool inTransaction = false;
     qint64 dataVersion = -1;
 
-    QString openLead() const;   // "テーブル X を開けません。"
-    QString writeLead() const;  // "テーブル X に書き込めません。"
-    QString readLead() const;   // "テーブル X を読めません。"
+    // The lead lines of errors, made once when the file is opened (every
+    // statement carries one).
+    void setName(const QString& fileName);
+    const QString& openLead() const { return openLead_; }    // "テーブル X を開けません。"
+    const QString& writeLead() const { return writeLead_; }  // "テーブル X に書き込めません。"
+    const QString& readLead() const { return readLead_; }    // "テーブル X を読めません。"
     void bump(qint64 rowid) { journal->rowWritten(rowid); }
     void bumpAll() { journal->rowsUnknown(); }
     // SQLite's count of commits by other connections to the file.
@@ -76,6 +79,9 @@ struct TableFile {
     // True when another connection (another program, a query) committed to
     // the file since the last call.
     bool changedOutside();
+
+private:
+    QString openLead_, writeLead_, readLead_;
 };
 
 // The existing file `fileName` in `folder` (with a trailing "/") whatever the
@@ -123,6 +129,8 @@ private:
     std::unique_ptr<TableFile> openFile(const QString& fileName, const QString& path);
 
     std::map<QString, std::unique_ptr<TableFile>> files_;
+    // Paths found for names spelt in another case than their files.
+    mutable std::map<QString, QString> foundNoCase_;
 };
 
 }  // namespace nm::db::detail

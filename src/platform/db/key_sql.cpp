@@ -73,12 +73,19 @@ void tupleBound(SqlText& out, const std::vector<KeyColumn>& columns, int from,
     out.add(")");
 }
 
-bool sameValue(const QVariant& a, const QVariant& b) {
+}  // namespace
+
+bool sameStoredValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     return a.typeId() == b.typeId() && a == b;
 }
 
-}  // namespace
+int commonPrefix(const QVariantList& start, const QVariantList& end) {
+    int common = 0;
+    while (common < start.size() && common < end.size() && sameStoredValue(start[common], end[common]))
+        ++common;
+    return common;
+}
 
 void prefixBound(SqlText& out, const std::vector<KeyColumn>& columns, const QVariantList& values,
                  bool after) {
@@ -87,9 +94,7 @@ void prefixBound(SqlText& out, const std::vector<KeyColumn>& columns, const QVar
 
 void rangeCondition(SqlText& out, const std::vector<KeyColumn>& columns, const QVariantList& start,
                     const QVariantList& end) {
-    int common = 0;
-    while (common < start.size() && common < end.size() && sameValue(start[common], end[common]))
-        ++common;
+    const int common = commonPrefix(start, end);
     out.add("(");
     for (int i = 0; i < common; ++i) {
         if (i) out.add(" AND ");

@@ -51,6 +51,12 @@ void prefixBound(SqlText& out, const std::vector<KeyColumn>& columns, const QVar
 void rangeCondition(SqlText& out, const std::vector<KeyColumn>& columns, const QVariantList& start,
                     const QVariantList& end);
 
+// True when two stored values are the same value of the same type (NULL
+// equals NULL only).
+bool sameStoredValue(const QVariant& a, const QVariant& b);
+// The number of leading values that `start` and `end` share.
+int commonPrefix(const QVariantList& start, const QVariantList& end);
+
 // ORDER BY text of the index followed by rowid, forwards or backwards.
 QByteArray orderBy(const std::vector<KeyColumn>& columns, bool backwards);
 

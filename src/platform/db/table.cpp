@@ -144,6 +144,7 @@ void Table::Append() { Insert(); }
 void Table::Post() { cursor_->post(); }
 void Table::Cancel() { cursor_->cancel(); }
 void Table::Delete() { cursor_->remove(); }
+void Table::DeleteRange() { cursor_->removeInScope(); }
 DataSetState Table::State() const { return cursor_->state(); }
 bool Table::Modified() const { return cursor_->modified(); }
 

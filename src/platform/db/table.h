@@ -146,6 +146,10 @@ public:
     void Post();
     void Cancel();
     void Delete();  // moves to the next row (the last row when it was the last)
+    // Deletes every row of the range and filter, as Delete() in a loop would
+    // (the delete events run per row when set), in one statement otherwise;
+    // the cursor is then on the empty range (Eof).
+    void DeleteRange();
     DataSetState State() const;
     // In Edit or Insert state: a record is being changed.
     bool Editing() const { return State() == DataSetState::Edit || State() == DataSetState::Insert; }

@@ -1,6 +1,7 @@
 // The material guide window; see material_guide.h.
 #include "shell/guides/material_guide.h"
 
+#include "controls/program_pictures.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -217,9 +218,14 @@ void TFrmGid2::buildSearchPanel(QWidget* parent) {
 void TFrmGid2::buildToolBar() {
     Panel3 = new QToolBar(this);
     Panel3->setObjectName(u("Panel3"));
-    Panel3->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto button = [&](const char* name, const char* caption) {
-        QAction* a = Panel3->addAction(u(caption));
+    // Buttons with a picture show it alone (their caption is the tooltip),
+    // the others their caption; a view button whose picture is missing
+    // shows its caption too.
+    Panel3->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const int glyphSize = toolIconSize(QGuiApplication::primaryScreen());
+    Panel3->setIconSize(QSize(glyphSize, glyphSize));
+    auto button = [&](const char* name, const char* caption, const char* picture = "") {
+        QAction* a = Panel3->addAction(programPicture(u(picture), kToolPictureInset), u(caption));
         a->setObjectName(u(name));
         return a;
     };
@@ -227,10 +233,10 @@ void TFrmGid2::buildToolBar() {
     SpBtn2 = button("SpBtn2", "検索");
     Panel3->addSeparator();
     auto* views = new QActionGroup(this);
-    SpChg = button("SpChg", "ﾊﾟﾈﾙ");
-    SpGrid = button("SpGrid", "一覧");
-    SpView4 = button("SpView4", "分類別");
-    SpView5 = button("SpView5", "品種別");
+    SpChg = button("SpChg", "ﾊﾟﾈﾙ", "view-list-icons");
+    SpGrid = button("SpGrid", "一覧", "view-list-details");
+    SpView4 = button("SpView4", "分類別", "view-split-left-right");
+    SpView5 = button("SpView5", "品種別", "view-list-tree");
     for (QAction* a : {SpChg, SpGrid, SpView4, SpView5}) {
         a->setCheckable(true);
         views->addAction(a);

@@ -5,6 +5,7 @@
 #include "editor/files/new_estimate.h"
 #include "editor/files/open_estimate.h"
 #include "editor/editor_fixture.h"
+#include "controls/program_pictures.h"
 
 #include <QFile>
 #include <QLabel>
@@ -132,6 +133,34 @@ TEST_F(EstimateWindow, TreeLevelsAndTheLinesOfAnItem) {
     w->MnSitaKaiClick();
     EXPECT_EQ(w->LKouNo->text(), "4");
     EXPECT_EQ(w->wEditFLG, 1);
+}
+
+// Nodes show the item picture, the open folder while selected, and the
+// picture of an item whose breakdown is not printed once it is so marked.
+TEST_F(EstimateWindow, TreeNodesShowTheirPictures) {
+    TFrmMis* w = OpenMisFile(sample(), kOpenNormal);
+    ASSERT_TRUE(w);
+    auto image = [](const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
+        return icon.pixmap(QSize(16, 16), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage item = image(programPicture("tree-item"));
+    const QImage open = image(programPicture("tree-item-open"));
+    const QImage noPrint = image(programPicture("tree-item-noprint"));
+    ASSERT_FALSE(item.isNull());
+    ASSERT_NE(item, noPrint);
+    QTreeWidgetItem* root = w->Tree1->topLevelItem(0);
+    QTreeWidgetItem* roof = root->child(0);  // item 12
+    QTreeWidgetItem* garden = root->child(1);  // item 4
+    for (QTreeWidgetItem* node : {root, roof, garden}) {
+        EXPECT_EQ(image(node->icon(0)), item) << node->text(0).toStdString();
+        EXPECT_EQ(image(node->icon(0), QIcon::Selected), open) << node->text(0).toStdString();
+    }
+    w->SetTreeViewImage(12, 1);
+    EXPECT_EQ(image(roof->icon(0)), noPrint);
+    EXPECT_EQ(image(roof->icon(0), QIcon::Selected), noPrint);
+    EXPECT_EQ(image(garden->icon(0)), item);
+    w->SetTreeViewImage(12, 0);
+    EXPECT_EQ(image(roof->icon(0)), item);
 }
 
 TEST_F(EstimateWindow, TreeRefusesAnotherItemWhileALineIsEdited) {

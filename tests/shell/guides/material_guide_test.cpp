@@ -3,6 +3,7 @@
 // its fixed sort columns, and the layout files.
 #include "guides_fixture.h"
 
+#include "controls/program_pictures.h"
 #include "shell/guides/guide_layout_files.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace nm::test {
@@ -75,6 +78,35 @@ protected:
         gid().Button1Click();
     }
 };
+
+// The four view buttons show pictures with their names as tooltips; the
+// buttons of the window's design that carry captions keep them.
+TEST_F(MaterialGuideTest, ViewButtonsShowPicturesAndTheOthersTheirCaptions) {
+    const struct {
+        QAction* button;
+        const char* picture;
+        const char* tip;
+    } views[] = {{gid().SpChg, "view-list-icons", "ﾊﾟﾈﾙ"},
+                 {gid().SpGrid, "view-list-details", "一覧"},
+                 {gid().SpView4, "view-split-left-right", "分類別"},
+                 {gid().SpView5, "view-list-tree", "品種別"}};
+    const int size = gid().Panel3->iconSize().width();
+    EXPECT_EQ(size, 18);
+    auto image = [size](const QIcon& icon) { return icon.pixmap(QSize(size, size)).toImage(); };
+    for (const auto& v : views) {
+        ASSERT_FALSE(v.button->icon().isNull()) << v.picture;
+        EXPECT_EQ(image(v.button->icon()), image(programPicture(QString::fromLatin1(v.picture), kToolPictureInset)))
+            << v.picture;
+        EXPECT_EQ(v.button->toolTip(), QString::fromUtf8(v.tip));
+    }
+    for (QAction* captioned : {gid().SpBtn1, gid().SpBtn2, gid().SpBtn4, gid().SpSortCD, gid().SpeedButton1}) {
+        EXPECT_TRUE(captioned->icon().isNull()) << captioned->objectName().toStdString();
+        auto* button = qobject_cast<QToolButton*>(gid().Panel3->widgetForAction(captioned));
+        ASSERT_NE(button, nullptr);
+        EXPECT_GT(button->sizeHint().width(), button->fontMetrics().horizontalAdvance(captioned->text()))
+            << captioned->objectName().toStdString();
+    }
+}
 
 TEST_F(MaterialGuideTest, AClassListsItsItemsAndACodePositionsTheGuide) {
     EXPECT_FALSE(gid().showingItems());

@@ -1,5 +1,5 @@
 // Text rules of the numeric edit (see sanumedit_text.h).
-#include "controls/sanumedit_text.h"
+#include "common/sanumedit_text.h"
 
 namespace nm::sanum {
 

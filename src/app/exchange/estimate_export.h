@@ -1,0 +1,93 @@
+// The estimate export: the walk over the open estimate's construction items
+// and lines through the data module's tables, and the bytes of the tab text,
+// CSV and HTML files. Widget-free; the dialog passes what the estimate
+// window shows.
+#pragma once
+
+#include "app/exchange/chosen_fields.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace nm {
+
+class TFrmDbm;
+
+// The text the estimate window shows for header fields that hold a code.
+struct ShownHeaderTexts {
+    QString era, year, month, day;  // the submission date boxes
+    QString hasu;                   // rounding mode name (fHasu)
+    QString jyuKu;                  // order kind name (fJyuKu)
+    QString zSyori;                 // tax handling name (fZSyori)
+    QString zHasu;                  // tax rounding name (fZHasu)
+    QString syaMei;                 // own company name (fSyaCD)
+    QString tanKu;                  // unit price kind name (fTanKu)
+};
+
+enum class ExportKind { Tab = 0, Csv = 1, Html = 2 };
+
+struct ExportRequest {
+    QString misNo;
+    ExportKind kind = ExportKind::Tab;
+    bool cover = true;
+    ChosenFields header;
+    ChosenFields detail;
+    ShownHeaderTexts shown;
+};
+
+// The estimate as the writers need it, read in walk order.
+struct ExportLine {
+    int gyoKu = 0;
+    bool callsItem = false;  // fHinCD below 1000
+    QStringList values;      // one per chosen detail field, as stored
+};
+
+struct ExportItem {
+    int kouNo = 0;
+    QString heading;  // the calling line's fMei; empty when nothing calls the item
+    bool called = false;
+    std::vector<ExportLine> lines;
+};
+
+struct ExportHeaderValue {
+    QString label;
+    QString field;
+    QString value;      // text and CSV
+    QString htmlValue;  // amounts with thousands separators
+};
+
+struct ExportData {
+    QString title;                    // fKMei
+    bool coverBlock = false;          // header values are written
+    std::vector<ExportHeaderValue> header;
+    std::vector<FieldRow> detailFields;  // the chosen detail fields that have a name
+    std::vector<ExportItem> items;
+};
+
+// The tax-exclusive amount, the tax and the tax-inclusive amount of the
+// header: with fZSyori 1 the tax is fKin × fZRitsu / 100 rounded by fZHasu,
+// else the stored fZei is the tax inside fKin.
+struct HeaderAmounts {
+    double net = 0, tax = 0, gross = 0;
+};
+HeaderAmounts headerAmounts(int zSyori, int zHasu, int zRitsu, double kin, double zei);
+
+// Walks the estimate: the items in the order fJyun of the settings row
+// chooses ("0" print order, recomputed first; else by parent item), only
+// those with fFLG 1, each with its lines in line order. Chosen fields are
+// checked against the tables before anything is read; a field a table does
+// not hold raises Error. The data module's header, item and line tables are
+// closed at the end and the order destination table put back, also after
+// an error.
+ExportData readEstimateExport(TFrmDbm& dbm, const ExportRequest& request);
+
+// The file's bytes: CP932, CR LF, no byte-order mark.
+QByteArray textExportBytes(const ExportData& data, ExportKind kind);
+QByteArray htmlExportBytes(const ExportData& data);
+
+// The text to insert in an HTML page: &, <, > and " as entities.
+QString htmlEscaped(const QString& text);
+
+}  // namespace nm

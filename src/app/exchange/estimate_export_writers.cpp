@@ -1,0 +1,148 @@
+// The estimate export's writers: tab text, CSV and HTML.
+#include "app/exchange/estimate_export.h"
+
+#include "common/comma_text.h"
+#include "common/format_float.h"
+#include "platform/cp932.h"
+#include "platform/errors.h"
+
+namespace nm {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool fieldIs(const QString& field, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (field.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Fields a construction-item call line writes as "0".
+bool zeroOnCallLine(const QString& field) {
+    return fieldIs(field, {"fKake", "fMasTan", "fMasGen", "fMKake1", "fMKake2", "fRitsu1", "fSouTan", "fSouKin"});
+}
+
+// Lines of these kinds (tax, subtotal, remark) stay out of the text files.
+bool textSkips(int gyoKu) { return gyoKu == 4 || gyoKu == 5 || gyoKu == 6; }
+
+struct HtmlColumn {
+    int width;
+    const char* align;
+    bool formatted;
+};
+
+HtmlColumn htmlColumn(const QString& field) {
+    if (fieldIs(field, {"fGyoNo"})) return {30, "right", false};
+    if (fieldIs(field, {"fHinCD"})) return {50, "left", false};
+    if (fieldIs(field, {"fGyoKu"})) return {10, "left", false};
+    if (fieldIs(field, {"fHinsyu"})) return {30, "right", false};
+    if (fieldIs(field, {"fHinban"})) return {120, "left", false};
+    if (fieldIs(field, {"fMei"})) return {300, "left", false};
+    if (fieldIs(field, {"fMSu", "fGSu"})) return {60, "right", true};
+    if (fieldIs(field, {"fTani"})) return {30, "left", false};
+    if (fieldIs(field, {"fKake", "fMKake1", "fMKake2"})) return {50, "right", false};
+    if (fieldIs(field, {"fMTan", "fMasTan", "fMGen", "fMasGen", "fKin", "fGen", "fZai", "fZGen", "fRoumu", "fRGen",
+                        "fKeihi", "fKGen", "fEKei", "fEGen", "fEKei1", "fEGen1", "fEKei2", "fEGen2"}))
+        return {80, "right", true};
+    if (fieldIs(field, {"fRitsu1", "fRitsu2", "fHatCD"})) return {30, "right", false};
+    return {200, "left", false};
+}
+
+// A stored number with thousands separators and no decimals; an empty value
+// stays empty, a value that is no number stops the export.
+QString formattedNumber(const QString& text, const QString& field) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) throw Error(QStringLiteral("'%1' は数値ではありません（フィールド %2）。").arg(t, field));
+    return FormatFloat(QStringLiteral("#,##0"), v);
+}
+
+}  // namespace
+
+QString htmlEscaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray textExportBytes(const ExportData& data, ExportKind kind) {
+    const bool csv = kind == ExportKind::Csv;
+    const QChar separator = csv ? QLatin1Char(',') : QLatin1Char('\t');
+    QString text;
+    if (data.coverBlock)
+        for (const ExportHeaderValue& h : data.header) text += h.value + kCrLf;
+    QByteArray out = cp932::encode(text);
+    for (const ExportItem& item : data.items)
+        for (const ExportLine& line : item.lines) {
+            if (textSkips(line.gyoKu)) continue;
+            QString row;
+            for (size_t c = 0; c < data.detailFields.size(); ++c) {
+                if (c > 0) row += separator;
+                const QString& field = data.detailFields[c].field;
+                const QString value = line.callsItem && zeroOnCallLine(field) ? QStringLiteral("0")
+                                                                              : line.values[qsizetype(c)];
+                row += csv ? CsvValue(value) : value;
+            }
+            out += cp932::encode(row + kCrLf);
+        }
+    return out;
+}
+
+QByteArray htmlExportBytes(const ExportData& data) {
+    const QString table = QStringLiteral("<table border=\"1\" width=\"100%\">");
+    QString text = QStringLiteral("<html><meta charset=\"Shift_JIS\"><title>") + htmlEscaped(data.title) +
+                   QStringLiteral("</title><body>") + kCrLf + table + kCrLf;
+    if (data.coverBlock)
+        for (const ExportHeaderValue& h : data.header)
+            text += QStringLiteral("<tr><th>") + htmlEscaped(h.label) + QStringLiteral("</th><td>") +
+                    htmlEscaped(h.htmlValue) + QStringLiteral("</td></tr>") + kCrLf;
+    text += QStringLiteral("</table><br>") + kCrLf;
+    QByteArray out = cp932::encode(text);
+
+    std::vector<HtmlColumn> columns;
+    QString headingRow = QStringLiteral("<tr>");
+    for (const FieldRow& f : data.detailFields) {
+        columns.push_back(htmlColumn(f.field));
+        headingRow += QStringLiteral("<th width=%1>").arg(columns.back().width) + htmlEscaped(f.label) +
+                      QStringLiteral("</th>");
+    }
+    headingRow += QStringLiteral("</tr>");
+
+    for (const ExportItem& item : data.items) {
+        QString part;
+        if (item.called)
+            part += QString::number(item.kouNo) + QLatin1Char(' ') + htmlEscaped(item.heading) +
+                    QStringLiteral("<br>") + kCrLf;
+        part += table + kCrLf + headingRow + kCrLf;
+        for (const ExportLine& line : item.lines) {
+            part += QStringLiteral("<tr>");
+            for (size_t c = 0; c < columns.size(); ++c) {
+                const QString& field = data.detailFields[c].field;
+                QString value = line.values[qsizetype(c)];
+                if (columns[c].formatted) value = formattedNumber(value, field);
+                if (line.callsItem && zeroOnCallLine(field)) value = QStringLiteral("0");
+                part += QStringLiteral("<td ALIGN=%1 width=%2>").arg(QLatin1String(columns[c].align)).arg(columns[c].width) +
+                        htmlEscaped(value) + QStringLiteral("</td>");
+            }
+            part += QStringLiteral("</tr>") + kCrLf;
+        }
+        part += QStringLiteral("</table><br>") + kCrLf;
+        out += cp932::encode(part);
+    }
+    out += cp932::encode(QStringLiteral("</body></html>") + kCrLf);
+    return out;
+}
+
+}  // namespace nm

@@ -1,0 +1,34 @@
+// The print-overflow editor opened on the estimate window.
+#include "editor/lines/print_overflow_command.h"
+
+#include "app/data_module.h"
+#include "controls/nm_grid.h"
+#include "editor/window/estimate_window.h"
+#include "editortools/print_overflow/print_overflow_dialog.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace nm {
+
+void ShowLineInWindow(TFrmMis& w, int kouNo, int gyoNo) {
+    if (kouNo != w.LKouNo->text().toInt()) w.Tree1->setCurrentItem(w.nodeOfItem(kouNo));
+    if (w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), kouNo, gyoNo}))
+        w.DsrMei.Resync();
+    w.DBGrd1->ClearSelectedRows();
+    w.DBGrd1->SelectCurrentRow(true);
+}
+
+void MnPrtOverClick(TFrmMis& w) {
+    TFrPrtOver dialog(*FrmDbm, &w);
+    dialog.SetEditKoumoku(w.Name());
+    dialog.OnShowLine = [&w](int kouNo, int gyoNo) { ShowLineInWindow(w, kouNo, gyoNo); };
+    dialog.OnLineWritten = [&w] {
+        w.TblMei.Refresh();
+        w.DsrMei.Resync();
+        w.EditMeiFlg = true;
+    };
+    dialog.exec();
+}
+
+}  // namespace nm

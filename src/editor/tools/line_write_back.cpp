@@ -1,0 +1,46 @@
+// Computed values written into the current line; see line_write_back.h.
+#include "editor/tools/line_write_back.h"
+
+#include "app/calc/calc_support.h"
+#include "common/rounding.h"
+#include "editor/window/estimate_window.h"
+#include "editor/window/window_estimate_context.h"
+#include "platform/messages.h"
+
+namespace nm {
+
+namespace {
+
+bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+std::optional<QString> ComputedValueTarget(TFrmMis& w) {
+    const QString field = w.selectedGridField();
+    if (field.isEmpty() || !w.TblMei.FindField(field)) return std::nullopt;
+    for (const char* refused : {"fHinCD", "fGyoNo", "fGyoKu", "fMisNo", "fKouNo", "fSHin"})
+        if (is(field, refused)) return std::nullopt;
+    return field;
+}
+
+bool WriteComputedValue(TFrmMis& w, double value, std::optional<double> taxBase) {
+    const std::optional<QString> target = ComputedValueTarget(w);
+    if (!target) {
+        messages().beep();
+        return false;
+    }
+    if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();
+    db::Table& line = w.TblMei;
+    if (is(*target, "fMTan")) {
+        const EstimateContext ctx = estimateContextOf(w);
+        SetNum(line, "fSouTan", HasuCalcPer(ctx.zHasu, ctx.tanSyo, ctx.zRitsu, Cur(taxBase.value_or(value))));
+    }
+    db::Field& field = line.FieldByName(*target);
+    // A figure cut to the width of its text column would be a wrong figure.
+    if (!field.Holds(value)) throw Error(kMsgCalcOverflow);
+    field.SetAsFloat(value);
+    w.DsrMei.RecordChanged();
+    return true;
+}
+
+}  // namespace nm

@@ -1,0 +1,294 @@
+// TFrmExp; see estimate_export_dialog.h.
+#include "exchange/estimate_export_dialog.h"
+
+#include "app/calc/item_tree.h"
+#include "app/exchange/export_catalogues.h"
+#include "app/exchange/export_file.h"
+#include "editortools/shown_errors.h"
+#include "editortools/wait_cursor.h"
+#include "platform/messages.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace nm {
+
+namespace {
+
+const char* const kKinds[] = {"ﾃｷｽﾄ（ﾀﾌﾞ区切り) .txt", "CSV（ｶﾝﾏ区切り) .csv", "Webﾍﾟｰｼﾞ .htm", "ｴｸｾﾙﾌｧｲﾙ .xls"};
+
+QString exportFilter() {
+    return QStringLiteral("ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;webﾍﾟｰｼﾞ (*.htm);;"
+                          "ｴｸｾﾙﾌｧｲﾙ (*.xls);;全てのﾌｧｲﾙ (*.*)");
+}
+
+QString askFileWithDialog(QWidget* owner, const QString& filter, int filterIndex) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The question is asked about the name written, extension included.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = filter.split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+bool askOverwriteWithBox(const QString& path) {
+    return showMessage(path + QStringLiteral(" は既に存在します。\r\n上書きしますか?"), MsgIcon::Warning,
+                       MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+QTableWidget* makeGrid(QWidget* parent, const char* name, bool chosen) {
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setColumnCount(2);
+    grid->setHorizontalHeaderLabels({QStringLiteral("項目名"), QString()});
+    grid->setColumnHidden(1, true);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    if (chosen) {
+        // The order number stands in the row heading, by which rows are dragged.
+        grid->verticalHeader()->setFixedWidth(40);
+        grid->verticalHeader()->setSectionsMovable(true);
+    } else {
+        grid->verticalHeader()->hide();
+    }
+    return grid;
+}
+
+void fillRows(QTableWidget* grid, const std::vector<FieldRow>& rows) {
+    grid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(rows[size_t(r)].label));
+        grid->setItem(r, 1, new QTableWidgetItem(rows[size_t(r)].field));
+    }
+}
+
+}  // namespace
+
+QString exportExtension(int kind) {
+    static const char* const ext[] = {".txt", ".csv", ".htm", ".xls"};
+    return QString::fromLatin1(ext[kind >= 0 && kind < 4 ? kind : 0]);
+}
+
+QString withExportExtension(const QString& path, int kind) {
+    return QFileInfo(path).suffix().isEmpty() ? path + exportExtension(kind) : path;
+}
+
+TFrmExp::TFrmExp(EstimateExportSource source, ExportDialogServices services, QWidget* parent)
+    : QDialog(parent), source_(std::move(source)), services_(std::move(services)) {
+    setObjectName(QStringLiteral("FrmExp"));
+    setWindowTitle(QStringLiteral("見積書ﾃｷｽﾄ出力設定"));
+    if (!services_.askFile) services_.askFile = askFileWithDialog;
+    if (!services_.askOverwrite) services_.askOverwrite = askOverwriteWithBox;
+    myIniFileName = source_.settingsPath;
+
+    auto* top = new QHBoxLayout;
+    auto* kindBox = new QGroupBox(QStringLiteral("出力ﾌｧｲﾙの種類"), this);
+    kindBox->setObjectName(QStringLiteral("rKind"));
+    auto* kindLayout = new QVBoxLayout(kindBox);
+    rKind = new QButtonGroup(this);
+    for (int k = 0; k < 4; ++k) {
+        auto* b = new QRadioButton(QString::fromUtf8(kKinds[k]), kindBox);
+        rKind->addButton(b, k);
+        kindLayout->addWidget(b);
+    }
+    // The Excel kind is written by a writer of its own, not yet here.
+    rKind->button(3)->setEnabled(false);
+    rKind->button(0)->setChecked(true);
+    top->addWidget(kindBox);
+    auto* coverBox = new QGroupBox(QStringLiteral("表紙（件名項目）"), this);
+    auto* coverLayout = new QVBoxLayout(coverBox);
+    CbHyousi = new QCheckBox(QStringLiteral("出力する"), coverBox);
+    CbHyousi->setObjectName(QStringLiteral("CbHyousi"));
+    CbHyousi->setChecked(true);
+    coverLayout->addWidget(CbHyousi);
+    coverLayout->addStretch();
+    top->addWidget(coverBox);
+
+    PgCtrl1 = new QTabWidget(this);
+    PgCtrl1->setObjectName(QStringLiteral("PgCtrl1"));
+    auto page = [&](const char* name, const QString& title, QTableWidget*& in, const char* inName,
+                    QTableWidget*& exp, const char* expName) {
+        auto* w = new QWidget(PgCtrl1);
+        w->setObjectName(QString::fromLatin1(name));
+        auto* l = new QHBoxLayout(w);
+        auto* inBox = new QVBoxLayout;
+        inBox->addWidget(new QLabel(title, w));
+        in = makeGrid(w, inName, false);
+        inBox->addWidget(in);
+        auto* expBox = new QVBoxLayout;
+        expBox->addWidget(new QLabel(QStringLiteral("出力ﾌｧｲﾙの項目"), w));
+        exp = makeGrid(w, expName, true);
+        expBox->addWidget(exp);
+        l->addLayout(inBox);
+        l->addLayout(expBox);
+        connect(in, &QTableWidget::cellDoubleClicked, this, [this] { BtnAddClick(); });
+        connect(exp, &QTableWidget::cellDoubleClicked, this, [this] { BtnDelClick(); });
+        QTableWidget* grid = exp;
+        connect(exp->verticalHeader(), &QHeaderView::sectionMoved, this,
+                [this, grid](int, int oldVisual, int newVisual) {
+                    // The model takes the move; the grid is drawn again in order.
+                    QHeaderView* h = grid->verticalHeader();
+                    const bool blocked = h->blockSignals(true);
+                    h->moveSection(newVisual, oldVisual);
+                    h->blockSignals(blocked);
+                    moveChosenRow(oldVisual, newVisual);
+                });
+        return w;
+    };
+    PgCtrl1->addTab(page("TabSheet1", QStringLiteral("件名の項目"), InGrd2, "InGrd2", ExpGrd2, "ExpGrd2"),
+                    QStringLiteral("件名"));
+    PgCtrl1->addTab(page("TabSheet2", QStringLiteral("明細の項目"), InGrd1, "InGrd1", ExpGrd1, "ExpGrd1"),
+                    QStringLiteral("明細"));
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    BtnAdd = button("BtnAdd", QStringLiteral("項目追加(&A)"));
+    BtnDel = button("BtnDel", QStringLiteral("項目削除(&D)"));
+    buttons->addStretch();
+    BtnMail = button("BtnMail", QStringLiteral("ﾒｰﾙ送信..."));
+    BtnMail->setEnabled(false);  // the mail road is not yet here
+    BtnOk = button("BtnOk", QStringLiteral("出力"));
+    BtnOk->setDefault(true);
+    Button1 = button("Button1", QStringLiteral("ｷｬﾝｾﾙ"));
+    connect(BtnAdd, &QPushButton::clicked, this, [this] { BtnAddClick(); });
+    connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDelClick(); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(PgCtrl1);
+    layout->addLayout(buttons);
+    resize(560, 480);
+
+    // The catalogues and the first choice: the window's grid columns, every
+    // header field.
+    fillRows(InGrd1, source_.detailCatalogue);
+    fillRows(InGrd2, headerCatalogue());
+    detail_.assign(source_.firstDetailChoice);
+    header_.assign(headerCatalogue());
+    fillChosen(ExpGrd1, detail_);
+    fillChosen(ExpGrd2, header_);
+    InOutStrGrd(1);
+}
+
+bool TFrmExp::detailTab() const { return PgCtrl1->currentIndex() == 1; }
+
+QTableWidget* TFrmExp::chosenGrid() const { return detailTab() ? ExpGrd1 : ExpGrd2; }
+
+void TFrmExp::fillChosen(QTableWidget* grid, const ChosenFields& list) {
+    fillRows(grid, list.rows());
+    QStringList numbers;
+    for (int r = 1; r <= list.size(); ++r) numbers << QString::number(r);
+    grid->setVerticalHeaderLabels(numbers);
+}
+
+void TFrmExp::SetGyoNo() { fillChosen(chosenGrid(), chosen()); }
+
+void TFrmExp::BtnAddClick() {
+    QTableWidget* available = detailTab() ? InGrd1 : InGrd2;
+    const int row = available->currentRow();
+    if (row < 0 || !available->item(row, 1)) return;
+    FieldRow r{available->item(row, 0)->text(), available->item(row, 1)->text()};
+    if (!chosen().add(r)) return;
+    SetGyoNo();
+    chosenGrid()->selectRow(chosen().size() - 1);
+    BtnDel->setEnabled(true);
+}
+
+void TFrmExp::BtnDelClick() {
+    const int row = chosenGrid()->currentRow();
+    chosen().remove(row < 0 ? 0 : row);
+    SetGyoNo();
+    if (chosen().isEmpty()) BtnDel->setEnabled(false);
+}
+
+void TFrmExp::moveChosenRow(int from, int to) {
+    chosen().move(from, to);
+    SetGyoNo();
+    chosenGrid()->selectRow(to);
+}
+
+ExportSettings TFrmExp::settings() const {
+    ExportSettings s;
+    s.kind = rKind->checkedId() < 0 ? 0 : rKind->checkedId();
+    s.cover = CbHyousi->isChecked();
+    s.header = header_;
+    s.detail = detail_;
+    return s;
+}
+
+void TFrmExp::applySettings(const ExportSettings& s) {
+    if (QAbstractButton* b = rKind->button(s.kind); b && b->isEnabled()) b->setChecked(true);
+    CbHyousi->setChecked(s.cover);
+    header_ = s.header;
+    detail_ = s.detail;
+    fillChosen(ExpGrd1, detail_);
+    fillChosen(ExpGrd2, header_);
+}
+
+void TFrmExp::InOutStrGrd(int mode) {
+    if (OwnerSW == 1) return;
+    if (mode == 1) {
+        ExportSettings s = settings();
+        loadExportSettings(myIniFileName, s);
+        applySettings(s);
+    } else if (mode == 0) {
+        saveExportSettings(myIniFileName, settings());
+    }
+}
+
+bool TFrmExp::SaveExportFile() {
+    const int kind = rKind->checkedId() < 0 ? 0 : rKind->checkedId();
+    QString name = services_.askFile(this, exportFilter(), kind + 1);
+    if (name.isEmpty()) return false;
+    name = withExportExtension(name, kind);
+    if (QFileInfo::exists(name) && !services_.askOverwrite(name)) return false;
+
+    WaitCursor wait;
+    SetKouFlgAll(*source_.dbm, source_.misNo);
+    if (source_.itemsChanged) source_.itemsChanged();
+    ExportRequest request;
+    request.misNo = source_.misNo;
+    request.kind = static_cast<ExportKind>(kind);
+    request.cover = CbHyousi->isChecked();
+    request.header = header_;
+    request.detail = detail_;
+    request.shown = source_.shown;
+    const ExportData data = readEstimateExport(*source_.dbm, request);
+    writeWholeFile(name, request.kind == ExportKind::Html ? htmlExportBytes(data)
+                                                          : textExportBytes(data, request.kind));
+    InOutStrGrd(0);
+    return true;
+}
+
+void TFrmExp::BtnOkClick() {
+    bool saved = false;
+    runShowingErrors([&] { saved = SaveExportFile(); });
+    if (saved) accept();
+}
+
+}  // namespace nm

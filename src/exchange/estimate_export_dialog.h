@@ -1,0 +1,104 @@
+// TFrmExp "見積書ﾃｷｽﾄ出力設定": the estimate export dialog. The user picks
+// the kind of file, whether the cover (header) fields go out, and which
+// header and detail fields go out in which order; "出力" asks for the file,
+// writes it and keeps the choice in ExpMei50.dat.
+#pragma once
+
+#include "app/exchange/estimate_export.h"
+#include "app/exchange/export_settings.h"
+
+#include <QDialog>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace nm {
+
+class TFrmDbm;
+
+// What the estimate window gives the dialog.
+struct EstimateExportSource {
+    TFrmDbm* dbm = nullptr;
+    QString misNo;
+    QString settingsPath;                    // work folder + "ExpMei50.dat"
+    std::vector<FieldRow> detailCatalogue;   // detailCatalogue()
+    std::vector<FieldRow> firstDetailChoice;  // from the window's grid
+    ShownHeaderTexts shown;
+    // After the output flags were recomputed: the window refreshes its items.
+    std::function<void()> itemsChanged;
+};
+
+// The output file dialog: returns the chosen name, empty when cancelled.
+// The filter index is 1-based (the kind + 1).
+using AskExportFile = std::function<QString(QWidget* owner, const QString& filter, int filterIndex)>;
+// The question before replacing an existing file: true to replace it.
+using AskOverwrite = std::function<bool(const QString& path)>;
+
+struct ExportDialogServices {
+    AskExportFile askFile;
+    AskOverwrite askOverwrite;
+};
+
+class TFrmExp : public QDialog {
+    Q_OBJECT
+public:
+    TFrmExp(EstimateExportSource source, ExportDialogServices services = {}, QWidget* parent = nullptr);
+
+    // 0 normal mode; 1 mail mode, in which the settings file is never read
+    // or written.
+    int OwnerSW = 0;
+    QString myIniFileName;
+
+    // 1 reads the settings file into the dialog, 0 writes the dialog to it.
+    void InOutStrGrd(int mode);
+    // BtnAddClick, BtnDelClick: on the tab showing, the available row
+    // selected is added to the chosen list, the chosen row selected removed.
+    void BtnAddClick();
+    void BtnDelClick();
+    // Moves a chosen row of the tab showing (as a drag does).
+    void moveChosenRow(int from, int to);
+    void BtnOkClick();
+    // Asks for the file and writes it and the settings; false when the user
+    // cancelled the file dialog or declined to replace a file.
+    bool SaveExportFile();
+
+    // The dialog's state as the settings file holds it.
+    ExportSettings settings() const;
+    void applySettings(const ExportSettings& settings);
+
+    QButtonGroup* rKind = nullptr;
+    QCheckBox* CbHyousi = nullptr;
+    QTabWidget* PgCtrl1 = nullptr;
+    QTableWidget* InGrd1 = nullptr;
+    QTableWidget* InGrd2 = nullptr;
+    QTableWidget* ExpGrd1 = nullptr;
+    QTableWidget* ExpGrd2 = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* BtnAdd = nullptr;
+    QPushButton* BtnDel = nullptr;
+    QPushButton* BtnMail = nullptr;
+
+private:
+    bool detailTab() const;
+    ChosenFields& chosen() { return detailTab() ? detail_ : header_; }
+    QTableWidget* chosenGrid() const;
+    void fillChosen(QTableWidget* grid, const ChosenFields& list);
+    void SetGyoNo();
+
+    EstimateExportSource source_;
+    ExportDialogServices services_;
+    ChosenFields header_;
+    ChosenFields detail_;
+};
+
+// The output kinds' extension (".txt", ".csv", ".htm", ".xls").
+QString exportExtension(int kind);
+// A name without extension gets the kind's.
+QString withExportExtension(const QString& path, int kind);
+
+}  // namespace nm

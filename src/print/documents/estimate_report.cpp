@@ -1,0 +1,347 @@
+// The estimate document's walk over construction items and lines.
+#include "print/documents/estimate_report.h"
+
+#include "app/calc/calc_support.h"
+#include "app/data_module.h"
+#include "common/format_date.h"
+#include "common/format_float.h"
+#include "device/drawing_device.h"
+#include "layoutobjects/image_ex.h"
+#include "layoutobjects/label_ex.h"
+#include "platform/jpeg_image.h"
+#include "print/documents/document_items.h"
+
+namespace nm {
+
+namespace {
+
+// Column captions of the page head and column head, from the heading row.
+constexpr std::pair<int, const char*> kCaptions[] = {
+    {133, "fGyoM"},     {134, "fHBanM"},    {135, "fHinM"},   {136, "fSuM"},    {137, "fTaniM"},
+    {138, "fTanM"},     {139, "fKinM"},     {140, "fBiM"},    {294, "fImgM"},   {308, "fYMDM"},
+    {314, "fKaMeiM"},   {315, "fURLM"},     {316, "fExpCD1M"}, {317, "fExpCD2M"}, {318, "fBi2M"},
+    {181, "fHin2M"},    {324, "fHin3M"},    {331, "fTeiTanM"}, {332, "fTeiKinM"},
+};
+
+// Texts of every line.
+constexpr std::pair<int, const char*> kLineTexts[] = {
+    {25, "fHinban"}, {31, "fBikou"}, {313, "fBikou2"}, {290, "fKake1"},
+    {291, "fKaMei0"}, {306, "fURL"}, {177, "fExpCD1"}, {301, "fExpCD2"},
+};
+
+}  // namespace
+
+TFrmQr1::TFrmQr1(TFrmDbm& dbm, const QString& misNo, QWidget* parent)
+    : TFrmQr0(parent),
+      dbm_(dbm),
+      misNo_(misNo),
+      Ken(dbm.DbIni, QStringLiteral("M10KENMEI.DB")),
+      Kbn(dbm.DbIni, QStringLiteral("M10KBN.DB")),
+      Mei(dbm.DbIni, QStringLiteral("M9MEISAI.DB")),
+      Calls(dbm.DbIni, QStringLiteral("M9MEISAI.DB")),
+      Prh(dbm.DbTbl, QStringLiteral("M8PRH.db")),
+      Hat(dbm.DbTbl, QStringLiteral("M6HAT.db")) {
+    setObjectName(QStringLiteral("FrmQr1"));
+    for (db::Table* t : {&Ken, &Kbn, &Mei, &Calls, &Prh, &Hat}) t->Open();
+    Ken.FindKey({misNo});
+    Prh.First();
+}
+
+TFrmQr1::~TFrmQr1() = default;
+
+bool TFrmQr1::PastLastPage() const {
+    return !PrevFlg && Qr0_PrinterSettings_LastPage != 0 &&
+           PrtPageNumber > Qr0_PrinterSettings_LastPage;
+}
+
+void TFrmQr1::RangeLines(int kouNo) {
+    walkedKouNo_ = kouNo;
+    Mei.SetRange({misNo_, kouNo}, {misNo_, kouNo});
+}
+
+bool TFrmQr1::PrintsItem(int kouNo) {
+    return Calls.FindKey({misNo_, kouNo, 1});
+}
+
+bool TFrmQr1::SelectNextKouji() {
+    wGoukei = wRuikei = wTGoukei = wTRuikei = 0;
+    LCnt = 0;
+    ZenYoFlg = false;
+    if (HyosiSW) return true;
+    Mei.CancelRange();
+    while (!Kbn.Eof() && CurrentKouNo() != 0 && !PrintsItem(CurrentKouNo())) Kbn.Next();
+    if (Kbn.Eof()) return false;
+    const int kouNo = CurrentKouNo();
+    if (kouNo == 0) LayoutNo = MisPageNumber > 1 ? 2 : 1;
+    else LayoutNo = Kbn.FieldByName("fLayout").AsInteger() > 0 ? Kbn.FieldByName("fLayout").AsInteger() : 2;
+    LayoutNo = std::clamp(LayoutNo, 1, 7);
+    GyoHeight = Page.PgDHeight[Page.PgDetailNo[LayoutNo]];
+    if (kouNo > 0 && Calls.Locate(QStringLiteral("fMisNo;fHinCD"), {misNo_, QString::number(kouNo)})) {
+        const QString caller = Calls.FieldByName("fMei").AsString();
+        for (int band : {1, 2, 3})
+            for (int layout = 1; layout <= 7; ++layout) SetItemText(*this, band * 10 + layout, 35, caller);
+    }
+    RangeLines(kouNo);
+    SelectPrhRecord();
+    return true;
+}
+
+void TFrmQr1::SelectPrhRecord() {
+    ReadPrhFlg = false;
+    const int pNo = Kbn.Active() && !Kbn.IsEmpty() ? Kbn.FieldByName("fPNo").AsInteger() : 0;
+    if (pNo != 0 && Prh.FindKey({pNo})) {
+        ReadPrhFlg = true;
+        return;
+    }
+    int code = 99;
+    if (!Mei.IsEmpty()) {
+        if (IsCallCode(LineCode(Mei.FieldByName("fHinCD")))) code = CallingItemHeading();
+    } else if (!Kbn.IsEmpty() && CurrentKouNo() == 0) {
+        db::Table drv(dbm_.DbIni, QStringLiteral("M10drv.DB"));
+        drv.Open();
+        drv.First();
+        if (!drv.IsEmpty() && drv.FieldByName("fYusen").AsString().trimmed() == QLatin1String("1"))
+            code = CallingItemHeading();
+    }
+    const db::Bookmark before = Prh.GetBookmark();
+    ReadPrhFlg = Prh.FindKey({code});
+    if (!ReadPrhFlg && Prh.BookmarkValid(before)) Prh.GotoBookmark(before);
+}
+
+void TFrmQr1::PrintMyReport() {
+    Kbn.SetIndexName(KbnIndex);
+    Kbn.SetRange({misNo_}, {misNo_});
+    Kbn.SetFilter(KbnFilter);
+    Kbn.SetFiltered(!KbnFilter.isEmpty());
+    PrepareItems();
+    Kbn.First();
+    RangeLines(Kbn.IsEmpty() ? 0 : CurrentKouNo());
+    SelectPrhRecord();
+    zSyori_ = Ken.FieldByName("fZSyori").AsInteger();
+    HyosiSW = Page.HyosiSW;
+    ended_ = false;
+    BeginReport();
+    LayoutNo = 1;
+    const int y0 = RoundHalfAway(Page.Qr0_Page_TopMargin);
+    while (!ended_ && SelectNextKouji() && Tag == kRunActive) {
+        if (!PollRow() || PastLastPage()) break;
+        StartPage();
+        PrintPageHead(y0);
+        if (HyosiSW) {
+            FinishPage();
+            HyosiSW = false;
+            continue;
+        }
+        PrintItemPages(y0);
+        if (ended_ || Tag != kRunActive) break;
+        Kbn.Next();
+    }
+    CurrentLine = nullptr;
+    EndReport();
+}
+
+void TFrmQr1::PrintItemPages(int y0) {
+    const int kouNo = CurrentKouNo();
+    const int n = Mei.RecordCount();
+    int i = 1;
+    ZenYoFlg = false;
+    LCnt = 1;
+    while (Tag == kRunActive) {
+        if (ItemPagesDone(kouNo, n, i)) break;
+        if (LCnt > Page.PgGyo[EffectiveLayout()]) {
+            if (PastLastPage()) {
+                ended_ = true;
+                return;
+            }
+            StartPage();
+            PrintPageHead(y0);
+        }
+        const int rows = Page.PgGyo[EffectiveLayout()];
+        int y = y0 + Page.PgHHeight[EffectiveLayout()] + Page.PgCHeight[EffectiveLayout()];
+        for (LCnt = 1; LCnt <= rows && Tag == kRunActive;) {
+            PollRow();
+            PrintDetailBand(y);
+            ++LCnt;
+            if (!ZenYoFlg) {
+                ++i;
+                NextSlotLine();
+            }
+            y += GyoHeight;
+            ZenYoFlg = false;
+        }
+        if (Tag != kRunActive) return;
+        PrintFootBand(y);
+        if (!Page.rZenM1.isEmpty()) ZenYoFlg = true;
+        FinishPage();
+        if (LayoutNo == 1 || LayoutNo == 2) GyoHeight = Page.PgDHeight[2];
+        if (kouNo == 0) {
+            // Item 0 continues on layout 2 unless it is the last item.
+            const db::Bookmark at = Kbn.GetBookmark();
+            Kbn.Next();
+            const bool more = !Kbn.Eof();
+            Kbn.GotoBookmark(at);
+            if (more) LayoutNo = 2;
+        }
+    }
+}
+
+bool TFrmQr1::ItemPagesDone(int kouNo, int n, int i) { return (kouNo != 0 || i != 1) && n < i; }
+
+void TFrmQr1::NextSlotLine() {
+    if (!Mei.Eof()) Mei.Next();
+}
+
+void TFrmQr1::PrintPageHead(int y) {
+    oldfMei = QString(QChar(0x0100));
+    wGoukei = wTGoukei = 0;
+    const TPageModel& p = Page;
+    const int L = EffectiveLayout();
+    const int hd = p.PgHeadNo[L], ch = p.PgGHeadNo[L], dt = p.PgDetailNo[L];
+    if (MisPageNumber > 1) {
+        QString title;
+        bool set = true;
+        switch (p.HeadSW) {
+        case 1: title = p.gTitle2; break;
+        case 2: title = Ken.FieldByName("fHyodai").AsString(); break;
+        case 3: title = Prh.IsEmpty() ? QString() : Prh.FieldByName("fHyoM").AsString(); break;
+        default: set = false;
+        }
+        if (set) SetItemText(*this, 10 + hd, 0, title);
+    }
+    SetPageNumberItems(*this, 7);
+    if (!Prh.IsEmpty())
+        for (const auto& [item, field] : kCaptions) {
+            const QString caption = Prh.FieldByName(field).AsString();
+            SetItemText(*this, 10 + hd, item, caption);
+            SetItemText(*this, 40 + ch, item, caption);
+        }
+    if (Tag != kRunActive || !myCanvas) return;
+    myCanvas->SetClipRect({MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin - 10) - PhyOffX,
+                           MmToDeviceY(PPIY, y) - PhyOffY, PhyW,
+                           MmToDeviceY(PPIY, y) - PhyOffY + MmToDeviceY(PPIY, p.PgHHeight[hd] + p.PgCHeight[ch])});
+    FillLineGrid(1, hd, y);
+    DrawMyBand2(NMBand1, 1, y, hd);
+    int y4 = y;
+    if (MisPageNumber > 1 && !p.UseGHead[L])
+        y4 = RoundHalfAway(p.PgHHeight[L] - p.PgHHeight[ch] + p.Qr0_Page_TopMargin);
+    DrawMyBand2(NMBand1, 4, y4, ch);
+    myCanvas->ResetClip();
+    FillLineGrid(2, dt, y);
+}
+
+void TFrmQr1::PrintDetailBand(int y) {
+    SetDetailValues();
+    if (Tag == kRunActive && myCanvas) {
+        myCanvas->SetBrush(QBrush(Qt::white));
+        DrawMyBand2(NMBand2, 2, y, Page.PgDetailNo[EffectiveLayout()]);
+    }
+    CurrentLine = nullptr;
+}
+
+QString TFrmQr1::AmountText(double value, bool plainZero) const {
+    return FormatFloat(Page.rKin0 != 0 ? QStringLiteral("#") : plainZero ? QStringLiteral("0") : QStringLiteral("#0"),
+                       value);
+}
+
+void TFrmQr1::SetDetailValues() {
+    CurrentLine = nullptr;
+    slotHadLine_ = false;
+    for (QObject* child : NMBand2->children()) {
+        const QString name = child->objectName();
+        if (auto* label = dynamic_cast<TNMLabelEx*>(child); label && name.startsWith(QLatin1String("KPr2")))
+            label->SetCaption(QStringLiteral(" "));
+        else if (auto* image = dynamic_cast<TNMImageEx*>(child);
+                 image && name.startsWith(QLatin1String("IPr2")) && name.mid(5, 3) == QLatin1String("293"))
+            image->SetPicture(QImage());
+    }
+    if (Mei.Eof() || Mei.IsEmpty()) return;
+    const int dt = Page.PgDetailNo[EffectiveLayout()];
+    const int key = 20 + dt;
+    if (!Page.rZenM1.isEmpty() && ZenYoFlg) {
+        SetItemText(*this, key, 26, Page.rZenM1);
+        SetItemText(*this, key, 30, AmountText(wRuikei, true));
+        SetItemText(*this, key, 326, AmountText(wTRuikei, true));
+        return;
+    }
+    const LineField line = [this](const char* field) { return Mei.FieldByName(field).Value(); };
+    CurrentLine = line;
+    slotHadLine_ = true;
+    const int kind = Mei.FieldByName("fGyoKu").AsInteger();
+    const int64_t a = zSyori_ == 3 ? FixedValue(line("fSouKin")) : FixedValue(line("fKin"));
+    const int64_t teiKin = FixedValue(line("fTeiKin"));
+    const int64_t mSu = FixedValue(line("fMSu"));
+    const QDateTime date = Mei.FieldByName("fDate").IsNull() ? QDateTime() : line("fDate").toDateTime();
+    if (date.isValid()) SetItemText(*this, key, 299, FormatDateText(Page.YMDFormat1, date.date()));
+    SetItemText(*this, key, 24, Mei.FieldByName("fGyoNo").AsString());
+    if (!GrpMeiFlg) oldfMei = QString(QChar(0x0100));
+    SetNameItems(*this, dt, Mei.FieldByName("fMei").AsString());
+    const int align = Page.rSyousu ? 1 : 0;
+    if ((kind >= 0 && kind <= 3) || kind == 7 || (kind == 6 && mSu != 0))
+        SetSuPrintItems(*this, line, key, 27, align, Page.rSyo0, Page.rSu0, gSuSyo);
+    if ((kind >= 0 && kind <= 3) || kind == 6 || kind == 7)
+        SetItemText(*this, key, 28, Mei.FieldByName("fTani").AsString());
+    if ((kind >= 0 && kind <= 3) || (kind == 6 && mSu != 0))
+        for (int item : {29, 325})
+            SetTanKinPrintItems(*this, line, key, item, align, zSyori_, Page.rSyo0, Page.rSu1,
+                                Page.rTan0, gTanSyo, objectName() == QLatin1String("FrmQr1"));
+    if ((kind >= 0 && kind <= 6) || kind == 11) {
+        SetItemText(*this, key, 30, kind == 6 && a == 0 ? QStringLiteral(" ") : AmountText(a / 10000.0, true));
+        SetItemText(*this, key, 326,
+                    kind == 6 && teiKin == 0 ? QStringLiteral(" ") : AmountText(teiKin / 10000.0, true));
+    }
+    for (const auto& [item, field] : kLineTexts) SetItemText(*this, key, item, Mei.FieldByName(field).AsString());
+    if (kind == 7) {
+        if (TNMLabelEx* t = Find<TNMLabelEx>(QStringLiteral("KPr") + QString::number(key) + QStringLiteral("029C")))
+            t->SetCaption(Mei.FieldByName("fTanStr").AsString());
+        if (TNMLabelEx* k = Find<TNMLabelEx>(QStringLiteral("KPr") + QString::number(key) + QStringLiteral("030C")))
+            k->SetCaption(Mei.FieldByName("fKinStr").AsString());
+    }
+    if (!Mei.FieldByName("fHatCD").IsNull() && Hat.FindKey({Mei.FieldByName("fHatCD").AsInteger()}))
+        SetItemText(*this, key, 143, Hat.FieldByName("fMei").AsString());
+    const QString ritsu = Page.rKin0 != 0 ? QStringLiteral("#") : QStringLiteral("#0");
+    SetItemText(*this, key, 76, FormatFloat(ritsu, Mei.FieldByName("fRitsu1").AsFloat()));
+    SetItemText(*this, key, 78, FormatFloat(ritsu, Mei.FieldByName("fRitsu2").AsFloat()));
+    if (date.isValid()) {
+        SetItemText(*this, key, 302, FormatDateText(Page.YMDFormat2, date.date()));
+        SetItemText(*this, key, 303, FormatDateText(QStringLiteral("mm"), date.date()));
+        SetItemText(*this, key, 304, FormatDateText(QStringLiteral("dd"), date.date()));
+    }
+    auto* picture = Find<TNMImageEx>(QStringLiteral("IPr2") + QString::number(dt) + QStringLiteral("293"));
+    const QByteArray jpeg = Mei.FieldByName("fImage").AsBytes();
+    if (picture && PrintItem(*this, key, 293) && !jpeg.isEmpty()) picture->SetPicture(DecodeJpeg(jpeg));
+    if (kind >= 0 && kind < 5 && AddsToTotals()) {
+        wRuikei = (wRuikei * 10000 + a) / 10000;
+        wGoukei = (wGoukei * 10000 + a) / 10000;
+        wTRuikei = (wTRuikei * 10000 + teiKin) / 10000;
+        wTGoukei = (wTGoukei * 10000 + teiKin) / 10000;
+    }
+}
+
+void TFrmQr1::PrintFootBand(int y) {
+    SetFootValues();
+    if (Tag != kRunActive || !myCanvas) return;
+    const int ft = Page.PgFootNo[EffectiveLayout()];
+    myCanvas->SetClipRect({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin - 5) - PhyOffX,
+                           MmToDeviceY(PPIY, y) - PhyOffY, PhyW, PhyH});
+    myCanvas->SetBrush(QBrush(Qt::white));
+    FillLineGrid(3, ft, y);
+    DrawMyBand2(NMBand2, 3, y, ft);
+    myCanvas->ResetClip();
+}
+
+void TFrmQr1::SetFootValues() {
+    if (Page.RepKind != 1) return;
+    const bool last = Mei.Eof() || Mei.IsEmpty();
+    const int key = 30 + Page.PgFootNo[EffectiveLayout()];
+    const QString heading = ReadPrhFlg ? Prh.FieldByName(last ? "fMoji2" : "fMoji1").AsString() : QString();
+    SetItemText(*this, key, 32, !heading.isEmpty() ? heading : last ? Page.rJiyoM2 : Page.rJiyoM1);
+    const bool hideRunning = !last && Page.rRuiKu == 1;
+    SetItemText(*this, key, 33, hideRunning ? QStringLiteral(" ") : AmountText(wRuikei, false));
+    SetItemText(*this, key, 34, AmountText(wGoukei, false));
+    SetItemText(*this, key, 141, last ? AmountText(wRuikei, false) : QStringLiteral(" "));
+    SetItemText(*this, key, 328, hideRunning ? QStringLiteral(" ") : AmountText(wTRuikei, false));
+    SetItemText(*this, key, 329, AmountText(wTGoukei, false));
+    SetItemText(*this, key, 330, last ? AmountText(wTRuikei, false) : QStringLiteral(" "));
+}
+
+}  // namespace nm

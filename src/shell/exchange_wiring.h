@@ -1,0 +1,32 @@
+// The estimate window's data exchange commands: "見積書テキスト出力(&E)..."
+// (MnExpClick) opens the estimate export dialog, "見積明細テキスト入力(&T)..."
+// (MnInpMeiClick) the CSV import of detail lines.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace nm {
+
+class TFrmMis;
+struct EstimateExportSource;
+
+// What the export dialog takes from the window: its estimate, its detail
+// grid's columns and the names its cover shows for coded header fields.
+EstimateExportSource exportSourceOf(TFrmMis& window);
+
+// MnExpClick: posts pending edits, stops when the totals check fails and
+// shows the export dialog.
+void MnExpClick(TFrmMis& window);
+
+// MnInpMeiClick: asks for the CSV file (through `askFile`, the file dialog
+// when empty), shows the import dialog and, when lines were imported, the
+// construction item again.
+void MnInpMeiClick(TFrmMis& window, const std::function<QString(QWidget*)>& askFile = {});
+
+// Registers the commands with the estimate windows' command register.
+void registerExchangeCommands();
+
+}  // namespace nm

@@ -1,0 +1,142 @@
+// The print-overflow editor over the rows a print recorded: the lines
+// listed, the recorded font and frame in the cells, the name parts joined
+// back into the line, refused and lost lines, and the line shown in the
+// window.
+#include "editortools/print_overflow/print_overflow_dialog.h"
+
+#include "controls/nm_grid.h"
+#include "layoutobjects/device_geometry.h"
+#include "print/detail_cell_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace nm;
+using namespace nm::test;
+
+namespace {
+
+constexpr int kName = TFrPrtOver::kFirstTextColumn;  // 品名
+constexpr int kPart2 = kName + 1;                    // 品名２
+constexpr int kPart3 = kName + 2;                    // 品名３
+constexpr int kPartNo = kName + 5;                   // 品番
+
+class PrintOverflowDialog : public DetailCellFixture {
+protected:
+    void SetUp() override {
+        DetailCellFixture::SetUp();
+        addHeader();
+        const QString longName = QStringLiteral("配管継手類と取付金具の一式");
+        addLine(1, 3, {{"fMei", longName}, {"fHinCD", "A01"}});
+        addLine(1, 4, {{"fMei", "管"}, {"fHinCD", "A02"}});
+        addLine(2, 1, {{"fMei", longName}, {"fHinCD", "A03"}});
+        name_ = addLabel("KPr21026", QString(), 60);
+        addLabel("KPr21150", QStringLiteral(" "), 400);  // the layout prints 品名２
+        // The material summary's rows of the estimate stay outside.
+        append(dbm->DbIni, "M10PrtMei.DB", {{"fMisNo", kMisNo + "z"}, {"fKouNo", 0}, {"fGyoNo", 9}});
+        printLines({{1, 3}, {1, 4}, {2, 1}});
+    }
+
+    // Draws the name of each line as the estimate document does.
+    void printLines(const std::vector<std::pair<int, int>>& keys) {
+        for (const auto& [kouNo, gyoNo] : keys) {
+            auto cursor = openLine(kouNo, gyoNo);
+            line.clear();
+            for (db::Field* f : cursor->Fields()) line[f->FieldName()] = f->Value();
+            name_->SetCaption(line["fMei"].toString());
+            drawRow();
+        }
+    }
+
+    TNMLabelEx* name_ = nullptr;
+};
+
+TEST_F(PrintOverflowDialog, ListsTheOverflowingLinesWithTheirPrintFontAndFrame) {
+    TFrPrtOver dialog(*dbm);
+    dialog.SetEditKoumoku(kMisNo);
+    EXPECT_EQ(dialog.TblPMei.RecordCount(), 2);  // 1-3 and 2-1; the short name fit
+    EXPECT_TRUE(dialog.DBGrid1->Columns()[kPart2].Visible);
+    EXPECT_FALSE(dialog.DBGrid1->Columns()[kPart3].Visible);
+    EXPECT_FALSE(dialog.DBGrid1->Columns()[kPart2].ReadOnly);
+
+    TCellPaint name{QFont(), Qt::black, Qt::white};
+    dialog.DBGrid1->OnDrawColumnCell({0, kName, dialog.DBGrid1->Columns()[kName], {}, false, false}, name);
+    EXPECT_EQ(name.Font.family(), QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(name.TintWidth, MmToDeviceX(96, 60) + 5);
+    EXPECT_EQ(name.Tint, QColor(240, 230, 140));
+    TCellPaint partNo{QFont(), Qt::black, Qt::white};
+    dialog.DBGrid1->OnDrawColumnCell({0, kPartNo, dialog.DBGrid1->Columns()[kPartNo], {}, false, false},
+                                     partNo);
+    EXPECT_EQ(partNo.TintWidth, 0);
+}
+
+TEST_F(PrintOverflowDialog, APostedRowJoinsTheNamePartsIntoItsLine) {
+    struct Case {
+        const char *mei, *mei2, *lineName;
+    };
+    const Case cases[] = {{"配管", "継手", "配管_継手"}, {"配管継手", "", "配管継手"}};
+    for (const Case& c : cases) {
+        TFrPrtOver dialog(*dbm);
+        int written = 0;
+        dialog.OnLineWritten = [&] { ++written; };
+        dialog.SetEditKoumoku(kMisNo);
+        ASSERT_TRUE(dialog.TblPMei.FindKey({kMisNo, 1, 3}));
+        EXPECT_TRUE(dialog.BtnClose->isEnabled());
+        dialog.DsrPMei.Edit();
+        dialog.TblPMei.FieldByName("fMei").SetAsString(c.mei);
+        dialog.TblPMei.FieldByName("fMei2").SetAsString(c.mei2);
+        dialog.TblPMei.FieldByName("fHinban").SetAsString("P-1");
+        EXPECT_FALSE(dialog.BtnClose->isEnabled());
+        EXPECT_TRUE(dialog.BtnPost->isEnabled());
+        dialog.BtnPost->click();
+        EXPECT_TRUE(dialog.BtnClose->isEnabled());
+        EXPECT_EQ(written, 1);
+        EXPECT_EQ(lineValue(1, 3, "fMei").toString(), QString::fromUtf8(c.lineName));
+        EXPECT_EQ(lineValue(1, 3, "fHinban").toString(), "P-1");
+    }
+}
+
+TEST_F(PrintOverflowDialog, ANameTooLongForTheLineAndALostLineChangeNoLine) {
+    MessageRecorder messages;
+    TFrPrtOver dialog(*dbm);
+    dialog.SetEditKoumoku(kMisNo);
+    const QVariant before = lineValue(1, 3, "fMei");
+    ASSERT_TRUE(dialog.TblPMei.FindKey({kMisNo, 1, 3}));
+    dialog.DsrPMei.Edit();
+    dialog.TblPMei.FieldByName("fMei2").SetAsString(QString(39, QChar(0x7BA1)));  // 78 bytes
+    dialog.BtnPost->click();
+    EXPECT_EQ(lineValue(1, 3, "fMei"), before);
+    EXPECT_EQ(dialog.DsrPMei.State(), db::DataSetState::Edit);  // the user can shorten it
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("80バイト")));
+    dialog.BtnCancel->click();
+
+    deleteLine(2, 1);
+    ASSERT_TRUE(dialog.TblPMei.FindKey({kMisNo, 2, 1}));
+    dialog.DsrPMei.Edit();
+    dialog.TblPMei.FieldByName("fMei").SetAsString("管");
+    dialog.BtnPost->click();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("削除されている")));
+    db::Table lines(dbm->DbIni, "M9MEISAI.DB");
+    lines.Open();
+    EXPECT_FALSE(lines.FindKey({kMisNo, 2, 1}));
+}
+
+TEST_F(PrintOverflowDialog, RowsCannotBeAddedAndShowLineNamesTheRowsLine) {
+    TFrPrtOver dialog(*dbm);
+    std::pair<int, int> shown;
+    dialog.OnShowLine = [&](int kouNo, int gyoNo) { shown = {kouNo, gyoNo}; };
+    dialog.SetEditKoumoku(kMisNo);
+    dialog.DsrPMei.Insert();
+    EXPECT_EQ(dialog.DsrPMei.State(), db::DataSetState::Browse);
+    EXPECT_EQ(dialog.TblPMei.RecordCount(), 2);
+    ASSERT_TRUE(dialog.TblPMei.FindKey({kMisNo, 2, 1}));
+    dialog.DsrPMei.Resync();
+    dialog.BtnShow->click();
+    EXPECT_EQ(shown, std::make_pair(2, 1));
+}
+
+}  // namespace

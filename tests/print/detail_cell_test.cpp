@@ -1,0 +1,228 @@
+// Detail cells: texts shrunk to their frames as measured on the printer,
+// the lines whose texts still overflow recorded with font and frame, the
+// name split into its parts, the preview's tighter spacing, the indent of
+// the tree print and the colouring of a detail line.
+#include "detail_cell_fixture.h"
+
+#include "print/detail_cell.h"
+#include "print/overflow_rows.h"
+
+#include <gtest/gtest.h>
+
+using namespace nm;
+using namespace nm::test;
+
+namespace {
+
+const QString kLong = QStringLiteral("鋼管継手付き配管工事用の特殊部材と取付金具一式");
+
+class DetailCell : public DetailCellFixture {};
+
+TEST_F(DetailCell, NamesShrinkToTheirFrameAndOverflowingLinesAreRecorded) {
+    struct Case {
+        const char* what;
+        bool fit;
+        int frameAtSize;   // frame in which the name just fits at this size; 0: a 2 mm frame
+        int drawnSize;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"fits as it is", true, 11, 11, false},
+        {"fits once shrunk", true, 7, 7, false},
+        {"overflows at 3 points", true, 0, 3, true},
+        {"overflows without fitting", false, 7, 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbm->TblPMei.EmptyTable();
+        canvas.lines.clear();
+        delete form.Find<TNMLabelEx>("KPr21026");
+        form.ScaleFlg = c.fit;
+        const int width = c.frameAtSize ? frameFor(kLong, c.frameAtSize) : 20;
+        addLabel("KPr21026", kLong, width);
+        drawRow();
+        EXPECT_EQ(drawn(kLong).height, heightAt(c.drawnSize));
+        const QVariantMap row = recorded();
+        EXPECT_EQ(!row.isEmpty(), c.recorded);
+        if (!c.recorded) continue;
+        EXPECT_EQ(row["fFName1"].toString(), QStringLiteral("ＭＳ 明朝"));
+        EXPECT_EQ(row["fFSize1"].toInt(), c.drawnSize);
+        EXPECT_EQ(row["fOverP1"].toInt(), width);
+        EXPECT_EQ(row["fFStyle1"].toInt(), 0);
+        EXPECT_EQ(row["fMei"].toString(), QStringLiteral("配管"));
+        EXPECT_EQ(row["fKin"].toString(), QStringLiteral("200"));
+        EXPECT_EQ(row["fHinCD"].toString(), QStringLiteral("A01"));
+        for (const char* other : {"fOverP2", "fOverP4", "fOverP6"}) EXPECT_EQ(row[other].toInt(), 0);
+    }
+}
+
+TEST_F(DetailCell, RemarkAndPartNumberOverflowFillOneRowAndBoldIsRecorded) {
+    line["fBikou"] = kLong;
+    form.RemSW = 1;
+    form.RemBold = true;
+    line["fGyoKu"] = 6;  // a remark line: bold by the options
+    addLabel("KPr21031", kLong, 40);
+    addLabel("KPr21025", kLong, 60);
+    addLabel("KPr21026", QStringLiteral("配管"), 400);
+    drawRow();
+    const QVariantMap row = recorded();
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row["fOverP4"].toInt(), 40);
+    EXPECT_EQ(row["fOverP6"].toInt(), 60);
+    EXPECT_EQ(row["fFSize4"].toInt(), 11);
+    EXPECT_EQ(row["fFStyle4"].toInt(), fsBold);
+    EXPECT_EQ(row["fFStyle6"].toInt(), fsBold);
+    EXPECT_EQ(row["fOverP1"].toInt(), 0);
+    EXPECT_TRUE(row["fFName1"].toString().isEmpty());
+    EXPECT_EQ(row["fBikou"].toString(), kLong.left(15));  // the field's 30 bytes
+}
+
+TEST_F(DetailCell, FixedLabelsAreNeverShrunkNorRecorded) {
+    form.ScaleFlg = true;
+    addLabel("LPr21026", kLong, 20);
+    drawRow();
+    EXPECT_EQ(drawn(kLong).height, heightAt(11));
+    EXPECT_TRUE(recorded().isEmpty());
+}
+
+TEST_F(DetailCell, TheRecordedNameIsSplitByTheNameItemsOfTheLayout) {
+    struct Case {
+        bool has150, has323;
+        const char *mei, *mei2, *mei3;
+    };
+    const Case cases[] = {
+        {true, true, "配管", "継手", "ソケット"},
+        {false, true, "配管_継手", "", "ソケット"},
+        {true, false, "配管", "継手_ソケット", ""},
+        {false, false, "配管_継手_ソケット", "", ""},
+    };
+    line["fMei"] = QStringLiteral("配管_継手_ソケット");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.has150 << c.has323);
+        dbm->TblPMei.EmptyTable();
+        for (auto* label : form.NMBand2->findChildren<TNMLabelEx*>()) delete label;
+        addLabel("KPr21026", kLong, 20);
+        if (c.has150) addLabel("KPr21150", QStringLiteral("継手"), 400);
+        if (c.has323) addLabel("KPr21323", QStringLiteral("ソケット"), 400);
+        drawRow();
+        const QVariantMap row = recorded();
+        EXPECT_EQ(row["fMei"].toString(), QString::fromUtf8(c.mei));
+        EXPECT_EQ(row["fMei2"].toString(), QString::fromUtf8(c.mei2));
+        EXPECT_EQ(row["fMei3"].toString(), QString::fromUtf8(c.mei3));
+        EXPECT_EQ(row["fMei2Flg"].toBool(), c.has150);
+        EXPECT_EQ(row["fMei3Flg"].toBool(), c.has323);
+    }
+}
+
+TEST(OverflowRows, NamesSplitOnlyAtSingleByteUnderscores) {
+    const NameParts one = SplitNameParts(QStringLiteral("A_B"), true, true);
+    EXPECT_EQ(one.mei, "A");
+    EXPECT_EQ(one.mei2, "B");
+    EXPECT_EQ(one.mei3, "");
+    const NameParts wide = SplitNameParts(QStringLiteral("配管＿継手"), true, true);
+    EXPECT_EQ(wide.mei, QStringLiteral("配管＿継手"));
+    EXPECT_TRUE(wide.mei2.isEmpty());
+}
+
+TEST_F(DetailCell, ThePreviewDrawsShrunkGothicAndMinchoTighter) {
+    struct Case {
+        bool preview;
+        const char* face;
+        int shrunkTo;
+        int extra;
+    };
+    const Case cases[] = {
+        {true, "ＭＳ ゴシック", 8, -1},
+        {false, "ＭＳ ゴシック", 8, 0},
+        {true, "ＭＳ ゴシック", 9, 0},
+        {true, "ＭＳ 明朝", 6, -1},
+        {true, "ＭＳ Ｐゴシック", 8, 0},
+    };
+    form.ScaleFlg = true;
+    const QString text = QStringLiteral("配管継手ソケット");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.preview << c.face << c.shrunkTo);
+        canvas.lines.clear();
+        delete form.Find<TNMLabelEx>("KPr21150");
+        form.PrevFlg = c.preview;
+        const QString face = QString::fromUtf8(c.face);
+        addLabel("KPr21150", text, frameFor(text, c.shrunkTo, face), 11, face);
+        drawRow();
+        const DrawnText t = drawn(text);
+        EXPECT_EQ(t.height, heightAt(c.shrunkTo));
+        EXPECT_EQ(t.extra, c.extra);
+        EXPECT_EQ(canvas.CharacterExtra(), 0);  // the label's own spacing again
+    }
+}
+
+TEST_F(DetailCell, TheTreePrintIndentsOnlyTheItemName) {
+    addLabel("KPr21026", QStringLiteral("配管"), 600);
+    addLabel("KPr21027", QStringLiteral("2"), 600);
+    struct Case {
+        double indent, hinLeft;
+        int shift;  // pixels at 96 per inch
+    };
+    const Case cases[] = {{5, 10, MmToDeviceX(96, 100)}, {0, 10, 0}, {5, 0, 0}};
+    for (const Case& c : cases) {
+        canvas.lines.clear();
+        form.myIndent = c.indent;
+        form.myHinLeft = c.hinLeft;
+        drawRow();
+        EXPECT_EQ(drawn(QStringLiteral("配管")).x, c.shift) << c.indent << " " << c.hinLeft;
+        EXPECT_EQ(drawn(QStringLiteral("2")).x, 0);
+    }
+}
+
+TEST_F(DetailCell, TheLineColouringFollowsTheOptions) {
+    // The fixed text comes first: the bold of a top-level call, once set by
+    // a print item, stays for the texts that follow it.
+    addLabel("LPr21001", QStringLiteral("固"), 600);
+    addLabel("KPr21026", QStringLiteral("名"), 600);
+    addLabel("KPr21027", QStringLiteral("数"), 600);
+    addLabel("KPr21029", QStringLiteral("単"), 600);
+    form.RemColor = QColor("#0000ff");
+    form.FuColor = QColor("#ff0000");
+    struct Case {
+        const char* what;
+        int gyoKu;
+        const char* mSu;
+        int remSW, fuSW;
+        bool souBold;
+        const char* kouNo;
+        // colour and bold of 名, 数, 単, 固
+        const char* colours[4];
+        bool bold[4];
+    };
+    const char* k = "#000000";
+    const char* b = "#0000ff";
+    const char* r = "#ff0000";
+    const Case cases[] = {
+        {"remark, whole line", 6, "2", 1, 0, false, "1", {b, b, b, b}, {true, true, true, true}},
+        {"remark, names only", 6, "2", 2, 0, false, "1", {b, k, k, k}, {true, false, false, false}},
+        {"negative, whole line", 0, "-2", 0, 1, false, "1", {r, r, r, r}, {false, false, false, false}},
+        {"negative, numbers only", 0, "-2", 0, 2, false, "1", {k, r, k, k}, {false, false, false, false}},
+        {"plain", 0, "2", 1, 1, false, "1", {k, k, k, k}, {false, false, false, false}},
+        {"top-level call", 0, "2", 0, 0, true, "0", {k, k, k, k}, {true, true, true, false}},
+    };
+    form.RemBold = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.lines.clear();
+        line["fGyoKu"] = c.gyoKu;
+        line["fMSu"] = c.mSu;
+        line["fKouNo"] = QString(c.kouNo).toInt();
+        line["fHinCD"] = c.souBold ? "005" : "A01";
+        form.RemSW = c.remSW;
+        form.FuSW = c.fuSW;
+        form.SouBold = c.souBold;
+        drawRow();
+        const char* texts[] = {"名", "数", "単", "固"};
+        for (int i = 0; i < 4; ++i) {
+            const DrawnText t = drawn(QString::fromUtf8(texts[i]));
+            EXPECT_EQ(t.color, c.colours[i]) << texts[i];
+            EXPECT_EQ(t.bold, c.bold[i]) << texts[i];
+        }
+    }
+}
+
+}  // namespace

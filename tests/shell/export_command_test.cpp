@@ -1,0 +1,78 @@
+// "見積書テキスト出力(&E)..." of the estimate window: the totals check first,
+// then the export dialog over the window's estimate, grid and cover.
+#include "editor/editor_fixture.h"
+#include "editor/files/open_estimate.h"
+#include "exchange/estimate_export_dialog.h"
+#include "shell/exchange_wiring.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace nm {
+namespace {
+
+class ExportCommand : public test::EditorFixture {
+protected:
+    TFrmMis* openSample() {
+        const QString file = writeEstimate("sample.nm8", {{0, 1, "1001", "配管"}}, {},
+                                           {{"fZSyori", "1"}, {"fJyuKu", "1"}});
+        registerExchangeCommands();
+        return OpenMisFile(file, kOpenNormal);
+    }
+};
+
+TEST_F(ExportCommand, OpensTheDialogOverTheWindowsEstimate) {
+    TFrmMis* w = openSample();
+    ASSERT_TRUE(w);
+    const EstimateExportSource source = exportSourceOf(*w);
+    EXPECT_EQ(source.misNo, w->Name());
+    EXPECT_EQ(source.settingsPath, scratch.file("ini") + "/ExpMei50.dat");
+    EXPECT_EQ(source.shown.zSyori, w->findChild<QLineEdit*>("EditZei")->text().trimmed());
+    EXPECT_FALSE(source.shown.zSyori.isEmpty());
+    EXPECT_EQ(source.shown.jyuKu, w->findChild<QLineEdit*>("EditJMei")->text().trimmed());
+    QStringList gridFields, chosen;
+    for (const TColumn& c : w->DBGrd1->Columns())
+        if (c.FieldName != "fKouNo" && c.FieldName != "fMisNo") gridFields << c.FieldName;
+    for (const FieldRow& r : source.firstDetailChoice) chosen << r.field;
+    for (const QString& f : chosen) EXPECT_TRUE(gridFields.contains(f)) << f.toStdString();
+    EXPECT_TRUE(chosen.contains("fMei"));
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFrmExp*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), "見積書ﾃｷｽﾄ出力設定");
+        EXPECT_EQ(d->OwnerSW, 0);
+        d->reject();
+    });
+    w->runHandler("MnExpClick", "MnExp");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ExportCommand, StopsAtTheTotalsCheck) {
+    TFrmMis* w = openSample();
+    ASSERT_TRUE(w);
+    {
+        db::Table ken(dbm->DbIni, "M10KENMEI.DB");
+        ken.Open();
+        ASSERT_TRUE(ken.FindKey({w->Name()}));
+        ken.Edit();
+        ken.FieldByName("fKin").SetAsFloat(999);
+        ken.Post();
+    }
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a dialog was shown";
+            d->close();
+        }
+    });
+    w->runHandler("MnExpClick", "MnExp");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("総合計と明細の合計が違います。"));
+}
+
+}  // namespace
+}  // namespace nm
