@@ -16,7 +16,7 @@
 #include "app/exchange/detail_import.h"
 #include "app/exchange/export_catalogues.h"
 #include "app/exchange/text_lines.h"
-#include "editortools/recalc_choices.h"
+#include "editortools/recalc/recalc_choices.h"
 #include "estimate_fixture.h"
 #include "estimatefile/line_records.h"
 #include "platform/cp932.h"

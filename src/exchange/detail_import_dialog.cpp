@@ -4,8 +4,8 @@
 #include "app/exchange/code_page.h"
 #include "app/exchange/text_lines.h"
 #include "controls/sanumedit.h"
-#include "editortools/shown_errors.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/shown_errors.h"
+#include "editortools/common/wait_cursor.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 

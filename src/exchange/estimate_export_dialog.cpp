@@ -4,8 +4,8 @@
 #include "app/calc/item_tree.h"
 #include "app/exchange/export_catalogues.h"
 #include "app/exchange/export_file.h"
-#include "editortools/shown_errors.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/shown_errors.h"
+#include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
 
 #include <QAbstractItemView>

@@ -9,7 +9,7 @@
 #include "app/masters/bulk/row_clipboard.h"
 #include "app/masters/item_codes.h"
 #include "controls/control_errors.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/wait_cursor.h"
 #include "masters/bulk_change_dialogs.h"
 #include "masters/item_master_window.h"
 #include "masters/paste_dialog.h"

@@ -4,8 +4,8 @@
 #include "app/data_module.h"
 #include "app/masters/bulk/code_change.h"
 #include "app/masters/bulk/field_clearing.h"
-#include "editortools/dialog_parts.h"
-#include "editortools/wait_cursor.h"
+#include "editortools/common/dialog_parts.h"
+#include "editortools/common/wait_cursor.h"
 #include "masters/digit_edits.h"
 #include "platform/messages.h"
 

@@ -196,7 +196,7 @@ void TFrmMis::SetFukuGridTitle() {
     for (TColumn& c : columns) {
         for (const char* field : {"fMTan", "fMGen"}) {
             if (c.FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) != 0) continue;
-            const QString title = fieldLabel(c.FieldName) + (on ? s("（複合）") : QString());
+            const QString title = fieldLabel(c.FieldName) + (on ? u("（複合）") : QString());
             changed = changed || c.Title != title;
             c.Title = title;
         }

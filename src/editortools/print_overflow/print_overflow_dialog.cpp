@@ -3,7 +3,7 @@
 
 #include "app/data_module.h"
 #include "controls/nm_grid.h"
-#include "editortools/shown_errors.h"
+#include "editortools/common/shown_errors.h"
 #include "layoutobjects/device_geometry.h"
 #include "layoutobjects/layout_font.h"
 #include "layoutobjects/screen_units.h"
