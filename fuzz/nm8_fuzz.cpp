@@ -8,15 +8,9 @@
 //   as whatever the format's empty value reads as).
 #include "fuzz_support.h"
 
-#include "app/schema/work_tables.h"
-#include "estimatefile/nm8_reader.h"
-#include "estimatefile/nm8_writer.h"
-#include "platform/db/database.h"
-#include "platform/db/table.h"
-#include "platform/messages.h"
+#include "estimatefile/work_tables_fixture.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <map>
@@ -33,31 +27,7 @@ const QString kAgain = QStringLiteral("FrmMis_2");  // the same written and read
 
 using Rows = std::vector<QVariantList>;
 
-struct Work {
-    Work() : dir(QDir::tempPath() + "/nmfuzz-db-XXXXXX"), db(dir.path(), db::Durability::Scratch) {
-        schema::CreateData0(db);
-        for (db::Table* t : all()) t->Open();
-    }
-    std::vector<db::Table*> all() { return {&ken, &mei, &kbn, &grd, &mem, &rep, &mlog}; }
-    nm8::LoadTargets targets() { return {ken, mei, kbn, mlog, grd, mem, rep}; }
-
-    QTemporaryDir dir;
-    db::Database db;
-    db::Table ken{db, "M10KENMEI.DB"};
-    db::Table mei{db, "M9MEISAI.DB"};
-    db::Table kbn{db, "M10KBN.DB"};
-    db::Table grd{db, "M7Grid.DB"};
-    db::Table mem{db, "M9memo.db"};
-    db::Table rep{db, "M10RepName.DB"};
-    db::Table mlog{db, "M10MisLog.db"};
-};
-
-void add(db::Table& t, const QString& key, std::initializer_list<std::pair<const char*, QVariant>> columns) {
-    t.Append();
-    t.FieldByName("fMisNo").SetAsString(key);
-    for (const auto& [name, value] : columns) t.FieldByName(name).SetValue(value);
-    t.Post();
-}
+using test::WorkTables;
 
 // The rows of every table by estimate key, each table's in primary-key
 // order, without the key and the file name the header remembers; texts that
@@ -66,7 +36,7 @@ void add(db::Table& t, const QString& key, std::initializer_list<std::pair<const
 // per estimate.
 using Snapshot = std::map<QString, std::vector<Rows>>;
 
-Snapshot snapshot(Work& w) {
+Snapshot snapshot(WorkTables& w) {
     Snapshot all;
     const std::vector<db::Table*> tables = w.all();
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -89,7 +59,7 @@ Snapshot snapshot(Work& w) {
 }
 
 // Deletes every row but the open estimate's.
-void removeRead(Work& w) {
+void removeRead(WorkTables& w) {
     for (db::Table* t : w.all()) {
         db::Field& misNo = t->FieldByName("fMisNo");
         t->First();
@@ -124,19 +94,18 @@ QString describe(const std::vector<Rows>& a, const std::vector<Rows>& b) {
 
 struct State {
     State() {
-        setMessageService(&messages);
         // Another open estimate, whose rows no file may touch.
-        add(w.ken, kOpen, {{"fMisNo2", "open"}});
-        add(w.mei, kOpen, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "keep"}});
-        add(w.kbn, kOpen, {{"fKouNo", 0}});
-        add(w.grd, kOpen, {{"fPHyo", 1}, {"fNo", 1}, {"fFldName", "fMei"}});
-        add(w.mem, kOpen, {{"fPage", 0}, {"fMemo", "memo"}});
-        add(w.rep, kOpen, {{"fGyoNo", 1}, {"fName", "rep"}});
-        add(w.mlog, kOpen, {{"fSaveDate", QDateTime(QDate(2020, 1, 1), QTime(1, 1))}});
+        WorkTables::add(w.ken, kOpen, {{"fMisNo2", "open"}});
+        WorkTables::add(w.mei, kOpen, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "keep"}});
+        WorkTables::add(w.kbn, kOpen, {{"fKouNo", 0}});
+        WorkTables::add(w.grd, kOpen, {{"fPHyo", 1}, {"fNo", 1}, {"fFldName", "fMei"}});
+        WorkTables::add(w.mem, kOpen, {{"fPage", 0}, {"fMemo", "memo"}});
+        WorkTables::add(w.rep, kOpen, {{"fGyoNo", 1}, {"fName", "rep"}});
+        WorkTables::add(w.mlog, kOpen, {{"fSaveDate", QDateTime(QDate(2020, 1, 1), QTime(1, 1))}});
         open = snapshot(w);
     }
-    RecordingMessages messages;
-    Work w;
+    test::MessageRecorder messages;
+    WorkTables w;
     Snapshot open;  // the open estimate's rows alone
 };
 
@@ -144,7 +113,7 @@ struct State {
 bool load(State& s, const QString& file, const QString& key, nm8::WindowState* window) {
     s.w.ken.Locate("fMisNo", {kOpen});  // the open estimate's header is current
     try {
-        return nm8::LoadMisFile8(file, key, s.w.targets(), window) != nm8::kLoadNotNm8;
+        return nm8::LoadMisFile8(file, key, s.w.loadTargets(), window) != nm8::kLoadNotNm8;
     } catch (const Error& e) {
         // NM_FUZZ_VERBOSE=1 tells why an input was refused.
         if (qEnvironmentVariableIsSet("NM_FUZZ_VERBOSE")) qWarning("refused: %s", qUtf8Printable(e.message()));
@@ -152,15 +121,19 @@ bool load(State& s, const QString& file, const QString& key, nm8::WindowState* w
     }
 }
 
+// Made before the first input, so that no input's time includes it.
+State* state = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startApplication();
+    state = new State;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static State s;
+    State& s = *state;
     const QString file = fuzz::writeInput("in.nm8", data, size);
     nm8::WindowState window;
     const bool accepted = load(s, file, kRead, &window);
@@ -177,10 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Written again by our writer and read again: the same rows.
     fuzz::require(s.w.ken.Locate("fMisNo", {kRead}), "no header row");
-    nm8::SaveContext context{s.w.grd, s.w.mem, s.w.rep};
-    context.saveLog = &s.w.mlog;
+    nm8::SaveContext context = s.w.saveContext();
     context.window = window;
-    context.reportFolder = QString();
     const QString again = fuzz::scratchPath("again.nm8");
     try {
         nm8::SaveMisFile8(again, nm8::kModeWindow, s.w.ken, s.w.mei, s.w.kbn, context);

@@ -5,31 +5,16 @@
 // given as the argument.
 #include "fuzz_support.h"
 
-#include "app/schema/work_tables.h"
-#include "estimatefile/nm8_writer.h"
-#include "platform/db/database.h"
-#include "platform/db/table.h"
+#include "estimatefile/work_tables_fixture.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 using namespace nm;
 
-namespace {
-
-using Columns = std::initializer_list<std::pair<const char*, QVariant>>;
-
-void add(db::Table& t, const QString& key, Columns columns) {
-    t.Append();
-    t.FieldByName("fMisNo").SetAsString(key);
-    for (const auto& [name, value] : columns) t.FieldByName(name).SetValue(value);
-    t.Post();
-}
-
-}  // namespace
+using test::WorkTables;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -39,12 +24,9 @@ int main(int argc, char** argv) {
     fuzz::startApplication();
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    QTemporaryDir dir;
-    db::Database db(dir.path(), db::Durability::Scratch);
-    schema::CreateData0(db);
-    db::Table ken{db, "M10KENMEI.DB"}, mei{db, "M9MEISAI.DB"}, kbn{db, "M10KBN.DB"}, grd{db, "M7Grid.DB"},
-        mem{db, "M9memo.db"}, rep{db, "M10RepName.DB"}, mlog{db, "M10MisLog.db"};
-    for (db::Table* t : {&ken, &mei, &kbn, &grd, &mem, &rep, &mlog}) t->Open();
+    WorkTables w;
+    db::Table &ken = w.ken, &mei = w.mei, &kbn = w.kbn, &grd = w.grd, &mem = w.mem, &rep = w.rep, &mlog = w.mlog;
+    const auto add = &WorkTables::add;
 
     const QDateTime when(QDate(2024, 3, 1), QTime(9, 30, 15));
     const QString japanese = QString::fromUtf8("見積書ｱｲｳ工事");
@@ -84,9 +66,7 @@ int main(int argc, char** argv) {
             for (int n = 0; n < 3; ++n) add(mlog, key, {{"fSaveDate", when.addSecs(60 * n)}});
 
         ken.Locate("fMisNo", {key});
-        nm8::SaveContext context{grd, mem, rep};
-        context.saveLog = &mlog;
-        context.reportFolder = QString();
+        nm8::SaveContext context = w.saveContext();
         nm8::WindowState window;
         window.treeHidden = level % 2 == 1;
         window.detailPattern = static_cast<quint16>(level);
