@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   python3
   xvfb xdotool
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -48,13 +48,16 @@ std::optional<qint64> toDelphiCurrency(double amount) {
 
 bool isFiniteNumber(double value) { return std::isfinite(value); }
 
-QString formatGeneral(double value) {
+namespace {
+
+QString generalText(double value, int digits) {
     if (!isFiniteNumber(value) || value == 0.0) return QStringLiteral("0");
-    // A whole number of at most 15 digits: "%.15g" writes its digits as they
-    // are, and the integer conversion is many times faster.
-    if (std::abs(value) < 1e15 && value == std::trunc(value))
+    // A whole number of at most `digits` (and 15) digits: "%.<digits>g"
+    // writes its digits as they are, and the integer conversion is many
+    // times faster.
+    if (std::abs(value) < std::pow(10.0, std::min(digits, 15)) && value == std::trunc(value))
         return QString::number(static_cast<qint64>(value));
-    QString text = QString::number(value, 'g', 15);
+    QString text = QString::number(value, 'g', digits);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     if (e < 0) return text;
     // "1.5e-07" -> "1.5E-7", "1e+20" -> "1E20".
@@ -64,6 +67,18 @@ QString formatGeneral(double value) {
     if (exponent.startsWith(QLatin1Char('+')) || negative) exponent.remove(0, 1);
     while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0'))) exponent.remove(0, 1);
     return mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
+}
+
+}  // namespace
+
+QString formatGeneral(double value) { return generalText(value, 15); }
+
+std::optional<QString> formatGeneralWithin(double value, int width) {
+    for (int digits = 15; digits >= 1; --digits) {
+        QString text = generalText(value, digits);
+        if (text.size() <= width) return text;
+    }
+    return std::nullopt;
 }
 
 double numericTextValue(const QString& text) {

@@ -39,6 +39,11 @@ inline double finiteOrZero(double value) { return isFiniteNumber(value) ? value 
 // ("1.5", "100", "0", "1E20", "1E-5"), as the Windows program turns stored
 // doubles into the texts of its quantity and price columns.
 QString formatGeneral(double value);
+// The general format with as many significant digits (at most 15) as
+// `width` characters hold: 1.2345678901E-5 in 11 characters is
+// "1.234568E-5", never a text cut short. nullopt when not even one
+// significant digit fits.
+std::optional<QString> formatGeneralWithin(double value, int width);
 
 // The numeric value of a quantity, price or amount text: blanks around the
 // number are ignored, an empty or non-numeric text counts as 0.

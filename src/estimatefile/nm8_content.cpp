@@ -203,13 +203,18 @@ private:
         content_.grid[gridKind_].resize(static_cast<size_t>(gridNext_ - 1));
     }
 
+    // A piece of a page other than the window's two is passed over: no tab
+    // shows it and no save would keep it.
     void readMemo(const RecordBuffer& record) {
         const RecordValues v = decodeRecord(memoLayout(), record);
-        content_.memo[v[0].toInt()].append(v[1].toByteArray());
+        const int page = v[0].toInt();
+        if (page < 0 || page >= kMemoPages) return;
+        content_.memo[page].append(v[1].toByteArray());
     }
 
     // Lines "nnn" + name; a slot outside 1 to 10 and a name that would leave
-    // the layout folder are passed over.
+    // the layout folder are passed over. A slot without a name has no
+    // layout and gets no row, as the writer writes none for it.
     void readRepNames(const RecordBuffer& record) {
         static const int text = valueIndex(repNamesLayout(), kTextValue);
         const QString all = decodeRecord(repNamesLayout(), record)[static_cast<size_t>(text)].toString();
@@ -221,7 +226,8 @@ private:
             const QString name = line.mid(3);
             if (*slot < 1 || *slot > 10) continue;
             if (!name.isEmpty() && !isPlainLayoutName(name)) continue;
-            content_.repNames[*slot] = name;
+            if (name.isEmpty()) content_.repNames.erase(*slot);
+            else content_.repNames[*slot] = name;
         }
     }
 

@@ -43,7 +43,7 @@ struct Nm8Content {
     // The detail-grid column lists of the print kinds the file's records 5
     // touch: each such kind's list in M7Grid becomes exactly this one.
     std::map<int, std::vector<RecordValues>> grid;
-    // Memo pages: the pieces of a page joined byte for byte.
+    // Memo pages 0 and 1: the pieces of a page joined byte for byte.
     std::map<int, QByteArray> memo;
     // Report-layout names per print slot (1 to 10), later lines winning.
     std::map<int, QString> repNames;

@@ -37,6 +37,8 @@ inline constexpr int kGridColumnsPerRecord = 17;
 inline constexpr int kLongTextsPerRecord = 2;
 // Data bytes per piece.
 inline constexpr int kMemoPieceBytes = 800;
+// Memo pages 0 and 1, the estimate window's two memo tabs.
+inline constexpr int kMemoPages = 2;
 inline constexpr int kTaggedDataOffset = 10;
 inline constexpr int kTaggedDataBytes = 451;   // "jpg" and "rep" pieces
 inline constexpr int kRepNameTextBytes = 800;  // text a writer puts in one "ren"

@@ -144,7 +144,7 @@ void Nm8Writer::WriteGridColumns(int printKind, const std::vector<GridColumnStat
 
 void Nm8Writer::WriteMemoRec(db::Table& memo, const QString& key) {
     auto cursor = openEstimateCursor(memo, key, CursorOrder::PrimaryKey);
-    for (int page = 0; page <= 1; ++page) {
+    for (int page = 0; page < kMemoPages; ++page) {
         if (!cursor->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) continue;
         const QByteArray text = cp932::encode(cursor->FieldByName(QStringLiteral("fMemo")).AsString());
         for (qsizetype at = 0; at < text.size(); at += kMemoPieceBytes) {

@@ -124,13 +124,23 @@ QVariant decodeField(const SlotField& f, const RecordBuffer& r, int slot) {
     case SlotEncoding::F64: {
         const double d = finiteOrZero(r.f64(off));
         if (d == 0.0 && f.read == ReadRule::NonZero) return {};
-        if (f.form == ColumnForm::NumberOfText) return formatGeneral(d);
+        if (f.form == ColumnForm::NumberOfText) {
+            if (f.textLimit < 0) return formatGeneral(d);
+            // A number whose text cannot fit its column at all was never
+            // typed there.
+            const auto text = formatGeneralWithin(d, f.textLimit);
+            if (!text) throw RecordRangeError();
+            return *text;
+        }
         return d;
     }
     case SlotEncoding::DateTime: {
-        const double d = r.f64(off);
-        if (d == 0.0 && f.read == ReadRule::NonZero) return {};
-        const auto dt = fromDelphiDateTime(d);
+        const auto dt = fromDelphiDateTime(r.f64(off));
+        // A value that is the zero point to the millisecond (a stored 0, or
+        // a tiny fraction of a millisecond either side) is the empty date
+        // the writer stores as 0.
+        static const QDateTime zero = *fromDelphiDateTime(0.0);
+        if (f.read == ReadRule::NonZero && dt == zero) return {};
         return dt ? QVariant(*dt) : QVariant();
     }
     case SlotEncoding::Bool: return r.boolean(off);

@@ -62,7 +62,9 @@ struct SlotField {
     ReadRule read = ReadRule::Always;
     ValueSource source = ValueSource::Column;
     int stride = 0;         // distance between slots; 0 means the width
-    int textLimit = -1;     // text bytes held; -1: width - 1
+    // Text bytes held; -1: width - 1. For a number stored for a text column
+    // (NumberOfText), the column's width, which its text is made to fit.
+    int textLimit = -1;
     qint64 emptyValue = 0;  // stored when the column is null (or empty text)
     std::optional<qint64> zeroReadsAs;  // value read for a stored 0
     std::optional<qint64> fixedValue;   // always written, whatever the value

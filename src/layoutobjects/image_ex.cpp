@@ -1,6 +1,7 @@
 // The picture of a layout.
 #include "layoutobjects/image_ex.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace nm {
@@ -14,11 +15,28 @@ void TNMImageEx::SetPicture(const QImage& picture) {
     update();
 }
 
+namespace {
+
+// Pictures arrive with layouts from other offices: one whose pixels would
+// take more memory than this (a 4096 x 4096 picture) is refused before it
+// is decoded, whatever its header claims.
+constexpr qint64 kLargestPictureBytes = qint64(64) << 20;
+
+}  // namespace
+
 bool TNMImageEx::LoadPicture(const QByteArray& bytes) {
     QImage image;
-    const bool ok = !bytes.isEmpty() && image.loadFromData(bytes);
-    SetPicture(ok ? image : QImage());
-    return ok;
+    if (!bytes.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        const bool fits = !size.isValid() || qint64(size.width()) * size.height() * 4 <= kLargestPictureBytes;
+        if (fits) image = reader.read();
+    }
+    SetPicture(image);
+    return !image.isNull();
 }
 
 void TNMImageEx::PaintOn(DrawingDevice& device) {

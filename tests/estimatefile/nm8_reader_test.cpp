@@ -215,7 +215,34 @@ TEST_F(Nm8Read, ReportNameLines) {
     EXPECT_EQ(name(11), "none");
     EXPECT_EQ(name(5), "none");  // a name that leaves the layout folder
     EXPECT_EQ(name(6), "none");
-    EXPECT_EQ(name(7), "");
+    EXPECT_EQ(name(7), "none");  // a slot without a name has no row, as the writer writes none
+}
+
+// Values that a file written again could not give back are settled at the
+// read: pieces of memo pages other than the window's two are passed over,
+// and a line date that is the zero point to the millisecond is no date.
+TEST_F(Nm8Read, ReadsOnlyWhatTheWriterKeeps) {
+    const auto piece = [](int page, const char* text) { return rec(GoldenRecord(6).u8(1, page).raw(2, text)); };
+    EXPECT_EQ(load(header() + piece(0, "first") + piece(2, "third") + piece(255, "last") + piece(1, "second")), 801);
+    EXPECT_EQ(w.rows(w.mem, kKey), 2);
+    ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {kKey, 1}));
+    EXPECT_EQ(w.mem.FieldByName("fMemo").AsString(), "second");
+
+    struct Case { double stored; QVariant read; };
+    const Case cases[] = {
+        {1e-300, QVariant()},
+        {-1e-12, QVariant()},
+        {0.4 / 86400000.0, QVariant()},  // 0.4 ms
+        {0.6 / 86400000.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 1))},
+        {0.5, QDateTime(QDate(1899, 12, 30), QTime(12, 0))},
+        {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
+    };
+    for (const Case& c : cases) {
+        const QString key = kKey + "_" + QString::number(&c - cases);
+        EXPECT_EQ(load(header() + rec(line(1, 1).f64(429, c.stored)), key), 801) << c.stored;
+        EXPECT_EQ(w.mei.Locate("fMisNo", {key}) ? w.mei.FieldByName("fDate").Value() : "no line", c.read)
+            << c.stored;
+    }
 }
 
 // Files that cannot be an estimate: refused whole, nothing left behind.

@@ -67,6 +67,10 @@ TEST(Nm8RoundTrip, LayoutsNameOnlyColumnsOfTheWorkTables) {
             if (f->type == db::FieldType::Alpha && s.encoding == SlotEncoding::Text) {
                 EXPECT_LE(f->size, s.width - 1) << s.name;
             }
+            // A number stored for a text column is formatted to the column's width.
+            if (s.form == ColumnForm::NumberOfText) {
+                EXPECT_EQ(s.textLimit, f->size) << s.name;
+            }
         }
     }
 }

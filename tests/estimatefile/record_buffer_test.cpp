@@ -1,5 +1,6 @@
 // Binary primitives of estimate file records, including damaged input.
 #include "estimatefile/delphi_values.h"
+#include "estimatefile/nm8_layouts.h"
 #include "estimatefile/record_buffer.h"
 #include "estimatefile/record_layout.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace nm;
 
@@ -175,6 +177,41 @@ TEST(DelphiValues, GeneralFormatHasFifteenDigitsAndNoTrailingZeros) {
         {std::nan(""), "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatGeneral(c.value), QString(c.text)) << c.value;
+}
+
+// A number read for a text column is never cut: one whose general format is
+// longer than the column keeps its exponent and as many significant digits
+// as the column holds; one that cannot fit at all is damage.
+TEST(DelphiValues, NumberTextsFitTheirColumns) {
+    struct Case { double value; int width; std::optional<const char*> text; };
+    const Case cases[] = {
+        {1.2345678901E-5, 11, "1.234568E-5"},  // cut, it would read "1.234567890"
+        {-1.2345678901E-5, 11, "-1.23457E-5"},
+        {1.23456789012345E300, 11, "1.23457E300"},
+        {-1.23456789012345E300, 11, "-1.2346E300"},
+        {123456789012345.0, 11, "1.234568E14"},
+        {123456789012345.0, 15, "123456789012345"},
+        {-123456789012345.0, 15, "-1.23456789E14"},
+        {99999999999.5, 11, "1E11"},
+        {1e-300, 11, "1E-300"},
+        {1234.5, 6, "1234.5"},
+        {-1.5e-99, 6, "-2E-99"},
+        {-1.5e-300, 6, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto text = formatGeneralWithin(c.value, c.width);
+        ASSERT_EQ(text.has_value(), c.text.has_value()) << c.value;
+        if (text) EXPECT_EQ(*text, QString(*c.text)) << c.value;
+    }
+    // The quantity column of a line holds 11 characters.
+    RecordBuffer r(nm8::kRecordSize);
+    const SlotField& quantity = nm8::lineLayout().field(u"fMSu");
+    r.putF64(quantity.offset, 1.2345678901E-5);
+    EXPECT_EQ(decodeField(quantity, r), QVariant(QString("1.234568E-5")));
+    // A labour price holds 6.
+    const SlotField& labour = nm8::header1Layout().field(u"fRoumu1");
+    r.putF64(labour.offset, -1.5e-300);
+    EXPECT_THROW(decodeField(labour, r), Error);
 }
 
 TEST(DelphiValues, NumericAndIntegerTexts) {

@@ -11,6 +11,8 @@
 #include "layoutobjects/shape_ex.h"
 #include "support/scratch.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace nm;
@@ -303,4 +305,23 @@ TEST(LayoutReader, PictureTotalsAreBoundedByTheFile) {
     // The padded data still decodes as the bitmap it begins with, or stays empty.
     const QImage picture = l.form.Find<TNMImageEx>("IPr110")->Picture();
     EXPECT_TRUE(picture.isNull() || picture.size() == QSize(3, 3));
+}
+
+// Layouts that the fuzz target of this reader found faults with, kept as
+// they were found.
+TEST(LayoutReader, FilesFoundByFuzzing) {
+    // A picture whose bitmap header claims 6094855 x 5 pixels: the layout is
+    // read and its picture objects stay empty, without taking the memory.
+    QFile file(QStringLiteral(NM_TEST_DATA "/fuzz/rp8/huge_picture_header.rp8"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Loaded l(file.readAll());
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    int pictures = 0;
+    for (QWidget* child : l.form.findChildren<QWidget*>()) {
+        if (const auto* picture = dynamic_cast<TNMImageEx*>(child)) {
+            ++pictures;
+            EXPECT_TRUE(picture->Picture().isNull()) << picture->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(pictures, 0);
 }

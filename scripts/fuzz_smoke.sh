@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the file readers with clang (libFuzzer,
+# AddressSanitizer, UndefinedBehaviorSanitizer) into build-fuzz, only they
+# and the libraries they link, and runs each a short while on its corpus
+# (fuzz/corpus/<target>) and the files the fuzzers found faults with
+# (tests/data/fuzz/<target>). Exits non-zero on a crash, a failed check of
+# a target, a hang or a memory blow-up; the input is kept in
+# build-fuzz/artifacts. FUZZ_SECONDS sets the time per target (default 20).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+dir=build-fuzz
+seconds=${FUZZ_SECONDS:-20}
+targets=(nm8 rp8 nrp)
+
+cmake -S . -B "$dir" -G Ninja -DNM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$dir/artifacts"
+export TMPDIR=$work QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="nm.*=false"
+export ASAN_OPTIONS=quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan_suppressions.txt
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for t in "${targets[@]}"; do
+  mkdir -p "$work/corpus-$t"
+  corpora=("$work/corpus-$t" "fuzz/corpus/$t")
+  [ -d "tests/data/fuzz/$t" ] && corpora+=("tests/data/fuzz/$t")
+  echo "fuzzing $t for ${seconds}s"
+  # A slow shared machine may pass one second now and then; a real hang
+  # takes far longer than the three allowed here.
+  rc=0
+  "$dir/bin/${t}_fuzz" -timeout=3 -rss_limit_mb=512 -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$dir/artifacts/$t-" "${corpora[@]}" >"$work/$t.log" 2>&1 || rc=$?
+  grep -E '^(INFO: seed corpus|#[0-9]+ +DONE|stat::(number_of_executed_units|peak_rss_mb))' "$work/$t.log" || true
+  if [ "$rc" -ne 0 ]; then
+    tail -n 80 "$work/$t.log"
+    echo "fuzz target $t failed; its input is in $dir/artifacts"
+    exit 1
+  fi
+done
