@@ -170,9 +170,9 @@ int RunBatchChange(TFrmDbm& dbm, const BatchRounding& rounding, db::Table& heade
                 Fld(lines, "fGyoKu").SetAsInteger(kKindComposite);
                 Fld(lines, "fKake1").SetAsInteger(column);
                 if (column >= 1 && column <= 5) {
-                    const QByteArray n = QByteArray::number(column);
-                    Fld(lines, "fKaMei0").SetAsString(Fld(lines, ("fKaMei" + n).constData()).AsString());
-                    const double master = Num(lines, ("fMKake" + n).constData());
+                    const QString n = QString::number(column);
+                    Fld(lines, "fKaMei0").SetAsString(lines.FieldByName(QStringLiteral("fKaMei") + n).AsString());
+                    const double master = NumValue(lines.FieldByName(QStringLiteral("fMKake") + n));
                     if (o.compositeMode == 0 || (o.compositeMode == 1 && master != 0))
                         SetNum(lines, "fKake", master);
                 }
