@@ -131,8 +131,8 @@ int SortItemLines(db::Database& db, const QString& misNo, int kouNo, int first, 
         if (!l->deleted && inRange(*l)) moved.push_back(l);
     for (Line& l : lines)
         if (!l.deleted && l.gyoNo > last && merged > 0) moved.push_back(&l);
-    constexpr int kAside = 20000;
-    for (size_t i = 0; i < moved.size(); ++i) renumber(t, *moved[i], kAside + static_cast<int>(i));
+    // Negative numbers are free in any item, however long.
+    for (size_t i = 0; i < moved.size(); ++i) renumber(t, *moved[i], -1 - static_cast<int>(i));
     for (size_t i = 0; i < moved.size(); ++i) renumber(t, *moved[i], first + static_cast<int>(i));
     transaction.Commit();
     return merged;
