@@ -129,6 +129,30 @@ TEST_F(RangeCommands, BatchPriceChangeRecalculatesLinesSubtotalsAndTotals) {
     EXPECT_FALSE(CheckKoujiGoukei(*dbm, w->Name()));
 }
 
+TEST_F(RangeCommands, ABatchChangeThatFailsHalfwayChangesNothing) {
+    TFrmMis* w = openSorted();
+    ASSERT_TRUE(w);
+    // Line 5's new price no longer fits its column; lines 1-4 were changed
+    // before it.
+    db::Table t(dbm->DbIni, "M9MEISAI.DB");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({w->Name(), 0, 5}));
+    t.Edit();
+    t.FieldByName("fMTan").SetAsString("999999999999");
+    t.Post();
+    w->SetMeisai(0);
+    const std::string before = rowsOf(w->Name());
+    w->SaveFlg = false;
+    BatchOptions o;
+    o.percent = 99999;
+    EXPECT_THROW(BatchChangeInWindow(*w, 1, 6, o), Error);
+    EXPECT_TRUE(rowsOf(w->Name()) == before);
+    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_EQ(backups, 0);
+    EXPECT_EQ(w->TblMei.State(), db::DataSetState::Browse);
+    EXPECT_TRUE(w->TblMei.BeforePost);
+}
+
 TEST_F(RangeCommands, BatchDialogRefusesBadValuesAndKeepsItsOption) {
     TFrmMis* w = openSorted();
     ASSERT_TRUE(w);
