@@ -182,6 +182,8 @@ TEST_F(RangeCommands, BatchDialogRefusesBadValuesAndKeepsItsOption) {
     // the header's unit-price rate, fixed.
     whenShown<TFrmTan1>([&](TFrmTan1& d) {
         EXPECT_FALSE(d.CbOption1->isChecked());
+        d.CkAll->click();
+        EXPECT_EQ(d.Edit1->text() + "-" + d.Edit2->text(), "1-999");
         d.Combo1->setCurrentIndex(kSrcMaster);
         EXPECT_TRUE(d.Edit3->isReadOnly());
         EXPECT_TRUE(d.Edit4->isReadOnly());
