@@ -1,6 +1,7 @@
 // Delphi value encodings and the number texts of estimate files.
 #include "estimatefile/delphi_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

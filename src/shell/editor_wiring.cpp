@@ -13,6 +13,7 @@
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
 #include "editor/tools/price_commands.h"
+#include "editor/tools/range_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
@@ -164,6 +165,7 @@ void addEditorServices(MainWindowServices& services) {
     registerToolCommands();
     registerSummaryPrintCommand();
     registerExchangeCommands();
+    registerRangeCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

@@ -14,7 +14,8 @@ namespace {
 
 class NumberKeys : public QObject {
 public:
-    NumberKeys(QLineEdit* edit, bool singlePoint) : QObject(edit), edit_(edit), singlePoint_(singlePoint) {}
+    NumberKeys(QLineEdit* edit, bool singlePoint, bool minus, bool point)
+        : QObject(edit), edit_(edit), singlePoint_(singlePoint), minus_(minus), point_(point) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -22,8 +23,8 @@ protected:
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (text.isEmpty()) return false;  // cursor and function keys
         const QChar c = text.at(0);
-        const bool point = c == QLatin1Char('.') && !(singlePoint_ && edit_->text().contains(QLatin1Char('.')));
-        const bool allowed = c == QChar(8) || c == QChar(13) || c == QChar(27) || c == QLatin1Char('-') ||
+        const bool point = point_ && c == QLatin1Char('.') && !(singlePoint_ && edit_->text().contains(QLatin1Char('.')));
+        const bool allowed = c == QChar(8) || c == QChar(13) || c == QChar(27) || (minus_ && c == QLatin1Char('-')) ||
                              (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || point;
         if (allowed) return false;
         messages().beep();
@@ -33,11 +34,15 @@ protected:
 private:
     QLineEdit* edit_;
     bool singlePoint_;
+    bool minus_;
+    bool point_;
 };
 
 }  // namespace
 
-void FilterNumberKeys(QLineEdit* edit, bool singlePoint) { edit->installEventFilter(new NumberKeys(edit, singlePoint)); }
+void FilterNumberKeys(QLineEdit* edit, bool singlePoint, bool minus, bool point) {
+    edit->installEventFilter(new NumberKeys(edit, singlePoint, minus, point));
+}
 
 BoxNumber ReadBox(const QLineEdit* edit) {
     QString text = edit->text().trimmed();

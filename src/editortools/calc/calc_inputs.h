@@ -10,8 +10,9 @@ namespace nm {
 
 // Lets backspace, Enter, Escape, "-", "." and the digits reach the box and
 // refuses every other typed character with a beep; with singlePoint a
-// second "." is refused too.
-void FilterNumberKeys(QLineEdit* edit, bool singlePoint = false);
+// second "." is refused too; without minus or point those keys are refused
+// as well (digits = FilterNumberKeys(edit, false, false, false)).
+void FilterNumberKeys(QLineEdit* edit, bool singlePoint = false, bool minus = true, bool point = true);
 
 // A box read as a number.
 struct BoxNumber {

@@ -6,6 +6,7 @@
 #include "editor/files/column_patterns.h"
 #include "editor/tools/line_write_back.h"
 #include "editor/tools/price_commands.h"
+#include "editor/tools/range_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "editor/tools/window_bulk_edit.h"
 #include "editor/line_window_fixture.h"
@@ -27,7 +28,8 @@ namespace {
 const char* const kRegistered[] = {"MnZai1Click", "MnRoumClick", "MnKeiClick",  "MnHaniPClick", "MnSelFukuClick",
                                    "MnKinPClick", "MnTMojiClick", "MnTanClick", "MnHani2Click", "MnSuSumClick",
                                    "MnFukClick",  "MnKakeClick", "MnPat0Click", "MnMeiPatIniClick",
-                                   "MnFuEditClick"};
+                                   "MnFuEditClick", "SMnSort1Click", "MnTanHenClick", "MnSuHenClick",
+                                   "MnMSuHenClick", "MnKakeHenClick"};
 
 class PriceCommands : public test::LineWindowFixture {
 protected:
@@ -35,6 +37,7 @@ protected:
         LineWindowFixture::SetUp();
         registerPriceCommands();
         registerToolCommands();
+        registerRangeCommands();
         registerColumnPatternCommands();
     }
     void TearDown() override {
@@ -277,10 +280,11 @@ TEST_F(PriceCommands, ToolCommandsAreEnabledByTheirRules) {
         {"MnKakeP", "fMGen", true},    {"MnTMoji", "fMTan", true},   {"MnTMoji", "fMGen", false},
         {"MnSuSum", "fMSu", true},     {"MnSuSum", "fMTan", false},  {"MnFuk", "fMTan", true},
         {"MnFuEdit", "fMTan", true},   {"MnKake", "fMTan", false},
+        {"SMnSort1", "fMTan", true},   {"MnTanHen", "fMTan", true},  {"MnGenHen", "fMTan", true},
+        {"MnSuHen", "fMTan", true},    {"MnMSuHen", "fMTan", true},  {"MnGSuHen", "fMTan", true},
+        {"MnKakeHen", "fMTan", true},
         // Tools that are not there yet stay disabled.
-        {"SMnSort1", "fMTan", false},  {"MnTanHen", "fMTan", false}, {"MnGenHen", "fMTan", false},
-        {"MnSuHen", "fMTan", false},   {"MnMSuHen", "fMTan", false}, {"MnGSuHen", "fMTan", false},
-        {"MnKakeHen", "fMTan", false}, {"MnEdHat", "fMTan", false},  {"MnHinHen", "fMTan", false},
+        {"MnEdHat", "fMTan", false},  {"MnHinHen", "fMTan", false},
         {"MnEdTanStr", "fMTan", false}, {"MnKin", "fMTan", false},
     };
     for (const Case& c : cases) {
