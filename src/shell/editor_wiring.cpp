@@ -13,6 +13,7 @@
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
 #include "editor/tools/price_commands.h"
+#include "editor/tools/range_fill_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
@@ -160,6 +161,7 @@ void addEditorServices(MainWindowServices& services) {
     registerColumnPatternCommands();
     registerPriceCommands();
     registerToolCommands();
+    registerRangeFillCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

@@ -144,6 +144,11 @@ TEST_F(LineFillsTest, ANameThatGrowsPastItsFieldIsCutWithoutSplittingACharacter)
     // 80 bytes: "瓦" (2 bytes) becomes 41 double-byte characters (82 bytes)
     // and is cut to 40 of them; "ｱｲｳ" stays within the width.
     const QString long41 = QString(41, QChar(0x74E6));
+    // The preview tells the same and writes nothing.
+    const NameReplacement preview = PreviewNameReplacement(range(5, 1, 1), "瓦", long41, true);
+    EXPECT_EQ(preview.changed, 1);
+    EXPECT_EQ(preview.cut, 1);
+    EXPECT_EQ(field(5, 1, "fMei").toString(), "瓦");
     const NameReplacement r = ReplaceNames(range(5, 1, 1), "瓦", long41, true);
     EXPECT_EQ(r.changed, 1);
     EXPECT_EQ(r.cut, 1);

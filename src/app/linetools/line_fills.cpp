@@ -98,26 +98,42 @@ QString ReplacedName(const QString& name, const QString& oldText, const QString&
     return s.replace(oldText, newText, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
-NameReplacement ReplaceNames(const LineRange& range, const QString& oldText, const QString& newText,
-                             bool matchCase) {
+namespace {
+
+NameReplacement replaceNames(const LineRange& range, const QString& oldText, const QString& newText, bool matchCase,
+                             bool write) {
     NameReplacement result;
     if (oldText.isEmpty()) return result;
     db::Database::Transaction transaction(range.db);
     db::Table t(range.db, kLineFile);
     t.Open();
-    result.changed = walkRange(t, range.misNo, range.kouNo, range.first, range.last, [&](db::Table& line) {
+    walkRange(t, range.misNo, range.kouNo, range.first, range.last, [&](db::Table& line) {
         db::Field& mei = Fld(line, "fMei");
         const QString old = mei.AsString();
         const QString replaced = ReplacedName(old, oldText, newText, matchCase);
         const QString kept = cp932::cutText(replaced, mei.Size());
         if (kept == old) return false;
+        ++result.changed;
         if (kept != replaced) ++result.cut;
+        if (!write) return false;
         line.Edit();
         mei.SetAsString(kept);
         return true;
     });
-    transaction.Commit();
+    if (write) transaction.Commit();
     return result;
+}
+
+}  // namespace
+
+NameReplacement ReplaceNames(const LineRange& range, const QString& oldText, const QString& newText,
+                             bool matchCase) {
+    return replaceNames(range, oldText, newText, matchCase, true);
+}
+
+NameReplacement PreviewNameReplacement(const LineRange& range, const QString& oldText, const QString& newText,
+                                       bool matchCase) {
+    return replaceNames(range, oldText, newText, matchCase, false);
 }
 
 }  // namespace nm

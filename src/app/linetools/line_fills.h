@@ -50,6 +50,10 @@ struct NameReplacement {
 NameReplacement ReplaceNames(const LineRange& range, const QString& oldText, const QString& newText,
                              bool matchCase);
 
+// What ReplaceNames would do, without writing anything.
+NameReplacement PreviewNameReplacement(const LineRange& range, const QString& oldText, const QString& newText,
+                                       bool matchCase);
+
 // The name with every occurrence of oldText replaced (see ReplaceNames).
 QString ReplacedName(const QString& name, const QString& oldText, const QString& newText, bool matchCase);
 

@@ -70,16 +70,15 @@ void rebuildTree(TFrmMis& w) {
     w.buildTree(rootText);
 }
 
-// The node of item kouNo (the root node for 0).
-QTreeWidgetItem* nodeOf(TFrmMis& w, int kouNo) {
+}  // namespace
+
+QTreeWidgetItem* ItemNodeOf(TFrmMis& w, int kouNo) {
     QTreeWidgetItem* root = w.Tree1->topLevelItem(0);
     if (kouNo == 0) return root;
     for (QTreeWidgetItemIterator it(w.Tree1); *it; ++it)
         if (*it != root && itemNumberOfNodeText((*it)->text(0)) == kouNo) return *it;
     return root;
 }
-
-}  // namespace
 
 void TakeUndoSnapshot(TFrmMis& w) {
     postPending(w);
@@ -111,7 +110,7 @@ void Undo1Click(TFrmMis& w, const QString& sender) {
     rebuildTree(w);
     if (detail) {
         const int kouNo = w.LKouNo->text().toInt();
-        w.Tree1->setCurrentItem(nodeOf(w, kouNo));
+        w.Tree1->setCurrentItem(ItemNodeOf(w, kouNo));
         w.SetMeisai(kouNo);
         if (w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), kouNo, gyoNo})) w.DsrMei.Resync();
     }

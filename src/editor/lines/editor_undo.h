@@ -11,9 +11,15 @@
 
 #include <QString>
 
+class QTreeWidgetItem;
+
 namespace nm {
 
 class TFrmMis;
+
+// The tree node of item kouNo: the root node for 0 (and for an item the
+// tree does not show), else the first node whose number is kouNo.
+QTreeWidgetItem* ItemNodeOf(TFrmMis& w, int kouNo);
 
 // The snapshot step of the window's own commands: posts a line or header
 // being edited, writes "temp001.dat", copies it over "temp002.dat" and sets

@@ -108,11 +108,14 @@ void TFrHinHen1::Button1Click() {
     {
         WaitCursor wait;
         done = runShowingErrors([&] {
+            const LineRange range{target_.db, target_.misNo, target_.kouNo, strGyo, endGyo};
+            // A replacement that changes no name takes no undo snapshot and
+            // leaves the estimate unchanged; an earlier snapshot stays.
+            result = PreviewNameReplacement(range, EdOldMei->text(), EdNewMei->text(), Cb1->isChecked());
+            if (result.changed == 0) return;
             BulkEdit edit(target_.window);
-            result = ReplaceNames(LineRange{target_.db, target_.misNo, target_.kouNo, strGyo, endGyo},
-                                  EdOldMei->text(), EdNewMei->text(), Cb1->isChecked());
-            // Only a change that changed something may be undone and saved.
-            if (result.changed > 0) edit.commit();
+            result = ReplaceNames(range, EdOldMei->text(), EdNewMei->text(), Cb1->isChecked());
+            edit.commit();
         });
         target_.refresh();
     }
