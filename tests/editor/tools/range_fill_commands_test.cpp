@@ -8,11 +8,13 @@
 #include "editortools/lines/name_search_dialog.h"
 #include "editortools/lines/range_fill_dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 namespace nm {
@@ -78,6 +80,18 @@ protected:
         return value("M9MEISAI.DB", {key, kouNo, gyoNo}, "fMei").toString();
     }
 };
+
+TEST_F(RangeFillCommands, TheirMenuItemsAreEnabledOnTheDetailPage) {
+    TFrmMis* w = openClean();
+    ASSERT_TRUE(w);
+    w->K1Click();
+    for (const char* item : {"MnEdHat", "MnEdTanStr", "MnHinHen", "MnHinFnd"}) {
+        SCOPED_TRACE(item);
+        QAction* a = w->menuItem(item);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->isEnabled());
+    }
+}
 
 TEST_F(RangeFillCommands, OrderDestinationGoesIntoTheRangeAndWithTheOptionIntoCalledItems) {
     struct Case {
@@ -207,6 +221,28 @@ TEST_F(RangeFillCommands, ReplacementRefusesABadRangeAndAnEmptyText) {
     EXPECT_EQ(boxes.texts(), (QStringList{"\r\n行範囲指定の誤り", "\r\n置換する文字を入力してください"}));
     EXPECT_EQ(name(w->Name(), 0, 5), "e");
     EXPECT_FALSE(main.undo);
+}
+
+TEST_F(RangeFillCommands, LineNumberBoxesTakeOnlyDigitsAndFillThemselvesWhenLeftEmpty) {
+    TFrmMis* w = openClean();
+    ASSERT_TRUE(w);
+    QString typed, first, last;
+    whenShown<TFrHinHen1>([&](TFrHinHen1& d) {
+        QTest::keyClicks(d.Edit1, "a1-.2");
+        typed = d.Edit1->text();
+        d.Edit1->clear();
+        for (QLineEdit* box : {d.Edit1, d.Edit2}) {
+            QFocusEvent out(QEvent::FocusOut);
+            QCoreApplication::sendEvent(box, &out);
+        }
+        first = d.Edit1->text();
+        last = d.Edit2->text();
+    });
+    w->clickMenuItem("MnHinHen");
+    EXPECT_EQ(typed, "12");
+    EXPECT_EQ(boxes.beeps, 3);
+    EXPECT_EQ(first, "1");
+    EXPECT_EQ(last, "6");  // the lines of the root item
 }
 
 TEST_F(RangeFillCommands, SearchMovesTheWindowThroughItsItemsAndStopsAtTheEnd) {
