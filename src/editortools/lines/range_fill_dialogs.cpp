@@ -123,6 +123,7 @@ TFrEdHat::TFrEdHat(QWidget* owner, RangeToolTarget target, TFrmDbm& dbm)
     connect(DbHat5, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         EdHatCD->setText(QString::number(item->data(Qt::UserRole).toInt()));
     });
+    connect(EdHatCD, &QLineEdit::textChanged, this, [this] { refused_ = false; });
     connect(EdHatCD, &QLineEdit::editingFinished, this, [this] { EdHatCDExit(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
@@ -141,6 +142,7 @@ bool TFrEdHat::EdHatCDExit() {
     for (int i = 0; ok && i < DbHat5->count(); ++i)
         if (DbHat5->item(i)->data(Qt::UserRole).toInt() == code) row = i;
     if (row < 0) {
+        refused_ = true;
         showError(s("\r\n発注先ﾏｽﾀが見つかりません"));
         EdHatCD->setFocus();
         return false;
@@ -152,7 +154,7 @@ bool TFrEdHat::EdHatCDExit() {
 void TFrEdHat::Button2Click() {
     // A code the table lacks is refused here too, so that it never reaches
     // the lines.
-    if (!EdHatCDExit()) return;
+    if (refused_ || !EdHatCDExit()) return;
     const auto range = rangeOf(Edit1, Edit2, target_.lineCount);
     if (!range) return;
     const QString text = EdHatCD->text().trimmed();

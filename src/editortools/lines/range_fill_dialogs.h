@@ -42,6 +42,9 @@ private:
     RangeToolTarget target_;
     TFrmDbm& dbm_;
     bool ActiveHat = false;
+    // The code in the box was refused when the box was left: the OK click
+    // that left it does nothing more (the refusal is told once).
+    bool refused_ = false;
 };
 
 class TFrEdTanStr : public QDialog {

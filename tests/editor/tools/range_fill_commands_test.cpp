@@ -128,6 +128,8 @@ TEST_F(RangeFillCommands, AnUnknownDestinationIsRefusedAndChangesNothing) {
     ASSERT_TRUE(w);
     whenShown<TFrEdHat>([&](TFrEdHat& d) {
         d.EdHatCD->setText("77");
+        // Leaving the box for OK: refused once, and OK does nothing.
+        emit d.EdHatCD->editingFinished();
         d.Button2Click();
         EXPECT_TRUE(d.isVisible());
     });
