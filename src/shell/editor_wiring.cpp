@@ -14,6 +14,7 @@
 #include "editor/files/save_commands.h"
 #include "editor/tools/price_commands.h"
 #include "editor/tools/range_commands.h"
+#include "editor/tools/range_fill_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
@@ -166,6 +167,7 @@ void addEditorServices(MainWindowServices& services) {
     registerSummaryPrintCommand();
     registerExchangeCommands();
     registerRangeCommands();
+    registerRangeFillCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class QTreeWidgetItem;
+
 namespace nm {
 
 class TFrmMis;
