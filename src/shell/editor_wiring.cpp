@@ -12,6 +12,7 @@
 #include "editor/files/open_estimate.h"
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
+#include "editor/tools/estimate_info_commands.h"
 #include "editor/tools/price_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "shell/guides/guide_windows.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
@@ -66,6 +68,9 @@ public:
     void setMenuChecked(const QString& item, bool checked) override { setButtonDown(item, checked); }
     bool menuChecked(const QString& item) const override { return buttonDown(item); }
     void SetStatusMsg(int hint) override { main_.SetStatusMsg(hint); }
+    void setStatusHint(const QString& text) override {
+        if (QLabel* panel = main_.statusPanel(0)) panel->setText(text);
+    }
     void clearStatusPanels() override { main_.clearStatusMsg(); }
     void ensureGuides() override { guideWindowsOf(main_).ensureGuides(); }
     void hideCodeGuide() override { guideWindowsOf(main_).hideCodeGuide(); }
@@ -160,6 +165,7 @@ void addEditorServices(MainWindowServices& services) {
     registerColumnPatternCommands();
     registerPriceCommands();
     registerToolCommands();
+    registerEstimateInfoCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

@@ -11,6 +11,7 @@
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/header/info_dialogs.h"
+#include "editortools/header/save_history_dialog.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
@@ -213,10 +214,11 @@ void CoverSheet::installButtons() {
         connect(b, &QPushButton::clicked, this, [this] { RunReported([this] { BtMisDrvClick(); }); });
     if (QPushButton* b = button(QStringLiteral("BtSei")))
         connect(b, &QPushButton::clicked, this, [this] { RunReported([this] { BtSeiClick(); }); });
-    // The condition-name picker and the save history are dialogs of their
-    // own that this window does not offer yet.
-    for (const char* name : {"BtJyo", "BtMLog"})
-        if (QPushButton* b = button(QLatin1String(name))) b->setEnabled(false);
+    if (QPushButton* b = button(QStringLiteral("BtMLog")))
+        connect(b, &QPushButton::clicked, this, [this] { RunReported([this] { BtMLogClick(); }); });
+    // The condition-name picker is a dialog of its own that this window does
+    // not offer yet.
+    if (QPushButton* b = button(QStringLiteral("BtJyo"))) b->setEnabled(false);
 }
 
 void CoverSheet::removeHandlers() {
@@ -492,6 +494,8 @@ void CoverSheet::BtTisClick() {
     dialog.LbMei1->setText(header("fTei1").AsString());
     dialog.LbMei2->setText(header("fTei2").AsString());
     dialog.BindHeader(&w_.DsrKen);
+    dialog.ShowHint = [](const QString& text) { mainWindowPort().setStatusHint(text); };
+    if (w_.Tbs1) dialog.TakeFont(w_.Tbs1->font());
     dialog.exec();
     mainWindowPort().SetStatusMsg(49);
 }
@@ -500,8 +504,16 @@ void CoverSheet::BtTntClick() {
     TFrTntInfo dialog(&w_);
     dialog.LbMei1->setText(header("fTMei").AsString());
     dialog.BindHeader(&w_.DsrKen);
+    dialog.ShowHint = [](const QString& text) { mainWindowPort().setStatusHint(text); };
+    if (w_.Tbs1) dialog.TakeFont(w_.Tbs1->font());
     dialog.exec();
     mainWindowPort().SetStatusMsg(66);
+}
+
+void CoverSheet::BtMLogClick() {
+    TFrMisLog dialog(&w_);
+    dialog.ShowHistory(w_.TblMLog, w_.Name());
+    dialog.exec();
 }
 
 }  // namespace nm
