@@ -103,7 +103,10 @@ std::vector<SummaryRow> AmountSummaryRows(const EstimateAmounts& a, const std::a
     const std::optional<double> tax = taxOf(a);
     const std::optional<double> withTax = taxInclusive(a, tax);
     // The rate needs an amount to divide by; without one the row stays empty.
-    const QString rate = a.kin == 0 || e == 0 ? QString() : FormatFloat(QStringLiteral("0.###%"), (e - a.genka) / e * 100.0);
+    // The value is already in per cent: the sign is a literal suffix.
+    const QString rate = a.kin == 0 || e == 0
+                             ? QString()
+                             : FormatFloat(QStringLiteral("0.###"), (e - a.genka) / e * 100.0) + QLatin1Char('%');
     auto opt = [](std::optional<double> v) { return v ? money(*v) : QString(); };
 
     std::vector<SummaryRow> rows = {
