@@ -93,15 +93,16 @@ TFrSeikyu::~TFrSeikyu() { setDisplayFormats(false); }
 
 void TFrSeikyu::InitMod(TDataSource& header) {
     header_ = &header;
+    db::Table* ken = header.DataSet();
+    const bool hasRow = ken && ken->Active() && !ken->IsEmpty();
+    if (hasRow) setDisplayFormats(true);  // before binding, so the boxes show the formatted amounts
     DbZenSei->SetDataSource(&header);
     DbNyukin->SetDataSource(&header);
-    db::Table* ken = header.DataSet();
-    if (!ken || !ken->Active() || ken->IsEmpty()) return;
+    if (!hasRow) return;
     zenSei_ = ken->FieldByName("fZenSei").Value();
     nyukin_ = ken->FieldByName("fNyukin").Value();
     const int mode = ken->FieldByName("fNyuKu").AsInteger() == kModeTyped ? kModeTyped : kModeLines;
     if (QAbstractButton* b = RbKubun->button(mode)) b->setChecked(true);  // no click handling
-    setDisplayFormats(true);
     salesTax_ = InvoiceSalesAndTax(ReadEstimateAmounts(*ken));
     EdKin->setText(money(salesTax_.sales));
     EdZei->setText(money(salesTax_.tax));
