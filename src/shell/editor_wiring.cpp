@@ -12,6 +12,7 @@
 #include "editor/files/open_estimate.h"
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
+#include "editor/tools/estimate_info_commands.h"
 #include "editor/tools/price_commands.h"
 #include "editor/tools/range_commands.h"
 #include "editor/tools/range_fill_commands.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
@@ -70,6 +72,9 @@ public:
     void setMenuChecked(const QString& item, bool checked) override { setButtonDown(item, checked); }
     bool menuChecked(const QString& item) const override { return buttonDown(item); }
     void SetStatusMsg(int hint) override { main_.SetStatusMsg(hint); }
+    void setStatusHint(const QString& text) override {
+        if (QLabel* panel = main_.statusPanel(0)) panel->setText(text);
+    }
     void clearStatusPanels() override { main_.clearStatusMsg(); }
     void ensureGuides() override { guideWindowsOf(main_).ensureGuides(); }
     void hideCodeGuide() override { guideWindowsOf(main_).hideCodeGuide(); }
@@ -168,6 +173,7 @@ void addEditorServices(MainWindowServices& services) {
     registerExchangeCommands();
     registerRangeCommands();
     registerRangeFillCommands();
+    registerEstimateInfoCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

@@ -65,6 +65,7 @@ public:
     void setMenuChecked(const QString& item, bool on) override { down[item] = on; }
     bool menuChecked(const QString& item) const override { return buttonDown(item); }
     void SetStatusMsg(int hint) override { hints << hint; }
+    void setStatusHint(const QString& text) override { hintTexts << text; }
     void clearStatusPanels() override {}
     void ensureGuides() override {}
     void hideCodeGuide() override {}
@@ -81,6 +82,7 @@ public:
     QStringList commands;
     std::map<QString, bool> enabled, down;
     QList<int> hints;
+    QStringList hintTexts;
     QString memo[2];
     ProgramSettings programSettings;
     bool undo = false;

@@ -12,6 +12,7 @@
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/header/info_dialogs.h"
+#include "editortools/header/save_history_dialog.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/utf8_text.h"
@@ -215,14 +216,14 @@ void CoverSheet::installButtons() {
     if (QPushButton* b = button(QStringLiteral("BtSei")))
         connect(b, &QPushButton::clicked, this, [this] { RunReported([this] { BtSeiClick(); }); });
     // The condition-name picker is the menu's "条件名変更(&J)..." where the
-    // program registered it; the save history is a dialog of its own that
-    // this window does not offer yet.
+    // program registered it.
     if (QPushButton* b = button(QStringLiteral("BtJyo"))) {
         const EstimateHandler pick = estimateCommands().find(QStringLiteral("MnJyoClick"));
         b->setEnabled(bool(pick));
         if (pick) connect(b, &QPushButton::clicked, this, [this, pick] { pick(w_, QStringLiteral("BtJyo")); });
     }
-    if (QPushButton* b = button(QStringLiteral("BtMLog"))) b->setEnabled(false);
+    if (QPushButton* b = button(QStringLiteral("BtMLog")))
+        connect(b, &QPushButton::clicked, this, [this] { RunReported([this] { BtMLogClick(); }); });
 }
 
 void CoverSheet::removeHandlers() {
@@ -497,6 +498,8 @@ void CoverSheet::BtTisClick() {
     dialog.LbMei1->setText(header("fTei1").AsString());
     dialog.LbMei2->setText(header("fTei2").AsString());
     dialog.BindHeader(&w_.DsrKen);
+    dialog.ShowHint = [](const QString& text) { mainWindowPort().setStatusHint(text); };
+    if (w_.Tbs1) dialog.TakeFont(w_.Tbs1->font());
     dialog.exec();
     mainWindowPort().SetStatusMsg(49);
 }
@@ -505,8 +508,16 @@ void CoverSheet::BtTntClick() {
     TFrTntInfo dialog(&w_);
     dialog.LbMei1->setText(header("fTMei").AsString());
     dialog.BindHeader(&w_.DsrKen);
+    dialog.ShowHint = [](const QString& text) { mainWindowPort().setStatusHint(text); };
+    if (w_.Tbs1) dialog.TakeFont(w_.Tbs1->font());
     dialog.exec();
     mainWindowPort().SetStatusMsg(66);
+}
+
+void CoverSheet::BtMLogClick() {
+    TFrMisLog dialog(&w_);
+    dialog.ShowHistory(w_.TblMLog, w_.Name());
+    dialog.exec();
 }
 
 }  // namespace nm

@@ -54,6 +54,7 @@ public:
     // ---- Detail dialogs.
     void BtTisClick();
     void BtTntClick();
+    void BtMLogClick();
 
     // ---- Tax and rounding settings (tax_settings.cpp).
     void TblKenfTanKuSetText(db::Field& field, const QString& text);

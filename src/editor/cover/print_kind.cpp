@@ -2,6 +2,7 @@
 // grid pattern, the order status check, the condition names taken from the
 // condition-name master, and the invoice details button. See cover_sheet.h.
 #include "app/cover/cover_masters.h"
+#include "app/amounts/amount_summary.h"
 #include "app/cover/cover_rules.h"
 #include "app/data_module.h"
 #include "editor/cover/cover_sheet.h"
@@ -108,6 +109,7 @@ bool CoverSheet::EditJyuKuExit() {
 
 void CoverSheet::BtSeiClick() {
     TFrSeikyu dialog(&w_);
+    dialog.PaymentLinesExist = [this] { return FrmDbm && HasPaymentLine(FrmDbm->DbIni, w_.Name()); };
     dialog.InitMod(w_.DsrKen);
     dialog.exec();
 }

@@ -52,6 +52,8 @@ public:
     // panels 0 and 1 cleared.
     virtual void SetStatusMsg(int hint) = 0;
     virtual void clearStatusPanels() = 0;
+    // A hint text of a dialog of its own written into panel 0.
+    virtual void setStatusHint(const QString& text) { (void)text; }
 
     // Guide windows: made sure to exist before an estimate is opened or
     // created; hidden.

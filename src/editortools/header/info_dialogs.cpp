@@ -3,6 +3,7 @@
 
 #include "controls/db_edit.h"
 
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,13 +14,29 @@ namespace nm {
 
 namespace {
 
-TDBEdit* boundEdit(QWidget* parent, const char* name, const char* field, QFormLayout* form,
-                   const QString& caption) {
+// How a box takes its text: Japanese through the input method, or
+// half-width letters and digits with the input method off.
+enum class Input { Japanese, HalfWidth };
+
+struct BoxSpec {
+    const char* name;
+    const char* field;
+    const char* caption;
+    const char* hint;
+    Input input;
+};
+
+// Makes the bound edit; entering it shows its hint through `hint`.
+TDBEdit* boundEdit(QWidget* parent, const BoxSpec& spec, QFormLayout* form,
+                   const std::function<void(const QString&)>& hint) {
     auto* e = new TDBEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDataField(QLatin1String(field));
+    e->setObjectName(QLatin1String(spec.name));
+    e->SetDataField(QLatin1String(spec.field));
     e->setMinimumWidth(260);
-    form->addRow(caption, e);
+    e->setInputMethodHints(spec.input == Input::Japanese ? Qt::ImhNone : Qt::ImhPreferLatin | Qt::ImhLatinOnly);
+    const QString text = QString::fromUtf8(spec.hint);
+    e->OnEnter = [hint, text] { hint(text); };
+    form->addRow(QString::fromUtf8(spec.caption), e);
     return e;
 }
 
@@ -32,7 +49,7 @@ QLabel* nameLabel(QWidget* parent, const char* name, QVBoxLayout* into) {
 
 // "OK" takes the focus first, so that the edit being typed in writes its
 // text into the header before the dialog closes.
-QPushButton* okButton(QDialog* dialog) {
+QPushButton* okRow(QDialog* dialog, QVBoxLayout* layout) {
     auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
     ok->setObjectName(QStringLiteral("BtOK"));
     ok->setDefault(true);
@@ -40,7 +57,18 @@ QPushButton* okButton(QDialog* dialog) {
         ok->setFocus(Qt::OtherFocusReason);
         dialog->accept();
     });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
     return ok;
+}
+
+void takeFont(QWidget* dialog, const QFont& cover) {
+    QFont font = dialog->font();
+    font.setFamily(cover.family());
+    if (cover.pointSize() > 0 && cover.pointSize() != 9) font.setPointSize(cover.pointSize());
+    dialog->setFont(font);
 }
 
 }  // namespace
@@ -52,22 +80,28 @@ TFrTisInfo::TFrTisInfo(QWidget* owner) : QDialog(owner) {
     LbMei1 = nameLabel(this, "LbMei1", layout);
     LbMei2 = nameLabel(this, "LbMei2", layout);
     auto* form = new QFormLayout;
-    DbYubin = boundEdit(this, "DbYubin", "fTYubin", form, QStringLiteral("郵便番号"));
-    DbAdd1 = boundEdit(this, "DbAdd1", "fTAdd1", form, QStringLiteral("住所１"));
-    DbAdd2 = boundEdit(this, "DbAdd2", "fTAdd2", form, QStringLiteral("住所２"));
-    DbTel1 = boundEdit(this, "DbTel1", "fTTel1", form, QStringLiteral("電話１"));
-    DbTel2 = boundEdit(this, "DbTel2", "fTTel2", form, QStringLiteral("電話２"));
+    const auto hint = [this](const QString& text) {
+        if (ShowHint) ShowHint(text);
+    };
+    DbYubin = boundEdit(this, {"DbYubin", "fTYubin", "郵便番号", "郵便番号　入力（８文字以内）", Input::HalfWidth},
+                        form, hint);
+    DbAdd1 = boundEdit(this, {"DbAdd1", "fTAdd1", "住所１", "住所１　入力（３２文字以内）", Input::Japanese}, form,
+                       hint);
+    DbAdd2 = boundEdit(this, {"DbAdd2", "fTAdd2", "住所２", "住所２　入力（３２文字以内）", Input::Japanese}, form,
+                       hint);
+    DbTel1 = boundEdit(this, {"DbTel1", "fTTel1", "電話１", "電話番号１　入力（１５文字以内）", Input::HalfWidth},
+                       form, hint);
+    DbTel2 = boundEdit(this, {"DbTel2", "fTTel2", "電話２", "電話番号２　入力（１５文字以内）", Input::HalfWidth},
+                       form, hint);
     layout->addLayout(form);
-    BtOK = okButton(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtOK);
-    layout->addLayout(buttons);
+    BtOK = okRow(this, layout);
 }
 
 void TFrTisInfo::BindHeader(TDataSource* header) {
     for (TDBEdit* e : {DbYubin, DbAdd1, DbAdd2, DbTel1, DbTel2}) e->SetDataSource(header);
 }
+
+void TFrTisInfo::TakeFont(const QFont& cover) { takeFont(this, cover); }
 
 TFrTntInfo::TFrTntInfo(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FrTntInfo"));
@@ -75,22 +109,22 @@ TFrTntInfo::TFrTntInfo(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     LbMei1 = nameLabel(this, "LbMei1", layout);
     auto* form = new QFormLayout;
-    DbTel = boundEdit(this, "DbTel", "fTTel", form, QStringLiteral("電話番号"));
-    DbMail = boundEdit(this, "DbMail", "fTMail", form, QStringLiteral("メールアドレス"));
+    const auto hint = [this](const QString& text) {
+        if (ShowHint) ShowHint(text);
+    };
+    DbTel = boundEdit(this, {"DbTel", "fTTel", "電話番号", "電話番号　入力（１５文字以内）", Input::HalfWidth}, form,
+                      hint);
+    DbMail = boundEdit(this,
+                       {"DbMail", "fTMail", "メールアドレス", "メールアドレス　入力（３２文字以内）", Input::HalfWidth},
+                       form, hint);
     layout->addLayout(form);
-    BtOK = okButton(this);
-    BtCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BtCancel->setObjectName(QStringLiteral("BtCancel"));
-    connect(BtCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtOK);
-    buttons->addWidget(BtCancel);
-    layout->addLayout(buttons);
+    BtOK = okRow(this, layout);
 }
 
 void TFrTntInfo::BindHeader(TDataSource* header) {
     for (TDBEdit* e : {DbTel, DbMail}) e->SetDataSource(header);
 }
+
+void TFrTntInfo::TakeFont(const QFont& cover) { takeFont(this, cover); }
 
 }  // namespace nm

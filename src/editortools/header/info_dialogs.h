@@ -2,11 +2,16 @@
 // telephones of the estimate's customer and the telephone and mail address
 // of its person in charge. The caller sets the name labels, binds the edits
 // to the estimate's header data source (BindHeader) and shows the dialog
-// modally; what is typed goes into the header record directly.
+// modally; what is typed goes into the header record directly. There is no
+// Cancel: the header stays in edit state for the estimate window. Entering
+// a box shows its input hint through ShowHint.
 #pragma once
 
 #include <QDialog>
 
+#include <functional>
+
+class QFont;
 class QLabel;
 class QPushButton;
 
@@ -21,6 +26,12 @@ public:
     explicit TFrTisInfo(QWidget* owner = nullptr);
     // Binds 郵便番号, 住所１, 住所２, 電話１ and 電話２ to the header source.
     void BindHeader(TDataSource* header);
+    // Takes the family of the cover sheet's font, and its size when that is
+    // not 9 points (the dialog grows or shrinks with it).
+    void TakeFont(const QFont& cover);
+
+    // Shows an input hint in the main window's status bar.
+    std::function<void(const QString&)> ShowHint;
 
     QLabel* LbMei1 = nullptr;
     QLabel* LbMei2 = nullptr;
@@ -38,12 +49,14 @@ public:
     explicit TFrTntInfo(QWidget* owner = nullptr);
     // Binds 電話番号 and メールアドレス to the header source.
     void BindHeader(TDataSource* header);
+    void TakeFont(const QFont& cover);
+
+    std::function<void(const QString&)> ShowHint;
 
     QLabel* LbMei1 = nullptr;
     TDBEdit* DbTel = nullptr;   // fTTel
     TDBEdit* DbMail = nullptr;  // fTMail
     QPushButton* BtOK = nullptr;
-    QPushButton* BtCancel = nullptr;
 };
 
 }  // namespace nm
