@@ -2,6 +2,7 @@
 #include "editor/files/column_patterns.h"
 
 #include "app/data_module.h"
+#include "editor/files/column_pattern_dialog.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/files/grid_layout.h"
@@ -106,6 +107,7 @@ void registerColumnPatternCommands() {
                            [](TFrmMis& w, const QString& sender) { MnPat0Click(w, sender); });
     estimateCommands().add(QStringLiteral("MnMeiPatIniClick"),
                            [](TFrmMis& w, const QString&) { MnMeiPatIniClick(w); });
+    estimateCommands().add(QStringLiteral("K4Click"), [](TFrmMis& w, const QString&) { K4Click(w); });
 }
 
 }  // namespace nm

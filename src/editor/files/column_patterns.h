@@ -30,7 +30,8 @@ void MnMeiPatIniClick(TFrmMis& window);
 // estimate's layout of the pattern shown, as a stored grid would.
 void AddTaxInclusiveColumns(TFrmMis& window);
 
-// Registers MnPat0Click and MnMeiPatIniClick with the estimate windows'
+// Registers MnPat0Click, MnMeiPatIniClick and K4Click (the column pattern
+// dialog in view mode) with the estimate windows'
 // command register.
 void registerColumnPatternCommands();
 
