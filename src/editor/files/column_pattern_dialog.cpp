@@ -8,6 +8,7 @@
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/shown_errors.h"
 #include "platform/errors.h"
+#include "platform/messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -310,7 +311,7 @@ bool TFrmMIni::eventFilter(QObject* watched, QEvent* event) {
                              key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
                              key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (!allowed || selectedRows().empty()) {
-            QApplication::beep();
+            messages().beep();
             return true;
         }
     }
