@@ -427,15 +427,16 @@ TEST_F(ColumnPatternDialogTest, ViewModeFailureLeavesTheEstimateAsItWas) {
     EXPECT_EQ(shown(w), stored(w, 1));
 }
 
-TEST_F(ColumnPatternDialogTest, TheGridLeavesOutAFieldTheLinesLack) {
+TEST_F(ColumnPatternDialogTest, DamagedFileRowsAndAFieldTheLinesLack) {
     TFrmMis* w = open();
     ASSERT_TRUE(w);
-    QByteArray file = record({{"fGyoNo", 28}, {"fNoSuch", 40}, {"fMei", 200}});
+    QByteArray file = record({{"fGyoNo", 28}, {"fNoSuch", 40}, {"fMei", 200}, {"fMTan", -5}});
     scratch.write("ini/x.dat", file);
     w->LoadGridIniData(scratch.file("ini/x.dat"), 1);
-    EXPECT_EQ(stored(w, 1), (QStringList{"fGyoNo", "fNoSuch", "fMei"}));
+    EXPECT_EQ(stored(w, 1), (QStringList{"fGyoNo", "fNoSuch", "fMei", "fMTan"}));
+    EXPECT_EQ(readGridLayout(dbm->TblGrd, w->Name(), 1).back().width, 70);  // negative: the catalogue's
     EXPECT_TRUE(w->CreateMeiGrid(1));
-    EXPECT_EQ(shown(w), (QStringList{"fGyoNo", "fMei"}));
+    EXPECT_EQ(shown(w), (QStringList{"fGyoNo", "fMei", "fMTan"}));
 }
 
 TEST_F(ColumnPatternDialogTest, TheWindowsCommandOpensViewMode) {
