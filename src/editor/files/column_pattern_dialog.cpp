@@ -11,11 +11,11 @@
 #include "platform/messages.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -305,11 +305,12 @@ void TFrmMIni::LDis1DragDrop(int targetRow) {
 bool TFrmMIni::eventFilter(QObject* watched, QEvent* event) {
     if (watched == eHaba && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Tab moves the focus as in any dialog.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
         const bool allowed = (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 &&
                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
                              key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
-                             key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
-                             key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+                             key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
         if (!allowed || selectedRows().empty()) {
             messages().beep();
             return true;
@@ -325,7 +326,7 @@ void TFrmMIni::eHabaExit() {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok) {
-        runShowingErrors([&] { throw Error(s("'%1' は整数ではありません。").arg(text)); });
+        showError(s("'%1' は有効な整数ではありません。").arg(text));
         return;
     }
     // A width is a signed 16-bit number in the file.

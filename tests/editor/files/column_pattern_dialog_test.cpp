@@ -340,6 +340,10 @@ TEST_F(ColumnPatternDialogTest, WidthBoxScalesWithTheScreenAndTakesDigitsOnly) {
     d.eHaba->setText("90");
     d.eHabaExit();
     EXPECT_EQ(d.kHaba[6], 72);
+    // The file holds 16-bit widths: a larger one is cut, never wrapped.
+    d.eHaba->setText("99999");
+    d.eHabaExit();
+    EXPECT_EQ(d.kHaba[6], 32767);
 }
 
 TEST_F(ColumnPatternDialogTest, AFailedWriteShowsAMessageAndKeepsTheDialogOpen) {
