@@ -1,5 +1,7 @@
 // NM101, the estimate program: the application object with its exception
 // handler, the message boxes, then the program entry.
+#include "editor/files/column_pattern_dialog.h"
+#include "masters/overwrite_fields_dialog.h"
 #include "platform/messages.h"
 #include "shell/editor_wiring.h"
 #include "shell/estimate_list_commands.h"
@@ -28,6 +30,8 @@ int main(int argc, char* argv[]) {
     plan.mainWindow.openDocument = nm::openWithDesktop;
 
     nm::ToolCommandServices tools;
+    tools.options.editDetailColumns = nm::editDefaultDetailColumns;
+    tools.options.editOverwriteFields = nm::editOverwriteFields;
     if (const auto open = plan.mainWindow.openMisFile)
         tools.openEstimate = [open](nm::TFrmMain& main, const QString& file) { open(main, file, 0); };
     nm::registerToolCommands(nm::programCommands(), tools);

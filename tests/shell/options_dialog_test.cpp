@@ -3,6 +3,8 @@
 // field, what OK stores and refreshes, and Cancel leaving every store alone.
 #include "app/options/options_listeners.h"
 #include "app/options_data_fixture.h"
+#include "editor/files/grid_layout.h"
+#include "masters/overwrite_fields_dialog.h"
 #include "platform/ini_file.h"
 #include "platform/registry_settings.h"
 #include "shell/main_window.h"
@@ -23,7 +25,9 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace nm {
 namespace {
@@ -394,6 +398,46 @@ TEST_F(OptionsDialog, DetailColumnSettingsGetThePrintKindAndRenameAUserPattern) 
     dlg.RbMei3->setChecked(true);
     dlg.Button7Click();
     EXPECT_EQ(calls, (std::vector<std::pair<int, QString>>{{12, "ユーザーパターン2"}, {1, ""}, {2, ""}, {4, ""}}));
+}
+
+TEST_F(OptionsDialog, OverwriteProtectedFieldsAreStoredOnOkAndProtectTheirFields) {
+    dbm->TblDrv.First();
+    dbm->TblDrv.Edit();
+    dbm->TblDrv.FieldByName("fOffHin").SetAsString("fURL,fOldField");
+    dbm->TblDrv.Post();
+    TFrmMain main;
+    OptionsDialogServices services;
+    services.editOverwriteFields = editOverwriteFields;
+    TFrmDrv dlg(*dbm, &main, &main, services);
+    showAndActivate(dlg);
+    ASSERT_TRUE(dlg.BtMIni3->isEnabled());
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TFrMIni3*>(top); d && d->isVisible()) {
+                offered << d->StrGrd2->item(0, 0)->text();
+                for (int row : {2, 2, 1}) {  // "数量" twice, "品名"
+                    d->StrGrd1->setCurrentCell(row, 0);
+                    d->BtSelHinClick();
+                }
+                d->BtnOk->click();
+            }
+    });
+    dlg.BtMIni3Click();
+    EXPECT_EQ(offered, QStringList{"URL"});
+    QTest::mouseClick(dlg.Button2, Qt::LeftButton);
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << recorder.texts().join("|").toStdString();
+    const QString stored = "fURL,\"fMSu,fGSu\",fMei";
+    EXPECT_EQ(drv("fOffHin").toString(), stored);
+    EXPECT_EQ(main.gOffHin, stored);
+    // A re-typed code on an entered line keeps exactly these fields.
+    struct Case {
+        const char* field;
+        bool kept;
+    };
+    for (const Case c : {Case{"fMSu", true}, Case{"fGSu", true}, Case{"fMei", true}, Case{"fURL", true},
+                         Case{"fMTan", false}, Case{"fTani", false}})
+        EXPECT_EQ(CheckJyogaiHin(true, true, main.gOffHin, c.field), c.kept) << c.field;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "editor/files/column_patterns.h"
 
 #include "app/data_module.h"
+#include "editor/files/column_pattern_dialog.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/files/grid_layout.h"
@@ -132,6 +133,7 @@ void registerColumnPatternCommands() {
     estimateCommands().add(QStringLiteral("MnMeiPatIniClick"),
                            [](TFrmMis& w, const QString&) { MnMeiPatIniClick(w); });
     estimateCommands().add(QStringLiteral("MnFuEditClick"), [](TFrmMis& w, const QString&) { MnFuEditClick(w); });
+    estimateCommands().add(QStringLiteral("K4Click"), [](TFrmMis& w, const QString&) { K4Click(w); });
 }
 
 }  // namespace nm

@@ -37,8 +37,9 @@ void AddTaxInclusiveColumns(TFrmMis& window);
 // switch is off, and in table-form input the code column gets the focus.
 void MnFuEditClick(TFrmMis& window);
 
-// Registers MnPat0Click, MnMeiPatIniClick and MnFuEditClick with the estimate windows'
-// command register.
+// Registers MnPat0Click, MnMeiPatIniClick, MnFuEditClick and K4Click (the
+// column pattern dialog in view mode) with the estimate windows' command
+// register.
 void registerColumnPatternCommands();
 
 }  // namespace nm

@@ -199,7 +199,10 @@ void LoadGridIniData(db::Table& grid, const QString& misNo, const QString& file,
     for (const PatternColumn& c : readPatternFile(file)) {
         GridLayoutRow r;
         r.field = c.field;
-        r.width = c.width;
+        // A negative width can only come from a damaged file: the
+        // catalogue's width stands in for it.
+        const CatalogueColumn* known = catalogueColumn(c.field);
+        r.width = c.width >= 0 ? c.width : known ? known->width : 0;
         r.readOnly = isComputedColumn(c.field);
         r.titleAlign = isTextColumn(c.field) ? 0 : 2;
         rows.push_back(r);

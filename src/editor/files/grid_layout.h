@@ -84,7 +84,8 @@ struct GridLayoutRow {
 
 // LoadGridIniData: copies the file's columns into the estimate's rows of the
 // pattern (rows 1..n edited or appended, then the rows after n deleted while
-// they exist). A missing file changes nothing. `grid` is a table component on
+// they exist; a negative width becomes the catalogue's). A missing file
+// changes nothing. `grid` is a table component on
 // M7Grid.DB; it is left closed.
 void LoadGridIniData(db::Table& grid, const QString& misNo, const QString& file, int pattern);
 

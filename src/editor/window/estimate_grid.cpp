@@ -124,6 +124,9 @@ bool TFrmMis::CreateMeiGrid(int pattern) {
     std::vector<TColumn> columns;
     columnExtras_.clear();
     for (const GridColumnDef& column : defs) {
+        // A layout row may name a field that the detail lines lack (a
+        // damaged or foreign pattern file): no column for it.
+        if (TblMei.Active() && !TblMei.FindField(column.field)) continue;
         TColumn c;
         c.FieldName = column.field;
         c.Title = fieldLabel(column.field);
