@@ -26,6 +26,11 @@
 namespace nm {
 
 TFrmDbm* FrmDbm = nullptr;
+
+TFrmDbm& DataModule() {
+    if (!FrmDbm) throw Error(QStringLiteral("データモジュールがありません。"));
+    return *FrmDbm;
+}
 QString gBackUpDir;
 
 namespace {

@@ -156,6 +156,9 @@ private:
 // The data module; set by the program entry for the life of the program.
 extern TFrmDbm* FrmDbm;
 
+// The data module; raises "データモジュールがありません。" before it is made.
+TFrmDbm& DataModule();
+
 // The backup folder of estimates: the settings folder + "BACKUP/"; empty
 // until the data module made it.
 extern QString gBackUpDir;

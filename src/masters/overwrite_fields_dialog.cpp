@@ -2,6 +2,7 @@
 #include "masters/overwrite_fields_dialog.h"
 
 #include "editortools/common/dialog_parts.h"
+#include "platform/utf8_text.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -14,7 +15,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 // A string grid of two columns, the second hidden, one visible column of
 // width 80, whole rows selected one at a time.
@@ -41,29 +41,29 @@ void setRow(QTableWidget* grid, int row, const QString& caption, const QString& 
 
 TFrMIni3::TFrMIni3(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FrMIni3"));
-    setWindowTitle(s("明細上書き項目の設定"));
+    setWindowTitle(u("明細上書き項目の設定"));
     auto* layout = new QVBoxLayout(this);
     for (const char* text : {"明細入力で入力済みの品名マスターコードを打ち直した場合、すでに入力されている値をマスターから呼び出す値で上書きしたくない項目を設定します",
                              "この設定を有効にするには”編集”メニューの”品名マスタ呼び出し時、上書き項目を制限”を有効にしてください。"}) {
-        auto* label = new QLabel(s(text), this);
+        auto* label = new QLabel(u(text), this);
         label->setWordWrap(true);
         layout->addWidget(label);
     }
     auto* grids = new QGridLayout;
-    grids->addWidget(new QLabel(s("品名マスターの項目"), this), 0, 0);
-    grids->addWidget(new QLabel(s("上書きしたくない項目"), this), 0, 2);
+    grids->addWidget(new QLabel(u("品名マスターの項目"), this), 0, 0);
+    grids->addWidget(new QLabel(u("上書きしたくない項目"), this), 0, 2);
     StrGrd1 = stringGrid(this, "StrGrd1");
     StrGrd2 = stringGrid(this, "StrGrd2");
     const auto& items = overwriteItems();
     StrGrd1->setRowCount(int(items.size()));
-    for (size_t i = 0; i < items.size(); ++i) setRow(StrGrd1, int(i), s(items[i].caption), s(items[i].fields));
+    for (size_t i = 0; i < items.size(); ++i) setRow(StrGrd1, int(i), u(items[i].caption), u(items[i].fields));
     StrGrd1->setCurrentCell(0, 0);
     grids->addWidget(StrGrd1, 1, 0);
     auto* buttons = new QVBoxLayout;
-    BtSelHin = new QPushButton(s("選択　→"), this);
-    BtOffHin = new QPushButton(s("解除　←"), this);
-    BtAll = new QPushButton(s("全て選択"), this);
-    BtClear = new QPushButton(s("全て解除"), this);
+    BtSelHin = new QPushButton(u("選択　→"), this);
+    BtOffHin = new QPushButton(u("解除　←"), this);
+    BtAll = new QPushButton(u("全て選択"), this);
+    BtClear = new QPushButton(u("全て解除"), this);
     BtSelHin->setObjectName(QStringLiteral("BtSelHin"));
     BtOffHin->setObjectName(QStringLiteral("BtOffHin"));
     BtAll->setObjectName(QStringLiteral("BtAll"));

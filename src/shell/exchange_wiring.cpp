@@ -71,7 +71,7 @@ void MnInpMeiClick(TFrmMis& w, const std::function<QString(QWidget*)>& askFile) 
     DetailImportTarget target;
     target.dbm = FrmDbm;
     target.misNo = w.Name();
-    target.kouNo = w.LKouNo->text().toInt();
+    target.kouNo = w.ShownItem();
     target.firstGyoNo = w.TblMei.RecordCount() + 1;
     const auto* main = qobject_cast<const TFrmMain*>(w.window());
     target.kakeKu = main ? main->gKakeKu : RegSettings::KakeKu();

@@ -14,7 +14,7 @@
 namespace nm::test {
 namespace {
 
-const QString kMsgZeroDivide = QStringLiteral("0 による除算.");
+const QString kMsgFormulaZeroDivide = QStringLiteral("0 による除算.");
 
 struct LineRow {
     int kouNo;
@@ -207,7 +207,7 @@ TEST_F(FormulaLineTest, DivisionByZeroWarnsAndTheLineIsWritten) {
 
     KeiSikiPageCalc(*dbm, ctx, kMisNo, 1, 0, 0);
 
-    EXPECT_EQ(recorder.texts(), QStringList({kMsgZeroDivide, kMsgZeroDivide}));
+    EXPECT_EQ(recorder.texts(), QStringList({kMsgFormulaZeroDivide, kMsgFormulaZeroDivide}));
     EXPECT_EQ(recorder.shown[0].buttons, MsgButtons::Ok);
     EXPECT_DOUBLE_EQ(lineNumber(1, 10, "fMTan"), 5);
     EXPECT_DOUBLE_EQ(lineNumber(1, 10, "fKin"), 10);

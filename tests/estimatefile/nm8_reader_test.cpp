@@ -17,8 +17,8 @@ using T = nm::test::WorkTables;
 
 namespace {
 
-const QString kKey = "FrmMis_2";
-const QString kOther = "FrmMis_1";
+const QString kReadKey = "FrmMis_2";
+const QString kReadOther = "FrmMis_1";
 
 QByteArray rec(const GoldenRecord& r) { return r.bytes(); }
 QByteArray header() {
@@ -47,26 +47,26 @@ class Nm8Read : public ::testing::Test {
 protected:
     void SetUp() override {
         // Another open estimate whose rows must stay as they are.
-        T::add(w.ken, kOther, {{"fMisNo2", "other"}});
-        T::add(w.mei, kOther, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "keep"}});
-        T::add(w.kbn, kOther, {{"fKouNo", 0}});
-        T::add(w.grd, kOther, {{"fPHyo", 1}, {"fNo", 1}, {"fFldName", "fMei"}});
-        T::add(w.mlog, kOther, {{"fSaveDate", QDateTime(QDate(2020, 1, 1), QTime(1, 1))}});
-        otherRows = w.rowsOfEstimate(kOther);
+        T::add(w.ken, kReadOther, {{"fMisNo2", "other"}});
+        T::add(w.mei, kReadOther, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "keep"}});
+        T::add(w.kbn, kReadOther, {{"fKouNo", 0}});
+        T::add(w.grd, kReadOther, {{"fPHyo", 1}, {"fNo", 1}, {"fFldName", "fMei"}});
+        T::add(w.mlog, kReadOther, {{"fSaveDate", QDateTime(QDate(2020, 1, 1), QTime(1, 1))}});
+        otherRows = w.rowsOfEstimate(kReadOther);
         // The other estimate's header is current, as when the reader starts.
-        w.onHeader(kOther);
+        w.onHeader(kReadOther);
     }
-    int load(const QByteArray& bytes, const QString& key = kKey, nm8::WindowState* window = nullptr) {
+    int load(const QByteArray& bytes, const QString& key = kReadKey, nm8::WindowState* window = nullptr) {
         w.dir.write("in.nm8", bytes);
         return nm8::LoadMisFile8(w.dir.file("in.nm8"), key, w.loadTargets(), window);
     }
     void expectOtherUntouched() {
-        EXPECT_EQ(w.rowsOfEstimate(kOther), otherRows);
-        ASSERT_TRUE(w.mei.Locate("fMisNo", {kOther}));
+        EXPECT_EQ(w.rowsOfEstimate(kReadOther), otherRows);
+        ASSERT_TRUE(w.mei.Locate("fMisNo", {kReadOther}));
         EXPECT_EQ(w.mei.FieldByName("fMei").AsString(), "keep");
     }
     QVariant lineColumn(int kou, int gyo, const char* name) {
-        if (!w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, kou, gyo})) return "no line";
+        if (!w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kReadKey, kou, gyo})) return "no line";
         return w.mei.FieldByName(name).Value();
     }
 
@@ -80,7 +80,7 @@ protected:
 TEST_F(Nm8Read, ResultCodes) {
     EXPECT_EQ(load(QByteArray()), 0);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(w.rowsOfEstimate(kKey), 0);
+    EXPECT_EQ(w.rowsOfEstimate(kReadKey), 0);
 
     EXPECT_EQ(load(QByteArray(860, '\0')), 1);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -88,13 +88,13 @@ TEST_F(Nm8Read, ResultCodes) {
     EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(messages.beeps, 1);
-    EXPECT_EQ(w.rowsOfEstimate(kKey), 0);
+    EXPECT_EQ(w.rowsOfEstimate(kReadKey), 0);
 
     EXPECT_EQ(load(rec(GoldenRecord(0))), 0);  // a header without record 2
-    EXPECT_EQ(w.rows(w.ken, kKey), 1);
+    EXPECT_EQ(w.rows(w.ken, kReadKey), 1);
     w.ken.Delete();
     EXPECT_EQ(load(header()), 801);
-    EXPECT_EQ(w.ken.FieldByName("fMisNo").AsString(), kKey);  // the new row is current
+    EXPECT_EQ(w.ken.FieldByName("fMisNo").AsString(), kReadKey);  // the new row is current
     expectOtherUntouched();
 
     EXPECT_THROW(nm8::LoadMisFile8(w.dir.file("absent.nm8"), "FrmMis_3", w.loadTargets()), Error);
@@ -105,7 +105,7 @@ TEST_F(Nm8Read, HeaderDefaults) {
                             rec(GoldenRecord(1).u8(16, 0).u8(17, 0).u8(20, 0)) +
                             rec(GoldenRecord(2).u16(466, 801).u8(9, 0));
     nm8::WindowState window;
-    EXPECT_EQ(load(file, kKey, &window), 801);
+    EXPECT_EQ(load(file, kReadKey, &window), 801);
     EXPECT_EQ(w.ken.FieldByName("fJyuKu").AsString(), "1");  // 0 is read as 1
     EXPECT_TRUE(w.ken.FieldByName("fZSyori").IsNull());      // 0 leaves it
     EXPECT_EQ(w.ken.FieldByName("fZHasu").AsString(), "0");
@@ -145,14 +145,14 @@ TEST_F(Nm8Read, LinesTaxLinesAndLongTexts) {
     EXPECT_EQ(lineColumn(1, 2, "fEKei3"), 14.0);
     EXPECT_EQ(lineColumn(1, 2, "fKin"), "99");
     EXPECT_EQ(lineColumn(1, 2, "fMei").toString(), "");  // record 7 of another column passed over
-    EXPECT_EQ(w.rows(w.mei, kKey), 2);
+    EXPECT_EQ(w.rows(w.mei, kReadKey), 2);
 }
 
 TEST_F(Nm8Read, GridRecordsReplaceEachPrintKindsColumnList) {
     // Rows from before: kind 1 with 25 columns, kind 2 with 8, kind 3 with 2.
-    for (int n = 1; n <= 25; ++n) T::add(w.grd, kKey, {{"fPHyo", 1}, {"fNo", n}, {"fFldName", "old"}, {"fCColor", n}});
-    for (int n = 1; n <= 8; ++n) T::add(w.grd, kKey, {{"fPHyo", 2}, {"fNo", n}, {"fFldName", "old"}});
-    for (int n = 1; n <= 2; ++n) T::add(w.grd, kKey, {{"fPHyo", 3}, {"fNo", n}, {"fFldName", "old"}});
+    for (int n = 1; n <= 25; ++n) T::add(w.grd, kReadKey, {{"fPHyo", 1}, {"fNo", n}, {"fFldName", "old"}, {"fCColor", n}});
+    for (int n = 1; n <= 8; ++n) T::add(w.grd, kReadKey, {{"fPHyo", 2}, {"fNo", n}, {"fFldName", "old"}});
+    for (int n = 1; n <= 2; ++n) T::add(w.grd, kReadKey, {{"fPHyo", 3}, {"fNo", n}, {"fFldName", "old"}});
     // Kind 1 with 20 columns (17 + 3), then kind 2 with 5 in the same record.
     GoldenRecord first(5), second(5);
     for (int i = 0; i < 17; ++i)
@@ -164,7 +164,7 @@ TEST_F(Nm8Read, GridRecordsReplaceEachPrintKindsColumnList) {
     const auto rowsOfKind = [&](int kind) {
         db::Table c(w.db, "M7Grid.DB");
         c.Open();
-        c.SetRange({kKey, kind}, {kKey, kind});
+        c.SetRange({kReadKey, kind}, {kReadKey, kind});
         QList<int> numbers;
         for (; !c.Eof(); c.Next()) numbers << c.FieldByName("fNo").AsInteger();
         return numbers;
@@ -175,14 +175,14 @@ TEST_F(Nm8Read, GridRecordsReplaceEachPrintKindsColumnList) {
     EXPECT_EQ(rowsOfKind(1), oneToTwenty);
     EXPECT_EQ(rowsOfKind(2), oneToFive);
     EXPECT_EQ(rowsOfKind(3), QList<int>({1, 2}));  // a kind the file does not name stays
-    ASSERT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kKey, 1, 5}));
+    ASSERT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kReadKey, 1, 5}));
     EXPECT_EQ(w.grd.FieldByName("fFldName").AsString(), "fKin");
     EXPECT_FALSE(w.grd.FieldByName("fRead").AsBoolean());  // fKin is never read-only
     EXPECT_EQ(w.grd.FieldByName("fCColor").AsInteger(), 5);  // not carried: kept
-    ASSERT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kKey, 1, 18}));
+    ASSERT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kReadKey, 1, 18}));
     EXPECT_EQ(w.grd.FieldByName("fWidth").AsInteger(), 50);
     EXPECT_FALSE(w.grd.FieldByName("fRead").AsBoolean());
-    ASSERT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kKey, 1, 19}));
+    ASSERT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kReadKey, 1, 19}));
     EXPECT_TRUE(w.grd.FieldByName("fRead").AsBoolean());
 
     // Only the editor's windows load grid columns.
@@ -196,7 +196,7 @@ TEST_F(Nm8Read, MemoPiecesAreJoinedBeforeDecoding) {
     EXPECT_EQ(load(header() + rec(GoldenRecord(6).u8(1, 1).raw(2, memo.left(800))) +
                    rec(GoldenRecord(6).u8(1, 1).raw(2, memo.mid(800)))),
               801);
-    ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {kKey, 1}));
+    ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {kReadKey, 1}));
     EXPECT_EQ(w.mem.FieldByName("fMemo").AsString(), QString::fromUtf8("x") + QString(400, QChar(0x3042)));
 }
 
@@ -206,7 +206,7 @@ TEST_F(Nm8Read, ReportNameLines) {
                    rec(ren("003third again\r\n010ten"))),
               801);
     const auto name = [&](int slot) -> QVariant {
-        if (!w.rep.Locate("fMisNo;fGyoNo", {kKey, slot})) return "none";
+        if (!w.rep.Locate("fMisNo;fGyoNo", {kReadKey, slot})) return "none";
         return w.rep.FieldByName("fName").AsString();
     };
     EXPECT_EQ(name(1), "first");
@@ -224,8 +224,8 @@ TEST_F(Nm8Read, ReportNameLines) {
 TEST_F(Nm8Read, ReadsOnlyWhatTheWriterKeeps) {
     const auto piece = [](int page, const char* text) { return rec(GoldenRecord(6).u8(1, page).raw(2, text)); };
     EXPECT_EQ(load(header() + piece(0, "first") + piece(2, "third") + piece(255, "last") + piece(1, "second")), 801);
-    EXPECT_EQ(w.rows(w.mem, kKey), 2);
-    ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {kKey, 1}));
+    EXPECT_EQ(w.rows(w.mem, kReadKey), 2);
+    ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {kReadKey, 1}));
     EXPECT_EQ(w.mem.FieldByName("fMemo").AsString(), "second");
 
     struct Case { double stored; QVariant read; };
@@ -238,7 +238,7 @@ TEST_F(Nm8Read, ReadsOnlyWhatTheWriterKeeps) {
         {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
     };
     for (const Case& c : cases) {
-        const QString key = kKey + "_" + QString::number(&c - cases);
+        const QString key = kReadKey + "_" + QString::number(&c - cases);
         EXPECT_EQ(load(header() + rec(line(1, 1).f64(429, c.stored)), key), 801) << c.stored;
         EXPECT_EQ(w.mei.Locate("fMisNo", {key}) ? w.mei.FieldByName("fDate").Value() : "no line", c.read)
             << c.stored;
@@ -275,7 +275,7 @@ TEST_F(Nm8Read, DamagedFilesAreRefusedAndLeaveNoRows) {
     };
     for (const auto& c : cases) {
         EXPECT_THROW(load(c.file), Error) << c.what;
-        EXPECT_EQ(w.rowsOfEstimate(kKey), 0) << c.what;
+        EXPECT_EQ(w.rowsOfEstimate(kReadKey), 0) << c.what;
         expectOtherUntouched();
     }
 }
@@ -306,10 +306,10 @@ TEST_F(Nm8Read, HostileValuesAreReadSafely) {
 TEST_F(Nm8Read, ATableErrorHalfWayLeavesNothingOfTheFile) {
     // The key already has a line 1/2: appending the file's line 1/2 fails
     // after its header and first line were written.
-    T::add(w.mei, kKey, {{"fKouNo", 1}, {"fGyoNo", 2}, {"fHinCD", "5"}});
+    T::add(w.mei, kReadKey, {{"fKouNo", 1}, {"fGyoNo", 2}, {"fHinCD", "5"}});
     EXPECT_THROW(load(header() + rec(line(1, 1)) + rec(line(1, 2))), db::KeyViolation);
-    EXPECT_EQ(w.rows(w.ken, kKey), 0);
-    EXPECT_EQ(w.rows(w.mei, kKey), 1);
+    EXPECT_EQ(w.rows(w.ken, kReadKey), 0);
+    EXPECT_EQ(w.rows(w.mei, kReadKey), 1);
     EXPECT_EQ(w.mei.State(), db::DataSetState::Browse);
     expectOtherUntouched();
 }

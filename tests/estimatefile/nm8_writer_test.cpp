@@ -15,7 +15,7 @@ using T = nm::test::WorkTables;
 
 namespace {
 
-const QString kKey = "FrmMis";
+const QString kWriteKey = "FrmMis";
 
 std::vector<RecordBuffer> recordsOf(const QByteArray& file) {
     std::vector<RecordBuffer> out;
@@ -24,7 +24,7 @@ std::vector<RecordBuffer> recordsOf(const QByteArray& file) {
 }
 
 // The record types in file order; tagged records as 80 + the first letter.
-QString typesOf(const QByteArray& file) {
+QString writtenTypesOf(const QByteArray& file) {
     QString s;
     for (const RecordBuffer& r : recordsOf(file)) {
         if (!s.isEmpty()) s += ' ';
@@ -35,10 +35,10 @@ QString typesOf(const QByteArray& file) {
 
 class Nm8Write : public ::testing::Test {
 protected:
-    void SetUp() override { T::add(w.ken, kKey, {{"fMisNo2", "E-1"}}); }
+    void SetUp() override { T::add(w.ken, kWriteKey, {{"fMisNo2", "E-1"}}); }
     void line(int kou, int gyo, test::Columns extra = {}) {
         w.mei.Append();
-        w.mei.FieldByName("fMisNo").SetAsString(kKey);
+        w.mei.FieldByName("fMisNo").SetAsString(kWriteKey);
         w.mei.FieldByName("fKouNo").SetAsInteger(kou);
         w.mei.FieldByName("fGyoNo").SetAsInteger(gyo);
         w.mei.FieldByName("fHinCD").SetAsString("1001");
@@ -46,7 +46,7 @@ protected:
         w.mei.Post();
     }
     QByteArray saved(const QString& name = "e.nm8", int mode = nm8::kModeWindow) {
-        w.save(kKey, name, mode, w.dir.file("layouts/"));
+        w.save(kWriteKey, name, mode, w.dir.file("layouts/"));
         return w.dir.read(name);
     }
     bool noTemporaryFiles() {
@@ -66,18 +66,18 @@ TEST_F(Nm8Write, TheExtensionDecidesMemoPagesAndOrderDestinations) {
     for (const auto& c : cases) EXPECT_EQ(nm8::targetVersion(c.name), c.version) << c.name;
 
     line(0, 1, {{"fHatCD", 7}});
-    T::add(w.mem, kKey, {{"fPage", 0}, {"fMemo", "memo"}});
+    T::add(w.mem, kWriteKey, {{"fPage", 0}, {"fMemo", "memo"}});
     for (const char* name : {"UPPER.NM8", "snap.dat"}) {
         const QByteArray file = saved(name);
         const bool nm8 = QString(name).endsWith("NM8");
-        EXPECT_EQ(typesOf(file), nm8 ? "0 1 2 3 6" : "0 1 2 3") << name;
+        EXPECT_EQ(writtenTypesOf(file), nm8 ? "0 1 2 3 6" : "0 1 2 3") << name;
         EXPECT_EQ(recordsOf(file)[3].i16(411), nm8 ? 7 : 0) << name;
     }
 }
 
 TEST_F(Nm8Write, ImportModeLeavesTheWindowBytesZeroAndWritesNoHistory) {
-    T::add(w.mlog, kKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 2), QTime(3, 4))}});
-    w.onHeader(kKey);
+    T::add(w.mlog, kWriteKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 2), QTime(3, 4))}});
+    w.onHeader(kWriteKey);
     nm8::SaveContext c = w.saveContext();
     c.window = nm8::WindowState{true, 513, "tab1", "tab2"};
     for (int mode : {nm8::kModeWindow, nm8::kModeImport}) {
@@ -87,12 +87,12 @@ TEST_F(Nm8Write, ImportModeLeavesTheWindowBytesZeroAndWritesNoHistory) {
         if (mode == nm8::kModeImport) {
             EXPECT_EQ(r0.bytesAt(592, 3), QByteArray(3, '\0'));
             EXPECT_EQ(r0.bytesAt(598, 34), QByteArray(34, '\0'));
-            EXPECT_EQ(typesOf(file), "0 1 2");
+            EXPECT_EQ(writtenTypesOf(file), "0 1 2");
         } else {
             EXPECT_EQ(r0.u8(592), 1);
             EXPECT_EQ(r0.u16(593), 513);
             EXPECT_EQ(r0.text(615, 17), "tab2");
-            EXPECT_EQ(typesOf(file), "0 1 2 9");
+            EXPECT_EQ(writtenTypesOf(file), "0 1 2 9");
         }
     }
 }
@@ -118,17 +118,17 @@ TEST_F(Nm8Write, AFailedWriteLeavesTheOldFileAsItWas) {
 
 TEST_F(Nm8Write, AnEstimateWithoutItemsGridMemoOrNamesIsHeaderLinesAndHistory) {
     line(0, 1);
-    T::add(w.mem, kKey, {{"fPage", 0}, {"fMemo", ""}});
-    T::add(w.mlog, kKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 2), QTime(3, 4))}});
-    EXPECT_EQ(typesOf(saved()), "0 1 2 3 9");
+    T::add(w.mem, kWriteKey, {{"fPage", 0}, {"fMemo", ""}});
+    T::add(w.mlog, kWriteKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 2), QTime(3, 4))}});
+    EXPECT_EQ(writtenTypesOf(saved()), "0 1 2 3 9");
 }
 
 TEST_F(Nm8Write, ItemsAndGridColumnsFillTheirRecordsInTurn) {
-    for (int k = 0; k < 4; ++k) T::add(w.kbn, kKey, {{"fKouNo", k}, {"fOKouNo", 0}, {"fTKin", k + 0.5}});
+    for (int k = 0; k < 4; ++k) T::add(w.kbn, kWriteKey, {{"fKouNo", k}, {"fOKouNo", 0}, {"fTKin", k + 0.5}});
     for (int n = 1; n <= 18; ++n)
-        T::add(w.grd, kKey, {{"fPHyo", n <= 10 ? 1 : 2}, {"fNo", n}, {"fFldName", "fMei"}, {"fWidth", n}});
+        T::add(w.grd, kWriteKey, {{"fPHyo", n <= 10 ? 1 : 2}, {"fNo", n}, {"fFldName", "fMei"}, {"fWidth", n}});
     const QByteArray file = saved();
-    EXPECT_EQ(typesOf(file), "0 1 2 4 4 5 5");
+    EXPECT_EQ(writtenTypesOf(file), "0 1 2 4 4 5 5");
     const auto r = recordsOf(file);
     EXPECT_EQ(r[3].i16(1), 0);  // the root item in slot 0 of the first record
     EXPECT_EQ(r[4].i16(1), 3);
@@ -152,9 +152,9 @@ TEST_F(Nm8Write, PicturesAndMemoPagesArePiecesOfTheirSize) {
         w.mei.EmptyTable();
         w.mem.EmptyTable();
         line(0, 1, {{"fImage", QByteArray(c.picture, 'p')}});
-        T::add(w.mem, kKey, {{"fPage", 0}, {"fMemo", QString(c.memo, 'm')}});
+        T::add(w.mem, kWriteKey, {{"fPage", 0}, {"fMemo", QString(c.memo, 'm')}});
         const QByteArray file = saved();
-        EXPECT_EQ(typesOf(file), c.types) << c.picture;
+        EXPECT_EQ(writtenTypesOf(file), c.types) << c.picture;
         const auto r = recordsOf(file);
         EXPECT_EQ(r[4].i32(6), c.picture);
         const auto& last = r[r.size() - (c.memo > 800 ? 3 : 2)];
@@ -169,7 +169,7 @@ TEST_F(Nm8Write, LongTextsArePairedAfterTheSecondLineAndTheLastStandsAlone) {
     line(0, 4, {{"fURL", "u4"}});
     line(0, 5, {{"fHinCD", ""}, {"fURL", "not written"}});
     const QByteArray file = saved();
-    EXPECT_EQ(typesOf(file), "0 1 2 3 3 3 jpg 7 3 7");
+    EXPECT_EQ(writtenTypesOf(file), "0 1 2 3 3 3 jpg 7 3 7");
     const auto r = recordsOf(file);
     EXPECT_EQ(r[7].i16(5), 1);
     EXPECT_EQ(r[7].i16(7), 3);
@@ -183,8 +183,8 @@ TEST_F(Nm8Write, LongTextsArePairedAfterTheSecondLineAndTheLastStandsAlone) {
 
 TEST_F(Nm8Write, ReportNamesSpreadOverRecordsOfAtMost800Bytes) {
     for (int slot = 1; slot <= 10; ++slot)
-        T::add(w.rep, kKey, {{"fGyoNo", slot}, {"fName", QString(200, QChar('a' + slot))}});
-    T::add(w.rep, kKey, {{"fGyoNo", 11}, {"fName", ""}});  // an empty name is passed over
+        T::add(w.rep, kWriteKey, {{"fGyoNo", slot}, {"fName", QString(200, QChar('a' + slot))}});
+    T::add(w.rep, kWriteKey, {{"fGyoNo", 11}, {"fName", ""}});  // an empty name is passed over
     const QByteArray file = saved();
     QString all;
     int records = 0;
@@ -213,12 +213,12 @@ TEST_F(Nm8Write, NoReportFolderEmbedsNoLayout) {
     QDir::setCurrent(w.dir.path());
     EXPECT_TRUE(nm8::findLayoutFile(QString(), "here").isEmpty());
     w.ken.Edit();
-    T::add(w.rep, kKey, {{"fGyoNo", 1}, {"fName", "here"}});
-    T::add(w.rep, kKey, {{"fGyoNo", 2}, {"fName", rootName}});
+    T::add(w.rep, kWriteKey, {{"fGyoNo", 1}, {"fName", "here"}});
+    T::add(w.rep, kWriteKey, {{"fGyoNo", 2}, {"fName", rootName}});
     w.ken.FieldByName("fPPatS1").SetAsBoolean(true);
     w.ken.FieldByName("fPPatS2").SetAsBoolean(true);
     w.ken.Post();
-    w.save(kKey, "e.nm8", nm8::kModeWindow, QString());
+    w.save(kWriteKey, "e.nm8", nm8::kModeWindow, QString());
     int layouts = 0;
     for (const RecordBuffer& r : recordsOf(w.dir.read("e.nm8")))
         if (r.u8(0) == 8 && r.textBytes(1, 5) == "rep") ++layouts;
@@ -242,7 +242,7 @@ TEST_F(Nm8Write, EmbeddedLayoutsAreFoundByExtensionAndNeverOutsideTheFolder) {
     };
     w.ken.Edit();
     for (const auto& [slot, name] : named) {
-        T::add(w.rep, kKey, {{"fGyoNo", slot}, {"fName", name}});
+        T::add(w.rep, kWriteKey, {{"fGyoNo", slot}, {"fName", name}});
         if (slot != 4) w.ken.FieldByName(QString("fPPatS%1").arg(slot)).SetAsBoolean(true);
     }
     w.ken.Post();

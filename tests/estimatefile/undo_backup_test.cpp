@@ -18,10 +18,10 @@ using T = nm::test::WorkTables;
 
 namespace {
 
-const QString kKey = "FrmMis";
-const QString kOther = "FrmMis_1";
+const QString kUndoKey = "FrmMis";
+const QString kUndoOther = "FrmMis_1";
 
-QString typesOf(const QByteArray& file) {
+QString snapshotTypesOf(const QByteArray& file) {
     QString s;
     for (int at = 0; at + 859 <= file.size(); at += 859) {
         const RecordBuffer r = RecordBuffer::fromBytes(file.mid(at, 859));
@@ -34,21 +34,21 @@ QString typesOf(const QByteArray& file) {
 class Nm8UndoBackup : public ::testing::Test {
 protected:
     void SetUp() override {
-        T::add(w.ken, kKey, {{"fMisNo2", "A"}, {"fKin", 100.0}, {"fSouKin", 110.0}, {"fTa4Gen", 4.0}});
-        T::add(w.ken, kOther, {{"fMisNo2", "other"}});
-        T::add(w.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "one"},
+        T::add(w.ken, kUndoKey, {{"fMisNo2", "A"}, {"fKin", 100.0}, {"fSouKin", 110.0}, {"fTa4Gen", 4.0}});
+        T::add(w.ken, kUndoOther, {{"fMisNo2", "other"}});
+        T::add(w.mei, kUndoKey, {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "one"},
                              {"fImage", QByteArray(600, 'p')}, {"fURL", "u1"}, {"fHatCD", 4}});
-        T::add(w.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 2}, {"fHinCD", "1002"}, {"fMei", "two"}});
-        T::add(w.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 3}, {"fHinCD", "1003"}, {"fURL", "u3"}});
-        T::add(w.mei, kOther, {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "7"}, {"fMei", "keep"}});
-        T::add(w.kbn, kKey, {{"fKouNo", 0}, {"fTKin", 100.0}});
-        T::add(w.kbn, kKey, {{"fKouNo", 1}, {"fTKin", 60.0}});
-        T::add(w.kbn, kOther, {{"fKouNo", 0}});
+        T::add(w.mei, kUndoKey, {{"fKouNo", 0}, {"fGyoNo", 2}, {"fHinCD", "1002"}, {"fMei", "two"}});
+        T::add(w.mei, kUndoKey, {{"fKouNo", 0}, {"fGyoNo", 3}, {"fHinCD", "1003"}, {"fURL", "u3"}});
+        T::add(w.mei, kUndoOther, {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "7"}, {"fMei", "keep"}});
+        T::add(w.kbn, kUndoKey, {{"fKouNo", 0}, {"fTKin", 100.0}});
+        T::add(w.kbn, kUndoKey, {{"fKouNo", 1}, {"fTKin", 60.0}});
+        T::add(w.kbn, kUndoOther, {{"fKouNo", 0}});
         folder = w.dir.path() + "/";
     }
 
     // The estimate as text, for before/after comparisons.
-    QString state(const QString& key = kKey) {
+    QString state(const QString& key = kUndoKey) {
         QString s;
         db::Table c(w.db, "M9MEISAI.DB");
         c.Open();
@@ -73,16 +73,16 @@ protected:
     }
 
     void bulkChange() {
-        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, 0, 1}));
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kUndoKey, 0, 1}));
         w.mei.Delete();
-        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, 0, 2}));
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kUndoKey, 0, 2}));
         w.mei.Edit();
         w.mei.FieldByName("fMei").SetAsString("changed");
         w.mei.Post();
-        T::add(w.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 9}, {"fHinCD", "1009"}});
-        ASSERT_TRUE(w.kbn.Locate("fMisNo;fKouNo", {kKey, 1}));
+        T::add(w.mei, kUndoKey, {{"fKouNo", 0}, {"fGyoNo", 9}, {"fHinCD", "1009"}});
+        ASSERT_TRUE(w.kbn.Locate("fMisNo;fKouNo", {kUndoKey, 1}));
         w.kbn.Delete();
-        w.onHeader(kKey);
+        w.onHeader(kUndoKey);
         w.ken.Edit();
         w.ken.FieldByName("fMisNo2").SetAsString("B");
         w.ken.FieldByName("fKin").SetAsFloat(999);
@@ -92,10 +92,10 @@ protected:
     }
 
     void saveUndo(int n) {
-        w.onHeader(kKey);
+        w.onHeader(kUndoKey);
         nm8::SaveUndoFile(n, folder, w.ken, w.mei, w.kbn);
     }
-    void loadUndo() { nm8::LoadUndoFile(folder, kKey, w.ken, w.mei, w.kbn); }
+    void loadUndo() { nm8::LoadUndoFile(folder, kUndoKey, w.ken, w.mei, w.kbn); }
 
     test::MessageRecorder messages;
     T w;
@@ -106,16 +106,16 @@ protected:
 
 TEST_F(Nm8UndoBackup, UndoRestoresLinesItemsAndTotalsButNotHeaderTexts) {
     const QString before = state();
-    const QString other = state(kOther);
+    const QString other = state(kUndoOther);
     saveUndo(1);
-    EXPECT_EQ(typesOf(w.dir.read("temp001.dat")), "1 2 3 jpg jpg 3 3 7 4");
+    EXPECT_EQ(snapshotTypesOf(w.dir.read("temp001.dat")), "1 2 3 jpg jpg 3 3 7 4");
     bulkChange();
     const QString changed = state();
     loadUndo();
     QString expected = before;
     expected.replace("H A ", "H B ");  // the header's texts stay as changed
     EXPECT_EQ(state(), expected);
-    EXPECT_EQ(state(kOther), other);
+    EXPECT_EQ(state(kUndoOther), other);
 
     // A second undo returns to the changed state: the caller writes the
     // current state as snapshot 2 before restoring and copies it over 1 after.
@@ -161,16 +161,16 @@ TEST_F(Nm8UndoBackup, OnlyTheLongTextColumnIsRestoredFromRecord7) {
     file += test::GoldenRecord(7).i16(1, 0).i16(5, 2).text(9, "fMei").text(35, "injected").bytes();
     w.dir.write("temp001.dat", file);
     loadUndo();
-    ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, 0, 2}));
+    ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kUndoKey, 0, 2}));
     EXPECT_EQ(w.mei.FieldByName("fMei").AsString(), "two");
 }
 
 TEST_F(Nm8UndoBackup, SnapshotOfTheDataModuleTablesOpensAndClosesThem) {
     db::Table ken(w.db, "M10KENMEI.DB"), mei(w.db, "M9MEISAI.DB"), kbn(w.db, "M10KBN.DB");
-    nm8::SaveUndoFileDbm(2, folder, kKey, ken, mei, kbn);
+    nm8::SaveUndoFileDbm(2, folder, kUndoKey, ken, mei, kbn);
     EXPECT_FALSE(ken.Active());
     EXPECT_FALSE(mei.Active());
-    EXPECT_EQ(typesOf(w.dir.read("temp002.dat")), "1 2 3 jpg jpg 3 3 7 4");
+    EXPECT_EQ(snapshotTypesOf(w.dir.read("temp002.dat")), "1 2 3 jpg jpg 3 3 7 4");
     EXPECT_EQ(nm8::undoFileName(folder, 2), folder + "temp002.dat");
 }
 
@@ -182,18 +182,18 @@ TEST_F(Nm8UndoBackup, BackupCopies) {
     const QString file = nm8::backupFileName(backupFolder, name);
     EXPECT_EQ(file, backupFolder + QString::fromUtf8("~=見積A 0305_140709.nm8"));
 
-    w.onHeader(kKey);
+    w.onHeader(kUndoKey);
     w.ken.Edit();
     w.ken.FieldByName("fPHyo").SetAsString("2");
     w.ken.Post();
-    T::add(w.mem, kKey, {{"fPage", 1}, {"fMemo", "memo"}});
-    T::add(w.rep, kKey, {{"fGyoNo", 1}, {"fName", "layout"}});
-    T::add(w.mlog, kKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 1), QTime(1, 1))}});
+    T::add(w.mem, kUndoKey, {{"fPage", 1}, {"fMemo", "memo"}});
+    T::add(w.rep, kUndoKey, {{"fGyoNo", 1}, {"fName", "layout"}});
+    T::add(w.mlog, kUndoKey, {{"fSaveDate", QDateTime(QDate(2024, 1, 1), QTime(1, 1))}});
     nm8::BackupWindow window{name, {false, 4, "t1", "t2"},
                              {{"fHinCD", 80, false, 0xFF, 0x10, 0}, {"fKin", 90, true, 0xEE, 0x20, 1}}};
-    nm8::SaveBackupFile(kKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    nm8::SaveBackupFile(kUndoKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
     const QByteArray bytes = w.dir.read("BACKUP/" + QString::fromUtf8("~=見積A 0305_140709.nm8"));
-    EXPECT_EQ(typesOf(bytes), "0 1 2 3 jpg jpg 3 3 7 4 5 6");
+    EXPECT_EQ(snapshotTypesOf(bytes), "0 1 2 3 jpg jpg 3 3 7 4 5 6");
     const RecordBuffer grid = RecordBuffer::fromBytes(bytes.mid(859 * 10, 859));
     EXPECT_EQ(grid.u8(1), 2);  // the header's print kind in every slot
     EXPECT_EQ(grid.u8(2), 2);
@@ -209,7 +209,7 @@ TEST_F(Nm8UndoBackup, BackupCopies) {
     // A window that shows a backup copy writes none; an estimate without a
     // header row gives an empty file.
     window.backUpFName = QStringLiteral("~=") + name;
-    nm8::SaveBackupFile(kKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    nm8::SaveBackupFile(kUndoKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
     EXPECT_FALSE(QFile::exists(nm8::backupFileName(backupFolder, window.backUpFName)));
     window.backUpFName = "nobody";
     nm8::SaveBackupFile("FrmMis_8", backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
@@ -222,11 +222,11 @@ TEST_F(Nm8UndoBackup, ACopyThroughThePrimedLineCacheEqualsAPlainOne) {
     QDir().mkpath(backupFolder);
     nm8::LineRecordCache cache;
     nm8::BackupWindow window{"plain", {}, {}};
-    nm8::SaveBackupFile(kKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
-    nm8::PrimeBackupLines(kKey, backupFolder, "cached", cache, w.mei);
+    nm8::SaveBackupFile(kUndoKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    nm8::PrimeBackupLines(kUndoKey, backupFolder, "cached", cache, w.mei);
     window.backUpFName = "cached";
     window.lines = &cache;
-    nm8::SaveBackupFile(kKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    nm8::SaveBackupFile(kUndoKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
     EXPECT_EQ(w.dir.read("BACKUP/~=cached.nm8"), w.dir.read("BACKUP/~=plain.nm8"));
     EXPECT_FALSE(w.dir.read("BACKUP/~=plain.nm8").isEmpty());
 }

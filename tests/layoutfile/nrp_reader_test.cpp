@@ -47,8 +47,8 @@ Rec Grid(int band, int layout, float top, int rule) {
     return g;
 }
 
-struct Loaded {
-    Loaded(const QByteArray& bytes, int fPixel = 96) {
+struct NrpLoaded {
+    NrpLoaded(const QByteArray& bytes, int fPixel = 96) {
         dir.write("old.nrp", bytes);
         ok = FileLoad(form, dir.file("old.nrp"), fPixel, {}, &error);
     }
@@ -63,7 +63,7 @@ struct Loaded {
 TEST(NrpReader, RulesFollowTheDesigningResolution) {
     struct Case { int version; int fPixel; long double colLeft; };
     for (const Case& c : {Case{201, 120, 254}, Case{201, 96, 318}, Case{202, 120, 318}}) {
-        Loaded l(NrpHeader(c.version).bytes() + Grid(1, 1, 0, 120).bytes(), c.fPixel);
+        NrpLoaded l(NrpHeader(c.version).bytes() + Grid(1, 1, 0, 120).bytes(), c.fPixel);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         auto* grid = l.form.Find<TNMLineGridEx>("GPr110");
         ASSERT_TRUE(grid);
@@ -72,7 +72,7 @@ TEST(NrpReader, RulesFollowTheDesigningResolution) {
 }
 
 TEST(NrpReader, PageModelAndGridsOfAnEstimate) {
-    Loaded l(NrpHeader(202).bytes() + Grid(3, 1, 5, 100).bytes() + Grid(2, 2, 0, 100).bytes());
+    NrpLoaded l(NrpHeader(202).bytes() + Grid(3, 1, 5, 100).bytes() + Grid(2, 2, 0, 100).bytes());
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     const TPageModel& p = l.form.Page;
     EXPECT_EQ(p.Qr0_Page_LeftMargin, 150);
@@ -111,12 +111,12 @@ TEST(NrpReader, OldVersionsTakeTheDefaultNumberOptions) {
         items.text(61 + 32 * slot, QStringLiteral("ＭＳ 明朝")).i32(157 + 4 * slot, 10);
         items.u8(181 + slot, 1).u8(184 + slot, 1);  // ignored before version 200
     }
-    Loaded old(NrpHeader(199).bytes() + items.bytes());
+    NrpLoaded old(NrpHeader(199).bytes() + items.bytes());
     ASSERT_TRUE(old.ok) << old.error.toStdString();
     EXPECT_TRUE(old.form.Find<TNMLabelEx>("KPr11014")->ShowKanma());
     EXPECT_TRUE(old.form.Find<TNMLabelEx>("KPr11014")->ShowYen());
     EXPECT_FALSE(old.form.Find<TNMLabelEx>("KPr11015")->ShowKanma());
-    Loaded recent(NrpHeader(200).bytes() + items.bytes());
+    NrpLoaded recent(NrpHeader(200).bytes() + items.bytes());
     ASSERT_TRUE(recent.ok);
     EXPECT_TRUE(recent.form.Find<TNMLabelEx>("KPr11015")->ShowKanma());
 }
@@ -142,7 +142,7 @@ TEST(NrpReader, DamagedLayoutsAreRefused) {
         {"kind no digit", NrpHeader(202).u8(138, 'k').bytes()},
     };
     for (const Case& c : cases) {
-        Loaded l(c.bytes);
+        NrpLoaded l(c.bytes);
         EXPECT_FALSE(l.ok) << c.what;
         EXPECT_FALSE(l.error.isEmpty()) << c.what;
     }

@@ -128,6 +128,8 @@ bool WalkGuard::Contains(int kouNo) const {
     return trackable(kouNo) && !seen_.empty() && seen_[static_cast<size_t>(kouNo + kKouOffset)];
 }
 
+int LineKindOf(db::Table& line) { return Fld(line, "fGyoKu").AsInteger(); }
+
 bool IsPercentUnit(db::Table& line) {
     const QString unit = Fld(line, "fTani").AsString().trimmed();
     return unit == QStringLiteral("%") || unit == QStringLiteral("％");

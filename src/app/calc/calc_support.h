@@ -70,6 +70,9 @@ inline constexpr int kExpenseKindStart = 9900;
 inline const QString kKey1 = QStringLiteral("fMisNo");
 inline const QString kKeyItem = QStringLiteral("fMisNo;fKouNo");
 
+// The kind (fGyoKu) of the line the table stands on.
+int LineKindOf(db::Table& line);
+
 // The unit of a lump-sum line.
 inline const QString kLumpUnit = QStringLiteral("式");
 

@@ -23,7 +23,6 @@ private:
     db::Table table_;
 };
 
-int kindOf(db::Table& t) { return Int(t, "fGyoKu"); }
 // Kinds 0-3: lines with prices and amounts.
 bool priced(int kind) { return CountsInTaxBase(kind); }
 // Kinds 0-3 and 7: the lines whose quantities count.
@@ -43,7 +42,7 @@ RangeTotals RangeTotalsOf(const ItemLines& item, int first, int last) {
         const int gyoNo = Int(t, "fGyoNo");
         if (gyoNo < first) continue;
         if (gyoNo > last) break;
-        const int kind = kindOf(t);
+        const int kind = LineKindOf(t);
         if (!quantified(kind)) continue;
         if (priced(kind)) {
             sum[0] += Num(t, "fKin");
@@ -67,7 +66,7 @@ ItemTotals ItemTotalsOf(const ItemLines& item, int skipGyoNo) {
     LineWalk walk(item);
     db::Table& t = walk.table();
     for (; !t.Eof(); t.Next()) {
-        if (!priced(kindOf(t)) || Int(t, "fGyoNo") == skipGyoNo) continue;
+        if (!priced(LineKindOf(t)) || Int(t, "fGyoNo") == skipGyoNo) continue;
         sum[0] += Num(t, "fKin");
         if (isCall(t)) sum[0] -= Num(t, "fMKake1");
         for (int i = 0; i < 7; ++i) sum[size_t(1 + i)] += Num(t, estimate[i]);
@@ -83,7 +82,7 @@ LabourTotals LabourTotalsOf(const ItemLines& item) {
     LineWalk walk(item);
     db::Table& t = walk.table();
     for (; !t.Eof(); t.Next()) {
-        const int kind = kindOf(t);
+        const int kind = LineKindOf(t);
         if (!quantified(kind)) continue;
         if (isCall(t)) {
             sum[0] += Num(t, "fMKake4");
@@ -116,7 +115,7 @@ double QuantityTotalOf(const ItemLines& item, int first, int last, int skipGyoNo
         const int gyoNo = Int(t, "fGyoNo");
         if (gyoNo < first || gyoNo == skipGyoNo) continue;
         if (gyoNo > last) break;
-        if (!quantified(kindOf(t)) || isCall(t)) continue;
+        if (!quantified(LineKindOf(t)) || isCall(t)) continue;
         if (unit && Fld(t, "fTani").AsString().trimmed() != *unit) continue;
         total += Cur(Num(t, "fMSu"));
     }
@@ -128,7 +127,7 @@ double MiscMaterialOf(const ItemLines& item, int skipGyoNo, const char* baseFiel
     LineWalk walk(item);
     db::Table& t = walk.table();
     for (; !t.Eof(); t.Next()) {
-        if (!priced(kindOf(t)) || Int(t, "fGyoNo") == skipGyoNo) continue;
+        if (!priced(LineKindOf(t)) || Int(t, "fGyoNo") == skipGyoNo) continue;
         sum += Num(t, baseField) * Num(t, rateField) / 100;
     }
     return sum;

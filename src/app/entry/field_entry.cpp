@@ -21,7 +21,6 @@ namespace nm {
 namespace {
 
 
-int kindOf(db::Table& line) { return line.FieldByName("fGyoKu").AsInteger(); }
 int codeOf(db::Table& line) { return LineCode(line.FieldByName("fHinCD")); }
 
 QString labelOf(const FieldEntryContext& ctx, const db::Field& f) {
@@ -35,7 +34,7 @@ QString numberText(double v) { return QString::number(v, 'g', 15); }
 double roundHalfUp(double v, int decimals) { return HasuCalc(kHasuRound, decimals, Cur(v)); }
 
 bool allowed(db::Table& line, const db::Field& f, const FieldEntryContext& ctx) {
-    return CheckMeiEdit(ctx.tableForm, kindOf(line), codeOf(line), f.FieldName());
+    return CheckMeiEdit(ctx.tableForm, LineKindOf(line), codeOf(line), f.FieldName());
 }
 
 // The formula entry: commas removed (quantities and prices), the syntax
@@ -63,7 +62,7 @@ void runAutoCode(db::Table& line, const FieldEntryContext& ctx) {
 }
 
 void compositeFollow(db::Table& line, const FieldEntryContext& ctx) {
-    if (ctx.compositeEdit && ctx.dbm && kindOf(line) == kKindComposite)
+    if (ctx.compositeEdit && ctx.dbm && LineKindOf(line) == kKindComposite)
         FukuTanSet(*ctx.dbm, ctx.calc, ctx.misNo, line, 0);
 }
 
@@ -139,7 +138,7 @@ LineRange FitRangeAroundLine(int first, int last, int p) {
 // ---- Set-text routines --------------------------------------------------------------------
 
 EntryResult SetQuantityText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
-    const int kind = kindOf(line);
+    const int kind = LineKindOf(line);
     if (ctx.tableForm && (kind == kKindTax || kind == kKindSubtotal)) return EntryResult::Ignored;
     if (text.isEmpty()) {
         field.Clear();
@@ -168,7 +167,7 @@ EntryResult SetQuantityText(db::Table& line, db::Field& field, const QString& te
 EntryResult SetPriceText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
     if (!allowed(line, field, ctx)) return EntryResult::Ignored;
     const bool unitPrice = db::SameFieldName(field, "fMTan");
-    if (kindOf(line) == kKindPriceText) {
+    if (LineKindOf(line) == kKindPriceText) {
         // The price or amount shown as words ("見積", "別途").
         if (cp932::byteLength(text) > 12) {
             showWarning(u("\r\n漢字６文字以内で入力してください"));
@@ -194,7 +193,7 @@ EntryResult SetPriceText(db::Table& line, db::Field& field, const QString& text,
     }
     const double value = roundHalfUp(*v, 1);
     if (unitPrice) {
-        const double withTax = kindOf(line) == kKindPayment
+        const double withTax = LineKindOf(line) == kKindPayment
                                    ? value
                                    : HasuCalcPer(ctx.calc.zHasu, ctx.calc.tanSyo, ctx.calc.zRitsu, Cur(value));
         line.FieldByName("fSouTan").SetAsFloat(withTax);
@@ -240,7 +239,7 @@ EntryResult SetSouTanText(db::Table& line, db::Field& field, const QString& text
     const double withTax = roundHalfUp(typed, ctx.souTanSyo);
     field.SetAsFloat(withTax);
     double price = withTax;
-    if (kindOf(line) != kKindPayment)
+    if (LineKindOf(line) != kKindPayment)
         price = HasuCalc(ctx.calc.zHasu, ctx.calc.tanSyo, Cur(withTax * 100.0 / (ctx.calc.zRitsu + 100)));
     line.FieldByName("fMTan").SetAsString(numberText(price));
     return EntryResult::Stored;
@@ -249,7 +248,7 @@ EntryResult SetSouTanText(db::Table& line, db::Field& field, const QString& text
 EntryResult SetHinsyuText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
     if (!allowed(line, field, ctx)) return EntryResult::Ignored;
     const int n = text.trimmed().isEmpty() ? 0 : wholeNumber(text);
-    const int kind = kindOf(line);
+    const int kind = LineKindOf(line);
     const bool special = kind == kKindTax || kind == kKindSubtotal || kind == kKindRemark ||
                          kind == kKindHeading || kind == kKindPayment;
     if (!(n == 0 && special) && (n < 100 || n > 9999)) {
@@ -279,7 +278,7 @@ EntryResult SetHinsyuText(db::Table& line, db::Field& field, const QString& text
 }
 
 EntryResult SetTaniText(db::Table& line, db::Field& field, const QString& text, const FieldEntryContext& ctx) {
-    const int kind = kindOf(line);
+    const int kind = LineKindOf(line);
     if (ctx.tableForm && (kind == kKindTax || kind == kKindSubtotal)) return EntryResult::Ignored;
     if (!allDigits(text)) {
         field.SetAsString(text);
@@ -389,7 +388,7 @@ QString GroupedNumber(double value, int decimals) {
 }
 
 QString LineFieldDisplay(db::Table& record, const db::Field& f) {
-    const int kind = kindOf(record);
+    const int kind = LineKindOf(record);
     auto numericText = [&](int decimals) -> QString {
         const QString t = f.AsString().trimmed();
         if (f.IsNull() || t.isEmpty() || t == QLatin1String("0")) return {};

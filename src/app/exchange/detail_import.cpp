@@ -19,13 +19,7 @@ namespace nm {
 
 namespace {
 
-bool fieldIs(const QString& field, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (field.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-bool numberText(const QString& field) { return fieldIs(field, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin", "fHinCD"}); }
+bool numberText(const QString& field) { return db::SameFieldName(field, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin", "fHinCD"}); }
 
 bool isIntegerType(db::FieldType t) {
     return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::AutoInc;
@@ -72,7 +66,7 @@ public:
             const db::FieldDef& f = def.fields[i];
             if (isNumberType(f.type))
                 defaults_[i] = 0;
-            else if (fieldIs(f.name, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"}))
+            else if (db::SameFieldName(f.name, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"}))
                 defaults_[i] = QStringLiteral("0");
         }
         hinCD_ = indexOf(QStringLiteral("fHinCD"));
@@ -127,7 +121,7 @@ private:
             const QString num = ImportNumText(raw);
             if (num.isEmpty()) return {};
             if (def.type == db::FieldType::Alpha) {
-                if (fieldIs(def.name, {"fHinCD"}) && num.contains(QLatin1Char('.')))
+                if (db::SameFieldName(def.name, {"fHinCD"}) && num.contains(QLatin1Char('.')))
                     fail(fileLine, label, raw, QStringLiteral("は整数ではありません。"));
                 if (cp932::byteLength(num) > def.size)
                     fail(fileLine, label, raw, QStringLiteral("は桁数が多すぎます。"));

@@ -4,6 +4,7 @@
 #include "common/comma_text.h"
 #include "common/format_float.h"
 #include "platform/cp932.h"
+#include "platform/db/table_def.h"
 #include "platform/errors.h"
 
 namespace nm {
@@ -12,15 +13,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool fieldIs(const QString& field, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (field.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
 // Fields a construction-item call line writes as "0".
 bool zeroOnCallLine(const QString& field) {
-    return fieldIs(field, {"fKake", "fMasTan", "fMasGen", "fMKake1", "fMKake2", "fRitsu1", "fSouTan", "fSouKin"});
+    return db::SameFieldName(field, {"fKake", "fMasTan", "fMasGen", "fMKake1", "fMKake2", "fRitsu1", "fSouTan", "fSouKin"});
 }
 
 // Lines of these kinds (tax, subtotal, remark) stay out of the text files.
@@ -33,19 +28,19 @@ struct HtmlColumn {
 };
 
 HtmlColumn htmlColumn(const QString& field) {
-    if (fieldIs(field, {"fGyoNo"})) return {30, "right", false};
-    if (fieldIs(field, {"fHinCD"})) return {50, "left", false};
-    if (fieldIs(field, {"fGyoKu"})) return {10, "left", false};
-    if (fieldIs(field, {"fHinsyu"})) return {30, "right", false};
-    if (fieldIs(field, {"fHinban"})) return {120, "left", false};
-    if (fieldIs(field, {"fMei"})) return {300, "left", false};
-    if (fieldIs(field, {"fMSu", "fGSu"})) return {60, "right", true};
-    if (fieldIs(field, {"fTani"})) return {30, "left", false};
-    if (fieldIs(field, {"fKake", "fMKake1", "fMKake2"})) return {50, "right", false};
-    if (fieldIs(field, {"fMTan", "fMasTan", "fMGen", "fMasGen", "fKin", "fGen", "fZai", "fZGen", "fRoumu", "fRGen",
+    if (db::SameFieldName(field, {"fGyoNo"})) return {30, "right", false};
+    if (db::SameFieldName(field, {"fHinCD"})) return {50, "left", false};
+    if (db::SameFieldName(field, {"fGyoKu"})) return {10, "left", false};
+    if (db::SameFieldName(field, {"fHinsyu"})) return {30, "right", false};
+    if (db::SameFieldName(field, {"fHinban"})) return {120, "left", false};
+    if (db::SameFieldName(field, {"fMei"})) return {300, "left", false};
+    if (db::SameFieldName(field, {"fMSu", "fGSu"})) return {60, "right", true};
+    if (db::SameFieldName(field, {"fTani"})) return {30, "left", false};
+    if (db::SameFieldName(field, {"fKake", "fMKake1", "fMKake2"})) return {50, "right", false};
+    if (db::SameFieldName(field, {"fMTan", "fMasTan", "fMGen", "fMasGen", "fKin", "fGen", "fZai", "fZGen", "fRoumu", "fRGen",
                         "fKeihi", "fKGen", "fEKei", "fEGen", "fEKei1", "fEGen1", "fEKei2", "fEGen2"}))
         return {80, "right", true};
-    if (fieldIs(field, {"fRitsu1", "fRitsu2", "fHatCD"})) return {30, "right", false};
+    if (db::SameFieldName(field, {"fRitsu1", "fRitsu2", "fHatCD"})) return {30, "right", false};
     return {200, "left", false};
 }
 

@@ -13,13 +13,13 @@ namespace nm {
 
 namespace {
 
-struct Line {
+struct SearchLine {
     int gyoNo = 0;
     int code = 0;
     QString name;
 };
 
-using ItemLinesMap = std::map<int, std::vector<Line>>;
+using ItemLinesMap = std::map<int, std::vector<SearchLine>>;
 
 ItemLinesMap readLines(db::Database& db, const QString& misNo, std::optional<int> onlyItem) {
     db::Table t(db, QStringLiteral("M9MEISAI.DB"));
@@ -37,7 +37,7 @@ ItemLinesMap readLines(db::Database& db, const QString& misNo, std::optional<int
 // One line of the walk order and the last place of the lines below it.
 struct Step {
     int kouNo;
-    const Line* line;
+    const SearchLine* line;
     size_t subtreeEnd;
 };
 
@@ -48,14 +48,14 @@ std::vector<Step> walkOrder(const ItemLinesMap& items) {
     // An explicit stack: a deep chain of items must not exhaust the call stack.
     struct Frame {
         int kouNo;
-        const std::vector<Line>* lines;
+        const std::vector<SearchLine>* lines;
         size_t next;
         size_t caller;  // index in order of the call line, or SIZE_MAX
     };
     std::vector<Frame> stack;
     auto push = [&](int kouNo, size_t caller) {
         const auto it = items.find(kouNo);
-        static const std::vector<Line> none;
+        static const std::vector<SearchLine> none;
         stack.push_back({kouNo, it == items.end() ? &none : &it->second, 0, caller});
     };
     push(0, SIZE_MAX);
@@ -66,7 +66,7 @@ std::vector<Step> walkOrder(const ItemLinesMap& items) {
             stack.pop_back();
             continue;
         }
-        const Line& line = (*f.lines)[f.next++];
+        const SearchLine& line = (*f.lines)[f.next++];
         const int kouNo = f.kouNo;
         order.push_back({kouNo, &line, order.size()});
         if (IsCallCode(line.code) && walked.insert(line.code).second) push(line.code, order.size() - 1);
@@ -74,7 +74,7 @@ std::vector<Step> walkOrder(const ItemLinesMap& items) {
     return order;
 }
 
-std::optional<LinePlace> searchItem(const std::vector<Line>& lines, int kouNo, const NameSearch& s,
+std::optional<LinePlace> searchItem(const std::vector<SearchLine>& lines, int kouNo, const NameSearch& s,
                                     int fromGyo, bool pastFrom) {
     long i = -1;
     for (size_t k = 0; k < lines.size(); ++k)

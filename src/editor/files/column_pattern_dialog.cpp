@@ -9,6 +9,7 @@
 #include "editortools/common/shown_errors.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,16 +34,14 @@ namespace nm {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 QString modeSuffix(int pattern, bool viewMode, const QString& name) {
     switch (pattern) {
-    case 1: return viewMode ? s(" [見積書]") : s(" [見積書 通常]");
-    case 2: return s(" [請求書]");
-    case 4: return s(" [複合単価入力用]");
-    default: return s(" [見積書 ") + name + QLatin1Char(']');
+    case 1: return viewMode ? u(" [見積書]") : u(" [見積書 通常]");
+    case 2: return u(" [請求書]");
+    case 4: return u(" [複合単価入力用]");
+    default: return u(" [見積書 ") + name + QLatin1Char(']');
     }
 }
 
@@ -93,7 +92,7 @@ TFrmMIni::TFrmMIni(QWidget* owner, const QString& settingsFolder)
     : QDialog(owner), settingsFolder_(settingsFolder) {
     if (settingsFolder_.isEmpty() && FrmDbm) settingsFolder_ = FrmDbm->GetAliasPath(QStringLiteral("NMRAINI8"));
     setObjectName(QStringLiteral("FrmMIni"));
-    setWindowTitle(s("明細項目の初期設定"));
+    setWindowTitle(u("明細項目の初期設定"));
     if (QScreen* screen = QGuiApplication::primaryScreen()) ScreenDpi = qRound(screen->logicalDotsPerInch());
     askText = [](QWidget* owner, const QString& caption, const QString& prompt,
                  const QString& initial) -> std::optional<QString> {
@@ -103,18 +102,18 @@ TFrmMIni::TFrmMIni(QWidget* owner, const QString& settingsFolder)
     };
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(s("明細項目"), this), 0, 0);
-    LbDis = new QLabel(s("新規作成時の明細項目"), this);
+    grid->addWidget(new QLabel(u("明細項目"), this), 0, 0);
+    LbDis = new QLabel(u("新規作成時の明細項目"), this);
     grid->addWidget(LbDis, 0, 2);
 
     LSrc1 = new QListWidget(this);
     LSrc1->setObjectName(QStringLiteral("LSrc1"));
-    for (const CatalogueColumn& c : columnCatalogue()) LSrc1->addItem(s(c.caption));
+    for (const CatalogueColumn& c : columnCatalogue()) LSrc1->addItem(u(c.caption));
     grid->addWidget(LSrc1, 1, 0, 3, 1);
 
     auto* inOut = new QVBoxLayout;
-    BtnIn = new QPushButton(s("→"), this);
-    BtnOut = new QPushButton(s("←"), this);
+    BtnIn = new QPushButton(u("→"), this);
+    BtnOut = new QPushButton(u("←"), this);
     BtnIn->setObjectName(QStringLiteral("BtnIn"));
     BtnOut->setObjectName(QStringLiteral("BtnOut"));
     BtnIn->setEnabled(false);
@@ -131,32 +130,32 @@ TFrmMIni::TFrmMIni(QWidget* owner, const QString& settingsFolder)
     grid->addWidget(LDis1, 1, 2, 3, 1);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(new QLabel(s("順序の変更"), this));
-    BtnUp = new QPushButton(s("↑"), this);
-    BtnDown = new QPushButton(s("↓"), this);
+    side->addWidget(new QLabel(u("順序の変更"), this));
+    BtnUp = new QPushButton(u("↑"), this);
+    BtnDown = new QPushButton(u("↓"), this);
     BtnUp->setObjectName(QStringLiteral("BtnUp"));
     BtnDown->setObjectName(QStringLiteral("BtnDown"));
     BtnUp->setEnabled(false);
     BtnDown->setEnabled(false);
     side->addWidget(BtnUp);
     side->addWidget(BtnDown);
-    side->addWidget(new QLabel(s("項目の幅"), this));
+    side->addWidget(new QLabel(u("項目の幅"), this));
     eHaba = new QLineEdit(this);
     eHaba->setObjectName(QStringLiteral("eHaba"));
     eHaba->setMaxLength(5);
     eHaba->installEventFilter(this);
     side->addWidget(eHaba);
-    BtnRes = new QPushButton(s("初期状態に戻す"), this);
+    BtnRes = new QPushButton(u("初期状態に戻す"), this);
     BtnRes->setObjectName(QStringLiteral("BtnRes"));
     side->addWidget(BtnRes);
-    BtMeiPat = new QPushButton(s("ﾊﾟﾀｰﾝ名称変更"), this);
+    BtMeiPat = new QPushButton(u("ﾊﾟﾀｰﾝ名称変更"), this);
     BtMeiPat->setObjectName(QStringLiteral("BtMeiPat"));
     BtMeiPat->hide();
     side->addWidget(BtMeiPat);
     side->addStretch();
     grid->addLayout(side, 1, 3, 3, 1);
 
-    CbDef = new QCheckBox(s("デフォルトにする"), this);
+    CbDef = new QCheckBox(u("デフォルトにする"), this);
     CbDef->setObjectName(QStringLiteral("CbDef"));
     CbDef->hide();
     grid->addWidget(CbDef, 4, 0, 1, 2);
@@ -193,7 +192,7 @@ QString TFrmMIni::defaultFile() const { return findPatternFile(settingsFolder_, 
 void TFrmMIni::SetIniMod(int myPHyo) {
     tPHyo = myPHyo;
     viewMode_ = false;
-    setWindowTitle(s("明細項目の初期設定") + modeSuffix(tPHyo, false, myMeiPat));
+    setWindowTitle(u("明細項目の初期設定") + modeSuffix(tPHyo, false, myMeiPat));
     BtMeiPat->setVisible(tPHyo >= 11 && tPHyo <= 15);
     if (!LoadMeiPat()) BtnResClick();
 }
@@ -203,8 +202,8 @@ void TFrmMIni::SetViewMod(int myPHyo, TFrmMis& window) {
     viewMode_ = true;
     window_ = &window;
     ScreenDpi = mainWindowPort().screenDpi();
-    setWindowTitle(s("表示中の明細項目設定") + modeSuffix(tPHyo, true, myMeiPat));
-    LbDis->setText(s("表示する明細項目"));
+    setWindowTitle(u("表示中の明細項目設定") + modeSuffix(tPHyo, true, myMeiPat));
+    LbDis->setText(u("表示する明細項目"));
     CbDef->show();
     BtnViewOk->show();
     BtnViewOk->setDefault(true);
@@ -214,8 +213,8 @@ void TFrmMIni::SetViewMod(int myPHyo, TFrmMis& window) {
     for (const TColumn& c : window.DBGrd1->Columns()) {
         const int index = catalogueIndexOfField(c.FieldName);
         if (index < 0) continue;
-        captions_ << s(catalogue[size_t(index)].caption);
-        kHaba[size_t(index)] = roundHalfEven(double(c.Width) * 96.0 / ScreenDpi);
+        captions_ << u(catalogue[size_t(index)].caption);
+        kHaba[size_t(index)] = toStoredWidth(c.Width, ScreenDpi);
     }
     showList();
 }
@@ -276,7 +275,7 @@ int TFrmMIni::selectedColumn() const {
 void TFrmMIni::LDis1Click() {
     const std::vector<int> rows = selectedRows();
     const int column = selectedColumn();
-    if (column >= 0) eHaba->setText(QString::number(roundHalfEven(double(kHaba[size_t(column)]) * ScreenDpi / 96.0)));
+    if (column >= 0) eHaba->setText(QString::number(toScreenWidth(kHaba[size_t(column)], ScreenDpi)));
     const int current = LDis1->currentRow() >= 0 && LDis1->currentItem()->isSelected() ? LDis1->currentRow()
                         : rows.empty() ? -1 : rows.front();
     BtnOut->setEnabled(current >= 0 && !isFixedCaption(captions_.value(current)));
@@ -326,11 +325,11 @@ void TFrmMIni::eHabaExit() {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok) {
-        showError(s("'%1' は有効な整数ではありません。").arg(text));
+        showError(u("'%1' は有効な整数ではありません。").arg(text));
         return;
     }
     // A width is a signed 16-bit number in the file.
-    kHaba[size_t(column)] = std::clamp(roundHalfEven(double(n) * 96.0 / ScreenDpi), 0, 32767);
+    kHaba[size_t(column)] = std::clamp(toStoredWidth(n, ScreenDpi), 0, 32767);
 }
 
 void TFrmMIni::BtnOkClick() {
@@ -345,7 +344,7 @@ void TFrmMIni::BtnViewOkClick() {
     QTemporaryDir temporary;
     const QString file = asDefault ? defaultFile() : temporary.filePath(patternFileName(tPHyo));
     const bool done = runShowingErrors([&] {
-        if (!asDefault && !temporary.isValid()) throw Error(s("一時フォルダを作成できません。"));
+        if (!asDefault && !temporary.isValid()) throw Error(u("一時フォルダを作成できません。"));
         SaveMeiPat(file);
         window_->LoadGridIniData(file, tPHyo);
         window_->CreateMeiGrid(tPHyo);
@@ -357,10 +356,10 @@ void TFrmMIni::BtnViewOkClick() {
 void TFrmMIni::BtMeiPatClick() {
     if (tPHyo < 11 || tPHyo > 15) return;
     const std::optional<QString> entry =
-        askText(this, s("明細パターン名入力"), s("明細パターンの名称を入力してください。"), myMeiPat);
+        askText(this, u("明細パターン名入力"), u("明細パターンの名称を入力してください。"), myMeiPat);
     if (!entry) return;
-    myMeiPat = entry->isEmpty() ? s("ユーザーパターン") + QString::number(tPHyo - 10) : *entry;
-    setWindowTitle(s("明細項目の初期設定 [見積書 ") + myMeiPat + QLatin1Char(']'));
+    myMeiPat = entry->isEmpty() ? u("ユーザーパターン") + QString::number(tPHyo - 10) : *entry;
+    setWindowTitle(u("明細項目の初期設定 [見積書 ") + myMeiPat + QLatin1Char(']'));
 }
 
 void TFrmMIni::showList(const std::vector<int>& selected) {

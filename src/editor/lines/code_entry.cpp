@@ -21,11 +21,6 @@ namespace nm {
 
 namespace {
 
-bool menuChecked(const TFrmMis& w, const char* item) {
-    QAction* a = w.menuItem(QLatin1String(item));
-    return a && a->isChecked();
-}
-
 // Status hint 27: the material guide shows the items to choose from.
 constexpr int kHintGuideChoice = 27;
 
@@ -100,7 +95,7 @@ void TblMeifHinCDValidate(TFrmMis& w) {
     const int gyoNo = w.TblMei.FieldByName("fGyoNo").AsInteger();
     env.gyoNo = gyoNo > 0 ? gyoNo : w.InsGyoNo;
     env.isProtected = [&w](const QString& name) { return w.CheckJyogaiHin(name); };
-    env.compositeOn = menuChecked(w, "MnFuk");
+    env.compositeOn = w.menuChecked("MnFuk");
     env.gKakeKu = RegSettings::KakeKu();
     EntryServices& services = entryServices();
     env.selectKakeKu = [&w, &services] { return services.SelectKakeKu(w); };

@@ -26,10 +26,10 @@
 namespace nm {
 
 const QString kMsgDeleteLines = QStringLiteral("明細を削除しますか？");
-const QString kCodeSubtotal = QStringLiteral("91001");
-const QString kCodeTax = QStringLiteral("91002");
-const QString kCodeRemark = QStringLiteral("91003");
-const QString kCodePayment = QStringLiteral("91004");
+const QString kSubtotalCodeText = QStringLiteral("91001");
+const QString kTaxCodeText = QStringLiteral("91002");
+const QString kRemarkCodeText = QStringLiteral("91003");
+const QString kPaymentCodeText = QStringLiteral("91004");
 
 namespace {
 
@@ -209,7 +209,7 @@ void Delete1Click(TFrmMis& w, const QString& sender) {
 // the special code through the code column's text entry, which makes it a
 // line of that kind; the name column gets the focus.
 void SetSpecialLine(TFrmMis& w, const QString& code) {
-    const bool needsLines = code == kCodeSubtotal || code == kCodeTax;
+    const bool needsLines = code == kSubtotalCodeText || code == kTaxCodeText;
     if (needsLines && w.DsrMei.RowCount() == 0) return;
     w.DsrMei.Edit();
     w.TblMei.FieldByName("fHinCD").SetText(code);
@@ -235,7 +235,7 @@ void registerLineCommands() {
     commands.add(QStringLiteral("Delete1Click"), Delete1Click);
     commands.add(QStringLiteral("Undo1Click"), Undo1Click);
     const std::pair<const char*, QString> special[] = {
-        {"MnSyouClick", kCodeSubtotal}, {"MnZeiClick", kCodeTax}, {"MnRemClick", kCodeRemark}, {"MnNyuClick", kCodePayment}};
+        {"MnSyouClick", kSubtotalCodeText}, {"MnZeiClick", kTaxCodeText}, {"MnRemClick", kRemarkCodeText}, {"MnNyuClick", kPaymentCodeText}};
     for (const auto& [handler, code] : special)
         commands.add(QLatin1String(handler), [code](TFrmMis& w, const QString&) { SetSpecialLine(w, code); });
     commands.add(QStringLiteral("MnGIns2Click"), [](TFrmMis& w, const QString&) { MnGIns2Click(w); });

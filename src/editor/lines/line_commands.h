@@ -47,10 +47,10 @@ bool DeleteMeisai(TFrmMis& w, bool ask);
 void PasteMeisai(TFrmMis& w);
 
 // The special line codes: subtotal, tax, remark and payment line.
-extern const QString kCodeSubtotal;
-extern const QString kCodeTax;
-extern const QString kCodeRemark;
-extern const QString kCodePayment;
+extern const QString kSubtotalCodeText;
+extern const QString kTaxCodeText;
+extern const QString kRemarkCodeText;
+extern const QString kPaymentCodeText;
 
 // MnSyouClick, MnZeiClick, MnRemClick, MnNyuClick: puts the line table
 // into edit state and enters `code` into the current line's code through

@@ -33,11 +33,6 @@ constexpr int kFirstDetailCode = 1000;
 
 bool expanding = false;
 
-TFrmDbm& dbm() {
-    if (!FrmDbm) throw Error(QStringLiteral("データモジュールがありません。"));
-    return *FrmDbm;
-}
-
 bool menuChecked(TFrmMis& w, const char* item) {
     QAction* a = w.menuItem(QLatin1String(item));
     return a && a->isChecked();
@@ -54,7 +49,7 @@ void putInEditState(TFrmMis& w) {
 
 void ExpandSetInWindow(TFrmMis& w, double count) {
     if (expanding) throw Error(QStringLiteral("\r\nｾｯﾄ品番の子品番にｾｯﾄ品番は使えません。"));
-    TFrmDbm& d = dbm();
+    TFrmDbm& d = DataModule();
     struct Guard {
         TFrmMis& w;
         Guard(TFrmMis& window) : w(window) {
@@ -96,21 +91,21 @@ void LineItemServices::ExpandSetHin(TFrmMis& window, double count) { ExpandSetIn
 // Picture and automatic master
 
 void LineItemServices::SetMeiImage(TFrmMis& w) {
-    db::Table item(dbm().DbHin, QStringLiteral("M9HINMEI.DB"));
+    db::Table item(DataModule().DbHin, QStringLiteral("M9HINMEI.DB"));
     item.Open();
     if (item.FindKey({LineCode(w.TblMei.FieldByName(QStringLiteral("fHinCD")))})) nm::SetMeiImage(item, w.TblMei);
 }
 
 void LineItemServices::AutoMasterMod(TFrmMis& w) {
     const int rate = w.TblKen.IsEmpty() ? 0 : w.TblKen.FieldByName(QStringLiteral("fTRitsu")).AsInteger();
-    nm::AutoMasterMod(dbm(), w.TblMei, rate);
+    nm::AutoMasterMod(DataModule(), w.TblMei, rate);
 }
 
 // ---------------------------------------------------------------------------
 // Labour rates
 
 int SelectKakeKuInWindow(TFrmMis& w) {
-    TFrmDbm& d = dbm();
+    TFrmDbm& d = DataModule();
     TFrSelKake dialog(&w);
     dialog.FormKind = 1;
     dialog.SetKakeValue(d.TblHsy, w.TblMei.FieldByName(QStringLiteral("fHinsyu")).AsInteger(), w.TblMei);
@@ -130,7 +125,7 @@ int SelectKakeKuInWindow(TFrmMis& w) {
 int LineItemServices::SelectKakeKu(TFrmMis& window) { return SelectKakeKuInWindow(window); }
 
 int LineItemServices::ChooseFormulaLabourRate(TFrmMis& w, const LabourRateQuestion& question) {
-    TFrmDbm& d = dbm();
+    TFrmDbm& d = DataModule();
     TFrSelKake dialog(&w);
     dialog.FormKind = 1;
     dialog.SetKakeValue(d.TblHsy, question.hinsyu, question.kakeValueKind == 4 ? d.TblMei4 : w.TblMei);
@@ -155,7 +150,7 @@ void MnAutoClick(TFrmMis& w) {
 }
 
 void MnTouClick(TFrmMis& w) {
-    TFrmHen1 dialog(&w, dbm(), w.DsrMei);
+    TFrmHen1 dialog(&w, DataModule(), w.DsrMei);
     dialog.exec();
 }
 
@@ -179,7 +174,7 @@ void MnInHinClick(TFrmMis& w, const QString& sender) {
 
 bool MnMEditClick(TFrmMis& w, const QString& sender) {
     if (w.TblMei.IsEmpty()) return false;
-    TFrmDbm& d = dbm();
+    TFrmDbm& d = DataModule();
     const QString itemName = w.LKouName ? w.LKouName->text() : QString();
     if (LineCode(w.TblMei.FieldByName(QStringLiteral("fHinCD"))) < kFirstDetailCode) {
         TFrMeiEd2 dialog(&w, w.DsrMei);

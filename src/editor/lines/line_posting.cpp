@@ -26,13 +26,8 @@ namespace nm {
 
 namespace {
 
-bool menuChecked(const TFrmMis& w, const char* item) {
-    QAction* a = w.menuItem(QLatin1String(item));
-    return a && a->isChecked();
-}
-
 // Table-form input (表形式で入力): the grid never leaves entry mode.
-bool tableForm(const TFrmMis& w) { return menuChecked(w, "MnDEdit"); }
+bool tableForm(const TFrmMis& w) { return w.menuChecked("MnDEdit"); }
 
 // Status hint 38: the lines of the item are shown for selection.
 constexpr int kHintRowMode = 38;
@@ -144,7 +139,7 @@ void TblMeiBeforePost(TFrmMis& w) {
     if (change.treeChanged) w.TreeSetFlg = true;
     if (change.flagItem >= 0) SetKouFlg(*FrmDbm, misNo, change.flagItem, change.flag);
 
-    if (menuChecked(w, "MnAuto")) entryServices().AutoMasterMod(w);
+    if (w.menuChecked("MnAuto")) entryServices().AutoMasterMod(w);
 }
 
 void TblMeiAfterPost(TFrmMis& w) {

@@ -12,7 +12,7 @@
 namespace nm {
 
 void ShowLineInWindow(TFrmMis& w, int kouNo, int gyoNo) {
-    if (kouNo != w.LKouNo->text().toInt()) w.Tree1->setCurrentItem(w.nodeOfItem(kouNo));
+    if (kouNo != w.ShownItem()) w.Tree1->setCurrentItem(w.nodeOfItem(kouNo));
     if (w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), kouNo, gyoNo}))
         w.DsrMei.Resync();
     w.DBGrd1->ClearSelectedRows();

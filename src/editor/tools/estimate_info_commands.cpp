@@ -34,7 +34,7 @@ void K6Click(TFrmMis& w) {
 }
 
 void MnLayoutClick(TFrmMis& w) {
-    if (!w.LKouNo || !w.TblKbn.Active() || !w.TblKbn.FindKey({w.Name(), w.LKouNo->text().toInt()})) return;
+    if (!w.LKouNo || !w.TblKbn.Active() || !w.TblKbn.FindKey({w.Name(), w.ShownItem()})) return;
     TFrmLay dialog(w.TblKbn, w.LKouName ? w.LKouName->text() : QString(), &w);
     if (dialog.exec() != QDialog::Accepted) return;
     w.SetMeisaiHeader();

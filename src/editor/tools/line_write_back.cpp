@@ -9,17 +9,11 @@
 
 namespace nm {
 
-namespace {
-
-bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-
-}  // namespace
-
 std::optional<QString> ComputedValueTarget(TFrmMis& w) {
     const QString field = w.selectedGridField();
     if (field.isEmpty() || !w.TblMei.FindField(field)) return std::nullopt;
     for (const char* refused : {"fHinCD", "fGyoNo", "fGyoKu", "fMisNo", "fKouNo", "fSHin"})
-        if (is(field, refused)) return std::nullopt;
+        if (db::SameFieldName(field, refused)) return std::nullopt;
     return field;
 }
 
@@ -31,7 +25,7 @@ bool WriteComputedValue(TFrmMis& w, double value, std::optional<double> taxBase)
     }
     if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();
     db::Table& line = w.TblMei;
-    if (is(*target, "fMTan")) {
+    if (db::SameFieldName(*target, "fMTan")) {
         const EstimateContext ctx = estimateContextOf(w);
         SetNum(line, "fSouTan", HasuCalcPer(ctx.zHasu, ctx.tanSyo, ctx.zRitsu, Cur(taxBase.value_or(value))));
     }

@@ -30,15 +30,9 @@ namespace {
 constexpr int kHintPriceText = 39;
 constexpr int kHintPrice = 32;
 
-TFrmDbm& dbm() {
-    if (!FrmDbm) throw Error(QStringLiteral("データモジュールがありません。"));
-    return *FrmDbm;
-}
+bool priceColumn(TFrmMis& w) { return db::SameFieldName(w.selectedGridField(), "fMTan"); }
 
-bool is(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-bool priceColumn(TFrmMis& w) { return is(w.selectedGridField(), "fMTan"); }
-
-ItemLines shownItem(TFrmMis& w) { return {dbm().DbIni, w.Name(), w.LKouNo->text().toInt()}; }
+ItemLines shownItemLines(TFrmMis& w) { return {DataModule().DbIni, w.Name(), w.ShownItem()}; }
 
 int currentGyoNo(TFrmMis& w) { return w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger(); }
 
@@ -58,14 +52,14 @@ ResultRounding roundingOf(TFrmMis& w) {
 void MnZai1Click(TFrmMis& w, const QString& sender) {
     const bool price = priceColumn(w);
     const char* rate = sender == QLatin1String("MnZai2") ? "fRitsu2" : "fRitsu1";
-    const double sum = MiscMaterialOf(shownItem(w), currentGyoNo(w), price ? "fZai" : "fZGen", rate);
+    const double sum = MiscMaterialOf(shownItemLines(w), currentGyoNo(w), price ? "fZai" : "fZGen", rate);
     const EstimateContext ctx = estimateContextOf(w);
     WriteComputedValue(w, HasuCalc(ctx.hasu, ctx.tanSyo, Cur(sum)), sum);
 }
 
 void MnRoumClick(TFrmMis& w) {
     TFrmRoum1 dialog(&w, roundingOf(w));
-    dialog.RoumKeisan(w.TblKen, shownItem(w));
+    dialog.RoumKeisan(w.TblKen, shownItemLines(w));
     if (dialog.exec() != QDialog::Accepted) return;
     const bool price = priceColumn(w);
     if (!WriteComputedValue(w, dialog.RetKin)) return;
@@ -75,12 +69,12 @@ void MnRoumClick(TFrmMis& w) {
 
 void MnKeiClick(TFrmMis& w) {
     QStringList names;
-    db::Table& drv = dbm().TblDrv;
+    db::Table& drv = DataModule().TblDrv;
     for (int i = 1; i <= 4; ++i)
         names << (drv.Active() && !drv.IsEmpty() ? drv.FieldByName(QStringLiteral("fBunMei%1").arg(i)).AsString()
                                                   : QString());
     TFrmKei2 dialog(&w, names, roundingOf(w));
-    dialog.SetActiveMei(shownItem(w), currentGyoNo(w));
+    dialog.SetActiveMei(shownItemLines(w), currentGyoNo(w));
     if (dialog.exec() != QDialog::Accepted) return;
     WriteComputedValue(w, dialog.RetKin);
 }
@@ -99,7 +93,7 @@ void MnHaniPClick(TFrmMis& w) {
     TFrmKei1 dialog(&w, w.TblKen, roundingOf(w));
     dialog.LStrGyo->setText(first);
     dialog.LEndGyo->setText(last);
-    dialog.SetMeiRange(shownItem(w));
+    dialog.SetMeiRange(shownItemLines(w));
     dialog.SetRangeDialogLines(editedGyoNo(w), lines);
     dialog.HaniKeisan();
     dialog.myIndex = choice;
@@ -108,7 +102,7 @@ void MnHaniPClick(TFrmMis& w) {
 }
 
 void MnSelFukuClick(TFrmMis& w) {
-    TFrChgFuku dialog(&w, dbm(), estimateContextOf(w), w.TblKen, w.TblMei, priceColumn(w));
+    TFrChgFuku dialog(&w, DataModule(), estimateContextOf(w), w.TblKen, w.TblMei, priceColumn(w));
     if (dialog.exec() != QDialog::Accepted) return;
     WriteComputedValue(w, dialog.RetKin);
 }
@@ -135,7 +129,7 @@ void MnTMojiClick(TFrmMis& w) {
     if (item) item->setChecked(toText);
     if (toText) {
         line.FieldByName("fGyoKu").SetAsInteger(kKindPriceText);
-        db::Table& drv = dbm().TblDrv;
+        db::Table& drv = DataModule().TblDrv;
         const bool settings = drv.Active() && !drv.IsEmpty();
         line.FieldByName("fMTan").SetText(settings ? drv.FieldByName("fTanStr").AsString() : QString());
         line.FieldByName("fKin").SetText(settings ? drv.FieldByName("fKinStr").AsString() : QString());

@@ -25,13 +25,6 @@ namespace nm {
 
 namespace {
 
-TFrmDbm& dbm() {
-    if (!FrmDbm) throw Error(QStringLiteral("データモジュールがありません。"));
-    return *FrmDbm;
-}
-
-int shownItem(const TFrmMis& w) { return w.LKouNo->text().toInt(); }
-
 // The lowest and highest line numbers among the grid's selected rows.
 std::optional<std::pair<int, int>> selectedLines(TFrmMis& w) {
     std::optional<std::pair<int, int>> range;
@@ -51,8 +44,8 @@ std::optional<std::pair<int, int>> selectedLines(TFrmMis& w) {
 // item shown as it is.
 template <class Change>
 void changeItem(TFrmMis& w, bool formulaLines, Change change) {
-    TFrmDbm& d = dbm();
-    const int kouNo = shownItem(w);
+    TFrmDbm& d = DataModule();
+    const int kouNo = w.ShownItem();
     EstimateContext ctx = estimateContextOf(w);
     {
         WindowBulkEdit host(w);
@@ -84,7 +77,7 @@ QString captionOf(TFrmMis& w, const QString& sender, const QString& fallback) {
 BatchDialogSetup setupOf(TFrmMis& w) {
     BatchDialogSetup s;
     s.lineCount = w.DsrMei.RowCount();
-    s.quantityDecimals = ReadSetRounding(dbm(), w.TblKen).suSyo;
+    s.quantityDecimals = ReadSetRounding(DataModule(), w.TblKen).suSyo;
     s.selected = selectedLines(w);
     s.unitPriceRate = w.TblKen.FieldByName("fTRitsu").AsString();
     return s;
@@ -100,7 +93,7 @@ void SortLinesInWindow(TFrmMis& w, int first, int last, bool merge) {
     changeItem(w, true, [&](TFrmDbm& d, EstimateContext&, int kouNo) {
         SortItemLines(d.DbIni, w.Name(), kouNo, first, last, merge);
     });
-    const int kouNo = shownItem(w);
+    const int kouNo = w.ShownItem();
     w.TblMei.Refresh();
     if (QTreeWidgetItem* node = w.selectedNode()) {
         w.SetChildViewMod(node, kouNo);
@@ -117,7 +110,7 @@ void BatchChangeInWindow(TFrmMis& w, int first, int last, const BatchOptions& op
         RunBatchChange(d, rounding, w.TblKen, w.TblMei, w.Name(), kouNo, first, last, options);
     });
     WriteBackupCopy(w);
-    const int kouNo = shownItem(w);
+    const int kouNo = w.ShownItem();
     w.TblMei.Refresh();
     w.SetMeisai(kouNo);
     if (current > 0) w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), kouNo, current});

@@ -19,19 +19,14 @@ namespace nm {
 
 namespace {
 
-TFrmDbm& dbm() {
-    if (!FrmDbm) throw Error(QStringLiteral("データモジュールがありません。"));
-    return *FrmDbm;
-}
-
 // The item of the window's current line; the item shown when it has none.
 int currentItem(TFrmMis& w) {
-    if (w.TblMei.IsEmpty()) return w.LKouNo->text().toInt();
+    if (w.TblMei.IsEmpty()) return w.ShownItem();
     return w.TblMei.FieldByName("fKouNo").AsInteger();
 }
 
 RangeToolTarget targetOf(TFrmMis& w, WindowBulkEdit& host) {
-    return RangeToolTarget{dbm().DbIni, w.Name(), currentItem(w), w.DsrMei.RowCount(), host, [&w] {
+    return RangeToolTarget{DataModule().DbIni, w.Name(), w.ShownItem(), w.DsrMei.RowCount(), host, [&w] {
                                w.TblMei.Refresh();
                                w.DsrMei.Resync();
                                w.DBGrd1->ClearSelectedRows();
@@ -43,13 +38,13 @@ public:
     explicit WindowNameSearch(TFrmMis& w) : w_(w) {}
 
     LinePlace currentLine() override {
-        if (w_.TblMei.IsEmpty()) return {w_.LKouNo->text().toInt(), 0};
-        return {currentItem(w_), w_.TblMei.FieldByName("fGyoNo").AsInteger()};
+        if (w_.TblMei.IsEmpty()) return {w_.ShownItem(), 0};
+        return {w_.ShownItem(), w_.TblMei.FieldByName("fGyoNo").AsInteger()};
     }
     void showLine(LinePlace line) override {
-        if (line.kouNo != w_.LKouNo->text().toInt()) {
+        if (line.kouNo != w_.ShownItem()) {
             w_.Tree1->setCurrentItem(w_.nodeOfItem(line.kouNo));
-            if (line.kouNo != w_.LKouNo->text().toInt()) w_.SetMeisai(line.kouNo);
+            if (line.kouNo != w_.ShownItem()) w_.SetMeisai(line.kouNo);
         }
         if (w_.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w_.Name(), line.kouNo, line.gyoNo}))
             w_.DsrMei.Resync();
@@ -72,13 +67,13 @@ private:
 
 void MnEdHatClick(TFrmMis& w) {
     WindowBulkEdit host(w);
-    TFrEdHat dialog(&w, targetOf(w, host), dbm());
+    TFrEdHat dialog(&w, targetOf(w, host), DataModule());
     dialog.exec();
 }
 
 void MnEdTanStrClick(TFrmMis& w) {
     WindowBulkEdit host(w);
-    TFrEdTanStr dialog(&w, targetOf(w, host), dbm());
+    TFrEdTanStr dialog(&w, targetOf(w, host), DataModule());
     dialog.exec();
 }
 
@@ -90,7 +85,7 @@ void MnHinHenClick(TFrmMis& w) {
 
 void MnHinFndClick(TFrmMis& w) {
     WindowNameSearch host(w);
-    TFrHinFnd dialog(&w, dbm().DbIni, w.Name(), host);
+    TFrHinFnd dialog(&w, DataModule().DbIni, w.Name(), host);
     dialog.exec();
 }
 

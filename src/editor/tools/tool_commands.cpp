@@ -22,11 +22,6 @@ namespace nm {
 
 namespace {
 
-TFrmDbm& dbm() {
-    if (!FrmDbm) throw Error(QStringLiteral("データモジュールがありません。"));
-    return *FrmDbm;
-}
-
 bool menuChecked(TFrmMis& w, const char* item) {
     QAction* a = w.menuItem(QLatin1String(item));
     return a && a->isChecked();
@@ -77,7 +72,7 @@ void MnSuSumClick(TFrmMis& w) {
     const bool editing = w.TblMei.State() == db::DataSetState::Edit;
     const int current = editing ? gyoNoOf(w) : w.InsGyoNo;
     TFrmHani0::SetMaxGyo(w.DsrMei.RowCount());
-    const ItemLines item{dbm().DbIni, w.Name(), w.LKouNo->text().toInt()};
+    const ItemLines item{DataModule().DbIni, w.Name(), w.ShownItem()};
     TFrmHani5 dialog(&w, item, gyoNoOf(w), [&w](double total) {
         if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();
         SetNum(w.TblMei, "fMSu", total);
@@ -100,7 +95,7 @@ void MnKakeClick(TFrmMis& w) {
     if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();
     if (SelectKakeKuInWindow(w) == 0) return;
     if (!menuChecked(w, "MnFuEdit") || w.TblMei.FieldByName("fGyoKu").AsInteger() != kKindComposite) return;
-    FukuTanSet(dbm(), estimateContextOf(w), w.Name(), w.TblMei, 0);
+    FukuTanSet(DataModule(), estimateContextOf(w), w.Name(), w.TblMei, 0);
     w.DsrMei.RecordChanged();
 }
 

@@ -39,8 +39,7 @@ std::vector<TFrmMis*>& windows() {
 }
 
 db::Database& workDatabase() {
-    if (!FrmDbm) throw Error(QStringLiteral("データモジュールがありません。"));
-    return FrmDbm->DbIni;
+    return DataModule().DbIni;
 }
 
 }  // namespace
@@ -301,5 +300,10 @@ void TFrmMis::discard() {
 }
 
 int TFrmMis::ShownItem() const { return LKouNo ? LKouNo->text().toInt() : 0; }
+
+bool TFrmMis::menuChecked(const char* component) const {
+    QAction* a = menuItem(QLatin1String(component));
+    return a && a->isChecked();
+}
 
 }  // namespace nm

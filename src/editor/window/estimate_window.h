@@ -213,6 +213,8 @@ public:
     // ---- Menus.
     QMenu* menu(const QString& component) const;
     QAction* menuItem(const QString& component) const;
+    // The menu item `component` exists and is checked.
+    bool menuChecked(const char* component) const;
     std::vector<QMenu*> mainMenus() const;  // file1, Edit1, K1
     EstimateMenuState menuState() const;
     void file1Click();

@@ -69,4 +69,12 @@ double LabourPriceOf(const QString& text) {
     return ok ? Cur4(v) : 0;
 }
 
+QLineEdit* NumberBox(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setAlignment(Qt::AlignRight);
+    FilterNumberKeys(e);
+    return e;
+}
+
 }  // namespace nm

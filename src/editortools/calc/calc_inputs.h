@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace nm {
 
@@ -13,6 +14,9 @@ namespace nm {
 // second "." is refused too; without minus or point those keys are refused
 // as well (digits = FilterNumberKeys(edit, false, false, false)).
 void FilterNumberKeys(QLineEdit* edit, bool singlePoint = false, bool minus = true, bool point = true);
+
+// A right-aligned number box named `name` that takes the number keys only.
+QLineEdit* NumberBox(QWidget* parent, const char* name);
 
 // A box read as a number.
 struct BoxNumber {

@@ -9,6 +9,7 @@
 #include "editortools/common/shown_errors.h"
 #include "editortools/lines/labour_rate_dialog.h"
 #include "platform/db/table.h"
+#include "platform/utf8_text.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -19,7 +20,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The selection dialog of the line's labour rates, asking with the
 // question's two messages.
@@ -39,9 +39,9 @@ TFrChgFuku::TFrChgFuku(QWidget* owner, TFrmDbm& dbm, const EstimateContext& ctx,
     : QDialog(owner), dbm_(dbm), ctx_(ctx), header_(header), line_(line), priceColumn_(priceColumn),
       chooser_(std::move(chooser)) {
     setObjectName(QStringLiteral("FrChgFuku"));
-    setWindowTitle(s("複合単価に変更"));
+    setWindowTitle(u("複合単価に変更"));
     auto* layout = new QVBoxLayout(this);
-    RgTan = radioGroup(this, QStringLiteral("RgTan"), s("単価"),
+    RgTan = radioGroup(this, QStringLiteral("RgTan"), u("単価"),
                        {"マスタ単価で複合値を計算", "入力単価で複合値を計算"}, layout);
     RgTan->button(0)->setChecked(true);
     const OkCancelButtons buttons = makeOkCancelButtons(this, "BtnOk", "BtnCancel");
@@ -85,8 +85,8 @@ bool TFrChgFuku::compute() {
             LabourRateQuestion q;
             q.hinsyu = line_.FieldByName("fHinsyu").AsInteger();
             q.hinCD = line_.FieldByName("fHinCD").AsString();
-            q.message1 = s("設定された式に選択歩掛があります。歩掛を選択してください。");
-            q.message2 = s("式：") + formula;
+            q.message1 = u("設定された式に選択歩掛があります。歩掛を選択してください。");
+            q.message2 = u("式：") + formula;
             column = chooser_(q);
             if (column < 1 || column > 5) return false;
         }

@@ -7,6 +7,7 @@
 #include "editortools/common/shown_errors.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
+#include "platform/utf8_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,31 +18,17 @@
 
 namespace nm {
 
-namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QLineEdit* numberBox(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setAlignment(Qt::AlignRight);
-    FilterNumberKeys(e);
-    return e;
-}
-
-}  // namespace
-
 TFrmRoum1::TFrmRoum1(QWidget* owner, ResultRounding rounding) : QDialog(owner), rounding_(rounding) {
     setObjectName(QStringLiteral("FrmRoum1"));
-    setWindowTitle(s("労務費 計算"));
+    setWindowTitle(u("労務費 計算"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     for (const char* item : {"見積数（複合含む）", "見積数（複合除く）", "原価数（複合含む）", "原価数（複合除く）"})
-        Combo1->addItem(s(item));
-    Edit1 = numberBox(this, "Edit1");
+        Combo1->addItem(u(item));
+    Edit1 = NumberBox(this, "Edit1");
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    Edit2 = numberBox(this, "Edit2");
+    Edit2 = NumberBox(this, "Edit2");
     LKin = new QLabel(this);
     LKin->setObjectName(QStringLiteral("LKin"));
 
@@ -49,9 +36,9 @@ TFrmRoum1::TFrmRoum1(QWidget* owner, ResultRounding rounding) : QDialog(owner), 
     grid->addWidget(Combo1, 0, 0);
     grid->addWidget(Combo2, 0, 2);
     grid->addWidget(Edit1, 1, 0);
-    grid->addWidget(new QLabel(s("×"), this), 1, 1);
+    grid->addWidget(new QLabel(u("×"), this), 1, 1);
     grid->addWidget(Edit2, 1, 2);
-    grid->addWidget(new QLabel(s("労務費"), this), 2, 0);
+    grid->addWidget(new QLabel(u("労務費"), this), 2, 0);
     grid->addWidget(LKin, 2, 2);
     const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
     Button1 = buttons.ok;
@@ -78,7 +65,7 @@ void TFrmRoum1::RoumKeisan(db::Table& header, const ItemLines& item) {
                                  ? header.FieldByName(QStringLiteral("fRoumu%1").arg(n)).AsString().trimmed()
                                  : QString();
         prices_[size_t(n - 1)] = LabourPriceOf(text);
-        Combo2->addItem(s("単価 ") + QString::number(n) + s(" ： ") + (text.isEmpty() ? QStringLiteral("0") : text));
+        Combo2->addItem(u("単価 ") + QString::number(n) + u(" ： ") + (text.isEmpty() ? QStringLiteral("0") : text));
     }
     Combo2->setCurrentIndex(0);
     totals_ = LabourTotalsOf(item);

@@ -8,6 +8,7 @@
 #include "editortools/common/shown_errors.h"
 #include "platform/db/table.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,7 +21,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct Mode {
     const char* item;
@@ -61,12 +61,12 @@ TFrmKei3::TFrmKei3(QWidget* owner, ResultRounding rounding) : QDialog(owner), ro
     LTitle->setObjectName(QStringLiteral("LTitle"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    for (const char* item : {"歩掛１", "歩掛２", "歩掛３", "歩掛４", "歩掛５"}) Combo1->addItem(s(item));
+    for (const char* item : {"歩掛１", "歩掛２", "歩掛３", "歩掛４", "歩掛５"}) Combo1->addItem(u(item));
     Edit1 = box(this, "Edit1");
     Edit2 = box(this, "Edit2");
     Edit3 = box(this, "Edit3");
     Edit3->setReadOnly(true);
-    Label1 = new QLabel(s("％＝"), this);
+    Label1 = new QLabel(u("％＝"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     FilterNumberKeys(Edit1, true);
     FilterNumberKeys(Edit2, true);
@@ -75,7 +75,7 @@ TFrmKei3::TFrmKei3(QWidget* owner, ResultRounding rounding) : QDialog(owner), ro
     grid->addWidget(LTitle, 0, 0);
     grid->addWidget(Combo1, 0, 0);
     grid->addWidget(Edit1, 1, 0);
-    grid->addWidget(new QLabel(s("×"), this), 1, 1);
+    grid->addWidget(new QLabel(u("×"), this), 1, 1);
     grid->addWidget(Edit2, 1, 2);
     grid->addWidget(Label1, 1, 3);
     grid->addWidget(Edit3, 1, 4);
@@ -97,12 +97,12 @@ void TFrmKei3::SetCaption(const QString& menuItem, db::Table& line) {
     const Mode* mode = &kModes[0];
     for (const Mode& m : kModes)
         if (menuItem == QLatin1String(m.item)) mode = &m;
-    setWindowTitle(s(mode->caption));
-    if (mode->title) LTitle->setText(s(mode->title));
+    setWindowTitle(u(mode->caption));
+    if (mode->title) LTitle->setText(u(mode->title));
     const bool factor = menuItem == QLatin1String("MnKakeP");
     Combo1->setVisible(factor);
     LTitle->setVisible(!factor);
-    if (factor) Label1->setText(s("＝"));
+    if (factor) Label1->setText(u("＝"));
     setEditable(Edit1, mode->field == nullptr);
     if (!mode->field) {
         Edit1->clear();
@@ -132,7 +132,7 @@ void TFrmKei3::recompute() {
         messages().beep();
         return;
     }
-    const bool factor = Label1->text() == s("＝");
+    const bool factor = Label1->text() == u("＝");
     const double r = factor ? a.value * b.value : a.value * b.value / 100;
     runShowingErrors([&] {
         RetKin = RoundedResult(rounding_.hasu, rounding_.tanSyo, r);
@@ -142,7 +142,7 @@ void TFrmKei3::recompute() {
 
 void TFrmKei3::Button1Click() {
     if (ReadBox(Edit1).kind != BoxNumber::Value || ReadBox(Edit2).kind != BoxNumber::Value) {
-        showWarning(s("\r\n数値入力の誤り"));
+        showWarning(u("\r\n数値入力の誤り"));
         return;
     }
     accept();

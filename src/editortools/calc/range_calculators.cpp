@@ -9,6 +9,7 @@
 #include "editortools/lines/range_dialog.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
+#include "platform/utf8_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,7 +23,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const char* const kKei1Items[] = {"見積計", "見積数", "歩掛計(見積 )", "原価計", "原価数", "歩掛計(原価 )", "定価金額計"};
 
@@ -47,12 +47,9 @@ void showResult(const QLineEdit* box, double total, bool percent, ResultRounding
     show(FormatFloat(QString::fromLatin1(pattern), RetKin));
 }
 
-QLineEdit* numberBox(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+QLineEdit* sevenDigitBox(QWidget* parent, const char* name) {
+    QLineEdit* e = NumberBox(parent, name);
     e->setMaxLength(7);
-    e->setAlignment(Qt::AlignRight);
-    FilterNumberKeys(e);
     return e;
 }
 
@@ -69,20 +66,20 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
 TFrmKei1::TFrmKei1(QWidget* owner, db::Table& header, ResultRounding rounding)
     : QDialog(owner), header_(header), rounding_(rounding) {
     setObjectName(QStringLiteral("FrmKei1"));
-    setWindowTitle(s("単価・原価計算（範囲×％）"));
+    setWindowTitle(u("単価・原価計算（範囲×％）"));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    for (const char* item : kKei1Items) Combo1->addItem(s(item));
+    for (const char* item : kKei1Items) Combo1->addItem(u(item));
     LSu = label(this, "LSu");
     LSiki = label(this, "LSiki");
     LKin = label(this, "LKin");
-    Edit3 = numberBox(this, "Edit3");
+    Edit3 = sevenDigitBox(this, "Edit3");
     LStrGyo = label(this, "LStrGyo");
     LEndGyo = label(this, "LEndGyo");
     CbRou1 = new QComboBox(this);
     CbRou1->setObjectName(QStringLiteral("CbRou1"));
-    Button3 = new QPushButton(s("範囲変更"), this);
+    Button3 = new QPushButton(u("範囲変更"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setAutoDefault(false);
 
@@ -92,24 +89,24 @@ TFrmKei1::TFrmKei1(QWidget* owner, db::Table& header, ResultRounding rounding)
                                  ? header_.FieldByName(QStringLiteral("fRoumu%1").arg(i + 1)).AsString()
                                  : QString();
         myRoum[size_t(i)] = LabourPriceOf(text);
-        CbRou1->addItem(QLatin1String(letters[i]) + s("：") + FormatFloat(QStringLiteral("#,"), myRoum[size_t(i)]));
+        CbRou1->addItem(QLatin1String(letters[i]) + u("：") + FormatFloat(QStringLiteral("#,"), myRoum[size_t(i)]));
     }
 
     auto* grid = new QGridLayout;
     grid->addWidget(Combo1, 0, 0);
-    grid->addWidget(new QLabel(s("×"), this), 0, 1);
+    grid->addWidget(new QLabel(u("×"), this), 0, 1);
     grid->addWidget(Edit3, 0, 2);
     grid->addWidget(LSiki, 0, 3);
     grid->addWidget(LKin, 0, 4);
     grid->addWidget(LSu, 1, 0);
-    grid->addWidget(new QLabel(s("労務単価選択"), this), 1, 2);
+    grid->addWidget(new QLabel(u("労務単価選択"), this), 1, 2);
     grid->addWidget(CbRou1, 1, 3, 1, 2);
     auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(s("計算範囲"), this));
+    range->addWidget(new QLabel(u("計算範囲"), this));
     range->addWidget(LStrGyo);
-    range->addWidget(new QLabel(s("～"), this));
+    range->addWidget(new QLabel(u("～"), this));
     range->addWidget(LEndGyo);
-    range->addWidget(new QLabel(s("行"), this));
+    range->addWidget(new QLabel(u("行"), this));
     range->addWidget(Button3);
     range->addStretch(1);
     const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
@@ -157,10 +154,10 @@ void TFrmKei1::showEvent(QShowEvent* event) {
 
 void TFrmKei1::Combo1Change() {
     if (percentItem()) {
-        LSiki->setText(s("％＝"));
+        LSiki->setText(u("％＝"));
         CbRou1->setEnabled(false);
     } else {
-        LSiki->setText(s("＝"));
+        LSiki->setText(u("＝"));
         CbRou1->setEnabled(true);
         Edit3->setText(PlainNumber(myRoum[size_t(std::max(0, CbRou1->currentIndex()))]));
     }
@@ -191,31 +188,31 @@ void TFrmKei1::Button3Click() {
 TFrmKei2::TFrmKei2(QWidget* owner, const QStringList& bunMei, ResultRounding rounding)
     : QDialog(owner), rounding_(rounding) {
     setObjectName(QStringLiteral("FrmKei2"));
-    setWindowTitle(s("単価・原価計算（合計×％）"));
+    setWindowTitle(u("単価・原価計算（合計×％）"));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     for (const char* item : {"見積計", "材料計（見積）", "労務費（見積）", "諸経費（見積）", "原価計", "材料計（原価）",
                              "労務費（原価）", "諸経費（原価）"})
-        Combo1->addItem(s(item));
-    for (int i = 0; i < 4; ++i) Combo1->insertItem(4 + i, bunMei.value(i) + s("（見積）"));
-    for (int i = 0; i < 4; ++i) Combo1->addItem(bunMei.value(i) + s("（原価）"));
-    Combo1->addItem(s("定価金額計"));
+        Combo1->addItem(u(item));
+    for (int i = 0; i < 4; ++i) Combo1->insertItem(4 + i, bunMei.value(i) + u("（見積）"));
+    for (int i = 0; i < 4; ++i) Combo1->addItem(bunMei.value(i) + u("（原価）"));
+    Combo1->addItem(u("定価金額計"));
     Combo1->setCurrentIndex(0);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
     Edit1->setAlignment(Qt::AlignRight);
-    Edit3 = numberBox(this, "Edit3");
+    Edit3 = sevenDigitBox(this, "Edit3");
     LKin = label(this, "LKin");
 
     auto* grid = new QGridLayout;
     grid->addWidget(Combo1, 0, 0, 1, 5);
     grid->addWidget(Edit1, 1, 0);
-    grid->addWidget(new QLabel(s("×"), this), 1, 1);
+    grid->addWidget(new QLabel(u("×"), this), 1, 1);
     grid->addWidget(Edit3, 1, 2);
-    grid->addWidget(new QLabel(s("％＝"), this), 1, 3);
+    grid->addWidget(new QLabel(u("％＝"), this), 1, 3);
     grid->addWidget(LKin, 1, 4);
     const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
     Button1 = buttons.ok;

@@ -24,7 +24,7 @@ namespace nm {
 
 namespace {
 
-QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength) {
+QLineEdit* rateBox(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setMaxLength(maxLength);
@@ -33,7 +33,7 @@ QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength) {
     return e;
 }
 
-void setEditable(QLineEdit* e, bool editable) {
+void setRateEditable(QLineEdit* e, bool editable) {
     e->setReadOnly(!editable);
     e->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
     e->setBackgroundRole(editable ? QPalette::Base : QPalette::Button);
@@ -46,15 +46,15 @@ TFrmTan::TFrmTan(QWidget* owner, const QString& caption, BatchTarget target, con
                  BatchRun run)
     : QDialog(owner), setup_(setup), target_(target), run_(std::move(run)) {
     setWindowTitle(caption);
-    Edit1 = numberBox(this, "Edit1", 3);
-    Edit2 = numberBox(this, "Edit2", 3);
+    Edit1 = rateBox(this, "Edit1", 3);
+    Edit2 = rateBox(this, "Edit2", 3);
     CkAll = new QCheckBox(QStringLiteral("全行選択"), this);
     CkAll->setObjectName(QStringLiteral("CkAll"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Edit3 = numberBox(this, "Edit3", 5);
+    Edit3 = rateBox(this, "Edit3", 5);
     Edit3->setText(QStringLiteral("100"));
-    Edit4 = numberBox(this, "Edit4", 1);
+    Edit4 = rateBox(this, "Edit4", 1);
     Label6 = new QLabel(QStringLiteral("端数処理桁"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     for (QLineEdit* e : {Edit1, Edit2, Edit4}) FilterNumberKeys(e, false, false, false);
@@ -175,9 +175,9 @@ void TFrmTan1::Combo1Change() {
         const QString rate = setup_.unitPriceRate.trimmed();
         Edit3->setText(rate.isEmpty() ? QStringLiteral("100") : rate);
     }
-    setEditable(Edit3, !fixedRate);
+    setRateEditable(Edit3, !fixedRate);
     Edit4->clear();
-    setEditable(Edit4, !fixedRate);
+    setRateEditable(Edit4, !fixedRate);
 }
 
 void TFrmTan1::storeOption() {

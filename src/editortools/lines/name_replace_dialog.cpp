@@ -8,6 +8,7 @@
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,26 +20,20 @@
 
 namespace nm {
 
-namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
-
 TFrHinHen1::TFrHinHen1(QWidget* owner, RangeToolTarget target) : QDialog(owner), target_(std::move(target)) {
     setObjectName(QStringLiteral("FrHinHen1"));
-    setWindowTitle(s("品名置換"));
+    setWindowTitle(u("品名置換"));
     const int count = target_.lineCount;
     Edit1 = makeLineNumberBox(this, "Edit1", [] { return QStringLiteral("1"); });
     Edit2 = makeLineNumberBox(this, "Edit2", [count] { return QString::number(count); });
-    CkAll = new QCheckBox(s("全行選択"), this);
+    CkAll = new QCheckBox(u("全行選択"), this);
     CkAll->setObjectName(QStringLiteral("CkAll"));
     auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(s("範囲指定"), this));
+    range->addWidget(new QLabel(u("範囲指定"), this));
     range->addWidget(Edit1);
-    range->addWidget(new QLabel(s("～"), this));
+    range->addWidget(new QLabel(u("～"), this));
     range->addWidget(Edit2);
-    range->addWidget(new QLabel(s("行"), this));
+    range->addWidget(new QLabel(u("行"), this));
     range->addWidget(CkAll);
     range->addStretch(1);
 
@@ -47,11 +42,11 @@ TFrHinHen1::TFrHinHen1(QWidget* owner, RangeToolTarget target) : QDialog(owner),
     EdNewMei = new QLineEdit(this);
     EdNewMei->setObjectName(QStringLiteral("EdNewMei"));
     auto* texts = new QGridLayout;
-    texts->addWidget(new QLabel(s("置換前の文字列"), this), 0, 0);
+    texts->addWidget(new QLabel(u("置換前の文字列"), this), 0, 0);
     texts->addWidget(EdOldMei, 0, 1);
-    texts->addWidget(new QLabel(s("置換後の文字列"), this), 1, 0);
+    texts->addWidget(new QLabel(u("置換後の文字列"), this), 1, 0);
     texts->addWidget(EdNewMei, 1, 1);
-    Cb1 = new QCheckBox(s("大文字と小文字を区別する"), this);
+    Cb1 = new QCheckBox(u("大文字と小文字を区別する"), this);
     Cb1->setObjectName(QStringLiteral("Cb1"));
 
     const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
@@ -94,12 +89,12 @@ void TFrHinHen1::Button1Click() {
     strGyo = *first;
     endGyo = std::min(*last, count);
     if (endGyo < strGyo) {
-        showWarning(s("\r\n行範囲指定の誤り"));
+        showWarning(u("\r\n行範囲指定の誤り"));
         errFlg = true;
         return;
     }
     if (EdOldMei->text().isEmpty()) {
-        showWarning(s("\r\n置換する文字を入力してください"));
+        showWarning(u("\r\n置換する文字を入力してください"));
         return;
     }
 

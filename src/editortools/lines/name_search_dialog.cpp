@@ -4,6 +4,7 @@
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/shown_errors.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,36 +17,30 @@
 
 namespace nm {
 
-namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
-
 TFrHinFnd::TFrHinFnd(QWidget* owner, db::Database& db, QString misNo, NameSearchHost& host)
     : QDialog(owner), db_(db), misNo_(std::move(misNo)), host_(host) {
     setObjectName(QStringLiteral("FrHinFnd"));
-    setWindowTitle(s("品名検索"));
+    setWindowTitle(u("品名検索"));
     auto* layout = new QVBoxLayout(this);
     auto* textRow = new QHBoxLayout;
-    textRow->addWidget(new QLabel(s("検索文字"), this));
+    textRow->addWidget(new QLabel(u("検索文字"), this));
     EdMei = new QLineEdit(this);
     EdMei->setObjectName(QStringLiteral("EdMei"));
     EdMei->setMaxLength(80);
     textRow->addWidget(EdMei);
     layout->addLayout(textRow);
-    Rg1 = radioGroup(this, QStringLiteral("Rg1"), s("検索範囲"), {"表示中の明細", "見積書全体"}, layout);
+    Rg1 = radioGroup(this, QStringLiteral("Rg1"), u("検索範囲"), {"表示中の明細", "見積書全体"}, layout);
     Rg1->button(0)->setChecked(true);
-    Cb1 = new QCheckBox(s("大文字と小文字を区別する"), this);
+    Cb1 = new QCheckBox(u("大文字と小文字を区別する"), this);
     Cb1->setObjectName(QStringLiteral("Cb1"));
     layout->addWidget(Cb1);
 
-    BtNext = new QPushButton(s("次を検索"), this);
+    BtNext = new QPushButton(u("次を検索"), this);
     BtNext->setObjectName(QStringLiteral("BtNext"));
     BtNext->setDefault(true);
-    BtPrev = new QPushButton(s("前を検索"), this);
+    BtPrev = new QPushButton(u("前を検索"), this);
     BtPrev->setObjectName(QStringLiteral("BtPrev"));
-    BtCancel = new QPushButton(s("ｷｬﾝｾﾙ"), this);
+    BtCancel = new QPushButton(u("ｷｬﾝｾﾙ"), this);
     BtCancel->setObjectName(QStringLiteral("BtCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -75,7 +70,7 @@ void TFrHinFnd::search(bool forward) {
     }
     host_.clearSelectedRows();
     messages().beep();
-    showMessage(QLatin1Char('\'') + query.text + QLatin1Char('\'') + s(" が見つかりません。"), MsgIcon::Information);
+    showMessage(QLatin1Char('\'') + query.text + QLatin1Char('\'') + u(" が見つかりません。"), MsgIcon::Information);
 }
 
 }  // namespace nm

@@ -4,6 +4,7 @@
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/shown_errors.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,7 +19,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 int sharedMaxGyo = 0;
 
@@ -60,19 +60,19 @@ QLineEdit* lineBox(QWidget* parent, const char* name) {
 
 TFrmHani0::TFrmHani0(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FrmHani0"));
-    setWindowTitle(s("範囲入力"));
-    Label1 = new QLabel(s("計算範囲"), this);
+    setWindowTitle(u("範囲入力"));
+    Label1 = new QLabel(u("計算範囲"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = lineBox(this, "Edit1");
     Edit2 = lineBox(this, "Edit2");
-    CbAll1 = new QCheckBox(s("全行選択"), this);
+    CbAll1 = new QCheckBox(u("全行選択"), this);
     CbAll1->setObjectName(QStringLiteral("CbAll1"));
     auto* range = new QHBoxLayout;
     range->addWidget(Label1);
     range->addWidget(Edit1);
-    range->addWidget(new QLabel(s("～"), this));
+    range->addWidget(new QLabel(u("～"), this));
     range->addWidget(Edit2);
-    range->addWidget(new QLabel(s("行"), this));
+    range->addWidget(new QLabel(u("行"), this));
     range->addWidget(CbAll1);
     range->addStretch(1);
     const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
@@ -107,9 +107,9 @@ bool TFrmHani0::checkRange() {
     if (EndGyo > 998) EndGyo = sharedMaxGyo;
     auto refuse = [this](bool error, const char* text) {
         if (error)
-            showError(s(text));
+            showError(u(text));
         else
-            showWarning(s(text));
+            showWarning(u(text));
         Edit1->setFocus();
         return false;
     };
@@ -129,9 +129,9 @@ TFrmHani5::TFrmHani5(QWidget* owner, const ItemLines& item, int currentGyoNo, st
     : TFrmHani0(owner), item_(std::make_unique<ItemLines>(item)), currentGyoNo_(currentGyoNo),
       storeTotal_(std::move(storeTotal)) {
     setObjectName(QStringLiteral("FrmHani5"));
-    setWindowTitle(s("数量範囲合計"));
-    auto* group = new QGroupBox(s("集計ｵﾌﾟｼｮﾝ"), this);
-    CbTani = new QCheckBox(s("指定した単位の明細行のみ集計する"), group);
+    setWindowTitle(u("数量範囲合計"));
+    auto* group = new QGroupBox(u("集計ｵﾌﾟｼｮﾝ"), this);
+    CbTani = new QCheckBox(u("指定した単位の明細行のみ集計する"), group);
     CbTani->setObjectName(QStringLiteral("CbTani"));
     EdTani = new QLineEdit(group);
     EdTani->setObjectName(QStringLiteral("EdTani"));
@@ -139,7 +139,7 @@ TFrmHani5::TFrmHani5(QWidget* owner, const ItemLines& item, int currentGyoNo, st
     EdTani->setEnabled(false);
     EdTani->setFocusPolicy(Qt::NoFocus);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(s("単位"), group));
+    row->addWidget(new QLabel(u("単位"), group));
     row->addWidget(EdTani);
     row->addStretch(1);
     auto* groupLayout = new QVBoxLayout(group);

@@ -10,6 +10,7 @@
 #include "editortools/common/wait_cursor.h"
 #include "platform/db/table.h"
 #include "platform/messages.h"
+#include "platform/utf8_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,7 +26,6 @@ namespace nm {
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The "設定" group's first row: "<caption> [Edit1] ～ [Edit2] 行", the
 // boxes taking 1 and the line count when left empty.
@@ -36,9 +36,9 @@ QHBoxLayout* rangeRow(QWidget* owner, const QString& caption, int lineCount, QLi
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(caption, owner));
     row->addWidget(first);
-    row->addWidget(new QLabel(s("～"), owner));
+    row->addWidget(new QLabel(u("～"), owner));
     row->addWidget(last);
-    row->addWidget(new QLabel(s("行"), owner));
+    row->addWidget(new QLabel(u("行"), owner));
     row->addStretch(1);
     return row;
 }
@@ -71,7 +71,7 @@ bool runFill(const RangeToolTarget& target, const std::function<void(const LineR
 }
 
 QGroupBox* settingsGroup(QWidget* owner, QVBoxLayout* into) {
-    auto* box = new QGroupBox(s("設定"), owner);
+    auto* box = new QGroupBox(u("設定"), owner);
     into->addWidget(box);
     return box;
 }
@@ -83,13 +83,13 @@ QGroupBox* settingsGroup(QWidget* owner, QVBoxLayout* into) {
 TFrEdHat::TFrEdHat(QWidget* owner, RangeToolTarget target, TFrmDbm& dbm)
     : QDialog(owner), target_(std::move(target)), dbm_(dbm) {
     setObjectName(QStringLiteral("FrEdHat"));
-    setWindowTitle(s("発注先一括入力"));
+    setWindowTitle(u("発注先一括入力"));
     auto* layout = new QVBoxLayout(this);
     QGroupBox* settings = settingsGroup(this, layout);
     auto* grid = new QVBoxLayout(settings);
-    grid->addLayout(rangeRow(this, s("入力範囲"), target_.lineCount, Edit1, Edit2));
+    grid->addLayout(rangeRow(this, u("入力範囲"), target_.lineCount, Edit1, Edit2));
     auto* hatRow = new QHBoxLayout;
-    hatRow->addWidget(new QLabel(s("発注先"), this));
+    hatRow->addWidget(new QLabel(u("発注先"), this));
     EdHatCD = new QLineEdit(this);
     EdHatCD->setObjectName(QStringLiteral("EdHatCD"));
     EdHatCD->setFixedWidth(64);
@@ -100,9 +100,9 @@ TFrEdHat::TFrEdHat(QWidget* owner, RangeToolTarget target, TFrmDbm& dbm)
     DbHat5->setObjectName(QStringLiteral("DbHat5"));
     grid->addWidget(DbHat5);
 
-    auto* options = new QGroupBox(s("ｵﾌﾟｼｮﾝ"), this);
+    auto* options = new QGroupBox(u("ｵﾌﾟｼｮﾝ"), this);
     auto* optLayout = new QVBoxLayout(options);
-    CbOpt1 = new QCheckBox(s("工事項目内も入力する"), options);
+    CbOpt1 = new QCheckBox(u("工事項目内も入力する"), options);
     CbOpt1->setObjectName(QStringLiteral("CbOpt1"));
     optLayout->addWidget(CbOpt1);
     layout->addWidget(options);
@@ -143,7 +143,7 @@ bool TFrEdHat::EdHatCDExit() {
         if (DbHat5->item(i)->data(Qt::UserRole).toInt() == code) row = i;
     if (row < 0) {
         refused_ = true;
-        showError(s("\r\n発注先ﾏｽﾀが見つかりません"));
+        showError(u("\r\n発注先ﾏｽﾀが見つかりません"));
         EdHatCD->setFocus();
         return false;
     }
@@ -171,18 +171,18 @@ void TFrEdHat::Button2Click() {
 TFrEdTanStr::TFrEdTanStr(QWidget* owner, RangeToolTarget target, TFrmDbm& dbm)
     : QDialog(owner), target_(std::move(target)) {
     setObjectName(QStringLiteral("FrEdTanStr"));
-    setWindowTitle(s("単価文字・金額文字　一括入力"));
+    setWindowTitle(u("単価文字・金額文字　一括入力"));
     auto* layout = new QVBoxLayout(this);
     QGroupBox* settings = settingsGroup(this, layout);
     auto* grid = new QGridLayout(settings);
-    grid->addLayout(rangeRow(this, s("入力範囲"), target_.lineCount, Edit1, Edit2), 0, 0, 1, 2);
+    grid->addLayout(rangeRow(this, u("入力範囲"), target_.lineCount, Edit1, Edit2), 0, 0, 1, 2);
     EdTanStr = new QLineEdit(this);
     EdTanStr->setObjectName(QStringLiteral("EdTanStr"));
     EdKinStr = new QLineEdit(this);
     EdKinStr->setObjectName(QStringLiteral("EdKinStr"));
-    grid->addWidget(new QLabel(s("単価文字"), this), 1, 0);
+    grid->addWidget(new QLabel(u("単価文字"), this), 1, 0);
     grid->addWidget(EdTanStr, 1, 1);
-    grid->addWidget(new QLabel(s("金額文字"), this), 2, 0);
+    grid->addWidget(new QLabel(u("金額文字"), this), 2, 0);
     grid->addWidget(EdKinStr, 2, 1);
     const OkCancelButtons buttons = makeOkCancelButtons(this, "Button2", "Button1");
     Button2 = buttons.ok;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 namespace nm::db {
@@ -38,6 +39,13 @@ inline bool IsNumericType(FieldType t) {
 // Field names compare without regard to case, as the database engine's do.
 inline bool SameFieldName(const QString& field, const char* name) {
     return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The field is named one of `names`.
+inline bool SameFieldName(const QString& field, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (SameFieldName(field, name)) return true;
+    return false;
 }
 
 struct FieldDef {

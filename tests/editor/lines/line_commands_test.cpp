@@ -262,7 +262,7 @@ TEST_F(LineCommands, SpecialLinesTakeTheirCode) {
     w->runHandler("MnZeiClick", "MnZei");
     EXPECT_EQ(w->TblMei.State(), db::DataSetState::Edit);
     EXPECT_EQ(w->TblMei.FieldByName("fGyoNo").AsInteger(), 3);
-    EXPECT_EQ(w->TblMei.FieldByName("fHinCD").AsString(), kCodeTax);
+    EXPECT_EQ(w->TblMei.FieldByName("fHinCD").AsString(), kTaxCodeText);
     EXPECT_EQ(w->selectedGridField(), "fMei");
     w->DsrMei.Cancel();
 
