@@ -7,6 +7,7 @@
 #include "shell/guides/guide_windows.h"
 #include "shell/item_master_wiring.h"
 #include "shell/maintenance/tool_commands.h"
+#include "shell/master_exchange_wiring.h"
 #include "shell/message_box_service.h"
 #include "shell/startup.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     nm::addEditorServices(plan.mainWindow);
     nm::addGuideServices(plan.mainWindow);
     nm::addItemMasterServices(plan.mainWindow);
+    nm::addMasterExchangeServices(plan.mainWindow);
     plan.mainWindow.startProgram = nm::startSiblingProgram;
     plan.mainWindow.openDocument = nm::openWithDesktop;
 
