@@ -6,7 +6,7 @@
 #include "controls/sanumedit.h"
 #include "editortools/shown_errors.h"
 #include "editortools/wait_cursor.h"
-#include "exchange/number_box.h"
+#include "exchange/exchange_dialog_parts.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 

@@ -57,10 +57,9 @@ protected:
     void SetUp() override {
         ItemTextFixture::SetUp();
         addSampleItems();
-        dbm->TblHin.Open();
     }
     QByteArray run(const ItemOutSettings& s, int first = 0, int last = 99999) {
-        return ItemTextExport(dbm->TblHin, s, first, last, 3);
+        return ItemTextExport(dbm->DbHin, s, first, last, 3);
     }
 };
 

@@ -271,9 +271,7 @@ TEST_F(ItemTextImportTest, ItemsComeBackFromEveryKind) {
         out.kind = kind;
         std::erase_if(out.rows, [](const ItemOutField& f) { return f.field == QLatin1String("fHikCD"); });
         out.recLn = QString::number(byteSum(out.rows) + 2);
-        dbm->TblHin.Open();
-        const QByteArray file = ItemTextExport(dbm->TblHin, out, 0, 99999, 1);
-        dbm->TblHin.Close();
+        const QByteArray file = ItemTextExport(dbm->DbHin, out, 0, 99999, 1);
 
         settings = defaultItemLoadSettings();
         settings.fileCodes = true;

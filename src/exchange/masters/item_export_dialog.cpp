@@ -6,7 +6,7 @@
 #include "controls/sanumedit.h"
 #include "editortools/shown_errors.h"
 #include "editortools/wait_cursor.h"
-#include "exchange/number_box.h"
+#include "exchange/exchange_dialog_parts.h"
 #include "platform/db/table.h"
 #include "platform/messages.h"
 
@@ -284,12 +284,11 @@ void TFrmHOut::Button1Click() {
         if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + QLatin1String(kExtensions[s.kind]);
         if (QFileInfo::exists(name) && !services_.askOverwrite(name)) return;
         WaitCursor wait;
+        DisabledWhileRunning disabled{Button1, Button2};
         writeWholeFile(settingsPath_, hinstrBytes(s));
-        db::Table items(dbm_.DbHin, QStringLiteral("M9HINMEI.DB"));
-        items.Open();
         if (!dbm_.TblDrv.Active()) dbm_.TblDrv.Open();
         const int hikCD = dbm_.TblDrv.FieldByName("fHikCD").AsInteger();
-        writeWholeFile(name, ItemTextExport(items, s, first, last, hikCD));
+        writeWholeFile(name, ItemTextExport(dbm_.DbHin, s, first, last, hikCD));
         written = true;
     });
     if (written) accept();

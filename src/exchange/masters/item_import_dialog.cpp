@@ -7,7 +7,7 @@
 #include "controls/sanumedit.h"
 #include "editortools/shown_errors.h"
 #include "editortools/wait_cursor.h"
-#include "exchange/number_box.h"
+#include "exchange/exchange_dialog_parts.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 
@@ -344,6 +344,7 @@ void TFrmHLd::Button1Click() {
     const bool ok = runShowingErrors([&] {
         writeWholeFile(target_.settingsPath, hinloadBytes(s, gFileKind));
         WaitCursor wait;
+        DisabledWhileRunning disabled{Button1, Button2, Button3};
         result = ImportItems(*target_.dbm, fileName_, codePage_, gFileKind, s, check);
     });
     ListBox2->addItems(result.skippedLines);

@@ -3,7 +3,7 @@
 
 #include "common/comma_text.h"
 #include "platform/cp932.h"
-#include "platform/db/table.h"
+#include "platform/db/query.h"
 #include "platform/errors.h"
 
 #include <QStringList>
@@ -138,7 +138,7 @@ QString itemOutRange(const ItemOutSettings& s, int& first, int& last) {
     return {};
 }
 
-QByteArray ItemTextExport(db::Table& items, const ItemOutSettings& s, int first, int last, int hikCD) {
+QByteArray ItemTextExport(db::Database& hin, const ItemOutSettings& s, int first, int last, int hikCD) {
     const bool fixed = s.kind == static_cast<int>(ItemOutKind::Fixed);
     if (fixed && s.recLn.trimmed().isEmpty()) throw Error(QStringLiteral("レコード長が入力されていません。"));
     const int limit = recordLimit(s);
@@ -150,6 +150,12 @@ QByteArray ItemTextExport(db::Table& items, const ItemOutSettings& s, int first,
         int bytes;
         bool quoted;
     };
+    // The items read whole, in code order.
+    db::Query items(hin);
+    items.SQL = QStringLiteral("SELECT * FROM M9HINMEI WHERE fCD >= :first AND fCD <= :last ORDER BY fCD");
+    items.ParamByName(QStringLiteral("first")).SetAsInteger(first);
+    items.ParamByName(QStringLiteral("last")).SetAsInteger(last);
+    items.Open();
     std::vector<Column> columns;
     for (const ItemOutField& r : s.rows) {
         const bool hik = r.field.compare(QLatin1String("fHikCD"), Qt::CaseInsensitive) == 0;
@@ -158,8 +164,6 @@ QByteArray ItemTextExport(db::Table& items, const ItemOutSettings& s, int first,
     const QString hik = QString::number(hikCD);
 
     QByteArray out;
-    items.SetIndexFieldNames(QStringLiteral("fCD"));
-    items.SetRange({first}, {last});
     for (items.First(); !items.Eof(); items.Next()) {
         QByteArray record;
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -183,7 +187,6 @@ QByteArray ItemTextExport(db::Table& items, const ItemOutSettings& s, int first,
         }
         out += record;
     }
-    items.CancelRange();
     return out;
 }
 

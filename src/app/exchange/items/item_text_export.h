@@ -10,7 +10,7 @@
 namespace nm {
 
 namespace db {
-class Table;
+class Database;
 }
 
 // One output field: display label, field name and byte count.
@@ -56,10 +56,9 @@ void readHinstr(const QByteArray& bytes, ItemOutSettings& settings);
 // Returns "品ｺｰﾄﾞ範囲設定の誤り" when the last is below the first.
 QString itemOutRange(const ItemOutSettings& settings, int& first, int& last);
 
-// The file for the items of `items` (the item table, opened by the caller)
-// whose code lies in [first, last], in code order; `hikCD` is the number of
-// the current item master. Raises Error on a fixed-length export without a
-// record length.
-QByteArray ItemTextExport(db::Table& items, const ItemOutSettings& settings, int first, int last, int hikCD);
+// The file for the items of the item master database `hin` whose code lies
+// in [first, last], in code order; `hikCD` is the number of the current item
+// master. Raises Error on a fixed-length export without a record length.
+QByteArray ItemTextExport(db::Database& hin, const ItemOutSettings& settings, int first, int last, int hikCD);
 
 }  // namespace nm

@@ -1,5 +1,5 @@
-// The small input parts; see number_box.h.
-#include "exchange/number_box.h"
+// The small parts of the exchange dialogs; see exchange_dialog_parts.h.
+#include "exchange/exchange_dialog_parts.h"
 
 #include "controls/sanumedit.h"
 
@@ -23,6 +23,18 @@ QWidget* DigitsDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     auto* e = new QLineEdit(parent);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     return e;
+}
+
+DisabledWhileRunning::DisabledWhileRunning(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) {
+        widgets_.emplace_back(w);
+        w->setEnabled(false);
+    }
+}
+
+DisabledWhileRunning::~DisabledWhileRunning() {
+    for (const QPointer<QWidget>& w : widgets_)
+        if (w) w->setEnabled(true);
 }
 
 }  // namespace nm
