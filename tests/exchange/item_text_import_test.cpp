@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace nm::test {
 namespace {
@@ -209,14 +210,16 @@ TEST_F(ItemTextImportTest, FixedLengthStopsAtNulAndAtAShortLastRecord) {
 }
 
 TEST_F(ItemTextImportTest, BadRecordChangesNothing) {
+    using namespace std::literals;
     addItem(1001, {{"fMei", "既存"}, {"fTanka", 10}});
     const struct {
-        const char* file;
+        std::string_view file;
         bool tani;
     } cases[] = {
-        {"1001,新,abc\r\n", false},            // a price that is no number
-        {"1001,新,20\r\n1002,次,1e\r\n", false},  // the second record's price
-        {"1001,新,20,m\r\n", true},            // a unit code that is no number
+        {"1001,新,abc\r\n"sv, false},            // a price that is no number
+        {"1001,新,20\r\n1002,次,1e\r\n"sv, false},  // the second record's price
+        {"1001,新,20,m\r\n"sv, true},            // a unit code that is no number
+        {"1001,新\0名,20\r\n"sv, false},          // a NUL inside a name
     };
     for (const auto& c : cases) {
         settings = defaultItemLoadSettings();
@@ -229,12 +232,12 @@ TEST_F(ItemTextImportTest, BadRecordChangesNothing) {
         const QString path = scratch.file("bad.csv");
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(c.file);
+        f.write(c.file.data(), qint64(c.file.size()));
         f.close();
         const ItemLoadCheck check = checkItemLoad(settings, ItemFileKind::Csv);
-        EXPECT_THROW(ImportItems(*dbm, path, 932, ItemFileKind::Csv, settings, check), Error) << c.file;
-        EXPECT_EQ(itemValue(1001, "fMei"), "既存") << c.file;
-        EXPECT_EQ(itemValue(1001, "fTanka"), "10") << c.file;
+        EXPECT_THROW(ImportItems(*dbm, path, 932, ItemFileKind::Csv, settings, check), Error) << c.file.substr(0, 12);
+        EXPECT_EQ(itemValue(1001, "fMei"), "既存") << c.file.substr(0, 12);
+        EXPECT_EQ(itemValue(1001, "fTanka"), "10") << c.file.substr(0, 12);
     }
     // A line without the code field.
     settings = defaultItemLoadSettings();

@@ -261,10 +261,23 @@ private:
     int recLn_ = 0;
 };
 
-[[noreturn]] void badValue(int record, const QString& label, const QString& text) {
-    throw Error(QStringLiteral("%1 件目のレコード: %2 の値「%3」は数値に変換できません。\r\n品名マスタは変更されていません。")
+[[noreturn]] void badValue(int record, const QString& label, const QString& text,
+                           const QString& why = QStringLiteral("は数値に変換できません。")) {
+    QString shown = text.left(40);
+    if (text.size() > 40) shown += QStringLiteral("…");
+    throw Error(QStringLiteral("%1 件目のレコード: %2 の値「%3」%4\r\n品名マスタは変更されていません。")
                     .arg(record)
-                    .arg(label, text));
+                    .arg(label, shown, why));
+}
+
+// A text a text field cannot keep: control characters or characters
+// outside CP932.
+void checkStorable(int record, const QString& label, const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            badValue(record, label, text, QStringLiteral("は改行や制御文字を含んでいます。"));
+    if (const QString bad = cp932::firstUnstorable(text); !bad.isEmpty())
+        badValue(record, label, text, QStringLiteral("はこの文字を含められません: ") + bad);
 }
 
 }  // namespace
@@ -348,6 +361,8 @@ ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, Item
             const bool numeric = m.def && isNumeric(m.def->type);
             std::optional<QString> text = records.value(m.position, m.bytes, numeric);
             if (!text) continue;  // the record does not reach that field
+            const QString& label = rows[static_cast<size_t>(m.row)].label;
+            checkStorable(recordNo, label, *text);
             if (m.namePart) {
                 parts[m.namePart] = trimZenSpaces(*text);
                 continue;
@@ -357,7 +372,7 @@ ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, Item
             if (isField(field, "fTani") && s.tani && !value.isEmpty()) {
                 bool ok = false;
                 const int unit = value.trimmed().toInt(&ok);
-                if (!ok) badValue(recordNo, rows[static_cast<size_t>(m.row)].label, value);
+                if (!ok) badValue(recordNo, label, value);
                 value = units.value(unit);
             }
             QVariant v;
@@ -373,7 +388,7 @@ ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, Item
                     } else {
                         v = value.toDouble(&ok);
                     }
-                    if (!ok) badValue(recordNo, rows[static_cast<size_t>(m.row)].label, value);
+                    if (!ok) badValue(recordNo, label, value);
                 }
             } else {
                 v = cp932::cutText(value, m.def->size);
