@@ -209,6 +209,7 @@ TFrmHLd::TFrmHLd(ItemImportTarget target, AskItemFile askFile, QWidget* parent)
     if (file.open(QIODevice::ReadOnly)) readHinload(file.readAll(), s);
     applySettings(s);
     showKind();
+    if (RbHin1->isChecked()) StrGrd1->setCurrentCell(1, 1);
 }
 
 ItemLoadSettings TFrmHLd::settings() const {
