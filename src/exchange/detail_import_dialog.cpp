@@ -6,6 +6,7 @@
 #include "controls/sanumedit.h"
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
+#include "exchange/exchange_dialog_parts.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
@@ -21,8 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,28 +31,6 @@ namespace {
 
 QString askWithDialog(QWidget* owner) {
     return QFileDialog::getOpenFileName(owner, QString(), QString(), QStringLiteral("CSVファイル(*.csv)"));
-}
-
-// The position cells take digits only.
-class DigitsDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* e = new QLineEdit(parent);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-        return e;
-    }
-};
-
-TSaNumEdit* numberBox(QWidget* parent, const char* name, int digits) {
-    auto* e = new TSaNumEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetIntegerLength(digits);
-    e->SetDecimalLength(0);
-    e->SetMinus(false);
-    e->SetComma(false);
-    e->setFixedWidth(70);
-    return e;
 }
 
 int commaCount(const QString& line) { return static_cast<int>(line.count(QLatin1Char(','))); }

@@ -94,8 +94,7 @@ TFrmExp::TFrmExp(EstimateExportSource source, ExportDialogServices services, QWi
     : QDialog(parent), source_(std::move(source)), services_(std::move(services)) {
     setObjectName(QStringLiteral("FrmExp"));
     setWindowTitle(QStringLiteral("見積書ﾃｷｽﾄ出力設定"));
-    if (!services_.askFile) services_.askFile = askFileWithDialog;
-    if (!services_.askOverwrite) services_.askOverwrite = askOverwriteWithBox;
+    services_ = withDefaultServices(std::move(services_));
     myIniFileName = source_.settingsPath;
 
     auto* top = new QHBoxLayout;
@@ -259,6 +258,12 @@ void TFrmExp::InOutStrGrd(int mode) {
     } else if (mode == 0) {
         saveExportSettings(myIniFileName, settings());
     }
+}
+
+ExportDialogServices withDefaultServices(ExportDialogServices services) {
+    if (!services.askFile) services.askFile = askFileWithDialog;
+    if (!services.askOverwrite) services.askOverwrite = askOverwriteWithBox;
+    return services;
 }
 
 bool TFrmExp::SaveExportFile() {

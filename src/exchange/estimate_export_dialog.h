@@ -43,6 +43,10 @@ struct ExportDialogServices {
     AskOverwrite askOverwrite;
 };
 
+// The save dialog (filters separated by ";;") and the question in a box,
+// for the parts of `services` left empty.
+ExportDialogServices withDefaultServices(ExportDialogServices services);
+
 class TFrmExp : public QDialog {
     Q_OBJECT
 public:

@@ -46,6 +46,14 @@ Converter& fromUnicode() {
 QByteArray encode(const QString& text) {
     QByteArray out;
     if (text.isEmpty()) return out;
+    // ASCII is the same byte in CP932: no converter needed.
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return text.toLatin1();
     out.reserve(text.size() * 2);
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();

@@ -13,6 +13,16 @@ namespace {
 // Code guide list of the items.
 constexpr int kCodeGuideItems = 5;
 
+}  // namespace
+
+void showNewItemsInGuides(TFrmMain& main) {
+    GuideWindows& guides = guideWindowsOf(main);
+    if (TFrmGid* gid = guides.FrmGid(); gid && gid->TblIndex == kCodeGuideItems) gid->requery();
+    if (TFrmGid2* gid2 = guides.FrmGid2(); gid2 && gid2->isVisible()) gid2->refreshLists();
+}
+
+namespace {
+
 void openItemMaster(TFrmMain& main, const QString& sender) {
     if (!FrmDbm) return;
     const ItemMasterSession session = OpenItemMaster(*FrmDbm, &main, sender);

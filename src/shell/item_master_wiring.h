@@ -6,6 +6,9 @@
 
 namespace nm {
 
+// The guides that list items read them again (after items were written).
+void showNewItemsInGuides(TFrmMain& main);
+
 // Registers MnHinClick and MnHsy2Click with the program's commands.
 void addItemMasterServices(MainWindowServices& services);
 

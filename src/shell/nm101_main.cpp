@@ -10,6 +10,7 @@
 #include "shell/item_master_wiring.h"
 #include "shell/maintenance/tool_commands.h"
 #include "shell/master_editor_wiring.h"
+#include "shell/master_exchange_wiring.h"
 #include "shell/message_box_service.h"
 #include "shell/startup.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     nm::addGuideServices(plan.mainWindow);
     nm::addItemMasterServices(plan.mainWindow);
     nm::addMasterEditorServices(plan.mainWindow);
+    nm::addMasterExchangeServices(plan.mainWindow);
     plan.mainWindow.startProgram = nm::startSiblingProgram;
     plan.mainWindow.openDocument = nm::openWithDesktop;
 
