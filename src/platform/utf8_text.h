@@ -7,4 +7,8 @@ namespace nm {
 
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The line end of the texts and files the program writes, and of the
+// messages that start on a new line.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 }  // namespace nm

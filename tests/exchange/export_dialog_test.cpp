@@ -5,6 +5,7 @@
 #include "app/exchange/export_catalogues.h"
 #include "exchange/estimate_export_dialog.h"
 #include "platform/cp932.h"
+#include "support/table_widget_texts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,12 +20,6 @@
 
 namespace nm::test {
 namespace {
-
-QStringList column(const QTableWidget* grid, int c) {
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
-    return out;
-}
 
 QStringList orderNumbers(const QTableWidget* grid) {
     QStringList out;
@@ -73,19 +68,19 @@ protected:
 
 TEST_F(ExportDialog, OffersTheCataloguesAndTheGridColumnsFirst) {
     auto d = dialog();
-    EXPECT_EQ(column(d->InGrd2, 1).join(' '),
+    EXPECT_EQ(ColumnTexts(d->InGrd2, 1).join(' '),
               "fMisNo2 fNengo2 fGrpCD fGrpMei fTeiCD fTei1 fTei2 fKeisyo fTanKu fTRitsu fHasu fTanCD fTMei "
               "fKMei fKBasyo fKigen fBikou fGaiyo fHarai fJyo1 fJyo2 fJyo3 fJyo4 fJyo5 fJyo6 fHyodai fJyuKu "
               "fRoumu1 fZSyori fZRitsu fZHasu fMemo fSyaCD fKin fGenka fZei fZenSei fNyukin fTeiKin");
-    EXPECT_EQ(column(d->ExpGrd2, 1), column(d->InGrd2, 1)) << "every header field is chosen first";
-    EXPECT_EQ(column(d->InGrd1, 1).join(' '),
+    EXPECT_EQ(ColumnTexts(d->ExpGrd2, 1), ColumnTexts(d->InGrd2, 1)) << "every header field is chosen first";
+    EXPECT_EQ(ColumnTexts(d->InGrd1, 1).join(' '),
               "fKouNo fGyoNo fHinCD fGyoKu fHinsyu fHinban fMei fMSu fGSu fTani fKake fMTan fMasTan fMGen "
               "fMasGen fMKake1 fMKake2 fKin fGen fZai fZGen fRoumu fRGen fKeihi fKGen fEKei fEGen fEKei1 "
               "fEGen1 fEKei2 fEGen2 fEKei3 fEGen3 fEKei4 fEGen4 fBikou fRitsu1 fRitsu2 fHatCD fHatMei fURL "
               "fSouTan fSouKin fDate fMKake3 fMKake4 fMKake5 fTiiki fHokyu fBikou2 fKaMei0 fKaMei1 fKaMei2 "
               "fKaMei3 fKaMei4 fKaMei5 fExpCD1 fExpCD2 fTeiTan fTeiKin fBuKin fBuGen");
-    EXPECT_EQ(column(d->ExpGrd1, 1), (QStringList{"fGyoNo", "fHinCD", "fMei", "fKin", "fHatMei"}));
-    EXPECT_EQ(column(d->ExpGrd1, 0), (QStringList{"行", "コード", "名称", "金  額", "発注先名"}));
+    EXPECT_EQ(ColumnTexts(d->ExpGrd1, 1), (QStringList{"fGyoNo", "fHinCD", "fMei", "fKin", "fHatMei"}));
+    EXPECT_EQ(ColumnTexts(d->ExpGrd1, 0), (QStringList{"行", "コード", "名称", "金  額", "発注先名"}));
     EXPECT_EQ(orderNumbers(d->ExpGrd1), (QStringList{"1", "2", "3", "4", "5"}));
     EXPECT_TRUE(d->ExpGrd1->isColumnHidden(1));
     EXPECT_EQ(d->rKind->checkedId(), 0);
@@ -115,7 +110,7 @@ TEST_F(ExportDialog, AddingRemovingAndDraggingChosenFields) {
     auto d = dialog();
     d->PgCtrl1->setCurrentIndex(1);
     auto selectAvailable = [&](const char* field) {
-        const QStringList fields = column(d->InGrd1, 1);
+        const QStringList fields = ColumnTexts(d->InGrd1, 1);
         d->InGrd1->setCurrentCell(static_cast<int>(fields.indexOf(QString::fromUtf8(field))), 0);
     };
     enum Op { Add, Del, Drag };
@@ -139,7 +134,7 @@ TEST_F(ExportDialog, AddingRemovingAndDraggingChosenFields) {
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.field);
-        const int row = static_cast<int>(column(d->ExpGrd1, 1).indexOf(QString::fromUtf8(s.field)));
+        const int row = static_cast<int>(ColumnTexts(d->ExpGrd1, 1).indexOf(QString::fromUtf8(s.field)));
         switch (s.op) {
         case Add:
             selectAvailable(s.field);
@@ -154,14 +149,14 @@ TEST_F(ExportDialog, AddingRemovingAndDraggingChosenFields) {
             d->ExpGrd1->verticalHeader()->moveSection(row, s.to);
             break;
         }
-        EXPECT_EQ(column(d->ExpGrd1, 1).join(' '), QString::fromUtf8(s.fields));
+        EXPECT_EQ(ColumnTexts(d->ExpGrd1, 1).join(' '), QString::fromUtf8(s.fields));
         EXPECT_EQ(d->BtnDel->isEnabled(), s.delEnabled);
         QStringList numbers;
         for (int n = 1; n <= d->ExpGrd1->rowCount(); ++n) numbers << QString::number(n);
         EXPECT_EQ(orderNumbers(d->ExpGrd1), numbers);
         EXPECT_EQ(d->ExpGrd1->verticalHeader()->visualIndex(0), 0);
     }
-    EXPECT_EQ(column(d->ExpGrd2, 1).size(), 39) << "the header tab is untouched";
+    EXPECT_EQ(ColumnTexts(d->ExpGrd2, 1).size(), 39) << "the header tab is untouched";
 }
 
 TEST_F(ExportDialog, ANameWithoutExtensionGetsTheKindsAndTheSettingsAreKept) {
@@ -209,8 +204,8 @@ TEST_F(ExportDialog, StoredSettingsReopenTheDialogAsLeft) {
     auto d = dialog();
     EXPECT_EQ(d->rKind->checkedId(), 2);
     EXPECT_FALSE(d->CbHyousi->isChecked());
-    EXPECT_EQ(column(d->ExpGrd1, 1), (QStringList{"fHinban", "fTani"}));
-    EXPECT_EQ(column(d->ExpGrd2, 1).size(), 39);
+    EXPECT_EQ(ColumnTexts(d->ExpGrd1, 1), (QStringList{"fHinban", "fTani"}));
+    EXPECT_EQ(ColumnTexts(d->ExpGrd2, 1).size(), 39);
 }
 
 // A settings file naming a field the detail table lacks: an error box, the

@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "support/scratch.h"
+#include "support/table_widget_texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,12 +25,6 @@
 
 namespace nm::test {
 namespace {
-
-QStringList column(const QTableWidget* grid, int c) {
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r) out << grid->item(r, c)->text();
-    return out;
-}
 
 class MasterExchangeDialogs : public ItemTextFixture {
 protected:
@@ -68,8 +63,8 @@ TEST_F(MasterExchangeDialogs, ItemExportShowsTheByteSumAndEditsTheLayout) {
     EXPECT_TRUE(d.LSum->styleSheet().contains("red"));
 
     d.moveRow(1, 0);
-    EXPECT_EQ(column(d.StrGrd1, 3).mid(0, 2), QStringList({"fMei", "fCD"}));
-    EXPECT_EQ(column(d.StrGrd1, 0).mid(0, 3), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(ColumnTexts(d.StrGrd1, 3).mid(0, 2), QStringList({"fMei", "fCD"}));
+    EXPECT_EQ(ColumnTexts(d.StrGrd1, 0).mid(0, 3), QStringList({"1", "2", "3"}));
 
     d.ListBox1->setCurrentRow(0);
     d.BtnAddClick();  // already listed
@@ -80,8 +75,8 @@ TEST_F(MasterExchangeDialogs, ItemExportShowsTheByteSumAndEditsTheLayout) {
     }
     EXPECT_FALSE(d.BtnDel->isEnabled());
     d.BtnAddClick();
-    EXPECT_EQ(column(d.StrGrd1, 3), QStringList({"fHinSu1", "fCD"}));
-    EXPECT_EQ(column(d.StrGrd1, 0), QStringList({"1", "2"}));
+    EXPECT_EQ(ColumnTexts(d.StrGrd1, 3), QStringList({"fHinSu1", "fCD"}));
+    EXPECT_EQ(ColumnTexts(d.StrGrd1, 0), QStringList({"1", "2"}));
 }
 
 TEST_F(MasterExchangeDialogs, ItemExportRangeErrorAndOutput) {

@@ -3,12 +3,12 @@
 
 #include "app/data_module.h"
 #include "platform/db/table.h"
+#include "platform/utf8_text.h"
 
 namespace nm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 CodeCheck refuse(const QString& message, int kouFLG, MsgIcon icon = MsgIcon::Warning) {
     CodeCheck c;

@@ -6,12 +6,12 @@
 #include "platform/cp932.h"
 #include "platform/db/table_def.h"
 #include "platform/errors.h"
+#include "platform/utf8_text.h"
 
 namespace nm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Fields a construction-item call line writes as "0".
 bool zeroOnCallLine(const QString& field) {

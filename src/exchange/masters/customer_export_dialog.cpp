@@ -22,7 +22,7 @@ namespace nm {
 
 namespace {
 
-const char* const kExtensions[] = {".txt", ".csv", ".xls"};
+const char* const kCustomerExtensions[] = {".txt", ".csv", ".xls"};
 
 QString tisFilter() {
     return QStringLiteral("ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;ｴｸｾﾙﾌｧｲﾙ (*.xls);;全てのﾌｧｲﾙ (*.*)");
@@ -106,7 +106,7 @@ bool TFrTisExp::SaveExportFile() {
     const int kind = std::max(0, rKind->checkedId());
     QString name = services_.askFile(this, tisFilter(), kind + 1);
     if (name.isEmpty()) return false;
-    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1String(kExtensions[kind]);
+    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1String(kCustomerExtensions[kind]);
     if (QFileInfo::exists(name) && !services_.askOverwrite(name)) return false;
     WaitCursor wait;
     writeWholeFile(name, CustomerTextExport(dbm_, static_cast<CustomerExportKind>(kind), CbHyousi->isChecked(),

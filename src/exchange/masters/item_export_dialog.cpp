@@ -29,9 +29,9 @@ namespace nm {
 namespace {
 
 constexpr int kBytesColumn = 2;
-constexpr int kFieldColumn = 3;
+constexpr int kExportFieldColumn = 3;
 
-const char* const kExtensions[] = {"dat", "txt", "csv"};
+const char* const kItemExtensions[] = {"dat", "txt", "csv"};
 
 QString outFilter() {
     return QStringLiteral("固定長ﾚｺｰﾄﾞ (*.dat);;ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;全てのﾌｧｲﾙ (*.*)");
@@ -59,7 +59,7 @@ TFrmHOut::TFrmHOut(TFrmDbm& dbm, QString settingsPath, ExportDialogServices serv
     StrGrd1->setColumnCount(4);
     StrGrd1->setHorizontalHeaderLabels(
         {QStringLiteral("出力順"), QStringLiteral("項目名"), QStringLiteral("ﾊﾞｲﾄ数"), QString()});
-    StrGrd1->setColumnHidden(kFieldColumn, true);
+    StrGrd1->setColumnHidden(kExportFieldColumn, true);
     StrGrd1->setColumnWidth(kBytesColumn, 40);
     StrGrd1->verticalHeader()->hide();
     StrGrd1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -183,7 +183,7 @@ void TFrmHOut::addRow(const ItemOutField& field) {
     StrGrd1->setItem(r, 0, fixedItem(QString::number(r + 1)));
     StrGrd1->setItem(r, 1, fixedItem(field.label));
     StrGrd1->setItem(r, kBytesColumn, new QTableWidgetItem(QString::number(field.bytes)));
-    StrGrd1->setItem(r, kFieldColumn, fixedItem(field.field));
+    StrGrd1->setItem(r, kExportFieldColumn, fixedItem(field.field));
     StrGrd1->blockSignals(blocked);
 }
 
@@ -199,7 +199,7 @@ ItemOutSettings TFrmHOut::settings() const {
     s.recLn = eRecLn->GetText();
     s.gyoKu = std::max(0, rGyoKu->checkedId());
     for (int r = 0; r < StrGrd1->rowCount(); ++r)
-        s.rows.push_back({StrGrd1->item(r, 1)->text(), StrGrd1->item(r, kFieldColumn)->text(),
+        s.rows.push_back({StrGrd1->item(r, 1)->text(), StrGrd1->item(r, kExportFieldColumn)->text(),
                           StrGrd1->item(r, kBytesColumn)->text().trimmed().toInt()});
     return s;
 }
@@ -241,7 +241,7 @@ void TFrmHOut::BtnAddClick() {
     if (row < 0) return;
     const ItemOutField& f = itemOutFields()[static_cast<size_t>(row)];
     for (int r = 0; r < StrGrd1->rowCount(); ++r)
-        if (StrGrd1->item(r, kFieldColumn)->text() == f.field) return;
+        if (StrGrd1->item(r, kExportFieldColumn)->text() == f.field) return;
     addRow(f);
     ShowRecordSum();
 }
@@ -281,7 +281,7 @@ void TFrmHOut::Button1Click() {
     runShowingErrors([&] {
         QString name = services_.askFile(this, outFilter(), s.kind + 1);
         if (name.isEmpty()) return;
-        if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + QLatin1String(kExtensions[s.kind]);
+        if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + QLatin1String(kItemExtensions[s.kind]);
         if (QFileInfo::exists(name) && !services_.askOverwrite(name)) return;
         WaitCursor wait;
         DisabledWhileRunning disabled{Button1, Button2};

@@ -34,10 +34,10 @@ ItemFileKind gFileKind = ItemFileKind::Fixed;
 
 namespace {
 
-constexpr int kFieldColumn = 3;
+constexpr int kImportFieldColumn = 3;
 constexpr int kPreviewLines = 5;
 
-QString askWithDialog(QWidget* owner) {
+QString askItemFile(QWidget* owner) {
     return QFileDialog::getOpenFileName(owner, QString(), QString(),
                                         QStringLiteral("テキストファイル (*.txt *.csv *.dat);;CSVファイル (*.csv);;"
                                                        "タブ区切り (*.txt);;全てのファイル (*)"));
@@ -54,7 +54,7 @@ TFrmHLd::TFrmHLd(ItemImportTarget target, AskItemFile askFile, QWidget* parent)
     : QDialog(parent), target_(std::move(target)), askFile_(std::move(askFile)) {
     setObjectName(QStringLiteral("FrmHLd"));
     setWindowTitle(QStringLiteral("品名テキストファイル入力"));
-    if (!askFile_) askFile_ = askWithDialog;
+    if (!askFile_) askFile_ = askItemFile;
 
     auto label = [this](const char* name, QWidget* parent) {
         auto* l = new QLabel(parent);
@@ -69,7 +69,7 @@ TFrmHLd::TFrmHLd(ItemImportTarget target, AskItemFile askFile, QWidget* parent)
     StrGrd1->setColumnCount(4);
     StrGrd1->setHorizontalHeaderLabels(
         {QStringLiteral("項目名"), QStringLiteral("位置"), QStringLiteral("ﾊﾞｲﾄ数"), QString()});
-    StrGrd1->setColumnHidden(kFieldColumn, true);
+    StrGrd1->setColumnHidden(kImportFieldColumn, true);
     StrGrd1->verticalHeader()->hide();
     StrGrd1->setItemDelegate(new DigitsDelegate(StrGrd1));
     StrGrd1->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -83,7 +83,7 @@ TFrmHLd::TFrmHLd(ItemImportTarget target, AskItemFile askFile, QWidget* parent)
         StrGrd1->setItem(r, 2, new QTableWidgetItem());
         auto* field = new QTableWidgetItem(rows[size_t(r)].field);
         field->setFlags(Qt::ItemIsEnabled);
-        StrGrd1->setItem(r, kFieldColumn, field);
+        StrGrd1->setItem(r, kImportFieldColumn, field);
     }
 
     auto* right = new QVBoxLayout;

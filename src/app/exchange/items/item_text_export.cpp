@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
+#include "platform/utf8_text.h"
 
 #include <QStringList>
 
@@ -12,7 +13,6 @@ namespace nm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Item fields whose CSV value may hold a comma and is then quoted.
 bool csvFreeText(const QString& field) {

@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
+#include "platform/utf8_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,6 @@ namespace nm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kLastItemCode = 90999;  // 91000 on are the special lines' codes
 
 bool isField(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
