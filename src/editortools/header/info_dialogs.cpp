@@ -18,7 +18,7 @@ namespace {
 // half-width letters and digits with the input method off.
 enum class Input { Japanese, HalfWidth };
 
-struct BoxSpec {
+struct BoxDef {
     const char* name;
     const char* field;
     const char* caption;
@@ -27,16 +27,16 @@ struct BoxSpec {
 };
 
 // Makes the bound edit; entering it shows its hint through `hint`.
-TDBEdit* boundEdit(QWidget* parent, const BoxSpec& spec, QFormLayout* form,
+TDBEdit* boundEdit(QWidget* parent, const BoxDef& box, QFormLayout* form,
                    const std::function<void(const QString&)>& hint) {
     auto* e = new TDBEdit(parent);
-    e->setObjectName(QLatin1String(spec.name));
-    e->SetDataField(QLatin1String(spec.field));
+    e->setObjectName(QLatin1String(box.name));
+    e->SetDataField(QLatin1String(box.field));
     e->setMinimumWidth(260);
-    e->setInputMethodHints(spec.input == Input::Japanese ? Qt::ImhNone : Qt::ImhPreferLatin | Qt::ImhLatinOnly);
-    const QString text = QString::fromUtf8(spec.hint);
+    e->setInputMethodHints(box.input == Input::Japanese ? Qt::ImhNone : Qt::ImhPreferLatin | Qt::ImhLatinOnly);
+    const QString text = QString::fromUtf8(box.hint);
     e->OnEnter = [hint, text] { hint(text); };
-    form->addRow(QString::fromUtf8(spec.caption), e);
+    form->addRow(QString::fromUtf8(box.caption), e);
     return e;
 }
 
