@@ -14,6 +14,7 @@
 #include "editor/files/save_commands.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
+#include "shell/printing/estimate_print.h"
 #include "shell/printing/summary_print.h"
 
 #include <QAction>
@@ -158,6 +159,7 @@ void addEditorServices(MainWindowServices& services) {
     registerDuplicateCommands();
     registerColumnPatternCommands();
     registerSummaryPrintCommand();
+    registerEstimatePrintCommand();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;
