@@ -14,6 +14,7 @@
 #include "editor/files/save_commands.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/settings_globals.h"
+#include "editor/lines/print_flag_commands.h"
 #include "shell/printing/estimate_print.h"
 #include "shell/printing/summary_print.h"
 
@@ -160,6 +161,7 @@ void addEditorServices(MainWindowServices& services) {
     registerColumnPatternCommands();
     registerSummaryPrintCommand();
     registerEstimatePrintCommand();
+    registerPrintFlagCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;
