@@ -24,6 +24,7 @@ DataModuleStep dataModuleStep() {
     step.destroy = [] {
         delete FrmDbm;
         FrmDbm = nullptr;
+        SetDefaultLayoutWriter({});
     };
     return step;
 }
