@@ -152,8 +152,9 @@ public:
         }
     }
 
-    // Submission date "yyyy年mm月dd日" at `top` of the first page.
+    // Submission date: era, year, month and day at `top` of the first page.
     void date(int left, int top) {
+        item(1, 1, 3, left - 120, top, 120, 45, kRight);
         item(1, 1, 36, left, top, 120, 45, kRight);
         label(1, 1, left + 120, top, 50, 45, QStringLiteral("年"));
         item(1, 1, 37, left + 170, top, 70, 45, kRight);

@@ -229,3 +229,21 @@ TEST_F(PrintDialog, OverflowingNamesAskForTheOverflowEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintDialog, TheDialogStaysOpenAfterARun) {
+    setSlots({QStringLiteral("見積書")});
+    Dialog d(*dbm, host);
+    d.ListBox1->setCurrentRow(0);
+    d.pdfFile = dir.file("a.pdf");
+    QTimer::singleShot(0, &d, [&] {
+        d.BtnPrt->click();
+        // Reached only while the dialog is still shown modally.
+        QTimer::singleShot(0, &d, [&] { d.BtnOk->click(); });
+    });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(dir.file("a.pdf")));
+}
+
+}  // namespace

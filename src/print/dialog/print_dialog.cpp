@@ -465,9 +465,11 @@ void TFrmPg1::BtnPreClick(bool preview) {
         r.pdfFile = AskPdfFile(host_.caption + QStringLiteral(".pdf"));
         if (r.pdfFile.isEmpty()) return;
     }
-    hide();
+    // The dialog stays on screen under the progress window (hiding a modal
+    // dialog would end it) and takes no input during the run.
+    setEnabled(false);
     const PrintRunResult result = RunPrintDocument(dbm_, r);
-    show();
+    setEnabled(true);
     if (!result.error.isEmpty()) {
         showError(result.error);
         return;
