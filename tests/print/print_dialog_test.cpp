@@ -170,7 +170,7 @@ TEST_F(PrintDialog, APrintedEstimateRecordsItsSlotAndDateAndACancelledOneNothing
         d.imageFile = dir.file("out.emf");
         QTimer cancel;
         QObject::connect(&cancel, &QTimer::timeout, [] {
-            if (FrmPMsg2 && FrmPMsg2->PrtForm && FrmPMsg2->PrtForm->myCanvas) FrmPMsg2->Button1Click();
+            if (FrmPMsg2 && FrmPMsg2->PrtForm && FrmPMsg2->PrtForm->myCanvas) FrmPMsg2->Button1->click();
         });
         cancel.start(1);
         d.BtnPrt->click();

@@ -466,10 +466,14 @@ void TFrmPg1::BtnPreClick(bool preview) {
         if (r.pdfFile.isEmpty()) return;
     }
     // The dialog stays on screen under the progress window (hiding a modal
-    // dialog would end it) and takes no input during the run.
-    setEnabled(false);
+    // dialog would end it); its controls take no input during the run, the
+    // progress window (a window of its own) does.
+    QList<QWidget*> paused;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isEnabled()) paused << w;
+    for (QWidget* w : paused) w->setEnabled(false);
     const PrintRunResult result = RunPrintDocument(dbm_, r);
-    setEnabled(true);
+    for (QWidget* w : paused) w->setEnabled(true);
     if (!result.error.isEmpty()) {
         showError(result.error);
         return;
