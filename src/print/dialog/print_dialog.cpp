@@ -472,7 +472,9 @@ void TFrmPg1::BtnPreClick(bool preview) {
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isWindow() && w->isEnabled()) paused << w;
     for (QWidget* w : paused) w->setEnabled(false);
+    running_ = true;
     const PrintRunResult result = RunPrintDocument(dbm_, r);
+    running_ = false;
     for (QWidget* w : paused) w->setEnabled(true);
     if (!result.error.isEmpty()) {
         showError(result.error);
@@ -498,6 +500,10 @@ void TFrmPg1::BtnPreClick(bool preview) {
                 BtOver1Click();
         }
     }
+}
+
+void TFrmPg1::reject() {
+    if (!running_) QDialog::reject();
 }
 
 QString TFrmPg1::AskLayoutFile(const QString& folder) {

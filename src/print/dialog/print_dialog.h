@@ -69,6 +69,8 @@ public:
     const ReportSlots& Slots() const { return slots_; }
 
 protected:
+    // Escape does not close the dialog while a run is going on.
+    void reject() override;
     // The file dialogs and the colour dialog; tests replace them. Empty: cancelled.
     virtual QString AskLayoutFile(const QString& folder);
     virtual QString AskImageFile(const QString& proposed);
@@ -88,6 +90,7 @@ private:
     PrintDialogHost host_;
     ReportSlots slots_;
     QString folder_;
+    bool running_ = false;
 };
 
 }  // namespace nm

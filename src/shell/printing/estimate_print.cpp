@@ -16,10 +16,10 @@
 
 namespace nm {
 
-bool OpenPrintDialog(TFrmMis& w) {
+bool OpenPrintDialog(TFrmMis& w, bool checkTotals) {
     if (w.TblKen.State() != db::DataSetState::Browse) w.DsrKen.Post();
     bool overflowRequested = false;
-    if (CheckKoujiGoukei(*FrmDbm, w.Name())) return false;
+    if (checkTotals && CheckKoujiGoukei(*FrmDbm, w.Name())) return false;
 
     PrintDialogHost host;
     host.misNo = w.Name();

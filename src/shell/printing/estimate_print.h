@@ -8,8 +8,9 @@ namespace nm {
 class TFrmMis;
 
 // Shows the print dialog on the window's estimate (the material summary
-// when its page is shown); false when the totals check refused it.
-bool OpenPrintDialog(TFrmMis& window);
+// when its page is shown), after the totals check when `checkTotals`;
+// false when that check refused it.
+bool OpenPrintDialog(TFrmMis& window, bool checkTotals = true);
 
 // Registers "PrintSetup1Click" with the estimate windows' commands.
 void registerEstimatePrintCommand();
