@@ -19,6 +19,7 @@
 #include <QCheckBox>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -177,6 +178,13 @@ TEST_F(PrintDialog, APrintedEstimateRecordsItsSlotAndDateAndACancelledOneNothing
         cancel.stop();
         EXPECT_EQ(header("fPPatNo"), QString());
         EXPECT_TRUE(printed.isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.file("out.emf")));
+        // The image file written whole: the slot is recorded, no print date.
+        d.BtnPrt->click();
+        EXPECT_GT(QFileInfo(dir.file("out.emf")).size(), 0);
+        EXPECT_EQ(header("fPPatNo"), QStringLiteral("2"));
+        EXPECT_TRUE(rowValue("M10KENMEI.DB", {kMisNo}, "fPrDate").isNull());
+        printed.clear();
         // On the PDF printer with the file name asked.
         d.cbOut->setChecked(false);
         d.pdfFile = dir.file("見積.pdf");
