@@ -231,6 +231,9 @@ TEST_F(PrintDialog, OverflowingNamesAskForTheOverflowEditor) {
     boxes.answers = {MsgResult::Yes};
     closePreviews();
     d.BtnPre->click();
+    // A preview records its slot, not a print date.
+    EXPECT_EQ(header("fPPatNo"), QStringLiteral("1"));
+    EXPECT_TRUE(rowValue("M10KENMEI.DB", {kMisNo}, "fPrDate").isNull());
     EXPECT_TRUE(d.BtOver1->isEnabled());
     EXPECT_TRUE(overflowRequested);
     EXPECT_EQ(d.result(), QDialog::Accepted);

@@ -175,11 +175,14 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
         return result;
     }
     result.completed = form->Tag != kRunCancelled;
-    // What a completed print records in the estimate; a preview records nothing.
-    if (result.completed && !r.preview) {
+    // What a completed run records in the estimate: the slot it ran on and,
+    // for an estimate on the printer, the print date. A cancelled or failed
+    // run records nothing.
+    if (result.completed) {
         ken.Edit();
         ken.FieldByName(r.kind == '1' ? "fPPatNo" : "fZPatNo").SetAsString(SlotField(r.slot));
-        if (r.kind == '1' && !o[kOptOut]) ken.FieldByName("fPrDate").SetAsDateTime(QDateTime::currentDateTime());
+        if (r.kind == '1' && !r.preview && !o[kOptOut])
+            ken.FieldByName("fPrDate").SetAsDateTime(QDateTime::currentDateTime());
         ken.Post();
     }
     return result;

@@ -46,9 +46,9 @@ struct PrintRunResult {
     QString error;           // the message of a failed run
 };
 
-// Runs the document. Only a completed run that printed (not a preview)
-// writes the slot field (fPPatNo / fZPatNo) and, for an estimate on the
-// printer, fPrDate; a cancelled or failed run writes nothing.
+// Runs the document. Only a completed run writes the slot field (fPPatNo /
+// fZPatNo) and, for an estimate on the printer, fPrDate; a cancelled or
+// failed run writes nothing.
 PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& request);
 
 // True when the estimate has print-overflow rows (M10PrtMei.DB).
