@@ -4,6 +4,7 @@
 #include "platform/app_paths.h"
 #include "platform/db/session.h"
 #include "platform/errors.h"
+#include "platform/ini_settings.h"
 #include "platform/registry.h"
 #include "platform/registry_settings.h"
 
@@ -14,6 +15,15 @@
 #include <QStandardPaths>
 
 namespace nm {
+
+namespace {
+DefaultLayoutWriter& layoutWriter() {
+    static DefaultLayoutWriter writer;
+    return writer;
+}
+}  // namespace
+
+void SetDefaultLayoutWriter(DefaultLayoutWriter writer) { layoutWriter() = std::move(writer); }
 
 QString AliasConfigPath() { return ProgramDir() + QStringLiteral("aliases.ini"); }
 
@@ -40,6 +50,11 @@ void InstallDataFolder(db::Session& aliases, const QString& dataFolder) {
     const QString estimates = make(kEstimatesSubfolder);
     const QString layouts = make(kLayoutsSubfolder);
     const QString masterBackup = make(kMasterBackupSubfolder);
+    if (layoutWriter()) {
+        const QStringList names = layoutWriter()(layouts);
+        for (int slot = 1; slot <= names.size() && slot <= 10; ++slot)
+            if (IniSettings::ReportFile(slot).isEmpty()) IniSettings::SetReportFile(slot, names[slot - 1]);
+    }
 
     aliases.AddAlias(QStringLiteral("NMRAINI8"), settings);
     aliases.AddAlias(QStringLiteral("NMRATBL8"), masters);

@@ -10,6 +10,10 @@
 // itself, and the update mode runs as after an installation.
 #pragma once
 
+#include <QStringList>
+
+#include <functional>
+
 #include <QString>
 
 namespace nm {
@@ -37,6 +41,14 @@ inline const QString kMasterBackupSubfolder = QStringLiteral("MasterBackup");  /
 // HbkDir and RepDir (with a trailing "/") into the registry. Existing folders
 // and their files are kept. Raises nm::Error when a folder cannot be made.
 void InstallDataFolder(db::Session& aliases, const QString& dataFolder);
+
+// Writes the report layouts of a new data folder into its layout folder and
+// returns their names in slot order (raising nm::Error when it cannot). The
+// layouts are made above this floor: the program registers the writer before
+// the data module starts; InstallDataFolder then names them in the ini
+// section "ReportFiles" where a slot is still empty.
+using DefaultLayoutWriter = std::function<QStringList(const QString& folder)>;
+void SetDefaultLayoutWriter(DefaultLayoutWriter writer);
 
 // True for a folder that exists and is not the root of the file system; an
 // empty name, or one longer than a path can be, is no folder.

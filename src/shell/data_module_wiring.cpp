@@ -1,6 +1,9 @@
 // The data module's part in the program entry and in the main window: creating
 // and freeing FrmDbm, and what the main window reads of it.
+#include "app/data_folders.h"
 #include "app/data_module.h"
+#include "layoutfile/default_layouts.h"
+#include "platform/errors.h"
 #include "shell/settings_globals.h"
 #include "shell/startup.h"
 
@@ -9,12 +12,19 @@ namespace nm {
 DataModuleStep dataModuleStep() {
     DataModuleStep step;
     step.create = [] {
+        SetDefaultLayoutWriter([](const QString& folder) {
+            QStringList names;
+            QString error;
+            if (!WriteDefaultLayouts(folder, &names, &error)) throw Error(error);
+            return names;
+        });
         FrmDbm = new TFrmDbm;
         return FrmDbm->Create();
     };
     step.destroy = [] {
         delete FrmDbm;
         FrmDbm = nullptr;
+        SetDefaultLayoutWriter({});
     };
     return step;
 }

@@ -10,6 +10,7 @@
 #include "editor/window/main_window_port.h"
 #include "editor/files/new_estimate.h"
 #include "editor/files/open_estimate.h"
+#include "editor/lines/print_flag_commands.h"
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
 #include "editor/tools/estimate_info_commands.h"
@@ -19,8 +20,9 @@
 #include "editor/tools/tool_commands.h"
 #include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
-#include "shell/settings_globals.h"
+#include "shell/printing/estimate_print.h"
 #include "shell/printing/summary_print.h"
+#include "shell/settings_globals.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -174,6 +176,8 @@ void addEditorServices(MainWindowServices& services) {
     registerRangeCommands();
     registerRangeFillCommands();
     registerEstimateInfoCommands();
+    registerEstimatePrintCommand();
+    registerPrintFlagCommands();
     installLineItemServices();
     services.estimateLink = linkOf;
     services.registerMainWindow = registerPort;

@@ -9,6 +9,7 @@
 #include "platform/db/session.h"
 #include "platform/folder_lock.h"
 #include "platform/ini_file.h"
+#include "platform/ini_settings.h"
 #include "platform/registry.h"
 #include "platform/registry_settings.h"
 
@@ -491,6 +492,22 @@ TEST(DataFolders, UsableDataFolder) {
     for (const auto& [folder, usable] : cases)
         EXPECT_EQ(IsUsableDataFolder(folder), usable) << folder.toStdString();
 }
+
+TEST_F(DataModuleTest, TheInstallerWritesTheLayoutsAndNamesTheEmptySlots) {
+    QString writtenTo;
+    SetDefaultLayoutWriter([&](const QString& folder) {
+        writtenTo = folder;
+        return QStringList{"見積", "集計"};
+    });
+    IniSettings::SetReportFile(2, QStringLiteral("自分の集計"));
+    installWithoutStart();
+    SetDefaultLayoutWriter({});
+    EXPECT_EQ(writtenTo, dataDir() + "Layouts/");
+    EXPECT_EQ(IniSettings::ReportFile(1), QStringLiteral("見積"));
+    EXPECT_EQ(IniSettings::ReportFile(2), QStringLiteral("自分の集計"));
+    EXPECT_EQ(IniSettings::ReportFile(3), QString());
+}
+
 
 }  // namespace
 }  // namespace nm

@@ -1,16 +1,18 @@
-// The material summary page's "印刷...": without a material summary layout
-// in the estimate's report slots it says so; with one it previews the
-// summary's rows on it.
+// The material summary page's "印刷...": the print dialog on the material
+// summary, whose slots offer only material summary layouts; its preview
+// shows the summary's rows.
 #include "editor/editor_fixture.h"
 #include "editor/files/new_estimate.h"
 #include "editor/summary/material_summary_page.h"
 #include "editor/window/estimate_commands.h"
 #include "layoutfile/layout_fixture.h"
 #include "platform/ini_settings.h"
+#include "print/dialog/print_dialog.h"
 #include "print/preview_window.h"
 #include "shell/printing/summary_print.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,17 +25,32 @@ protected:
         estimateCommands().remove(QStringLiteral("BtnPrt1Click"));
         EditorFixture::TearDown();
     }
-    // Presses the page's print button; returns the pages the preview shows
-    // (-1 when no preview came).
-    int print(TFrmMis& w) {
+    // Presses the page's print button; in the print dialog reads the
+    // slots from the ini file (初期値読込), chooses slot `slot` and previews
+    // it when it can. Returns the pages the preview shows (-1 when no
+    // preview came).
+    int print(TFrmMis& w, int slot) {
         int pages = -1;
+        bool chosen = false;
         // The print run lets events through, so the preview is looked for
         // until it shows.
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (auto* preview = dynamic_cast<TFrmPrv2*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* preview = dynamic_cast<TFrmPrv2*>(modal)) {
                 pages = preview->MetaPos.size();
                 preview->reject();
+            } else if (auto* dialog = dynamic_cast<TFrmPg1*>(modal)) {
+                if (chosen) {
+                    if (dialog->BtnCancel->isEnabled()) dialog->BtnCancel->click();  // not during the run
+                    return;
+                }
+                chosen = true;
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("材料集計表 印刷"));
+                dialog->BtInit->click();
+                dialog->ListBox1->setCurrentRow(slot - 1);
+                // Pressed once this watch has returned, so that it can see the preview.
+                if (dialog->BtnPre->isEnabled()) QTimer::singleShot(0, dialog->BtnPre, &QPushButton::click);
             }
         });
         watch.start(20);
@@ -52,9 +69,7 @@ TEST_F(SummaryPrint, TheSummaryIsPreviewedOnTheLayoutOfASummarySlot) {
                                {"fMSu", "1"}, {"fGSu", "1"}, {"fMTan", "100"}, {"fKin", "100"}});
     w->showPage(kPageSummary);
 
-    EXPECT_EQ(print(*w), -1);
-    ASSERT_FALSE(boxes.texts().isEmpty());
-    EXPECT_EQ(boxes.texts().last(), QStringLiteral("\r\nレポートファイルが見つかりません"));
+    EXPECT_EQ(print(*w, 3), -1);
 
     // Slot 1 holds an estimate layout, slot 3 the summary's (20 rows a page).
     const QString folder = scratch.file("rep");
@@ -74,7 +89,9 @@ TEST_F(SummaryPrint, TheSummaryIsPreviewedOnTheLayoutOfASummarySlot) {
     // rows, then 30.
     const int rows = w->SummaryPage->grid().RowCount() - 1;
     ASSERT_GT(rows, 20);
-    EXPECT_EQ(print(*w), 1 + (rows - 20 + 29) / 30);
+    // The estimate layout of slot 1 cannot be previewed here.
+    EXPECT_EQ(print(*w, 1), -1);
+    EXPECT_EQ(print(*w, 3), 1 + (rows - 20 + 29) / 30);
 }
 
 }  // namespace

@@ -167,6 +167,10 @@ public:
     int ShownItem() const;
     void SetMeisai(int KouNo);
     void SetMeisaiHeader();
+    // The breakdown print flag items when their menu opens: enabled on an
+    // item other than the root (the submenu also only on the detail page),
+    // "印刷する" checked when the item's fPrtFlg is 0, "印刷しない" otherwise.
+    void MnPrtFlgClick(bool popup);
     // wEditFLG := flg (1 entry mode, 0 row selection) and the grid's options
     // follow (line_posting.cpp).
     void setEntryMode(int flg);

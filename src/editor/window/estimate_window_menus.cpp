@@ -104,6 +104,23 @@ void TFrmMis::buildMenus() {
         items_[component] = a;
     }
     refreshHandlerStates();
+    if (QMenu* flags = menu(QStringLiteral("MnPrtFlg")))
+        connect(flags, &QMenu::aboutToShow, this, [this] { MnPrtFlgClick(false); });
+    connect(menus_["PopMn3"], &QMenu::aboutToShow, this, [this] { MnPrtFlgClick(true); });
+}
+
+void TFrmMis::MnPrtFlgClick(bool popup) {
+    const int kouNo = TblKbn.Active() && !TblKbn.IsEmpty() ? TblKbn.FieldByName("fKouNo").AsInteger() : 0;
+    const bool on = (popup || activePage() == kPageDetail) && kouNo > 0;
+    const bool printed = on && TblKbn.FieldByName("fPrtFlg").AsInteger() == 0;
+    const QString yes = popup ? QStringLiteral("MnPrtYes2") : QStringLiteral("MnPrtYes");
+    const QString no = popup ? QStringLiteral("MnPrtNo2") : QStringLiteral("MnPrtNo");
+    applyMenuEnabling({{yes, on}, {no, on}});
+    for (const auto& [component, checked] : {std::pair{yes, on && printed}, std::pair{no, on && !printed}})
+        if (QAction* a = menuItem(component)) {
+            a->setCheckable(true);
+            a->setChecked(checked);
+        }
 }
 
 QMenu* TFrmMis::menu(const QString& component) const {

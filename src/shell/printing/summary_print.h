@@ -1,7 +1,6 @@
-// The print command of the material summary page ("印刷..."): until the
-// print dialog takes it over, the summary is previewed on the layout of the
-// estimate's last material-summary slot, or else of the first slot whose
-// layout is a material summary.
+// The print command of the material summary page ("印刷..."): the print
+// dialog on the material summary, without the totals check of the
+// window's print command.
 #pragma once
 
 namespace nm {

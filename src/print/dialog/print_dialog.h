@@ -1,0 +1,96 @@
+// The print dialog "印刷" (TFrmPg1): the open estimate's ten report slots,
+// the print options, page range and copies, and the buttons that print,
+// preview or write an image file through the print pipeline. Slot and
+// option changes reach the estimate only through OK; what a completed run
+// records (slot, print date) stays also after Cancel.
+#pragma once
+
+#include "print/dialog/report_slots.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace nm {
+
+class SummaryGrid;
+class TFrmDbm;
+
+// What the dialog needs of the estimate window that opened it.
+struct PrintDialogHost {
+    QString misNo;
+    QString caption;                    // the window's caption
+    bool summaryPageActive = false;     // the material summary page is shown
+    const SummaryGrid* grid = nullptr;  // the material summary's rows
+    QString summarisedItems;            // print item 169
+    // A completed print (not a preview): the window's changed and printed
+    // flags and the layout's file name.
+    std::function<void(QChar kind, const QString& layoutFile)> printed;
+    // The estimate printed on the printer: the date text for the status bar.
+    std::function<void(const QString&)> printDateShown;
+    // "印刷で枠に入りきらない項目を編集": the window opens the
+    // print-overflow editor once the dialog has closed.
+    std::function<void()> requestOverflowEditor;
+};
+
+class TFrmPg1 : public QDialog {
+public:
+    TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent = nullptr);
+
+    QChar RepKind;                    // '1' or '2', set at creation
+    std::array<bool, kReportSlotCount> myPatS1{};  // slots saved with the estimate
+
+    QListWidget* ListBox1;
+    QLabel *LbKami, *LbKind, *LPrtName;
+    QPushButton *Button6, *BtnDel, *BtInit, *Button2, *BtnPrt, *BtnPre, *BtnOk, *BtnCancel, *BtOver1;
+    QCheckBox *cbDefault, *cbOut, *CbDate, *CbGroup, *CbFu1, *CbRemColor, *CbRemColor2, *CbHin1,
+        *CbSoukatu, *CbSouBold;
+    QRadioButton *RbFu1, *RbFu2, *RbRemAll, *RbRemSu, *RgKou0, *RgKou1, *RbAll1, *RbHani1;
+    QPushButton *shFu1, *ShRemColor;
+    QLineEdit *EdFromPage, *EdToPage, *EdIndent;
+    QSpinBox* EdCopies1;
+
+    void FormShow();
+    void ListBox1Click();
+    void Button6Click();
+    void BtnDelClick();
+    void BtInitClick();
+    void BtnOkClick();
+    void BtOver1Click();
+    void BtnPreClick(bool preview);
+    const ReportSlots& Slots() const { return slots_; }
+
+protected:
+    // Escape does not close the dialog while a run is going on.
+    void reject() override;
+    // The file dialogs and the colour dialog; tests replace them. Empty: cancelled.
+    virtual QString AskLayoutFile(const QString& folder);
+    virtual QString AskImageFile(const QString& proposed);
+    virtual QString AskPdfFile(const QString& proposed);
+    virtual QColor AskColor(const QColor& current);
+    // The printer of the runs; empty: the built-in PDF printer.
+    virtual QString CurrentPrinter() const;
+
+private:
+    void FillList();
+    void CbOptionsChanged();
+    int Selected() const;  // 0-9, -1 none
+    void SaveOptions();
+    PrintOptions OptionsFromControls() const;
+
+    TFrmDbm& dbm_;
+    PrintDialogHost host_;
+    ReportSlots slots_;
+    QString folder_;
+    bool running_ = false;
+};
+
+}  // namespace nm

@@ -1,0 +1,57 @@
+// One run of the print dialog's pipeline: an estimate document (with or
+// without the construction-item tree) or the material summary, on the
+// printer, into the preview or into an image file. The run prepares the
+// work tables (item flags, print order, overflow rows), shows the progress
+// window, loads the layout into the document's print form, lets it produce
+// its pages and, for a run that completed, records the slot and print date
+// in the estimate header.
+#pragma once
+
+#include "print/dialog/report_slots.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace nm {
+
+class SummaryGrid;
+class TFrmDbm;
+
+struct PrintRunRequest {
+    QString misNo;
+    QString caption;     // the estimate window's caption: job title, image file name
+    QChar kind;          // '1' estimate, '2' material summary
+    QString layoutPath;  // the slot's layout file
+    int slot = 0;        // 1-10
+    bool preview = false;
+    PrintOptions options{};
+    QColor fuColor = Qt::red, remColor = QColor(0, 0, 128);
+    double indentMm = 0;
+    QString outputFile;   // the image file (options[kOptOut])
+    QString printerName;  // empty: the built-in PDF printer
+    QString pdfFile;      // its output file
+    int fromPage = 0, toPage = 0;  // 0 open
+    int copies = 1;
+    const SummaryGrid* grid = nullptr;  // the material summary's rows
+    QString summarisedItems;            // print item 169 of the summary
+    QWidget* parent = nullptr;          // owner of the progress window
+};
+
+struct PrintRunResult {
+    int tag = 0;            // the print form's run state (4: print again)
+    bool completed = false;  // ran to its end, neither cancelled nor failed
+    QString error;           // the message of a failed run
+};
+
+// Runs the document. Only a completed run writes the slot field (fPPatNo /
+// fZPatNo) and, for an estimate on the printer, fPrDate; a cancelled or
+// failed run writes nothing.
+PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& request);
+
+// True when the estimate has print-overflow rows (M10PrtMei.DB).
+bool HasOverflowRows(TFrmDbm& dbm, const QString& misNo);
+
+}  // namespace nm

@@ -1,0 +1,18 @@
+// The estimate window's print command "印刷(&P)..." (PrintSetup1Click): after
+// the totals check it shows the print dialog on the window's estimate and,
+// when the dialog asked for it, the print-overflow editor once it closed.
+#pragma once
+
+namespace nm {
+
+class TFrmMis;
+
+// Shows the print dialog on the window's estimate (the material summary
+// when its page is shown), after the totals check when `checkTotals`;
+// false when that check refused it.
+bool OpenPrintDialog(TFrmMis& window, bool checkTotals = true);
+
+// Registers "PrintSetup1Click" with the estimate windows' commands.
+void registerEstimatePrintCommand();
+
+}  // namespace nm

@@ -1,0 +1,260 @@
+// The print dialog on an estimate with the default layouts in its layout
+// folder: the slots as listed and enabled, registering and the initial
+// slots, OK against Cancel, and the runs: a PDF print records the slot and
+// the print date, a cancelled or failing run records nothing, and overflowing
+// names lead to the overflow editor.
+#include "estimate_report_fixture.h"
+
+#include "layoutfile/default_layouts.h"
+#include "support/pdf_tools.h"
+#include "platform/app_paths.h"
+#include "platform/ini_settings.h"
+#include "platform/messages.h"
+#include "print/dialog/print_dialog.h"
+#include "estimatefile/report_names.h"
+#include "print/preview_window.h"
+#include "print/progress_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace nm;
+using namespace nm::test;
+
+namespace {
+
+// The dialog with its file questions answered by the test.
+class Dialog : public TFrmPg1 {
+public:
+    using TFrmPg1::TFrmPg1;
+    QString layoutFile, imageFile, pdfFile;
+
+protected:
+    QString AskLayoutFile(const QString&) override { return layoutFile; }
+    QString AskImageFile(const QString&) override { return imageFile; }
+    QString AskPdfFile(const QString&) override { return pdfFile; }
+    QString CurrentPrinter() const override { return {}; }
+};
+
+class PrintDialog : public EstimateReportFixture {
+protected:
+    void SetUp() override {
+        EstimateReportFixture::SetUp();
+        SetProgramDirForTesting(dir.file("prog"));
+        QDir().mkpath(dir.file("prog"));
+        QDir().mkpath(dir.file("rep"));
+        IniSettings::SetRepDir(dir.file("rep"));
+        QStringList names;
+        QString error;
+        ASSERT_TRUE(WriteDefaultLayouts(dir.file("rep"), &names, &error));
+        for (int slot = 1; slot <= names.size(); ++slot) IniSettings::SetReportFile(slot, names[slot - 1]);
+        setMessageService(&boxes);
+        addItem(0);  // its print flag never set: printed
+        addPriced(0, 1, QStringLiteral("配管工事"), 12000);
+        addPriced(0, 2, QStringLiteral("電気工事"), 8000);
+        host.misNo = kMisNo;
+        host.caption = QStringLiteral("見積");
+        host.printed = [this](QChar kind, const QString& file) { printed << QString(kind) + ":" + file; };
+        host.requestOverflowEditor = [this] { overflowRequested = true; };
+    }
+    void TearDown() override {
+        setMessageService(nullptr);
+        SetProgramDirForTesting({});
+        EstimateReportFixture::TearDown();
+    }
+    void setSlots(const QStringList& names) {
+        for (int i = 0; i < names.size(); ++i)
+            if (!names[i].isEmpty())
+                append(dbm->DbIni, "M10RepName.DB", {{"fMisNo", kMisNo}, {"fGyoNo", i + 1}, {"fName", names[i]}});
+    }
+    QString GetRepNameOf(int slot) {
+        db::Table rep(dbm->DbIni, "M10RepName.DB");
+        rep.Open();
+        return GetRepName(rep, kMisNo, quint16(slot));
+    }
+    // Closes the preview window as soon as it shows.
+    void closePreviews() {
+        QObject::connect(&watch_, &QTimer::timeout, [] {
+            if (auto* preview = dynamic_cast<TFrmPrv2*>(QApplication::activeModalWidget())) preview->reject();
+        });
+        watch_.start(20);
+    }
+    QString header(const char* field) { return rowValue("M10KENMEI.DB", {kMisNo}, field).toString(); }
+
+    RecordingMessages boxes;
+    PrintDialogHost host;
+    QStringList printed;
+    bool overflowRequested = false;
+
+private:
+    QTimer watch_;
+};
+
+TEST_F(PrintDialog, SlotsAreListedAndOnlyLayoutsOfTheDocumentsKindCanBePrinted) {
+    setSlots({QStringLiteral("見積書"), QStringLiteral("材料集計表"), QStringLiteral("無いファイル")});
+    struct Case {
+        bool summaryPage;
+        int row;
+        bool printable;
+        const char* paper;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {false, 0, true, "A4", "見積書"},     {false, 1, false, "A4", "材料集計表"},
+        {false, 2, false, "", ""},           {false, 3, false, "", ""},
+        {true, 1, true, "A4", "材料集計表"},  {true, 0, false, "A4", "見積書"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.summaryPage << " row " << c.row);
+        host.summaryPageActive = c.summaryPage;
+        Dialog d(*dbm, host);
+        EXPECT_EQ(d.ListBox1->item(0)->text(), QStringLiteral("1 見積書"));
+        EXPECT_EQ(d.ListBox1->item(3)->text(), QStringLiteral("4 "));
+        d.ListBox1->setCurrentRow(c.row);
+        EXPECT_EQ(d.BtnPrt->isEnabled(), c.printable);
+        EXPECT_EQ(d.BtnPre->isEnabled(), c.printable);
+        EXPECT_EQ(d.LbKami->text(), QString::fromUtf8(c.paper));
+        EXPECT_EQ(d.LbKind->text(), QString::fromUtf8(c.kind));
+        const bool grey = d.ListBox1->item(c.row)->foreground().color() ==
+                          d.palette().color(QPalette::Disabled, QPalette::Text);
+        EXPECT_EQ(grey, !c.printable);
+    }
+}
+
+TEST_F(PrintDialog, RegisteringANameTwiceIsRefusedAndOkWritesWhatCancelDrops) {
+    setSlots({QStringLiteral("見積書")});
+    {
+        Dialog d(*dbm, host);
+        d.ListBox1->setCurrentRow(1);
+        d.layoutFile = dir.file("rep/見積書.rp8");
+        d.Button6Click();
+        EXPECT_EQ(boxes.texts().last(), QStringLiteral("\r\n見積書は既に登録されています"));
+        EXPECT_EQ(d.ListBox1->item(1)->text(), QStringLiteral("2 "));
+        d.layoutFile = dir.file("rep/請求書.rp8");
+        d.Button6Click();
+        EXPECT_EQ(d.ListBox1->item(1)->text(), QStringLiteral("2 請求書"));
+        d.CbGroup->setChecked(true);
+        d.BtnCancel->click();
+    }
+    EXPECT_EQ(GetRepNameOf(2), QString());
+    EXPECT_EQ(header("fPrtOp"), QString());
+    {
+        Dialog d(*dbm, host);
+        d.BtInitClick();
+        EXPECT_EQ(d.ListBox1->item(5)->text(), QStringLiteral("6 発注書"));
+        d.ListBox1->setCurrentRow(0);
+        d.BtnDelClick();
+        d.CbGroup->setChecked(true);
+        d.BtnOk->click();
+    }
+    EXPECT_EQ(GetRepNameOf(1), QString());
+    EXPECT_EQ(GetRepNameOf(3), QStringLiteral("請求書"));
+    EXPECT_EQ(header("fPrtOp"), QStringLiteral("000100000000000"));
+}
+
+TEST_F(PrintDialog, APrintedEstimateRecordsItsSlotAndDateAndACancelledOneNothing) {
+    setSlots({QString(), QStringLiteral("見積書")});
+    {
+        Dialog d(*dbm, host);
+        d.ListBox1->setCurrentRow(1);
+        // Output to an image file, cancelled from the progress window.
+        d.cbOut->setChecked(true);
+        d.imageFile = dir.file("out.emf");
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [] {
+            if (FrmPMsg2 && FrmPMsg2->PrtForm && FrmPMsg2->PrtForm->myCanvas) FrmPMsg2->Button1->click();
+        });
+        cancel.start(1);
+        d.BtnPrt->click();
+        cancel.stop();
+        EXPECT_EQ(header("fPPatNo"), QString());
+        EXPECT_TRUE(printed.isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.file("out.emf")));
+        // The image file written whole: the slot is recorded, no print date.
+        d.BtnPrt->click();
+        EXPECT_GT(QFileInfo(dir.file("out.emf")).size(), 0);
+        EXPECT_EQ(header("fPPatNo"), QStringLiteral("2"));
+        EXPECT_TRUE(rowValue("M10KENMEI.DB", {kMisNo}, "fPrDate").isNull());
+        printed.clear();
+        // On the PDF printer with the file name asked.
+        d.cbOut->setChecked(false);
+        d.pdfFile = dir.file("見積.pdf");
+        d.BtnPrt->click();
+    }
+    ASSERT_TRUE(QFile::exists(dir.file("見積.pdf")));
+    if (HavePdfTools()) {
+        const QString text = RunPdfTool("pdftotext", {"-layout", dir.file("見積.pdf"), "-"});
+        EXPECT_TRUE(text.contains(QStringLiteral("配管工事"))) << text.toStdString();
+    }
+    EXPECT_EQ(header("fPPatNo"), QStringLiteral("2"));
+    EXPECT_FALSE(rowValue("M10KENMEI.DB", {kMisNo}, "fPrDate").isNull());
+    EXPECT_EQ(printed, QStringList{QStringLiteral("1:見積書.rp8")});
+}
+
+TEST_F(PrintDialog, AFailingLayoutShowsAnErrorAndRecordsNothing) {
+    QFile broken(dir.file("rep/壊れた.rp8"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    QByteArray header(225, '\0');
+    header[3] = '1';
+    broken.write(header + QByteArray(40, '\x07'));  // a record cut short
+    broken.close();
+    setSlots({QStringLiteral("壊れた"), QStringLiteral("見積書")});
+    Dialog d(*dbm, host);
+    d.ListBox1->setCurrentRow(0);
+    d.pdfFile = dir.file("x.pdf");
+    d.BtnPrt->click();
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().icon, MsgIcon::Error);
+    EXPECT_EQ(this->header("fPPatNo"), QString());
+    EXPECT_FALSE(QFile::exists(dir.file("x.pdf")));
+    // The dialog goes on: the next slot prints.
+    d.ListBox1->setCurrentRow(1);
+    d.BtnPrt->click();
+    EXPECT_TRUE(QFile::exists(dir.file("x.pdf")));
+    EXPECT_EQ(this->header("fPPatNo"), QStringLiteral("2"));
+}
+
+TEST_F(PrintDialog, OverflowingNamesAskForTheOverflowEditor) {
+    addPriced(0, 3, QString(60, QChar(0x5DE5)), 100);  // a name far wider than its column
+    setSlots({QStringLiteral("見積書")});
+    Dialog d(*dbm, host);
+    d.ListBox1->setCurrentRow(0);
+    boxes.answers = {MsgResult::Yes};
+    closePreviews();
+    d.BtnPre->click();
+    // A preview records its slot, not a print date.
+    EXPECT_EQ(header("fPPatNo"), QStringLiteral("1"));
+    EXPECT_TRUE(rowValue("M10KENMEI.DB", {kMisNo}, "fPrDate").isNull());
+    EXPECT_TRUE(d.BtOver1->isEnabled());
+    EXPECT_TRUE(overflowRequested);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintDialog, TheDialogStaysOpenAfterARun) {
+    setSlots({QStringLiteral("見積書")});
+    Dialog d(*dbm, host);
+    d.ListBox1->setCurrentRow(0);
+    d.pdfFile = dir.file("a.pdf");
+    QTimer::singleShot(0, &d, [&] {
+        d.BtnPrt->click();
+        // Reached only while the dialog is still shown modally.
+        QTimer::singleShot(0, &d, [&] { d.BtnOk->click(); });
+    });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(dir.file("a.pdf")));
+}
+
+}  // namespace
