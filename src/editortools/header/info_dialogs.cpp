@@ -18,7 +18,7 @@ namespace {
 // half-width letters and digits with the input method off.
 enum class Input { Japanese, HalfWidth };
 
-struct BoxDef {
+struct InfoBox {
     const char* name;
     const char* field;
     const char* caption;
@@ -27,7 +27,7 @@ struct BoxDef {
 };
 
 // Makes the bound edit; entering it shows its hint through `hint`.
-TDBEdit* boundEdit(QWidget* parent, const BoxDef& box, QFormLayout* form,
+TDBEdit* boundEdit(QWidget* parent, const InfoBox& box, QFormLayout* form,
                    const std::function<void(const QString&)>& hint) {
     auto* e = new TDBEdit(parent);
     e->setObjectName(QLatin1String(box.name));
