@@ -2,6 +2,7 @@
 #include "app/masters/bulk/code_change.h"
 
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "app/masters/bulk/item_undo.h"
 #include "app/sets/item_master_write.h"
 #include "platform/db/table.h"
@@ -73,7 +74,7 @@ std::optional<RangeRefusal> ChangeItemCodes(TFrmDbm& dbm, const QString& workFol
             return refuse("\r\n変更後の品ｺｰﾄﾞと同じ品名ﾏｽﾀが存在します", false, RangeEdit::None);
     }
 
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         const HinRowBinding row(items);
         ItemUndoRecorder undo(workFolder, items);
@@ -127,7 +128,6 @@ std::optional<RangeRefusal> ChangeItemCodes(TFrmDbm& dbm, const QString& workFol
         undo.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "app/masters/bulk/item_undo.h"
 
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
 
@@ -157,7 +158,7 @@ void UndoItemRows(TFrmDbm& dbm, const QString& workFolder) {
     HinFileReader in(itemFile(workFolder), DamagedUndoMessage());
     const std::vector<SetUndoRec> setRecords = ReadSetFile(setFile(workFolder), DamagedUndoMessage());
 
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         db::Table items(dbm.DbHin, QStringLiteral("M9HINMEI.DB"));
         items.Open();
@@ -202,7 +203,6 @@ void UndoItemRows(TFrmDbm& dbm, const QString& workFolder) {
         inverseSets.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
 }
 
 }  // namespace nm
