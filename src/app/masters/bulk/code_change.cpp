@@ -30,12 +30,9 @@ using SetKey = std::pair<int, int>;  // fCD, fGyo
 // Marks the set rows naming `code` as set ("1") or component ("2") with the
 // code's target.
 void markSetRows(TFrmDbm& dbm, int code, int target, const QString& flag, std::map<SetKey, SetMove>& moves) {
-    const bool isSet = flag == QLatin1String("1");
-    if (!isSet && flag != QLatin1String("2")) return;
     db::Table sets(dbm.DbHin, QStringLiteral("M9HINSET.DB"));
-    if (!isSet) sets.SetIndexName(QStringLiteral("fHinCD"));
-    sets.Open();
-    sets.SetRange({code}, {code});
+    if (!OpenSetRowsNaming(sets, code, flag)) return;
+    const bool isSet = flag == QLatin1String("1");
     for (; !sets.Eof(); sets.Next()) {
         const SetKey key{sets.FieldByName("fCD").AsInteger(), sets.FieldByName("fGyo").AsInteger()};
         auto [it, fresh] = moves.try_emplace(key, SetMove{key.first, sets.FieldByName("fHinCD").AsInteger()});

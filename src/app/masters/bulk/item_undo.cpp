@@ -125,12 +125,9 @@ void ItemUndoRecorder::addRecord(const THinRec& rec, HinRecKind kind, const QByt
 }
 
 void ItemUndoRecorder::addSetRowsOf(TFrmDbm& dbm, int code, const QString& flag, const QSet<int>& skipSets) {
-    const bool isSet = flag == QLatin1String("1");
-    if (!isSet && flag != QLatin1String("2")) return;
     db::Table sets(dbm.DbHin, QStringLiteral("M9HINSET.DB"));
-    if (!isSet) sets.SetIndexName(QStringLiteral("fHinCD"));
-    sets.Open();
-    sets.SetRange({code}, {code});
+    if (!OpenSetRowsNaming(sets, code, flag)) return;
+    const bool isSet = flag == QLatin1String("1");
     for (; !sets.Eof(); sets.Next())
         if (isSet || !skipSets.contains(sets.FieldByName("fCD").AsInteger())) sets_.add(ReadSetRow(sets, kSetInsert));
 }
