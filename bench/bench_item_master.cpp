@@ -8,8 +8,7 @@
 // renaming class 50 to 90 with its set rows. Targets: opening 300 ms,
 // Ctrl+End, filter and search 50 ms, the rename 2 s; exits with 1 when one
 // is missed.
-#include "app/data_module.h"
-#include "app/schema/catalogue.h"
+#include "estimate_fixture.h"
 #include "masters/item_master_window.h"
 #include "platform/app_paths.h"
 #include "platform/registry.h"
@@ -94,19 +93,8 @@ bool report(const char* what, double ms, double target) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    Registry::SetStorePathForTesting(dir.filePath("registry.conf"));
-    QDir().mkpath(dir.filePath("prog"));
-    SetProgramDirForTesting(dir.filePath("prog"));
-    TFrmDbm dbm;
-    for (const char* d : {"ini", "tbl", "hin"}) QDir().mkpath(dir.filePath(d));
-    dbm.SetDatabaseFolder("NMRAINI8", dir.filePath("ini"));
-    dbm.SetDatabaseFolder("NMRATBL8", dir.filePath("tbl"));
-    dbm.SetDatabaseFolder("NMRAHIN8", dir.filePath("hin"));
-    schema::CreateMissingTables(dbm.DbIni, schema::DatabaseKind::WorkAndSettings);
-    schema::CreateMissingTables(dbm.DbTbl, schema::DatabaseKind::Masters);
-    schema::CreateMissingTables(dbm.DbHin, schema::DatabaseKind::ItemMaster);
-    FrmDbm = &dbm;
+    bench::ProgramBench setup;  // registered as FrmDbm over a temporary directory
+    TFrmDbm& dbm = setup.dbm;
     std::printf("filling %d items ...\n", kClasses * 999);
     fill(dbm);
 

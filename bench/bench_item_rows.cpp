@@ -6,8 +6,7 @@
 // over every row, and its Undo; the growth of the peak resident memory over
 // both. Targets: the change and the Undo 3 s each, memory growth well below
 // the pictures' 100 MB (40 MB); exits with 1 when one is missed.
-#include "app/data_module.h"
-#include "app/schema/catalogue.h"
+#include "estimate_fixture.h"
 #include "app/sets/item_master_write.h"
 #include "masters/bulk_change_dialogs.h"
 #include "masters/item_master_window.h"
@@ -115,19 +114,8 @@ bool report(const char* what, Timing t, double target) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    Registry::SetStorePathForTesting(dir.filePath("registry.conf"));
-    QDir().mkpath(dir.filePath("prog"));
-    SetProgramDirForTesting(dir.filePath("prog"));
-    TFrmDbm dbm;
-    for (const char* d : {"ini", "tbl", "hin"}) QDir().mkpath(dir.filePath(d));
-    dbm.SetDatabaseFolder("NMRAINI8", dir.filePath("ini"));
-    dbm.SetDatabaseFolder("NMRATBL8", dir.filePath("tbl"));
-    dbm.SetDatabaseFolder("NMRAHIN8", dir.filePath("hin"));
-    schema::CreateMissingTables(dbm.DbIni, schema::DatabaseKind::WorkAndSettings);
-    schema::CreateMissingTables(dbm.DbTbl, schema::DatabaseKind::Masters);
-    schema::CreateMissingTables(dbm.DbHin, schema::DatabaseKind::ItemMaster);
-    FrmDbm = &dbm;
+    bench::ProgramBench setup;  // registered as FrmDbm over a temporary directory
+    TFrmDbm& dbm = setup.dbm;
     std::printf("filling %d items, %d with %d KB pictures ...\n", kClasses * 999, kPictures, kPictureBytes / 1024);
     fill(dbm);
 

@@ -1,8 +1,8 @@
 // The customer master export: the code range, the title row, rounding and
 // group names, CSV quoting, and the data module's customer table left where
 // it stood.
-#include "app/calc_master_fixture.h"
 #include "app/exchange/customer_export.h"
+#include "item_text_fixture.h"
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
@@ -11,26 +11,17 @@ namespace nm::test {
 namespace {
 
 TEST(CustomerExportRange, EmptyEditsAndReversedRange) {
-    const struct {
-        const char* start;
-        const char* end;
-        int first, last;
-        const char* message;
-    } cases[] = {
-        {"", "", 0, 99999, ""},
-        {"", "20", 0, 20, ""},
-        {"5", "", 0, 0, "提出先ｺｰﾄﾞ範囲設定の誤り"},
-        {"7", "7", 7, 7, ""},
-        {"x", "7", 0, 0, "'x' は整数ではありません"},
-    };
-    for (const auto& c : cases) {
-        int first = -1, last = -1;
-        EXPECT_EQ(customerExportRange(c.start, c.end, first, last), QString::fromUtf8(c.message)) << c.start;
-        if (!*c.message) {
-            EXPECT_EQ(first, c.first);
-            EXPECT_EQ(last, c.last);
-        }
-    }
+    expectCodeRanges(
+        {
+            {"", "", 0, 99999, ""},
+            {"", "20", 0, 20, ""},
+            {"5", "", 0, 0, "提出先ｺｰﾄﾞ範囲設定の誤り"},
+            {"7", "7", 7, 7, ""},
+            {"x", "7", 0, 0, "'x' は整数ではありません"},
+        },
+        [](const char* start, const char* end, int& first, int& last) {
+            return customerExportRange(start, end, first, last);
+        });
 }
 
 class CustomerExportTest : public CalcMasterFixture {

@@ -28,28 +28,19 @@ TEST(ItemOutFields, DefaultLayoutSumsTo479AndRecordLength481) {
 }
 
 TEST(ItemOutRange, EmptyEndsAndReversedRange) {
-    const struct {
-        const char* start;
-        const char* end;
-        int first, last;
-        const char* message;
-    } cases[] = {
-        {"", "", 0, 99999, ""},
-        {"", "2000", 0, 2000, ""},
-        {"5000", "", 5000, 0, "品ｺｰﾄﾞ範囲設定の誤り"},
-        {"1002", "1002", 1002, 1002, ""},
-    };
-    for (const auto& c : cases) {
-        ItemOutSettings s;
-        s.strCD = c.start;
-        s.endCD = c.end;
-        int first = -1, last = -1;
-        EXPECT_EQ(itemOutRange(s, first, last), QString::fromUtf8(c.message)) << c.start << "~" << c.end;
-        if (!*c.message) {
-            EXPECT_EQ(first, c.first);
-            EXPECT_EQ(last, c.last);
-        }
-    }
+    expectCodeRanges(
+        {
+            {"", "", 0, 99999, ""},
+            {"", "2000", 0, 2000, ""},
+            {"5000", "", 5000, 0, "品ｺｰﾄﾞ範囲設定の誤り"},
+            {"1002", "1002", 1002, 1002, ""},
+        },
+        [](const char* start, const char* end, int& first, int& last) {
+            ItemOutSettings s;
+            s.strCD = start;
+            s.endCD = end;
+            return itemOutRange(s, first, last);
+        });
 }
 
 class ItemTextExportTest : public ItemTextFixture {

@@ -6,9 +6,34 @@
 #include "app/calc_master_fixture.h"
 #include "platform/db/table.h"
 
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 
 namespace nm::test {
+
+// A code range typed into an export's two edits: the codes it gives, or the
+// message that refuses it.
+struct CodeRangeCase {
+    const char* start;
+    const char* end;
+    int first, last;
+    const char* message;
+};
+
+// Checks each case against `read(start, end, first, last)`, which returns
+// the refusal message or an empty text and fills the codes.
+template <class Read>
+void expectCodeRanges(std::initializer_list<CodeRangeCase> cases, Read read) {
+    for (const CodeRangeCase& c : cases) {
+        int first = -1, last = -1;
+        EXPECT_EQ(read(c.start, c.end, first, last), QString::fromUtf8(c.message)) << c.start << "~" << c.end;
+        if (!*c.message) {
+            EXPECT_EQ(first, c.first);
+            EXPECT_EQ(last, c.last);
+        }
+    }
+}
 
 class ItemTextFixture : public CalcMasterFixture {
 protected:

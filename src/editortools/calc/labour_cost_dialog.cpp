@@ -40,12 +40,7 @@ TFrmRoum1::TFrmRoum1(QWidget* owner, ResultRounding rounding) : QDialog(owner), 
     grid->addWidget(Edit2, 1, 2);
     grid->addWidget(new QLabel(u("労務費"), this), 2, 0);
     grid->addWidget(LKin, 2, 2);
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons.row);
+    stackOverOkCancel(this, {grid}, "Button1", Button1, "Button2", Button2);
 
     connect(Combo1, &QComboBox::activated, this, [this] {
         Edit1->setText(FormatFloat(QStringLiteral("0.0000"), totals_[size_t(std::max(0, Combo1->currentIndex()))]));

@@ -79,12 +79,7 @@ TFrmKei3::TFrmKei3(QWidget* owner, ResultRounding rounding) : QDialog(owner), ro
     grid->addWidget(Edit2, 1, 2);
     grid->addWidget(Label1, 1, 3);
     grid->addWidget(Edit3, 1, 4);
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons.row);
+    stackOverOkCancel(this, {grid}, "Button1", Button1, "Button2", Button2);
 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1Change(); });
     for (QLineEdit* e : {Edit1, Edit2}) connect(e, &QLineEdit::textChanged, this, [this] { recompute(); });

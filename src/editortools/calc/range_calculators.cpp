@@ -109,13 +109,7 @@ TFrmKei1::TFrmKei1(QWidget* owner, db::Table& header, ResultRounding rounding)
     range->addWidget(new QLabel(u("行"), this));
     range->addWidget(Button3);
     range->addStretch(1);
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(range);
-    layout->addLayout(grid);
-    layout->addLayout(buttons.row);
+    stackOverOkCancel(this, {range, grid}, "Button1", Button1, "Button2", Button2);
 
     connect(Combo1, &QComboBox::activated, this, [this] { runShowingErrors([this] { Combo1Change(); }); });
     connect(CbRou1, &QComboBox::activated, this, [this] {
@@ -214,12 +208,7 @@ TFrmKei2::TFrmKei2(QWidget* owner, const QStringList& bunMei, ResultRounding rou
     grid->addWidget(Edit3, 1, 2);
     grid->addWidget(new QLabel(u("％＝"), this), 1, 3);
     grid->addWidget(LKin, 1, 4);
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons.row);
+    stackOverOkCancel(this, {grid}, "Button1", Button1, "Button2", Button2);
 
     connect(Combo1, &QComboBox::activated, this, [this] { runShowingErrors([this] { Combo1Change(); }); });
     connect(Edit3, &QLineEdit::textChanged, this, [this] { runShowingErrors([this] { recompute(); }); });

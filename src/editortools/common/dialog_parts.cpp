@@ -25,6 +25,25 @@ OkCancelButtons makeOkCancelButtons(QWidget* dialog, const char* okName, const c
     return b;
 }
 
+void addOkCancelRow(QWidget* dialog, QBoxLayout* layout, const char* okName, QPushButton*& ok,
+                    const char* cancelName, QPushButton*& cancel) {
+    const OkCancelButtons buttons = makeOkCancelButtons(dialog, okName, cancelName);
+    ok = buttons.ok;
+    cancel = buttons.cancel;
+    layout->addLayout(buttons.row);
+}
+
+QVBoxLayout* stackOverOkCancel(QWidget* dialog, std::initializer_list<QLayout*> parts, const char* okName,
+                               QPushButton*& ok, const char* cancelName, QPushButton*& cancel) {
+    const OkCancelButtons buttons = makeOkCancelButtons(dialog, okName, cancelName);
+    ok = buttons.ok;
+    cancel = buttons.cancel;
+    auto* layout = new QVBoxLayout(dialog);
+    for (QLayout* part : parts) layout->addLayout(part);
+    layout->addLayout(buttons.row);
+    return layout;
+}
+
 QButtonGroup* radioGroup(QWidget* parent, const QString& name, const QString& title,
                          std::initializer_list<const char*> items, QVBoxLayout* into) {
     auto* box = new QGroupBox(title, parent);

@@ -5,7 +5,9 @@
 #include <QString>
 #include <initializer_list>
 
+class QBoxLayout;
 class QButtonGroup;
+class QLayout;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -25,6 +27,16 @@ struct OkCancelButtons {
 OkCancelButtons makeOkCancelButtons(QWidget* dialog, const char* okName, const char* cancelName,
                                     const QString& okCaption = QStringLiteral("OK"),
                                     const QString& cancelCaption = QStringLiteral("ｷｬﾝｾﾙ"));
+
+// Makes the two buttons as above, stores them in `ok` and `cancel` and adds
+// their row to the foot of `layout`.
+void addOkCancelRow(QWidget* dialog, QBoxLayout* layout, const char* okName, QPushButton*& ok,
+                    const char* cancelName, QPushButton*& cancel);
+
+// Gives `dialog` a vertical layout holding `parts` top to bottom over the row
+// of the two buttons (see addOkCancelRow) and returns it.
+QVBoxLayout* stackOverOkCancel(QWidget* dialog, std::initializer_list<QLayout*> parts, const char* okName,
+                               QPushButton*& ok, const char* cancelName, QPushButton*& cancel);
 
 // A group box named `name` with the title, holding one radio button per item
 // (UTF-8 captions) under each other, added to `into`. The buttons' ids in

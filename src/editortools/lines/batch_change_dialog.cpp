@@ -80,14 +80,11 @@ TFrmTan::TFrmTan(QWidget* owner, const QString& caption, BatchTarget target, con
     value->addWidget(Label6);
     value->addWidget(Edit4);
     value->addStretch(1);
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button2", "Button1");
-    Button2 = buttons.ok;
-    Button1 = buttons.cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(range);
     layout->addLayout(value);
     body_ = layout;
-    layout->addLayout(buttons.row);
+    addOkCancelRow(this, layout, "Button2", Button2, "Button1", Button1);
 
     connect(CkAll, &QCheckBox::clicked, this, [this] {
         Edit1->setText(QStringLiteral("1"));

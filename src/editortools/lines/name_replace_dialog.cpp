@@ -49,14 +49,11 @@ TFrHinHen1::TFrHinHen1(QWidget* owner, RangeToolTarget target) : QDialog(owner),
     Cb1 = new QCheckBox(u("大文字と小文字を区別する"), this);
     Cb1->setObjectName(QStringLiteral("Cb1"));
 
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(range);
     layout->addLayout(texts);
     layout->addWidget(Cb1);
-    layout->addLayout(buttons.row);
+    addOkCancelRow(this, layout, "Button1", Button1, "Button2", Button2);
 
     connect(CkAll, &QCheckBox::clicked, this, [this] { CkAllClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

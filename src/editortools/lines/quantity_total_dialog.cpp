@@ -75,14 +75,8 @@ TFrmHani0::TFrmHani0(QWidget* owner) : QDialog(owner) {
     range->addWidget(new QLabel(u("行"), this));
     range->addWidget(CbAll1);
     range->addStretch(1);
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(range);
     body_ = new QVBoxLayout;
-    layout->addLayout(body_);
-    layout->addLayout(buttons.row);
+    stackOverOkCancel(this, {range, body_}, "Button1", Button1, "Button2", Button2);
 
     connect(CbAll1, &QCheckBox::toggled, this, [this](bool all) {
         if (all) {

@@ -65,14 +65,10 @@ TFrmHani1::TFrmHani1(QWidget* owner, int curGyoNo, int maxGyo)
     }
     choices_->button(0)->setChecked(true);
 
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(range);
     layout->addWidget(Rg1);
-    layout->addLayout(buttons.row);
+    addOkCancelRow(this, layout, "Button1", Button1, "Button2", Button2);
 
     connect(choices_, &QButtonGroup::idClicked, this, [this] { Rg1Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -107,10 +107,7 @@ TFrEdHat::TFrEdHat(QWidget* owner, RangeToolTarget target, TFrmDbm& dbm)
     optLayout->addWidget(CbOpt1);
     layout->addWidget(options);
 
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button2", "Button1");
-    Button2 = buttons.ok;
-    Button1 = buttons.cancel;
-    layout->addLayout(buttons.row);
+    addOkCancelRow(this, layout, "Button2", Button2, "Button1", Button1);
 
     ActiveHat = dbm_.TblHat.Active();
     db::Table& hat = dbm_.TblHat;
@@ -184,10 +181,7 @@ TFrEdTanStr::TFrEdTanStr(QWidget* owner, RangeToolTarget target, TFrmDbm& dbm)
     grid->addWidget(EdTanStr, 1, 1);
     grid->addWidget(new QLabel(u("金額文字"), this), 2, 0);
     grid->addWidget(EdKinStr, 2, 1);
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button2", "Button1");
-    Button2 = buttons.ok;
-    Button1 = buttons.cancel;
-    layout->addLayout(buttons.row);
+    addOkCancelRow(this, layout, "Button2", Button2, "Button1", Button1);
 
     db::Table& drv = dbm.TblDrv;
     if (drv.Active() && !drv.IsEmpty()) {

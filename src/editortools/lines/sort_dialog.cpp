@@ -38,13 +38,10 @@ TFrmSort1::TFrmSort1(QWidget* owner, int maxGyo, SortRun run)
     CBox1->setObjectName(QStringLiteral("CBox1"));
     CBox1->setChecked(true);
 
-    const OkCancelButtons buttons = makeOkCancelButtons(this, "Button1", "Button2");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(range);
     layout->addWidget(CBox1);
-    layout->addLayout(buttons.row);
+    addOkCancelRow(this, layout, "Button1", Button1, "Button2", Button2);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

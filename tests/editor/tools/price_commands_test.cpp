@@ -9,10 +9,10 @@
 #include "editor/tools/range_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "editor/tools/window_bulk_edit.h"
-#include "editor/line_window_fixture.h"
 #include "editortools/calc/range_calculators.h"
 #include "editortools/lines/quantity_total_dialog.h"
 #include "editortools/lines/range_dialog.h"
+#include "tool_window_fixture.h"
 
 #include <QAction>
 #include <algorithm>
@@ -31,30 +31,15 @@ const char* const kRegistered[] = {"MnZai1Click", "MnRoumClick", "MnKeiClick",  
                                    "MnFuEditClick", "SMnSort1Click", "MnTanHenClick", "MnSuHenClick",
                                    "MnMSuHenClick", "MnKakeHenClick"};
 
-class PriceCommands : public test::LineWindowFixture {
+class PriceCommands : public test::ToolWindowFixture {
 protected:
+    PriceCommands() : ToolWindowFixture({std::begin(kRegistered), std::end(kRegistered)}) {}
     void SetUp() override {
         LineWindowFixture::SetUp();
         registerPriceCommands();
         registerToolCommands();
         registerRangeCommands();
         registerColumnPatternCommands();
-    }
-    void TearDown() override {
-        for (const char* h : kRegistered) estimateCommands().remove(h);
-        LineWindowFixture::TearDown();
-    }
-
-    // Acts on the dialog once it is the modal window (one dialog may still
-    // be closing while the next is shown).
-    template <class Dialog>
-    static void whenShown(std::function<void(Dialog&)> act, int tries = 100) {
-        QTimer::singleShot(tries == 100 ? 0 : 10, [act, tries] {
-            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!d && tries > 0) return whenShown<Dialog>(act, tries - 1);
-            ASSERT_NE(d, nullptr);
-            act(*d);
-        });
     }
 
     // The grid's cursor on a line (1-based) and a column by field name.

@@ -4,12 +4,12 @@
 // afterwards, and the batch dialogs refuse bad values, stay open and keep
 // their skip-zero option.
 #include "app/calc/koji_check.h"
-#include "editor/line_window_fixture.h"
 #include "editor/tools/range_commands.h"
 #include "editortools/lines/batch_change_dialog.h"
 #include "editortools/lines/range_dialog.h"
 #include "editortools/lines/sort_dialog.h"
 #include "platform/registry_settings.h"
+#include "tool_window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,26 +24,13 @@ namespace {
 const char* const kRegistered[] = {"SMnSort1Click", "MnTanHenClick", "MnSuHenClick", "MnMSuHenClick",
                                    "MnKakeHenClick", "SaveBackupFile"};
 
-class RangeCommands : public LineWindowFixture {
+class RangeCommands : public ToolWindowFixture {
 protected:
+    RangeCommands() : ToolWindowFixture({std::begin(kRegistered), std::end(kRegistered)}) {}
     void SetUp() override {
         LineWindowFixture::SetUp();
         registerRangeCommands();
         estimateCommands().add(QStringLiteral("SaveBackupFile"), [this](TFrmMis&, const QString&) { ++backups; });
-    }
-    void TearDown() override {
-        for (const char* h : kRegistered) estimateCommands().remove(h);
-        LineWindowFixture::TearDown();
-    }
-
-    template <class Dialog>
-    static void whenShown(std::function<void(Dialog&)> act, int tries = 100) {
-        QTimer::singleShot(tries == 100 ? 0 : 10, [act, tries] {
-            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!d && tries > 0) return whenShown<Dialog>(act, tries - 1);
-            ASSERT_NE(d, nullptr);
-            act(*d);
-        });
     }
 
     void setLine(const QString& key, int gyoNo, const Values& values) {

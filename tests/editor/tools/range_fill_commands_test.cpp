@@ -2,11 +2,11 @@
 // estimate window runs them: which lines change, the messages, the undo
 // snapshot and the estimate marked changed (or not, when nothing changed),
 // and the search moving the window through its construction items.
-#include "editor/line_window_fixture.h"
 #include "editor/tools/range_fill_commands.h"
 #include "editortools/lines/name_replace_dialog.h"
 #include "editortools/lines/name_search_dialog.h"
 #include "editortools/lines/range_fill_dialogs.h"
+#include "tool_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +20,9 @@
 namespace nm {
 namespace {
 
-class RangeFillCommands : public test::LineWindowFixture {
+class RangeFillCommands : public test::ToolWindowFixture {
 protected:
+    RangeFillCommands() : ToolWindowFixture({"MnEdHatClick", "MnEdTanStrClick", "MnHinHenClick", "MnHinFndClick"}) {}
     void SetUp() override {
         LineWindowFixture::SetUp();
         registerRangeFillCommands();
@@ -31,23 +32,6 @@ protected:
         hat.FieldByName("fCD").SetAsInteger(3);
         hat.FieldByName("fMei").SetAsString(QStringLiteral("山田建材"));
         hat.Post();
-    }
-    void TearDown() override {
-        for (const char* h : {"MnEdHatClick", "MnEdTanStrClick", "MnHinHenClick", "MnHinFndClick"})
-            estimateCommands().remove(h);
-        LineWindowFixture::TearDown();
-    }
-
-    // Runs `act` on the dialog once it is the modal window.
-    template <class Dialog>
-    static void whenShown(std::function<void(Dialog&)> act, int tries = 100) {
-        QTimer::singleShot(tries == 100 ? 0 : 10, [act, tries] {
-            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!d && tries > 0) return whenShown<Dialog>(act, tries - 1);
-            ASSERT_NE(d, nullptr);
-            act(*d);
-            if (d->isVisible()) d->reject();
-        });
     }
 
     // The sample estimate with the window's flags cleared.
@@ -106,7 +90,7 @@ TEST_F(RangeFillCommands, OrderDestinationGoesIntoTheRangeAndWithTheOptionIntoCa
         SCOPED_TRACE(c.intoCalled);
         TFrmMis* w = openClean();
         ASSERT_TRUE(w);
-        whenShown<TFrEdHat>([&](TFrEdHat& d) {
+        whenShownThenClose<TFrEdHat>([&](TFrEdHat& d) {
             d.Edit1->setText("1");
             d.Edit2->clear();  // the line count
             d.EdHatCD->setText("3");
@@ -126,7 +110,7 @@ TEST_F(RangeFillCommands, OrderDestinationGoesIntoTheRangeAndWithTheOptionIntoCa
 TEST_F(RangeFillCommands, AnUnknownDestinationIsRefusedAndChangesNothing) {
     TFrmMis* w = openClean();
     ASSERT_TRUE(w);
-    whenShown<TFrEdHat>([&](TFrEdHat& d) {
+    whenShownThenClose<TFrEdHat>([&](TFrEdHat& d) {
         d.EdHatCD->setText("77");
         // Leaving the box for OK: refused once, and OK does nothing.
         emit d.EdHatCD->editingFinished();
@@ -151,7 +135,7 @@ TEST_F(RangeFillCommands, PriceTextsGoOnlyToPriceAsTextLinesAndLeaveAnUndoSnapsh
         t.FieldByName("fGyoKu").SetAsInteger(7);
         t.Post();
     }
-    whenShown<TFrEdTanStr>([&](TFrEdTanStr& d) {
+    whenShownThenClose<TFrEdTanStr>([&](TFrEdTanStr& d) {
         d.Edit1->setText("1");
         d.Edit2->setText("999");
         d.EdTanStr->setText("一式");
@@ -187,7 +171,7 @@ TEST_F(RangeFillCommands, ReplacementCountsItsLinesAndMarksOnlyARealChange) {
         SCOPED_TRACE(c.what);
         TFrmMis* w = openClean();
         ASSERT_TRUE(w);
-        whenShown<TFrHinHen1>([&](TFrHinHen1& d) {
+        whenShownThenClose<TFrHinHen1>([&](TFrHinHen1& d) {
             d.CkAll->click();
             d.EdOldMei->setText(QString::fromUtf8(c.oldText));
             d.EdNewMei->setText(c.newText);
@@ -208,7 +192,7 @@ TEST_F(RangeFillCommands, ReplacementCountsItsLinesAndMarksOnlyARealChange) {
 TEST_F(RangeFillCommands, ReplacementRefusesABadRangeAndAnEmptyText) {
     TFrmMis* w = openClean();
     ASSERT_TRUE(w);
-    whenShown<TFrHinHen1>([&](TFrHinHen1& d) {
+    whenShownThenClose<TFrHinHen1>([&](TFrHinHen1& d) {
         d.Edit1->setText("5");
         d.Edit2->setText("2");
         d.EdOldMei->setText("e");
@@ -229,7 +213,7 @@ TEST_F(RangeFillCommands, LineNumberBoxesTakeOnlyDigitsAndFillThemselvesWhenLeft
     TFrmMis* w = openClean();
     ASSERT_TRUE(w);
     QString typed, first, last;
-    whenShown<TFrHinHen1>([&](TFrHinHen1& d) {
+    whenShownThenClose<TFrHinHen1>([&](TFrHinHen1& d) {
         QTest::keyClicks(d.Edit1, "a1-.2");
         typed = d.Edit1->text();
         d.Edit1->clear();
@@ -254,7 +238,7 @@ TEST_F(RangeFillCommands, SearchMovesTheWindowThroughItsItemsAndStopsAtTheEnd) {
     auto place = [w] {
         return QStringLiteral("%1/%2").arg(w->LKouNo->text()).arg(w->TblMei.FieldByName("fGyoNo").AsInteger());
     };
-    whenShown<TFrHinFnd>([&](TFrHinFnd& d) {
+    whenShownThenClose<TFrHinFnd>([&](TFrHinFnd& d) {
         // Scope 0 finds nothing in the root item, though item 8 has it.
         d.EdMei->setText("EIGHT");
         d.BtNextClick();
@@ -282,7 +266,7 @@ TEST_F(RangeFillCommands, TheFirstSearchFindsTheCurrentLineItself) {
     ASSERT_TRUE(w);
     goToRow(w, 2);  // line 3 "c"
     int found = 0;
-    whenShown<TFrHinFnd>([&](TFrHinFnd& d) {
+    whenShownThenClose<TFrHinFnd>([&](TFrHinFnd& d) {
         d.EdMei->setText("c");
         d.BtNextClick();
         found = w->TblMei.FieldByName("fGyoNo").AsInteger();

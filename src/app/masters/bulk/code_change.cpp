@@ -2,6 +2,7 @@
 #include "app/masters/bulk/code_change.h"
 
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "app/masters/bulk/item_undo.h"
 #include "app/sets/item_master_write.h"
 #include "platform/db/table.h"
@@ -29,12 +30,9 @@ using SetKey = std::pair<int, int>;  // fCD, fGyo
 // Marks the set rows naming `code` as set ("1") or component ("2") with the
 // code's target.
 void markSetRows(TFrmDbm& dbm, int code, int target, const QString& flag, std::map<SetKey, SetMove>& moves) {
-    const bool isSet = flag == QLatin1String("1");
-    if (!isSet && flag != QLatin1String("2")) return;
     db::Table sets(dbm.DbHin, QStringLiteral("M9HINSET.DB"));
-    if (!isSet) sets.SetIndexName(QStringLiteral("fHinCD"));
-    sets.Open();
-    sets.SetRange({code}, {code});
+    if (!OpenSetRowsNaming(sets, code, flag)) return;
+    const bool isSet = flag == QLatin1String("1");
     for (; !sets.Eof(); sets.Next()) {
         const SetKey key{sets.FieldByName("fCD").AsInteger(), sets.FieldByName("fGyo").AsInteger()};
         auto [it, fresh] = moves.try_emplace(key, SetMove{key.first, sets.FieldByName("fHinCD").AsInteger()});
@@ -73,7 +71,7 @@ std::optional<RangeRefusal> ChangeItemCodes(TFrmDbm& dbm, const QString& workFol
             return refuse("\r\n変更後の品ｺｰﾄﾞと同じ品名ﾏｽﾀが存在します", false, RangeEdit::None);
     }
 
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         const HinRowBinding row(items);
         ItemUndoRecorder undo(workFolder, items);
@@ -127,7 +125,6 @@ std::optional<RangeRefusal> ChangeItemCodes(TFrmDbm& dbm, const QString& workFol
         undo.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "app/masters/bulk/field_clearing.h"
 
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "app/masters/bulk/item_undo.h"
 #include "app/masters/item_set_rules.h"
 #include "platform/db/table.h"
@@ -27,7 +28,7 @@ std::optional<RangeRefusal> ClearItemFields(TFrmDbm& dbm, const QString& workFol
     if (!items.FindKey({range.start}))
         return RangeRefusal{QStringLiteral("\r\n開始品ｺｰﾄﾞが存在しません"), true, RangeEdit::Start};
     if (fields.isEmpty()) return RangeRefusal{QStringLiteral("\r\n削除項目を選択してください"), false, RangeEdit::None};
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         ItemUndoRecorder undo(workFolder, items);
         // A walk from the start (a range may span every class).
@@ -49,7 +50,6 @@ std::optional<RangeRefusal> ClearItemFields(TFrmDbm& dbm, const QString& workFol
         undo.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
     return std::nullopt;
 }
 

@@ -84,6 +84,15 @@ QByteArray HinFileReader::picture() {
     return bytes;
 }
 
+bool OpenSetRowsNaming(db::Table& sets, int code, const QString& flag) {
+    const bool isSet = flag == QLatin1String("1");
+    if (!isSet && flag != QLatin1String("2")) return false;
+    if (!isSet) sets.SetIndexName(QStringLiteral("fHinCD"));
+    sets.Open();
+    sets.SetRange({code}, {code});
+    return true;
+}
+
 SetUndoRec ReadSetRow(db::Table& sets, int kind) {
     SetUndoRec r;
     r.rec.tag = int16_t(kind);

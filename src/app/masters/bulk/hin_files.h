@@ -76,6 +76,10 @@ SetUndoRec ReadSetRow(db::Table& sets, int kind);
 // Writes the record into the current row of a set table in edit or insert
 // state (fCD only when `withCode`), the exact quantity included.
 void WriteSetRow(db::Table& sets, const SetUndoRec& rec, bool withCode);
+// Opens `sets` (the set table, not yet open) over the rows that name `code`
+// as their set (flag "1") or as a component (flag "2"). Any other flag
+// leaves it closed and returns false.
+bool OpenSetRowsNaming(db::Table& sets, int code, const QString& flag);
 
 // Writes a set undo file on commit().
 class SetFileWriter {

@@ -3,6 +3,7 @@
 
 #include "app/calc/item_sets.h"
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "app/masters/bulk/item_undo.h"
 #include "app/masters/item_codes.h"
 #include "app/sets/item_master_write.h"
@@ -88,7 +89,7 @@ int PasteItemRows(TFrmDbm& dbm, const QString& workFolder, int dest, const QStri
     const int classEnd = dest / 1000 * 1000 + 999;
     int last = 0;
 
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         db::Table items(dbm.DbHin, QStringLiteral("M9HINMEI.DB"));
         items.Open();
@@ -153,7 +154,6 @@ int PasteItemRows(TFrmDbm& dbm, const QString& workFolder, int dest, const QStri
         undo.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
     return last;
 }
 

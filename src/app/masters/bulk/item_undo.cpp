@@ -2,6 +2,7 @@
 #include "app/masters/bulk/item_undo.h"
 
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
 
@@ -124,12 +125,9 @@ void ItemUndoRecorder::addRecord(const THinRec& rec, HinRecKind kind, const QByt
 }
 
 void ItemUndoRecorder::addSetRowsOf(TFrmDbm& dbm, int code, const QString& flag, const QSet<int>& skipSets) {
-    const bool isSet = flag == QLatin1String("1");
-    if (!isSet && flag != QLatin1String("2")) return;
     db::Table sets(dbm.DbHin, QStringLiteral("M9HINSET.DB"));
-    if (!isSet) sets.SetIndexName(QStringLiteral("fHinCD"));
-    sets.Open();
-    sets.SetRange({code}, {code});
+    if (!OpenSetRowsNaming(sets, code, flag)) return;
+    const bool isSet = flag == QLatin1String("1");
     for (; !sets.Eof(); sets.Next())
         if (isSet || !skipSets.contains(sets.FieldByName("fCD").AsInteger())) sets_.add(ReadSetRow(sets, kSetInsert));
 }
@@ -157,7 +155,7 @@ void UndoItemRows(TFrmDbm& dbm, const QString& workFolder) {
     HinFileReader in(itemFile(workFolder), DamagedUndoMessage());
     const std::vector<SetUndoRec> setRecords = ReadSetFile(setFile(workFolder), DamagedUndoMessage());
 
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         db::Table items(dbm.DbHin, QStringLiteral("M9HINMEI.DB"));
         items.Open();
@@ -202,7 +200,6 @@ void UndoItemRows(TFrmDbm& dbm, const QString& workFolder) {
         inverseSets.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
 }
 
 }  // namespace nm

@@ -2,6 +2,7 @@
 #include "app/masters/bulk/price_change.h"
 
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "app/masters/bulk/item_undo.h"
 #include "app/masters/item_set_rules.h"
 #include "common/rounding.h"
@@ -50,7 +51,7 @@ void ChangeItemValues(TFrmDbm& dbm, const QString& workFolder, const std::vector
     if (const auto refused = CheckPercent(change.percent)) throw Error(*refused);
     const bool empty = change.percent.trimmed().isEmpty();
     const double percent = empty ? 0 : change.percent.trimmed().toInt();
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         db::Table items(dbm.DbHin, QStringLiteral("M9HINMEI.DB"));
         items.Open();
@@ -74,7 +75,6 @@ void ChangeItemValues(TFrmDbm& dbm, const QString& workFolder, const std::vector
         undo.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
 }
 
 }  // namespace nm

@@ -2,6 +2,7 @@
 #include "app/masters/bulk/row_clipboard.h"
 
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "app/masters/bulk/item_undo.h"
 #include "app/masters/item_set_rules.h"
 #include "platform/db/table.h"
@@ -13,7 +14,7 @@ namespace nm {
 namespace {
 
 void clipRows(TFrmDbm& dbm, const QString& workFolder, const std::vector<int>& codes, bool cut) {
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         db::Table items(dbm.DbHin, QStringLiteral("M9HINMEI.DB"));
         items.Open();
@@ -53,7 +54,6 @@ void clipRows(TFrmDbm& dbm, const QString& workFolder, const std::vector<int>& c
         undo.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "app/masters/bulk/text_replace.h"
 
 #include "app/data_module.h"
+#include "app/masters/bulk/item_transaction.h"
 #include "app/masters/bulk/item_undo.h"
 #include "app/masters/item_set_rules.h"
 #include "platform/db/table.h"
@@ -47,7 +48,7 @@ std::optional<ReplaceRefusal> CheckReplace(const ReplaceRequest& r) {
 
 void ReplaceItemTexts(TFrmDbm& dbm, const QString& workFolder, const std::vector<int>& codes,
                       const ReplaceRequest& request) {
-    db::Database::Transaction transaction(dbm.DbHin);
+    ItemTransaction transaction(dbm);
     {
         db::Table items(dbm.DbHin, QStringLiteral("M9HINMEI.DB"));
         items.Open();
@@ -69,7 +70,6 @@ void ReplaceItemTexts(TFrmDbm& dbm, const QString& workFolder, const std::vector
         undo.commit();
     }
     transaction.Commit();
-    if (dbm.TblHin.Active()) dbm.TblHin.Refresh();
 }
 
 }  // namespace nm
