@@ -33,8 +33,12 @@ bool HasPrefix(const QString& name, const char* prefix, const QString& key) {
 
 QList<TNMGridBase*> FormGrids(const QWidget& form, const char* prefix) {
     QList<TNMGridBase*> grids;
-    for (auto* grid : form.findChildren<TNMGridBase*>(QString(), Qt::FindDirectChildrenOnly))
-        if (grid->objectName().startsWith(QLatin1String(prefix))) grids << grid;
+    // The layout objects declare no meta-object of their own: findChildren
+    // would cast every child widget, so they are told apart by type.
+    for (QWidget* child : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* grid = dynamic_cast<TNMGridBase*>(child);
+        if (grid && grid->objectName().startsWith(QLatin1String(prefix))) grids << grid;
+    }
     return grids;
 }
 
@@ -168,7 +172,7 @@ void TFrmQr0::FillLineGrid(int band, int layoutDigit, int posY) {
     const int L = EffectiveLayout();
     const int head = p.PgHeadNo[L], ghead = p.PgGHeadNo[L], det = p.PgDetailNo[L];
     const long double headShift = p.PgHHeight[head] + p.PgCHeight[ghead] - p.QRBand1_Size_Height;
-    for (auto* grid : findChildren<TNMGridBase*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (TNMGridBase* grid : FormGrids(*this, "")) {
         if (Tag == kRunCancelled) return;
         const QString name = grid->objectName();
         const bool lineGrid = name.startsWith(QLatin1String("GPr"));

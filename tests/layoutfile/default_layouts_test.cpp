@@ -45,10 +45,14 @@ TEST(DefaultLayouts, EachReadsBackAsAnA4LayoutOfItsKindThatFitsThePage) {
             EXPECT_NE(form.Find(QStringLiteral("KPr2%1").arg(l * 1000 + 26)), nullptr) << "layout " << l;
         }
         const int usable = 2100 - p.Qr0_Page_LeftMargin - p.Qr0_Page_RightMargin;
-        for (const TNMLabelEx* label : form.findChildren<TNMLabelEx*>())
-            EXPECT_LE(label->Size.Left() + label->Size.Width(), usable) << label->objectName().toStdString();
-        for (const TNMShapeEx* shape : form.findChildren<TNMShapeEx*>())
-            EXPECT_LE(shape->Size.Left() + shape->Size.Width(), usable) << shape->objectName().toStdString();
+        // The layout objects declare no meta-object of their own, so they
+        // are told apart by their C++ type, not by findChildren's cast.
+        for (const QWidget* child : form.findChildren<QWidget*>()) {
+            if (const auto* label = dynamic_cast<const TNMLabelEx*>(child))
+                EXPECT_LE(label->Size.Left() + label->Size.Width(), usable) << label->objectName().toStdString();
+            if (const auto* shape = dynamic_cast<const TNMShapeEx*>(child))
+                EXPECT_LE(shape->Size.Left() + shape->Size.Width(), usable) << shape->objectName().toStdString();
+        }
     }
 }
 

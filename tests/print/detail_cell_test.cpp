@@ -100,7 +100,8 @@ TEST_F(DetailCell, TheRecordedNameIsSplitByTheNameItemsOfTheLayout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.has150 << c.has323);
         dbm->TblPMei.EmptyTable();
-        for (auto* label : form.NMBand2->findChildren<TNMLabelEx*>()) delete label;
+        for (QWidget* child : form.NMBand2->findChildren<QWidget*>())
+            if (dynamic_cast<TNMLabelEx*>(child)) delete child;
         addLabel("KPr21026", kLong, 20);
         if (c.has150) addLabel("KPr21150", QStringLiteral("継手"), 400);
         if (c.has323) addLabel("KPr21323", QStringLiteral("ソケット"), 400);
