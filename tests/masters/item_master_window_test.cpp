@@ -8,7 +8,7 @@
 #include "masters/item_master_window.h"
 #include "masters/set_window.h"
 
-#include "app/calc_master_fixture.h"
+#include "masters/item_window_fixture.h"
 #include "app/item_set_rows.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -26,35 +26,16 @@
 namespace nm::test {
 namespace {
 
-class ItemMasterWindowTest : public CalcMasterFixture {
+class ItemMasterWindowTest : public ItemWindowFixture {
 protected:
     void SetUp() override {
-        CalcMasterFixture::SetUp();
-        setMessageService(&shown);
+        ItemWindowFixture::SetUp();
         for (int cls : {2, 3}) append(dbm->DbHin, "M9HIMST.DB", {{"fCD", cls}, {"fHinsyu", 100}, {"fMei", "分類"}});
         for (int code : {2998, 3005, 3007, 3010}) addItem(code);
-    }
-    void TearDown() override {
-        form.reset();
-        setMessageService(nullptr);
-        CalcMasterFixture::TearDown();
-    }
-    void addItem(int code, const Values& more = {}) {
-        Values row = {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}};
-        row.insert(row.end(), more.begin(), more.end());
-        append(dbm->DbHin, "M9HINMEI.DB", row);
-    }
-    TFrmHin& open() {
-        form = std::make_unique<TFrmHin>(*dbm);
-        form->SetActivePage(TFrmHin::Tbs1);
-        form->PgcHinChange();
-        return *form;
     }
     QStringList setRows() { return test::ItemSetRows(dbm->DbHin); }
     static void settle() { QApplication::processEvents(); }
 
-    RecordingMessages shown;
-    std::unique_ptr<TFrmHin> form;
 };
 
 TEST_F(ItemMasterWindowTest, TheClassFilterLimitsTheItemsAndTheCount) {

@@ -8,7 +8,7 @@
 #include "masters/range_dialogs.h"
 #include "masters/set_window.h"
 
-#include "app/calc_master_fixture.h"
+#include "masters/item_window_fixture.h"
 #include "app/item_set_rows.h"
 #include "platform/app_paths.h"
 #include "platform/ini_settings.h"
@@ -27,11 +27,10 @@
 namespace nm::test {
 namespace {
 
-class ItemRowCommandsTest : public CalcMasterFixture {
+class ItemRowCommandsTest : public ItemWindowFixture {
 protected:
     void SetUp() override {
-        CalcMasterFixture::SetUp();
-        setMessageService(&shown);
+        ItemWindowFixture::SetUp();
         QDir().mkpath(scratch.file("prog"));
         SetProgramDirForTesting(scratch.file("prog"));
         for (int cls : {1, 3}) append(dbm->DbHin, "M9HIMST.DB", {{"fCD", cls}, {"fHinsyu", 100}, {"fMei", "分類"}});
@@ -43,21 +42,8 @@ protected:
         for (int code : {3001, 3005, 3006}) addItem(code, {{"fTanka", 100.0}});
     }
     void TearDown() override {
-        form.reset();
-        setMessageService(nullptr);
         SetProgramDirForTesting({});
-        CalcMasterFixture::TearDown();
-    }
-    void addItem(int code, const Values& more = {}) {
-        Values row = {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}};
-        row.insert(row.end(), more.begin(), more.end());
-        append(dbm->DbHin, "M9HINMEI.DB", row);
-    }
-    TFrmHin& open() {
-        form = std::make_unique<TFrmHin>(*dbm);
-        form->SetActivePage(TFrmHin::Tbs1);
-        form->PgcHinChange();
-        return *form;
+        ItemWindowFixture::TearDown();
     }
     QStringList codes() {
         QStringList out;
@@ -74,8 +60,6 @@ protected:
     }
     QString work() { return dbm->GetAliasPath("NMRAINI8"); }
 
-    RecordingMessages shown;
-    std::unique_ptr<TFrmHin> form;
 };
 
 TEST_F(ItemRowCommandsTest, CtrlDeleteCutsAfterTheQuestionAndCtrlZUndoesUntilTheFilterChanges) {
