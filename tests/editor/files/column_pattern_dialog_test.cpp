@@ -6,7 +6,7 @@
 #include "editor/files/grid_layout.h"
 #include "editor/files/open_estimate.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/editor_fixture.h"
+#include "editor/column_pattern_fixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -176,38 +176,8 @@ TEST(ColumnPatternList, WritingTwentyOneColumnsGivesTwoRecords) {
     EXPECT_EQ(dir.read("p.dat").size(), 0);
 }
 
-class ColumnPatternDialogTest : public test::EditorFixture {
+class ColumnPatternDialogTest : public test::ColumnPatternFixture {
 protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        registerColumnPatternCommands();
-    }
-    void TearDown() override {
-        for (const char* name : {"MnPat0Click", "MnMeiPatIniClick", "K4Click"}) estimateCommands().remove(name);
-        EditorFixture::TearDown();
-    }
-    QString settingsFile(int pattern) { return scratch.file("ini/" + patternFileName(pattern)); }
-    void writePattern(int pattern, const QStringList& fields, int width = 50) {
-        std::vector<PatternColumn> columns;
-        for (const QString& f : fields) columns.push_back({f, width});
-        writePatternFile(settingsFile(pattern), columns);
-    }
-    TFrmMis* open() {
-        const QString file = writeEstimate("見積A.nm8", {{0, 1, "5001", "配管"}}, {});
-        TFrmMis* w = OpenMisFile(file, kOpenNormal);
-        EXPECT_TRUE(w);
-        return w;
-    }
-    static QStringList shown(TFrmMis* w) {
-        QStringList fields;
-        for (const TColumn& c : w->DBGrd1->Columns()) fields << c.FieldName;
-        return fields;
-    }
-    QStringList stored(TFrmMis* w, int pattern) {
-        QStringList fields;
-        for (const GridLayoutRow& r : readGridLayout(dbm->TblGrd, w->Name(), pattern)) fields << r.field;
-        return fields;
-    }
     static void select(TFrmMIni& d, std::initializer_list<int> rows) {
         d.LDis1->clearSelection();
         for (int r : rows) d.LDis1->item(r)->setSelected(true);

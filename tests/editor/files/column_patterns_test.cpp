@@ -6,7 +6,7 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/files/grid_layout.h"
 #include "editor/files/open_estimate.h"
-#include "editor/editor_fixture.h"
+#include "editor/column_pattern_fixture.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -14,40 +14,13 @@
 namespace nm {
 namespace {
 
-class ColumnPatternTest : public test::EditorFixture {
+class ColumnPatternTest : public test::ColumnPatternFixture {
 protected:
     void SetUp() override {
-        EditorFixture::SetUp();
-        registerColumnPatternCommands();
+        ColumnPatternFixture::SetUp();
         ensureDefaultPatternFiles(scratch.file("ini"));
     }
-    void TearDown() override {
-        estimateCommands().remove("MnPat0Click");
-        estimateCommands().remove("MnMeiPatIniClick");
-        EditorFixture::TearDown();
-    }
 
-    void writePattern(int pattern, const QStringList& fields) {
-        std::vector<PatternColumn> columns;
-        for (const QString& f : fields) columns.push_back({f, 50});
-        writePatternFile(scratch.file("ini/" + patternFileName(pattern)), columns);
-    }
-    TFrmMis* open(const test::Values& header = {}) {
-        const QString file = writeEstimate("見積A.nm8", {{0, 1, "5001", "配管"}}, {}, header);
-        TFrmMis* w = OpenMisFile(file, kOpenNormal);
-        EXPECT_TRUE(w);
-        return w;
-    }
-    static QStringList shown(TFrmMis* w) {
-        QStringList fields;
-        for (const TColumn& c : w->DBGrd1->Columns()) fields << c.FieldName;
-        return fields;
-    }
-    QStringList stored(TFrmMis* w, int pattern) {
-        QStringList fields;
-        for (const GridLayoutRow& r : readGridLayout(dbm->TblGrd, w->Name(), pattern)) fields << r.field;
-        return fields;
-    }
     static QStringList fieldsOf(const std::vector<PatternColumn>& columns) {
         QStringList fields;
         for (const PatternColumn& c : columns) fields << c.field;
