@@ -174,6 +174,10 @@ int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets&
     options.readGrid = key.startsWith(QLatin1String("FrmMis"));
     const Nm8Content content = parseNm8(file, options);
     if (!content.header0) return content.version;  // no record of this format
+    // A version code of 1 would read as the refusal above, leaving the
+    // caller with rows it believes were never written: no writer made
+    // such a file, so it counts as damaged.
+    if (content.version == kLoadNotNm8) throw Nm8DamagedError(fileName);
 
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());

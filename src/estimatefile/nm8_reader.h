@@ -37,9 +37,10 @@ struct LoadTargets {
 // format), or 0 when the file has no record 2 (an empty file: no row).
 // `window`, when given, receives the window state of record 0.
 // Raises Error when the file cannot be opened, Nm8DamagedError for damaged
-// records, Error for a report slot that is no number, and the table layer's
-// errors; the tables are then as before the call (inside a transaction of
-// the caller's, the rows written so far are the caller's to roll back).
+// records or a version code of 1, Error for a report slot that is no
+// number, and the table layer's errors; the tables are then as before the
+// call (inside a transaction of the caller's, the rows written so far are
+// the caller's to roll back).
 int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets& targets,
                  WindowState* window = nullptr);
 

@@ -272,6 +272,7 @@ TEST_F(Nm8Read, DamagedFilesAreRefusedAndLeaveNoRows) {
         {"history date twice", h + rec(GoldenRecord(9).date(1, QDate(2024, 1, 1))) +
                                    rec(GoldenRecord(9).date(1, QDate(2024, 1, 1)))},
         {"report slot that is no number", h + rec(ren("abcname\r\n"))},
+        {"version code of the refusal", rec(GoldenRecord(0)) + rec(GoldenRecord(2).u16(466, 1))},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(load(c.file), Error) << c.what;
