@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
     }
     w->showPage(kPageDetail);
     w->SetMeisai(kouNo);
-    const QString backup = nm8::backupFileName(gBackUpDir, w->BackUpFName);
+    const QString backup = nm8::backupFileName(gBackUpDir, w->state().BackUpFName);
 
     // The backup copy alone, for the report: the window's first copy encodes
     // every line (an estimate opened from a file has this done at opening;
@@ -101,9 +101,9 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     for (int i = 0; i < kPosts; ++i) {
         w->setEntryMode(1);
-        w->InsGyoNo = 1 + i % 5;
+        w->state().InsGyoNo = 1 + i % 5;
         w->DsrMei.Insert();
-        w->KouFLG = 1;
+        w->state().KouFLG = 1;
         w->TblMei.FieldByName("fHinCD").SetText(QString::number(1001 + i));
         w->TblMei.FieldByName("fMSu").SetAsString("2");
         w->TblMei.FieldByName("fGSu").SetAsString("2");

@@ -131,16 +131,16 @@ public:
         auto* b = w_.findChild<QWidget*>(QStringLiteral("BtPrtHat"));
         return b && b->isEnabled();
     }
-    int errIX() const override { return w_.errIX; }
+    int errIX() const override { return w_.state().errIX; }
     GridEntryState gridEntryState() const override {
-        return {w_.wEditFLG == 1, !w_.lineEditing()};
+        return {w_.state().wEditFLG == 1, !w_.lineEditing()};
     }
     bool tableFormInput() const override {
         QAction* a = w_.menuItem(QStringLiteral("MnDEdit"));
         return a && a->isChecked();
     }
     bool lineInserting() const override { return w_.DsrMei.State() == db::DataSetState::Insert; }
-    void setLastKey(int key) override { w_.LastKey = key; }
+    void setLastKey(int key) override { w_.state().LastKey = key; }
     FocusKind focusKind(const QWidget* widget) const override {
         if (!widget) return FocusKind::Other;
         if (widget == w_.DBGrd1 || widget == w_.DBGrd1->InplaceEditor()) return FocusKind::DetailGrid;

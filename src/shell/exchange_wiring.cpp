@@ -79,7 +79,7 @@ void MnInpMeiClick(TFrmMis& w, const std::function<QString(QWidget*)>& askFile) 
     target.catalogue = importCatalogue();
     TFrmMis* window = &w;
     target.beforeWrite = [window] { TakeUndoSnapshot(*window); };
-    target.afterWrite = [window] { window->SaveFlg = true; };
+    target.afterWrite = [window] { window->state().SaveFlg = true; };
     TFrInpMei dialog(target, askFile, &w);
     dialog.BtFile1Click();
     if (dialog.exec() == QDialog::Accepted) w.SetMeisai(target.kouNo);

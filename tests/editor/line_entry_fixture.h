@@ -96,9 +96,9 @@ protected:
     // A new line that will take number insGyoNo, its code column in `mode`.
     void newLine(int insGyoNo, int mode = 1) {
         w->setEntryMode(1);
-        w->InsGyoNo = insGyoNo;
+        w->state().InsGyoNo = insGyoNo;
         w->DsrMei.Insert();
-        w->KouFLG = mode;
+        w->state().KouFLG = mode;
     }
     // Types `code` into the code column; false when the entry was abandoned.
     bool type(const QString& code) {

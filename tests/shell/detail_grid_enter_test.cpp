@@ -42,16 +42,16 @@ TEST_F(DetailGridEnterHook, EnterStartsEntryThenMovesOn) {
 
     // Row mode: Enter itself reaches the grid and starts entry at the code.
     pressEnter();
-    EXPECT_EQ(w->wEditFLG, 1);
+    EXPECT_EQ(w->state().wEditFLG, 1);
     EXPECT_EQ(w->selectedGridField(), "fHinCD");
     // Entry mode: Enter becomes Tab.
     pressEnter();
     EXPECT_EQ(w->selectedGridField(), "fMei");
-    EXPECT_EQ(w->LastKey, int(Qt::Key_Tab));
+    EXPECT_EQ(w->state().LastKey, int(Qt::Key_Tab));
     // Table-form input: Enter becomes Down, to the next line.
     w->menuItem("MnDEdit")->setChecked(true);
     pressEnter();
-    EXPECT_EQ(w->LastKey, int(Qt::Key_Down));
+    EXPECT_EQ(w->state().LastKey, int(Qt::Key_Down));
     EXPECT_EQ(w->TblMei.FieldByName("fGyoNo").AsInteger(), 2);
     qApp->removeEventFilter(&hook);
     w->DsrMei.CheckBrowseMode();

@@ -23,7 +23,7 @@ TEST_F(DetailImportCommand, ImportsIntoTheShownItemAndUndoTakesTheLinesBack) {
     ASSERT_TRUE(w);
     w->showPage(kPageDetail);
     w->SetMeisai(0);
-    w->SaveFlg = false;
+    w->state().SaveFlg = false;
     // The map: code in column 1, name in column 2.
     QStringList positions{"位置", "1", "", "", "2"};
     scratch.write("ini/meiload.dat",
@@ -42,7 +42,7 @@ TEST_F(DetailImportCommand, ImportsIntoTheShownItemAndUndoTakesTheLinesBack) {
     EXPECT_EQ(w->LGyo->text(), "3");
     EXPECT_EQ(value("M9MEISAI.DB", {w->Name(), 0, 2}, "fMei").toString(), "配管");
     EXPECT_EQ(value("M9MEISAI.DB", {w->Name(), 0, 3}, "fHinCD").toString(), "90001");
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
     EXPECT_TRUE(main.undo);
 
     Undo1Click(*w, "Undo1");

@@ -139,7 +139,7 @@ void CoverSheet::installFieldHandlers() {
         if (!f) continue;
         f->OnValidate = [this](db::Field& field) {
             checkRange(field);
-            w_.EditKenFlg = true;
+            w_.state().EditKenFlg = true;
         };
     }
     for (const char* name : kGenericText)
@@ -265,7 +265,7 @@ bool CoverSheet::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (e->objectName() == QLatin1String("EditKeiCD")) {
         // EditKeiCDKeyDown.
-        w_.LastKey = key->key();
+        w_.state().LastKey = key->key();
         shiftFlg_ = key->modifiers() == Qt::ShiftModifier;
     }
     const QString text = key->text();
@@ -300,7 +300,7 @@ void CoverSheet::TblKenfMisNoSetText(db::Field& field, const QString& text) {
 }
 
 void CoverSheet::TblKenfTeiCDValidate(db::Field& field) {
-    w_.EditKenFlg = true;
+    w_.state().EditKenFlg = true;
     field.Tag = 0;
     const QString code = field.AsString().trimmed();
     if (code.isEmpty()) {
@@ -320,7 +320,7 @@ void CoverSheet::TblKenfTeiCDValidate(db::Field& field) {
 }
 
 void CoverSheet::TblKenfTanCDValidate(db::Field& field) {
-    w_.EditKenFlg = true;
+    w_.state().EditKenFlg = true;
     field.Tag = 0;
     const QString code = field.AsString().trimmed();
     if (code.isEmpty()) return;
@@ -333,7 +333,7 @@ void CoverSheet::TblKenfTanCDValidate(db::Field& field) {
 }
 
 void CoverSheet::TblKenfGrpCDValidate(db::Field& field) {
-    w_.EditKenFlg = true;
+    w_.state().EditKenFlg = true;
     field.Tag = 0;
     const int code = field.AsInteger();
     if (code == 0) {
@@ -378,8 +378,8 @@ void CoverSheet::TblKenfKeiCDSetText(db::Field& field, const QString& text) {
         keisyo->setReadOnly(honorific.has_value());
         keisyo->setFocusPolicy(honorific ? Qt::ClickFocus : Qt::StrongFocus);
     }
-    const bool forward = (w_.LastKey == Qt::Key_Tab || w_.LastKey == Qt::Key_Return ||
-                          w_.LastKey == Qt::Key_Enter) && !shiftFlg_;
+    const bool forward = (w_.state().LastKey == Qt::Key_Tab || w_.state().LastKey == Qt::Key_Return ||
+                          w_.state().LastKey == Qt::Key_Enter) && !shiftFlg_;
     if (!forward) return;
     QLineEdit* next = honorific || !keisyo ? edit(QStringLiteral("EditTanRistu")) : keisyo;
     // After the focus change that ended the entry.

@@ -17,8 +17,8 @@ namespace nm {
 
 void CoverSheet::installMemoPages() {
     db::Table& mem = w_.TblMem;
-    mem.AfterEdit = [this](db::Table&) { w_.SaveFlg = true; };
-    mem.AfterInsert = [this](db::Table&) { w_.SaveFlg = true; };
+    mem.AfterEdit = [this](db::Table&) { w_.state().SaveFlg = true; };
+    mem.AfterInsert = [this](db::Table&) { w_.state().SaveFlg = true; };
     mem.BeforePost = [](db::Table& t) {
         if (t.FieldByName("fPage").IsNull()) t.FieldByName("fPage").SetAsInteger(0);
     };

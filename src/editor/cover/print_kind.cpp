@@ -80,7 +80,7 @@ void CoverSheet::TblKenfPHyoSetText(db::Field& field, const QString& text) {
 }
 
 void CoverSheet::TblKenfPHyoValidate(db::Field& field) {
-    w_.EditKenFlg = true;
+    w_.state().EditKenFlg = true;
     messages().beep();
     if (showMessage(u("\r\n条件名を変更しますか？"), MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
         return;

@@ -124,7 +124,7 @@ void CoverSheet::TblKenfZRitsuValidate(db::Field& field) {
             throw Error(QStringLiteral("'%1' はフィールド 'fZRitsu' の値として不正です。有効な範囲は 1 から 100 です。")
                             .arg(rate));
     }
-    w_.EditKenFlg = true;
+    w_.state().EditKenFlg = true;
     if (header("fZSyori").AsString() != QLatin1String("2") || !FrmDbm) return;
     if (!cover::HasTaxLine(*FrmDbm, w_.Name())) return;
     messages().beep();

@@ -77,7 +77,7 @@ void AddTaxInclusiveColumns(TFrmMis& w) {
     if (!added) return;
     // The grid is built from the estimate's layout rows: the columns go
     // there first, as the next store of the grid would put them.
-    const int pattern = w.GridPattern ? w.GridPattern : w.GetMeisaiPattern();
+    const int pattern = w.state().GridPattern ? w.state().GridPattern : w.GetMeisaiPattern();
     SaveGridData(FrmDbm->TblGrd, w.Name(), pattern, rows, false);
     w.CreateMeiGrid(pattern);
 }
@@ -87,7 +87,7 @@ void MnPat0Click(TFrmMis& w, const QString& sender) {
     if (p == 0 || !FrmDbm) return;
     // The menu has already moved its check mark: the pattern being left is
     // the one the grid was built from.
-    const int left = w.GridPattern ? w.GridPattern : 1;
+    const int left = w.state().GridPattern ? w.state().GridPattern : 1;
     if (left == p) return;
     SaveGridData(FrmDbm->TblGrd, w.Name(), left, w.currentGridColumns(), false);
     if (QAction* item = w.menuItem(sender)) item->setChecked(true);

@@ -146,7 +146,7 @@ TFrmMis* CopyNmraFile(const QString& myFileName, const QString& srcCaption,
             if (w != window) taken << w->windowTitle();
         window->setWindowTitle(copyCaption(newCaption, srcCaption, taken));
     }
-    window->BackUpFName = nm8::makeBackUpFName(window->windowTitle(), QDateTime::currentDateTime());
+    window->state().BackUpFName = nm8::makeBackUpFName(window->windowTitle(), QDateTime::currentDateTime());
     return window;
 }
 

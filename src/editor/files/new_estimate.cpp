@@ -121,18 +121,18 @@ TFrmMis* New1Click() {
         }
     } cleanup{dbm};
 
-    // 2, 3.
+    // The guides first, so that the new window opens beside them.
     main.ensureGuides();
 
-    // 4.
+    // The window, on its cover page, titled 無題n.
     TFrmMis* w = placeNewEstimateWindow(main);
     const QString key = w->Name();
     w->showPage(kPageCover);
     const QString caption = u("無題") + QString::number(gUntitled + 1);
     w->setWindowTitle(caption);
-    w->BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+    w->state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
 
-    // 5, 6.
+    // The header row and the root construction item.
     appendNewHeader(dbm, key, QDate::currentDate());
     ReopenOnIndex(dbm.TblKbn, {});
     dbm.TblKbn.Append();
@@ -146,7 +146,7 @@ TFrmMis* New1Click() {
             f->SetAsInteger(0);
     dbm.TblKbn.Post();
 
-    // 7, 8.
+    // Composite pricing off; the window shows the new header.
     main.setButtonDown(QStringLiteral("SpFuku"), false);
     main.setButtonDown(QStringLiteral("SpFuEdit"), false);
     w->TblKen.Refresh();
@@ -155,14 +155,14 @@ TFrmMis* New1Click() {
     w->DsrKen.DataSetChanged();
     w->SetLabel();
 
-    // 9. The grid columns of the standard patterns.
+    // The grid columns of the standard patterns.
     const QString folder = dbm.GetAliasPath(QStringLiteral("NMRAINI8"));
     ensureDefaultPatternFiles(folder);
     w->LoadGridIniData(findPatternFile(folder, patternFileName(1)), 1);
     w->LoadGridIniData(findPatternFile(folder, patternFileName(2)), 2);
     w->CreateMeiGrid(1);
 
-    // 10. The layout slots from the ini file.
+    // The layout slots from the ini file.
     {
         db::Table& rep = dbm.TblRep;
         CloseOnExit closeRep{&rep};
@@ -180,18 +180,18 @@ TFrmMis* New1Click() {
         }
     }
 
-    // 11, 12.
+    // The construction-item tree under the caption.
     w->buildTree(caption);
 
-    // 13-15.
+    // Active, unchanged, with its toolbar buttons.
     w->FormActivate();
-    w->SaveFlg = false;
+    w->state().SaveFlg = false;
     if (estimateWindows().size() == 1) {
         main.setButtonEnabled(QStringLiteral("SpMail"), true);
         main.setButtonEnabled(QStringLiteral("SpDEdit"), true);
     }
     w->DisplayKeisanSettei();
-    // 16.
+    // The next new estimate takes the next number.
     ++gUntitled;
     return w;
 }

@@ -204,7 +204,7 @@ void askTaxRate(TFrmDbm& dbm, TFrmMis& w) {
     dbm.TblKbn.SetIndexName({});
     w.DsrKen.Resync();
     // The changed rate is a change of the estimate: closing asks to save it.
-    w.SaveFlg = true;
+    w.state().SaveFlg = true;
     w.runHandler(QStringLiteral("TblKenfZRitsuValidate"), QStringLiteral("fZRitsu"));
 }
 
@@ -284,7 +284,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
     CloseOpenerTables closer{dbm};
     MainWindowPort& main = mainWindowPort();
 
-    // 1, 2.
+    // The work tables, and an estimate opened once only.
     for (db::Table* t : {&dbm.TblKen, &dbm.TblMei, &dbm.TblKbn, &dbm.TblMLog, &dbm.TblRep}) openTable(*t);
     if (estimateAlreadyOpen(dbm, fileName)) {
         messages().beep();
@@ -293,17 +293,17 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
     }
     const EstimateReader reader = estimateReaderFor(fileName);
 
-    // 3. Guides.
+    // The guides.
     main.ensureGuides();
     // The guides paint; keys typed meanwhile wait for the new window.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    // 4. The window; a maximised window gives way to it.
+    // The window; a maximised window gives way to it.
     TFrmMis* w = placeNewEstimateWindow(main);
     const QString key = w->Name();
 
     try {
-        // 5, 6.
+        // The file read by the reader of its extension.
         EstimateReadResult read;
         if (reader) {
             read = reader(fileName, key, dbm);
@@ -332,7 +332,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
             return nullptr;
         }
 
-        // 7-10 on the tables.
+        // Repairs of older versions on the tables.
         EstimateContext ctx;
         const ProgramSettings settings = main.settings();
         ctx.gKinHa = settings.gKinHa;
@@ -342,16 +342,16 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         const int era = prepareOpenedEstimate(dbm, ctx, key, version);
         if (version >= 600 && read.window) applyWindowState(*w, *read.window);
 
-        // 10, 11.
+        // Rounding, caption and backup name.
         w->TblKen.Refresh();
         w->DsrKen.Resync();
-        w->mKinha = w->TblKen.FieldByName("fKinHa").AsInteger();
-        w->mTaniPer = w->TblKen.FieldByName("fTaniPer").AsInteger();
+        w->state().mKinha = w->TblKen.FieldByName("fKinHa").AsInteger();
+        w->state().mTaniPer = w->TblKen.FieldByName("fTaniPer").AsInteger();
         QString caption = estimateCaption(fileName);
         w->setWindowTitle(caption);
-        w->BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+        w->state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
 
-        // 12, 13: the path under which the estimate is kept.
+        // The path under which the estimate is kept.
         if (mode == kOpenPresentAs || mode == kOpenAsNew) {
             w->DsrKen.Edit();
             db::Field& pass = w->TblKen.FieldByName("fPass");
@@ -362,23 +362,23 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
             else
                 pass.Clear();
             w->DsrKen.Post();
-            w->SaveFlg = false;
+            w->state().SaveFlg = false;
         }
         if (mode == kOpenPresentAs) {
             caption = estimateCaption(presentAs);
             w->setWindowTitle(caption);
-            w->BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
-            w->SaveFlg = true;
+            w->state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+            w->state().SaveFlg = true;
             detailThenCover(*w);
         }
 
-        // 14, 15.
+        // The window shows the repaired header.
         w->TblKen.Refresh();
         w->TblKbn.Refresh();
         w->DsrKen.Resync();
         w->SetLabel();
 
-        // 16. A full recalculation asked for by the file or the command line.
+        // A full recalculation asked for by the file or the command line.
         if (w->TblKen.FieldByName("fKeiKu").AsString() == QStringLiteral("1") || mode == kOpenPresentAs) {
             w->runHandler(QStringLiteral("K11Click"), QString());
             main.setUndoFlg(false);
@@ -386,13 +386,13 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
             w->DsrKen.Resync();
         }
 
-        // 17, 18.
+        // The grid layout and the construction-item tree.
         layOutGrid(dbm, *w, version);
         QString rootText = w->TblKen.FieldByName("fKMei").AsString();
         if (rootText.isEmpty()) rootText = w->TblKen.FieldByName("fMisNo2").AsString();
         w->buildTree(rootText);
 
-        // 19.
+        // Toolbar buttons, calculation settings and the memo page last shown.
         for (const char* b : {"SpSave", "SpPrt", "SpHaba", "SpKin", "SpSai", "SpFuku", "SpMail", "SpDEdit", "SpFuEdit"})
             main.setButtonEnabled(QLatin1String(b), true);
         w->SetTeikaGridHeader();
@@ -401,18 +401,18 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         if (!w->TblMem.IsEmpty() && w->TblMem.FieldByName("fPage").AsInteger() == 1) w->TabCtl1->setCurrentIndex(1);
         w->FormActivate();
 
-        // 20, 21.
+        // The tax rate and the era, asked when the estimate needs them.
         askTaxRate(dbm, *w);
         if (era == kEraUnknown) askEra(*w);
         // The lines as the first backup copy writes them, so that the first
         // post costs no more than later ones.
-        nm8::PrimeBackupLines(key, gBackUpDir, w->BackUpFName, w->BackupLines, dbm.TblMei);
+        nm8::PrimeBackupLines(key, gBackUpDir, w->state().BackUpFName, w->state().BackupLines, dbm.TblMei);
         // A backup copy ("~=" name in the backup folder) holds work that was
         // never saved: the estimate counts as changed until it is saved.
         const QFileInfo opened(fileName);
         if (!gBackUpDir.isEmpty() && opened.fileName().startsWith(QStringLiteral("~=")) &&
             QDir(opened.absolutePath()) == QDir(gBackUpDir))
-            w->SaveFlg = true;
+            w->state().SaveFlg = true;
     } catch (...) {
         w->discard();
         throw;

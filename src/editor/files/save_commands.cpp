@@ -134,18 +134,18 @@ void WriteMisLog(TFrmMis& w) {
     log.FieldByName("fPCName").SetAsString(QSysInfo::machineHostName().left(64));
     log.FieldByName("fNewMisKu").SetAsString(w.TblKen.FieldByName("fPHyo").AsString());
     if (!passNull) log.FieldByName("fOldFName").SetAsString(QFileInfo(pass).fileName());
-    log.FieldByName("fKenEdit").SetAsBoolean(w.EditKenFlg);
-    log.FieldByName("fMeiEdit").SetAsBoolean(w.EditMeiFlg);
-    log.FieldByName("fPrtMis").SetAsString(w.PrtRepName);
-    log.FieldByName("fPrtTa").SetAsString(w.PrtTaName);
+    log.FieldByName("fKenEdit").SetAsBoolean(w.state().EditKenFlg);
+    log.FieldByName("fMeiEdit").SetAsBoolean(w.state().EditMeiFlg);
+    log.FieldByName("fPrtMis").SetAsString(w.state().PrtRepName);
+    log.FieldByName("fPrtTa").SetAsString(w.state().PrtTaName);
     log.FieldByName("fSaveKin").SetAsFloat(w.TblKen.FieldByName("fKin").AsFloat());
     log.Post();
     log.Close();
-    w.EditKenFlg = false;
-    w.EditMeiFlg = false;
-    w.PrtMisFlg = false;
-    w.PrtRepName.clear();
-    w.PrtTaName.clear();
+    w.state().EditKenFlg = false;
+    w.state().EditMeiFlg = false;
+    w.state().PrtMisFlg = false;
+    w.state().PrtRepName.clear();
+    w.state().PrtTaName.clear();
 }
 
 void Save1Click(TFrmMis& w) {
@@ -164,7 +164,7 @@ void Save1Click(TFrmMis& w) {
     prepareAndReplace(w, SaveCommand::Overwrite, pass);
     // Only a replaced file makes the estimate unchanged: after any failure
     // closing the window still asks.
-    w.SaveFlg = false;
+    w.state().SaveFlg = false;
     setPanel(w, 1, QStringLiteral("修正　") + dateText(now));
 }
 
@@ -192,7 +192,7 @@ void SaveAs1Click(TFrmMis& w) {
     prepareAndReplace(w, SaveCommand::SaveAs, chosen);
 
     mainWindowPort().setUndoFlg(false);
-    w.SaveFlg = false;
+    w.state().SaveFlg = false;
     QDir::setCurrent(QFileInfo(chosen).absolutePath());
     if (chosen == pass) return;
     {
@@ -209,7 +209,7 @@ void SaveAs1Click(TFrmMis& w) {
     }
     w.DsrKen.RecordChanged();
     w.setWindowTitle(estimateCaption(chosen));
-    w.SaveFlg = false;
+    w.state().SaveFlg = false;
     setPanel(w, 0, QStringLiteral("作成　") + dateText(w.TblKen.FieldByName("fCrDate").AsDateTime()));
     if (!w.TblKen.FieldByName("fEdDate").IsNull())
         setPanel(w, 1, QStringLiteral("修正　") + dateText(w.TblKen.FieldByName("fEdDate").AsDateTime()));

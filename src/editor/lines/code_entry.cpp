@@ -41,20 +41,20 @@ void attachCodeEntry(TFrmMis& w) {
 
 void TblMeifHinCDSetText(TFrmMis& w, db::Field& code, const QString& text) {
     code.Tag = 0;
-    w.errIX = 999;
+    w.state().errIX = 999;
     if (text.isEmpty()) return;
     if (!FrmDbm) return;
-    const CodeCheck check = CheckCodeText(*FrmDbm, w.Name(), w.TblKen, text, w.KouFLG);
-    if (check.action != CodeAction::Search && check.action != CodeAction::Refuse) w.PrevIX = 0;
-    w.KouFLG = check.kouFLG;
+    const CodeCheck check = CheckCodeText(*FrmDbm, w.Name(), w.TblKen, text, w.state().KouFLG);
+    if (check.action != CodeAction::Search && check.action != CodeAction::Refuse) w.state().PrevIX = 0;
+    w.state().KouFLG = check.kouFLG;
     EntryServices& services = entryServices();
     switch (check.action) {
     case CodeAction::Nothing: return;
     case CodeAction::Refuse:
-        if (text.size() <= 5) w.PrevIX = 0;
+        if (text.size() <= 5) w.state().PrevIX = 0;
         messages().beep();
         showMessage(check.message, check.icon);
-        w.errIX = codeColumnIndex(w);
+        w.state().errIX = codeColumnIndex(w);
         return;
     case CodeAction::MissingClass:
         messages().beep();
@@ -62,7 +62,7 @@ void TblMeifHinCDSetText(TFrmMis& w, db::Field& code, const QString& text) {
         throw Abort();
     case CodeAction::ShowClass:
         services.DisplayMod(check.code);
-        w.PrevIX = codeColumnIndex(w);
+        w.state().PrevIX = codeColumnIndex(w);
         mainWindowPort().SetStatusMsg(kHintGuideChoice);
         return;
     case CodeAction::Accept:
@@ -75,7 +75,7 @@ void TblMeifHinCDSetText(TFrmMis& w, db::Field& code, const QString& text) {
             code.SetAsString(QString::number(found.code));
             services.DisplayMod(found.code);
         } else {
-            w.PrevIX = codeColumnIndex(w);
+            w.state().PrevIX = codeColumnIndex(w);
             mainWindowPort().SetStatusMsg(kHintGuideChoice);
         }
         return;
@@ -93,7 +93,7 @@ void TblMeifHinCDValidate(TFrmMis& w) {
     env.misNo = w.Name();
     env.kouNo = w.ShownItem();
     const int gyoNo = w.TblMei.FieldByName("fGyoNo").AsInteger();
-    env.gyoNo = gyoNo > 0 ? gyoNo : w.InsGyoNo;
+    env.gyoNo = gyoNo > 0 ? gyoNo : w.state().InsGyoNo;
     env.isProtected = [&w](const QString& name) { return w.CheckJyogaiHin(name); };
     env.compositeOn = w.menuChecked("MnFuk");
     env.gKakeKu = RegSettings::KakeKu();
@@ -105,8 +105,8 @@ void TblMeifHinCDValidate(TFrmMis& w) {
     env.askSetCount = [&w, &services] { return services.AskSetCount(w); };
     env.expandSet = [&w, &services](double count) { services.ExpandSetHin(w, count); };
     env.setMeiImage = [&w, &services] { services.SetMeiImage(w); };
-    FillLineFromCode(env, w.TblMei, c, w.KouFLG);
-    w.KouFLG = 2;
+    FillLineFromCode(env, w.TblMei, c, w.state().KouFLG);
+    w.state().KouFLG = 2;
     w.DBGrd1->viewport()->update();
 }
 

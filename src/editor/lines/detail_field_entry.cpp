@@ -36,10 +36,10 @@ int columnOf(const TFrmMis& w, const QString& field) {
 QString lineNumberText(TFrmMis& w, const db::Field& f) {
     db::Table& record = w.DsrMei.DisplayRecord();
     const bool inserting = w.TblMei.State() == db::DataSetState::Insert;
-    if (inserting && &record == &w.TblMei) return QString::number(w.InsGyoNo);
+    if (inserting && &record == &w.TblMei) return QString::number(w.state().InsGyoNo);
     if (w.DsrMei.RowCount() == 0) return QStringLiteral("1");
     const int n = f.AsInteger();
-    if (inserting && n >= w.InsGyoNo) return QString::number(n + 1);
+    if (inserting && n >= w.state().InsGyoNo) return QString::number(n + 1);
     return f.AsString();
 }
 
@@ -67,7 +67,7 @@ FieldEntryContext FieldContext(TFrmMis& w) {
     ctx.calc.gTaniPer = settings.gTaniPer;
     ctx.misNo = w.Name();
     ctx.tableForm = TableFormInput(w);
-    ctx.kouFLG = w.KouFLG;
+    ctx.kouFLG = w.state().KouFLG;
     QAction* composite = w.menuItem(QStringLiteral("MnFuEdit"));
     ctx.compositeEdit = composite && composite->isChecked();
     ctx.gsuVisible = false;
@@ -87,10 +87,10 @@ void attachFieldHandlers(TFrmMis& w) {
         if (SetTextRoutine routine = SetTextRoutineFor(name)) {
             const bool clears = clearsPendingError(name);
             f->OnSetText = [&w, routine, clears](db::Field& field, const QString& text) {
-                if (clears) w.errIX = 999;
+                if (clears) w.state().errIX = 999;
                 switch (routine(w.TblMei, field, text, FieldContext(w))) {
                 case EntryResult::Held:
-                    w.errIX = columnOf(w, field.FieldName());
+                    w.state().errIX = columnOf(w, field.FieldName());
                     throw Abort();
                 case EntryResult::Abandoned: throw Abort();
                 case EntryResult::Stored:

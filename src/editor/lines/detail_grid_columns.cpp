@@ -60,7 +60,7 @@ bool opensEditorAtOnce(const QString& field) {
 }
 
 bool movingLeft(const TFrmMis& w) {
-    return w.LastKey == Qt::Key_Left || w.LastKey == Qt::Key_Backtab || (w.LastKey == Qt::Key_Tab && w.ShiftFLG);
+    return w.state().LastKey == Qt::Key_Left || w.state().LastKey == Qt::Key_Backtab || (w.state().LastKey == Qt::Key_Tab && w.state().ShiftFLG);
 }
 
 // Passes the cursor over the current column: left towards the first column
@@ -99,12 +99,12 @@ bool holdColumn(TFrmMis& w, int target) {
 // entered, stored in fMSu (first) and fGSu (last) and summed at once.
 void askSubtotalRange(TFrmMis& w, int kind) {
     const bool inserting = w.TblMei.State() == db::DataSetState::Insert;
-    TFrmHani1 dialog(&w, inserting ? w.InsGyoNo : w.TblMei.FieldByName("fGyoNo").AsInteger(), w.DsrMei.RowCount());
+    TFrmHani1 dialog(&w, inserting ? w.state().InsGyoNo : w.TblMei.FieldByName("fGyoNo").AsInteger(), w.DsrMei.RowCount());
     dialog.SetMaxGyo(w.DsrMei.RowCount());
     dialog.Edit1->setText(w.TblMei.FieldByName("fMSu").AsString());
     dialog.Edit2->setText(w.TblMei.FieldByName("fGSu").AsString());
     if (dialog.exec() != QDialog::Accepted) return;
-    const int p = inserting ? w.InsGyoNo : w.TblMei.FieldByName("fGyoNo").AsInteger();
+    const int p = inserting ? w.state().InsGyoNo : w.TblMei.FieldByName("fGyoNo").AsInteger();
     const LineRange range = FitRangeAroundLine(dialog.Edit1->text().trimmed().toInt(),
                                                dialog.Edit2->text().trimmed().toInt(), p);
     if (!w.lineEditing()) w.DsrMei.Edit();
@@ -131,7 +131,7 @@ void enterCodeColumn(TFrmMis& w) {
     MainWindowPort& main = mainWindowPort();
     db::Field& code = w.TblMei.FieldByName("fHinCD");
     const bool emptyCode = code.AsString().trimmed().isEmpty();
-    w.myOldHinCD = emptyCode ? 0 : LineCode(code);
+    w.state().myOldHinCD = emptyCode ? 0 : LineCode(code);
     code.Tag = 0;
     const int lines = w.DsrMei.RowCount();
     db::Table& ken = w.TblKen;
@@ -145,20 +145,20 @@ void enterCodeColumn(TFrmMis& w) {
     main.setButtonEnabled(QStringLiteral("SpRem"), true);
     main.setButtonEnabled(QStringLiteral("SpNyu"), headerText("fPHyo") == QLatin1String("2") &&
                                                        headerText("fNyuKu").toInt() == 0);
-    if (w.TblMei.State() == db::DataSetState::Edit && w.myOldHinCD > 0) {
-        w.KouFLG = w.myOldHinCD <= kMaxCallCode ? 0 : 2;
+    if (w.TblMei.State() == db::DataSetState::Edit && w.state().myOldHinCD > 0) {
+        w.state().KouFLG = w.state().myOldHinCD <= kMaxCallCode ? 0 : 2;
     } else if (w.ShownItem() == 0 && emptyCode) {
         if (headerText("fYusen") == QLatin1String("1"))
-            w.KouFLG = 0;
-        else if (w.KouFLG == 0)
-            w.KouFLG = 1;
-    } else if (w.ShownItem() != 0 && w.KouFLG == 0) {
-        w.KouFLG = 1;
+            w.state().KouFLG = 0;
+        else if (w.state().KouFLG == 0)
+            w.state().KouFLG = 1;
+    } else if (w.ShownItem() != 0 && w.state().KouFLG == 0) {
+        w.state().KouFLG = 1;
     }
-    const int hint = w.KouFLG == 0 ? 24 : w.KouFLG == 1 ? 26 : 27;
+    const int hint = w.state().KouFLG == 0 ? 24 : w.state().KouFLG == 1 ? 26 : 27;
     main.SetStatusMsg(hint);
     if (AutoGuideOn()) {
-        if (w.KouFLG == 0) main.hideMaterialGuide();
+        if (w.state().KouFLG == 0) main.hideMaterialGuide();
         main.hideCodeGuide();
     }
 }
@@ -169,8 +169,8 @@ void DBGrd1ColEnter(TFrmMis& w) {
     MainWindowPort& main = mainWindowPort();
     const bool tableForm = TableFormInput(w);
     const int lines = w.DsrMei.RowCount();
-    // 1. Row selection.
-    if (w.wEditFLG == 0 && !tableForm) {
+    // Row selection.
+    if (w.state().wEditFLG == 0 && !tableForm) {
         enableToolBar(3, lines > 0);
         enableToolBar(4, false);
         enableToolBar(5, false);
@@ -183,23 +183,23 @@ void DBGrd1ColEnter(TFrmMis& w) {
         main.SetStatusMsg(38);
         return;
     }
-    // 2, 3. A refused entry, or the column to return to after the guide.
-    if (w.errIX != 999) {
-        if (holdColumn(w, w.errIX)) w.errIX = 999;
+    // A refused entry, or the column to return to after the guide.
+    if (w.state().errIX != 999) {
+        if (holdColumn(w, w.state().errIX)) w.state().errIX = 999;
         return;
     }
-    if (w.PrevIX >= 1) {
-        if (holdColumn(w, w.PrevIX)) w.PrevIX = 0;
+    if (w.state().PrevIX >= 1) {
+        if (holdColumn(w, w.state().PrevIX)) w.state().PrevIX = 0;
         return;
     }
-    // 4. Columns the line does not let the cursor into.
+    // Columns the line does not let the cursor into.
     const auto& columns = w.DBGrd1->Columns();
     const int col = w.DBGrd1->SelectedIndex();
     if (col < 0 || col >= int(columns.size())) return;
     const TColumn& column = columns[size_t(col)];
     const QString n = column.FieldName;
     const int kind = lines > 0 || w.lineEditing() ? w.TblMei.FieldByName("fGyoKu").AsInteger() : 0;
-    if (PassesOverColumn(n, column.ReadOnly, tableForm, w.KouFLG, kind)) {
+    if (PassesOverColumn(n, column.ReadOnly, tableForm, w.state().KouFLG, kind)) {
         // A line on which no column takes the cursor ends the walk.
         static int depth = 0;
         if (depth > int(columns.size()) * 2) return;
@@ -210,7 +210,7 @@ void DBGrd1ColEnter(TFrmMis& w) {
         passOver(w);
         return;
     }
-    // 5. An enterable column.
+    // An enterable column.
     const int code = LineCode(w.TblMei.FieldByName("fHinCD"));
     const bool priceColumn = db::SameFieldName(n, "fMTan") || db::SameFieldName(n, "fMGen");
     enableToolBar(4, priceColumn && kind != kKindTax && kind != kKindSubtotal && code > 999);
@@ -225,10 +225,10 @@ void DBGrd1ColEnter(TFrmMis& w) {
         enterCodeColumn(w);
         return;
     }
-    // 6. Other columns.
+    // Other columns.
     for (const char* b : {"SpSum", "SpZei", "SpRem", "SpNyu"}) main.setButtonEnabled(QLatin1String(b), false);
-    if ((kind == kKindTax || kind == kKindSubtotal) && db::SameFieldName(n, "fMSu") && w.LastKey != Qt::Key_Up &&
-        w.LastKey != Qt::Key_Down)
+    if ((kind == kKindTax || kind == kKindSubtotal) && db::SameFieldName(n, "fMSu") && w.state().LastKey != Qt::Key_Up &&
+        w.state().LastKey != Qt::Key_Down)
         askSubtotalRange(w, kind);
     if (const int hint = columnHint(n, kind)) main.SetStatusMsg(hint);
     if (AutoGuideOn()) main.hideMaterialGuide();
@@ -245,14 +245,14 @@ void DBGrd1ColExit(TFrmMis& w) {
     db::Field& code = w.TblMei.FieldByName("fHinCD");
     QLineEdit* editor = w.DBGrd1->InplaceEditor();
     const QString typed = editor && w.DBGrd1->EditorMode() ? editor->text().trimmed() : code.AsString().trimmed();
-    if (code.Tag == 1 && w.myOldHinCD != 0 && typed == QString::number(w.myOldHinCD) && code.OnValidate)
+    if (code.Tag == 1 && w.state().myOldHinCD != 0 && typed == QString::number(w.state().myOldHinCD) && code.OnValidate)
         code.OnValidate(code);
 }
 
 void DBGrd1Enter(TFrmMis& w) {
     MainWindowPort& main = mainWindowPort();
     const int lines = w.DsrMei.RowCount();
-    if (w.wEditFLG == 0) {
+    if (w.state().wEditFLG == 0) {
         if (lines > 0) enableToolBar(3, true);
         main.setButtonEnabled(QStringLiteral("SpUekai"), w.ShownItem() > 0);
         const QString code = lines > 0 ? w.TblMei.FieldByName("fHinCD").AsString().trimmed() : QString();

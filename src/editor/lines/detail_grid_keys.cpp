@@ -49,7 +49,7 @@ void focusCodeColumn(TFrmMis& w) {
 void startEntry(TFrmMis& w) {
     w.setEntryMode(1);
     if (w.DsrMei.RowCount() == 0) {
-        w.InsGyoNo = 1;
+        w.state().InsGyoNo = 1;
         w.DsrMei.Append();
     } else {
         w.DsrMei.Edit();
@@ -79,12 +79,12 @@ void switchCodeMode(TFrmMis& w) {
     }
     if (QLineEdit* editor = w.DBGrd1->InplaceEditor(); editor && w.DBGrd1->EditorMode()) editor->clear();
     code.Tag = 0;
-    if (w.KouFLG == 1) {
-        w.KouFLG = 0;
+    if (w.state().KouFLG == 1) {
+        w.state().KouFLG = 0;
         mainWindowPort().SetStatusMsg(24);
         if (AutoGuideOn()) mainWindowPort().hideMaterialGuide();
     } else {
-        w.KouFLG = 1;
+        w.state().KouFLG = 1;
         entryServices().DisplayMod(0);
         mainWindowPort().SetStatusMsg(26);
     }
@@ -134,13 +134,13 @@ void detachDetailGrid(TFrmMis& w) {
 
 void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_Escape) codeField(w).Tag = 0;
-    w.LastKey = (QApplication::mouseButtons() & Qt::LeftButton) ? 0 : key;
-    w.ShiftFLG = shift == Qt::ShiftModifier;
+    w.state().LastKey = (QApplication::mouseButtons() & Qt::LeftButton) ? 0 : key;
+    w.state().ShiftFLG = shift == Qt::ShiftModifier;
     const bool ctrl = shift & Qt::ControlModifier;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool tableForm = TableFormInput(w);
 
-    if (w.wEditFLG == 0) {
+    if (w.state().wEditFLG == 0) {
         const int lines = w.DsrMei.RowCount();
         if (key == Qt::Key_Insert && shift == Qt::NoModifier && lines == 0) {
             startEntry(w);
@@ -154,13 +154,13 @@ void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift) {
             key = 0;
             if (lines == 1 && codeField(w).AsString().trimmed().isEmpty()) return;
             w.setEntryMode(1);
-            w.InsGyoNo = lines + 1;
+            w.state().InsGyoNo = lines + 1;
             w.DsrMei.Append();
             focusCodeColumn(w);
         } else if (key == Qt::Key_Insert && shift == Qt::NoModifier) {
             key = 0;
             w.setEntryMode(1);
-            w.InsGyoNo = currentLineNumber(w);
+            w.state().InsGyoNo = currentLineNumber(w);
             w.DsrMei.Insert();
             focusCodeColumn(w);
         } else if (key == Qt::Key_Right && shift == Qt::NoModifier) {
@@ -178,10 +178,10 @@ void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift) {
 
     const QString field = w.selectedGridField();
     const bool codeColumn = db::SameFieldName(field, "fHinCD");
-    if (key == Qt::Key_Escape) w.errIX = 999;
+    if (key == Qt::Key_Escape) w.state().errIX = 999;
     if (key == Qt::Key_Insert) {
         if (tableForm && !w.lineEditing())
-            w.InsGyoNo = currentLineNumber(w);
+            w.state().InsGyoNo = currentLineNumber(w);
         else
             key = 0;
     } else if (key == Qt::Key_Delete && ctrl) {
@@ -195,10 +195,10 @@ void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift) {
         db::Field& code = codeField(w);
         QLineEdit* editor = w.DBGrd1->InplaceEditor();
         const QString typed = editor && w.DBGrd1->EditorMode() ? editor->text() : code.AsString();
-        if (code.Tag == 1 && w.myOldHinCD > 999 && typed != QString::number(w.myOldHinCD) && code.OnValidate)
+        if (code.Tag == 1 && w.state().myOldHinCD > 999 && typed != QString::number(w.state().myOldHinCD) && code.OnValidate)
             code.OnValidate(code);
     }
-    if (key == Qt::Key_Down && tableForm && onLastLine(w)) w.InsGyoNo = w.DsrMei.RowCount() + 1;
+    if (key == Qt::Key_Down && tableForm && onLastLine(w)) w.state().InsGyoNo = w.DsrMei.RowCount() + 1;
 }
 
 void DBGrd1KeyPress(TFrmMis& w, QChar& key) {
@@ -222,7 +222,7 @@ void DBGrd1KeyPress(TFrmMis& w, QChar& key) {
 }
 
 void DBGrd1DblClick(TFrmMis& w) {
-    if (w.wEditFLG != 0) return;
+    if (w.state().wEditFLG != 0) return;
     int key = Qt::Key_Return;
     DBGrd1KeyDown(w, key, Qt::NoModifier);
 }

@@ -46,22 +46,22 @@ void apply(const KindLook& look, TCellPaint& paint) {
 
 void DBGrd1DrawColumnCell(TFrmMis& w, const TDrawCellArgs& args, TCellPaint& paint) {
     const bool editing = w.lineEditing();
-    if (args.Focused && editing) w.mySelGyoNo = w.TblMei.FieldByName("fGyoNo").AsInteger();
-    // 1. Lines chosen for the editing commands.
-    if (w.wEditFLG == 0 && !TableFormInput(w) && w.DBGrd1->RowSelected(args.Row)) {
+    if (args.Focused && editing) w.state().mySelGyoNo = w.TblMei.FieldByName("fGyoNo").AsInteger();
+    // Lines chosen for the editing commands.
+    if (w.state().wEditFLG == 0 && !TableFormInput(w) && w.DBGrd1->RowSelected(args.Row)) {
         paint.Background = Qt::black;
         paint.TextColor = Qt::white;
         return;
     }
     if (args.Focused || args.Selected || db::SameFieldName(args.ColumnDef.FieldName, "fGyoNo")) return;
     if (w.DsrMei.RowCount() == 0) return;
-    // 2. The line's kind; the line being edited in code mode 0 and call lines
+    // The line's kind; the line being edited in code mode 0 and call lines
     // in the colours of kind 8.
     const int kind = w.DsrMei.FieldValue(args.Row, QStringLiteral("fGyoKu")).toInt();
     if (kind > 0) apply(kindLook(kind), paint);
     const bool current = args.Row == w.DsrMei.CurrentRow();
-    if (w.KouFLG == 0 && editing && current &&
-        w.DsrMei.FieldValue(args.Row, QStringLiteral("fGyoNo")).toInt() == w.mySelGyoNo) {
+    if (w.state().KouFLG == 0 && editing && current &&
+        w.DsrMei.FieldValue(args.Row, QStringLiteral("fGyoNo")).toInt() == w.state().mySelGyoNo) {
         const KindLook heading = kindLook(kKindHeading);
         if (heading.back.isValid()) paint.Background = heading.back;
     }

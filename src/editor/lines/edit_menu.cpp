@@ -65,7 +65,7 @@ EditTarget editTargetOf(TFrmMis& w, const QString& sender, bool paste) {
     const bool fromPopup = sender.endsWith(QLatin1Char('2'));
     bool grid = gridFocused || (w.activePage() == kPageDetail && fromPopup);
     if (paste && w.lineEditing()) grid = true;
-    if (grid) return w.wEditFLG == 1 ? EditTarget::GridEditor : EditTarget::GridLines;
+    if (grid) return w.state().wEditFLG == 1 ? EditTarget::GridEditor : EditTarget::GridLines;
     if (focus && focus == w.DBMemo1) return EditTarget::Memo;
     if (qobject_cast<QLineEdit*>(focus) && w.Tbs1->isAncestorOf(focus)) return EditTarget::CoverEdit;
     return EditTarget::None;
@@ -74,7 +74,7 @@ EditTarget editTargetOf(TFrmMis& w, const QString& sender, bool paste) {
 EditMenuState TFrmMis::editMenuState() const {
     EditMenuState s;
     s.page = activePage();
-    s.tableForm = wEditFLG == 1;
+    s.tableForm = state_.wEditFLG == 1;
     auto& lines = const_cast<TDataSource&>(DsrMei);
     auto& mei = const_cast<db::Table&>(TblMei);
     s.hasLines = lines.RowCount() > 0 && mei.FieldByName("fGyoNo").AsInteger() != 0;

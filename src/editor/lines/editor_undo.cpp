@@ -73,7 +73,7 @@ void rebuildTree(TFrmMis& w) {
 
 void TakeUndoSnapshot(TFrmMis& w) {
     postPending(w);
-    TakeRecalcUndoSnapshot(*FrmDbm, w.Name(), &w.UndoLines);
+    TakeRecalcUndoSnapshot(*FrmDbm, w.Name(), &w.state().UndoLines);
     mainWindowPort().setUndoFlg(true);
 }
 

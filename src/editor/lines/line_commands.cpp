@@ -99,8 +99,8 @@ bool DeleteMeisai(TFrmMis& w, bool ask) {
         if (showMessage(kMsgDeleteLines, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) return false;
     }
     WaitCursor wait;
-    w.EditMeiFlg = true;
-    w.SaveFlg = true;
+    w.state().EditMeiFlg = true;
+    w.state().SaveFlg = true;
     TakeUndoSnapshot(w);
     const std::vector<int> gyoNos = SelectedGyoNos(w);
     const int kouNo = w.ShownItem();
@@ -109,8 +109,8 @@ bool DeleteMeisai(TFrmMis& w, bool ask) {
         GridStill still(w);
         EstimateContext ctx = estimateContextOf(w);
         DeleteLines(*FrmDbm, ctx, w.Name(), kouNo, gyoNos);
-        w.mKinha = ctx.kinHa;
-        w.mTaniPer = ctx.taniPer;
+        w.state().mKinha = ctx.kinHa;
+        w.state().mTaniPer = ctx.taniPer;
     }
     w.DBGrd1->ClearSelectedRows();
     showChangedItem(w, kouNo, current);
@@ -122,25 +122,25 @@ void PasteMeisai(TFrmMis& w) {
     if (w.lineEditing()) w.DsrMei.Post();
     const int kouNo = w.ShownItem();
     const int current = w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger();
-    w.InsGyoNo = std::max(1, current);
+    w.state().InsGyoNo = std::max(1, current);
     struct Reset {
         TFrmMis& w;
-        ~Reset() { w.InsGyoNo = 0; }
+        ~Reset() { w.state().InsGyoNo = 0; }
     } reset{w};
-    if (w.TblMei.RecordCount() == w.InsGyoNo && AskPasteAtEnd(&w)) w.InsGyoNo = w.TblMei.RecordCount() + 1;
+    if (w.TblMei.RecordCount() == w.state().InsGyoNo && AskPasteAtEnd(&w)) w.state().InsGyoNo = w.TblMei.RecordCount() + 1;
 
     WaitCursor wait;
-    w.EditMeiFlg = true;
-    w.SaveFlg = true;
+    w.state().EditMeiFlg = true;
+    w.state().SaveFlg = true;
     TakeUndoSnapshot(w);
     {
         GridStill still(w);
         EstimateContext ctx = estimateContextOf(w);
-        MeisaiPaste(*FrmDbm, ctx, w.Name(), kouNo, w.InsGyoNo);
-        w.mKinha = ctx.kinHa;
-        w.mTaniPer = ctx.taniPer;
+        MeisaiPaste(*FrmDbm, ctx, w.Name(), kouNo, w.state().InsGyoNo);
+        w.state().mKinha = ctx.kinHa;
+        w.state().mTaniPer = ctx.taniPer;
     }
-    showChangedItem(w, kouNo, w.InsGyoNo);
+    showChangedItem(w, kouNo, w.state().InsGyoNo);
 }
 
 void SelectAll1Click(TFrmMis& w, const QString& sender) {

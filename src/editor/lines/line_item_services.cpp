@@ -70,7 +70,7 @@ void ExpandSetInWindow(TFrmMis& w, double count) {
     EstimateContext ctx = estimateContextOf(w);
     const int kouNo = w.ShownItem();
     const int setCode = LineCode(w.TblMei.FieldByName(QStringLiteral("fHinCD")));
-    const int last = nm::ExpandSetHin(d, ctx, {w.Name(), kouNo, w.InsGyoNo}, w.TblMei, setCode, count,
+    const int last = nm::ExpandSetHin(d, ctx, {w.Name(), kouNo, w.state().InsGyoNo}, w.TblMei, setCode, count,
                                       ReadSetRounding(d, w.TblKen));
     if (w.TblMei.State() != db::DataSetState::Browse) w.TblMei.Cancel();
 
@@ -78,8 +78,8 @@ void ExpandSetInWindow(TFrmMis& w, double count) {
     if (last > 0) w.TblMei.Locate(QStringLiteral("fGyoNo"), {last});
     w.DsrMei.Resync();
     mainWindowPort().SetStatusMsg(kHintAfterSetExpansion);
-    w.InsGyoNo = 0;
-    if (!menuChecked(w, "MnDEdit")) w.wEditFLG = 0;
+    w.state().InsGyoNo = 0;
+    if (!menuChecked(w, "MnDEdit")) w.state().wEditFLG = 0;
     if (w.hasHandler(QStringLiteral("SaveBackupFile"))) w.runHandler(QStringLiteral("SaveBackupFile"), QString());
 }
 

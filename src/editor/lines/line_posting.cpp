@@ -102,15 +102,15 @@ void detachLinePosting(TFrmMis& w) {
 }
 
 void TFrmMis::setEntryMode(int flg) {
-    wEditFLG = flg;
+    state_.wEditFLG = flg;
     applyGridMode();
 }
 
 void TblMeiBeforePost(TFrmMis& w) {
     db::Table& line = w.TblMei;
-    // 1. A refused entry is pending.
-    if (w.errIX != 999) throw Abort();
-    // 2. An empty new line disappears. A new line that was typed into but
+    // A refused entry is pending.
+    if (w.state().errIX != 999) throw Abort();
+    // An empty new line disappears. A new line that was typed into but
     // has no code (and got no default code) stays, with the cursor at its
     // code: losing what was typed without a word is worse than asking.
     db::Field& code = line.FieldByName("fHinCD");
@@ -136,7 +136,7 @@ void TblMeiBeforePost(TFrmMis& w) {
     const int oldCode = editing ? StoredLineCode(*FrmDbm, misNo, kouNo, line.FieldByName("fGyoNo").AsInteger()) : 0;
     const int newCode = empty ? 0 : LineCode(code);
     const CallCodeChange change = FollowCallCode(*FrmDbm, misNo, kouNo, oldCode, newCode);
-    if (change.treeChanged) w.TreeSetFlg = true;
+    if (change.treeChanged) w.state().TreeSetFlg = true;
     if (change.flagItem >= 0) SetKouFlg(*FrmDbm, misNo, change.flagItem, change.flag);
 
     if (w.menuChecked("MnAuto")) entryServices().AutoMasterMod(w);
@@ -144,9 +144,9 @@ void TblMeiBeforePost(TFrmMis& w) {
 
 void TblMeiAfterPost(TFrmMis& w) {
     db::Table& line = w.TblMei;
-    w.EditMeiFlg = true;
-    w.SaveFlg = true;
-    w.myOldHinCD = 0;
+    w.state().EditMeiFlg = true;
+    w.state().SaveFlg = true;
+    w.state().myOldHinCD = 0;
     db::Field& code = line.FieldByName("fHinCD");
     code.Tag = 0;
     if (code.AsString().trimmed().isEmpty()) return;
@@ -162,8 +162,8 @@ void TblMeiAfterPost(TFrmMis& w) {
             // A new line: stored as number 0, it takes InsGyoNo (the end of
             // the item when that is not a place among its lines).
             const int count = lineCount(w, kouNo);
-            if (w.InsGyoNo < 1 || w.InsGyoNo > count) w.InsGyoNo = count;
-            a = NumberNewLine(*FrmDbm, misNo, kouNo, w.InsGyoNo);
+            if (w.state().InsGyoNo < 1 || w.state().InsGyoNo > count) w.state().InsGyoNo = count;
+            a = NumberNewLine(*FrmDbm, misNo, kouNo, w.state().InsGyoNo);
         }
         EstimateContext ctx = estimateContextOf(w);
         RecalcItemAfterPost(*FrmDbm, ctx, misNo, kouNo, a);
@@ -171,7 +171,7 @@ void TblMeiAfterPost(TFrmMis& w) {
     w.DsrKen.Resync();
 
     if (IsCallCode(hinCD)) {
-        if (FollowChildHeading(*FrmDbm, misNo, hinCD, name)) w.InsGyoNo = 2;
+        if (FollowChildHeading(*FrmDbm, misNo, hinCD, name)) w.state().InsGyoNo = 2;
         SaveWindowBackup(w);
         QTreeWidgetItem* node = w.selectedNode();
         if (node) w.SetChildViewMod(node, kouNo);
@@ -190,17 +190,17 @@ void TblMeiAfterPost(TFrmMis& w) {
         return;
     }
 
-    if (w.TreeSetFlg) {
+    if (w.state().TreeSetFlg) {
         if (QTreeWidgetItem* node = w.selectedNode()) {
             w.SetChildViewMod(node, kouNo);
             node->setExpanded(true);
         }
-        w.TreeSetFlg = false;
+        w.state().TreeSetFlg = false;
     }
     w.SetMeisai(kouNo);
     if (line.FindKey({misNo, kouNo, a})) w.DsrMei.Resync();
     const bool last = a >= w.TblMei.RecordCount();
-    const bool forward = w.LastKey == Qt::Key_Down || (w.LastKey == Qt::Key_Tab && !w.ShiftFLG);
+    const bool forward = w.state().LastKey == Qt::Key_Down || (w.state().LastKey == Qt::Key_Tab && !w.state().ShiftFLG);
     if (last && forward) {
         SaveWindowBackup(w);
         return;
@@ -216,8 +216,8 @@ void TblMeiAfterInsert(TFrmMis& w) {
 }
 
 void TblMeiAfterCancel(TFrmMis& w) {
-    w.errIX = 999;
-    w.PrevIX = 0;
+    w.state().errIX = 999;
+    w.state().PrevIX = 0;
     if (!tableForm(w)) w.setEntryMode(0);
     colEnter(w);
 }
@@ -229,12 +229,12 @@ void DsrMeiStateChange(TFrmMis& w) {
     const bool browse = state == db::DataSetState::Browse;
     if (!browse) main.setUndoFlg(false);
     if (state == db::DataSetState::Insert) {
-        w.mySelGyoNo = 0;
+        w.state().mySelGyoNo = 0;
         // A line opened after the last one takes the next number, however
         // it was opened: by a key handler, or by the grid itself when Down
         // or Tab leaves the last line. (Inserting keys set InsGyoNo first.)
         const int rows = w.DsrMei.RowCount();
-        if (rows > 0 && w.DsrMei.InsertRow() == rows - 1) w.InsGyoNo = rows;
+        if (rows > 0 && w.DsrMei.InsertRow() == rows - 1) w.state().InsGyoNo = rows;
     }
     if (tableForm(w) && w.activePage() == kPageDetail) {
         main.setButtonEnabled(QStringLiteral("SpUekai"), browse && w.ShownItem() != 0);
@@ -270,14 +270,14 @@ void DsrMeiDataChange(TFrmMis& w) {
     }
     main.setButtonEnabled(QStringLiteral("SpPEdit"), !tableForm(w) && a != 91001 && a != 91002);
     w.TblMei.FieldByName("fHinCD").Tag = 0;
-    w.myOldHinCD = a;
+    w.state().myOldHinCD = a;
 }
 
 void SaveWindowBackup(TFrmMis& w) {
     if (!FrmDbm) return;
     nm8::BackupWindow window;
-    window.backUpFName = w.BackUpFName;
-    window.lines = &w.BackupLines;
+    window.backUpFName = w.state().BackUpFName;
+    window.lines = &w.state().BackupLines;
     window.state.treeHidden = !w.treeVisible();
     window.state.detailPattern = quint16(w.GetMeisaiPattern());
     window.state.memoTab1 = mainWindowPort().memoTitle(0);

@@ -26,7 +26,7 @@ void MnPrtOverClick(TFrmMis& w) {
     dialog.OnLineWritten = [&w] {
         w.TblMei.Refresh();
         w.DsrMei.Resync();
-        w.EditMeiFlg = true;
+        w.state().EditMeiFlg = true;
     };
     dialog.exec();
 }

@@ -43,8 +43,8 @@ void RecalcEstimate(TFrmMis& w, const QString& sender) {
     }
     if (!done) return;
     mainWindowPort().setUndoFlg(true);
-    w.mKinha = ctx.kinHa;
-    w.mTaniPer = ctx.taniPer;
+    w.state().mKinha = ctx.kinHa;
+    w.state().mTaniPer = ctx.taniPer;
     w.TblKen.Refresh();
     w.TblKbn.Refresh();
     w.DsrKen.Resync();
@@ -56,7 +56,7 @@ void RecalcEstimate(TFrmMis& w, const QString& sender) {
         }
     }
     w.SetLabel();
-    w.SaveFlg = true;
+    w.state().SaveFlg = true;
 }
 
 void DeleteZeroLines(TFrmMis& w) {
@@ -70,8 +70,8 @@ void DeleteZeroLines(TFrmMis& w) {
     }
     if (!done) return;
     mainWindowPort().setUndoFlg(true);
-    w.mKinha = ctx.kinHa;
-    w.mTaniPer = ctx.taniPer;
+    w.state().mKinha = ctx.kinHa;
+    w.state().mTaniPer = ctx.taniPer;
     w.TblKen.Refresh();
     w.TblKbn.Refresh();
     w.DsrKen.Resync();
@@ -81,7 +81,7 @@ void DeleteZeroLines(TFrmMis& w) {
     }
     w.SetMeisai(kouNo);
     w.SetLabel();
-    w.SaveFlg = true;
+    w.state().SaveFlg = true;
 }
 
 void registerRecalcWindowCommands() {

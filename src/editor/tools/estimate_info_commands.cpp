@@ -29,7 +29,7 @@ std::array<QString, 4> expenseClassNames() {
 
 void K6Click(TFrmMis& w) {
     if (!w.TblKen.Active() || w.TblKen.IsEmpty()) return;
-    TFrmKinH dialog(AmountSummaryRows(ReadEstimateAmounts(w.TblKen), expenseClassNames(), w.mKinha), &w);
+    TFrmKinH dialog(AmountSummaryRows(ReadEstimateAmounts(w.TblKen), expenseClassNames(), w.state().mKinha), &w);
     dialog.exec();
 }
 

@@ -39,7 +39,7 @@ int currentGyoNo(TFrmMis& w) { return w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByN
 // The number of the line being edited; a line being inserted takes the
 // number it will get.
 int editedGyoNo(TFrmMis& w) {
-    return w.TblMei.State() == db::DataSetState::Insert ? w.InsGyoNo : currentGyoNo(w);
+    return w.TblMei.State() == db::DataSetState::Insert ? w.state().InsGyoNo : currentGyoNo(w);
 }
 
 ResultRounding roundingOf(TFrmMis& w) {

@@ -62,8 +62,8 @@ void changeItem(TFrmMis& w, bool formulaLines, Change change) {
         }
         edit.commit();
     }
-    w.mKinha = ctx.kinHa;
-    w.mTaniPer = ctx.taniPer;
+    w.state().mKinha = ctx.kinHa;
+    w.state().mTaniPer = ctx.taniPer;
     w.TblKen.Refresh();
     w.DsrKen.Resync();
 }

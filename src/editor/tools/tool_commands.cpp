@@ -70,7 +70,7 @@ void MnHani2Click(TFrmMis& w) {
 
 void MnSuSumClick(TFrmMis& w) {
     const bool editing = w.TblMei.State() == db::DataSetState::Edit;
-    const int current = editing ? gyoNoOf(w) : w.InsGyoNo;
+    const int current = editing ? gyoNoOf(w) : w.state().InsGyoNo;
     TFrmHani0::SetMaxGyo(w.DsrMei.RowCount());
     const ItemLines item{DataModule().DbIni, w.Name(), w.ShownItem()};
     TFrmHani5 dialog(&w, item, gyoNoOf(w), [&w](double total) {

@@ -28,8 +28,8 @@ void WindowBulkEdit::release() noexcept {
 
 void WindowBulkEdit::markChanged() {
     mainWindowPort().setUndoFlg(true);
-    w_.EditMeiFlg = true;
-    w_.SaveFlg = true;
+    w_.state().EditMeiFlg = true;
+    w_.state().SaveFlg = true;
 }
 
 }  // namespace nm

@@ -68,7 +68,7 @@ void TFrmMis::SetMeisai(int KouNo) {
     const int count = TblMei.RecordCount();
     LGyo->setText(QString::number(count));
     SetMeisaiHeader();
-    if (count == 0) InsGyoNo = 1;
+    if (count == 0) state_.InsGyoNo = 1;
 }
 
 void TFrmMis::SetMeisaiHeader() {
@@ -144,7 +144,7 @@ bool TFrmMis::CreateMeiGrid(int pattern) {
     gyoBack_ = RegSettings::GyoBColor();
     gyoBold_ = RegSettings::GyoBold();
     DBGrd1->SetColumns(std::move(columns));
-    GridPattern = pattern;
+    state_.GridPattern = pattern;
     // The detail page's caption names the user pattern shown.
     QString caption = u("明細");
     for (int n = 1; n <= 5; ++n) {
@@ -246,7 +246,7 @@ void TFrmMis::paintGridCell(const TDrawCellArgs& args, TCellPaint& paint) {
 // Row mode or entry mode (wEditFLG 1).
 void TFrmMis::applyGridMode() {
     TGridOptions options = TGridOptions(dgTitles) | dgTabs | dgCancelOnExit;
-    if (wEditFLG == 1)
+    if (state_.wEditFLG == 1)
         options |= dgEditing;
     else
         options |= TGridOptions(dgRowSelect) | dgMultiSelect;

@@ -350,9 +350,9 @@ QWidget* TFrmMis::buildSummaryPage() {
     SummaryPage->estimate = [this] {
         MaterialSummaryPage::Estimate e;
         e.name = Name();
-        e.conditions = {Zai1FLG, Zai2FLG, ZaiMFlg, ZaiCD1, ZaiKNos};
-        e.context.kinHa = mKinha;
-        e.context.taniPer = mTaniPer;
+        e.conditions = state_.summary;
+        e.context.kinHa = state_.mKinha;
+        e.context.taniPer = state_.mTaniPer;
         e.context.gSyori = mainWindowPort().settings().gGSyori;
         return e;
     };
@@ -493,7 +493,7 @@ void TFrmMis::SetLabel() {
 
     db::Table* drv = FrmDbm && FrmDbm->TblDrv.Active() && !FrmDbm->TblDrv.IsEmpty() ? &FrmDbm->TblDrv : nullptr;
     if (drv) drv->First();
-    // 3. The line grid's font from the settings.
+    // The line grid's font from the settings.
     if (drv) {
         QFont font = DBGrd1->font();
         const QString name = drv->FieldByName("fFName").AsString();
@@ -502,27 +502,27 @@ void TFrmMis::SetLabel() {
         if (size > 0) font.setPointSize(size);
         DBGrd1->setFont(font);
     }
-    // 4. The cover page's font from the registry.
+    // The cover page's font from the registry.
     const QString kenFont = RegSettings::KenFont();
     if (!kenFont.isEmpty()) {
         QFont font = Tbs1->font();
         font.setFamily(kenFont);
         Tbs1->setFont(font);
     }
-    // 5. Memo titles.
+    // Memo titles.
     const QString m1 = main.memoTitle(0), m2 = main.memoTitle(1);
     TabCtl1->setTabText(0, !m1.isEmpty() ? m1 : RegSettings::Memo1Str());
     TabCtl1->setTabText(1, !m2.isEmpty() ? m2 : RegSettings::Memo2Str());
-    // 6. The line-number column's colours.
+    // The line-number column's colours.
     gyoFont_ = RegSettings::GyoFColor();
     gyoBack_ = RegSettings::GyoBColor();
     gyoBold_ = RegSettings::GyoBold();
     DBGrd1->viewport()->update();
-    // 7. The tax-inclusive total.
+    // The tax-inclusive total.
     const bool zeikomi = !TblKen.IsEmpty() && TblKen.FieldByName("fZSyori").AsString() == QStringLiteral("3");
     LSKin->setVisible(zeikomi);
     if (QWidget* lb = PnSum->findChild<QWidget*>(QStringLiteral("LbSKin"))) lb->setVisible(zeikomi);
-    // 8. Dates.
+    // Dates.
     auto date = [this](const char* field) -> QString {
         if (TblKen.IsEmpty() || TblKen.FieldByName(QLatin1String(field)).IsNull()) return {};
         const QDateTime d = TblKen.FieldByName(QLatin1String(field)).AsDateTime();
@@ -535,7 +535,7 @@ void TFrmMis::SetLabel() {
     setPanel(0, cr.isEmpty() ? QString() : u("作成　") + cr);
     setPanel(1, ed.isEmpty() ? QString() : u("修正　") + ed);
     setPanel(2, pr.isEmpty() ? QString() : u("印刷　") + pr);
-    // 9. User pattern names.
+    // User pattern names.
     if (drv)
         for (int n = 1; n <= 5; ++n) {
             const QString name = drv->FieldByName(QStringLiteral("fMeiPat%1").arg(n)).AsString();

@@ -153,7 +153,7 @@ bool TFrmMis::refuseTreeMove() {
 
 void TFrmMis::Tree1Change(QTreeWidgetItem* node) {
     WaitCursor wait;
-    // 1. A change made by code while a line is edited: post the line, then
+    // A change made by code while a line is edited: post the line, then
     // select the node of the same item anew.
     if (lineEditing()) {
         const int a = nodeNumber(node);
@@ -172,13 +172,12 @@ void TFrmMis::Tree1Change(QTreeWidgetItem* node) {
             return;
         }
     }
-    // 2.
+    // The lines of the chosen item, on the detail page.
     const int kouNo = nodeNumber(node);
     if (QString::number(kouNo) != LKouNo->text()) {
         SetMeisai(kouNo);
         mainWindowPort().setButtonEnabled(QStringLiteral("SpUekai"), ShownItem() > 0);
     }
-    // 3.
     if (activePage() != kPageDetail) showPage(kPageDetail);
 }
 
@@ -209,7 +208,7 @@ void TFrmMis::MnSitaKaiClick() {
         return;
     }
     // Into the item's lines in table-form input.
-    wEditFLG = 1;
+    state_.wEditFLG = 1;
     applyGridMode();
     if (DBGrd1->OnColEnter) DBGrd1->OnColEnter();
     if (!DBGrd1->ReadOnly()) DsrMei.Edit();

@@ -85,7 +85,7 @@ TFrmMis::TFrmMis(QWidget* parent)
     DsrMei.SetDataSet(&TblMei);
     DsrMem.SetDataSet(&TblMem);
 
-    // 1. Tables, on this estimate's rows.
+    // Tables, on this estimate's rows.
     TblKen.Open();
     TblKbn.Open();
     TblMei.Open();
@@ -94,18 +94,13 @@ TFrmMis::TFrmMis(QWidget* parent)
     buildPages();
     pointTablesAtEstimate();
 
-    // 2. Nothing to save yet.
-    SaveFlg = false;
-    // 4. Table-form input by default.
+    // Table-form input by default.
     const ProgramSettings settings = mainWindowPort().settings();
-    wEditFLG = settings.gDEdit != 0 ? 1 : 0;
-    if (QAction* a = menuItem(QStringLiteral("MnDEdit"))) a->setChecked(wEditFLG == 1);
+    state_.wEditFLG = settings.gDEdit != 0 ? 1 : 0;
+    if (QAction* a = menuItem(QStringLiteral("MnDEdit"))) a->setChecked(state_.wEditFLG == 1);
     applyGridMode();
     mainWindowPort().setButtonDown(QStringLiteral("SpDEdit"), settings.gDEdit == 1);
-    // 5.
-    errIX = 999;
-    Zai1FLG = Zai2FLG = ZaiMFlg = 0;
-    // 6. Expense column titles from the settings.
+    // Expense column titles from the settings.
     if (FrmDbm->TblDrv.Active() && !FrmDbm->TblDrv.IsEmpty()) {
         FrmDbm->TblDrv.First();
         for (int k = 1; k <= 4; ++k) {
@@ -114,14 +109,14 @@ TFrmMis::TFrmMis(QWidget* parent)
             labels_[QStringLiteral("feKei%1").arg(k).toLower()] = name->AsString();
             labels_[QStringLiteral("fEGen%1").arg(k).toLower()] = name->AsString() + QStringLiteral("原価");
         }
-        // 9. Item names first: no construction-item tree.
+        // Item names first: no construction-item tree.
         db::Field* yusen = FrmDbm->TblDrv.FindField(QStringLiteral("fYusen"));
         if (yusen && yusen->AsString() == QStringLiteral("2")) setTreeVisible(false);
     }
     setDesignColumns();
-    // 10.
-    SaveFlg = false;
-    DsrKen.OnStateChange = [this](TDataSource&) { SaveFlg = true; };
+    // Nothing to save yet.
+    state_.SaveFlg = false;
+    DsrKen.OnStateChange = [this](TDataSource&) { state_.SaveFlg = true; };
     attachGuideFollowing(*this);
     attachCodeEntry(*this);
     attachLinePosting(*this);
@@ -174,7 +169,7 @@ QMdiSubWindow* TFrmMis::subWindow() const {
 // FormActivate: each time the window becomes the active MDI child.
 void TFrmMis::FormActivate() {
     MainWindowPort& main = mainWindowPort();
-    // 2. An undo snapshot belongs to one window only.
+    // An undo snapshot belongs to one window only.
     if (FrmMis != this) main.setUndoFlg(false);
     FrmMis = this;
     if (QMenuBar* bar = main.menuBar()) mergeMenus(bar, this, mainMenus());
@@ -182,7 +177,7 @@ void TFrmMis::FormActivate() {
     const bool gridFocused = DBGrd1->hasFocus() ||
                              (DBGrd1->InplaceEditor() && DBGrd1->InplaceEditor()->hasFocus());
     if (gridFocused) {
-        // 3. The grid's column-enter and the line source's state handlers
+        // The grid's column-enter and the line source's state handlers
         // follow the focus (they belong to the line entry).
         if (DBGrd1->OnColEnter) DBGrd1->OnColEnter();
         if (DsrMei.OnStateChange) DsrMei.OnStateChange(DsrMei);
@@ -191,7 +186,7 @@ void TFrmMis::FormActivate() {
             main.setButtonEnabled(QStringLiteral("SpPEdit"), code && LineCode(*code) > 999);
         }
     } else {
-        // 4.
+        // Not the detail page: the line tools go grey.
         if (main.buttonEnabled(QStringLiteral("SpBtn21")))
             for (const QString& b : main.toolBarButtons(4)) main.setButtonEnabled(b, false);
         if (main.buttonEnabled(QStringLiteral("SpSort")))
@@ -206,7 +201,6 @@ void TFrmMis::FormActivate() {
         main.setButtonEnabled(QStringLiteral("SpSai"), browse);
         main.setButtonEnabled(QStringLiteral("SpKinSet"), activePage() == kPageDetail);
     }
-    // 5.
     auto checked = [this](const char* item) {
         QAction* a = menuItem(QLatin1String(item));
         return a && a->isChecked();
@@ -234,7 +228,7 @@ void TFrmMis::closeEvent(QCloseEvent* event) {
 
 bool TFrmMis::FormClose() {
     if (closing_) return true;
-    if (SaveFlg) {
+    if (state_.SaveFlg) {
         messages().beep();
         const MsgResult answer = showMessage(
             QStringLiteral("\r\n'") + windowTitle() + QStringLiteral("' は変更されています。保存しますか？"),
@@ -251,15 +245,15 @@ bool TFrmMis::FormClose() {
             } catch (const Abort&) {
                 return false;
             }
-            if (SaveFlg) return false;
+            if (state_.SaveFlg) return false;
         } else if (TblKen.State() != db::DataSetState::Browse) {
             DsrKen.Cancel();
         }
     }
-    // 2. The cover page's estimate number edit takes the focus.
+    // The cover page's estimate number edit takes the focus.
     if (activePage() == kPageCover)
         if (QLineEdit* e = coverEdits[QStringLiteral("EditMisNo2")]) e->setFocus();
-    // 3. The last estimate window.
+    // The last estimate window.
     int open = 0;
     for (TFrmMis* w : windows())
         if (!w->closing_) ++open;
@@ -277,7 +271,7 @@ bool TFrmMis::FormClose() {
     }
     closing_ = true;
     if (QMenuBar* bar = mainWindowPort().menuBar()) unmergeMenus(bar, this);
-    // 4. Freed: the MDI frame deletes itself and the window with it.
+    // Freed: the MDI frame deletes itself and the window with it.
     if (QMdiSubWindow* sub = subWindow()) {
         sub->setAttribute(Qt::WA_DeleteOnClose, true);
     } else {
@@ -287,7 +281,7 @@ bool TFrmMis::FormClose() {
 }
 
 void TFrmMis::discard() {
-    SaveFlg = false;
+    state_.SaveFlg = false;
     discarding_ = true;
     closing_ = true;
     if (FrmMis == this) FrmMis = nullptr;

@@ -6,8 +6,9 @@
 // name ("FrmMis", "FrmMis_1", ...). The window holds three pages (cover
 // sheet, detail lines with the construction-item tree, material summary),
 // its own table components on the work tables, its menus (merged into the
-// main menu bar while it is active) and the public fields through which the
-// rest of the editor reaches it. The global FrmMis is the active one.
+// main menu bar while it is active) and its state between events
+// (EstimateWindowState, reached through state()). The global FrmMis is the
+// active one.
 //
 // The pieces live in files of their own: creation, activation and closing
 // here (estimate_window.cpp), the pages (estimate_pages.cpp), the tree
@@ -20,6 +21,7 @@
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
 #include "editor/window/estimate_menus.h"
+#include "editor/window/estimate_window_state.h"
 #include "editor/files/grid_layout.h"
 #include "estimatefile/line_records.h"
 #include "platform/db/table.h"
@@ -74,30 +76,10 @@ public:
     // The estimate key fMisNo.
     QString Name() const { return objectName(); }
 
-    // ---- Public fields.
-    int KouFLG = 0;
-    int wEditFLG = 0;
-    int Zai1FLG = 0, Zai2FLG = 0, ZaiMFlg = 0;
-    int mKinha = 0, mTaniPer = 0;
-    int errIX = 999;
-    int ZaiCD1 = 0;
-    int InsGyoNo = 0;
-    int LastKey = 0;
-    // Detail-line entry (code_entry.cpp, line_posting.cpp).
-    int PrevIX = 0;           // grid column to go back to after the material guide; 0 none
-    int myOldHinCD = 0;       // code of the line when the code column was entered
-    int mySelGyoNo = 0;
-    bool ShiftFLG = false;    // Shift was held with LastKey
-    bool TreeSetFlg = false;  // a call line lost its item: the tree is rebuilt
-    QStringList ZaiKNos;
-    bool SaveFlg = false;
-    QString BackUpFName;
-    nm8::LineRecordCache BackupLines;  // the lines as the last backup copy wrote them
-    nm8::LineRecordCache UndoLines;    // the lines as the last undo snapshot wrote them
-    QString PrtRepName, PrtTaName;
-    bool EditMeiFlg = false;
-    bool PrtMisFlg = false;
-    bool EditKenFlg = false;
+    // What the window remembers between events (entry mode, unsaved
+    // changes, backup copy, summary conditions).
+    EstimateWindowState& state() { return state_; }
+    const EstimateWindowState& state() const { return state_; }
 
     // ---- Tables and sources (database NMRAINI8).
     db::Table TblKen;
@@ -176,9 +158,6 @@ public:
     void setEntryMode(int flg);
 
     // ---- Detail grid layouts.
-    // The display pattern the grid's columns were last built from
-    // (CreateMeiGrid); 0 before the first.
-    int GridPattern = 0;
     int GetMeisaiPattern() const;
     bool CreateMeiGrid(int pattern);
     void LoadGridIniData(const QString& file, int pattern);
@@ -241,7 +220,7 @@ public:
     void optionsApplied(const AppliedOptions& options) override;
     void hideSummaryColumns(const std::vector<int>& columns) override;
     void appendHeaderMemoLines(const QStringList& lines) override;
-    bool editMeiFlg() const override { return EditMeiFlg; }
+    bool editMeiFlg() const override { return state_.EditMeiFlg; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -279,6 +258,7 @@ private:
     std::vector<TColumn> designColumns_;
     std::vector<GridLayoutRow> columnExtras_;  // read-only, title alignment, colours per column
     QColor gyoFont_, gyoBack_;
+    EstimateWindowState state_;
     bool gyoBold_ = false;
     bool building_ = false;  // tree or grid being rebuilt by code
     bool closing_ = false;

@@ -182,7 +182,7 @@ EstimateMenuState TFrmMis::menuState() const {
         st.lineCode = code.isEmpty() ? 0 : LineCode(mei.FieldByName("fHinCD"));
         st.lineKind = mei.FieldByName("fGyoKu").AsInteger();
     }
-    st.tableForm = wEditFLG == 1;
+    st.tableForm = state_.wEditFLG == 1;
     st.lineBrowse = DsrMei.State() == db::DataSetState::Browse;
     st.lKouNo = LKouNo->text();
     if (QAction* composite = menuItem(QStringLiteral("MnFuEdit"))) st.compositeEdit = composite->isChecked();

@@ -131,9 +131,9 @@ TFrmGid::~TFrmGid() {
 
 void TFrmGid::GuideChange() {
     const CodeGuideKindDef& kind = codeGuideKind(TblIndex);
-    // 1. Already on that master: position and filter stay.
+    // Already on that master: position and filter stay.
     if (windowTitle().contains(kind.marker)) return;
-    // 2.
+    // The grid takes the master's columns.
     qry1_->close();
     DBCtrGrd1->setColCount(TblIndex == 4 ? 3 : designColCount_);
     ToolBar1->setVisible(TblIndex == 0);
@@ -141,7 +141,6 @@ void TFrmGid::GuideChange() {
         DBGrid1->hide();
     }
     FormResize();
-    // 3.
     RecordQuery q;
     if (TblIndex == 0) {
         q = customerQuery(CustomerOrder::Code, std::nullopt);
@@ -151,7 +150,7 @@ void TFrmGid::GuideChange() {
     }
     openList(q);
     setWindowTitle(kind.caption);
-    // 4. The group list and filter come back.
+    // The group list and filter come back.
     if (TblIndex == 0 && BtGrp->isChecked()) BtGrpClick();
 }
 

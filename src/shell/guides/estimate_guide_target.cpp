@@ -70,7 +70,7 @@ public:
     }
 
     void setItemCode(int code) override {
-        w_.KouFLG = 2;
+        w_.state().KouFLG = 2;
         w_.DsrMei.Edit();
         w_.TblMei.FieldByName("fHinCD").SetAsString(QString::number(code));
         w_.DsrMei.RecordChanged();

@@ -29,19 +29,19 @@ bool OpenPrintDialog(TFrmMis& w, bool checkTotals) {
         host.grid = &w.SummaryPage->grid();
         db::Table lines(FrmDbm->DbIni, QStringLiteral("M9MEISAI.DB"));
         lines.Open();
-        host.summarisedItems = SummarisedItemsText(w.ZaiKNos, [&](const QString& item) {
+        host.summarisedItems = SummarisedItemsText(w.state().summary.ZaiKNos, [&](const QString& item) {
             return lines.Locate(QStringLiteral("fMisNo;fHinCD"), {w.Name(), item})
                        ? lines.FieldByName("fMei").AsString()
                        : QString();
         });
     }
     host.printed = [&w](QChar kind, const QString& layoutFile) {
-        w.SaveFlg = true;
+        w.state().SaveFlg = true;
         if (kind == '1') {
-            w.PrtMisFlg = true;
-            w.PrtRepName = layoutFile;
+            w.state().PrtMisFlg = true;
+            w.state().PrtRepName = layoutFile;
         } else {
-            w.PrtTaName = layoutFile;
+            w.state().PrtTaName = layoutFile;
         }
     };
     host.printDateShown = [&w](const QString& text) {

@@ -31,7 +31,7 @@ TEST_F(CoverSheet, KnownCustomerFillsTheHeader) {
         {"fGrpCD", "3"}, {"fGrpMei", "関東"}};
     for (const auto& [field, expected] : copied) EXPECT_EQ(value(field), QString::fromUtf8(expected)) << field;
     EXPECT_EQ(shown("EditTanHa"), "四捨五入");
-    EXPECT_TRUE(w->EditKenFlg);
+    EXPECT_TRUE(w->state().EditKenFlg);
     // Emptying the code clears the names and the address.
     ASSERT_TRUE(type("fTeiCD", ""));
     for (const char* field : {"fTei1", "fTei2", "fTAdd1", "fTAdd2", "fTTel1", "fTTel2", "fTYubin"})

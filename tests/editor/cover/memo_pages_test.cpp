@@ -19,12 +19,12 @@ protected:
 };
 
 TEST_F(MemoPage, SecondTabCreatesItsRow) {
-    w->SaveFlg = false;
+    w->state().SaveFlg = false;
     ASSERT_FALSE(hasRow(1));
     w->TabCtl1->setCurrentIndex(1);
     EXPECT_EQ(w->TblMem.State(), db::DataSetState::Insert);
     EXPECT_EQ(w->TblMem.FieldByName("fPage").AsInteger(), 1);
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
     w->DBMemo1->setPlainText("二枚目のメモ");
     // Back to the first tab: the second tab's row is posted.
     w->TabCtl1->setCurrentIndex(0);

@@ -77,10 +77,10 @@ TEST_F(DuplicateEstimate, CopiesThroughTheTemporaryFileAreCaptionedByTheFirstFre
         ASSERT_TRUE(copy);
         EXPECT_NE(copy, source);
         captions << copy->windowTitle();
-        EXPECT_TRUE(copy->BackUpFName.startsWith(copy->windowTitle() + " "));
+        EXPECT_TRUE(copy->state().BackUpFName.startsWith(copy->windowTitle() + " "));
         EXPECT_TRUE(value("M10KENMEI.DB", {copy->Name()}, "fPass").toString().isEmpty());
         EXPECT_EQ(lines(copy->Name()), sourceLines);
-        EXPECT_FALSE(copy->SaveFlg);
+        EXPECT_FALSE(copy->state().SaveFlg);
         EXPECT_FALSE(QFile::exists(duplicateTempFile()));
     }
     EXPECT_EQ(captions, (QStringList{"コピー1 ～ 見積A", "コピー2 ～ 見積A", "コピー3 ～ 見積A"}));
@@ -113,13 +113,13 @@ TEST_F(DuplicateEstimate, FailedOpenLeavesEveryWindowAsItWas) {
     const QString file = invoice();
     TFrmMis* source = OpenMisFile(file, kOpenNormal);
     ASSERT_TRUE(source);
-    const QString backup = source->BackUpFName;
+    const QString backup = source->state().BackUpFName;
     scratch.write("files/壊れ.nm8", QByteArray(100, 'x'));  // not whole records
     EXPECT_EQ(CopyNmraFile(scratch.file("files/壊れ.nm8"), "見積A", "コピー"), nullptr);
     EXPECT_EQ(KurikosiNmraFile(scratch.file("files/壊れ.nm8"), "見積A", 0), nullptr);
     EXPECT_EQ(FrmMis, source);
     EXPECT_EQ(source->windowTitle(), "見積A");
-    EXPECT_EQ(source->BackUpFName, backup);
+    EXPECT_EQ(source->state().BackUpFName, backup);
     EXPECT_EQ(value("M10KENMEI.DB", {source->Name()}, "fZenSei").toDouble(), 3000);
     EXPECT_EQ(estimateWindows().size(), 1u);
 }

@@ -22,7 +22,7 @@ TEST_F(NewEstimate, CaptionsCountOnAfterAWindowClosed) {
     EXPECT_EQ(first->Name(), "FrmMis");
     EXPECT_EQ(second->Name(), "FrmMis_1");
     EXPECT_EQ(FrmMis, second);
-    EXPECT_TRUE(first->BackUpFName.startsWith("無題1 "));
+    EXPECT_TRUE(first->state().BackUpFName.startsWith("無題1 "));
     // Untouched: closing asks nothing and takes the rows away.
     ASSERT_GT(rowsOf("FrmMis"), 0);
     EXPECT_TRUE(first->subWindow()->close());
@@ -64,7 +64,7 @@ TEST_F(NewEstimate, HeaderDefaults) {
     EXPECT_EQ(w->Tree1->topLevelItem(0)->text(0), "無題1");
     EXPECT_EQ(w->coverEdits["EditTeiCD"]->text(), "");
     EXPECT_EQ(w->coverLabels["DBJyo1"]->text(), "工事名");
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
     EXPECT_FALSE(dbm->TblKen.Active());
     EXPECT_FALSE(dbm->TblJMe.Active());
 }

@@ -41,13 +41,13 @@ TEST_F(OpenEstimate, OpensIntoAWindowKeyedByItsName) {
     EXPECT_EQ(w->Name(), "FrmMis");
     EXPECT_EQ(FrmMis, w);
     EXPECT_EQ(w->windowTitle(), "見積A");
-    EXPECT_TRUE(QRegularExpression("^見積A \\d{4}_\\d{6}$").match(w->BackUpFName).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^見積A \\d{4}_\\d{6}$").match(w->state().BackUpFName).hasMatch());
     EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fPass").toString(), file);
     EXPECT_EQ(w->coverEdits["EditKouMei"]->text(), "本社ビル改修");
     EXPECT_EQ(treeTexts(w->Tree1->topLevelItem(0)),
               (QStringList{"本社ビル改修", "12  屋根工事", "30  防水", "4   外構"}));
     EXPECT_EQ(w->DBGrd1->Columns().size(), 15u);  // the default pattern
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
     EXPECT_FALSE(dbm->TblKen.Active());
     EXPECT_FALSE(dbm->TblMei.Active());
     EXPECT_TRUE(boxes.shown.empty());
@@ -70,8 +70,8 @@ TEST_F(OpenEstimate, BackupCopyCountsAsChangedUntilSaved) {
     gBackUpDir = backupDir;
     ASSERT_TRUE(restored);
     ASSERT_TRUE(plain);
-    EXPECT_TRUE(restored->SaveFlg);
-    EXPECT_FALSE(plain->SaveFlg);
+    EXPECT_TRUE(restored->state().SaveFlg);
+    EXPECT_FALSE(plain->state().SaveFlg);
 }
 
 TEST_F(OpenEstimate, TheSameFileIsNotOpenedTwice) {
@@ -173,7 +173,7 @@ TEST_F(OpenEstimate, TaxRateAskedOnceAndEraRegistrationOffered) {
     w = OpenMisFile(file, kOpenNormal);
     ASSERT_TRUE(w);
     EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fZRitsu").toInt(), 10);
-    EXPECT_TRUE(w->SaveFlg);  // the changed rate is kept only by saving
+    EXPECT_TRUE(w->state().SaveFlg);  // the changed rate is kept only by saving
 }
 
 TEST_F(OpenEstimate, FixUpsOfAnOlderVersion) {
@@ -210,7 +210,7 @@ TEST_F(OpenEstimate, WindowStateOfTheFileAndPresentingUnderAnotherName) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "本番");
     EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fPass").toString(), other);
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
     closeAll();
     w = OpenMisFile(file, kOpenPresentAs, scratch.file("files/none.nm8"));
     ASSERT_TRUE(w);
@@ -219,7 +219,7 @@ TEST_F(OpenEstimate, WindowStateOfTheFileAndPresentingUnderAnotherName) {
     w = OpenMisFile(file, kOpenAsNew);
     ASSERT_TRUE(w);
     EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fPass").toString(), "");
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ protected:
         w->TblKen.Edit();
         w->TblKen.FieldByName(field).SetValue(v);
         w->TblKen.Post();
-        w->SaveFlg = true;
+        w->state().SaveFlg = true;
     }
     QString panel(TFrmMis* w, int i) { return w->statusPanelText(i); }
 
@@ -87,7 +87,7 @@ TEST_F(SaveCommandTest, SaveReplacesTheFileWithTheWritersOutput) {
 
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(proposals.isEmpty());  // no dialog for an estimate with its own file
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
     EXPECT_FALSE(main.undo);
     EXPECT_EQ(historyRows(key), before + 1);
     EXPECT_EQ(lastHistory(key, "fOldFName").toString(), "見積A.nm8");
@@ -141,7 +141,7 @@ TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
             EXPECT_NO_THROW(Save1Click(*w));
         EXPECT_EQ(boxes.texts(), QStringList{c.message});
         EXPECT_EQ(boxes.beeps, 1);
-        EXPECT_TRUE(w->SaveFlg);
+        EXPECT_TRUE(w->state().SaveFlg);
         EXPECT_EQ(scratch.read("files/見積A.nm8"), bytes);
         EXPECT_EQ(filesIn("files"), QStringList{"見積A.nm8"});
 
@@ -150,7 +150,7 @@ TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
         boxes.clear();
         boxes.answers = {MsgResult::Yes};
         EXPECT_FALSE(w->FormClose());
-        EXPECT_TRUE(w->SaveFlg);
+        EXPECT_TRUE(w->state().SaveFlg);
         EXPECT_EQ(boxes.texts().value(0), "\r\n'見積A' は変更されています。保存しますか？");
         EXPECT_EQ(boxes.texts().value(1), c.message);
 
@@ -160,7 +160,7 @@ TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
         boxes.clear();
         boxes.answers = {MsgResult::Yes};
         EXPECT_TRUE(w->FormClose());
-        EXPECT_FALSE(w->SaveFlg);
+        EXPECT_FALSE(w->state().SaveFlg);
         EXPECT_NE(scratch.read("files/見積A.nm8"), bytes);
         EXPECT_EQ(filesIn("files"), QStringList{"見積A.nm8"});
         closeAll();
@@ -175,7 +175,7 @@ TEST_F(SaveCommandTest, MenuItemsRunTheCommands) {
     EXPECT_TRUE(w->menuItem("SaveAs1")->isEnabled());
     changeHeader(w, "fKMei", "倉庫新築");
     w->clickMenuItem("Save1");
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
     EXPECT_EQ(historyRows(w->Name()), 1);
     answer.clear();
     w->clickMenuItem("SaveAs1");
@@ -204,7 +204,7 @@ TEST_F(SaveCommandTest, SaveAsProposalBySetting) {
 TEST_F(SaveCommandTest, SaveAsRefusesUntitledAndBareExtensions) {
     TFrmMis* w = openSample();
     ASSERT_TRUE(w);
-    w->SaveFlg = true;
+    w->state().SaveFlg = true;
     const std::pair<QString, QString> cases[] = {
         {"files/無題1.nm8", "\r\n無題 はファイル名に使用できません"},
         {"files/.nm8", "\r\nファイル名を入力してください"},
@@ -215,7 +215,7 @@ TEST_F(SaveCommandTest, SaveAsRefusesUntitledAndBareExtensions) {
         answer = scratch.file(chosen);
         EXPECT_THROW(SaveAs1Click(*w), Abort);
         EXPECT_EQ(boxes.texts(), QStringList{message});
-        EXPECT_TRUE(w->SaveFlg);
+        EXPECT_TRUE(w->state().SaveFlg);
     }
     EXPECT_EQ(filesIn("files"), QStringList{"見積A.nm8"});
     // A proposal holding ":" becomes 無題 after the warning.
@@ -236,11 +236,11 @@ TEST_F(SaveCommandTest, SaveAsStoresThePathAndCaption) {
     const QString key = w->Name();
     // A new name typed with another extension keeps it and gets ".nm8".
     answer = scratch.file("files/abc.txt");
-    w->SaveFlg = true;
+    w->state().SaveFlg = true;
     SaveAs1Click(*w);
     const QString saved = scratch.file("files/abc.txt.nm8");
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
     EXPECT_EQ(w->TblKen.FieldByName("fPass").AsString(), saved);
     EXPECT_EQ(value("M10KENMEI.DB", {key}, "fPass").toString(), saved);
     EXPECT_EQ(w->windowTitle(), "abc.txt");
@@ -254,10 +254,10 @@ TEST_F(SaveCommandTest, SaveAsStoresThePathAndCaption) {
     EXPECT_EQ(scratch.read("files/abc.txt.nm8"), scratch.read("reference.nm8"));
     // Save now goes to the new file without a dialog.
     proposals.clear();
-    w->SaveFlg = true;
+    w->state().SaveFlg = true;
     Save1Click(*w);
     EXPECT_TRUE(proposals.isEmpty());
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
     EXPECT_EQ(historyRows(key), 2);
     EXPECT_EQ(lastHistory(key, "fOldFName").toString(), "abc.txt.nm8");
 }
@@ -283,10 +283,10 @@ TEST_F(SaveCommandTest, SaveGoesToSaveAsWithoutAnOwnCurrentFormatFile) {
         if (!c.caption.isEmpty()) w->setWindowTitle(c.caption);
         proposals.clear();
         answer = scratch.file("files/新見積.nm8");
-        w->SaveFlg = true;
+        w->state().SaveFlg = true;
         Save1Click(*w);
         EXPECT_EQ(proposals, QStringList{c.proposal});
-        EXPECT_FALSE(w->SaveFlg);
+        EXPECT_FALSE(w->state().SaveFlg);
         EXPECT_EQ(w->TblKen.FieldByName("fPass").AsString(), scratch.file("files/新見積.nm8"));
         EXPECT_EQ(w->windowTitle(), "新見積");
         EXPECT_TRUE(QFile::exists(scratch.file("files/新見積.nm8")));

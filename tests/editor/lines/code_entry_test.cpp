@@ -68,14 +68,14 @@ TEST_F(CodeEntryText, EachTextInEachModeIsTakenOrRefusedWithItsMessage) {
             EXPECT_EQ(boxes.shown[0].text, c.message);
             EXPECT_EQ(boxes.shown[0].icon, c.icon);
         }
-        EXPECT_EQ(w->errIX, c.held ? codeColumn : 999);
+        EXPECT_EQ(w->state().errIX, c.held ? codeColumn : 999);
         EXPECT_EQ(text("fHinCD"), c.stored);
-        EXPECT_EQ(w->KouFLG, c.kouFLG);
+        EXPECT_EQ(w->state().KouFLG, c.kouFLG);
         if (c.kind >= 0) EXPECT_EQ(line().FieldByName("fGyoKu").AsInteger(), c.kind);
         // A held refusal keeps the line from being posted.
         if (c.held) EXPECT_FALSE(post());
         w->DsrMei.Cancel();
-        EXPECT_EQ(w->errIX, 999);
+        EXPECT_EQ(w->state().errIX, 999);
     }
 }
 
@@ -86,8 +86,8 @@ TEST_F(CodeEntryText, ClassNumbersAndSearchTextsMoveTheGuide) {
     EXPECT_TRUE(type("5"));
     EXPECT_EQ(services.guide, std::vector<int>{5});
     EXPECT_EQ(text("fHinCD"), "");
-    EXPECT_EQ(w->KouFLG, 2);
-    EXPECT_EQ(w->PrevIX, codeColumnIndex(*w));
+    EXPECT_EQ(w->state().KouFLG, 2);
+    EXPECT_EQ(w->state().PrevIX, codeColumnIndex(*w));
     EXPECT_EQ(main.hints.back(), 27);
 
     // A search that leaves one item whose part number is the text (case
@@ -102,11 +102,11 @@ TEST_F(CodeEntryText, ClassNumbersAndSearchTextsMoveTheGuide) {
     services.searchResult = {3, 5001, "AB-1"};
     EXPECT_TRUE(type("AB"));
     EXPECT_EQ(text("fHinCD"), "5001");  // unchanged
-    EXPECT_EQ(w->PrevIX, codeColumnIndex(*w));
+    EXPECT_EQ(w->state().PrevIX, codeColumnIndex(*w));
     services.searchResult = {1, 5001, "AB-1"};
-    w->PrevIX = 0;
+    w->state().PrevIX = 0;
     EXPECT_TRUE(type("AB"));
-    EXPECT_EQ(w->PrevIX, codeColumnIndex(*w));
+    EXPECT_EQ(w->state().PrevIX, codeColumnIndex(*w));
     EXPECT_EQ(services.searches, (QStringList{"ab-1", "AB", "AB"}));
 }
 
@@ -116,7 +116,7 @@ TEST_F(CodeEntryText, AnItemCodeOfAMissingClassAbandonsTheEntry) {
     EXPECT_FALSE(type("13001"));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "このコードが属する分類 '13' がありません。分類 '13' を先に登録してください");
-    EXPECT_EQ(w->errIX, 999);
+    EXPECT_EQ(w->state().errIX, 999);
     EXPECT_EQ(text("fHinCD"), "");
 
     // The class exists but the item does not: taken with the class's kind,
@@ -199,7 +199,7 @@ TEST_F(CodeEntryFill, ProtectedFieldsKeepTheirValuesOnAnExistingLineOnly) {
             line().FieldByName("fTani").SetAsString("個");
             line().FieldByName("fTeiTan").SetAsFloat(777);
         }
-        w->KouFLG = 2;
+        w->state().KouFLG = 2;
         ASSERT_TRUE(type("1001"));
         EXPECT_EQ(text("fMei"), c.nameKept ? "手入力" : "配管");
         EXPECT_DOUBLE_EQ(line().FieldByName("fTeiTan").AsFloat(), c.listPriceKept ? 777 : 900);
@@ -341,7 +341,7 @@ TEST_F(CodeEntryFill, ACallLineCarriesTheTotalsOfAnExistingItem) {
     EXPECT_DOUBLE_EQ(line().FieldByName("fTeiTan").AsFloat(), 6000);
     EXPECT_DOUBLE_EQ(line().FieldByName("fZai").AsFloat(), 800);
     EXPECT_DOUBLE_EQ(line().FieldByName("fKake").AsFloat(), 1.2346);
-    EXPECT_EQ(w->KouFLG, 2);
+    EXPECT_EQ(w->state().KouFLG, 2);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ protected:
     void enterLine(int n) {
         goToLine(n);
         key(Qt::Key_Return);
-        ASSERT_EQ(w->wEditFLG, 1);
+        ASSERT_EQ(w->state().wEditFLG, 1);
         ASSERT_EQ(field(), "fHinCD");
     }
     // Closes the next modal dialog with OK or Cancel after `prepare`.
@@ -121,28 +121,28 @@ protected:
 };
 
 TEST_F(DetailGrid, KeyboardScriptThroughRowAndEntryModes) {
-    ASSERT_EQ(w->wEditFLG, 0);
+    ASSERT_EQ(w->state().wEditFLG, 0);
     const int lines = w->DsrMei.RowCount();
     // Enter: entry at the code column of the current line, in code mode 2
     // (an item code), with its hint.
     enterLine(1);
     EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Edit);
-    EXPECT_EQ(w->KouFLG, 2);
+    EXPECT_EQ(w->state().KouFLG, 2);
     EXPECT_EQ(main.hints.back(), 27);
     // Home and F8 switch the code column's mode; the code goes without a fill.
     key(Qt::Key_Home);
-    EXPECT_EQ(w->KouFLG, 1);
+    EXPECT_EQ(w->state().KouFLG, 1);
     EXPECT_EQ(main.hints.back(), 26);
     EXPECT_EQ(w->TblMei.FieldByName("fHinCD").AsString(), "");
     key(Qt::Key_F8);
-    EXPECT_EQ(w->KouFLG, 0);
+    EXPECT_EQ(w->state().KouFLG, 0);
     EXPECT_EQ(main.hints.back(), 24);
     key(Qt::Key_F8);
-    EXPECT_EQ(w->KouFLG, 1);
+    EXPECT_EQ(w->state().KouFLG, 1);
     // Esc: the change is taken back and the grid returns to row mode.
     key(Qt::Key_Escape);
     EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Browse);
-    EXPECT_EQ(w->wEditFLG, 0);
+    EXPECT_EQ(w->state().wEditFLG, 0);
     EXPECT_EQ(w->TblMei.FieldByName("fHinCD").AsString(), "1001");
     EXPECT_EQ(main.hints.back(), 38);
 
@@ -150,24 +150,24 @@ TEST_F(DetailGrid, KeyboardScriptThroughRowAndEntryModes) {
     goToLine(lines);
     key(Qt::Key_Down);
     EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Insert);
-    EXPECT_EQ(w->wEditFLG, 1);
-    EXPECT_EQ(w->InsGyoNo, lines + 1);
+    EXPECT_EQ(w->state().wEditFLG, 1);
+    EXPECT_EQ(w->state().InsGyoNo, lines + 1);
     EXPECT_EQ(field(), "fHinCD");
     EXPECT_EQ(w->DsrMei.DisplayText(w->DsrMei.CurrentRow(), "fGyoNo"), QString::number(lines + 1));
     key(Qt::Key_Escape);
-    EXPECT_EQ(w->wEditFLG, 0);
+    EXPECT_EQ(w->state().wEditFLG, 0);
     EXPECT_EQ(w->DsrMei.RowCount(), lines);
 
     // Insert before line 3: the new line shows 3 and the old line 3 shows 4.
     goToLine(3);
     key(Qt::Key_Insert);
     EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Insert);
-    EXPECT_EQ(w->InsGyoNo, 3);
+    EXPECT_EQ(w->state().InsGyoNo, 3);
     EXPECT_EQ(field(), "fHinCD");
     EXPECT_EQ(w->DsrMei.DisplayText(w->DsrMei.CurrentRow(), "fGyoNo"), "3");
     key(Qt::Key_Escape);
     EXPECT_EQ(w->DsrMei.RowCount(), lines);
-    EXPECT_EQ(w->wEditFLG, 0);
+    EXPECT_EQ(w->state().wEditFLG, 0);
 
     // Characters the quantity column refuses beep and are dropped.
     enterLine(1);
@@ -183,7 +183,7 @@ TEST_F(DetailGrid, KeyboardScriptThroughRowAndEntryModes) {
     EXPECT_EQ(grid->InplaceEditor()->text(), "2*3");
     key(Qt::Key_Escape);
     key(Qt::Key_Escape);
-    EXPECT_EQ(w->wEditFLG, 0);
+    EXPECT_EQ(w->state().wEditFLG, 0);
 
     // Ctrl+Delete deletes the lines selected in row mode.
     EstimateHandler previous = estimateCommands().find("Delete1Click");
@@ -236,7 +236,7 @@ TEST_F(DetailGrid, ColumnsEachKindOfLineLetTheCursorInto) {
         EXPECT_EQ(visited, c.visited);
         key(Qt::Key_Escape);
         key(Qt::Key_Escape);
-        ASSERT_EQ(w->wEditFLG, 0);
+        ASSERT_EQ(w->state().wEditFLG, 0);
     }
 }
 

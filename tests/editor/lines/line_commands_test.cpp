@@ -48,9 +48,9 @@ TEST_F(LineCommands, CopyInOneWindowPasteInAnother) {
     EXPECT_EQ(target->LGyo->text(), "6");
     EXPECT_EQ(target->TblMei.FieldByName("fGyoNo").AsInteger(), 2);
     EXPECT_TRUE(main.undo);
-    EXPECT_TRUE(target->SaveFlg);
-    EXPECT_TRUE(target->EditMeiFlg);
-    EXPECT_EQ(target->InsGyoNo, 0);
+    EXPECT_TRUE(target->state().SaveFlg);
+    EXPECT_TRUE(target->state().EditMeiFlg);
+    EXPECT_EQ(target->state().InsGyoNo, 0);
 }
 
 // One copied line pasted into lines 1-5 with a subtotal over 1-5 as line 6:
@@ -146,7 +146,7 @@ TEST_F(LineCommands, DeleteAndCutTakeTheLinesWithTheirItems) {
         if (!c.deleted) {
             EXPECT_EQ(rowsOf(key), before);
             EXPECT_FALSE(main.undo);
-            EXPECT_FALSE(w->SaveFlg);
+            EXPECT_FALSE(w->state().SaveFlg);
             continue;
         }
         EXPECT_EQ(lines(key, 0), (QStringList{"1:1001:a", "2:1002:c", "3:1004:e", "4:91001:小計"}));
@@ -160,7 +160,7 @@ TEST_F(LineCommands, DeleteAndCutTakeTheLinesWithTheirItems) {
         EXPECT_EQ(w->LGyo->text(), "4");
         EXPECT_TRUE(w->DBGrd1->SelectedRows().empty());
         EXPECT_TRUE(main.undo);
-        EXPECT_TRUE(w->SaveFlg);
+        EXPECT_TRUE(w->state().SaveFlg);
         EXPECT_EQ(main.meiCopyFlg(), QString(c.handler) == "Cut1Click");
     }
     // The cut lines paste back with their items.

@@ -132,7 +132,7 @@ TEST_F(LineItemServicesTest, SetOverAnExistingLineExpandsAndUndoRestores) {
     EXPECT_EQ(w->TblMei.State(), db::DataSetState::Browse);
     EXPECT_TRUE(port.undo);
     EXPECT_TRUE(port.hints.contains(kHintAfterSetExpansion));
-    EXPECT_EQ(w->InsGyoNo, 0);
+    EXPECT_EQ(w->state().InsGyoNo, 0);
 
     const QString folder = dbm->GetAliasPath("NMRAINI8");
     EXPECT_TRUE(QFile::exists(nm8::undoFileName(folder, 2)));
@@ -143,7 +143,7 @@ TEST_F(LineItemServicesTest, SetOverAnExistingLineExpandsAndUndoRestores) {
 TEST_F(LineItemServicesTest, SetInANewLineInsertsBeforeTheFollowingLines) {
     TFrmMis* w = openSample();
     ASSERT_TRUE(w);
-    w->InsGyoNo = 4;
+    w->state().InsGyoNo = 4;
     w->TblMei.Append();
     w->TblMei.FieldByName("fMisNo").SetAsString(w->Name());
     w->TblMei.FieldByName("fKouNo").SetAsInteger(0);

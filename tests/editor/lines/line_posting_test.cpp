@@ -68,7 +68,7 @@ protected:
         EstimateContext ctx = estimateContextOf(*w);
         MeiKinCalc(*dbm, ctx, w->Name(), line());
     }
-    QString backupFile() { return nm8::backupFileName(gBackUpDir, w->BackUpFName); }
+    QString backupFile() { return nm8::backupFileName(gBackUpDir, w->state().BackUpFName); }
 };
 
 TEST_F(LinePost, ALineInsertedBeforeLineThreeTakesItsNumberAndTheRangesFollow) {
@@ -104,8 +104,8 @@ TEST_F(LinePost, ALineInsertedBeforeLineThreeTakesItsNumberAndTheRangesFollow) {
     // The grid shows the posted line, the backup copy was written.
     EXPECT_EQ(line().FieldByName("fGyoNo").AsInteger(), 3);
     EXPECT_EQ(w->LGyo->text(), "6");
-    EXPECT_TRUE(w->SaveFlg);
-    EXPECT_TRUE(w->EditMeiFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
+    EXPECT_TRUE(w->state().EditMeiFlg);
     EXPECT_TRUE(QFileInfo(backupFile()).size() > 0);
 }
 
@@ -187,8 +187,8 @@ TEST_F(LinePost, TheFirstCallLineOfANewItemCreatesItWithItsHeadingAndOpensIt) {
     EXPECT_EQ(value("M9MEISAI.DB", {w->Name(), 5, 1}, "fGyoKu").toInt(), kKindHeading);
     EXPECT_EQ(w->LKouNo->text(), "5");
     EXPECT_EQ(w->nodeNumber(w->selectedNode()), 5);
-    EXPECT_EQ(w->InsGyoNo, 2);
-    EXPECT_EQ(w->wEditFLG, 0);  // the child has its heading line: row selection
+    EXPECT_EQ(w->state().InsGyoNo, 2);
+    EXPECT_EQ(w->state().wEditFLG, 0);  // the child has its heading line: row selection
     EXPECT_EQ(main.hints.back(), 38);
     EXPECT_TRUE(QFileInfo::exists(backupFile()));
 }
@@ -226,7 +226,7 @@ TEST_F(LinePost, ChangingACallCodeDetachesTheOldItemAndAttachesTheNew) {
     w->SetMeisai(0);
     w->DsrMei.First();
     w->DsrMei.Edit();
-    w->KouFLG = 0;
+    w->state().KouFLG = 0;
     ASSERT_TRUE(type("8"));
     ASSERT_TRUE(post());
     EXPECT_EQ(item(5, "fOKouNo").toInt(), 1000);
@@ -239,7 +239,7 @@ TEST_F(LinePost, ChangingACallCodeDetachesTheOldItemAndAttachesTheNew) {
     w->SetMeisai(0);
     w->DsrMei.First();
     w->DsrMei.Edit();
-    w->KouFLG = 0;
+    w->state().KouFLG = 0;
     ASSERT_TRUE(type("7"));
     ASSERT_TRUE(post());
     EXPECT_EQ(item(7, "fOKouNo").toInt(), 0);
@@ -271,10 +271,10 @@ TEST_F(LinePost, TheGridStaysInEntryModeOnlyAfterDownOrTabOnTheLastLine) {
         w->DsrMei.MoveTo(c.row);
         w->DsrMei.Edit();
         line().FieldByName("fMei").SetAsString("変更");
-        w->LastKey = c.key;
-        w->ShiftFLG = c.shift;
+        w->state().LastKey = c.key;
+        w->state().ShiftFLG = c.shift;
         ASSERT_TRUE(post());
-        EXPECT_EQ(w->wEditFLG, c.mode);
+        EXPECT_EQ(w->state().wEditFLG, c.mode);
         EXPECT_EQ((w->DBGrd1->Options() & dgRowSelect) != 0, c.mode == 0);
     }
     // A cancel returns to row selection unless table-form input is on.
@@ -283,7 +283,7 @@ TEST_F(LinePost, TheGridStaysInEntryModeOnlyAfterDownOrTabOnTheLastLine) {
         w->setEntryMode(1);
         w->DsrMei.Edit();
         w->DsrMei.Cancel();
-        EXPECT_EQ(w->wEditFLG, tableForm ? 1 : 0);
+        EXPECT_EQ(w->state().wEditFLG, tableForm ? 1 : 0);
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(RecalcWindowCommands, RecalcFromTheWindowTotalsTheEstimateAndKeepsTheShow
     EXPECT_EQ(value("M10KENMEI.DB", {w->Name()}, "fKin").toDouble(), 1200);
     EXPECT_EQ(CheckGoukei(*dbm, w->Name()), -1);
     EXPECT_TRUE(main.undo);
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
     EXPECT_EQ(w->LKouNo->text(), "4");
     EXPECT_EQ(w->LGyo->text(), "1");
     EXPECT_TRUE(boxes.shown.empty());
@@ -96,7 +96,7 @@ TEST_F(RecalcWindowCommands, ZeroLinesOfTheShownItemAreDeletedAndTheEstimateReca
     EXPECT_EQ(linesOf(w->Name(), 4), 1);
     EXPECT_EQ(value("M10KENMEI.DB", {w->Name()}, "fKin").toDouble(), 1200);
     EXPECT_EQ(w->LGyo->text(), "2");
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
 }
 
 }  // namespace

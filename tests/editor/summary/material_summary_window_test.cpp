@@ -42,7 +42,7 @@ TEST_F(MaterialSummaryWindow, ThePageBuildsTheWindowsEstimate) {
         hat.Post();
     }
     for (int g = 1; g <= 3; ++g) line(w->Name(), g, "1001", "100");
-    w->ZaiCD1 = 1001;  // the window's conditions reach the build
+    w->state().summary.ZaiCD1 = 1001;  // the window's conditions reach the build
 
     w->showPage(kPageSummary);
     const SummaryGrid& grid = w->SummaryPage->grid();

@@ -227,7 +227,7 @@ TEST_F(PriceCommands, RangeSelectionSelectsExactlyTheLinesOfTheRange) {
                        {0, 5, "1005", "e"}, {0, 6, "1006", "f"}},
                       {}, {});
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->wEditFLG, 0);
+    ASSERT_EQ(w->state().wEditFLG, 0);
     select(w, {0, 5});
     whenShown<TFrmHani1>([](TFrmHani1& d) {
         EXPECT_EQ(d.Label1->text(), "選択範囲");
@@ -302,11 +302,11 @@ TEST_F(PriceCommands, CompositeSwitchesTickTheirButtonsAndTitles) {
     w->clickMenuItem("MnFuEdit");
     EXPECT_TRUE(w->menuItem("MnFuEdit")->isChecked());
     EXPECT_TRUE(main.buttonDown("SpFuEdit"));
-    EXPECT_EQ(w->GridPattern, 4);
+    EXPECT_EQ(w->state().GridPattern, 4);
     EXPECT_FALSE(w->menu("MnMeiPat")->isEnabled());
     EXPECT_FALSE(w->menuItem("MnMeiPatIni")->isEnabled());
     w->clickMenuItem("MnFuEdit");
-    EXPECT_EQ(w->GridPattern, 1);
+    EXPECT_EQ(w->state().GridPattern, 1);
     w->K1Click();
     EXPECT_TRUE(w->menu("MnMeiPat")->isEnabled());
     EXPECT_TRUE(w->menuItem("MnMeiPatIni")->isEnabled());
@@ -316,7 +316,7 @@ TEST_F(PriceCommands, BulkEditRestoresTheWindowAndMarksOnlyACompletedChange) {
     TFrmMis* w = openMaterials();
     ASSERT_TRUE(w);
     WindowBulkEdit host(*w);
-    w->SaveFlg = false;
+    w->state().SaveFlg = false;
     main.undo = false;
     EXPECT_THROW(
         {
@@ -330,7 +330,7 @@ TEST_F(PriceCommands, BulkEditRestoresTheWindowAndMarksOnlyACompletedChange) {
     EXPECT_FALSE(w->DsrMei.ControlsDisabled());
     EXPECT_TRUE(w->TblMei.BeforePost);
     EXPECT_TRUE(w->TblMei.AfterPost);
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
 
     {
         BulkEdit edit(host);
@@ -338,7 +338,7 @@ TEST_F(PriceCommands, BulkEditRestoresTheWindowAndMarksOnlyACompletedChange) {
     }
     EXPECT_FALSE(w->DsrMei.ControlsDisabled());
     EXPECT_TRUE(w->TblMei.BeforePost);
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
     EXPECT_TRUE(main.undo);
 }
 

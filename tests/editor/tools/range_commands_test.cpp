@@ -72,12 +72,12 @@ TEST_F(RangeCommands, SortAndBatchChangesAreUndoneExactlyAndMarkTheEstimateChang
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string before = rowsOf(w->Name());
-        w->SaveFlg = false;
+        w->state().SaveFlg = false;
         mainWindowPort().setUndoFlg(false);
         backups = 0;
         c.run(*w);
         EXPECT_TRUE(rowsOf(w->Name()) != before);
-        EXPECT_TRUE(w->SaveFlg);
+        EXPECT_TRUE(w->state().SaveFlg);
         EXPECT_TRUE(mainWindowPort().undoFlg());
         EXPECT_EQ(backups, c.backups);
         EXPECT_FALSE(CheckKoujiGoukei(*dbm, w->Name()));
@@ -129,12 +129,12 @@ TEST_F(RangeCommands, ABatchChangeThatFailsHalfwayChangesNothing) {
     t.Post();
     w->SetMeisai(0);
     const std::string before = rowsOf(w->Name());
-    w->SaveFlg = false;
+    w->state().SaveFlg = false;
     BatchOptions o;
     o.percent = 99999;
     EXPECT_THROW(BatchChangeInWindow(*w, 1, 6, o), Error);
     EXPECT_TRUE(rowsOf(w->Name()) == before);
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
     EXPECT_EQ(backups, 0);
     EXPECT_EQ(w->TblMei.State(), db::DataSetState::Browse);
     EXPECT_TRUE(w->TblMei.BeforePost);

@@ -39,7 +39,7 @@ protected:
         TFrmMis* w = openSample("範囲.nm8");
         if (!w) return nullptr;
         goToRow(w, 0);
-        w->SaveFlg = false;
+        w->state().SaveFlg = false;
         main.undo = false;
         boxes.clear();
         return w;
@@ -101,7 +101,7 @@ TEST_F(RangeFillCommands, OrderDestinationGoesIntoTheRangeAndWithTheOptionIntoCa
         w->clickMenuItem("MnEdHat");
         EXPECT_EQ(withField(w->Name(), "fHatCD"), c.expected);
         EXPECT_TRUE(main.undo);
-        EXPECT_TRUE(w->SaveFlg);
+        EXPECT_TRUE(w->state().SaveFlg);
         EXPECT_TRUE(boxes.texts().isEmpty());
         closeAll();
     }
@@ -121,7 +121,7 @@ TEST_F(RangeFillCommands, AnUnknownDestinationIsRefusedAndChangesNothing) {
     EXPECT_EQ(boxes.texts(), QStringList{"\r\n発注先ﾏｽﾀが見つかりません"});
     EXPECT_TRUE(withField(w->Name(), "fHatCD").isEmpty());
     EXPECT_FALSE(main.undo);
-    EXPECT_FALSE(w->SaveFlg);
+    EXPECT_FALSE(w->state().SaveFlg);
 }
 
 TEST_F(RangeFillCommands, PriceTextsGoOnlyToPriceAsTextLinesAndLeaveAnUndoSnapshot) {
@@ -146,7 +146,7 @@ TEST_F(RangeFillCommands, PriceTextsGoOnlyToPriceAsTextLinesAndLeaveAnUndoSnapsh
     EXPECT_EQ(withField(w->Name(), "fTanStr"), QStringList{"0/4=一式"});
     EXPECT_EQ(withField(w->Name(), "fKinStr"), QStringList{"0/4=別途"});
     EXPECT_TRUE(main.undo);
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
 }
 
 TEST_F(RangeFillCommands, ReplacementCountsItsLinesAndMarksOnlyARealChange) {
@@ -184,7 +184,7 @@ TEST_F(RangeFillCommands, ReplacementCountsItsLinesAndMarksOnlyARealChange) {
         EXPECT_EQ(name(w->Name(), 0, 6), c.line6);
         const bool changed = c.message != "\r\n0 件の明細を処理しました";
         EXPECT_EQ(main.undo, changed);
-        EXPECT_EQ(w->SaveFlg, changed);
+        EXPECT_EQ(w->state().SaveFlg, changed);
         closeAll();
     }
 }

@@ -55,7 +55,7 @@ TEST_F(EstimateWindowLinks, DiagnosticsReachTheWindow) {
     auto* diagnostics = dynamic_cast<EstimateDiagnostics*>(static_cast<QWidget*>(w));
     ASSERT_TRUE(diagnostics);
     EXPECT_FALSE(diagnostics->editMeiFlg());
-    w->EditMeiFlg = true;
+    w->state().EditMeiFlg = true;
     EXPECT_TRUE(diagnostics->editMeiFlg());
     diagnostics->appendHeaderMemoLines({"Printer A", "0"});
     EXPECT_TRUE(w->DBMemo1->toPlainText().endsWith("Printer A\n0"));

@@ -61,7 +61,7 @@ TEST_F(EstimateWindow, ClosingAChangedEstimateAsks) {
     TFrmMis* w = New1Click();
     w->DsrKen.Edit();
     w->TblKen.FieldByName("fKMei").SetAsString("変更");
-    ASSERT_TRUE(w->SaveFlg);
+    ASSERT_TRUE(w->state().SaveFlg);
     const QString question = "\r\n'無題1' は変更されています。保存しますか？";
 
     boxes.answers = {MsgResult::Cancel};
@@ -71,7 +71,7 @@ TEST_F(EstimateWindow, ClosingAChangedEstimateAsks) {
     EXPECT_EQ(boxes.shown[0].text, question);
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNoCancel);
     ASSERT_EQ(estimateWindows().size(), 1u);
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
     EXPECT_EQ(w->TblKen.FieldByName("fKMei").AsString(), "変更");
 
     // Yes without a save that writes the file keeps the window too.
@@ -92,10 +92,10 @@ TEST_F(EstimateWindow, YesSavesThroughTheRegisteredSave) {
     estimateCommands().add("Save1Click", [&](TFrmMis& w, const QString& sender) {
         ++saves;
         EXPECT_EQ(sender, "Save1");
-        w.SaveFlg = false;
+        w.state().SaveFlg = false;
     });
     TFrmMis* w = New1Click();
-    w->SaveFlg = true;
+    w->state().SaveFlg = true;
     boxes.answers = {MsgResult::Yes};
     EXPECT_TRUE(w->subWindow()->close());
     flush();
@@ -132,7 +132,7 @@ TEST_F(EstimateWindow, TreeLevelsAndTheLinesOfAnItem) {
     w->DsrMei.MoveTo(2);
     w->MnSitaKaiClick();
     EXPECT_EQ(w->LKouNo->text(), "4");
-    EXPECT_EQ(w->wEditFLG, 1);
+    EXPECT_EQ(w->state().wEditFLG, 1);
 }
 
 // Nodes show the item picture, the open folder while selected, and the

@@ -162,7 +162,7 @@ TEST_F(MaterialGuideTest, EnterDrillsIntoAClassOrFillsTheCodeColumn) {
     w->DBGrd1->SetSelectedIndex(codeColumn);
     w->DBGrd1->setFocus();
     QTest::keyClick(gid().DBCtrGrd2, Qt::Key_Return);
-    EXPECT_EQ(w->KouFLG, 2);
+    EXPECT_EQ(w->state().KouFLG, 2);
     EXPECT_EQ(w->TblMei.FieldByName("fHinCD").AsString(), QStringLiteral("5042"));
     EXPECT_EQ(focusBacks, 1);
 }
