@@ -275,7 +275,8 @@ void TFrmExp::InOutStrGrd(int mode) {
 ExportDialogServices withDefaultServices(ExportDialogServices services) {
     if (!services.askFile) services.askFile = askFileWithDialog;
     if (!services.askOverwrite) services.askOverwrite = askOverwriteWithBox;
-    if (!services.askMailChoice) services.askMailChoice = [](QWidget* owner) { return AskMailChoiceWithDialog(owner, 0); };
+    if (!services.askMailChoice)
+        services.askMailChoice = [](QWidget* owner) { return AskMailChoiceWithDialog(owner, 0); };
     return services;
 }
 

@@ -11,9 +11,9 @@ namespace nm {
 class TFrmMis;
 struct SummaryExportSource;
 
-// What the two dialogs take from the window; `settingsFile` is the name of
-// the settings file, put in the program folder ("ExpHat30.dat") or the work
-// folder ("ExpZai50.dat").
+// What the two dialogs take from the window; `settingsPath` is the dialog's
+// settings file: "ExpHat30.dat" in the program folder, "ExpZai50.dat" in the
+// work folder.
 SummaryExportSource summaryExportSourceOf(TFrmMis& window, const QString& settingsPath);
 
 // MnExp2Click: shows the purchase-order export; no precondition.

@@ -11,6 +11,7 @@
 #include "support/table_widget_texts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -114,6 +115,20 @@ TEST_F(SummaryExportDialogs, TheTwoFormsAndTheirFirstChoice) {
     EXPECT_EQ(mail.choice(), 0);
     EXPECT_EQ(buttonTexts(mail.RbMail),
               QStringList({"メール本文に見積書の内容をテキストで挿入する", "メール本文に挿入しない"}));
+}
+
+TEST_F(SummaryExportDialogs, TheMailChoiceAnswersItsItemOrCancel) {
+    auto answer = [](int selected, bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* d = qobject_cast<TFrSelMail*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            (ok ? d->Button1 : d->Button2)->click();
+        });
+        return AskMailChoiceWithDialog(nullptr, selected);
+    };
+    EXPECT_EQ(answer(1, true), 1);
+    EXPECT_EQ(answer(0, true), 0);
+    EXPECT_EQ(answer(1, false), -1);
 }
 
 TEST_F(SummaryExportDialogs, OrderOutputWritesTheFileAndItsSettings) {
