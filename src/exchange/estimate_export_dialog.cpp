@@ -6,6 +6,7 @@
 #include "app/exchange/export_file.h"
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
+#include "exchange/mail_choice_dialog.h"
 #include "platform/messages.h"
 
 #include <QAbstractItemView>
@@ -91,11 +92,23 @@ QString withExportExtension(const QString& path, int kind) {
 }
 
 TFrmExp::TFrmExp(EstimateExportSource source, ExportDialogServices services, QWidget* parent)
-    : QDialog(parent), source_(std::move(source)), services_(std::move(services)) {
+    : TFrmExp(std::move(services), parent) {
+    source_ = std::move(source);
+    myIniFileName = source_.settingsPath;
+    // The catalogues and the first choice: the window's grid columns, every
+    // header field.
+    setCatalogues(source_.detailCatalogue, headerCatalogue());
+    detail_.assign(source_.firstDetailChoice);
+    header_.assign(headerCatalogue());
+    fillChosen(ExpGrd1, detail_);
+    fillChosen(ExpGrd2, header_);
+    InOutStrGrd(1);
+}
+
+TFrmExp::TFrmExp(ExportDialogServices services, QWidget* parent)
+    : QDialog(parent), services_(withDefaultServices(std::move(services))) {
     setObjectName(QStringLiteral("FrmExp"));
     setWindowTitle(QStringLiteral("見積書ﾃｷｽﾄ出力設定"));
-    services_ = withDefaultServices(std::move(services_));
-    myIniFileName = source_.settingsPath;
 
     auto* top = new QHBoxLayout;
     auto* kindBox = new QGroupBox(QStringLiteral("出力ﾌｧｲﾙの種類"), this);
@@ -182,17 +195,16 @@ TFrmExp::TFrmExp(EstimateExportSource source, ExportDialogServices services, QWi
     layout->addWidget(PgCtrl1);
     layout->addLayout(buttons);
     resize(560, 480);
-
-    // The catalogues and the first choice: the window's grid columns, every
-    // header field.
-    fillRows(InGrd1, source_.detailCatalogue);
-    fillRows(InGrd2, headerCatalogue());
-    detail_.assign(source_.firstDetailChoice);
-    header_.assign(headerCatalogue());
     fillChosen(ExpGrd1, detail_);
     fillChosen(ExpGrd2, header_);
-    InOutStrGrd(1);
 }
+
+void TFrmExp::setCatalogues(const std::vector<FieldRow>& detail, const std::vector<FieldRow>& header) {
+    fillRows(InGrd1, detail);
+    fillRows(InGrd2, header);
+}
+
+int TFrmExp::kindIndex() const { return rKind->checkedId() < 0 ? 0 : rKind->checkedId(); }
 
 bool TFrmExp::detailTab() const { return PgCtrl1->currentIndex() == 1; }
 
@@ -233,7 +245,7 @@ void TFrmExp::moveChosenRow(int from, int to) {
 
 ExportSettings TFrmExp::settings() const {
     ExportSettings s;
-    s.kind = rKind->checkedId() < 0 ? 0 : rKind->checkedId();
+    s.kind = kindIndex();
     s.cover = CbHyousi->isChecked();
     s.header = header_;
     s.detail = detail_;
@@ -263,15 +275,23 @@ void TFrmExp::InOutStrGrd(int mode) {
 ExportDialogServices withDefaultServices(ExportDialogServices services) {
     if (!services.askFile) services.askFile = askFileWithDialog;
     if (!services.askOverwrite) services.askOverwrite = askOverwriteWithBox;
+    if (!services.askMailChoice)
+        services.askMailChoice = [](QWidget* owner) { return AskMailChoiceWithDialog(owner, 0); };
     return services;
 }
 
+QString TFrmExp::askOutputFile(const QString& filter, int kind) {
+    const QString name = services_.askFile(this, filter, kind + 1);
+    if (name.isEmpty()) return {};
+    const QString path = withExportExtension(name, kind);
+    if (QFileInfo::exists(path) && !services_.askOverwrite(path)) return {};
+    return path;
+}
+
 bool TFrmExp::SaveExportFile() {
-    const int kind = rKind->checkedId() < 0 ? 0 : rKind->checkedId();
-    QString name = services_.askFile(this, exportFilter(), kind + 1);
+    const int kind = kindIndex();
+    const QString name = askOutputFile(exportFilter(), kind);
     if (name.isEmpty()) return false;
-    name = withExportExtension(name, kind);
-    if (QFileInfo::exists(name) && !services_.askOverwrite(name)) return false;
 
     WaitCursor wait;
     SetKouFlgAll(*source_.dbm, source_.misNo);

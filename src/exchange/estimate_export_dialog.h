@@ -38,13 +38,18 @@ using AskExportFile = std::function<QString(QWidget* owner, const QString& filte
 // The question before replacing an existing file: true to replace it.
 using AskOverwrite = std::function<bool(const QString& path)>;
 
+// The mail choice TFrSelMail: 0 puts the export into the mail body, 1 sends
+// the subject alone; -1 when the user cancelled.
+using AskMailChoice = std::function<int(QWidget* owner)>;
+
 struct ExportDialogServices {
     AskExportFile askFile;
     AskOverwrite askOverwrite;
+    AskMailChoice askMailChoice;
 };
 
-// The save dialog (filters separated by ";;") and the question in a box,
-// for the parts of `services` left empty.
+// The save dialog (filters separated by ";;"), the question in a box and
+// the mail choice dialog, for the parts of `services` left empty.
 ExportDialogServices withDefaultServices(ExportDialogServices services);
 
 class TFrmExp : public QDialog {
@@ -65,7 +70,7 @@ public:
     void BtnDelClick();
     // Moves a chosen row of the tab showing (as a drag does).
     void moveChosenRow(int from, int to);
-    void BtnOkClick();
+    virtual void BtnOkClick();
     // Asks for the file and writes it and the settings; false when the user
     // cancelled the file dialog or declined to replace a file.
     bool SaveExportFile();
@@ -87,6 +92,20 @@ public:
     QPushButton* BtnDel = nullptr;
     QPushButton* BtnMail = nullptr;
 
+protected:
+    // The form alone, without catalogues, choice or settings: the export
+    // dialogs derived from this one fill their own.
+    TFrmExp(ExportDialogServices services, QWidget* parent);
+    void setCatalogues(const std::vector<FieldRow>& detail, const std::vector<FieldRow>& header);
+    // The kind chosen in rKind (0 when none).
+    int kindIndex() const;
+    // Asks for the output file (`filter`, the kind's filter first chosen),
+    // adds the kind's extension to a name without one and asks before
+    // replacing a file; empty when the user cancelled or declined.
+    QString askOutputFile(const QString& filter, int kind);
+
+    ExportDialogServices services_;
+
 private:
     bool detailTab() const;
     ChosenFields& chosen() { return detailTab() ? detail_ : header_; }
@@ -95,7 +114,6 @@ private:
     void SetGyoNo();
 
     EstimateExportSource source_;
-    ExportDialogServices services_;
     ChosenFields header_;
     ChosenFields detail_;
 };

@@ -27,8 +27,12 @@ void SetUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
 
 bool NMRASendMail2(const QStringList& lines, const QString& subject, const QString& file,
                    int mailType) {
-    const QUrl url = QUrl::fromEncoded(MailtoLink(lines, subject).toLatin1(), QUrl::StrictMode);
-    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    const QByteArray link = MailtoLink(lines, subject).toLatin1();
+    bool opened = false;
+    if (link.size() <= kMailtoLinkLimit) {
+        const QUrl url = QUrl::fromEncoded(link, QUrl::StrictMode);
+        opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    }
     if (!opened) showMessage(QStringLiteral("メール送信に失敗しました。"));
     return false;
 }

@@ -23,10 +23,16 @@ using UrlOpener = std::function<bool(const QUrl& url)>;
 // Installs the opener (tests); an empty one restores QDesktopServices::openUrl.
 void SetUrlOpener(UrlOpener opener);
 
+// The longest link handed to the desktop's opener: it starts the mail
+// program with the link as one argument, and Linux takes no argument longer
+// than 128 KiB with its terminating zero (MAX_ARG_STRLEN).
+inline constexpr qsizetype kMailtoLinkLimit = 128 * 1024 - 1;
+
 // Opens a new message with the subject and the lines as body in the user's
 // mail program. `file` and `mailType` are accepted and not used. When the link
-// cannot be opened, shows "メール送信に失敗しました。". Always returns false;
-// callers do not look at the result.
+// cannot be opened, or is longer than kMailtoLinkLimit (the opener would
+// refuse it or hand on a cut mail), shows "メール送信に失敗しました。" and
+// opens nothing. Always returns false; callers do not look at the result.
 bool NMRASendMail2(const QStringList& lines, const QString& subject, const QString& file,
                    int mailType);
 

@@ -13,17 +13,6 @@
 
 namespace nm {
 
-int64_t ParseAmountText(const QString& text) {
-    QString t = text.isEmpty() ? QStringLiteral("0") : text;
-    t.remove(',');
-    if (!IsNumericText(t)) return 0;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    // A lone "-" or "1.2.3" is made of number characters but is no number.
-    if (!ok || !std::isfinite(value)) return 0;
-    return ToCurrency(value);
-}
-
 namespace {
 
 TNMLabelEx* Item(TLayoutForm& form, int key, int item, const QString& suffix = QString()) {

@@ -6,6 +6,7 @@
 // the amount pattern "#0", or "#" when zero amounts stay blank.
 #pragma once
 
+#include "common/amount_text.h"
 #include "layoutfile/item_defaults.h"
 
 #include <QDate>
@@ -19,11 +20,6 @@
 namespace nm {
 
 class TLayoutForm;
-
-// The formatted number text back as a fixed-point value (x 10000, ties to
-// even); 0 for an empty text and for any text that is no plain number
-// ("12a", "-", "1.2.3"). Thousands separators are ignored.
-int64_t ParseAmountText(const QString& text);
 
 // Writes a fixed-point value into item `item` of band-layout key `key`
 // (band x 10 + layout), and, with decimal alignment (`align` 1) of a

@@ -12,6 +12,7 @@
 #include "exchange/estimate_export_dialog.h"
 #include "platform/registry_settings.h"
 #include "shell/main_window.h"
+#include "shell/summary_export_wiring.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,13 @@ QString boxText(TFrmMis& w, const char* name) {
 
 }  // namespace
 
+ShownHeaderTexts shownHeaderTextsOf(TFrmMis& w) {
+    return {boxText(w, "EditTeiNengou"), boxText(w, "EditTeiYY"),   boxText(w, "EditTeiMM"),
+            boxText(w, "EditTeiDD"),     boxText(w, "EditTanHa"),   boxText(w, "EditJMei"),
+            boxText(w, "EditZei"),       boxText(w, "EditHaName"),  boxText(w, "DbSyaMei"),
+            boxText(w, "EditTankaMei")};
+}
+
 EstimateExportSource exportSourceOf(TFrmMis& w) {
     EstimateExportSource source;
     source.dbm = FrmDbm;
@@ -47,10 +55,7 @@ EstimateExportSource exportSourceOf(TFrmMis& w) {
     if (w.DBGrd1)
         for (const TColumn& c : w.DBGrd1->Columns()) gridFields << c.FieldName;
     source.firstDetailChoice = firstDetailChoice(gridFields, labelOf);
-    source.shown = {boxText(w, "EditTeiNengou"), boxText(w, "EditTeiYY"),   boxText(w, "EditTeiMM"),
-                    boxText(w, "EditTeiDD"),     boxText(w, "EditTanHa"),   boxText(w, "EditJMei"),
-                    boxText(w, "EditZei"),       boxText(w, "EditHaName"),  boxText(w, "DbSyaMei"),
-                    boxText(w, "EditTankaMei")};
+    source.shown = shownHeaderTextsOf(w);
     TFrmMis* window = &w;
     source.itemsChanged = [window] {
         if (window->TblKbn.Active()) window->TblKbn.Refresh();
@@ -88,6 +93,7 @@ void MnInpMeiClick(TFrmMis& w, const std::function<QString(QWidget*)>& askFile) 
 void registerExchangeCommands() {
     estimateCommands().add(QStringLiteral("MnExpClick"), [](TFrmMis& w, const QString&) { MnExpClick(w); });
     estimateCommands().add(QStringLiteral("MnInpMeiClick"), [](TFrmMis& w, const QString&) { MnInpMeiClick(w); });
+    registerSummaryExportCommands();
 }
 
 }  // namespace nm

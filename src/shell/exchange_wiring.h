@@ -12,6 +12,10 @@ namespace nm {
 
 class TFrmMis;
 struct EstimateExportSource;
+struct ShownHeaderTexts;
+
+// The texts the window's cover shows for the coded header fields.
+ShownHeaderTexts shownHeaderTextsOf(TFrmMis& window);
 
 // What the export dialog takes from the window: its estimate, its detail
 // grid's columns and the names its cover shows for coded header fields.

@@ -57,4 +57,18 @@ TEST_F(MailTest, FailedOpenIsReported) {
     EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
 }
 
+TEST_F(MailTest, LinkBeyondTheOpenersLimitIsReportedNotCut) {
+    // "a" stays one character in the link; the fixed part is the rest.
+    const qsizetype fixed = MailtoLink({""}, "x").size();
+    NMRASendMail2({QString(kMailtoLinkLimit - fixed, 'a')}, "x", {}, 0);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].size(), kMailtoLinkLimit);
+    EXPECT_TRUE(messages.shown.empty());
+
+    NMRASendMail2({QString(kMailtoLinkLimit - fixed + 1, 'a')}, "x", {}, 0);
+    EXPECT_EQ(opened.size(), 1) << "nothing is handed on";
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QString::fromUtf8("メール送信に失敗しました。"));
+}
+
 }  // namespace

@@ -56,9 +56,7 @@ QString headerText(db::Table& ken, const QString& field, const ShownHeaderTexts&
                    bool html) {
     auto amount = [&](double v) { return html ? thousands(v) : plainNumber(v); };
     const auto is = [&](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-    if (is("fNengo2"))
-        return shown.era + shown.year + QStringLiteral("年") + shown.month + QStringLiteral("月") + shown.day +
-               QStringLiteral("日");
+    if (is("fNengo2")) return shownDateText(shown);
     if (is("fHasu")) return shown.hasu;
     if (is("fJyuKu")) return shown.jyuKu;
     if (is("fZSyori")) return shown.zSyori;
@@ -74,6 +72,11 @@ QString headerText(db::Table& ken, const QString& field, const ShownHeaderTexts&
 int textAsInt(db::Table& t, const char* field) { return t.FieldByName(field).AsString().trimmed().toInt(); }
 
 }  // namespace
+
+QString shownDateText(const ShownHeaderTexts& shown) {
+    return shown.era + shown.year + QStringLiteral("年") + shown.month + QStringLiteral("月") + shown.day +
+           QStringLiteral("日");
+}
 
 HeaderAmounts headerAmounts(int zSyori, int zHasu, int zRitsu, double kin, double zei) {
     HeaderAmounts a;

@@ -26,6 +26,10 @@ struct ShownHeaderTexts {
     QString tanKu;                  // unit price kind name (fTanKu)
 };
 
+// The submission date as the window shows it: era name, year "年", month
+// "月", day "日".
+QString shownDateText(const ShownHeaderTexts& shown);
+
 enum class ExportKind { Tab = 0, Csv = 1, Html = 2 };
 
 struct ExportRequest {
@@ -89,5 +93,10 @@ QByteArray htmlExportBytes(const ExportData& data);
 
 // The text to insert in an HTML page: &, <, > and " as entities.
 QString htmlEscaped(const QString& text);
+
+// The first line of an export's HTML page, with its title escaped, and the
+// tag of its tables (border 1, full width).
+QString htmlPageHead(const QString& title);
+QString htmlTableTag();
 
 }  // namespace nm

@@ -95,10 +95,16 @@ QByteArray textExportBytes(const ExportData& data, ExportKind kind) {
     return out;
 }
 
+QString htmlPageHead(const QString& title) {
+    return QStringLiteral("<html><meta charset=\"Shift_JIS\"><title>") + htmlEscaped(title) +
+           QStringLiteral("</title><body>");
+}
+
+QString htmlTableTag() { return QStringLiteral("<table border=\"1\" width=\"100%\">"); }
+
 QByteArray htmlExportBytes(const ExportData& data) {
-    const QString table = QStringLiteral("<table border=\"1\" width=\"100%\">");
-    QString text = QStringLiteral("<html><meta charset=\"Shift_JIS\"><title>") + htmlEscaped(data.title) +
-                   QStringLiteral("</title><body>") + kCrLf + table + kCrLf;
+    const QString table = htmlTableTag();
+    QString text = htmlPageHead(data.title) + kCrLf + table + kCrLf;
     if (data.coverBlock)
         for (const ExportHeaderValue& h : data.header)
             text += QStringLiteral("<tr><th>") + htmlEscaped(h.label) + QStringLiteral("</th><td>") +

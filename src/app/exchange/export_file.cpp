@@ -1,7 +1,9 @@
 // Writing a file whole; see export_file.h.
 #include "app/exchange/export_file.h"
 
+#include "platform/cp932.h"
 #include "platform/errors.h"
+#include "platform/utf8_text.h"
 
 #include <QSaveFile>
 
@@ -15,6 +17,12 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
         file.cancelWriting();
         throw Error(message);
     }
+}
+
+QByteArray textFileBytes(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines) text += line + kCrLf;
+    return cp932::encode(text);
 }
 
 }  // namespace nm

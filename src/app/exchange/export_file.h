@@ -5,11 +5,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace nm {
 
 // Raises Error with "ファイル … を作成できません。" when the file cannot be
 // written.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// The lines of a text export as its file holds them: CP932, each line
+// ended by CR LF, no byte-order mark.
+QByteArray textFileBytes(const QStringList& lines);
 
 }  // namespace nm

@@ -361,6 +361,10 @@ QWidget* TFrmMis::buildSummaryPage() {
         if (const EstimateHandler print = estimateCommands().find(QStringLiteral("BtnPrt1Click")))
             print(*this, QStringLiteral("BtnPrt1"));
     };
+    SummaryPage->OnTextExport = [this] {
+        if (const EstimateHandler exportText = estimateCommands().find(QStringLiteral("MnExp3Click")))
+            exportText(*this, QStringLiteral("BtnTxt1"));
+    };
     StrGrd1 = SummaryPage->StrGrd1;
     return SummaryPage;
 }
