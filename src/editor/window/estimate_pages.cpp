@@ -361,6 +361,10 @@ QWidget* TFrmMis::buildSummaryPage() {
         if (const EstimateHandler print = estimateCommands().find(QStringLiteral("BtnPrt1Click")))
             print(*this, QStringLiteral("BtnPrt1"));
     };
+    SummaryPage->OnPrintOrder = [this] {
+        if (const EstimateHandler print = estimateCommands().find(QStringLiteral("BtPrtHatClick")))
+            print(*this, QStringLiteral("BtPrtHat"));
+    };
     StrGrd1 = SummaryPage->StrGrd1;
     return SummaryPage;
 }
