@@ -118,6 +118,13 @@ void TFrmQr3::PrintItemPages(int y0) {
     int i = 1;
     LCnt = 1;
     while (i <= n && Tag == kRunActive) {
+        if (Page.PgGyo[EffectiveLayout()] <= 0) {
+            // A layout without rows would take no line on any page: the walk ends.
+            PrintFootBand(y0 + Page.PgHHeight[EffectiveLayout()] + Page.PgCHeight[EffectiveLayout()]);
+            FinishPage();
+            ended_ = true;
+            return;
+        }
         if (LCnt > Page.PgGyo[EffectiveLayout()]) {
             if (!PageWanted()) {
                 ended_ = true;
@@ -139,9 +146,6 @@ void TFrmQr3::PrintItemPages(int y0) {
         }
         PrintFootBand(y);
         FinishPage();
-        // A layout without rows would take no line on any page: the walk ends.
-        if (rows <= 0) ended_ = true;
-        if (ended_) return;
         if (LayoutNo <= 2) GyoHeight = Page.PgDHeight[2];
         if (kouNo == 0) LayoutNo = 2;
     }

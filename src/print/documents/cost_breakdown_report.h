@@ -55,8 +55,10 @@ protected:
     void PrintPageHead(int y);
     void PrintDetailBand(int y);
     void PrintFootBand(int y);
-    void SetDetailValues();
-    void SetFootValues();
+    // Fill the items of a row slot and of the foot (virtual so that a check
+    // can read what a slot was given before it is drawn).
+    virtual void SetDetailValues();
+    virtual void SetFootValues();
     void SumSubtotalRange();
 
 private:
