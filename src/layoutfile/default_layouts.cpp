@@ -312,7 +312,7 @@ LayoutFile PurchaseOrder() {
     Builder b('5', 700, 220, 90);
     b.titles(0, QStringLiteral("発　注　書"));
     b.date(1350, 240);
-    b.item(1, 1, 142, 0, 250, 150, 60, kLeft, {12, false});
+    b.item(1, 1, 142, 0, 250, 150, 60, kLeft, {14, false});
     b.item(1, 1, 143, 160, 250, 640, 60, kLeft, {14, false});
     b.label(1, 1, 800, 250, 120, 60, QStringLiteral("御中"), kLeft, {12, false});
     b.rule(1, 1, 0, 315, 920, 2);
