@@ -282,11 +282,10 @@ TEST_F(PrintDialog, TheCostBreakdownAndThePurchaseOrderTakeTheirOwnSlotsAndOptio
         const char* title;
         int slot;  // preselected
         bool bukakeShown, colours, itemsChoice;
-        const char* recorded;  // the slot field a print writes
     };
     const Case cases[] = {
-        {'3', "原価明細表 印刷", 3, true, true, false, "fGPatNo"},
-        {'5', "発注書 印刷", 0, false, false, false, nullptr},
+        {'3', "原価明細表 印刷", 3, true, true, false},
+        {'5', "発注書 印刷", 0, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
