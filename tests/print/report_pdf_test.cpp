@@ -24,7 +24,7 @@ using namespace nm::test;
 namespace {
 
 // A number as a text field holds it.
-QString Text(double v) { return QString::number(v, 'g', 12); }
+QString NumberText(double v) { return QString::number(v, 'g', 12); }
 
 class ReportPdf : public EstimateReportFixture {
 protected:
@@ -58,8 +58,8 @@ protected:
         const double kin = qty * price, gen = qty * cost;
         addLine(kouNo, gyoNo,
                 {{"fHinCD", QString::number(code)}, {"fGyoKu", 0}, {"fHinsyu", code / 1000 * 10}, {"fMei", name},
-                 {"fTani", unit}, {"fMSu", Text(qty)}, {"fGSu", Text(qty)},
-                 {"fMTan", Text(price)}, {"fMGen", Text(cost)}, {"fMasTan", price},
+                 {"fTani", unit}, {"fMSu", NumberText(qty)}, {"fGSu", NumberText(qty)},
+                 {"fMTan", NumberText(price)}, {"fMGen", NumberText(cost)}, {"fMasTan", price},
                  {"fMasGen", cost}, {"fKin", kin}, {"fGen", gen}, {"fZai", kin}, {"fZGen", gen}, {"fKake", kake},
                  {"fHatCD", hat}, {"fTeiTan", price * 1.25}, {"fTeiKin", kin * 1.25}});
         totals_[kouNo].first += kin;
@@ -68,8 +68,8 @@ protected:
     void labour(int kouNo, int gyoNo, const QString& name, double days, double price, double cost) {
         addLine(kouNo, gyoNo,
                 {{"fHinCD", "9001"}, {"fGyoKu", 0}, {"fHinsyu", 9950}, {"fMei", name}, {"fTani", "人工"},
-                 {"fMSu", Text(days)}, {"fGSu", Text(days)}, {"fMTan", Text(price)},
-                 {"fMGen", Text(cost)}, {"fKin", days * price}, {"fGen", days * cost},
+                 {"fMSu", NumberText(days)}, {"fGSu", NumberText(days)}, {"fMTan", NumberText(price)},
+                 {"fMGen", NumberText(cost)}, {"fKin", days * price}, {"fGen", days * cost},
                  {"fRoumu", days * price}, {"fRGen", days * cost}});
         totals_[kouNo].first += days * price;
         totals_[kouNo].second += days * cost;
@@ -93,8 +93,8 @@ protected:
         const auto call = [this](int gyoNo, int kouNo, const QString& name) {
             addLine(0, gyoNo,
                     {{"fHinCD", QString::number(kouNo)}, {"fGyoKu", 0}, {"fMei", name}, {"fTani", "式"},
-                     {"fMSu", "1"}, {"fGSu", "1"}, {"fMTan", Text(totals_[kouNo].first)},
-                     {"fMGen", Text(totals_[kouNo].second)}, {"fKin", totals_[kouNo].first},
+                     {"fMSu", "1"}, {"fGSu", "1"}, {"fMTan", NumberText(totals_[kouNo].first)},
+                     {"fMGen", NumberText(totals_[kouNo].second)}, {"fKin", totals_[kouNo].first},
                      {"fGen", totals_[kouNo].second}});
         };
         call(1, 1, QStringLiteral("空調設備工事"));
