@@ -238,6 +238,34 @@ TEST_F(CostBreakdown, ItemsStartPagesWhosePageNumbersRunOn) {
     EXPECT_TRUE(doc.rows[12].isEmpty());
 }
 
+TEST_F(CostBreakdown, ACoverPageAndAnEstimateWithoutLines) {
+    addItem(0);
+    addItem(1);
+    const struct {
+        bool cover, lines;
+        int pages;
+        QStringList heads;
+    } cases[] = {
+        {false, false, 1, {}},        // the frame's blank page only
+        {true, false, 1, {}},         // the cover page only
+        {true, true, 2, {"2| "}},     // the item after the cover, page 2
+        {false, true, 1, {"1| "}},
+    };
+    bool added = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cover << c.lines);
+        if (c.lines && !added) {
+            addPriced(1, 1, "管", 100);
+            added = true;
+        }
+        CostDocument doc(*dbm, dir.file("prv.dat"), 5);
+        doc.Page.HyosiSW = c.cover;
+        doc.PrintMyReport();
+        EXPECT_EQ(doc.PreviewPages.size(), c.pages);
+        EXPECT_EQ(doc.heads, c.heads);
+    }
+}
+
 TEST_F(CostBreakdown, ALayoutWithoutRowsEndsTheWalk) {
     addItem(1);
     addPriced(1, 1, "管", 100);
