@@ -141,10 +141,16 @@ public:
     }
 
     // Title, page number and estimate number at the top of both layouts,
-    // the first page's title larger.
-    void titles(int titleItem) {
-        item(1, 1, titleItem, 500, 40, 800, 110, kCenter, {20, true});
-        item(1, 2, titleItem, 500, 20, 800, 70, kCenter, {14, true});
+    // the first page's title larger; the title is print item `titleItem`,
+    // or the fixed text `fixedTitle` when one is given.
+    void titles(int titleItem, const QString& fixedTitle = {}) {
+        if (fixedTitle.isEmpty()) {
+            item(1, 1, titleItem, 500, 40, 800, 110, kCenter, {20, true});
+            item(1, 2, titleItem, 500, 20, 800, 70, kCenter, {14, true});
+        } else {
+            label(1, 1, 500, 40, 800, 110, fixedTitle, kCenter, {20, true});
+            label(1, 2, 500, 20, 800, 70, fixedTitle, kCenter, {14, true});
+        }
         for (int layout = 1; layout <= 2; ++layout) {
             item(1, layout, 2, 1500, 0, 300, 45, kRight, {9, false});
             label(1, layout, 1300, layout == 1 ? 170 : 100, 150, 45, QStringLiteral("No."), kRight, {9, false});
@@ -258,19 +264,29 @@ LayoutFile EstimateLike(bool invoice, bool tree) {
     return b.file;
 }
 
+// The cost breakdown: per construction item its lines with cost and
+// profit, and in the foot the item's totals up to the page.
 LayoutFile CostBreakdown() {
     Builder b('3', 330, 220, 90);
-    b.titles(0);
+    b.titles(0, QStringLiteral("原 価 明 細 表"));
     b.item(1, 1, 15, 0, 200, 1200, 50, kLeft, {11, false});
     b.item(1, 1, 35, 0, 270, 1200, 50, kLeft, {11, true});
     b.itemName(130);
     b.columns({
-        {"品　名", 26, 0, 480, kLeft, false},     {"数量", 27, 490, 130, kRight, true},
-        {"単位", 28, 630, 70, kCenter, false},    {"単価", 29, 710, 180, kRight, true},
-        {"金額", 30, 900, 210, kRight, true},     {"原価", 46, 1120, 180, kRight, true},
-        {"原価金額", 47, 1310, 210, kRight, true}, {"粗利", 53, 1530, 190, kRight, true},
+        {"No", 24, 0, 60, kRight, false},          {"品　名", 26, 70, 430, kLeft, false},
+        {"数量", 27, 510, 120, kRight, true},       {"単位", 28, 640, 60, kCenter, false},
+        {"単価", 29, 710, 160, kRight, true},       {"金額", 30, 880, 190, kRight, true},
+        {"原価", 46, 1080, 160, kRight, true},      {"原価金額", 47, 1250, 190, kRight, true},
+        {"粗利", 48, 1450, 180, kRight, true},      {"粗利率", 49, 1640, 160, kRight, false},
     });
-    b.totals(34, 141);
+    for (int layout = 1; layout <= 2; ++layout) {
+        b.rule(3, layout, 0, 0, kWidth, 2);
+        b.label(3, layout, 70, 15, 430, 45, QStringLiteral("累　計"), kCenter);
+        b.item(3, layout, 103, 880, 15, 190, 45, kRight, {}, true);
+        b.item(3, layout, 104, 1250, 15, 190, 45, kRight, {}, true);
+        b.item(3, layout, 105, 1450, 15, 180, 45, kRight, {}, true);
+        b.item(3, layout, 106, 1640, 15, 160, 45, kRight);
+    }
     return b.file;
 }
 
@@ -290,11 +306,14 @@ LayoutFile MaterialSummary() {
     return b.file;
 }
 
+// The purchase order: the destination, the materials of the summary
+// numbered across the pages, and in the foot the order's amount so far.
 LayoutFile PurchaseOrder() {
     Builder b('5', 700, 220, 90);
-    b.titles(0);
+    b.titles(0, QStringLiteral("発　注　書"));
     b.date(1350, 240);
-    b.item(1, 1, 143, 0, 250, 800, 60, kLeft, {14, false});
+    b.item(1, 1, 142, 0, 250, 150, 60, kLeft, {14, false});
+    b.item(1, 1, 143, 160, 250, 640, 60, kLeft, {14, false});
     b.label(1, 1, 800, 250, 120, 60, QStringLiteral("御中"), kLeft, {12, false});
     b.rule(1, 1, 0, 315, 920, 2);
     b.label(1, 1, 0, 340, 900, 40, QStringLiteral("下記の通り発注いたします。"), kLeft, {9, false});
@@ -303,11 +322,16 @@ LayoutFile PurchaseOrder() {
     b.field(620, QStringLiteral("工事場所"), 16);
     b.item(1, 2, 143, 0, 130, 1200, 50, kLeft, {11, true});
     b.columns({
-        {"コード", 68, 0, 160, kLeft, false},  {"品　名", 26, 170, 700, kLeft, false},
-        {"数量", 27, 880, 170, kRight, true},   {"単位", 28, 1060, 90, kCenter, false},
-        {"単価", 29, 1160, 220, kRight, true},  {"金額", 30, 1390, 250, kRight, true},
+        {"No", 24, 0, 60, kRight, false},      {"コード", 68, 70, 150, kLeft, false},
+        {"品　名", 26, 230, 640, kLeft, false}, {"数量", 27, 880, 150, kRight, true},
+        {"単位", 28, 1040, 80, kCenter, false}, {"単価", 29, 1130, 220, kRight, true},
+        {"金額", 30, 1360, 250, kRight, true},
     });
-    b.totals(34, 141);
+    for (int layout = 1; layout <= 2; ++layout) {
+        b.rule(3, layout, 0, 0, kWidth, 2);
+        b.label(3, layout, 230, 15, 640, 45, QStringLiteral("合　計"), kCenter);
+        b.item(3, layout, 103, 1360, 15, 250, 45, kRight, {10, true}, true);
+    }
     return b.file;
 }
 

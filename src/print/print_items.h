@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -91,6 +92,9 @@ struct FillOptions {
         QString amount, cost, items;
     };
     std::optional<Summary> summary;
+    // Names of the expense categories other 1 to other 4 (items 101, 102,
+    // 337, 338), fBunMei1 to fBunMei4 of the settings.
+    std::array<QString, 4> expenseNames;
     // The main window's memo titles ("Memo1Str", "Memo2Str").
     QString memoTitle1 = QStringLiteral("メモ1"), memoTitle2 = QStringLiteral("メモ2");
 };

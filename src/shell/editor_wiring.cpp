@@ -21,6 +21,7 @@
 #include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/printing/estimate_print.h"
+#include "shell/printing/report_print.h"
 #include "shell/printing/summary_print.h"
 #include "shell/settings_globals.h"
 
@@ -187,6 +188,7 @@ void addEditorServices(MainWindowServices& services) {
         OpenMisFile(file, flag, presentAs);
     };
     CommandRegister& commands = services.commands ? *services.commands : programCommands();
+    registerReportPrintCommands(commands);
     commands.add(QStringLiteral("New1Click"), [](const CommandContext&) { New1Click(); });
     commands.add(QStringLiteral("Open1Click"), [](const CommandContext& ctx) {
         const QString file = askEstimateFile(ctx.main);

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 
 #include <QFile>
 #include <QFileInfo>
@@ -255,6 +257,72 @@ TEST_F(PrintDialog, TheDialogStaysOpenAfterARun) {
     });
     EXPECT_EQ(d.exec(), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(dir.file("a.pdf")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintDialog, TheCostBreakdownAndThePurchaseOrderTakeTheirOwnSlotsAndOptions) {
+    setSlots({QString(), QString(), QString(), QStringLiteral("原価明細表"), QString(), QStringLiteral("発注書")});
+    // The labour totals with the composite-priced lines, saved with the estimate.
+    db::Table ken(dbm->DbIni, "M10KENMEI.DB");
+    ken.Open();
+    ASSERT_TRUE(ken.FindKey({kMisNo}));
+    ken.Edit();
+    post(ken, {{"fPrtOp", "000010000000000"}, {"fGPatNo", "3"}});
+    SummaryGrid grid;
+    grid.SetCell(summary_col::kCode, 1, "1001");
+    grid.SetCell(summary_col::kName, 1, QStringLiteral("鋼管"));
+    grid.SetCell(summary_col::kEstQty, 1, "1");
+    grid.SetCell(summary_col::kPrice, 1, "500");
+    grid.SetCell(summary_col::kAmount, 1, "500");
+    struct Case {
+        char kind;
+        const char* title;
+        int slot;  // preselected
+        bool bukakeShown, colours, itemsChoice;
+    };
+    const Case cases[] = {
+        {'3', "原価明細表 印刷", 3, true, true, false},
+        {'5', "発注書 印刷", 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        host.repKind = QChar(c.kind);
+        host.grid = &grid;
+        host.hatText = QStringLiteral("7 山田商店");
+        Dialog d(*dbm, host);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(d.ListBox1->currentRow(), c.slot - 1);
+        EXPECT_EQ(!d.RbBukake1->isHidden(), c.bukakeShown);
+        EXPECT_TRUE(d.RbBukakeOn->isChecked());
+        EXPECT_EQ(d.CbFu1->isEnabled(), c.colours);
+        EXPECT_EQ(d.CbRemColor->isEnabled(), c.colours);
+        EXPECT_EQ(d.RgKou1->isEnabled(), c.itemsChoice);
+        // Only a layout of the dialog's kind prints.
+        d.ListBox1->setCurrentRow(c.kind == '3' ? 5 : 3);
+        EXPECT_FALSE(d.BtnPrt->isEnabled());
+        d.ListBox1->setCurrentRow(c.kind == '3' ? 3 : 5);
+        ASSERT_TRUE(d.BtnPrt->isEnabled());
+        d.pdfFile = dir.file(QStringLiteral("%1.pdf").arg(c.kind));
+        d.BtnPrt->click();
+        EXPECT_TRUE(QFile::exists(d.pdfFile));
+        if (HavePdfTools()) {
+            const QString text = RunPdfTool("pdftotext", {"-layout", d.pdfFile, "-"});
+            EXPECT_TRUE(text.contains(c.kind == '3' ? QStringLiteral("配管工事") : QStringLiteral("鋼管")))
+                << text.toStdString();
+        }
+        d.BtnOk->click();
+    }
+    // What the runs recorded: the cost breakdown its slot, neither a print date.
+    EXPECT_EQ(header("fGPatNo"), QStringLiteral("4"));
+    EXPECT_EQ(header("fZPatNo"), QString());
+    EXPECT_EQ(header("fPPatNo"), QString());
+    EXPECT_TRUE(rowValue("M10KENMEI.DB", {kMisNo}, "fPrDate").isNull());
+    EXPECT_EQ(printed, (QStringList{"3:原価明細表.rp8", "5:発注書.rp8"}));
+    // OK keeps the labour choice in the options.
+    EXPECT_EQ(header("fPrtOp").mid(4, 1), QStringLiteral("1"));
 }
 
 }  // namespace

@@ -226,3 +226,15 @@ TEST(SetTanKinPrintItems, PricesOfALineAndTheQuantityOneRule) {
     SetSuPrintItems(f.form, [&](const char* field) { return zero.value(field); }, 21, 27, 0, 0, 1, 1);
     EXPECT_EQ(f["KPr21027"], " ");
 }
+
+TEST(FillPrintItems, ExpenseCategoryNamesOfTheSettings) {
+    Form f({"KPr31101", "KPr32102", "KPr31337", "KPr31338"});
+    const QVariantMap header;
+    FillOptions options;
+    options.expenseNames = {QStringLiteral("運搬費"), QStringLiteral("産廃処分費"), QStringLiteral("仮設費"), QString()};
+    FillPrintItems(f.form, [&](const char* field) { return header.value(field); }, options, 3);
+    EXPECT_EQ(f["KPr31101"], QStringLiteral("運搬費"));
+    EXPECT_EQ(f["KPr32102"], QStringLiteral("産廃処分費"));
+    EXPECT_EQ(f["KPr31337"], QStringLiteral("仮設費"));
+    EXPECT_EQ(f["KPr31338"], "");  // an unnamed category prints empty
+}

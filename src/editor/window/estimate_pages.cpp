@@ -365,6 +365,10 @@ QWidget* TFrmMis::buildSummaryPage() {
         if (const EstimateHandler exportText = estimateCommands().find(QStringLiteral("MnExp3Click")))
             exportText(*this, QStringLiteral("BtnTxt1"));
     };
+    SummaryPage->OnPrintOrder = [this] {
+        if (const EstimateHandler print = estimateCommands().find(QStringLiteral("BtPrtHatClick")))
+            print(*this, QStringLiteral("BtPrtHat"));
+    };
     StrGrd1 = SummaryPage->StrGrd1;
     return SummaryPage;
 }

@@ -165,6 +165,14 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
     kou->addWidget(RgKou0);
     kou->addWidget(RgKou1);
     opt->addWidget(kouBox);
+    RbBukake1 = new QGroupBox(QStringLiteral("工事項目の歩掛合計"));
+    RbBukake1->setObjectName(QStringLiteral("RbBukake1"));
+    RbBukakeOff = radio("RbBukakeOff", "複合単価行の歩掛を含まない");
+    RbBukakeOn = radio("RbBukakeOn", "複合単価行の歩掛を含む");
+    auto* bukake = new QHBoxLayout(RbBukake1);
+    bukake->addWidget(RbBukakeOff);
+    bukake->addWidget(RbBukakeOn);
+    opt->addWidget(RbBukake1);
     auto* treeBox = new QGroupBox(QStringLiteral("工事項目ツリー印刷"));
     auto* tree = new QGridLayout(treeBox);
     tree->addWidget(CbSoukatu, 0, 0, 1, 3);
@@ -219,6 +227,7 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
 
     // Initial states.
     RgKou0->setChecked(true);
+    RbBukakeOff->setChecked(true);
     RbFu2->setChecked(true);
     RbRemSu->setChecked(true);
     RbAll1->setChecked(true);
@@ -230,6 +239,8 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
 
     // The estimate's slots, options and colours.
     RepKind = host_.summaryPageActive ? QChar('2') : QChar('1');
+    if (!host_.repKind.isNull()) RepKind = host_.repKind;
+    RbBukake1->setVisible(RepKind == '3');
     db::Table rep(dbm_.DbIni, QStringLiteral("M10RepName.DB"));
     rep.Open();
     ReadSlotNames(rep, host_.misNo, slots_);
@@ -247,6 +258,7 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
         if (o[kOptFuLine]) RbFu1->setChecked(true);
         if (o[kOptRemLine]) RbRemAll->setChecked(true);
         if (o[kOptAllItems]) RgKou1->setChecked(true);
+        if (o[kOptBukake]) RbBukakeOn->setChecked(true);
         for (const auto& [field, swatch] : {std::pair{"fPrtColor1", shFu1}, std::pair{"fPrtColor2", ShRemColor}}) {
             const db::Field& f = ken.FieldByName(field);
             if (!f.IsNull() && f.AsInteger() != kClNone) Paint(swatch, ColorOf(f.AsInteger()));
@@ -300,9 +312,11 @@ int TFrmPg1::Selected() const { return ListBox1->currentRow(); }
 void TFrmPg1::FormShow() {
     db::Table ken(dbm_.DbIni, QStringLiteral("M10KENMEI.DB"));
     ken.Open();
+    // The slot printed last of this kind (the purchase order keeps none).
+    const char* slotField = RepKind == '1' ? "fPPatNo" : RepKind == '2' ? "fZPatNo" : RepKind == '3' ? "fGPatNo" : nullptr;
     QString field;
-    if (ken.FindKey({host_.misNo})) field = ken.FieldByName(RepKind == '1' ? "fPPatNo" : "fZPatNo").AsString();
-    setWindowTitle(RepKind == '1' ? QStringLiteral("見積書 印刷") : QStringLiteral("材料集計表 印刷"));
+    if (slotField && ken.FindKey({host_.misNo})) field = ken.FieldByName(slotField).AsString();
+    setWindowTitle(KindText(RepKind) + QStringLiteral(" 印刷"));
     const int slot = SlotOfField(field.trimmed());
     ListBox1->setCurrentRow(slot - 1);
     BtnPrt->setEnabled(slot > 0);
@@ -314,7 +328,10 @@ void TFrmPg1::FormShow() {
         for (QWidget* w : {static_cast<QWidget*>(CbSoukatu), static_cast<QWidget*>(EdIndent),
                            static_cast<QWidget*>(CbSouBold)})
             w->setEnabled(false);
-        // The material summary has no remark lines and no negative colours.
+    }
+    if (RepKind == '2' || RepKind == '5') {
+        // The material summary and the purchase order have no remark lines
+        // and no negative colours.
         for (QWidget* w : {static_cast<QWidget*>(CbFu1), static_cast<QWidget*>(RbFu1), static_cast<QWidget*>(RbFu2),
                            static_cast<QWidget*>(CbRemColor), static_cast<QWidget*>(CbRemColor2)})
             w->setEnabled(false);
@@ -389,6 +406,7 @@ PrintOptions TFrmPg1::OptionsFromControls() const {
     o[kOptOut] = cbOut->isChecked();
     o[kOptNoDate] = CbDate->isChecked();
     o[kOptGroup] = CbGroup->isChecked();
+    o[kOptBukake] = RbBukakeOn->isChecked();
     o[kOptFu] = CbFu1->isChecked();
     o[kOptFuLine] = RbFu1->isChecked();
     o[kOptRem] = CbRemColor->isChecked();
@@ -452,6 +470,7 @@ void TFrmPg1::BtnPreClick(bool preview) {
     r.remColor = SwatchColor(ShRemColor);
     r.indentMm = EdIndent->text().toDouble();
     r.grid = host_.grid;
+    r.hatText = host_.hatText;
     r.summarisedItems = host_.summarisedItems;
     r.fromPage = EdFromPage->text().toInt();
     r.toPage = EdToPage->text().toInt();

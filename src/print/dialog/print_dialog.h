@@ -12,6 +12,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -29,7 +30,11 @@ struct PrintDialogHost {
     QString misNo;
     QString caption;                    // the window's caption
     bool summaryPageActive = false;     // the material summary page is shown
+    // The report kind the opener asks for ('3' cost breakdown, '5' purchase
+    // order); null: '2' on the material summary page, else '1'.
+    QChar repKind;
     const SummaryGrid* grid = nullptr;  // the material summary's rows
+    QString hatText;                    // the purchase order's destination as CbHat shows it
     QString summarisedItems;            // print item 169
     // A completed print (not a preview): the window's changed and printed
     // flags and the layout's file name.
@@ -45,7 +50,7 @@ class TFrmPg1 : public QDialog {
 public:
     TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent = nullptr);
 
-    QChar RepKind;                    // '1' or '2', set at creation
+    QChar RepKind;                    // '1', '2', '3' or '5', set at creation
     std::array<bool, kReportSlotCount> myPatS1{};  // slots saved with the estimate
 
     QListWidget* ListBox1;
@@ -55,6 +60,10 @@ public:
         *CbSoukatu, *CbSouBold;
     QRadioButton *RbFu1, *RbFu2, *RbRemAll, *RbRemSu, *RgKou0, *RgKou1, *RbAll1, *RbHani1;
     QPushButton *shFu1, *ShRemColor;
+    // "工事項目の歩掛合計", shown for the cost breakdown only: the labour
+    // totals of construction-item lines without or with the composite-priced lines.
+    QGroupBox* RbBukake1;
+    QRadioButton *RbBukakeOff, *RbBukakeOn;
     QLineEdit *EdFromPage, *EdToPage, *EdIndent;
     QSpinBox* EdCopies1;
 

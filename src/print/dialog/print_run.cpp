@@ -5,14 +5,16 @@
 #include "app/calc/item_tree.h"
 #include "app/data_module.h"
 #include "platform/errors.h"
+#include "print/documents/cost_breakdown_report.h"
 #include "print/documents/document_run.h"
 #include "print/documents/estimate_tree_report.h"
-#include "print/documents/material_summary_report.h"
+#include "print/documents/purchase_order_report.h"
 #include "print/progress_window.h"
 
 #include <QDateTime>
 #include <QLabel>
 
+#include <array>
 #include <memory>
 
 namespace nm {
@@ -23,6 +25,7 @@ namespace {
 struct Settings {
     bool treeOrder = false;  // fJyun '0'
     int suSyo = 0, tanSyo = 0;
+    std::array<QString, 4> expenseNames;  // fBunMei1 to fBunMei4
 };
 
 Settings ReadSettings(TFrmDbm& dbm) {
@@ -34,6 +37,8 @@ Settings ReadSettings(TFrmDbm& dbm) {
     s.treeOrder = drv.FieldByName("fJyun").AsString() == QLatin1String("0");
     s.suSyo = drv.FieldByName("fSuSyo").AsString().toInt();
     s.tanSyo = drv.FieldByName("fTanSyo").AsString().toInt();
+    for (int i = 0; i < 4; ++i)
+        s.expenseNames[size_t(i)] = drv.FieldByName(QStringLiteral("fBunMei%1").arg(i + 1)).AsString();
     return s;
 }
 
@@ -47,15 +52,38 @@ std::unique_ptr<TFrmQr0> MakeForm(TFrmDbm& dbm, const PrintRunRequest& r, const 
         form->JobTitle = r.caption + QStringLiteral("：材料集計表");
         return form;
     }
+    if (r.kind == '5') {
+        auto form = std::make_unique<TFrmQr6>(dbm);
+        form->Grid = r.grid;
+        form->gSuSyo = s.suSyo;
+        form->gTanSyo = s.tanSyo;
+        form->HatText = r.hatText;
+        form->JobTitle = r.caption + QStringLiteral("：発注書");
+        return form;
+    }
+    const int remSW = o[kOptRem] ? (o[kOptRemLine] ? 1 : 2) : 0;
+    const QString itemIndex = s.treeOrder ? QStringLiteral("KbnIX3") : QStringLiteral("KbnIX2");
+    if (r.kind == '3') {
+        auto form = std::make_unique<TFrmQr3>(dbm, r.misNo);
+        form->gSuSyo = s.suSyo;
+        form->gTanSyo = s.tanSyo;
+        form->KbnIndex = itemIndex;
+        form->BukakeSW = o[kOptBukake] ? 1 : 0;
+        form->RemSW = remSW;
+        form->RemBold = o[kOptRem] && o[kOptRemBold];
+        if (o[kOptRem]) form->RemColor = r.remColor;
+        form->JobTitle = r.caption + QStringLiteral("：原価明細書");
+        return form;
+    }
     std::unique_ptr<TFrmQr1> form = o[kOptTree] ? std::make_unique<TFrmQr1s>(dbm, r.misNo)
                                                 : std::make_unique<TFrmQr1>(dbm, r.misNo);
     form->gSuSyo = s.suSyo;
     form->gTanSyo = s.tanSyo;
-    form->KbnIndex = s.treeOrder ? QStringLiteral("KbnIX3") : QStringLiteral("KbnIX2");
+    form->KbnIndex = itemIndex;
     // An item that never had its print flag set (null) is printed.
     form->KbnFilter = o[kOptAllItems] ? QStringLiteral("fFLG = 1")
                                       : QStringLiteral("(fFLG = 1) and ((fPrtFlg = 0) or (fPrtFlg = null))");
-    form->RemSW = o[kOptRem] ? (o[kOptRemLine] ? 1 : 2) : 0;
+    form->RemSW = remSW;
     form->RemBold = o[kOptRem] && o[kOptRemBold];
     if (o[kOptRem]) form->RemColor = r.remColor;
     if (o[kOptTree]) {
@@ -76,7 +104,7 @@ bool HasOverflowRows(TFrmDbm& dbm, const QString& misNo) {
 
 PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     PrintRunResult result;
-    if (r.kind != '1' && r.kind != '2') {
+    if (r.kind != '1' && r.kind != '2' && r.kind != '3' && r.kind != '5') {
         result.error = QStringLiteral("\r\nこのレポートファイルは印刷できません");
         return result;
     }
@@ -104,11 +132,12 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     memo.Open();
     FillOptions fill;
     fill.printDate = !r.options[kOptNoDate];
+    fill.expenseNames = settings.expenseNames;
     if (hasCompany) fill.company = [&sya](const char* field) { return sya.FieldByName(field).Value(); };
     for (int page = 0; page <= 1; ++page)
         if (memo.Locate(QStringLiteral("fMisNo;fPage"), {r.misNo, page}))
             (page == 0 ? fill.memo1 : fill.memo2) = memo.FieldByName("fMemo").AsString();
-    if (r.kind == '2' && r.grid && r.grid->RowCount() > 0) {
+    if ((r.kind == '2' || r.kind == '5') && r.grid && r.grid->RowCount() > 0) {
         const int last = r.grid->RowCount() - 1;
         fill.summary = FillOptions::Summary{r.grid->Cell(summary_col::kAmount, last),
                                             r.grid->Cell(summary_col::kCostAmount, last), r.summarisedItems};
@@ -131,7 +160,8 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     form->OutputFileName = r.outputFile;
     form->GrpMeiFlg = o[kOptGroup];
     form->ScaleFlg = o[kOptScale];
-    form->FuSW = o[kOptFu] ? (o[kOptFuLine] ? 1 : 2) : 0;
+    // The purchase order colours no negative values.
+    form->FuSW = o[kOptFu] && r.kind != '5' ? (o[kOptFuLine] ? 1 : 2) : 0;
     form->FuColor = r.fuColor;
     form->PrinterName = r.printerName;
     form->PdfFileName = r.pdfFile;
@@ -163,6 +193,10 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     try {
         if (auto* estimate = dynamic_cast<TFrmQr1*>(form.get()))
             estimate->PrintMyReport();
+        else if (auto* costs = dynamic_cast<TFrmQr3*>(form.get()))
+            costs->PrintMyReport();
+        else if (auto* order = dynamic_cast<TFrmQr6*>(form.get()))
+            order->PrintMyReport();
         else
             static_cast<TFrmQr2*>(form.get())->PrintMyReport();
     } catch (const Error& e) {
@@ -178,9 +212,10 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     // What a completed run records in the estimate: the slot it ran on and,
     // for an estimate on the printer, the print date. A cancelled or failed
     // run records nothing.
-    if (result.completed) {
+    const char* slotField = r.kind == '1' ? "fPPatNo" : r.kind == '2' ? "fZPatNo" : r.kind == '3' ? "fGPatNo" : nullptr;
+    if (result.completed && slotField) {
         ken.Edit();
-        ken.FieldByName(r.kind == '1' ? "fPPatNo" : "fZPatNo").SetAsString(SlotField(r.slot));
+        ken.FieldByName(slotField).SetAsString(SlotField(r.slot));
         if (r.kind == '1' && !r.preview && !o[kOptOut])
             ken.FieldByName("fPrDate").SetAsDateTime(QDateTime::currentDateTime());
         ken.Post();

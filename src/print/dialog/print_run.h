@@ -1,5 +1,6 @@
 // One run of the print dialog's pipeline: an estimate document (with or
-// without the construction-item tree) or the material summary, on the
+// without the construction-item tree), the material summary, the cost
+// breakdown or the purchase order, on the
 // printer, into the preview or into an image file. The run prepares the
 // work tables (item flags, print order, overflow rows), shows the progress
 // window, loads the layout into the document's print form, lets it produce
@@ -23,7 +24,7 @@ class TFrmDbm;
 struct PrintRunRequest {
     QString misNo;
     QString caption;     // the estimate window's caption: job title, image file name
-    QChar kind;          // '1' estimate, '2' material summary
+    QChar kind;          // '1' estimate, '2' material summary, '3' cost breakdown, '5' purchase order
     QString layoutPath;  // the slot's layout file
     int slot = 0;        // 1-10
     bool preview = false;
@@ -35,7 +36,8 @@ struct PrintRunRequest {
     QString pdfFile;      // its output file
     int fromPage = 0, toPage = 0;  // 0 open
     int copies = 1;
-    const SummaryGrid* grid = nullptr;  // the material summary's rows
+    const SummaryGrid* grid = nullptr;  // the material summary's rows (also of the purchase order)
+    QString hatText;                    // the purchase order's destination as CbHat shows it
     QString summarisedItems;            // print item 169 of the summary
     QWidget* parent = nullptr;          // owner of the progress window
 };
@@ -46,9 +48,9 @@ struct PrintRunResult {
     QString error;           // the message of a failed run
 };
 
-// Runs the document. Only a completed run writes the slot field (fPPatNo /
-// fZPatNo) and, for an estimate on the printer, fPrDate; a cancelled or
-// failed run writes nothing.
+// Runs the document. Only a completed run writes the slot field (fPPatNo,
+// fZPatNo, fGPatNo; the purchase order none) and, for an estimate on the
+// printer, fPrDate; a cancelled or failed run writes nothing.
 PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& request);
 
 // True when the estimate has print-overflow rows (M10PrtMei.DB).

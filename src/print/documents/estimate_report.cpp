@@ -3,33 +3,12 @@
 
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"
-#include "common/format_date.h"
 #include "common/format_float.h"
 #include "device/drawing_device.h"
-#include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
-#include "platform/jpeg_image.h"
 #include "print/documents/document_items.h"
 
 namespace nm {
-
-namespace {
-
-// Column captions of the page head and column head, from the heading row.
-constexpr std::pair<int, const char*> kCaptions[] = {
-    {133, "fGyoM"},     {134, "fHBanM"},    {135, "fHinM"},   {136, "fSuM"},    {137, "fTaniM"},
-    {138, "fTanM"},     {139, "fKinM"},     {140, "fBiM"},    {294, "fImgM"},   {308, "fYMDM"},
-    {314, "fKaMeiM"},   {315, "fURLM"},     {316, "fExpCD1M"}, {317, "fExpCD2M"}, {318, "fBi2M"},
-    {181, "fHin2M"},    {324, "fHin3M"},    {331, "fTeiTanM"}, {332, "fTeiKinM"},
-};
-
-// Texts of every line.
-constexpr std::pair<int, const char*> kLineTexts[] = {
-    {25, "fHinban"}, {31, "fBikou"}, {313, "fBikou2"}, {290, "fKake1"},
-    {291, "fKaMei0"}, {306, "fURL"}, {177, "fExpCD1"}, {301, "fExpCD2"},
-};
-
-}  // namespace
 
 TFrmQr1::TFrmQr1(TFrmDbm& dbm, const QString& misNo, QWidget* parent)
     : TFrmQr0(parent),
@@ -78,8 +57,7 @@ bool TFrmQr1::SelectNextKouji() {
     GyoHeight = Page.PgDHeight[Page.PgDetailNo[LayoutNo]];
     if (kouNo > 0 && Calls.Locate(QStringLiteral("fMisNo;fHinCD"), {misNo_, QString::number(kouNo)})) {
         const QString caller = Calls.FieldByName("fMei").AsString();
-        for (int band : {1, 2, 3})
-            for (int layout = 1; layout <= 7; ++layout) SetItemText(*this, band * 10 + layout, 35, caller);
+        SetCallerNameItems(*this, caller);
     }
     RangeLines(kouNo);
     SelectPrhRecord();
@@ -209,12 +187,7 @@ void TFrmQr1::PrintPageHead(int y) {
         if (set) SetItemText(*this, 10 + hd, 0, title);
     }
     SetPageNumberItems(*this, 7);
-    if (!Prh.IsEmpty())
-        for (const auto& [item, field] : kCaptions) {
-            const QString caption = Prh.FieldByName(field).AsString();
-            SetItemText(*this, 10 + hd, item, caption);
-            SetItemText(*this, 40 + ch, item, caption);
-        }
+    SetColumnCaptions(*this, 10 + hd, 40 + ch, Prh, true);
     if (Tag != kRunActive || !myCanvas) return;
     myCanvas->SetClipRect({MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin - 10) - PhyOffX,
                            MmToDeviceY(PPIY, y) - PhyOffY, PhyW,
@@ -246,14 +219,7 @@ QString TFrmQr1::AmountText(double value, bool plainZero) const {
 void TFrmQr1::SetDetailValues() {
     CurrentLine = nullptr;
     slotHadLine_ = false;
-    for (QObject* child : NMBand2->children()) {
-        const QString name = child->objectName();
-        if (auto* label = dynamic_cast<TNMLabelEx*>(child); label && name.startsWith(QLatin1String("KPr2")))
-            label->SetCaption(QStringLiteral(" "));
-        else if (auto* image = dynamic_cast<TNMImageEx*>(child);
-                 image && name.startsWith(QLatin1String("IPr2")) && name.mid(5, 3) == QLatin1String("293"))
-            image->SetPicture(QImage());
-    }
+    ClearDetailItems(*this, QStringLiteral("KPr2"), true);
     if (Mei.Eof() || Mei.IsEmpty()) return;
     const int dt = Page.PgDetailNo[EffectiveLayout()];
     const int key = 20 + dt;
@@ -271,7 +237,6 @@ void TFrmQr1::SetDetailValues() {
     const int64_t teiKin = FixedValue(line("fTeiKin"));
     const int64_t mSu = FixedValue(line("fMSu"));
     const QDateTime date = Mei.FieldByName("fDate").IsNull() ? QDateTime() : line("fDate").toDateTime();
-    if (date.isValid()) SetItemText(*this, key, 299, FormatDateText(Page.YMDFormat1, date.date()));
     SetItemText(*this, key, 24, Mei.FieldByName("fGyoNo").AsString());
     if (!GrpMeiFlg) oldfMei = QString(QChar(0x0100));
     SetNameItems(*this, dt, Mei.FieldByName("fMei").AsString());
@@ -289,26 +254,15 @@ void TFrmQr1::SetDetailValues() {
         SetItemText(*this, key, 326,
                     kind == 6 && teiKin == 0 ? QStringLiteral(" ") : AmountText(teiKin / 10000.0, true));
     }
-    for (const auto& [item, field] : kLineTexts) SetItemText(*this, key, item, Mei.FieldByName(field).AsString());
-    if (kind == 7) {
-        if (TNMLabelEx* t = Find<TNMLabelEx>(QStringLiteral("KPr") + QString::number(key) + QStringLiteral("029C")))
-            t->SetCaption(Mei.FieldByName("fTanStr").AsString());
-        if (TNMLabelEx* k = Find<TNMLabelEx>(QStringLiteral("KPr") + QString::number(key) + QStringLiteral("030C")))
-            k->SetCaption(Mei.FieldByName("fKinStr").AsString());
-    }
+    SetLineTextItems(*this, key, Mei);
+    if (kind == 7) SetPriceTextItems(*this, key, Mei.FieldByName("fTanStr").AsString(), Mei.FieldByName("fKinStr").AsString());
     if (!Mei.FieldByName("fHatCD").IsNull() && Hat.FindKey({Mei.FieldByName("fHatCD").AsInteger()}))
         SetItemText(*this, key, 143, Hat.FieldByName("fMei").AsString());
     const QString ritsu = Page.rKin0 != 0 ? QStringLiteral("#") : QStringLiteral("#0");
     SetItemText(*this, key, 76, FormatFloat(ritsu, Mei.FieldByName("fRitsu1").AsFloat()));
     SetItemText(*this, key, 78, FormatFloat(ritsu, Mei.FieldByName("fRitsu2").AsFloat()));
-    if (date.isValid()) {
-        SetItemText(*this, key, 302, FormatDateText(Page.YMDFormat2, date.date()));
-        SetItemText(*this, key, 303, FormatDateText(QStringLiteral("mm"), date.date()));
-        SetItemText(*this, key, 304, FormatDateText(QStringLiteral("dd"), date.date()));
-    }
-    auto* picture = Find<TNMImageEx>(QStringLiteral("IPr2") + QString::number(dt) + QStringLiteral("293"));
-    const QByteArray jpeg = Mei.FieldByName("fImage").AsBytes();
-    if (picture && PrintItem(*this, key, 293) && !jpeg.isEmpty()) picture->SetPicture(DecodeJpeg(jpeg));
+    SetLineDateItems(*this, key, date.date(), Page.YMDFormat1, Page.YMDFormat2);
+    SetLinePicture(*this, dt, Mei.FieldByName("fImage").AsBytes());
     if (kind >= 0 && kind < 5 && AddsToTotals()) {
         wRuikei = (wRuikei * 10000 + a) / 10000;
         wGoukei = (wGoukei * 10000 + a) / 10000;

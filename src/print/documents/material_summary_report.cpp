@@ -110,10 +110,7 @@ void TFrmQr2::PrintFootBand(int posY) {
 
 void TFrmQr2::SetDetailValues() {
     const QString amountFormat = Page.rKin0 != 0 ? QStringLiteral("#") : QStringLiteral("#0");
-    for (QObject* child : NMBand2->children())
-        if (auto* label = dynamic_cast<TNMLabelEx*>(child);
-            label && label->objectName().startsWith(QLatin1String("KPr2")))
-            label->SetCaption(QStringLiteral(" "));
+    ClearDetailItems(*this, QStringLiteral("KPr2"), false);
     if (!Grid || StrCnt > Grid->RowCount() - 1) return;
     const int digit = BandDigit(Page.Pg2DFlg);
     const int key = 20 + digit;

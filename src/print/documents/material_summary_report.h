@@ -22,16 +22,19 @@ public:
 
     void PrintMyReport();
 
-    void PrintPageHead(int posY);
+    virtual void PrintPageHead(int posY);
     void PrintDetailBand(int posY);
     void PrintFootBand(int posY);
-    void SetDetailValues();
+    // The values of the row StrCnt (the purchase order adds its own).
+    virtual void SetDetailValues();
     // The foot shows what the layout loading filled in.
-    void SetFootValues() {}
+    virtual void SetFootValues() {}
 
-private:
+protected:
     // Layout digit of the detail and foot bands on this page.
     int BandDigit(bool layout2HasBand) const { return MisPageNumber > 1 && layout2HasBand ? 2 : 1; }
+
+private:
     void ClipFrom(int posY, int bottomPixels);
 };
 

@@ -10,13 +10,14 @@
 #include "print/dialog/print_dialog.h"
 #include "print/print_items.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 
 namespace nm {
 
-bool OpenPrintDialog(TFrmMis& w, bool checkTotals) {
+bool OpenPrintDialog(TFrmMis& w, bool checkTotals, QChar kind) {
     if (w.TblKen.State() != db::DataSetState::Browse) w.DsrKen.Post();
     bool overflowRequested = false;
     if (checkTotals && CheckKoujiGoukei(*FrmDbm, w.Name())) return false;
@@ -25,8 +26,10 @@ bool OpenPrintDialog(TFrmMis& w, bool checkTotals) {
     host.misNo = w.Name();
     host.caption = w.windowTitle();
     host.summaryPageActive = w.activePageName() == QLatin1String("Tbs4") && w.SummaryPage;
+    host.repKind = kind;
     if (host.summaryPageActive) {
         host.grid = &w.SummaryPage->grid();
+        host.hatText = w.SummaryPage->CbHat->currentText();
         db::Table lines(FrmDbm->DbIni, QStringLiteral("M9MEISAI.DB"));
         lines.Open();
         host.summarisedItems = SummarisedItemsText(w.state().summary.ZaiKNos, [&](const QString& item) {

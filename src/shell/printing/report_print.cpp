@@ -1,0 +1,36 @@
+// The cost breakdown and purchase order commands.
+#include "shell/printing/report_print.h"
+
+#include "editor/window/estimate_commands.h"
+#include "editor/window/estimate_window.h"
+#include "shell/command_register.h"
+#include "shell/main_window.h"
+#include "shell/printing/estimate_print.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace nm {
+
+namespace {
+
+TFrmMis* activeEstimateWindow(const CommandContext& ctx) {
+    if (!ctx.main) return nullptr;
+    QMdiSubWindow* sub = ctx.main->mdiArea()->currentSubWindow();
+    return sub ? qobject_cast<TFrmMis*>(sub->widget()) : nullptr;
+}
+
+}  // namespace
+
+void registerReportPrintCommands(CommandRegister& commands) {
+    commands.add(QStringLiteral("MnLstGenClick"), [](const CommandContext& ctx) {
+        if (TFrmMis* w = activeEstimateWindow(ctx)) OpenPrintDialog(*w, true, QChar('3'));
+    });
+    commands.add(QStringLiteral("MnLstHatClick"), [](const CommandContext& ctx) {
+        if (TFrmMis* w = activeEstimateWindow(ctx)) OpenPrintDialog(*w, false, QChar('5'));
+    });
+    estimateCommands().add(QStringLiteral("BtPrtHatClick"),
+                           [](TFrmMis& window, const QString&) { OpenPrintDialog(window, false, QChar('5')); });
+}
+
+}  // namespace nm
