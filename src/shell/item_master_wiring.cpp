@@ -2,7 +2,9 @@
 #include "shell/item_master_wiring.h"
 
 #include "app/data_module.h"
+#include "masters/folders/item_master_switch.h"
 #include "masters/item_master_opener.h"
+#include "shell/line_picture_command.h"
 #include "shell/command_register.h"
 #include "shell/guides/guide_windows.h"
 
@@ -23,9 +25,23 @@ void showNewItemsInGuides(TFrmMain& main) {
 
 namespace {
 
+// While the editor is open it may point the program at another item
+// master: the guides then read their lists from it at once.
+void itemMasterSwitched(TFrmMain& main, const QString& name) {
+    GuideWindows& guides = guideWindowsOf(main);
+    if (TFrmGid* gid = guides.FrmGid(); gid && gid->TblIndex == kCodeGuideItems) gid->requery();
+    TFrmGid2* gid2 = guides.FrmGid2();
+    if (!gid2) return;
+    if (!name.isEmpty()) gid2->setWindowTitle(QStringLiteral("材料 ガイドﾞ [") + name + QStringLiteral("]"));
+    gid2->refreshLists();
+    gid2->DisplayMod(0);
+}
+
 void openItemMaster(TFrmMain& main, const QString& sender) {
     if (!FrmDbm) return;
+    SetItemMasterSwitchHooks({[&main](const QString& name) { itemMasterSwitched(main, name); }});
     const ItemMasterSession session = OpenItemMaster(*FrmDbm, &main, sender);
+    SetItemMasterSwitchHooks({});
     GuideWindows& guides = guideWindowsOf(main);
     if (TFrmGid* gid = guides.FrmGid(); gid && gid->TblIndex == kCodeGuideItems) gid->requery();
     TFrmGid2* gid2 = guides.FrmGid2();
@@ -51,6 +67,7 @@ void addItemMasterServices(MainWindowServices& services) {
                  [](const CommandContext& ctx) { openItemMaster(*ctx.main, ctx.sender); });
     commands.add(QStringLiteral("MnHsy2Click"),
                  [](const CommandContext& ctx) { openItemMaster(*ctx.main, QStringLiteral("MnHsy")); });
+    addLinePictureCommand(commands);
 }
 
 }  // namespace nm
