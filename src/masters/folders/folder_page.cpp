@@ -107,13 +107,14 @@ void TFrmHin::ShowCurrentMaster() {
 
 void TFrmHin::installFolderEvents() {
     ApplyFieldRules(TblHik, FolderFieldRules());
-    TblHik.BeforePost = [](db::Table& t) {
-        CheckRequiredFields(t, FolderFieldRules());
-        const QString problem = FolderPathProblem(t.FieldByName("fPath").AsString());
-        if (!problem.isEmpty()) {
+    TblHik.BeforePost = [](db::Table& t) { CheckRequiredFields(t, FolderFieldRules()); };
+    // A path the field cannot keep whole is refused, never cut or altered.
+    TblHik.FieldByName("fPath").OnSetText = [](db::Field& f, const QString& text) {
+        if (const QString problem = FolderPathProblem(text); !problem.isEmpty()) {
             showError(problem);
             throw Abort();
         }
+        f.SetAsString(text);
     };
     TblHik.BeforeDelete = [](db::Table& t) {
         if (t.RecordCount() > 1) return;
@@ -145,7 +146,7 @@ void TFrmHin::BtnPathClick() {
     if (folder.isEmpty()) return;
     RunReported([&] {
         DsrHik->Edit();
-        TblHik.FieldByName("fPath").SetAsString(IncludeTrailingDelimiter(folder));
+        TblHik.FieldByName("fPath").SetText(IncludeTrailingDelimiter(folder));
         DsrHik->RecordChanged();
     });
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace nm {
 
@@ -142,38 +143,25 @@ QString CopyItemMaster(const QString& source, const QString& destination) {
     const QString from = IncludeTrailingDelimiter(source);
     const QString to = IncludeTrailingDelimiter(destination);
     if (!QDir().mkpath(to)) return kCopyFailed + QStringLiteral("\r\n") + to;
-    // Copies beside the destination's files first.
+    // The copies are made and given their indexes in a scratch folder inside
+    // the destination (the same file system, so they move in by renaming).
+    QTemporaryDir staging(to + QStringLiteral(".nmcopy-XXXXXX"));
+    if (!staging.isValid()) return kCopyFailed + QStringLiteral("\r\n") + to;
+    const QString staged = IncludeTrailingDelimiter(staging.path());
     const QStringList names = copiedFileNames(from);
-    QStringList staged;
-    auto dropStaged = [&] {
-        for (const QString& s : staged) QFile::remove(s);
-    };
-    for (const QString& name : names) {
-        const QString temp = to + name + QStringLiteral(".copying");
-        QFile::remove(temp);
-        staged << temp;
-        if (!QFile::copy(from + name, temp)) {
-            dropStaged();
-            return kCopyFailed + QStringLiteral("\r\n") + from + name;
-        }
-    }
-    // Then the destination's own files go to the trash and the copies take
-    // their names.
-    if (!TrashItemMasterFiles(to)) {
-        dropStaged();
-        return kCopyFailed + QStringLiteral("\r\nコピー先の品名マスタを削除できません。");
-    }
-    for (int i = 0; i < names.size(); ++i)
-        if (!QFile::rename(staged[i], to + names[i])) {
-            dropStaged();
-            return kCopyFailed + QStringLiteral("\r\n") + to + names[i];
-        }
+    for (const QString& name : names)
+        if (!QFile::copy(from + name, staged + name)) return kCopyFailed + QStringLiteral("\r\n") + from + name;
     try {
-        db::Database copies(to, db::Durability::Durable);
+        db::Database copies(staged, db::Durability::Durable);
         EnsureItemMasterIndexes(copies);
     } catch (const std::exception& e) {
         return kCopyFailed + QStringLiteral("\r\n") + QString::fromUtf8(e.what());
     }
+    // Then the destination's own files go to the trash and the copies take
+    // their place.
+    if (!TrashItemMasterFiles(to)) return kCopyFailed + QStringLiteral("\r\nコピー先の品名マスタを削除できません。");
+    for (const QString& name : names)
+        if (!QFile::rename(staged + name, to + name)) return kCopyFailed + QStringLiteral("\r\n") + to + name;
     return {};
 }
 

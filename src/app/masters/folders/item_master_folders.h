@@ -64,12 +64,12 @@ void CreateItemMasterTables(db::Database& folder);
 void EnsureItemMasterIndexes(db::Database& folder);
 
 // Copies the item master of `source` into `destination`. The copies are
-// made beside the destination's files first; only when every one is there
-// are the destination's own item master files moved into the trash and the
-// copies put in their place, and the indexes ensured. The grid layout of the
+// made and given the catalogue's indexes in a scratch folder first; only
+// when every one is ready are the destination's own item master files moved
+// into the trash and the copies put in their place. The grid layout of the
 // destination goes with its old files; the source's is not brought.
 // Returns an empty string on success, else the message that says why
-// nothing (or, for the indexes, not everything) was done. The same folder
+// nothing was done. The same folder
 // as source and destination is refused before anything is touched.
 QString CopyItemMaster(const QString& source, const QString& destination);
 
