@@ -148,7 +148,7 @@ void TFrmHIni::updateButtons() {
         return;
     }
     const QListWidgetItem* item = LDis1->currentItem() ? LDis1->currentItem() : selected.first();
-    BtnOut->setEnabled(item->text() != QLatin1String("コード"));
+    BtnOut->setEnabled(item->text() != QStringLiteral("コード"));
     BtnUp->setEnabled(!LDis1->item(0)->isSelected());
     BtnDown->setEnabled(!LDis1->item(LDis1->count() - 1)->isSelected());
 }
@@ -169,7 +169,7 @@ void TFrmHIni::BtnInClick() {
 
 void TFrmHIni::BtnOutClick() {
     QListWidgetItem* item = LDis1->currentItem();
-    if (!item || item->text() == QLatin1String("コード")) return;
+    if (!item || item->text() == QStringLiteral("コード")) return;
     delete LDis1->takeItem(LDis1->row(item));
     eHaba->clear();
     BtnOut->setEnabled(false);
