@@ -23,23 +23,24 @@ void showNewItemsInGuides(TFrmMain& main) {
     if (TFrmGid2* gid2 = guides.FrmGid2(); gid2 && gid2->isVisible()) gid2->refreshLists();
 }
 
-namespace {
-
-// While the editor is open it may point the program at another item
-// master: the guides then read their lists from it at once.
-void itemMasterSwitched(TFrmMain& main, const QString& name) {
-    GuideWindows& guides = guideWindowsOf(main);
-    if (TFrmGid* gid = guides.FrmGid(); gid && gid->TblIndex == kCodeGuideItems) gid->requery();
-    TFrmGid2* gid2 = guides.FrmGid2();
+void guidesFollowItemMaster(TFrmGid* gid, TFrmGid2* gid2, const QString& name) {
+    if (gid && gid->TblIndex == kCodeGuideItems) gid->requery();
     if (!gid2) return;
     if (!name.isEmpty()) gid2->setWindowTitle(QStringLiteral("材料 ガイドﾞ [") + name + QStringLiteral("]"));
     gid2->refreshLists();
     gid2->DisplayMod(0);
 }
 
+namespace {
+
 void openItemMaster(TFrmMain& main, const QString& sender) {
     if (!FrmDbm) return;
-    SetItemMasterSwitchHooks({[&main](const QString& name) { itemMasterSwitched(main, name); }});
+    // While the editor is open it may point the program at another item
+    // master: the guides then read their lists from it at once.
+    SetItemMasterSwitchHooks({[&main](const QString& name) {
+        GuideWindows& guides = guideWindowsOf(main);
+        guidesFollowItemMaster(guides.FrmGid(), guides.FrmGid2(), name);
+    }});
     const ItemMasterSession session = OpenItemMaster(*FrmDbm, &main, sender);
     SetItemMasterSwitchHooks({});
     GuideWindows& guides = guideWindowsOf(main);
