@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,21 @@ TEST_F(ItemMasterFoldersTest, RegistryRowsFollowTheirRules) {
     EXPECT_THROW(f.DsrHik->Delete(), std::exception);
     EXPECT_EQ(shown.texts(), QStringList{"このレコードは削除できません。見積書を作成するには、少なくとも１件の品名マスタが必要です。"});
     EXPECT_EQ(f.TblHik.RecordCount(), 1);
+}
+
+TEST_F(ItemMasterFoldersTest, LeavingTheFolderPageWithoutTheCurrentMastersRowSelectsTheFirstEntry) {
+    TFrmHin& f = open();
+    f.PgcHin->setCurrentIndex(TFrmHin::Tbs4);
+    f.TblHik.First();  // the current master's row
+    f.DsrHik->Delete();
+    QApplication::processEvents();
+    f.PgcHin->setCurrentIndex(TFrmHin::Tbs1);
+    EXPECT_EQ(f.Combo2->count(), 1);
+    EXPECT_EQ(f.Combo2->currentIndex(), 0);
+    EXPECT_EQ(f.Combo2->currentText(), "2    支店");
+    EXPECT_EQ(hikCD(), 1);  // not switched
+    EXPECT_EQ(dbm->GetAliasPath("NMRAHIN8"), scratch.file("hin") + "/");
+    EXPECT_EQ(f.LaHik->text(), "未選択");
 }
 
 TEST_F(ItemMasterFoldersTest, ANewMasterReplacesOnlyAnotherMastersFilesAndEmptiesTheCurrentOne) {
