@@ -235,7 +235,7 @@ TEST_F(ItemMasterFoldersTest, ANewMasterReplacesOnlyAnotherMastersFilesAndEmptie
 }
 
 TEST_F(ItemMasterFoldersTest, TheCopyNeverOverwritesTheCurrentMaster) {
-    TFrmFld3 dialog(scratch.file("hin") + "/");
+    TFrmFld3 dialog({scratch.file("hin") + "/"});
     dialog.LaSrc->setText(scratch.file("second"));
     dialog.LaDis->setText(scratch.file("hin/"));
     dialog.BtnHCopyClick();
@@ -245,7 +245,7 @@ TEST_F(ItemMasterFoldersTest, TheCopyNeverOverwritesTheCurrentMaster) {
     EXPECT_EQ(items.FieldByName("fMei").AsString(), "品1001");
 
     // From the open current master into another folder: the copy has its items.
-    TFrmFld3 copy(scratch.file("hin") + "/");
+    TFrmFld3 copy({scratch.file("hin") + "/"});
     copy.LaSrc->setText(scratch.file("hin"));
     copy.LaDis->setText(scratch.file("third"));
     shown.clear();

@@ -194,7 +194,9 @@ void TFrmHin::BtnNewClick() {
         return;
     }
     if (FolderHasFile(folder, kItemTableFile)) {
-        if (!SameFolder(folder, currentMasterFolder())) {
+        const bool current = SameFolder(folder, currentMasterFolder()) ||
+                             SameFolder(folder, dbm_.GetAliasPath(QStringLiteral("NMRAHIN8")));
+        if (!current) {
             if (showMessage(QStringLiteral("品名マスタが既に存在します。この品名マスタの内容を全て削除しますか？"),
                             MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
                 return;
@@ -218,7 +220,7 @@ void TFrmHin::BtnHCopyClick() {
     TblHin.Close();
     TblHin2.Close();
     {
-        TFrmFld3 dialog(currentMasterFolder(), this);
+        TFrmFld3 dialog({currentMasterFolder(), dbm_.GetAliasPath(QStringLiteral("NMRAHIN8"))}, this);
         dialog.chooseFolder = chooseFolder;
         dialog.exec();
     }

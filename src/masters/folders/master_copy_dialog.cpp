@@ -13,7 +13,8 @@
 
 namespace nm {
 
-TFrmFld3::TFrmFld3(QString currentFolder, QWidget* owner) : QDialog(owner), currentFolder_(std::move(currentFolder)) {
+TFrmFld3::TFrmFld3(QStringList currentFolders, QWidget* owner)
+    : QDialog(owner), currentFolders_(std::move(currentFolders)) {
     setObjectName(QStringLiteral("FrmFld3"));
     setWindowTitle(QStringLiteral("品名マスタコピー"));
     LaSrc = new QLineEdit(this);
@@ -48,6 +49,12 @@ TFrmFld3::TFrmFld3(QString currentFolder, QWidget* owner) : QDialog(owner), curr
     chooseFolder = [this](const QString& caption, const QString& start) { return AskFolder(this, caption, start); };
 }
 
+bool TFrmFld3::isCurrent(const QString& folder) const {
+    for (const QString& current : currentFolders_)
+        if (SameFolder(folder, current)) return true;
+    return false;
+}
+
 void TFrmFld3::BtnPath1Click() {
     const QString folder = chooseFolder(QStringLiteral("コピー元の品名マスタのフォルダを選択して下さい。"), ProgramDir());
     if (folder.isEmpty()) return;
@@ -61,7 +68,7 @@ void TFrmFld3::BtnPath2Click() {
     if (folder.isEmpty()) return;
     LaDis->setText(folder);
     if (!FolderHasFile(folder, kItemTableFile)) return;
-    if (SameFolder(folder, currentFolder_))
+    if (isCurrent(folder))
         showError(QStringLiteral("選択したコピー先のフォルダの品名マスタは現在使用中です。使用中の品名マスタは入れ替えできません。"));
     else
         showWarning(QStringLiteral("選択したコピー先のフォルダには品名マスタが既に存在します。コピー元の品名マスタに上書きされます。"));
@@ -78,7 +85,7 @@ void TFrmFld3::BtnHCopyClick() {
     if (destination.isEmpty()) return finish();
     // The current master is never overwritten, whether or not it holds its
     // tables at the moment.
-    if (SameFolder(destination, currentFolder_)) {
+    if (isCurrent(destination)) {
         showError(QStringLiteral("コピー先のフォルダの品名マスタは現在使用中です。使用中の品名マスタは入れ替えできません。"));
         return finish();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 class QLineEdit;
@@ -16,8 +17,9 @@ QString AskFolder(QWidget* owner, const QString& caption, const QString& start);
 class TFrmFld3 : public QDialog {
     Q_OBJECT
 public:
-    // `currentFolder` is the current item master's folder.
-    explicit TFrmFld3(QString currentFolder, QWidget* owner = nullptr);
+    // `currentFolders` name the current item master's folder (as registered
+    // and as open); none of them is ever overwritten.
+    explicit TFrmFld3(QStringList currentFolders, QWidget* owner = nullptr);
 
     QLineEdit* LaSrc = nullptr;  // "コピー元　品名マスタ"
     QLineEdit* LaDis = nullptr;  // "コピー先　品名マスタ"
@@ -33,7 +35,9 @@ public:
     std::function<QString(const QString& caption, const QString& start)> chooseFolder;
 
 private:
-    QString currentFolder_;
+    bool isCurrent(const QString& folder) const;
+
+    QStringList currentFolders_;
 };
 
 }  // namespace nm
