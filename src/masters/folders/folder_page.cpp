@@ -13,7 +13,6 @@
 #include "platform/errors.h"
 #include "platform/messages.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,10 +37,6 @@ std::vector<TColumn> folderColumns() {
 }
 
 }  // namespace
-
-QString AskFolder(QWidget* owner, const QString& caption, const QString& start) {
-    return QFileDialog::getExistingDirectory(owner, caption, start);
-}
 
 void TFrmHin::buildFolderPage(QWidget* page) {
     DBGrd6 = new TNMGrid(page);

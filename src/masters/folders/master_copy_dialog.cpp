@@ -6,12 +6,17 @@
 #include "platform/app_paths.h"
 #include "platform/messages.h"
 
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace nm {
+
+QString AskFolder(QWidget* owner, const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, caption, start);
+}
 
 TFrmFld3::TFrmFld3(QStringList currentFolders, QWidget* owner)
     : QDialog(owner), currentFolders_(std::move(currentFolders)) {
