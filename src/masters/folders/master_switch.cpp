@@ -132,7 +132,6 @@ void TFrmHin::Combo2CloseUp(int index) {
     if (index == oldItemIndex_ || index < 0) return;
     WaitCursor wait;
     bool failed = false;
-    resetFlg_ = true;
     const int code = Combo2->itemText(index).left(4).trimmed().toInt();
     QString folder;
     QString name;
@@ -150,6 +149,8 @@ void TFrmHin::Combo2CloseUp(int index) {
         Combo2->setCurrentIndex(oldItemIndex_);
         return;
     }
+    // No grid layout is saved at close unless the switch succeeds.
+    resetFlg_ = true;
     folder = IncludeTrailingDelimiter(folder);
     const QString missing = MissingTablesWarning(folder);
     if (!missing.isEmpty()) {
