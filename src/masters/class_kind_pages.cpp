@@ -1,5 +1,5 @@
 // TFrmHin: the class page "分類登録" (with the kind list beside it), the
-// kind page "品種登録" (with the formula list) and the folder page.
+// kind page "品種登録" (with the formula list).
 #include "app/data_module.h"
 #include "app/masters/class_moves.h"
 #include "app/masters/item_fields.h"
@@ -90,13 +90,6 @@ void TFrmHin::buildKindPage(QWidget* page) {
         });
         DBGrd1->setFocus();
     };
-}
-
-void TFrmHin::buildFolderPage(QWidget* page) {
-    DBGrd6 = makeGrid(page, "DBGrd6", DsrHik);
-    DBGrd6->SetColumns(plainColumns({{"fCD", "コード"}, {"fMei", "名称"}, {"fPath", "フォルダ"}}, false));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(DBGrd6);
 }
 
 void TFrmHin::installClassEvents() {

@@ -5,6 +5,7 @@
 
 #include "app/data_module.h"
 #include "app/masters/item_codes.h"
+#include "app/masters/folders/item_master_folders.h"
 #include "app/masters/item_fields.h"
 #include "controls/control_errors.h"
 #include "masters/column_hint.h"
@@ -31,7 +32,6 @@ namespace nm {
 
 namespace {
 
-const QString kItemColumnsFile = QStringLiteral("M9hincol.dat");
 const QString kKindColumnsFile = QStringLiteral("M7hsycol.dat");
 
 std::vector<TColumn> columnsOf(const FieldRules& rules, const std::vector<std::pair<const char*, int>>& widths) {
@@ -142,6 +142,7 @@ TFrmHin::TFrmHin(TFrmDbm& dbm, QWidget* owner)
     installItemEvents();
     installClassEvents();
     installKindEvents();
+    installFolderEvents();
     openTables();
 
     connect(PgcHin, &QTabWidget::currentChanged, this, [this](int) {
@@ -175,22 +176,7 @@ void TFrmHin::openTables() {
         TblHme.Close();
         showError(QStringLiteral("\r\n品名マスタ読込エラー。品名管理ファイルを正しく設定してください。"));
     }
-    // The item master list (switching masters is done on the folder page).
-    Combo2->clear();
-    if (TblHik.Active()) {
-        int current = 0;
-        try {
-            if (!dbm_.TblDrv.Active()) dbm_.TblDrv.Open();
-            current = dbm_.TblDrv.FieldByName("fHikCD").AsInteger();
-        } catch (const std::exception&) {
-        }
-        db::Table list(dbm_.DbIni, TblHik.TableName());
-        list.Open();
-        for (; !list.Eof(); list.Next()) {
-            Combo2->addItem(list.FieldByName("fMei").AsString(), list.FieldByName("fCD").AsInteger());
-            if (list.FieldByName("fCD").AsInteger() == current) Combo2->setCurrentIndex(Combo2->count() - 1);
-        }
-    }
+    FillMasterList();
     // The items are read when their page is shown (PgcHinChange).
     for (TDataSource* s : {DsrHme, DsrHsy, DsrHsy2, DsrFuku, DsrHik}) s->DataSetChanged();
 }
@@ -238,7 +224,10 @@ void TFrmHin::PgcHinChange() {
         columnEntered(*DBGrd3, ClassFieldRules());
         break;
     case Tbs3: columnEntered(*DBGrd1, KindFieldRules()); break;
-    case Tbs4: StatusPanel0->clear(); break;
+    case Tbs4:
+        columnEntered(*DBGrd6, FolderFieldRules());
+        ShowCurrentMaster();
+        break;
     }
     ShowRecordCount();
 }
@@ -246,6 +235,7 @@ void TFrmHin::PgcHinChange() {
 void TFrmHin::leavePage(Page page) {
     if (page == Tbs1 && SpGyoSel->isChecked()) SpGyoSelClick(false);
     if (page == Tbs2) LoadClassList();
+    if (page == Tbs4) rebuildMasterList();
 }
 
 void TFrmHin::ShowRecordCount() {

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -69,6 +70,7 @@ public:
     QAction* SpRpl = nullptr;
     QAction* SpReset = nullptr;
     QAction* SpPic = nullptr;
+    QAction* SpColEdit = nullptr;  // "表示設定"
     QPushButton* Button4 = nullptr;
     QPushButton* BtBackUp = nullptr;
     QPushButton* Button1 = nullptr;
@@ -77,6 +79,7 @@ public:
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QWidget* PicPanel = nullptr;
+    class TPicturePanel* PnImage = nullptr;  // the same panel
     QMenu* PopMn1 = nullptr;
 
     db::Table TblHin;   // items, with the events of the item page
@@ -119,6 +122,9 @@ public:
     void SpKake1Click();               // "歩掛１変更"
     void SpRplClick();                 // "置換"
     void BtBackUpClick();              // "品名ﾊﾞｯｸｱｯﾌﾟ"
+    void SpColEditClick();             // "表示設定"
+    // F1 in the unit or kind column: the pick list, shown modally.
+    void OpenPickList();
     // UndoSw: greater than 0 while an operation can be undone.
     int UndoSw() const { return undoSw_; }
     // The set window's edits and a change of class end the undo.
@@ -129,6 +135,27 @@ public:
     // The column layouts built in.
     static std::vector<TColumn> ItemColumns();
     static std::vector<TColumn> KindColumns();
+
+    // The folder page and the item master list (folders/folder_page.cpp,
+    // folders/master_switch.cpp).
+    QPushButton* BtnPath = nullptr;   // "ﾊﾟｽ参照..."
+    QPushButton* BtnHCopy = nullptr;  // "品名ﾏｽﾀ ｺﾋﾟｰ"
+    QPushButton* BtnNew = nullptr;    // "新規作成"
+    QLabel* LaHik = nullptr;          // beside "現在使用中のマスタ ："
+    void ShowCurrentMaster();
+    // Points NMRAHIN8 at the folder and opens the item tables again; on a
+    // failure the messages are shown, the former folder is taken back and
+    // the answer is false.
+    bool OpenHinMaster(const QString& folder);
+    // Combo2 filled from the registry, the current master's entry selected.
+    void FillMasterList();
+    // Combo2 closed on `index` after a drop-down: the switch of the master.
+    void Combo2CloseUp(int index);
+    void BtnPathClick();
+    void BtnNewClick();
+    void BtnHCopyClick();
+    // The folder dialog (a test puts an answer in place); "" for Cancel.
+    std::function<QString(const QString& caption, const QString& start)> chooseFolder;
 
     void done(int result) override;
 
@@ -160,6 +187,12 @@ private:
     std::vector<int> chosenForChange();
     void afterRowsChanged();
     QString workFolder() const;
+    void installFolderEvents();
+    void rebuildMasterList();
+    int currentHikCD();
+    QString currentMasterFolder();
+    void emptyHinMaster();
+    void createHinMaster(const QString& folder);
 
     TFrmDbm& dbm_;
     Page lastPage_ = Tbs1;
@@ -174,6 +207,7 @@ private:
     int undoSw_ = 0;
     std::unique_ptr<db::Database::Transaction> classMove_;  // a class code change until its row is posted
     QPointer<TFrmSet1> setWindow_;
+    int oldItemIndex_ = -1;
 };
 
 }  // namespace nm

@@ -7,7 +7,10 @@
 #include "app/masters/item_set_rules.h"
 #include "controls/control_errors.h"
 #include "masters/db_navigator.h"
+#include "masters/columns/item_columns_dialog.h"
+#include "masters/columns/item_pick_list.h"
 #include "masters/item_master_window.h"
+#include "masters/pictures/picture_panel.h"
 #include "masters/set_window.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -61,11 +64,16 @@ void TFrmHin::buildItemPage(QWidget* page) {
     SpRpl = tool("SpRpl", "置換");
     SpReset = tool("SpReset", "表示を初期状態に戻す");
     SpPic = tool("SpPic", "画像表示切替", true);
+    SpColEdit = tool("SpColEdit", "表示設定");
     connect(SpGyoSel, &QAction::toggled, this, [this](bool on) { SpGyoSelClick(on); });
     connect(SpAuto, &QAction::toggled, this, [this] { DBGrd5->viewport()->update(); });
     connect(SpSet, &QAction::triggered, this, [this] { SpSetClick(); });
     connect(SpReset, &QAction::triggered, this, [this] { SpResetClick(); });
-    connect(SpPic, &QAction::toggled, this, [this](bool on) { PicPanel->setVisible(on); });
+    connect(SpPic, &QAction::toggled, this, [this](bool on) {
+        PicPanel->setVisible(on);
+        if (on) PnImage->ShowHinImage();
+    });
+    connect(SpColEdit, &QAction::triggered, this, [this] { SpColEditClick(); });
     installRowCommands(tools);
 
     Button4 = new QPushButton(QStringLiteral("品ｺｰﾄﾞ又は品番入力"), page);
@@ -77,7 +85,6 @@ void TFrmHin::buildItemPage(QWidget* page) {
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1Change(); });
     Combo2 = new QComboBox(page);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setEnabled(false);  // the master is chosen on the folder page
     BtBackUp = new QPushButton(QStringLiteral("品名ﾊﾞｯｸｱｯﾌﾟ"), page);
     BtBackUp->setObjectName(QStringLiteral("BtBackUp"));
     connect(BtBackUp, &QPushButton::clicked, this, [this] { BtBackUpClick(); });
@@ -94,9 +101,8 @@ void TFrmHin::buildItemPage(QWidget* page) {
     DBGrd5 = new TNMGrid(page);
     DBGrd5->setObjectName(QStringLiteral("DBGrd5"));
     DBGrd5->SetDataSource(DsrHin);
-    PicPanel = new QLabel(page);
-    PicPanel->setObjectName(QStringLiteral("PicPanel"));
-    PicPanel->setMinimumWidth(160);
+    PnImage = new TPicturePanel(TblHin, *DsrHin, page);
+    PicPanel = PnImage;
     auto* body = new QHBoxLayout;
     body->addWidget(DBGrd5, 1);
     body->addWidget(PicPanel);
@@ -107,6 +113,13 @@ void TFrmHin::buildItemPage(QWidget* page) {
     DBGrd5->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
         lastKey_ = key == Qt::Key_Down ? Qt::Key_Down : 0;
         if (rowKey(key, shift)) key = 0;
+        if (key == Qt::Key_F1 && shift == Qt::NoModifier) {
+            const db::Field* field = DBGrd5->SelectedField();
+            if (field && db::SameFieldName(field->FieldName(), {"fTani", "fHinsyu"})) {
+                key = 0;
+                OpenPickList();
+            }
+        }
     };
     DBGrd5->OnKeyPress = [this](QChar& key) {
         db::Field* field = DBGrd5->SelectedField();
@@ -141,8 +154,12 @@ void TFrmHin::installItemEvents() {
     };
 
     DsrHin->OnDataChange = [this](TDataSource&) {
-        if (TblHin.Active() && TblHin.State() == db::DataSetState::Browse)
-            browseCode_ = TblHin.IsEmpty() ? 0 : TblHin.FieldByName("fCD").AsInteger();
+        if (TblHin.Active() && TblHin.State() == db::DataSetState::Browse) {
+            const int code = TblHin.IsEmpty() ? 0 : TblHin.FieldByName("fCD").AsInteger();
+            // The picture follows the current row while browsing.
+            if (SpPic->isChecked() && code != browseCode_) PnImage->ShowHinImage();
+            browseCode_ = code;
+        }
     };
     TblHin.AfterInsert = [this](db::Table& t) {
         oldHinCD_ = 0;
@@ -317,6 +334,22 @@ void TFrmHin::buildItemPopup() {
     DBGrd5->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrd5, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopMn1->popup(DBGrd5->viewport()->mapToGlobal(at)); });
+}
+
+void TFrmHin::SpColEditClick() {
+    if (!RunReported([this] { DsrHin->CheckBrowseMode(); })) return;
+    TFrmHIni dialog(this);
+    dialog.SetViewMod(DBGrd5->Columns());
+    if (dialog.exec() == QDialog::Accepted) DBGrd5->SetColumns(dialog.Result());
+}
+
+void TFrmHin::OpenPickList() {
+    const db::Field* field = DBGrd5->SelectedField();
+    if (!field || !TblHin.Active()) return;
+    const auto kind = db::SameFieldName(field->FieldName(), "fTani") ? TFrmSel1::Kind::Unit : TFrmSel1::Kind::ItemKind;
+    TFrmSel1 dialog(dbm_.DbTbl, TblHin, *DsrHin, kind, this);
+    dialog.exec();
+    DBGrd5->setFocus();
 }
 
 TFrmSet1* TFrmHin::SetWindow() const { return setWindow_.data(); }

@@ -111,6 +111,24 @@ void TFrmSet1::RefreshTables() {
     DsrSet2->DataSetChanged();
 }
 
+void TFrmSet1::CloseTables() {
+    for (db::Table* t : {&TblSet2, &TblSet1}) {
+        if (t->Editing()) t->Cancel();
+        t->Close();
+    }
+    DsrSet1->DataSetChanged();
+    DsrSet2->DataSetChanged();
+}
+
+void TFrmSet1::ReopenTables() {
+    RunReported([&] {
+        TblSet1.Open();
+        TblSet2.Open();
+    });
+    DsrSet1->DataSetChanged();
+    DsrSet2->DataSetChanged();
+}
+
 void TFrmSet1::installLineEvents() {
     db::Field& name = TblSet2.AddDisplayField({QStringLiteral("fMei2"), db::FieldType::Alpha, 64});
     name.OnGetText = [this](const db::Field&) -> QString {

@@ -24,6 +24,10 @@ public:
 
     // Reads both tables again (the editor changed items).
     void RefreshTables();
+    // Around a switch of the item master: the tables closed (an edit
+    // cancelled), then opened again on the new master's set table.
+    void CloseTables();
+    void ReopenTables();
 
     db::Table TblSet1;  // the set items (fSetFlg = '1')
     db::Table TblSet2;  // the lines of the current set item

@@ -2,7 +2,9 @@
 #include "shell/item_master_wiring.h"
 
 #include "app/data_module.h"
+#include "masters/folders/item_master_switch.h"
 #include "masters/item_master_opener.h"
+#include "shell/line_picture_command.h"
 #include "shell/command_register.h"
 #include "shell/guides/guide_windows.h"
 
@@ -21,11 +23,26 @@ void showNewItemsInGuides(TFrmMain& main) {
     if (TFrmGid2* gid2 = guides.FrmGid2(); gid2 && gid2->isVisible()) gid2->refreshLists();
 }
 
+void guidesFollowItemMaster(TFrmGid* gid, TFrmGid2* gid2, const QString& name) {
+    if (gid && gid->TblIndex == kCodeGuideItems) gid->requery();
+    if (!gid2) return;
+    if (!name.isEmpty()) gid2->setWindowTitle(QStringLiteral("材料 ガイドﾞ [") + name + QStringLiteral("]"));
+    gid2->refreshLists();
+    gid2->DisplayMod(0);
+}
+
 namespace {
 
 void openItemMaster(TFrmMain& main, const QString& sender) {
     if (!FrmDbm) return;
+    // While the editor is open it may point the program at another item
+    // master: the guides then read their lists from it at once.
+    SetItemMasterSwitchHooks({[&main](const QString& name) {
+        GuideWindows& guides = guideWindowsOf(main);
+        guidesFollowItemMaster(guides.FrmGid(), guides.FrmGid2(), name);
+    }});
     const ItemMasterSession session = OpenItemMaster(*FrmDbm, &main, sender);
+    SetItemMasterSwitchHooks({});
     GuideWindows& guides = guideWindowsOf(main);
     if (TFrmGid* gid = guides.FrmGid(); gid && gid->TblIndex == kCodeGuideItems) gid->requery();
     TFrmGid2* gid2 = guides.FrmGid2();
@@ -51,6 +68,7 @@ void addItemMasterServices(MainWindowServices& services) {
                  [](const CommandContext& ctx) { openItemMaster(*ctx.main, ctx.sender); });
     commands.add(QStringLiteral("MnHsy2Click"),
                  [](const CommandContext& ctx) { openItemMaster(*ctx.main, QStringLiteral("MnHsy")); });
+    addLinePictureCommand(commands);
 }
 
 }  // namespace nm

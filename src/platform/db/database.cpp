@@ -351,6 +351,64 @@ void DatabaseImpl::deleteTable(const QString& fileName) {
     QFile::remove(existing + "-journal");
 }
 
+namespace {
+
+bool sameIndexes(const TableDef& a, const TableDef& b) {
+    if (a.primaryKey != b.primaryKey || a.indexes.size() != b.indexes.size()) return false;
+    for (size_t i = 0; i < a.indexes.size(); ++i) {
+        const IndexDef& x = a.indexes[i];
+        const IndexDef& y = b.indexes[i];
+        if (x.name != y.name || x.fields != y.fields || x.caseInsensitive != y.caseInsensitive ||
+            x.descending != y.descending || x.unique != y.unique)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void DatabaseImpl::ensureIndexes(const TableDef& wanted) {
+    const QString lead = QStringLiteral("テーブル %1 の索引を作成できません。").arg(wanted.fileName);
+    const QString path = existingPath(wanted.fileName);
+    if (path.isEmpty()) throw nm::Error(lead + QStringLiteral("\nファイルが見つかりません。"));
+    auto it = files_.find(path);
+    if (it != files_.end() && it->second->openCursors > 0)
+        throw nm::Error(lead + QStringLiteral("\nテーブルは使用中です。"));
+    TableDef def = acquire(wanted.fileName, false).schema->def();
+    if (sameIndexes(def, wanted)) return;
+    def.primaryKey = wanted.primaryKey;
+    def.indexes = wanted.indexes;
+    validateDefinition(def);
+    closeFile(path);
+    forgetRows(path);
+    Connection c(path, false, lead);
+    sqlite3_busy_timeout(c.handle(), busyTimeout);
+    c.exec("BEGIN IMMEDIATE", lead);
+    try {
+        QList<QByteArray> names;
+        {
+            Statement list(c, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='data' "
+                              "AND name NOT LIKE 'sqlite_%'", lead);
+            while (list.step())
+                names.push_back(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)));
+        }
+        for (const QByteArray& name : names) c.exec("DROP INDEX \"" + name + "\"", lead);
+        const std::vector<QByteArray> statements = createStatements(def);
+        // The first two make the metadata and data tables, which exist.
+        for (size_t i = 2; i < statements.size(); ++i) c.exec(statements[i], lead);
+        {
+            Statement meta(c, "UPDATE nm_meta SET value=?1 WHERE key='definition'", lead);
+            meta.bind(1, QString::fromUtf8(definitionToJson(def)));
+            const int rc = meta.run();
+            if (rc != SQLITE_DONE) c.fail(rc, lead);
+        }
+        c.exec("COMMIT", lead);
+    } catch (...) {
+        sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 void DatabaseImpl::setFolder(const QString& newFolder) {
     for (auto& [path, file] : files_)
         if (file->openCursors > 0)
@@ -395,6 +453,8 @@ QString Database::TablePath(const QString& fileName) const { return impl_->targe
 
 void Database::CreateTable(const TableDef& def) { impl_->createTable(def); }
 void Database::DeleteTable(const QString& fileName) { impl_->deleteTable(fileName); }
+
+void Database::EnsureIndexes(const TableDef& def) { impl_->ensureIndexes(def); }
 
 TableDef Database::Definition(const QString& fileName) const {
     return impl_->acquire(fileName, false).schema->def();

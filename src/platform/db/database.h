@@ -67,6 +67,12 @@ public:
     void DeleteTable(const QString& fileName);
     // The stored definition of an existing table (fileName as given).
     TableDef Definition(const QString& fileName) const;
+    // Gives an existing table the primary key and secondary indexes of `def`
+    // (its fields are left as stored) when its stored ones differ: the old
+    // indexes are dropped and the new ones built in one transaction, so a
+    // failure (duplicate keys, a field the table lacks) leaves the table as
+    // it was and raises nm::Error. Refused while a cursor has it open.
+    void EnsureIndexes(const TableDef& def);
 
     // RAII guard for bulk work: the writes of every table of this database
     // made while it lives are committed together by Commit() (one sync per
