@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,6 +97,9 @@ struct FillOptions {
         QString amount, cost, items;
     };
     std::optional<Summary> summary;
+    // The names of the expense categories other 1 to other 4 (fBunMei1-4 of
+    // the settings row), items 101, 102, 337, 338.
+    std::array<QString, 4> expenseNames;
     // The main window's memo titles ("Memo1Str", "Memo2Str").
     QString memoTitle1 = QStringLiteral("メモ1"), memoTitle2 = QStringLiteral("メモ2");
 };

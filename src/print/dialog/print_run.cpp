@@ -4,6 +4,7 @@
 #include "app/calc/delete_estimate.h"
 #include "app/calc/item_tree.h"
 #include "app/data_module.h"
+#include "app/summary/expense_category.h"
 #include "platform/errors.h"
 #include "print/documents/document_run.h"
 #include "print/documents/estimate_tree_report.h"
@@ -104,6 +105,7 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     memo.Open();
     FillOptions fill;
     fill.printDate = !r.options[kOptNoDate];
+    fill.expenseNames = ExpenseCategories::Read(dbm).Names();
     if (hasCompany) fill.company = [&sya](const char* field) { return sya.FieldByName(field).Value(); };
     for (int page = 0; page <= 1; ++page)
         if (memo.Locate(QStringLiteral("fMisNo;fPage"), {r.misNo, page}))
