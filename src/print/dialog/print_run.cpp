@@ -119,6 +119,9 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     context.estimatePrintKind = ken.FieldByName("fPHyo").AsString().toInt();
     context.suSyo = settings.suSyo;
     context.tanSyo = settings.tanSyo;
+    DeviceMode printer = r.printer;
+    context.printer = &printer;
+    context.followPrinter = r.options[kOptDefault];
     context.fillPrintItems = [&](TLayoutForm& form, int band) {
         FillOptions options = fill;
         options.repKind = form.Page.RepKind;
@@ -137,6 +140,9 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     form->FuColor = r.fuColor;
     form->PrinterName = r.printerName;
     form->PdfFileName = r.pdfFile;
+    form->Copies = std::max(1, r.copies);
+    // A layout that names no paper of its own prints on the printer's.
+    form->Page.Qr0_Page_PaperSize = printer.paperNumber;
     form->Qr0_PrinterSettings_FirstPage = r.fromPage;
     form->Qr0_PrinterSettings_LastPage = r.toPage;
     if (r.kind == '1') form->TblPMei = &pMei;
