@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cmath>
-
 namespace nm {
 
 namespace {

@@ -85,10 +85,11 @@ TEST(PdfPrinter, UserSizesAndUnknownPapers) {
 
     LogCapture log;
     PrintJobSetup unknown;
-    unknown.paperNumber = 77;
+    // A number outside the printer interface's paper table.
+    unknown.paperNumber = 999;
     size = test::PdfPageSizeMm(PrintOnePage(dir, unknown, "x"));
     EXPECT_GT(size.width(), 0);  // the printer's own paper
-    EXPECT_FALSE(LogCapture::messages().filter("77").isEmpty());
+    EXPECT_FALSE(LogCapture::messages().filter("999").isEmpty());
 }
 
 TEST(PdfPrinter, EmbedsTheJapaneseFontAndPlacesTextByMillimetres) {
