@@ -15,7 +15,12 @@ std::optional<QPageSize> PageSizeForPaper(int paperNumber, int widthTenthMm, int
         if (widthTenthMm <= 0 || lengthTenthMm <= 0) return std::nullopt;
         return QPageSize(QSizeF(widthTenthMm / 10.0, lengthTenthMm / 10.0), QPageSize::Millimeter,
                          QString(), QPageSize::ExactMatch);
-    default: return std::nullopt;
+    default: {
+        // Other paper numbers of the printer interface, as a printer lists them.
+        const QPageSize::PageSizeId id = paperNumber > 0 ? QPageSize::id(paperNumber) : QPageSize::Custom;
+        if (id == QPageSize::Custom) return std::nullopt;
+        return QPageSize(id);
+    }
     }
 }
 

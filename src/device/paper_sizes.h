@@ -17,7 +17,8 @@ enum PaperNumber : int {
     kPaperUser = 256,  // a user size, given in 0.1 mm
 };
 
-// The page size of a paper number; a user size needs a positive width and
+// The page size of a paper number (the printer interface's numbers, as
+// QPageSize::windowsId gives them); a user size needs a positive width and
 // length (0.1 mm). None for an unknown number or a user size that is not
 // positive.
 std::optional<QPageSize> PageSizeForPaper(int paperNumber, int widthTenthMm = 0,

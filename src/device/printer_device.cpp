@@ -38,6 +38,7 @@ std::unique_ptr<PrinterDevice> PrinterDevice::Begin(const PrintJobSetup& setup, 
     printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!toPdf) printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setDocName(setup.documentName);
+    printer.setCopyCount(std::max(1, setup.copies));
     if (!device->painter_.begin(&printer)) {
         if (error) *error = QStringLiteral("印刷を開始できません。");
         return nullptr;
@@ -50,6 +51,10 @@ std::unique_ptr<PrinterDevice> PrinterDevice::Begin(const PrintJobSetup& setup, 
                                                      paint.left() - full.left(),
                                                      paint.top() - full.top()});
     return device;
+}
+
+bool PrinterDevice::MakesCopies() const {
+    return printer_.outputFormat() == QPrinter::NativeFormat && printer_.supportsMultipleCopies();
 }
 
 PrinterDevice::~PrinterDevice() {

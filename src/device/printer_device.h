@@ -24,6 +24,7 @@ struct PrintJobSetup {
     int paperLength = 0;  // 0.1 mm, a user size only
     bool landscape = false;
     int resolution = 600;  // pixels per inch of the PDF printer
+    int copies = 1;
     QString documentName;
 };
 
@@ -40,6 +41,9 @@ public:
     bool End();
     void Abort();
     QPrinter& Printer() { return printer_; }
+    // True when the printer itself makes the copies asked for; otherwise
+    // (the PDF printer) the pages are to be drawn once per copy.
+    bool MakesCopies() const;
 
 private:
     PrinterDevice() : printer_(QPrinter::HighResolution) {}

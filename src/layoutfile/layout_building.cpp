@@ -1,6 +1,7 @@
 // Shared steps of the layout readers.
 #include "layoutfile/layout_building.h"
 
+#include "device/device_mode.h"
 #include "layoutfile/layout_styles.h"
 #include "layoutobjects/screen_units.h"
 
@@ -33,6 +34,12 @@ void SetPaperFromCode(TPageModel& page, int paper, int userWidth, int userLength
         page.Qr0_Page_Length = userLength;
     }
     page.Landscape = paper >= 4 && paper <= 7;
+}
+
+void ForceLayoutOrientation(TPageModel& page, const LayoutLoadContext& context) {
+    if (!context.printer) return;
+    page.Landscape = ForceOrientation(page.Landscape, context.followPrinter, *context.printer);
+    page.PrinterLandscape = page.Landscape;
 }
 
 LayoutFont LayoutFontOf(const QString& name, int64_t size, int style, uint32_t color) {

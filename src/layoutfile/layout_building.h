@@ -20,6 +20,10 @@ LayoutFont LayoutFontOf(const QString& name, int64_t size, int style, uint32_t c
 // same, landscape), 8 and 9 continuous paper of 10 and 15 inches, 10 a user
 // size of `userWidth` x `userLength`.
 void SetPaperFromCode(TPageModel& page, int paper, int userWidth, int userLength);
+// The header's orientation reconciled with the printer of `context` (when
+// there is one): Landscape as the page prints, PrinterLandscape when
+// landscape was set on the printer.
+void ForceLayoutOrientation(TPageModel& page, const LayoutLoadContext& context);
 // Items 29 and 30 get a "C" companion; numeric items aligned on the decimal
 // point get a "C" (whole number) and a "B" (fraction) companion.
 // `copySize`: the "C" companion of items 29 and 30 takes the item's Size.

@@ -4,11 +4,14 @@
 // the stride.
 #pragma once
 
-#include "layoutfile/layout_record.h"
+#include "layoutfile/object_fields.h"
 
 namespace nm::layout {
 
 constexpr int kRecordSize = 225;
+// The other product's first layouts (".rp1"): the first 207 bytes of each
+// record, the same fields, no picture data.
+constexpr int kShortRecordSize = 207;
 
 enum RecordKind : uint8_t {
     kHeader = 0, kEstimateTexts = 1, kInvoiceTexts = 2, kOtherTexts = 3,
@@ -71,6 +74,8 @@ constexpr RecordField Text1{F::Text, 1, 0, 64};
 constexpr RecordField Text2{F::Text, 65, 0, 64};
 constexpr RecordField Text3{F::Text, 129, 0, 64};
 constexpr RecordField RepeatMark{F::Text, 193, 0, 32};
+// The repeat mark of a 207-byte record (".rp1"): its first 10 bytes.
+constexpr RecordField ShortRepeatMark{F::Text, 193, 0, 10};
 }  // namespace texts
 
 namespace layouts {  // kind 15, slot k = layout k + 3
@@ -103,6 +108,8 @@ constexpr RecordField PenStyle{F::Byte, 134, 1};
 constexpr RecordField PenWidth{F::Byte, 141, 1};
 constexpr RecordField ShapeType{F::Byte, 148, 1};
 constexpr RecordField ZOrder{F::Int16, 155, 2};
+constexpr ShapeFields kFields{kSlots, {Band, Layout, Left, Top, Width, Height, ZOrder},
+                              BrushColor, BrushStyle, PenColor, PenStyle, PenWidth, ShapeType};
 }  // namespace shapes
 
 namespace images {  // kind 5
@@ -118,6 +125,7 @@ constexpr RecordField AutoSize{F::Byte, 169, 1};
 constexpr RecordField Stretch{F::Byte, 173, 1};
 constexpr RecordField ZOrder{F::Int16, 177, 2};
 constexpr RecordField Transparent{F::Byte, 185, 1};
+constexpr ImageFields kFields{kSlots, {Band, Layout, Left, Top, Width, Height, ZOrder}, Picture, Stretch, Transparent};
 }  // namespace images
 
 namespace label {  // kind 6
@@ -136,6 +144,8 @@ constexpr RecordField ZOrder{F::Int16, 177};
 constexpr RecordField AutoSize{F::Byte, 179};
 constexpr RecordField FontColor{F::UInt32, 180};
 constexpr RecordField Derived{F::Byte, 184};
+constexpr LabelFields kFields{{Band, Layout, Left, Top, Width, Height, ZOrder}, Caption, Alignment,
+                              FontName, FontSize, FontStyle, FontColor};
 }  // namespace label
 
 namespace items {  // kind 7
@@ -161,6 +171,8 @@ constexpr RecordField FontColor{F::UInt32, 172, 4};
 constexpr RecordField HsyCD{F::Int16, 184, 2};
 constexpr RecordField LinkNo{F::Int16, 190, 2};
 constexpr RecordField TextLayout{F::Byte, 196, 1};
+constexpr ItemFields kFields{kSlots, {Band, Layout, Left, Top, Width, Height, ZOrder}, ItemNo, Alignment,
+                             FontName, FontSize, FontStyle, FontColor};
 }  // namespace items
 
 // Brush and the six pens of a grid, as the ruled grid packs them per slot

@@ -25,7 +25,8 @@ struct TPageModel {
     int Qr0_Page_PaperSize = 9;  // platform paper number
     int Qr0_Page_Width = 0, Qr0_Page_Length = 0;  // user size, 0.1 mm
     int Qr0_Width = 0, Qr0_Height = 0;            // inch sizes in form pixels
-    bool Landscape = false;
+    bool Landscape = false;         // Qr0_Page_Orientation
+    bool PrinterLandscape = false;  // Qr0_PrinterSettings_Orientation: forced on the printer
     int PgSta = 0, PgInt = 0, PgPat = 0;
     int rSu1 = 0, rSyo0 = 0, rSu0 = 0, rTan0 = 0, rKin0 = 0;
     bool rSyousu = false;

@@ -1,10 +1,9 @@
 // The reader of 225-byte layouts.
 #include "layoutfile/layout_reader.h"
 
-#include "layoutfile/layout_building.h"
-
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_styles.h"
+#include "layoutfile/object_walk.h"
 #include "layoutobjects/hiroi_grid.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
@@ -26,66 +25,42 @@ using namespace layout;
 
 namespace {
 
-class Reader {
+class Reader : ObjectWalk {
 public:
     Reader(TLayoutForm& form, const LayoutFile& file, const QString& folder,
            const LayoutLoadContext& context)
-        : form_(form), file_(file), folder_(folder), context_(context), page_(form.Page) {}
+        : ObjectWalk(form, context), file_(file), folder_(folder),
+          short_(!file.records.empty() && file.records.front().Size() < kRecordSize) {}
 
     void Run();
 
 private:
     void Header(const LayoutRecord& r);
     void Texts(const LayoutRecord& r);
-    void Shapes(const LayoutRecord& r);
-    void Images(const LayoutRecord& r);
-    void Label(const LayoutRecord& r);
-    void Items(const LayoutRecord& r);
+    void Picture(TNMImageEx& image, const QString& name);
+    void ItemOptions(TNMLabelEx& l, const LayoutRecord& r, int item, int slot);
     void LineGrids(const LayoutRecord& r);
     void Meisai(const LayoutRecord& r);
     void Hiroi(const LayoutRecord& r);
     void LayoutTable(const LayoutRecord& r);
-    void Picture(size_t index);
+    void PictureData(size_t index);
     void Finish();
 
-    QWidget* Panel(int band) const;
-    QString Next(const char* prefix, int band, int layout) {
-        return QString("%1%2%3%4").arg(prefix).arg(band).arg(layout).arg(running_++);
-    }
-    template <typename Size>
-    void Place(Size& size, int band, int layout, int left, int top, int width, int height) const {
-        size.SetLeft(int16_t(left));
-        size.SetTop(int16_t(band == 4 ? top + HeadHeight(layout) : top));
-        size.SetWidth(int16_t(width));
-        size.SetHeight(int16_t(height));
-    }
-    int HeadHeight(int layout) const { return layout >= 1 && layout <= 7 ? page_.PgHHeight[layout] : 0; }
-    void Sort(int band, int z, const QString& name) {
-        form_.DrawOrder << QString::number(band * 1000 + z) + name;
-    }
     // The top of the detail area of a layout, for grids that run over it.
     int DetailTop(int layout) const {
         const int l = std::clamp(layout, 1, 7);
         return page_.PgHHeight[l] + page_.PgCHeight[l] + page_.Qr0_Page_TopMargin;
     }
 
-    TLayoutForm& form_;
     const LayoutFile& file_;
     QString folder_;
-    const LayoutLoadContext& context_;
-    TPageModel& page_;
-    int running_ = 0;
-    QString itemTexts_[3];
+    // 207-byte records (".rp1"): the repeat mark is cut to 10 bytes, and
+    // pictures are neither stored nor looked for beside the layout.
+    bool short_;
     QHash<int, QString> pictures_;  // picture number -> image object
     TNMMeisaiGridEx* grid_ = nullptr;
     int column_ = 0;
 };
-
-QWidget* Reader::Panel(int band) const {
-    if (band == 1 || band == 4) return form_.NMBand1;
-    if (band == 2 || band == 3) return form_.NMBand2;
-    return &form_;
-}
 
 void Reader::Header(const LayoutRecord& r) {
     page_.RepKind = ReportDigit(int(r.Int(header::ReportKind)));
@@ -130,6 +105,7 @@ void Reader::Header(const LayoutRecord& r) {
     const bool userSize = paper == 10;
     SetPaperFromCode(page_, paper, userSize ? int(r.Int(header::PageWidth)) : 0,
                      userSize ? int(r.Int(header::PageLength)) : 0);
+    ForceLayoutOrientation(page_, context_);
     page_.Version = int(r.Int(header::Version));
     page_.rRuiKu = int(r.Int(header::rRuiKu));
     const int sepByte = int(r.Int(header::DateSeparator));
@@ -149,97 +125,40 @@ void Reader::Texts(const LayoutRecord& r) {
         itemTexts_[1] = r.Text(texts::Text2);
         itemTexts_[2] = r.Text(texts::Text3);
     }
-    if (r.Kind() == kEstimateTexts) page_.rRepStr = r.Text(texts::RepeatMark);
+    if (r.Kind() == kEstimateTexts) page_.rRepStr = r.Text(short_ ? texts::ShortRepeatMark : texts::RepeatMark);
 }
 
-void Reader::Shapes(const LayoutRecord& r) {
-    using namespace shapes;
-    for (int i = 0; i < kSlots; ++i) {
-        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
-        if (band == 0) break;
-        auto* shape = new TNMShapeEx(Panel(band));
-        shape->setObjectName(Next("SPr", band, layout));
-        shape->SetBrush(QBrush(LayoutColor(uint32_t(r.Int(BrushColor, i))), LayoutBrushStyle(int(r.Int(BrushStyle, i)))));
-        shape->SetPen(QPen(LayoutColor(uint32_t(r.Int(PenColor, i))), int(r.Int(PenWidth, i)),
-                           LayoutPenStyle(int(r.Int(PenStyle, i)))));
-        shape->SetShape(TNMShapeType(std::min<int64_t>(r.Int(ShapeType, i), nmsRightAndLeft)));
-        Place(shape->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
-              int(r.Int(Height, i)));
-        Sort(band, int(r.Int(ZOrder, i)), shape->objectName());
-    }
-}
-
-void Reader::Images(const LayoutRecord& r) {
-    using namespace images;
-    for (int i = 0; i < kSlots; ++i) {
-        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
-        if (band == 0) break;
-        auto* image = new TNMImageEx(Panel(band));
-        image->setObjectName(Next("IPr", band, layout));
-        Place(image->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
-              int(r.Int(Height, i)));
-        const QString n = r.Text(images::Picture, i);
-        if (n.size() == 8 && n.startsWith("KPr") && n.mid(5, 3) == "293") {
-            image->setObjectName("I" + n.mid(1));  // the place of the picture item
-        } else if (page_.Version < 800) {
-            // An older layout names a picture file beside it; a name that
-            // would reach outside the layout's folder is not followed.
-            const QFileInfo info(QDir(folder_).filePath(n));
-            if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && n != ".." &&
-                QFileInfo(info.absolutePath()) == QFileInfo(folder_)) {
-                QString path = info.filePath();
-                if (info.suffix().toLower() != "bmp") path = info.path() + "/" + info.completeBaseName() + ".jpg";
-                QFile f(path);
-                if (f.exists() && f.open(QIODevice::ReadOnly)) image->LoadPicture(f.readAll());
-            }
-        } else if (n.size() == 4 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; })) {
-            pictures_.insert(n.toInt(), image->objectName());
+void Reader::Picture(TNMImageEx& image, const QString& n) {
+    if (n.size() == 8 && n.startsWith("KPr") && n.mid(5, 3) == "293") {
+        image.setObjectName("I" + n.mid(1));  // the place of the picture item
+    } else if (short_) {
+        // 207-byte layouts keep no pictures: the frame stays empty.
+    } else if (page_.Version < 800) {
+        // An older layout names a picture file beside it; a name that
+        // would reach outside the layout's folder is not followed.
+        const QFileInfo info(QDir(folder_).filePath(n));
+        if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && n != ".." &&
+            QFileInfo(info.absolutePath()) == QFileInfo(folder_)) {
+            QString path = info.filePath();
+            if (info.suffix().toLower() != "bmp") path = info.path() + "/" + info.completeBaseName() + ".jpg";
+            QFile f(path);
+            if (f.exists() && f.open(QIODevice::ReadOnly)) image.LoadPicture(f.readAll());
         }
-        image->Stretch = r.Int(Stretch, i) != 0;
-        image->setAttribute(Qt::WA_TranslucentBackground, r.Int(Transparent, i) != 0);
-        Sort(band, int(r.Int(ZOrder, i)), image->objectName());
+    } else if (n.size() == 4 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; })) {
+        pictures_.insert(n.toInt(), image.objectName());
     }
 }
 
-void Reader::Label(const LayoutRecord& r) {
-    using namespace label;
-    const int band = int(r.Int(Band)), layout = int(r.Int(Layout));
-    auto* l = new TNMLabelEx(Panel(band));
-    l->setObjectName(Next("LPr", band, layout));
-    l->Transparent = true;
-    l->SetCaption(r.Text(Caption));
-    l->SetFont(LayoutFontOf(r.Text(FontName), r.Int(FontSize), int(r.Int(label::FontStyle)), uint32_t(r.Int(FontColor))));
-    l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment), taCenter)));
-    Place(l->Size, band, layout, int(r.Int(Left)), int(r.Int(Top)), int(r.Int(Width)), int(r.Int(Height)));
-    Sort(band, int(r.Int(ZOrder)), l->objectName());
-}
-
-void Reader::Items(const LayoutRecord& r) {
+void Reader::ItemOptions(TNMLabelEx& l, const LayoutRecord& r, int item, int i) {
     using namespace items;
-    for (int i = 0; i < kSlots; ++i) {
-        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
-        if (band == 0) break;
-        const int item = int(r.Int(ItemNo, i));
-        auto* l = new TNMLabelEx(Panel(band));
-        l->setObjectName(QString("KPr%1%2").arg(band).arg(layout * 1000 + item));
-        l->Transparent = true;
-        l->SetCaption(" ");
-        l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment, i), taCenter)));
-        if (item == 26) l->setProperty("Tag", int(r.Int(Alignment, i)));
-        l->SetFont(LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(items::FontStyle, i)), uint32_t(r.Int(FontColor, i))));
-        Place(l->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
-              int(r.Int(Height, i)));
-        l->HsyCD = int16_t(r.Int(HsyCD, i));
-        l->SetMAuto(r.Int(AutoSize, i) != 0);
-        l->SetShowYen(r.Int(ShowYen, i) != 0);
-        l->SetShowKanma(r.Int(ShowKanma, i) != 0);
-        l->SetFontSpace(int16_t(r.Int(FontSpace, i)));
-        const int wrap = int(r.Int(Wrap, i));
-        l->SetWordWrap(wrap == 1 || wrap > 2);
-        Sort(band, int(r.Int(ZOrder, i)), l->objectName());
-        if (item >= 7 && item <= 9) l->SetCaption(itemTexts_[item - 7]);
-        AddCompanions(*l, item, page_, context_, true);
-    }
+    if (item == 26) l.setProperty("Tag", int(r.Int(Alignment, i)));
+    l.HsyCD = int16_t(r.Int(HsyCD, i));
+    l.SetMAuto(r.Int(AutoSize, i) != 0);
+    l.SetShowYen(r.Int(ShowYen, i) != 0);
+    l.SetShowKanma(r.Int(ShowKanma, i) != 0);
+    l.SetFontSpace(int16_t(r.Int(FontSpace, i)));
+    const int wrap = int(r.Int(Wrap, i));
+    l.SetWordWrap(wrap == 1 || wrap > 2);
 }
 
 void Reader::LineGrids(const LayoutRecord& r) {
@@ -254,8 +173,7 @@ void Reader::LineGrids(const LayoutRecord& r) {
         ApplyGridStyle(*grid, r, Style, i);
         grid->SetColCount(cols);
         grid->SetRowCount(int(r.Int(RowCount, i)));
-        Place(grid->Size, band, layout, int(r.Int(Left, i)), int(r.Int(Top, i)), int(r.Int(Width, i)),
-              int(r.Int(Height, i)));
+        Place(grid->Size, r, {Band, Layout, Left, Top, Width, Height, ZOrder}, i);
         for (int c = 0; c + 1 < grid->ColCount(); ++c) {
             const int v = int(r.Int(Rule(i), c));
             grid->SetColLines(c, v);
@@ -286,7 +204,7 @@ void Reader::Meisai(const LayoutRecord& r) {
         ApplyGridStyle(*grid_, r, Style, 0);
         grid_->SetColCount(int(r.Int(ColCount)));
         grid_->SetRowCount(int(r.Int(RowCount)));
-        Place(grid_->Size, band, layout, int(r.Int(Left)), int(r.Int(Top)), int(r.Int(Width)), int(r.Int(Height)));
+        Place(grid_->Size, r, {Band, Layout, Left, Top, Width, Height, ZOrder}, 0);
         if (band == 2) {
             grid_->Size.SetLeft(int16_t(grid_->Size.Left() + page_.Qr0_Page_LeftMargin));
             grid_->Size.SetTop(int16_t(DetailTop(layout)));
@@ -340,7 +258,7 @@ void Reader::LayoutTable(const LayoutRecord& r) {
     }
 }
 
-void Reader::Picture(size_t index) {
+void Reader::PictureData(size_t index) {
     const int number = int(file_.records[index].Int(picture::Number));
     const auto it = pictures_.constFind(number);
     if (it == pictures_.constEnd()) return;
@@ -401,15 +319,22 @@ void Reader::Run() {
         case kEstimateTexts:
         case kInvoiceTexts:
         case kOtherTexts: Texts(r); break;
-        case kShapes: Shapes(r); break;
-        case kImages: Images(r); break;
-        case kLabel: Label(r); break;
-        case kItems: Items(r); break;
+        case kShapes: Shapes(r, shapes::kFields); break;
+        case kImages:
+            Images(r, images::kFields, [this](TNMImageEx& image, const QString& name) { Picture(image, name); });
+            break;
+        case kLabel: Label(r, label::kFields); break;
+        case kItems:
+            Items(r, items::kFields, true,
+                  [this, &r](TNMLabelEx& l, int item, int slot) { ItemOptions(l, r, item, slot); });
+            break;
         case kLineGrids: LineGrids(r); break;
         case kMeisaiGrid: Meisai(r); break;
         case kHiroiGrid: Hiroi(r); break;
         case kLayoutTable: LayoutTable(r); break;
-        case kPictureData: Picture(i); break;
+        case kPictureData:
+            if (!short_) PictureData(i);
+            break;
         default: break;  // kinds the print engine does not read
         }
     }
@@ -446,7 +371,8 @@ bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString&
 bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext& context,
                  QString* error) {
     LayoutFile file;
-    if (LayoutRecordSize(path) != kRecordSize) {
+    const int size = LayoutRecordSize(path);
+    if (size != kRecordSize && size != kShortRecordSize) {
         if (error) *error = QStringLiteral("レイアウトファイルを開けません。\r\n%1").arg(path);
         return false;
     }

@@ -1,6 +1,8 @@
-// Reading a layout file of 225-byte records into a layout form: objects on
-// their band panels, named by kind, band and layout ("SPr", "IPr", "LPr",
-// "KPr", "GPr", "MPr", "HPr"), the page model, the drawing order.
+// Reading a layout file of 225-byte records (or of the 207-byte records of
+// ".rp1", the same fields cut short, without pictures) into a layout form:
+// objects on their band panels, named by kind, band and layout ("SPr",
+// "IPr", "LPr", "KPr", "GPr", "MPr", "HPr"), the page model, the drawing
+// order.
 //
 // A damaged layout (a record cut short, a report kind that is no digit, a
 // font size outside 1-1638 points, a ruled grid of more than 20 columns, a
@@ -16,6 +18,8 @@
 
 namespace nm {
 
+struct DeviceMode;
+
 struct LayoutLoadContext {
     // The open estimate's print kind (1 estimate, 2 invoice, 3 other); 0
     // when no estimate is open. Picks the texts of print items 7, 8, 9.
@@ -26,6 +30,11 @@ struct LayoutLoadContext {
     // Fills the print items of a band (1 page head, 3 page foot) after the
     // objects are made; unset: the items keep their blank captions.
     std::function<void(TLayoutForm&, int band)> fillPrintItems;
+    // The printer's device mode, on which the header forces the layout's
+    // orientation; unset: the layout's own orientation stands.
+    DeviceMode* printer = nullptr;
+    // TateFlg: print in the printer's orientation rather than the layout's.
+    bool followPrinter = false;
 };
 
 bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext& context,

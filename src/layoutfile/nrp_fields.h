@@ -2,7 +2,7 @@
 // millimetres as single-precision floats, two layouts, three bands.
 #pragma once
 
-#include "layoutfile/layout_record.h"
+#include "layoutfile/object_fields.h"
 
 namespace nm::nrp {
 
@@ -61,6 +61,8 @@ constexpr RecordField PenStyle{F::Byte, 163, 1};
 constexpr RecordField PenWidth{F::Byte, 169, 1};
 constexpr RecordField ShapeType{F::Byte, 175, 1};
 constexpr RecordField ZOrder{F::Int16, 181, 2};
+constexpr ShapeFields kFields{kSlots, {Band, Layout, Left, Top, Width, Height, ZOrder},
+                              BrushColor, BrushStyle, PenColor, PenStyle, PenWidth, ShapeType};
 }  // namespace shapes
 
 namespace images {  // kind 5
@@ -75,6 +77,7 @@ constexpr RecordField Picture{F::Text, 55, 32, 32};
 constexpr RecordField AutoSize{F::Byte, 151, 1};
 constexpr RecordField Stretch{F::Byte, 154, 1};
 constexpr RecordField ZOrder{F::Int16, 157, 2};
+constexpr ImageFields kFields{kSlots, {Band, Layout, Left, Top, Width, Height, ZOrder}, Picture, Stretch, std::nullopt};
 }  // namespace images
 
 namespace label {  // kind 6
@@ -90,6 +93,8 @@ constexpr RecordField FontName{F::Text, 148, 0, 32};
 constexpr RecordField FontSize{F::Int32, 180};
 constexpr RecordField FontStyle{F::Byte, 184};
 constexpr RecordField ZOrder{F::Int16, 185};
+constexpr LabelFields kFields{{Band, Layout, Left, Top, Width, Height, ZOrder}, Caption, Alignment,
+                              FontName, FontSize, FontStyle, std::nullopt};
 }  // namespace label
 
 namespace items {  // kind 7
@@ -111,6 +116,8 @@ constexpr RecordField ShowYen{F::Byte, 181, 1};
 constexpr RecordField ShowKanma{F::Byte, 184, 1};
 constexpr RecordField FontSpace{F::SignedByte, 187, 1};
 constexpr RecordField Wrap{F::Byte, 190, 1};
+constexpr ItemFields kFields{kSlots, {Band, Layout, Left, Top, Width, Height, ZOrder}, ItemNo, Alignment,
+                             FontName, FontSize, FontStyle, std::nullopt};
 }  // namespace items
 
 namespace linegrids {  // kind 8

@@ -1,5 +1,5 @@
 // The reader of old 193-byte layouts.
-#include "layoutfile/layout_building.h"
+#include "layoutfile/object_walk.h"
 #include "layoutfile/layout_styles.h"
 #include "layoutfile/nrp_fields.h"
 #include "layoutfile/item_defaults.h"
@@ -12,71 +12,37 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cmath>
-
 namespace nm {
 
 namespace {
 
-// Millimetres to 0.1 mm, half away from zero.
-int Tenths(double mm) {
-    if (!std::isfinite(mm) || std::fabs(mm) * 10 > 32767) throw LayoutDamaged();
-    return RoundHalfAway(static_cast<long double>(mm) * 10);
-}
-
-class NrpReader {
+class NrpReader : ObjectWalk {
 public:
     NrpReader(TLayoutForm& form, const LayoutFile& file, const QString& path, int fPixel,
               const LayoutLoadContext& context)
-        : form_(form), file_(file), folder_(QFileInfo(path).absolutePath()), fPixel_(fPixel),
-          context_(context), page_(form.Page) {}
+        : ObjectWalk(form, context), file_(file), folder_(QFileInfo(path).absolutePath()), fPixel_(fPixel) {}
 
     void Run();
 
 private:
     void Header(const LayoutRecord& r);
-    void Shapes(const LayoutRecord& r);
-    void Images(const LayoutRecord& r);
-    void Label(const LayoutRecord& r);
-    void Items(const LayoutRecord& r);
+    void Picture(TNMImageEx& image, const QString& name);
+    void ItemOptions(TNMLabelEx& l, const LayoutRecord& r, int item, int slot);
     void LineGrids(const LayoutRecord& r);
     void Finish();
 
-    QWidget* Panel(int band) const {
-        if (band == 1 || band == 4) return form_.NMBand1;
-        if (band == 2 || band == 3) return form_.NMBand2;
-        return &form_;
-    }
-    QString Next(const char* prefix, int band, int layout) {
-        return QString("%1%2%3%4").arg(prefix).arg(band).arg(layout).arg(running_++);
-    }
-    template <typename Size>
-    void Place(Size& size, const LayoutRecord& r, const RecordField& left, const RecordField& top,
-               const RecordField& width, const RecordField& height, int slot) const {
-        size.SetLeft(int16_t(Tenths(r.Real(left, slot))));
-        size.SetTop(int16_t(Tenths(r.Real(top, slot))));
-        size.SetWidth(int16_t(Tenths(r.Real(width, slot))));
-        size.SetHeight(int16_t(Tenths(r.Real(height, slot))));
-    }
-    void Sort(int band, int z, const QString& name) {
-        form_.DrawOrder << QString::number(band * 1000 + z) + name;
-    }
+    static int Tenths(const LayoutRecord& r, const RecordField& field) { return Length(r, field, 0); }
 
-    TLayoutForm& form_;
     const LayoutFile& file_;
     QString folder_;
     int fPixel_;
-    const LayoutLoadContext& context_;
-    TPageModel& page_;
-    int running_ = 0;
-    QString itemTexts_[3];
     int end1_ = 0, end2_ = 0;  // ends of the detail rows on page 1 and after
 };
 
 void NrpReader::Header(const LayoutRecord& r) {
     page_.RepKind = ReportDigit(int(r.Int(nrp::header::ReportKind)));
-    if (const int left = Tenths(r.Real(nrp::header::LeftMargin))) page_.Qr0_Page_LeftMargin = left;
-    page_.Qr0_Page_TopMargin = Tenths(r.Real(nrp::header::TopMargin));
+    if (const int left = Tenths(r, nrp::header::LeftMargin)) page_.Qr0_Page_LeftMargin = left;
+    page_.Qr0_Page_TopMargin = Tenths(r, nrp::header::TopMargin);
     page_.PgSta = int(r.Int(nrp::header::PgSta));
     page_.PgInt = int(r.Int(nrp::header::PgInt));
     page_.PgPat = int(r.Int(nrp::header::PgPat));
@@ -89,11 +55,11 @@ void NrpReader::Header(const LayoutRecord& r) {
     page_.rGyo1 = page_.PgGyo[1] = int(r.Int(nrp::header::Rows1));
     page_.HyosiSW = page_.PgGyo[1] == 0;
     page_.rGyo2 = page_.PgGyo[2] = int(r.Int(nrp::header::Rows2));
-    const int row = Tenths(r.Real(nrp::header::RowHeight));
+    const int row = Tenths(r, nrp::header::RowHeight);
     page_.GyoHeight = page_.QRBand2_Size_Height = page_.Pg2DHeight = row;
     page_.PgDHeight[1] = page_.PgDHeight[2] = row;
-    page_.QRBand1_Size_Height = page_.PgHHeight[1] = Tenths(r.Real(nrp::header::HeadHeight1));
-    page_.Pg2Height = page_.PgHHeight[2] = Tenths(r.Real(nrp::header::HeadHeight2));
+    page_.QRBand1_Size_Height = page_.PgHHeight[1] = Tenths(r, nrp::header::HeadHeight1);
+    page_.Pg2Height = page_.PgHHeight[2] = Tenths(r, nrp::header::HeadHeight2);
     page_.PgCHeight[1] = page_.PgCHeight[2] = 0;
     const int top = page_.Qr0_Page_TopMargin;
     end1_ = top + page_.QRBand1_Size_Height + page_.rGyo1 * row;
@@ -106,86 +72,32 @@ void NrpReader::Header(const LayoutRecord& r) {
     // The user size is read only for a user-size paper code.
     const int paper = int(r.Int(nrp::header::Paper));
     const bool userSize = paper == 10;
-    SetPaperFromCode(page_, paper, userSize ? Tenths(r.Real(nrp::header::PageWidth)) : 0,
-                     userSize ? Tenths(r.Real(nrp::header::PageLength)) : 0);
+    SetPaperFromCode(page_, paper, userSize ? Tenths(r, nrp::header::PageWidth) : 0,
+                     userSize ? Tenths(r, nrp::header::PageLength) : 0);
+    ForceLayoutOrientation(page_, context_);
     page_.Version = int(r.Int(nrp::header::Version));
 }
 
-void NrpReader::Shapes(const LayoutRecord& r) {
-    using namespace nrp::shapes;
-    for (int i = 0; i < kSlots; ++i) {
-        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
-        if (band == 0) break;
-        auto* shape = new TNMShapeEx(Panel(band));
-        shape->setObjectName(Next("SPr", band, layout));
-        shape->SetBrush(QBrush(LayoutColor(uint32_t(r.Int(BrushColor, i))), LayoutBrushStyle(int(r.Int(BrushStyle, i)))));
-        shape->SetPen(QPen(LayoutColor(uint32_t(r.Int(PenColor, i))), int(r.Int(PenWidth, i)),
-                           LayoutPenStyle(int(r.Int(PenStyle, i)))));
-        shape->SetShape(TNMShapeType(std::min<int64_t>(r.Int(ShapeType, i), nmsRightAndLeft)));
-        Place(shape->Size, r, Left, Top, Width, Height, i);
-        Sort(band, int(r.Int(ZOrder, i)), shape->objectName());
+void NrpReader::Picture(TNMImageEx& image, const QString& n) {
+    // The ".bmp" file of the stored name beside the layout, never a file
+    // elsewhere.
+    if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && !n.startsWith("..")) {
+        QFile f(QDir(folder_).filePath(n + ".bmp"));
+        if (f.open(QIODevice::ReadOnly)) image.LoadPicture(f.readAll());
     }
 }
 
-void NrpReader::Images(const LayoutRecord& r) {
-    using namespace nrp::images;
-    for (int i = 0; i < kSlots; ++i) {
-        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
-        if (band == 0) break;
-        auto* image = new TNMImageEx(Panel(band));
-        image->setObjectName(Next("IPr", band, layout));
-        Place(image->Size, r, Left, Top, Width, Height, i);
-        // The ".bmp" file of the stored name beside the layout, never a file
-        // elsewhere.
-        const QString n = r.Text(nrp::images::Picture, i);
-        if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && !n.startsWith("..")) {
-            QFile f(QDir(folder_).filePath(n + ".bmp"));
-            if (f.open(QIODevice::ReadOnly)) image->LoadPicture(f.readAll());
-        }
-        image->Stretch = r.Int(Stretch, i) != 0;
-        Sort(band, int(r.Int(ZOrder, i)), image->objectName());
-    }
-}
-
-void NrpReader::Label(const LayoutRecord& r) {
-    using namespace nrp::label;
-    const int band = int(r.Int(Band)), layout = int(r.Int(Layout));
-    auto* l = new TNMLabelEx(Panel(band));
-    l->setObjectName(Next("LPr", band, layout));
-    l->Transparent = true;
-    l->SetCaption(r.Text(Caption));
-    l->SetFont(LayoutFontOf(r.Text(FontName), r.Int(FontSize), int(r.Int(nrp::label::FontStyle)), 0));
-    l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment), taCenter)));
-    Place(l->Size, r, Left, Top, Width, Height, 0);
-    Sort(band, int(r.Int(ZOrder)), l->objectName());
-}
-
-void NrpReader::Items(const LayoutRecord& r) {
+void NrpReader::ItemOptions(TNMLabelEx& l, const LayoutRecord& r, int item, int i) {
     using namespace nrp::items;
-    for (int i = 0; i < kSlots; ++i) {
-        const int band = int(r.Int(Band, i)), layout = int(r.Int(Layout, i));
-        if (band == 0) break;
-        const int item = int(r.Int(ItemNo, i));
-        auto* l = new TNMLabelEx(Panel(band));
-        l->setObjectName(QString("KPr%1%2").arg(band).arg(layout * 1000 + item));
-        l->Transparent = true;
-        l->SetCaption(" ");
-        l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment, i), taCenter)));
-        l->SetFont(LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(nrp::items::FontStyle, i)), 0));
-        Place(l->Size, r, Left, Top, Width, Height, i);
-        if (page_.Version < 200) {
-            l->SetShowYen(DefaultShowYen(item));
-            l->SetShowKanma(DefaultShowKanma(item));
-        } else {
-            l->SetMAuto(r.Int(AutoSize, i) != 0);
-            l->SetShowYen(r.Int(ShowYen, i) != 0);
-            l->SetShowKanma(r.Int(ShowKanma, i) != 0);
-            l->SetFontSpace(int16_t(r.Int(FontSpace, i)));
-            l->SetWordWrap(r.Int(Wrap, i) != 0);
-        }
-        Sort(band, int(r.Int(ZOrder, i)), l->objectName());
-        if (item >= 7 && item <= 9) l->SetCaption(itemTexts_[item - 7]);
-        AddCompanions(*l, item, page_, context_, false);
+    if (page_.Version < 200) {
+        l.SetShowYen(DefaultShowYen(item));
+        l.SetShowKanma(DefaultShowKanma(item));
+    } else {
+        l.SetMAuto(r.Int(AutoSize, i) != 0);
+        l.SetShowYen(r.Int(ShowYen, i) != 0);
+        l.SetShowKanma(r.Int(ShowKanma, i) != 0);
+        l.SetFontSpace(int16_t(r.Int(FontSpace, i)));
+        l.SetWordWrap(r.Int(Wrap, i) != 0);
     }
 }
 
@@ -210,7 +122,7 @@ void NrpReader::LineGrids(const LayoutRecord& r) {
         grid->SetVerPen(pens[5]);
         grid->SetColCount(cols);
         grid->SetRowCount(int(r.Int(RowCount, i)));
-        Place(grid->Size, r, Left, Top, Width, Height, i);
+        Place(grid->Size, r, {Band, Layout, Left, Top, Width, Height, ZOrder}, i);
         const int ppi = page_.Version < 202 ? fPixel_ : 96;
         for (int c = 0; c + 1 < grid->ColCount(); ++c) {
             const int v = int(r.Int(Rule(i), c));
@@ -280,10 +192,15 @@ void NrpReader::Run() {
                 itemTexts_[2] = r.Text(nrp::texts::Text3);
             }
             break;
-        case 4: Shapes(r); break;
-        case 5: Images(r); break;
-        case 6: Label(r); break;
-        case 7: Items(r); break;
+        case 4: Shapes(r, nrp::shapes::kFields); break;
+        case 5:
+            Images(r, nrp::images::kFields, [this](TNMImageEx& image, const QString& name) { Picture(image, name); });
+            break;
+        case 6: Label(r, nrp::label::kFields); break;
+        case 7:
+            Items(r, nrp::items::kFields, false,
+                  [this, &r](TNMLabelEx& l, int item, int slot) { ItemOptions(l, r, item, slot); });
+            break;
         case 8: LineGrids(r); break;
         case 9: page_.rRuiKu = int(r.Int(nrp::RuiKu)); break;
         default: break;

@@ -174,6 +174,15 @@ void TFrmHin::installKindEvents() {
         return formulas.FindKey({code}) ? formulas.FieldByName("fMei").AsString() : QString();
     };
     TblHsy.BeforePost = [](db::Table& t) { CheckRequiredFields(t, KindFieldRules()); };
+    // The kind list beside the classes reads the kinds through the data
+    // module's cursor: a kind posted or deleted here shows there at once.
+    const auto kindsChanged = [this](db::Table&) {
+        if (!dbm_.TblHsy.Active()) return;
+        dbm_.TblHsy.Refresh();
+        DsrHsy2->DataSetChanged();
+    };
+    TblHsy.AfterPost = kindsChanged;
+    TblHsy.AfterDelete = kindsChanged;
 }
 
 }  // namespace nm

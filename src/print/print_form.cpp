@@ -2,6 +2,7 @@
 // of a run (see print_form.h).
 #include "print/print_form.h"
 
+#include "device/emf_player.h"
 #include "device/emf_recorder.h"
 #include "device/paper_sizes.h"
 #include "device/printer_device.h"
@@ -216,9 +217,9 @@ void TFrmQr0::FlushRecordedPage() {
 
 void TFrmQr0::PrintNewPage() {
     if (Tag == kRunCancelled) return;
-    if (PrevFlg) {
+    if (PrevFlg || copyPages_) {
         FlushRecordedPage();
-        recorder_ = std::make_unique<EmfRecorder>(pageMm_, kScreenPixelsPerInch);
+        recorder_ = std::make_unique<EmfRecorder>(pageMm_, PrevFlg ? kScreenPixelsPerInch : printer_->Printer().resolution());
         myCanvas = recorder_.get();
     } else if (!aborted_ && printer_) {
         printer_->NewPage();
@@ -257,6 +258,7 @@ void TFrmQr0::BeginReport() {
         setup.paperLength = Page.Qr0_Page_Length;
         setup.landscape = Page.Landscape;
         setup.documentName = JobTitle;
+        setup.copies = Copies;
         QString error;
         printer_ = PrinterDevice::Begin(setup, &error);
         if (!printer_) throw Error(error);
@@ -267,6 +269,12 @@ void TFrmQr0::BeginReport() {
         PhyH = full.height();
         PhyOffX = printer_->PhysicalOffsetX();
         PhyOffY = printer_->PhysicalOffsetY();
+        copyPages_ = Copies > 1 && !printer_->MakesCopies();
+        if (copyPages_) {
+            writer_ = std::make_unique<PageFileWriter>(PageFileName + QStringLiteral(".copies"));
+            recorder_ = std::make_unique<EmfRecorder>(pageMm_, dpi);
+            myCanvas = recorder_.get();
+        }
     }
     MisPageNumber = 1;
     PrtPageNumber = 1;
@@ -366,6 +374,8 @@ void TFrmQr0::EndReport() {
         TFrmQr0* form;
         ~Release() {
             form->myCanvas = nullptr;
+            // The pages recorded for the copies go with the run.
+            if (form->copyPages_ && form->writer_) QFile::remove(form->writer_->Path());
             form->recorder_.reset();
             form->writer_.reset();
             form->printer_.reset();
@@ -389,7 +399,28 @@ void TFrmQr0::EndReport() {
         if (ShowPreview(MetaPos, PageFileName)) Tag = kRunPrintAgain;
     } else if (printer_ && !aborted_) {
         myCanvas = nullptr;
+        if (copyPages_) PlayCopies();
         if (!printer_->End()) throw Error(QStringLiteral("印刷できませんでした。"));
+    }
+}
+
+void TFrmQr0::PlayCopies() {
+    FlushRecordedPage();
+    writer_->Close();
+    const QString path = writer_->Path();
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove{path};
+    PageFileReader reader;
+    if (!reader.Open(path)) throw Error(QStringLiteral("印刷できませんでした。"));
+    const QStringList pages = writer_->MetaPos();
+    for (int copy = 0; copy < Copies; ++copy) {
+        for (int i = 0; i < pages.size(); ++i) {
+            if (copy > 0 || i > 0) printer_->NewPage();
+            QString error;
+            if (!PlayEmf(reader.PageAt(pages[i].toLongLong()), *printer_, &error)) throw Error(error);
+        }
     }
 }
 

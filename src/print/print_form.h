@@ -58,6 +58,7 @@ public:
     int Qr0_PrinterSettings_LastPage = 0;
     QString PrinterName;          // empty: the built-in PDF printer
     QString PdfFileName;          // output of the PDF printer
+    int Copies = 1;               // copies of the printer output
     QString JobTitle;
     QString PageFileName = PageFilePath();
 
@@ -154,6 +155,10 @@ private:
     std::unique_ptr<PageFileWriter> writer_;
     std::unique_ptr<EmfRecorder> recorder_;
     std::unique_ptr<PrinterDevice> printer_;
+    // Copies the printer does not make: the pages are recorded at the
+    // printer's resolution and played onto it once per copy at the end.
+    bool copyPages_ = false;
+    void PlayCopies();
     std::unique_ptr<EmfRecorder> measure_;
     QSizeF pageMm_;
     bool firstPage_ = true;

@@ -227,7 +227,7 @@ void FillPrintItems(TLayoutForm& form, const HeaderField& header, const FillOpti
         {185, "fHarai"}, {19, "fJyo1"},   {20, "fJyo2"},  {21, "fJyo3"},  {22, "fJyo4"},
         {182, "fJyo5"},  {183, "fJyo6"},  {23, "fMemo"},  {43, "fTRitsu"}};
     for (auto [item, field] : kConstruction) put(item, text(field));
-    const int kExpenseNameItems[] = {101, 102, 337, 338};
+    static constexpr int kExpenseNameItems[] = {101, 102, 337, 338};
     for (size_t i = 0; i < options.expenseNames.size(); ++i) put(kExpenseNameItems[i], options.expenseNames[i]);
     if (options.repKind == 3) {
         amount(14, in.kin);

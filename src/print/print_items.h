@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <array>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,8 +93,8 @@ struct FillOptions {
         QString amount, cost, items;
     };
     std::optional<Summary> summary;
-    // Names of the expense categories other 1 to other 4 (items 101, 102,
-    // 337, 338), fBunMei1 to fBunMei4 of the settings.
+    // The names of the expense categories other 1 to other 4 (fBunMei1-4 of
+    // the settings row), items 101, 102, 337, 338.
     std::array<QString, 4> expenseNames;
     // The main window's memo titles ("Memo1Str", "Memo2Str").
     QString memoTitle1 = QStringLiteral("メモ1"), memoTitle2 = QStringLiteral("メモ2");

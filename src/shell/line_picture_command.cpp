@@ -16,7 +16,7 @@ void MnImageClick(TFrmMain& main) {
     line.table = &mis->TblMei;
     line.source = &mis->DsrMei;
     line.rowSelect = [mis] { return bool(mis->DBGrd1->Options() & dgRowSelect); };
-    line.changed = [mis] { mis->SaveFlg = true; };
+    line.changed = [mis] { mis->state().SaveFlg = true; };
     form.DrawImage(line);
     form.setWindowTitle(mis->TblMei.Active() && !mis->TblMei.IsEmpty() ? mis->TblMei.FieldByName("fMei").AsString()
                                                                        : QString());

@@ -1,6 +1,7 @@
 // The PDF printer: paper sizes, embedded Japanese fonts, refused set-ups,
 // and the Japanese face that stands in for a missing one.
 #include "device/device_fonts.h"
+#include "device/device_mode.h"
 #include "device/printer_device.h"
 #include "support/pdf_tools.h"
 #include "support/scratch.h"
@@ -84,10 +85,11 @@ TEST(PdfPrinter, UserSizesAndUnknownPapers) {
 
     LogCapture log;
     PrintJobSetup unknown;
-    unknown.paperNumber = 77;
+    // A number outside the printer interface's paper table.
+    unknown.paperNumber = 999;
     size = test::PdfPageSizeMm(PrintOnePage(dir, unknown, "x"));
     EXPECT_GT(size.width(), 0);  // the printer's own paper
-    EXPECT_FALSE(LogCapture::messages().filter("77").isEmpty());
+    EXPECT_FALSE(LogCapture::messages().filter("999").isEmpty());
 }
 
 TEST(PdfPrinter, EmbedsTheJapaneseFontAndPlacesTextByMillimetres) {
@@ -118,4 +120,32 @@ TEST(DeviceFonts, MissingFacesFallBackToInstalledJapaneseFaces) {
     const QStringList said = LogCapture::messages().filter("NoSuchFace");
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].contains("IPAGothic"));
+}
+
+TEST(DeviceMode, ThePrinterSetUpKeepsPaperOrientationAndCopies) {
+    // Paper numbers beyond the four named ones come from the printer
+    // interface's table; 39 (US fanfold) is wider than high.
+    const auto fanfold = PageSizeForPaper(39);
+    ASSERT_TRUE(fanfold);
+    EXPECT_GT(fanfold->size(QPageSize::Millimeter).width(), fanfold->size(QPageSize::Millimeter).height());
+    EXPECT_FALSE(PageSizeForPaper(0));
+
+    // The built-in PDF printer offers the four papers of the layouts.
+    std::vector<int> numbers;
+    for (const PrinterPaper& p : PrinterPapers(QString())) numbers.push_back(p.number);
+    EXPECT_EQ(numbers, (std::vector<int>{kPaperA3, kPaperA4, kPaperB4, kPaperB5}));
+
+    // What the set-up dialog's printer holds comes back as it was set.
+    DeviceMode mode;
+    mode.paperNumber = kPaperB4;
+    mode.landscape = true;
+    mode.copies = 3;
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyDeviceMode(printer, mode);
+    const DeviceMode back = DeviceModeOf(printer, DeviceMode{});
+    EXPECT_TRUE(back.printerName.isEmpty());
+    EXPECT_EQ(back.paperNumber, kPaperB4);
+    EXPECT_TRUE(back.landscape);
+    EXPECT_EQ(back.copies, 3);
+    EXPECT_EQ(ReportedPage(back).toSize(), QSize(364, 257));
 }

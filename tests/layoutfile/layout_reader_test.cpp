@@ -1,4 +1,5 @@
 // The 225-byte layout reader over layouts built byte by byte.
+#include "device/device_mode.h"
 #include "layout_fixture.h"
 #include "layoutfile/layout_file.h"
 #include "layoutfile/layout_reader.h"
@@ -324,4 +325,76 @@ TEST(LayoutReader, FilesFoundByFuzzing) {
         }
     }
     EXPECT_GT(pictures, 0);
+}
+
+TEST(LayoutReader, OrientationIsForcedOnThePrinter) {
+    // Paper number 39 (US fanfold, 14 7/8 x 11 inches) is wider than high
+    // when the printer stands in portrait.
+    struct Case {
+        int paperCode; int printerPaper; bool printerLandscape; bool follow;
+        bool landscape; bool printerAfter;
+    };
+    const Case cases[] = {
+        {5, 9, false, false, true, true},     // A4 landscape layout turns the printer
+        {1, 9, true, false, false, true},     // a portrait layout leaves the printer as it is
+        {1, 9, true, true, true, true},       // following the printer's orientation
+        {5, 9, false, true, false, false},
+        {5, 39, false, false, false, false},  // the page is already wide: portrait
+        {1, 39, true, true, false, true},     // landscape on wide paper stands high: portrait
+    };
+    for (const Case& c : cases) {
+        DeviceMode printer;
+        printer.paperNumber = c.printerPaper;
+        printer.landscape = c.printerLandscape;
+        LayoutLoadContext context;
+        context.printer = &printer;
+        context.followPrinter = c.follow;
+        Loaded l(test::Join({test::Header(800, '1', c.paperCode)}), context);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(l.form.Page.Landscape, c.landscape) << c.paperCode << " " << c.printerPaper << " " << c.follow;
+        EXPECT_EQ(l.form.Page.PrinterLandscape, c.landscape) << c.paperCode;
+        EXPECT_EQ(printer.landscape, c.printerAfter) << c.paperCode << " " << c.printerPaper << " " << c.follow;
+    }
+    // Without a printer (the designer, the tests) the layout's own stands.
+    Loaded own(test::Join({test::Header(800, '1', 5)}));
+    EXPECT_TRUE(own.form.Page.Landscape);
+    EXPECT_FALSE(own.form.Page.PrinterLandscape);
+}
+
+TEST(LayoutReader, ShortRecordLayoutsOfTheOtherProduct) {
+    // ".rp1": the first 207 bytes of each record, version 100, no pictures.
+    const auto cut = [](const Rec& r) { return r.bytes().left(207); };
+    test::ScratchDir dir;
+    dir.write("stamp.bmp", test::BmpBytes(7, 5, Qt::blue));
+    Rec texts(1);
+    texts.text(1, QStringLiteral("御見積書")).text(193, "ABCDEFGHIJKL");
+    Rec images(5);
+    images.u8(1, 1).u8(5, 1).i16(9, 50).i16(25, 100).i16(33, 80).text(41, "stamp.bmp");
+    Rec items(7);
+    test::Item(items, 0, 4, 1, 27, 100, 20, 300, 50, 1);
+    Rec shapes(4);
+    shapes.u8(1, 3).u8(8, 2).i16(15, 10).i16(29, 20).i16(43, 30).i16(57, 40).u8(148, 1);
+    const QByteArray bytes = cut(test::Header(100, '1', 1)) + cut(texts) + cut(images) + cut(items) + cut(shapes);
+    ASSERT_EQ(bytes.size(), 5 * 207);
+    Loaded l(bytes, {}, "garden.rp1");
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    const TPageModel& p = l.form.Page;
+    EXPECT_EQ(p.Version, 100);
+    EXPECT_EQ(p.Qr0_Page_PaperSize, 9);
+    EXPECT_EQ(p.rRepStr, "ABCDEFGHIJ");  // at most 10 bytes
+    auto* image = l.form.Find<TNMImageEx>("IPr110");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Size.Left(), 50);
+    EXPECT_TRUE(image->Picture().isNull());  // never looked for beside the layout
+    auto* item = l.form.Find<TNMLabelEx>("KPr41027");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Size.Top(), 20 + 400);  // below the page head
+    auto* shape = l.form.Find<TNMShapeEx>("SPr321");
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->Size.Height(), 40);
+
+    // A record cut short is refused like any damaged layout.
+    Loaded cutShort(bytes.left(bytes.size() - 1), {}, "cut.rp1");
+    EXPECT_FALSE(cutShort.ok);
+    EXPECT_FALSE(cutShort.error.isEmpty());
 }

@@ -163,6 +163,34 @@ TEST_F(ItemMasterWindowTest, ChangingAClassCodeMovesItsItems) {
     f.DsrHsy->Cancel();
 }
 
+TEST_F(ItemMasterWindowTest, AKindPostedOnItsPageIsListedBesideTheClasses) {
+    dbm->TblHsy.Open();  // as the data module keeps it from the start
+    TFrmHin& f = open();
+    f.SetActivePage(TFrmHin::Tbs2);
+    f.PgcHinChange();
+    const int before = f.DBGrd4->model()->rowCount();
+    f.SetActivePage(TFrmHin::Tbs3);
+    f.PgcHinChange();
+    f.DsrHsy->Insert();
+    f.TblHsy.FieldByName("fCD").SetText("4321");
+    f.TblHsy.FieldByName("fMei").SetText("General");
+    f.DsrHsy->Post();
+    settle();
+    f.SetActivePage(TFrmHin::Tbs2);
+    f.PgcHinChange();
+    ASSERT_EQ(f.DBGrd4->model()->rowCount(), before + 1);
+    ASSERT_TRUE(dbm->TblHsy.Locate("fCD", {4321}));
+    EXPECT_EQ(dbm->TblHsy.FieldByName("fMei").AsString(), "General");
+    // Deleted again: gone from the list.
+    f.SetActivePage(TFrmHin::Tbs3);
+    f.PgcHinChange();
+    ASSERT_TRUE(f.TblHsy.Locate("fCD", {4321}));
+    f.DsrHsy->Resync();
+    f.DsrHsy->Delete();
+    settle();
+    EXPECT_EQ(f.DBGrd4->model()->rowCount(), before);
+}
+
 TEST_F(ItemMasterWindowTest, ColumnFilesOfOurOwnFormatRoundTripAndOthersGiveTheBuiltInColumns) {
     const QString path = dbm->GetAliasPath("NMRAHIN8") + "M9hincol.dat";
     std::vector<TColumn> columns = TFrmHin::ItemColumns();

@@ -17,8 +17,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +49,29 @@ protected:
     QString AskImageFile(const QString&) override { return imageFile; }
     QString AskPdfFile(const QString&) override { return pdfFile; }
     QString CurrentPrinter() const override { return {}; }
+    // The printer set-up answered by the test; counts its showings.
+    bool EditPrinterSetup(PrinterSetupChoice& choice) override {
+        seenSetup = choice;
+        if (!setup) return false;
+        choice = *setup;
+        return true;
+    }
+
+public:
+    std::optional<PrinterSetupChoice> setup, seenSetup;
 };
+
+// Pages and the first page's size in points of a PDF file.
+struct PdfPages {
+    int count = 0;
+    double width = 0, height = 0;
+};
+PdfPages PdfPagesOf(const QString& file) {
+    const QString info = RunPdfTool("pdfinfo", {file});
+    const auto pages = QRegularExpression(R"(Pages:\s+(\d+))").match(info);
+    const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(info);
+    return {pages.captured(1).toInt(), size.captured(1).toDouble(), size.captured(2).toDouble()};
+}
 
 class PrintDialog : public EstimateReportFixture {
 protected:
@@ -241,9 +267,6 @@ TEST_F(PrintDialog, OverflowingNamesAskForTheOverflowEditor) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(PrintDialog, TheDialogStaysOpenAfterARun) {
     setSlots({QStringLiteral("見積書")});
@@ -259,9 +282,6 @@ TEST_F(PrintDialog, TheDialogStaysOpenAfterARun) {
     EXPECT_TRUE(QFile::exists(dir.file("a.pdf")));
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(PrintDialog, TheCostBreakdownAndThePurchaseOrderTakeTheirOwnSlotsAndOptions) {
     setSlots({QString(), QString(), QString(), QStringLiteral("原価明細表"), QString(), QStringLiteral("発注書")});
@@ -323,6 +343,64 @@ TEST_F(PrintDialog, TheCostBreakdownAndThePurchaseOrderTakeTheirOwnSlotsAndOptio
     EXPECT_EQ(printed, (QStringList{"3:原価明細表.rp8", "5:発注書.rp8"}));
     // OK keeps the labour choice in the options.
     EXPECT_EQ(header("fPrtOp").mid(4, 1), QStringLiteral("1"));
+}
+
+
+TEST_F(PrintDialog, ThePrinterSetUpChoosesPaperOrientationAndCopies) {
+    setSlots({QStringLiteral("見積書")});
+    Dialog d(*dbm, host);
+    d.ListBox1->setCurrentRow(0);
+    // The built-in PDF printer lists its papers, A4 chosen.
+    EXPECT_EQ(d.LPrtName->text(), "PDF");
+    ASSERT_GE(d.cPName->count(), 4);
+    EXPECT_EQ(d.cPName->currentData().toInt(), kPaperA4);
+    d.pdfFile = dir.file("one.pdf");
+    d.BtnPrt->click();
+
+    // Cancelled: nothing changes; the set-up was shown the dialog's values.
+    d.EdCopies1->setValue(3);
+    d.Button1->click();
+    ASSERT_TRUE(d.seenSetup);
+    EXPECT_EQ(d.seenSetup->printer.copies, 3);
+    EXPECT_TRUE(d.seenSetup->allPages);
+    EXPECT_EQ(d.EdCopies1->value(), 3);
+
+    PrinterSetupChoice choice;
+    choice.printer.paperNumber = kPaperB5;
+    choice.printer.landscape = true;
+    choice.printer.copies = 2;
+    choice.allPages = false;
+    choice.fromPage = 1;
+    choice.toPage = 0;
+    d.setup = choice;
+    d.Button1->click();
+    EXPECT_EQ(d.EdCopies1->value(), 2);
+    EXPECT_TRUE(d.RbHani1->isChecked());
+    EXPECT_EQ(d.EdFromPage->text(), "1");
+    EXPECT_EQ(d.cPName->currentData().toInt(), kPaperB5);
+    // The paper list sets the printer's paper.
+    d.cPName->setCurrentIndex(d.cPName->findData(kPaperA3));
+    emit d.cPName->activated(d.cPName->currentIndex());
+    EXPECT_EQ(d.RunPrinter().paperNumber, kPaperA3);
+
+    // Following the printer's orientation: the A4 layout prints landscape,
+    // two copies of every page.
+    d.cbDefault->setChecked(true);
+    d.pdfFile = dir.file("two.pdf");
+    d.BtnPrt->click();
+    ASSERT_TRUE(QFile::exists(dir.file("two.pdf")));
+    if (!HavePdfTools()) return;
+    const PdfPages one = PdfPagesOf(dir.file("one.pdf")), two = PdfPagesOf(dir.file("two.pdf"));
+    ASSERT_GT(one.count, 0);
+    EXPECT_EQ(two.count, 2 * one.count);
+    EXPECT_LT(one.width, one.height);
+    EXPECT_GT(two.width, two.height);
+    EXPECT_NEAR(two.width, 841.9, 1);  // the layout's A4, turned
+    for (int page : {1, one.count + 1}) {
+        const QString text = RunPdfTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page),
+                                                      dir.file("two.pdf"), "-"});
+        EXPECT_TRUE(text.contains(QStringLiteral("配管工事"))) << page << text.toStdString();
+    }
 }
 
 }  // namespace

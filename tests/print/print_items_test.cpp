@@ -160,6 +160,20 @@ TEST(FillPrintItems, OwnCompanyAndMemoPages) {
     }
 }
 
+TEST(FillPrintItems, ExpenseCategoryNamesBesideTheirTotals) {
+    Form f({"KPr33101", "KPr33102", "KPr33337", "KPr33338", "KPr33060", "KPr33349"});
+    const QVariantMap header{{"fTa1Kin", 12000}, {"fTa4Kin", 0}};
+    FillOptions options;
+    options.expenseNames = {QStringLiteral("運搬費"), QStringLiteral("仮設費"), QString(), QStringLiteral("諸雑費")};
+    FillPrintItems(f.form, [&](const char* field) { return header.value(field); }, options, 3);
+    EXPECT_EQ(f["KPr33101"], QStringLiteral("運搬費"));
+    EXPECT_EQ(f["KPr33102"], QStringLiteral("仮設費"));
+    EXPECT_EQ(f["KPr33337"], "");  // an unnamed category prints no name
+    EXPECT_EQ(f["KPr33338"], QStringLiteral("諸雑費"));
+    EXPECT_EQ(f["KPr33060"], "12000");
+    EXPECT_EQ(f["KPr33349"], "0");
+}
+
 TEST(FillPrintItems, MaterialSummaryTotalsAndItems) {
     const QVariantMap header{{"fKin", 5000}, {"fGenka", 3000}};
     const QMap<QString, QString> callers{{"2", QStringLiteral("基礎工事")}, {"5", QStringLiteral("屋根工事")}};

@@ -41,6 +41,9 @@ public:
     // "そ　の　他　小　計" (7).
     QString SubtotalLabel(int category) const;
 
+    // fBunMei1..fBunMei4, the names of the categories other 1 to other 4.
+    const std::array<QString, 4>& Names() const { return names_; }
+
 private:
     // Settings ranges 1-14 (index 0 unused).
     std::array<calc::CodeRange, 15> ranges_{};

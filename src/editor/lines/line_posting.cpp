@@ -168,6 +168,9 @@ void TblMeiAfterPost(TFrmMis& w) {
         EstimateContext ctx = estimateContextOf(w);
         RecalcItemAfterPost(*FrmDbm, ctx, misNo, kouNo, a);
     }
+    // The recalculation wrote the header's totals through another cursor;
+    // the window's header row is read again for the totals bar and the cover.
+    w.TblKen.Refresh();
     w.DsrKen.Resync();
 
     if (IsCallCode(hinCD)) {

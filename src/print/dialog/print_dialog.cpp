@@ -10,6 +10,9 @@
 #include "print/print_form.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QColorDialog>
 #include <QDate>
 #include <QDialogButtonBox>
@@ -99,7 +102,13 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
     auto* printerBox = new QGroupBox(QStringLiteral("プリンタ"));
     LPrtName = new QLabel;
     LPrtName->setObjectName(QStringLiteral("LPrtName"));
-    (new QVBoxLayout(printerBox))->addWidget(LPrtName);
+    cPName = new QComboBox;
+    cPName->setObjectName(QStringLiteral("cPName"));
+    Button1 = button("Button1", "プリンタの設定(&T)...");
+    auto* printerRows = new QVBoxLayout(printerBox);
+    printerRows->addWidget(LPrtName);
+    printerRows->addWidget(cPName);
+    printerRows->addWidget(Button1);
 
     // Report slots.
     auto* repBox = new QGroupBox(QStringLiteral("レポートファイル"));
@@ -235,7 +244,8 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
     BtOver1->setEnabled(false);
     Paint(shFu1, Qt::red);
     Paint(ShRemColor, QColor(0, 0, 128));  // navy
-    LPrtName->setText(CurrentPrinter().isEmpty() ? QStringLiteral("PDF") : CurrentPrinter());
+    printer_ = DefaultDeviceMode(CurrentPrinter());
+    ListPaperNames();
 
     // The estimate's slots, options and colours.
     RepKind = host_.summaryPageActive ? QChar('2') : QChar('1');
@@ -280,6 +290,8 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
     connect(BtnPrt, &QPushButton::clicked, this, [this] { BtnPreClick(false); });
     connect(BtnPre, &QPushButton::clicked, this, [this] { BtnPreClick(true); });
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(cPName, &QComboBox::activated, this, [this] { cPNameChange(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtOver1, &QPushButton::clicked, this, [this] { BtOver1Click(); });
     for (QCheckBox* c : {cbOut, CbFu1, CbRemColor, CbSoukatu})
@@ -476,7 +488,9 @@ void TFrmPg1::BtnPreClick(bool preview) {
     r.toPage = EdToPage->text().toInt();
     r.copies = EdCopies1->value();
     r.parent = this;
-    r.printerName = CurrentPrinter();
+    r.printer = RunPrinter();
+    r.printer.copies = r.copies;
+    r.printerName = r.printer.printerName;
     if (!preview && r.options[kOptOut]) {
         r.outputFile = AskImageFile(host_.caption + QStringLiteral(".emf"));
         if (r.outputFile.isEmpty()) return;
@@ -539,6 +553,54 @@ QString TFrmPg1::AskPdfFile(const QString& proposed) {
 }
 
 QColor TFrmPg1::AskColor(const QColor& current) { return QColorDialog::getColor(current, this); }
+
+DeviceMode TFrmPg1::RunPrinter() const {
+    DeviceMode mode = printer_;
+    if (!printerChosen_) mode.printerName = CurrentPrinter();
+    return mode;
+}
+
+void TFrmPg1::ListPaperNames() {
+    const DeviceMode mode = RunPrinter();
+    LPrtName->setText(mode.printerName.isEmpty() ? QStringLiteral("PDF") : mode.printerName);
+    cPName->clear();
+    for (const PrinterPaper& paper : PrinterPapers(mode.printerName)) cPName->addItem(paper.name, paper.number);
+    cPName->setCurrentIndex(cPName->findData(mode.paperNumber));
+}
+
+void TFrmPg1::cPNameChange() {
+    if (cPName->currentIndex() >= 0) printer_.paperNumber = cPName->currentData().toInt();
+}
+
+void TFrmPg1::Button1Click() {
+    PrinterSetupChoice choice{RunPrinter(), RbAll1->isChecked(), EdFromPage->text().toInt(),
+                              EdToPage->text().toInt()};
+    choice.printer.copies = EdCopies1->value();
+    if (!EditPrinterSetup(choice)) return;
+    printer_ = choice.printer;
+    printerChosen_ = true;
+    (choice.allPages ? RbAll1 : RbHani1)->setChecked(true);
+    EdFromPage->setText(QString::number(choice.fromPage));
+    EdToPage->setText(QString::number(choice.toPage));
+    EdCopies1->setValue(std::max(1, choice.printer.copies));
+    ListPaperNames();
+}
+
+bool TFrmPg1::EditPrinterSetup(PrinterSetupChoice& choice) {
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyDeviceMode(printer, choice.printer);
+    printer.setPrintRange(choice.allPages ? QPrinter::AllPages : QPrinter::PageRange);
+    printer.setFromTo(choice.fromPage, choice.toPage);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(0, 9999);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    choice.printer = DeviceModeOf(printer, choice.printer);
+    choice.allPages = printer.printRange() != QPrinter::PageRange;
+    choice.fromPage = printer.fromPage();
+    choice.toPage = printer.toPage();
+    return true;
+}
 
 QString TFrmPg1::CurrentPrinter() const {
     const QStringList printers = InstalledPrinterNames();

@@ -5,6 +5,7 @@
 // records (slot, print date) stays also after Cancel.
 #pragma once
 
+#include "device/device_mode.h"
 #include "print/dialog/report_slots.h"
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -46,6 +48,14 @@ struct PrintDialogHost {
     std::function<void()> requestOverflowEditor;
 };
 
+// What the printer set-up edits: the printer's device mode (printer,
+// paper, orientation, copies) and the page range.
+struct PrinterSetupChoice {
+    DeviceMode printer;
+    bool allPages = true;
+    int fromPage = 0, toPage = 0;
+};
+
 class TFrmPg1 : public QDialog {
 public:
     TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent = nullptr);
@@ -55,6 +65,9 @@ public:
 
     QListWidget* ListBox1;
     QLabel *LbKami, *LbKind, *LPrtName;
+    QComboBox* cPName;  // the papers of the printer
+    QPushButton* Button1;  // "プリンタの設定(&T)..."
+
     QPushButton *Button6, *BtnDel, *BtInit, *Button2, *BtnPrt, *BtnPre, *BtnOk, *BtnCancel, *BtOver1;
     QCheckBox *cbDefault, *cbOut, *CbDate, *CbGroup, *CbFu1, *CbRemColor, *CbRemColor2, *CbHin1,
         *CbSoukatu, *CbSouBold;
@@ -75,6 +88,10 @@ public:
     void BtnOkClick();
     void BtOver1Click();
     void BtnPreClick(bool preview);
+    void Button1Click();
+    void cPNameChange();
+    // The printer of the runs as the set-up left it.
+    DeviceMode RunPrinter() const;
     const ReportSlots& Slots() const { return slots_; }
 
 protected:
@@ -85,11 +102,15 @@ protected:
     virtual QString AskImageFile(const QString& proposed);
     virtual QString AskPdfFile(const QString& proposed);
     virtual QColor AskColor(const QColor& current);
-    // The printer of the runs; empty: the built-in PDF printer.
+    // The printer of the runs until the printer set-up chose one; empty:
+    // the built-in PDF printer.
     virtual QString CurrentPrinter() const;
+    // The printer set-up dialog; tests replace it. False: cancelled.
+    virtual bool EditPrinterSetup(PrinterSetupChoice& choice);
 
 private:
     void FillList();
+    void ListPaperNames();
     void CbOptionsChanged();
     int Selected() const;  // 0-9, -1 none
     void SaveOptions();
@@ -100,6 +121,8 @@ private:
     ReportSlots slots_;
     QString folder_;
     bool running_ = false;
+    DeviceMode printer_;
+    bool printerChosen_ = false;  // the set-up chose the printer
 };
 
 }  // namespace nm

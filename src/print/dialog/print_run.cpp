@@ -4,6 +4,7 @@
 #include "app/calc/delete_estimate.h"
 #include "app/calc/item_tree.h"
 #include "app/data_module.h"
+#include "app/summary/expense_category.h"
 #include "platform/errors.h"
 #include "print/documents/cost_breakdown_report.h"
 #include "print/documents/document_run.h"
@@ -25,7 +26,6 @@ namespace {
 struct Settings {
     bool treeOrder = false;  // fJyun '0'
     int suSyo = 0, tanSyo = 0;
-    std::array<QString, 4> expenseNames;  // fBunMei1 to fBunMei4
 };
 
 Settings ReadSettings(TFrmDbm& dbm) {
@@ -37,8 +37,6 @@ Settings ReadSettings(TFrmDbm& dbm) {
     s.treeOrder = drv.FieldByName("fJyun").AsString() == QLatin1String("0");
     s.suSyo = drv.FieldByName("fSuSyo").AsString().toInt();
     s.tanSyo = drv.FieldByName("fTanSyo").AsString().toInt();
-    for (int i = 0; i < 4; ++i)
-        s.expenseNames[size_t(i)] = drv.FieldByName(QStringLiteral("fBunMei%1").arg(i + 1)).AsString();
     return s;
 }
 
@@ -132,7 +130,7 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     memo.Open();
     FillOptions fill;
     fill.printDate = !r.options[kOptNoDate];
-    fill.expenseNames = settings.expenseNames;
+    fill.expenseNames = ExpenseCategories::Read(dbm).Names();
     if (hasCompany) fill.company = [&sya](const char* field) { return sya.FieldByName(field).Value(); };
     for (int page = 0; page <= 1; ++page)
         if (memo.Locate(QStringLiteral("fMisNo;fPage"), {r.misNo, page}))
@@ -146,6 +144,9 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     context.estimatePrintKind = ken.FieldByName("fPHyo").AsString().toInt();
     context.suSyo = settings.suSyo;
     context.tanSyo = settings.tanSyo;
+    DeviceMode printer = r.printer;
+    context.printer = &printer;
+    context.followPrinter = r.options[kOptDefault];
     context.fillPrintItems = [&](TLayoutForm& form, int band) {
         FillOptions options = fill;
         options.repKind = form.Page.RepKind;
@@ -165,6 +166,9 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     form->FuColor = r.fuColor;
     form->PrinterName = r.printerName;
     form->PdfFileName = r.pdfFile;
+    form->Copies = std::max(1, r.copies);
+    // A layout that names no paper of its own prints on the printer's.
+    form->Page.Qr0_Page_PaperSize = printer.paperNumber;
     form->Qr0_PrinterSettings_FirstPage = r.fromPage;
     form->Qr0_PrinterSettings_LastPage = r.toPage;
     if (r.kind == '1') form->TblPMei = &pMei;

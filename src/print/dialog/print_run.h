@@ -8,6 +8,7 @@
 // in the estimate header.
 #pragma once
 
+#include "device/device_mode.h"
 #include "print/dialog/report_slots.h"
 
 #include <QColor>
@@ -33,6 +34,9 @@ struct PrintRunRequest {
     double indentMm = 0;
     QString outputFile;   // the image file (options[kOptOut])
     QString printerName;  // empty: the built-in PDF printer
+    // The printer's device mode: its paper serves layouts that name none,
+    // the layout forces its orientation on it.
+    DeviceMode printer;
     QString pdfFile;      // its output file
     int fromPage = 0, toPage = 0;  // 0 open
     int copies = 1;

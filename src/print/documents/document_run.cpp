@@ -28,10 +28,10 @@ QString FindLayoutFile(const QString& folder, const QString& name) {
 
 bool LoadDocumentLayout(TFrmQr0& form, const QString& path, const LayoutLoadContext& context,
                         QString* error) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    for (const char* pro : {"rp8", "rp6", "rp5", "rp4", "rp2"})
-        if (ext == QLatin1String(pro)) return FileLoadPro(form, path, context, error);
-    return FileLoad(form, path, kScreenPixelsPerInch, context, error);
+    // The reader of the file's record family: old 193-byte layouts, or the
+    // 225-byte family with the 207-byte ".rp1".
+    if (LayoutRecordSize(path) == 193) return FileLoad(form, path, kScreenPixelsPerInch, context, error);
+    return FileLoadPro(form, path, context, error);
 }
 
 }  // namespace nm

@@ -152,6 +152,22 @@ TEST_F(LinePost, EveryPostKeepsTheTreeTotalsEqualToAFullRecalculationAndRewrites
     EXPECT_EQ(posted, totals());
 }
 
+TEST_F(LinePost, TheTotalsBarShowsTheNewTotalsAfterEachPost) {
+    // At the top level the bar shows the header's totals, which the post
+    // has just recomputed.
+    w->SetMeisai(0);
+    for (const auto& [su, shown] : {std::pair{2.0, "200 "}, std::pair{3.0, "500 "}}) {
+        newLine(w->TblMei.RecordCount() + 1, 1);
+        ASSERT_TRUE(type("1001"));
+        line().FieldByName("fMSu").SetAsString(QString::number(su));
+        line().FieldByName("fGSu").SetAsString(QString::number(su));
+        computeAmounts();
+        ASSERT_TRUE(post());
+        EXPECT_EQ(w->LKin->text(), QString::fromLatin1(shown)) << su;
+    }
+    EXPECT_EQ(w->LGen->text(), "300 ");
+}
+
 TEST_F(LinePost, AnEmptyNewLineDisappearsAndAPendingRefusalBlocksThePost) {
     addLine(0, 1, "1001", 1, 100);
     w->SetMeisai(0);

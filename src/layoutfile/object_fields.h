@@ -1,0 +1,39 @@
+// Where the fields of the objects that both layout families share lie in
+// a record: each family's field table fills these once (layout_fields.h,
+// nrp_fields.h) and one walk reads them (object_walk.h).
+#pragma once
+
+#include "layoutfile/layout_record.h"
+
+#include <optional>
+
+namespace nm {
+
+// The band, layout, geometry and drawing order of an object slot.
+struct PlacedFields {
+    RecordField band, layout, left, top, width, height, zOrder;
+};
+struct ShapeFields {
+    int count;  // objects per record
+    PlacedFields at;
+    RecordField brushColor, brushStyle, penColor, penStyle, penWidth, shapeType;
+};
+struct ImageFields {
+    int count;  // objects per record
+    PlacedFields at;
+    RecordField picture, stretch;
+    std::optional<RecordField> transparent;
+};
+struct LabelFields {
+    PlacedFields at;
+    RecordField caption, alignment, fontName, fontSize, fontStyle;
+    std::optional<RecordField> fontColor;  // none: the default colour
+};
+struct ItemFields {
+    int count;  // objects per record
+    PlacedFields at;
+    RecordField itemNo, alignment, fontName, fontSize, fontStyle;
+    std::optional<RecordField> fontColor;
+};
+
+}  // namespace nm
