@@ -321,5 +321,19 @@ TEST_F(AmountSettingRun, AdjustmentLineWithLargerQuantityStillReachesTheTarget) 
     EXPECT_DOUBLE_EQ(header("fKin") - header("fZei"), 10000);
 }
 
+TEST_F(AmountSettingRun, AnItemCalledTwiceIsScaledOnce) {
+    addLine(0, 7, {{"fGyoKu", 0}, {"fHinCD", "1"}, {"fMSu", "1"}, {"fGSu", "1"}, {"fMei", "sub"}});
+    recalc();
+    ASSERT_DOUBLE_EQ(scopeAmount(), 7750);  // item 1 now counts three times
+    AmountRequest r;
+    r.target = 10750;
+    r.settings.kinds[0] = "200";
+    ASSERT_EQ(run(r), AmountOutcome::Changed);
+    // rate (10750 - 3000 - 500) / (4750 - 500) = 1.70588...: 250 → 426,
+    // not 250 × rate².
+    EXPECT_DOUBLE_EQ(lineNumber(1, 1, "fMTan"), 426);
+    EXPECT_DOUBLE_EQ(header("fKin") - header("fZei"), 10750);
+}
+
 }  // namespace
 }  // namespace nm::test

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 namespace nm::test {
 namespace {
@@ -35,7 +37,7 @@ protected:
     // Root page: a material line of 1000, a call of item 5, an expense line
     // of 3000 and the adjustment line (quantity 1, price 0); item 5 has a
     // material line of 250. The estimate totals 4250.
-    TFrmMis* openEstimate() {
+    TFrmMis* openEstimate(int callQuantity = 1) {
         TFrmMis* w = open("kin.nm8",
                           {{0, 1, "1001", "a"}, {0, 2, "5", "屋根工事"}, {0, 3, "1002", "経費"},
                            {0, 4, "1999", "端数調整"}, {5, 1, "1003", "b"}},
@@ -49,6 +51,10 @@ protected:
             t.FieldByName("fHinsyu").SetAsInteger(kind);
             t.Post();
         }
+        EXPECT_TRUE(t.FindKey({w->Name(), 0, 2}));
+        t.Edit();
+        for (const char* f : {"fMSu", "fGSu"}) t.FieldByName(f).SetAsString(QString::number(callQuantity));
+        t.Post();
         t.Close();
         EstimateContext ctx = estimateContextOf(*w);
         RunFullRecalc(*dbm, ctx, w->Name(), RecalcOptions{});
@@ -232,6 +238,64 @@ TEST_F(AmountSettingCommand, DialogRestoresItsSettingsAndBandDefaults) {
         EXPECT_EQ(d.ComboT[0]->currentIndex(), 0);
         EXPECT_EQ(d.ComboT[2]->currentIndex(), 2);
     });
+}
+
+TEST_F(AmountSettingCommand, PreviewComparesBothSidesPerItem) {
+    TFrmMis* w = openEstimate(2);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(scopeAmount(w), 4500);  // 1000 + 2 × 250 + 3000
+    TrialCopyScope scope(*dbm);
+    MakeTrialCopy(*dbm, w->Name(), workFolder());
+    AmountRequest r;
+    r.target = 6000;  // rate 2
+    AdjustmentLine adjustment;
+    EstimateContext ctx = estimateContextOf(*w);
+    ASSERT_EQ(ApplyAmountSetting(*dbm, ctx, kTrialKey, r, CalcScaleRate(*dbm, ctx, w->Name(), r), adjustment),
+              AmountOutcome::Changed);
+
+    TFrSisan p(w, *dbm, w->Name());
+    p.BuildTree();
+    p.SetMeisaiGrid();
+    p.SelectItem(0);
+    ASSERT_EQ(p.TreeView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = p.TreeView1->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("本社ビル改修"));
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("5   屋根工事"));
+    EXPECT_EQ(p.EdOldKin->text(), QStringLiteral("4,500"));
+    EXPECT_EQ(p.EdNewKin->text(), QStringLiteral("6,000"));
+    EXPECT_EQ(p.EdHasu->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(p.EdOldKin2->text(), QStringLiteral("4,500"));  // the root compares the header totals
+    // Grid of the root page: line 1 before and after; the adjustment line's
+    // zero price shows as an empty cell.
+    constexpr int kTan = 5, kNewTan = 6, kGen = 9;
+    EXPECT_EQ(p.MeiGrd1->item(0, kTan)->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(p.MeiGrd1->item(0, kNewTan)->text(), QStringLiteral("2,000"));
+    EXPECT_EQ(p.MeiGrd1->item(3, kTan)->text(), QString());
+    EXPECT_FALSE(p.MeiGrd1->isColumnHidden(kTan));
+    EXPECT_TRUE(p.MeiGrd1->isColumnHidden(kGen));
+
+    // Item 5, called twice: its boxes hold the calling line's unit prices.
+    p.SelectItem(5);
+    EXPECT_EQ(p.LKouNo7->text(), QStringLiteral("5"));
+    EXPECT_EQ(p.LKouName7->text(), QStringLiteral("屋根工事"));
+    EXPECT_EQ(p.EdOldKin2->text(), QStringLiteral("250"));
+    EXPECT_EQ(p.EdNewKin2->text(), QStringLiteral("500"));
+    EXPECT_EQ(p.MeiGrd1->rowCount(), 1);
+    EXPECT_EQ(p.MeiGrd1->item(0, kNewTan)->text(), QStringLiteral("500"));
+
+    // The view switched twice comes back with its captions and columns.
+    p.BtDspClick();
+    EXPECT_EQ(p.StTan->text(), QStringLiteral("原価金額"));
+    EXPECT_EQ(p.Label1->text(), QStringLiteral("原価金額（訂正前）"));
+    EXPECT_TRUE(p.MeiGrd1->isColumnHidden(kTan));
+    EXPECT_FALSE(p.MeiGrd1->isColumnHidden(kGen));
+    EXPECT_EQ(p.LKouNo7->text(), QStringLiteral("5"));
+    p.BtDspClick();
+    EXPECT_EQ(p.StTan->text(), QStringLiteral("見積金額"));
+    EXPECT_EQ(p.Label5->text(), QStringLiteral("見積金額（訂正後）"));
+    EXPECT_FALSE(p.MeiGrd1->isColumnHidden(kTan));
+    EXPECT_EQ(p.EdOldKin2->text(), QStringLiteral("250"));
 }
 
 }  // namespace
