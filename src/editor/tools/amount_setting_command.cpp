@@ -42,9 +42,10 @@ AmountOutcome ApplyAmountInWindow(TFrmMis& w, const AmountRequest& request, Adju
         }
         if (outcome == AmountOutcome::Changed) edit.commit();
     }
-    if (outcome != AmountOutcome::Changed) return outcome;
-    WriteBackupCopy(w);
-    w.mKinha = ctx.kinHa;
+    if (outcome == AmountOutcome::Changed) {
+        WriteBackupCopy(w);
+        w.mKinha = ctx.kinHa;
+    }
     w.TblKen.Refresh();
     w.TblKbn.Refresh();
     w.DsrKen.Resync();
