@@ -15,7 +15,7 @@
 namespace nm::test {
 namespace {
 
-KinSetSettings pairs(std::initializer_list<std::pair<const char*, const char*>> list) {
+KinSetSettings exclusionPairs(std::initializer_list<std::pair<const char*, const char*>> list) {
     KinSetSettings s;
     int i = 0;
     for (const auto& [kind, code] : list) {
@@ -87,12 +87,12 @@ TEST(AmountSettingRules, InputCheck) {
         {"", {}, "\r\n設定金額を入力してください", -1},
         {"0", {}, "\r\n設定金額を入力してください", -1},
         {"1000", {}, "", -1},
-        {"1000", pairs({{"99", ""}}), "\r\n品種コードは100から9999の値で入力してください", 0},
-        {"1000", pairs({{"100", ""}, {"", "1000"}}), "\r\n品名コードは1001から90999の値で入力してください", 6},
-        {"1000", pairs({{"100", "1001"}, {"9999", "90999"}}), "", -1},
-        {"1000", pairs({{"", ""}, {"", "91000"}}), "\r\n品名コードは1001から90999の値で入力してください", 6},
+        {"1000", exclusionPairs({{"99", ""}}), "\r\n品種コードは100から9999の値で入力してください", 0},
+        {"1000", exclusionPairs({{"100", ""}, {"", "1000"}}), "\r\n品名コードは1001から90999の値で入力してください", 6},
+        {"1000", exclusionPairs({{"100", "1001"}, {"9999", "90999"}}), "", -1},
+        {"1000", exclusionPairs({{"", ""}, {"", "91000"}}), "\r\n品名コードは1001から90999の値で入力してください", 6},
         // The first fault stops the check: pair 1's code before pair 2's kind.
-        {"1000", pairs({{"100", "5"}, {"10", ""}}), "\r\n品名コードは1001から90999の値で入力してください", 5},
+        {"1000", exclusionPairs({{"100", "5"}, {"10", ""}}), "\r\n品名コードは1001から90999の値で入力してください", 5},
     };
     for (const auto& c : cases) {
         const AmountInputError e = CheckAmountInput(QString::fromUtf8(c.target), c.settings);
@@ -102,7 +102,7 @@ TEST(AmountSettingRules, InputCheck) {
 }
 
 TEST(AmountSettingRules, ExclusionPairs) {
-    const KinSetSettings s = pairs({{"100", ""}, {"200", ""}, {"", "5001"}, {"300", "6001"}});
+    const KinSetSettings s = exclusionPairs({{"100", ""}, {"200", ""}, {"", "5001"}, {"300", "6001"}});
     const struct {
         int hinsyu, code;
         bool changeable;
@@ -285,9 +285,9 @@ TEST_F(AmountSettingRun, RefusedRunsChangeNothing) {
         AmountOutcome outcome;
     } cases[] = {
         // The fixed part (500 excluded + 3000 expenses) is above the target.
-        {"below the fixed part", 3000, pairs({{"200", ""}}), AmountOutcome::Unreachable},
+        {"below the fixed part", 3000, exclusionPairs({{"200", ""}}), AmountOutcome::Unreachable},
         // Every material line excluded.
-        {"all excluded", 9000, pairs({{"100", ""}, {"200", ""}}), AmountOutcome::Unreachable},
+        {"all excluded", 9000, exclusionPairs({{"100", ""}, {"200", ""}}), AmountOutcome::Unreachable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

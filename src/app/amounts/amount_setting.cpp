@@ -44,7 +44,7 @@ std::optional<qlonglong> boxNumber(const QString& text) {
     return ok ? std::optional<qlonglong>(v) : std::nullopt;
 }
 
-bool digitsOnly(const QString& text, int maxLength) {
+bool isBoxDigits(const QString& text, int maxLength) {
     if (text.size() > maxLength) return false;
     for (QChar c : text)
         if (c < u'0' || c > u'9') return false;
@@ -214,7 +214,7 @@ double adjustmentFactor(db::Table& lines, const QString& misNo, const Adjustment
     return factor;
 }
 
-void recalcItem(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int kouNo) {
+void recalcScaledItem(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int kouNo) {
     SyoukeiPageCalc(dbm, ctx, misNo, kouNo, 0, false);
     KouKinCalc(dbm, ctx, misNo, kouNo);
 }
@@ -263,7 +263,7 @@ KinSetSettings ReadKinSetFile(const QString& fileName, const std::array<int, kPr
     KinSetSettings withBoxes = s;
     for (int i = 0; i < kExclusionPairs; ++i) {
         const QString kind = boxes[2 * i].trimmed(), code = boxes[2 * i + 1].trimmed();
-        if (!digitsOnly(kind, 4) || !digitsOnly(code, 5)) return s;
+        if (!isBoxDigits(kind, 4) || !isBoxDigits(code, 5)) return s;
         withBoxes.kinds[i] = kind;
         withBoxes.codes[i] = code;
     }
@@ -375,7 +375,7 @@ AmountOutcome ApplyAmountSetting(TFrmDbm& dbm, EstimateContext& ctx, const QStri
         }
         std::vector<int> changed;
         walk.scale(request.scope, rate.rate, adjustment, changed);
-        for (int kouNo : changed) recalcItem(dbm, ctx, misNo, kouNo);
+        for (int kouNo : changed) recalcScaledItem(dbm, ctx, misNo, kouNo);
 
         bool adjusted = false;
         if (adjustment.gyoNo > 0) {
@@ -397,7 +397,7 @@ AmountOutcome ApplyAmountSetting(TFrmDbm& dbm, EstimateContext& ctx, const QStri
                 SetNum(lines, "fSouKin", amt(Num(lines, "fMSu") * souTan));
                 KeihiSetMod(dbm, lines);
                 lines.Post();
-                recalcItem(dbm, ctx, misNo, adjustment.kouNo);
+                recalcScaledItem(dbm, ctx, misNo, adjustment.kouNo);
             }
             adjusted = true;
         }

@@ -22,7 +22,7 @@ namespace nm {
 
 namespace {
 
-QString workFolder() { return GetAliasPath(QStringLiteral("NMRAINI8")); }
+QString amountWorkFolder() { return GetAliasPath(QStringLiteral("NMRAINI8")); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ AmountOutcome ApplyAmountInWindow(TFrmMis& w, const AmountRequest& request, Adju
 
 TFrmMis* OpenTrialAsNewEstimate() {
     TFrmDbm& d = DataModule();
-    const QString file = TrialFileName(workFolder());
+    const QString file = TrialFileName(amountWorkFolder());
     struct RemoveFile {
         QString name;
         ~RemoveFile() { QFile::remove(name); }
@@ -84,7 +84,7 @@ void MnKinClick(TFrmMis& w) {
     // A trial rewrites the work tables: lines copied before it may not be
     // pasted.
     host.beforeTrial = [] { mainWindowPort().setMeiCopyFlg(false); };
-    TFrmKin dialog(&w, DataModule(), estimateContextOf(w), workFolder(), host);
+    TFrmKin dialog(&w, DataModule(), estimateContextOf(w), amountWorkFolder(), host);
     dialog.SetInitValue(w.TblKen.FieldByName("fMisNo").AsString(), w.ShownItem());
     dialog.exec();
 }

@@ -39,7 +39,7 @@ constexpr PreviewColumn kPreviewColumns[] = {
     {"fNewGen", "原価金額（後）", 2},
 };
 
-QLineEdit* numberBox(QWidget* parent, const char* name) {
+QLineEdit* previewNumberBox(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
@@ -73,9 +73,9 @@ TFrSisan::TFrSisan(QWidget* parent, TFrmDbm& dbm, const QString& misNo)
         return l;
     };
     Label1 = label("Label1", {});
-    EdOldKin = numberBox(this, "EdOldKin");
-    EdNewKin = numberBox(this, "EdNewKin");
-    EdHasu = numberBox(this, "EdHasu");
+    EdOldKin = previewNumberBox(this, "EdOldKin");
+    EdNewKin = previewNumberBox(this, "EdNewKin");
+    EdHasu = previewNumberBox(this, "EdHasu");
     StTan = label("StTan", {});
     StTan->setAlignment(Qt::AlignCenter);
     StTan->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -108,9 +108,9 @@ TFrSisan::TFrSisan(QWidget* parent, TFrmDbm& dbm, const QString& misNo)
     LKouName7 = label("LKouName7", {});
     Label4 = label("Label4", {});
     Label5 = label("Label5", {});
-    EdOldKin2 = numberBox(this, "EdOldKin2");
-    EdNewKin2 = numberBox(this, "EdNewKin2");
-    EdHasu2 = numberBox(this, "EdHasu2");
+    EdOldKin2 = previewNumberBox(this, "EdOldKin2");
+    EdNewKin2 = previewNumberBox(this, "EdNewKin2");
+    EdHasu2 = previewNumberBox(this, "EdHasu2");
     auto* panel2 = new QGridLayout;
     panel2->addWidget(LKouNo7, 0, 0);
     panel2->addWidget(LKouName7, 0, 1, 1, 3);

@@ -29,7 +29,7 @@ constexpr const char* kBandLabels[kPriceBandCount] = {
 };
 constexpr const char* kBandChoices[] = {"初期設定", "整数", "10", "100", "1,000", "10,000", "100,000", "1,000,000"};
 
-QLineEdit* digitBox(QWidget* parent, const QString& name, int maxLength) {
+QLineEdit* amountDigitBox(QWidget* parent, const QString& name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (maxLength > 0) e->setMaxLength(maxLength);
@@ -53,7 +53,7 @@ TFrmKin::TFrmKin(QWidget* parent, TFrmDbm& dbm, const EstimateContext& ctx, cons
     Edit1->setFocusPolicy(Qt::NoFocus);
     Edit1->setAlignment(Qt::AlignRight);
     Edit1->setStyleSheet(QStringLiteral("color: blue"));
-    Edit2 = digitBox(this, QStringLiteral("Edit2"), 15);
+    Edit2 = amountDigitBox(this, QStringLiteral("Edit2"), 15);
     Edit2->setAlignment(Qt::AlignRight);
 
     auto* top = new QGridLayout;
@@ -84,8 +84,8 @@ TFrmKin::TFrmKin(QWidget* parent, TFrmDbm& dbm, const EstimateContext& ctx, cons
     exGrid->addWidget(new QLabel(u("品種"), exclusions), 0, 1);
     exGrid->addWidget(new QLabel(u("品ｺｰﾄﾞ"), exclusions), 0, 2);
     for (int i = 0; i < kExclusionPairs; ++i) {
-        EdHsyCD[i] = digitBox(exclusions, QStringLiteral("EdHsyCD%1").arg(i + 1), 4);
-        EdHinCD[i] = digitBox(exclusions, QStringLiteral("EdHinCD%1").arg(i + 1), 5);
+        EdHsyCD[i] = amountDigitBox(exclusions, QStringLiteral("EdHsyCD%1").arg(i + 1), 4);
+        EdHinCD[i] = amountDigitBox(exclusions, QStringLiteral("EdHinCD%1").arg(i + 1), 5);
         exGrid->addWidget(new QLabel(QStringLiteral("%1.").arg(i + 1), exclusions), i + 1, 0);
         exGrid->addWidget(EdHsyCD[i], i + 1, 1);
         exGrid->addWidget(EdHinCD[i], i + 1, 2);
