@@ -97,7 +97,9 @@ TEST(AmountSettingRules, InputCheck) {
     for (const auto& c : cases) {
         const AmountInputError e = CheckAmountInput(QString::fromUtf8(c.target), c.settings);
         EXPECT_EQ(e.message, QString::fromUtf8(c.message)) << c.target;
-        if (!e.message.isEmpty()) EXPECT_EQ(e.box, c.box) << c.target;
+        if (!e.message.isEmpty()) {
+            EXPECT_EQ(e.box, c.box) << c.target;
+        }
     }
 }
 
