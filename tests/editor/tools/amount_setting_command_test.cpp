@@ -240,6 +240,36 @@ TEST_F(AmountSettingCommand, DialogRestoresItsSettingsAndBandDefaults) {
     });
 }
 
+TEST_F(AmountSettingCommand, TrialWithNothingToScaleShowsNothing) {
+    TFrmMis* w = openEstimate();
+    ASSERT_TRUE(w);
+    const std::string before = rowsOf(w->Name());
+    int previews = 0, applied = 0;
+    TFrmKin::Host host;
+    host.apply = [&](const AmountRequest&, AdjustmentLine&) { ++applied; return AmountOutcome::Changed; };
+    host.openNew = [] {};
+    host.preview = [&](int, int) { ++previews; return true; };
+    TFrmKin d(w, *dbm, estimateContextOf(*w), workFolder(), host);
+    d.SetInitValue(w->Name(), 0);
+    d.Edit2->setText("4250");
+    d.EdHsyCD[0]->setText("100");  // every material line excluded: rate 0
+    d.BtCalcClick(d.BtCalc);
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(applied, 0);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(EditorFixture::rowsOf(kTrialKey), 0);
+    EXPECT_TRUE(rowsOf(w->Name()) == before);
+
+    // With something to scale the preview is shown, and "確定" runs OK.
+    d.EdHsyCD[0]->clear();
+    d.Edit2->setText("5000");
+    d.BtCalcClick(d.BtCalc);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(d.Adjustment().gyoNo, 4);  // found by the trial, kept for OK
+    EXPECT_EQ(EditorFixture::rowsOf(kTrialKey), 0);
+}
+
 TEST_F(AmountSettingCommand, PreviewComparesBothSidesPerItem) {
     TFrmMis* w = openEstimate(2);
     ASSERT_TRUE(w);
