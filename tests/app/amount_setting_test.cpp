@@ -314,13 +314,23 @@ TEST_F(AmountSettingRun, NothingScalableIsRateZero) {
     EXPECT_EQ(dumpRows(), before);
 }
 
-TEST_F(AmountSettingRun, AdjustmentLineWithLargerQuantityStillReachesTheTarget) {
-    setRow(kLineFile, {kMisNo, 0, 5}, {{"fMSu", "4"}, {"fGSu", "4"}});
-    recalc();
-    AmountRequest r;
-    r.target = 10000;
-    ASSERT_EQ(run(r), AmountOutcome::Changed);
-    EXPECT_DOUBLE_EQ(header("fKin") - header("fZei"), 10000);
+TEST_F(AmountSettingRun, AdjustmentLineOfAnyQuantityAndRoundingReachesTheTarget) {
+    const struct {
+        const char* qty;
+        int kinHa;  // amount rounding: 1 half up, 2 truncated, 3 rounded up
+        double target;
+    } cases[] = {{"4", 1, 10000}, {"3", 2, 10001}, {"3", 3, 9999}, {"7", 2, 12345}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.qty) + " " + std::to_string(c.kinHa));
+        setRow(kLineFile, {kMisNo, 0, 5}, {{"fMSu", c.qty}, {"fGSu", c.qty}, {"fMTan", "0"}});
+        setRow(kHeaderFile, {kMisNo}, {{"fKinHa", c.kinHa}});
+        recalc();
+        adjustment = {};
+        AmountRequest r;
+        r.target = c.target;
+        ASSERT_EQ(run(r), AmountOutcome::Changed);
+        EXPECT_DOUBLE_EQ(header("fKin") - header("fZei"), c.target);
+    }
 }
 
 TEST_F(AmountSettingRun, AnItemCalledTwiceIsScaledOnce) {

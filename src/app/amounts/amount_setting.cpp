@@ -385,13 +385,16 @@ AmountOutcome ApplyAmountSetting(TFrmDbm& dbm, EstimateContext& ctx, const QStri
             if (factor != 0 && lines.FindKey({misNo, adjustment.kouNo, adjustment.gyoNo})) {
                 const auto amt = [&ctx](double v) { return RoundWhole(ctx.kinHa, v); };
                 const char* priceField = mode == kAmountCost ? "fMGen" : "fMTan";
+                const double q = quantityOf(lines, mode, ctx);
+                const double wanted = amountOf(lines, mode) + diff * q / factor;
+                // The price whose rounded amount is the one wanted: the
+                // quotient at four decimals may round one unit short.
+                double price = Cur4(Num(lines, priceField) + diff / factor);
+                for (int step = 0; step < 2 && amt(q * price) != wanted; ++step)
+                    price = Cur4(price + (amt(q * price) < wanted ? 0.0001 : -0.0001) * (q < 0 ? -1 : 1));
                 lines.Edit();
-                const double price = Cur4(Num(lines, priceField) + diff / factor);
                 SetNum(lines, priceField, price);
-                if (mode == kAmountCost)
-                    SetNum(lines, "fGen", amt(quantityOf(lines, mode, ctx) * price));
-                else
-                    SetNum(lines, "fKin", amt(Num(lines, "fMSu") * price));
+                SetNum(lines, mode == kAmountCost ? "fGen" : "fKin", amt(q * price));
                 const double souTan = HasuCalcPer(ctx.zHasu, ctx.tanSyo, ctx.zRitsu, Cur(Num(lines, "fMTan")));
                 SetNum(lines, "fSouTan", souTan);
                 SetNum(lines, "fSouKin", amt(Num(lines, "fMSu") * souTan));
