@@ -132,7 +132,8 @@ extern const QString kMsgAmountUnreachable;
 // adjustment line and brings the item totals and the header up to date, in
 // one transaction of the work tables. When an adjustment line takes part
 // and the total still misses the target, everything is undone and the
-// answer is Unreachable. ctx is the estimate's context (header values and
+// answer is Unreachable (the run owns its transaction: it must not run
+// inside a caller's, whose rows it could not undo). ctx is the estimate's context (header values and
 // settings); the data module's TblKen, TblKbn, TblMei and TblMei4 are left
 // closed.
 AmountOutcome ApplyAmountSetting(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo,
