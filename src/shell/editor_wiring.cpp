@@ -13,6 +13,7 @@
 #include "editor/lines/print_flag_commands.h"
 #include "editor/lines/recalc_window_commands.h"
 #include "editor/files/save_commands.h"
+#include "editor/tools/amount_setting_command.h"
 #include "editor/tools/estimate_info_commands.h"
 #include "editor/tools/price_commands.h"
 #include "editor/tools/range_commands.h"
@@ -177,6 +178,7 @@ void addEditorServices(MainWindowServices& services) {
     registerRangeCommands();
     registerRangeFillCommands();
     registerEstimateInfoCommands();
+    registerAmountSettingCommand();
     registerEstimatePrintCommand();
     registerPrintFlagCommands();
     installLineItemServices();

@@ -47,6 +47,7 @@ QStringList defaultConditionNames() {
 
 int untitledCounter() { return gUntitled; }
 void resetUntitledCounter() { gUntitled = 0; }
+void countUntitled() { ++gUntitled; }
 
 void appendNewHeader(TFrmDbm& dbm, const QString& key, const QDate& today) {
     db::Table& drv = dbm.TblDrv;

@@ -20,6 +20,8 @@ QStringList defaultConditionNames();
 // The untitled counter: 0 at start; grows by one after each new estimate.
 int untitledCounter();
 void resetUntitledCounter();
+// Counts one more untitled estimate opened by another command.
+void countUntitled();
 
 // Appends the header row of a new estimate `key` with the defaults, dated
 // `today`. The header table of the data module is left closed.
