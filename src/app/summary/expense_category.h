@@ -41,6 +41,11 @@ public:
     // "そ　の　他　小　計" (7).
     QString SubtotalLabel(int category) const;
 
+    // The label of the category in the composition chart: "労務費" (1),
+    // "諸経費" (2), fBunMei1..fBunMei4 or "その他１".."その他４" where empty
+    // (3-6), "その他" (7).
+    QString ChartLabel(int category) const;
+
 private:
     // Settings ranges 1-14 (index 0 unused).
     std::array<calc::CodeRange, 15> ranges_{};
