@@ -40,6 +40,8 @@ public:
     bool End();
     void Abort();
     QPrinter& Printer() { return printer_; }
+    // The painter of the job, for drawings that paint themselves (a chart).
+    QPainter& Painter() { return painter_; }
 
 private:
     PrinterDevice() : printer_(QPrinter::HighResolution) {}
