@@ -17,6 +17,7 @@
 #include "editor/tools/price_commands.h"
 #include "editor/tools/range_commands.h"
 #include "editor/tools/range_fill_commands.h"
+#include "editor/tools/summary_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
@@ -174,6 +175,7 @@ void addEditorServices(MainWindowServices& services) {
     registerSummaryPrintCommand();
     registerExchangeCommands();
     registerRangeCommands();
+    registerSummaryToolCommands();
     registerRangeFillCommands();
     registerEstimateInfoCommands();
     registerEstimatePrintCommand();

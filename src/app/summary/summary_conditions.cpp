@@ -12,11 +12,11 @@ namespace nm {
 
 namespace {
 
-void addNodes(const std::vector<ItemNode>& items, int depth, std::vector<ConditionNode>& out) {
+void addConditionNodes(const std::vector<ItemNode>& items, int depth, std::vector<ConditionNode>& out) {
     for (const ItemNode& item : items) {
         // The number as the caption begins with it, as the summary compares it.
         out.push_back({item.text.left(3).trimmed(), item.text, depth});
-        addNodes(item.children, depth + 1, out);
+        addConditionNodes(item.children, depth + 1, out);
     }
 }
 
@@ -35,7 +35,7 @@ std::vector<ConditionNode> ReadConditionNodes(TFrmDbm& dbm, const QString& misNo
         calls = readCallLines(lines, misNo);
     }
     std::vector<ConditionNode> nodes{{QStringLiteral("0"), QStringLiteral("0  ") + name, 0}};
-    addNodes(buildItemTree(calls, {}, 0), 1, nodes);
+    addConditionNodes(buildItemTree(calls, {}, 0), 1, nodes);
     return nodes;
 }
 

@@ -22,7 +22,7 @@ namespace nm {
 namespace {
 
 // A new price: up to 10 integer digits and one decimal; empty is 0.
-std::optional<double> priceOf(const QString& text) {
+std::optional<double> rowEditPrice(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^-?\\d{0,10}(\\.\\d?)?$"));
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0.0;
@@ -33,7 +33,7 @@ std::optional<double> priceOf(const QString& text) {
 }
 
 // A kind or destination code: up to 4 digits; empty is 0.
-std::optional<int> codeOf(const QString& text) {
+std::optional<int> rowEditCode(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^\\d{1,4}$"));
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0;
@@ -61,10 +61,10 @@ std::vector<int> recalcOrder(TFrmDbm& dbm, const QString& misNo, const std::set<
 SummaryRowInput ReadSummaryRowInput(const QString& priceText, const QString& costText,
                                     const QString& kindText, bool withHat, const QString& hatText) {
     SummaryRowInput in;
-    const auto price = priceOf(priceText);
-    const auto cost = priceOf(costText);
-    const auto kind = codeOf(kindText);
-    const auto hat = withHat ? codeOf(hatText) : std::optional<int>(0);
+    const auto price = rowEditPrice(priceText);
+    const auto cost = rowEditPrice(costText);
+    const auto kind = rowEditCode(kindText);
+    const auto hat = withHat ? rowEditCode(hatText) : std::optional<int>(0);
     if (!price) in.error = QStringLiteral("単価が正しくありません。");
     else if (!cost) in.error = QStringLiteral("原価が正しくありません。");
     else if (!kind) in.error = QStringLiteral("品種が正しくありません。");

@@ -14,7 +14,7 @@ namespace nm {
 namespace {
 
 // 数量: empty for empty or "0"; 単価 and 金額 likewise in their pattern.
-QString numberText(const db::Field& f, const char* pattern) {
+QString rowLineNumberText(const db::Field& f, const char* pattern) {
     const QString t = f.AsString().trimmed();
     if (f.IsNull() || t.isEmpty() || t == QLatin1String("0")) return {};
     bool ok = false;
@@ -22,17 +22,17 @@ QString numberText(const db::Field& f, const char* pattern) {
     return ok ? FormatFloat(QString::fromLatin1(pattern), v) : t;
 }
 
-SummaryLineRow rowOf(db::Table& t) {
+SummaryLineRow rowLineOf(db::Table& t) {
     SummaryLineRow r;
     r.kouNo = Int(t, "fKouNo");
     r.gyoNo = Int(t, "fGyoNo");
     r.hinsyu = Fld(t, "fHinsyu").AsString();
     r.code = Fld(t, "fHinCD").AsString();
     r.name = Fld(t, "fMei").AsString();
-    r.qty = numberText(Fld(t, "fMSu"), "#,##0.###");
+    r.qty = rowLineNumberText(Fld(t, "fMSu"), "#,##0.###");
     r.unit = Fld(t, "fTani").AsString();
-    r.price = numberText(Fld(t, "fMTan"), "#,##0.#");
-    r.amount = numberText(Fld(t, "fKin"), "#,##0.#");
+    r.price = rowLineNumberText(Fld(t, "fMTan"), "#,##0.#");
+    r.amount = rowLineNumberText(Fld(t, "fKin"), "#,##0.#");
     r.kake = Fld(t, "fKake").IsNull() ? QString() : FormatFloat(QStringLiteral("0.0000;;#.####"), Num(t, "fKake"));
     r.hinban = Fld(t, "fHinban").AsString();
     r.hatCD = Fld(t, "fHatCD").AsString();
@@ -44,7 +44,7 @@ SummaryLineRow rowOf(db::Table& t) {
 
 // The price texts of the row and of a print line compared as numbers, so
 // that "1200" and "1200.0" are one price.
-bool samePrice(const QString& rowText, const db::Field& f) {
+bool sameRowLinePrice(const QString& rowText, const db::Field& f) {
     bool ok1 = false, ok2 = false;
     const double a = rowText.trimmed().toDouble(&ok1);
     const double b = f.AsString().trimmed().toDouble(&ok2);
@@ -74,12 +74,12 @@ std::vector<SummaryLineRow> ReadSummaryRowLines(TFrmDbm& dbm, const SummaryRowQu
     std::vector<SummaryLineRow> rows;
     for (; !t.Eof(); t.Next()) {
         if (Int(t, "fOverP1") != q.row) continue;
-        if (byPrice && (!samePrice(q.priceText, Fld(t, "fMTan")) || !samePrice(q.costText, Fld(t, "fMGen"))))
+        if (byPrice && (!sameRowLinePrice(q.priceText, Fld(t, "fMTan")) || !sameRowLinePrice(q.costText, Fld(t, "fMGen"))))
             continue;
         if (q.lump && (Fld(t, "fMSu").AsString() != QLatin1String("1") ||
                        Fld(t, "fTani").AsString().trimmed() != kLumpUnit))
             continue;
-        rows.push_back(rowOf(t));
+        rows.push_back(rowLineOf(t));
     }
     return rows;
 }
@@ -99,7 +99,7 @@ SummaryLineRow RefreshSummaryLine(TFrmDbm& dbm, const QString& misNo, int kouNo,
     print.Edit();
     for (const char* name : kCopied) Fld(print, name).SetValue(Fld(line, name).Value());
     print.Post();
-    return rowOf(print);
+    return rowLineOf(print);
 }
 
 }  // namespace nm
