@@ -17,7 +17,6 @@
 #include "editor/tools/price_commands.h"
 #include "editor/tools/range_commands.h"
 #include "editor/tools/range_fill_commands.h"
-#include "editor/tools/summary_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "shell/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
@@ -175,7 +174,6 @@ void addEditorServices(MainWindowServices& services) {
     registerSummaryPrintCommand();
     registerExchangeCommands();
     registerRangeCommands();
-    registerSummaryToolCommands();
     registerRangeFillCommands();
     registerEstimateInfoCommands();
     registerEstimatePrintCommand();
