@@ -3,7 +3,8 @@
 // they write back; the name and price change refusing a bad price and
 // handing its change on; the detail list and its "編集"; and the chart:
 // slices, bar labels and colours, toggles, one printed page and the
-// clipboard picture.
+// clipboard picture (and the documentation's screenshot, saved where
+// NM_CHART_SCREENSHOT names a file).
 #include "editortools/summary/chart_dialog.h"
 #include "editortools/summary/conditions_dialog.h"
 #include "editortools/summary/row_change_dialog.h"
@@ -296,7 +297,9 @@ TEST(SummaryChartDialogTest, PrintGivesOnePageAndCopyAPicture) {
     EXPECT_EQ(copied.size(), d.Chart1->grab().size());
 
     const QByteArray target = qgetenv("NM_CHART_SCREENSHOT");
-    if (!target.isEmpty()) EXPECT_TRUE(d.grab().save(QString::fromLocal8Bit(target), "PNG"));
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(d.grab().save(QString::fromLocal8Bit(target), "PNG"));
+    }
 }
 
 }  // namespace
