@@ -57,8 +57,6 @@ TFrZaiMei::TFrZaiMei(QWidget* owner, TFrmDbm& dbm, Edit edit) : QDialog(owner), 
 }
 
 void TFrZaiMei::SetZairyoMode(const SummaryRowQuery& query) {
-    gSikiFlg = query.lump;
-    gRow = query.row;
     misNo_ = query.misNo;
     rows_ = ReadSummaryRowLines(dbm_, query);
     DBGrid1->setRowCount(static_cast<int>(rows_.size()));

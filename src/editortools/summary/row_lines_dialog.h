@@ -42,8 +42,6 @@ private:
     TFrmDbm& dbm_;
     Edit edit_;
     QString misNo_;
-    int gRow = 0;
-    bool gSikiFlg = false;
     std::vector<SummaryLineRow> rows_;
 };
 
