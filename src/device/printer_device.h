@@ -44,6 +44,8 @@ public:
     // True when the printer itself makes the copies asked for; otherwise
     // (the PDF printer) the pages are to be drawn once per copy.
     bool MakesCopies() const;
+    // The painter of the job, for drawings that paint themselves (a chart).
+    QPainter& Painter() { return painter_; }
 
 private:
     PrinterDevice() : printer_(QPrinter::HighResolution) {}

@@ -1,6 +1,7 @@
 // NM101, the estimate program: the application object with its exception
 // handler, the message boxes, then the program entry.
 #include "editor/files/column_pattern_dialog.h"
+#include "editor/tools/summary_commands.h"
 #include "masters/overwrite_fields_dialog.h"
 #include "platform/messages.h"
 #include "shell/editor_wiring.h"
@@ -24,6 +25,9 @@ int main(int argc, char* argv[]) {
     plan.dataModule = nm::dataModuleStep();
     nm::addDataModuleServices(plan.mainWindow);
     nm::addEditorServices(plan.mainWindow);
+    // The summary page's dialogs; registered here, not with the editor's
+    // services, since they open themselves when the page is first shown.
+    nm::registerSummaryToolCommands();
     nm::addGuideServices(plan.mainWindow);
     nm::addItemMasterServices(plan.mainWindow);
     nm::addMasterEditorServices(plan.mainWindow);

@@ -64,4 +64,21 @@ QString ExpenseCategories::SubtotalLabel(int category) const {
     }
 }
 
+QString ExpenseCategories::ChartLabel(int category) const {
+    static const QString kOthers[4] = {QStringLiteral("その他１"), QStringLiteral("その他２"),
+                                       QStringLiteral("その他３"), QStringLiteral("その他４")};
+    switch (category) {
+    case 1: return QStringLiteral("労務費");
+    case 2: return QStringLiteral("諸経費");
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+        const QString& name = names_[static_cast<size_t>(category - 3)];
+        return name.isEmpty() ? kOthers[category - 3] : name;
+    }
+    default: return QStringLiteral("その他");
+    }
+}
+
 }  // namespace nm

@@ -43,6 +43,10 @@ public:
 
     // fBunMei1..fBunMei4, the names of the categories other 1 to other 4.
     const std::array<QString, 4>& Names() const { return names_; }
+    // The label of the category in the composition chart: "労務費" (1),
+    // "諸経費" (2), fBunMei1..fBunMei4 or "その他１".."その他４" where empty
+    // (3-6), "その他" (7).
+    QString ChartLabel(int category) const;
 
 private:
     // Settings ranges 1-14 (index 0 unused).

@@ -44,7 +44,7 @@ AmountOutcome ApplyAmountInWindow(TFrmMis& w, const AmountRequest& request, Adju
     }
     if (outcome == AmountOutcome::Changed) {
         WriteBackupCopy(w);
-        w.mKinha = ctx.kinHa;
+        w.state().mKinha = ctx.kinHa;
     }
     w.TblKen.Refresh();
     w.TblKbn.Refresh();
@@ -70,8 +70,8 @@ TFrmMis* OpenTrialAsNewEstimate() {
     if (!w) return nullptr;
     const QString caption = u("無題") + QString::number(untitledCounter() + 1);
     w->setWindowTitle(caption);
-    w->BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
-    w->SaveFlg = true;
+    w->state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+    w->state().SaveFlg = true;
     countUntitled();
     return w;
 }

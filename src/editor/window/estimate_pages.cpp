@@ -369,6 +369,9 @@ QWidget* TFrmMis::buildSummaryPage() {
         if (const EstimateHandler print = estimateCommands().find(QStringLiteral("BtPrtHatClick")))
             print(*this, QStringLiteral("BtPrtHat"));
     };
+    // The page's tools (conditions, row edits, chart), where the program has them.
+    if (const EstimateHandler attach = estimateCommands().find(QStringLiteral("AttachSummaryTools")))
+        attach(*this, QStringLiteral("Tbs4"));
     StrGrd1 = SummaryPage->StrGrd1;
     return SummaryPage;
 }
