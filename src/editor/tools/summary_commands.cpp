@@ -62,8 +62,8 @@ void changeRowLines(TFrmMis& w, const SummaryRowChange& change) {
         }
         if (!items.empty()) edit.commit();
     }
-    w.mKinha = ctx.kinHa;
-    w.mTaniPer = ctx.taniPer;
+    w.state().mKinha = ctx.kinHa;
+    w.state().mTaniPer = ctx.taniPer;
     w.TblKen.Refresh();
     w.DsrKen.Resync();
     WriteBackupCopy(w);
@@ -105,14 +105,10 @@ void attachSummaryTools(TFrmMis& w) {
 }  // namespace
 
 bool SummaryConditionsClick(TFrmMis& w) {
-    SummaryConditions c{w.Zai1FLG, w.Zai2FLG, w.ZaiMFlg, w.ZaiCD1, w.ZaiKNos};
+    SummaryConditions c = w.state().summary;
     TFrmJyou dialog(&w, DataModule(), w.Name(), c);
     if (dialog.exec() != QDialog::Accepted) return false;
-    w.Zai1FLG = c.Zai1FLG;
-    w.Zai2FLG = c.Zai2FLG;
-    w.ZaiMFlg = c.ZaiMFlg;
-    w.ZaiCD1 = c.ZaiCD1;
-    w.ZaiKNos = c.ZaiKNos;
+    w.state().summary = c;
     return true;
 }
 

@@ -86,7 +86,7 @@ TEST_F(AmountSettingCommand, OkReachesTheTargetAndIsUndoneExactly) {
     ASSERT_TRUE(w);
     ASSERT_EQ(scopeAmount(w), 4250);
     const std::string before = rowsOf(w->Name());
-    w->SaveFlg = false;
+    w->state().SaveFlg = false;
     mainWindowPort().setUndoFlg(false);
 
     runDialog(w, "5000", [](TFrmKin& d) { d.Button1->click(); });
@@ -94,7 +94,7 @@ TEST_F(AmountSettingCommand, OkReachesTheTargetAndIsUndoneExactly) {
     EXPECT_EQ(scopeAmount(w), 5000);
     EXPECT_EQ(price(w, 0, 3), 3000);  // the expense line stays
     EXPECT_NE(price(w, 0, 1), 1000);
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
     EXPECT_TRUE(mainWindowPort().undoFlg());
     EXPECT_EQ(backups, 1);
     EXPECT_FALSE(CheckKoujiGoukei(*dbm, w->Name()));
@@ -174,7 +174,7 @@ TEST_F(AmountSettingCommand, NewEstimateOpensTheScaledCopy) {
     TFrmMis* copy = estimateWindows().back();
     ASSERT_NE(copy, w);
     EXPECT_EQ(copy->windowTitle(), QStringLiteral("無題1"));
-    EXPECT_TRUE(copy->SaveFlg);
+    EXPECT_TRUE(copy->state().SaveFlg);
     EXPECT_EQ(value("M10KENMEI.DB", {copy->Name()}, "fPass").toString(), QString());
     EXPECT_EQ(scopeAmount(copy), 5000);
     EXPECT_EQ(price(copy, 0, 3), 3000);

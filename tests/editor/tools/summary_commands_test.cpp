@@ -76,7 +76,7 @@ TEST_F(SummaryCommands, RowChangeEditsEveryItemUndoablyAndReturnsToTheItem) {
     selectRow(w, row);
     ASSERT_TRUE(w->SummaryPage->BtnTan1->isEnabled());
     const std::string before = rowsOf(w->Name());
-    w->SaveFlg = false;
+    w->state().SaveFlg = false;
     mainWindowPort().setUndoFlg(false);
 
     whenShown<TFrZaiTan1>([](TFrZaiTan1& d) {
@@ -94,7 +94,7 @@ TEST_F(SummaryCommands, RowChangeEditsEveryItemUndoablyAndReturnsToTheItem) {
     }
     EXPECT_EQ(headerKin(w->Name()), 15 + 50 + 15 + 200);
     EXPECT_FALSE(CheckKoujiGoukei(*dbm, w->Name()));
-    EXPECT_TRUE(w->SaveFlg);
+    EXPECT_TRUE(w->state().SaveFlg);
     EXPECT_TRUE(mainWindowPort().undoFlg());
     EXPECT_EQ(w->SummaryPage->grid().Cell(6, summaryRow(w, "1001")), "30") << "the summary was built again";
     EXPECT_EQ(w->ShownItem(), 5) << "the detail page shows the item it showed before";
