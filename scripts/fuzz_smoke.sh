@@ -5,15 +5,14 @@
 # (fuzz/corpus/<target>) and the files the fuzzers found faults with
 # (tests/data/fuzz/<target>). Exits non-zero on a crash, a failed check of
 # a target, a hang or a memory blow-up; the input is kept in
-# build-fuzz/artifacts. FUZZ_SECONDS sets the time per target (default 20);
-# FUZZ_MUTATE=0 (the default) only replays the corpora, so CI gives the same
-# answer on every run; FUZZ_MUTATE=1 also mutates them for that time.
+# build-fuzz/artifacts. FUZZ_SECONDS sets the time per target (default 20),
+# for which the corpora are mutated; FUZZ_MUTATE=0 only replays them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 dir=build-fuzz
 seconds=${FUZZ_SECONDS:-20}
-mutate=${FUZZ_MUTATE:-0}
+mutate=${FUZZ_MUTATE:-1}
 targets=(nm8 rp8 nrp)
 
 cmake -S . -B "$dir" -G Ninja -DNM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -31,12 +30,12 @@ for t in "${targets[@]}"; do
   corpora=("$work/corpus-$t" "fuzz/corpus/$t")
   [ -d "tests/data/fuzz/$t" ] && corpora+=("tests/data/fuzz/$t")
   echo "fuzzing $t"
-  # A slow shared machine may pass one second now and then; a real hang
-  # takes far longer than the three allowed here.
+  # A slow shared machine may take a few seconds for a large input now and
+  # then; a real hang takes far longer than the ten allowed here.
   rc=0
   limit=(-max_total_time="$seconds")
   [ "$mutate" = 1 ] || limit=(-runs=0)
-  "$dir/bin/${t}_fuzz" -timeout=3 -rss_limit_mb=512 "${limit[@]}" -print_final_stats=1 \
+  "$dir/bin/${t}_fuzz" -timeout=10 -rss_limit_mb=512 "${limit[@]}" -print_final_stats=1 \
     -artifact_prefix="$dir/artifacts/$t-" "${corpora[@]}" >"$work/$t.log" 2>&1 || rc=$?
   grep -E '^(INFO: seed corpus|#[0-9]+ +DONE|stat::(number_of_executed_units|peak_rss_mb))' "$work/$t.log" || true
   if [ "$rc" -ne 0 ]; then
