@@ -32,7 +32,8 @@ db::TableDef Items()
         Alpha("fSymbol", 8),
     };
     t.primaryKey = Keys("fCD");
-    t.indexes = {Index("ix2", "fHinban", kCaseInsensitive)};
+    // The price-book codes: the imports find an item by its code.
+    t.indexes = {Index("ix2", "fHinban", kCaseInsensitive), Index("fExpCD1", "fExpCD1"), Index("fExpCD2", "fExpCD2")};
     return t;
 }
 

@@ -67,6 +67,11 @@ public:
     void DeleteTable(const QString& fileName);
     // The stored definition of an existing table (fileName as given).
     TableDef Definition(const QString& fileName) const;
+    // Adds the secondary index to an existing table unless it has an index
+    // of that name already; the rows stay. Cursors opened afterwards know it.
+    // Raises nm::Error when the definition is invalid or the file cannot be
+    // written.
+    void EnsureIndex(const QString& fileName, const IndexDef& index);
 
     // RAII guard for bulk work: the writes of every table of this database
     // made while it lives are committed together by Commit() (one sync per
