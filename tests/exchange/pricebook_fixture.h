@@ -61,6 +61,9 @@ inline QString kbFixedLine(const KbRecord& r, bool isLong) {
     return cp932::decode(b);
 }
 
+// The first `bytes` bytes of a record.
+inline QString firstBytes(const QString& record, int bytes) { return cp932::decode(cp932::encode(record).left(bytes)); }
+
 // A 積算資料 line of 19 fields: code 2, name 3, spec 4, unit 5, price 6,
 // region 9, 分類２ 17, 表コード 18.
 struct SkRecord {

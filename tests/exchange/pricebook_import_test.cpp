@@ -192,7 +192,7 @@ TEST_F(KensetsuImportTest, HostileInput) {
     EXPECT_EQ(item(1002, "fTanka"), "1");  // the duplicates: the last price stands
 
     // A fixed record shorter than its price field is refused.
-    const QString shortRecord = kbFixedLine({"0102030001", "", "", "", "100"}, true).left(91);
+    const QString shortRecord = firstBytes(kbFixedLine({"0102030001", "", "", "", "100"}, true), 91);
     const QString path = writeLines({kbFixedLine({"0"}, true), shortRecord}, "short.dat");
     EXPECT_THROW(LoadKensetsu(*dbm, path, PriceFileKind::Fixed, workFolder(), settings), Error);
     EXPECT_FALSE(workDatExists());

@@ -126,7 +126,7 @@ TEST(PriceBookLines, KensetsuLayoutsAndFields) {
     const KbLineRead padded = ReadKbLine(PriceFileKind::Fixed, KbLayout::Long, kbFixedLine({"1", "管  ", "", "", "1"}, true));
     EXPECT_EQ(padded.line.name, "管  ");
     EXPECT_EQ(padded.line.code, "1         ");
-    EXPECT_NE(ReadKbLine(PriceFileKind::Fixed, KbLayout::Long, kbFixedLine(r, true).left(91)).error, "");
+    EXPECT_NE(ReadKbLine(PriceFileKind::Fixed, KbLayout::Long, firstBytes(kbFixedLine(r, true), 91)).error, "");
     EXPECT_NE(ReadKbLine(PriceFileKind::Csv, KbLayout::Long, kbCsvLine(r, false)).error, "");
     EXPECT_NE(ReadKbLine(PriceFileKind::Csv, KbLayout::Short, kbCsvLine({""}, false)).error, "");
 }

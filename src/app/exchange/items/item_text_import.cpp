@@ -4,6 +4,7 @@
 #include "app/data_module.h"
 #include "app/exchange/csv_records.h"
 #include "app/exchange/text_lines.h"
+#include "app/item_code_limits.h"
 #include "common/comma_text.h"
 #include "platform/cp932.h"
 #include "platform/db/database.h"
@@ -20,8 +21,6 @@
 namespace nm {
 
 namespace {
-
-constexpr int kLastItemCode = 90999;  // 91000 on are the special lines' codes
 
 bool isField(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 

@@ -98,6 +98,13 @@ KbLayout KbLayoutOf(PriceFileKind kind, const QString& firstLine) {
     return cp932::byteLength(firstLine) > 60 ? KbLayout::Long : KbLayout::Short;
 }
 
+bool AllDigits(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
 bool IsBlankLine(const QString& line) {
     for (QChar c : line)
         if (c.unicode() > ' ') return false;

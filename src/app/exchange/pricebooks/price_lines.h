@@ -46,6 +46,9 @@ struct KbLineRead {
 };
 KbLineRead ReadKbLine(PriceFileKind kind, KbLayout layout, const QString& text);
 
+// True for a text of ASCII digits only, at least one.
+bool AllDigits(const QString& text);
+
 // True for a line that holds no data (empty, or blanks and control
 // characters only); such lines are passed over.
 bool IsBlankLine(const QString& line);

@@ -5,6 +5,8 @@
 #include "app/exchange/pricebooks/half_width.h"
 #include "app/exchange/pricebooks/new_item_codes.h"
 #include "app/exchange/pricebooks/unit_codes.h"
+
+#include "app/exchange/pricebooks/price_lines.h"
 #include "app/exchange/text_lines.h"
 #include "platform/cp932.h"
 #include "platform/db/database.h"
@@ -68,13 +70,6 @@ double priceOf(int line, const QString& text, int divisor) {
     const std::optional<double> price = ParsePrice(text, divisor);
     if (!price) lineError(line, QStringLiteral("単価「%1」は数値ではありません。").arg(text.left(40)));
     return *price;
-}
-
-bool allDigits(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
 }
 
 // Before or after in the part-number index ix2: part numbers by their CP932
@@ -162,7 +157,7 @@ private:
 
 // Runs `body`; an Error leaves the item master as it was and says so.
 template <class Body>
-PriceBookResult guarded(Body body) {
+PriceBookResult refusedUnchanged(Body body) {
     try {
         return body();
     } catch (const Error& e) {
@@ -191,7 +186,7 @@ void EnsurePriceBookIndexes(TFrmDbm& dbm) {
 
 PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind kind, const QString& workFolder,
                              const PriceBookSettings& s) {
-    return guarded([&] {
+    return refusedUnchanged([&] {
         EnsurePriceBookIndexes(dbm);
         TextFileLines lines(input, kShiftJis);
         ImportRun run(dbm, "fExpCD1", workFolder + KensetsuLogName());
@@ -218,7 +213,7 @@ PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind k
             ++result.read;
             const double price = priceOf(lineNo, r.line.price, 100);
             if (!run.findLinked(r.line.code, true)) {
-                if (!allDigits(r.line.code.left(6)))
+                if (!AllDigits(r.line.code.left(6)))
                     lineError(lineNo, QStringLiteral("建設物価コード「%1」の先頭６桁が数字ではありません。").arg(r.line.code));
                 work.lines().write(text);
                 continue;
@@ -259,7 +254,7 @@ PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind k
 
 PriceBookResult LoadSekisan(TFrmDbm& dbm, const QString& input, const QString& workFolder,
                             const PriceBookSettings& s) {
-    return guarded([&] {
+    return refusedUnchanged([&] {
         EnsurePriceBookIndexes(dbm);
         TextFileLines lines(input, kShiftJis);
         ImportRun run(dbm, "fExpCD2", workFolder + SekisanLogName());

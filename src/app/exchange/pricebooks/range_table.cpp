@@ -13,12 +13,7 @@ namespace {
 
 const QString kBetween = QStringLiteral(" ～ ");
 
-bool digitsOnly(const QString& s, int maxLength) {
-    if (s.isEmpty() || s.size() > maxLength) return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
+bool digitsOnly(const QString& s, int maxLength) { return s.size() <= maxLength && AllDigits(s); }
 
 QString sixDigits(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
 

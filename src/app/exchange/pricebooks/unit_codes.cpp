@@ -1,6 +1,8 @@
 // The price-book unit codes; see unit_codes.h.
 #include "app/exchange/pricebooks/unit_codes.h"
 
+#include "app/exchange/pricebooks/price_lines.h"
+
 #include "platform/db/table.h"
 
 namespace nm {
@@ -26,13 +28,6 @@ const QHash<QString, QString>& builtInUnits() {
     return units;
 }
 
-bool allDigits(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 }  // namespace
 
 QHash<int, QString> ReadUnitCodes(db::Database& iniDatabase) {
@@ -46,7 +41,7 @@ QHash<int, QString> ReadUnitCodes(db::Database& iniDatabase) {
 
 QString GetTaniName(const QString& code, const QHash<int, QString>& units) {
     const QString c = code.trimmed();
-    if (allDigits(c)) return c.size() > 9 ? QString() : units.value(c.toInt());
+    if (AllDigits(c)) return c.size() > 9 ? QString() : units.value(c.toInt());
     if (c.isEmpty()) return {};
     return builtInUnits().value(c, c);
 }
