@@ -33,21 +33,23 @@ int NewItemCodes::takeFree(int k, int from) {
     if (!classes_.count(k)) return 0;
     auto it = taken_.find(k);
     if (it == taken_.end()) {
-        std::vector<bool> used(1000, false);
+        ClassCodes c;
+        c.used.assign(1001, false);
+        for (int n = 1; n <= 999; ++n) c.used[n] = k * 1000 + n < kFirstItemCode || k * 1000 + n > kLastItemCode;
         db::Table items(db_, QStringLiteral("M9HINMEI.DB"));
         items.Open();
         items.SetRange({k * 1000 + 1}, {k * 1000 + 999});
-        for (items.First(); !items.Eof(); items.Next()) used[items.FieldByName("fCD").AsInteger() - k * 1000] = true;
-        it = taken_.emplace(k, std::move(used)).first;
+        for (items.First(); !items.Eof(); items.Next()) c.used[items.FieldByName("fCD").AsInteger() - k * 1000] = true;
+        while (c.firstFree <= 999 && c.used[c.firstFree]) ++c.firstFree;
+        it = taken_.emplace(k, std::move(c)).first;
     }
-    std::vector<bool>& used = it->second;
-    for (int n = std::max(from, 1); n <= 999; ++n) {
-        const int code = k * 1000 + n;
-        if (used[n] || code < kFirstItemCode || code > kLastItemCode) continue;
-        used[n] = true;
-        return code;
-    }
-    return 0;
+    ClassCodes& c = it->second;
+    int n = std::max(from, c.firstFree);
+    while (n <= 999 && c.used[n]) ++n;
+    if (n > 999) return 0;
+    c.used[n] = true;
+    while (c.firstFree <= 999 && c.used[c.firstFree]) ++c.firstFree;
+    return k * 1000 + n;
 }
 
 int NewItemCodes::ForKensetsu(int n) {

@@ -43,7 +43,13 @@ private:
     PriceBook book_;
     RangeRows& rows_;
     std::set<int> classes_;                // the classes of M9HIMST.DB
-    std::map<int, std::vector<bool>> taken_;  // per class asked for: numbers 0..999 in use
+    // Per class asked for: the numbers 1..999 that cannot be given (taken,
+    // or outside the item code range) and the lowest that can.
+    struct ClassCodes {
+        std::vector<bool> used;
+        int firstFree = 1;
+    };
+    std::map<int, ClassCodes> taken_;
     std::set<size_t> reported_;            // rows whose bounds were reported
 };
 
