@@ -3,6 +3,7 @@
 
 #include "app/data_module.h"
 #include "app/exchange/csv_records.h"
+#include "app/exchange/pricebooks/unit_codes.h"
 #include "app/exchange/text_lines.h"
 #include "app/item_code_limits.h"
 #include "common/comma_text.h"
@@ -288,13 +289,7 @@ ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, Item
     const std::vector<db::Field*>& fields = hin.Fields();
 
     // The unit names by price-book unit code.
-    QHash<int, QString> units;
-    if (s.tani) {
-        db::Table tan(dbm.DbIni, QStringLiteral("TaniTbl.db"));
-        tan.Open();
-        for (tan.First(); !tan.Eof(); tan.Next())
-            units.insert(tan.FieldByName("fCD").AsInteger(), tan.FieldByName("fTan").AsString());
-    }
+    const QHash<int, QString> units = s.tani ? ReadUnitCodes(dbm.DbIni) : QHash<int, QString>();
 
     // The map rows that are read, with the table field each one sets.
     struct Mapped {
