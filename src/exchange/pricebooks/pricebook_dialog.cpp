@@ -64,8 +64,6 @@ struct BookTexts {
     const char* caption;
     const char* gridTitle;
     const char* codeHeading;
-    const char* kindTitle;
-    std::initializer_list<const char*> kinds;
     const char* openCaption;
     const char* filter;
 };
@@ -75,8 +73,6 @@ const BookTexts& textsOf(PriceBook book) {
         "建設物価データ入力",
         "新規追加用変換テーブル　建設物価コード→分類コード",
         "建設物価コード",
-        "ファイルの種類",
-        {"CSV", "固定長レコード"},
         "ﾌｧｲﾙを選択...",
         "ﾃｷｽﾄ ﾌｧｲﾙ (*.txt *.csv *.dat);;全てのﾌｧｲﾙ (*)",
     };
@@ -84,8 +80,6 @@ const BookTexts& textsOf(PriceBook book) {
         "積算資料単価ﾃﾞｰﾀ入力",
         "新規追加用変換テーブル　分類２・表コード→分類コード",
         "単価分類コード",
-        "品名の全角英数字を半角に変換",
-        {"変換する", "文字数がオーバーした場合変換する", "変換しない"},
         "ファイルを選択...",
         "ﾃｷｽﾄ ﾌｧｲﾙ (*.txt *.csv);;全てのﾌｧｲﾙ (*)",
     };
@@ -132,7 +126,10 @@ TFrLoadPriceBook::TFrLoadPriceBook(PriceBook book, PriceBookTarget target, AskPr
 
     // Options.
     auto* options = new QVBoxLayout;
-    RgKind = radioGroup(this, QStringLiteral("RgKind"), QString::fromUtf8(texts.kindTitle), texts.kinds, options);
+    RgKind = kb ? radioGroup(this, QStringLiteral("RgKind"), QStringLiteral("ファイルの種類"), {"CSV", "固定長レコード"},
+                             options)
+                : radioGroup(this, QStringLiteral("RgKind"), QStringLiteral("品名の全角英数字を半角に変換"),
+                             {"変換する", "文字数がオーバーした場合変換する", "変換しない"}, options);
     RgHinmei = radioGroup(this, QStringLiteral("RgHinmei"), QStringLiteral("品名の更新"), {"する", "しない"}, options);
     RgHin = radioGroup(this, QStringLiteral("RgHin"), QStringLiteral("品目名と規格を結合して品名へ"),
                        {"アンダーバーで結合", "結合文字"}, options);
