@@ -142,6 +142,19 @@ TEST_F(KensetsuImportTest, ClassBoundsReportedOncePerRowAndRun) {
     EXPECT_EQ(item(1, "fCD"), "<none>");
 }
 
+// Overlapping rows are tried in table order: a row whose classes are full
+// passes the code on to the next row that covers it.
+TEST_F(KensetsuImportTest, OverlappingRowsGiveTheFirstFreeCode) {
+    settings.rows = {kbRow("010203", "010203", "10", "10"), kbRow("010000", "019999", "12", "12"),
+                     kbRow("010203", "010203", "13", "13")};
+    addClass(13);
+    const PriceBookResult r = load(PriceFileKind::Csv, {kbCsvLine({"0"}, false),
+                                                        kbCsvLine({"0102030009", "", "", "", "100"}, false)});
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(item(12001, "fExpCD1"), "0102030009");
+    EXPECT_TRUE(shown.texts().isEmpty());
+}
+
 // Each hostile file either imports as stated or is refused naming its line,
 // with the item master as before and "work.dat" gone.
 TEST_F(KensetsuImportTest, HostileInput) {
