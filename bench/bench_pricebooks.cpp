@@ -151,7 +151,19 @@ int main(int argc, char** argv) {
                         "peak %.0f MB\n",
                         k.name, masterSize, took.wall, took.cpu, r.read, r.updated, r.added, r.unprocessed, peak);
             const int expectedAdded = masterSize == 89999 ? 0 : 90 * 999 - masterSize;
-            if (took.cpu > 10000 || r.read != kRecords || r.updated != kLinked || r.added != expectedAdded) {
+            // Linked item n (code 1001 + n within class 1) took record 2n's price.
+            bool pricesRight = true;
+            {
+                db::Table hin(dbm.DbHin, "M9HINMEI.DB");
+                hin.Open();
+                for (int n : {0, 1, 500, 998}) {
+                    const double price = 100000 + 2 * n;
+                    pricesRight = pricesRight && hin.FindKey({1001 + n}) &&
+                                  hin.FieldByName("fTanka").AsFloat() == (k.kind == Kind::Sekisan ? price : price / 100);
+                }
+            }
+            if (took.cpu > 10000 || r.read != kRecords || r.updated != kLinked || r.added != expectedAdded ||
+                !pricesRight) {
                 std::printf("FAILED: %s\n", k.name);
                 ok = false;
             }

@@ -29,6 +29,9 @@ protected:
             addItem(1001, {{"fMei", "old1"}, {"fHinban", "B"}, {"fExpCD1", kCodeA}, {"fTanka", 1}});
             addItem(1002, {{"fMei", "old2"}, {"fHinban", "a"}, {"fExpCD1", kCodeA}, {"fTanka", 2}});
             addItem(1003, {{"fMei", "old3"}, {"fExpCD1", "0102030003"}, {"fTanka", 3}});
+            // Neighbours in code order: an update of 1004 must not reach 1005.
+            addItem(1004, {{"fMei", "old4"}, {"fExpCD1", "0102030004"}, {"fTanka", 4}});
+            addItem(1005, {{"fMei", "old5"}, {"fExpCD1", "0102030005"}, {"fTanka", 5}});
             t.Commit();
         }
         addUnit(7, "式");
@@ -76,7 +79,7 @@ TEST_F(KensetsuImportTest, UpdateAndAddPassesOverEveryLayout) {
             t.Open();
             for (int code : {12001, 12002})
                 if (t.FindKey({code})) t.Delete();
-            for (int code : {1001, 1002}) {
+            for (int code : {1001, 1002, 1004}) {
                 ASSERT_TRUE(t.FindKey({code}));
                 t.Edit();
                 t.FieldByName("fMei").SetAsString(QStringLiteral("old%1").arg(code - 1000));
@@ -93,19 +96,23 @@ TEST_F(KensetsuImportTest, UpdateAndAddPassesOverEveryLayout) {
         const PriceBookResult r = load(c.kind, {
                                                    line({"0102030003", "見出し", "", "", "999999"}),
                                                    line({"0102030001", "新名", "仕様", "W9", "12345"}),
+                                                   line({"0102030004", "", "", "", "700"}),
                                                    QString(),
                                                    line({"0102040001", "追加", "品", "07", "500"}),
                                                    line({"0102040001", "追加", "品", "07", "500"}),
                                                    unplaced,
                                                });
-        EXPECT_EQ(r.read, 4);
-        EXPECT_EQ(r.updated, 1);
+        EXPECT_EQ(r.read, 5);
+        EXPECT_EQ(r.updated, 2);
         EXPECT_EQ(r.added, 2);
         EXPECT_EQ(r.unprocessed, 1);
         EXPECT_EQ(item(1002, "fTanka"), "123.45");
         EXPECT_EQ(item(1002, "fMei"), QString::fromUtf8(c.updatedName));
         EXPECT_EQ(item(1001, "fTanka"), "1");
         EXPECT_EQ(item(1003, "fTanka"), "3");  // line 1
+        EXPECT_EQ(item(1004, "fTanka"), "7");
+        EXPECT_EQ(item(1005, "fTanka"), "5");
+        EXPECT_EQ(item(1005, "fMei"), "old5");
         for (int code : {12001, 12002}) {
             EXPECT_EQ(item(code, "fMei"), QString::fromUtf8(c.newName));
             EXPECT_EQ(item(code, "fExpCD1"), kCodeNew);

@@ -109,7 +109,6 @@ public:
         QString bestHinban = items_.FieldByName("fHinban").AsString();
         int bestCode = items_.FieldByName("fCD").AsInteger();
         if (!byHinban) return true;
-        bool moved = false;
         for (items_.Next(); !items_.Eof() && items_.FieldByName(link_).AsString() == code; items_.Next()) {
             const QString hinban = items_.FieldByName("fHinban").AsString();
             const int cd = items_.FieldByName("fCD").AsInteger();
@@ -118,9 +117,9 @@ public:
                 bestHinban = hinban;
                 bestCode = cd;
             }
-            moved = true;
         }
-        if (moved) items_.GotoBookmark(best);
+        // The look past the last linked item left the cursor elsewhere.
+        items_.GotoBookmark(best);
         return true;
     }
 
