@@ -5,6 +5,7 @@
 #include "exchange/masters/customer_export_dialog.h"
 #include "exchange/masters/item_export_dialog.h"
 #include "exchange/masters/item_import_dialog.h"
+#include "exchange/pricebooks/pricebook_dialog.h"
 #include "platform/db/table.h"
 #include "shell/command_register.h"
 #include "shell/item_master_wiring.h"
@@ -57,6 +58,32 @@ void KI1Click(TFrmMain& main) {
     dialog.exec();
 }
 
+// The price-book imports: settings in the item master folder, logs in the
+// work folder, the current item master's name and folder shown.
+PriceBookTarget priceBookTarget(TFrmMain& main, const char* settingsName) {
+    PriceBookTarget target;
+    target.dbm = FrmDbm;
+    target.settingsPath = GetAliasPath(QStringLiteral("NMRAHIN8")) + QLatin1String(settingsName);
+    target.workFolder = GetAliasPath(QStringLiteral("NMRAINI8"));
+    target.masterName = currentMasterName(*FrmDbm);
+    target.masterPath = GetAliasPath(QStringLiteral("NMRAHIN8"));
+    TFrmMain* window = &main;
+    target.afterWrite = [window] { showNewItemsInGuides(*window); };
+    return target;
+}
+
+void N15Click(TFrmMain& main) {
+    if (!FrmDbm) return;
+    TFrLoadKB dialog(priceBookTarget(main, "hinload_KB.dat"), {}, {}, &main);
+    dialog.exec();
+}
+
+void L1Click(TFrmMain& main) {
+    if (!FrmDbm) return;
+    TFrLoadSK dialog(priceBookTarget(main, "hinload_SK.dat"), {}, {}, &main);
+    dialog.exec();
+}
+
 void N24Click(TFrmMain& main) {
     if (!FrmDbm) return;
     TFrTisExp dialog(*FrmDbm, {}, &main);
@@ -70,6 +97,8 @@ void addMasterExchangeServices(MainWindowServices& services) {
     commands.add(QStringLiteral("K14Click"), [](const CommandContext& ctx) { K14Click(*ctx.main); });
     commands.add(QStringLiteral("KI1Click"), [](const CommandContext& ctx) { KI1Click(*ctx.main); });
     commands.add(QStringLiteral("N24Click"), [](const CommandContext& ctx) { N24Click(*ctx.main); });
+    commands.add(QStringLiteral("N15Click"), [](const CommandContext& ctx) { N15Click(*ctx.main); });
+    commands.add(QStringLiteral("L1Click"), [](const CommandContext& ctx) { L1Click(*ctx.main); });
 }
 
 }  // namespace nm

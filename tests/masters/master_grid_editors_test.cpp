@@ -193,6 +193,46 @@ TEST_F(MasterGridTest, PickModesGiveTheChosenRow) {
     EXPECT_EQ(p2.PickedCode, 0);
 }
 
+// The price-book unit codes live in the work database: 1 to 99, unique,
+// the count following posts and deletions.
+TEST_F(MasterGridTest, PriceBookUnitCodes) {
+    EXPECT_EQ(MasterFormOfHandler("MnTaniKBClick"), "TFrTaniKB");
+    TFrmMasterGrid& f = open("TFrTaniKB");
+    EXPECT_EQ(f.windowTitle(), "建設物価単位設定");
+    EXPECT_EQ(f.LCount->text(), "登録件数 0 件");
+    EXPECT_EQ(f.StatusPanel0->text(), "単位 ｺｰﾄﾞ番号（１～９９ 重複はできません。）");
+    for (const char* typed : {"0", "100"}) {
+        f.Dsr->Insert();
+        shown.clear();
+        EXPECT_THROW(f.Tbl.FieldByName("fCD").SetText(typed), Abort);
+        EXPECT_EQ(shown.texts(),
+                  QStringList({QStringLiteral("'%1' は項目 'コード' の値として不正です。有効な範囲は 1 から 99 です。").arg(typed)}));
+        EXPECT_EQ(f.Tbl.State(), db::DataSetState::Insert);
+        f.Dsr->Cancel();
+    }
+    f.Dsr->Insert();
+    f.Tbl.FieldByName("fCD").SetText("7");
+    f.Tbl.FieldByName("fTan").SetText("式");
+    f.Dsr->Post();
+    EXPECT_EQ(f.LCount->text(), "登録件数 1 件");
+    {
+        db::Table t(dbm->DbIni, "TaniTbl.db");
+        t.Open();
+        ASSERT_TRUE(t.FindKey({7}));
+        EXPECT_EQ(t.FieldByName("fTan").AsString(), "式");
+    }
+    f.Dsr->Insert();
+    f.Tbl.FieldByName("fCD").SetText("7");
+    EXPECT_THROW(f.Dsr->Post(), db::KeyViolation);  // shown as "ｺｰﾄﾞ番号が重複しています"
+    EXPECT_EQ(f.Tbl.State(), db::DataSetState::Insert);
+    f.Dsr->Cancel();
+    ASSERT_TRUE(f.Tbl.FindKey({7}));
+    f.Dsr->Resync();
+    shown.answers = {MsgResult::Ok};
+    f.DBNav1->ButtonAction(TDBNavigator::nbDelete)->trigger();
+    EXPECT_EQ(f.LCount->text(), "登録件数 0 件");
+}
+
 TEST_F(MasterGridTest, RemarksFormChoosesItsTable) {
     TFrmMasterGrid& f = open("TFrmBco");
     f.InitMod(1);

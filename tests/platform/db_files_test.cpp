@@ -277,3 +277,40 @@ TEST(DbSessionTest, AliasesAreKeptInTheirFile) {
 
 }  // namespace
 }  // namespace nm::test
+
+namespace nm::test {
+namespace {
+
+// An index added to a table made without it: the rows stay, cursors opened
+// afterwards order by it, a second call changes nothing, and a fresh
+// database object reads it from the file.
+TEST_F(DbTest, EnsureIndexAddsAnIndexToAnExistingTable) {
+    db::TableDef def = detailDef("ADD.DB");
+    def.indexes.clear();
+    database->CreateTable(def);
+    {
+        db::Table t(*database, "ADD.DB");
+        t.Open();
+        addLine(t, "E", 1, 1, 0, "b", 3);
+        addLine(t, "E", 1, 2, 0, "a", 1);
+        addLine(t, "E", 1, 3, 0, "c", 2);
+    }
+    const db::IndexDef byKin{"fKin", {"fKin"}, false, false, false};
+    database->EnsureIndex("ADD.DB", byKin);
+    database->EnsureIndex("add.db", db::IndexDef{"FKIN", {"fMei"}, false, false, false});  // the name is there
+    ASSERT_EQ(database->Definition("ADD.DB").indexes.size(), 1u);
+    EXPECT_EQ(database->Definition("ADD.DB").indexes[0].fields, QStringList({"fKin"}));
+    db::Database again(dir.path(), db::Durability::Scratch);
+    db::Table t(again, "ADD.DB");
+    t.Open();
+    t.SetIndexName("fKin");
+    QStringList order;
+    for (t.First(); !t.Eof(); t.Next()) order << t.FieldByName("fMei").AsString();
+    EXPECT_EQ(order, QStringList({"a", "c", "b"}));
+    ASSERT_TRUE(t.FindKey({2}));
+    EXPECT_EQ(t.FieldByName("fGyoNo").AsInteger(), 3);
+    EXPECT_THROW(database->EnsureIndex("ADD.DB", db::IndexDef{"bad", {"fNone"}, false, false, false}), Error);
+}
+
+}  // namespace
+}  // namespace nm::test

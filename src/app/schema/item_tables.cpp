@@ -1,6 +1,6 @@
 // Definitions of the item-master tables, as a new item master is created in
-// a folder: items with the primary index on fCD and the case-insensitive
-// index "ix2" on the part number, classes keyed by code, and set rows keyed
+// a folder: items with the primary index on fCD, the case-insensitive
+// index "ix2" on the part number and indexes on the price-book codes, classes keyed by code, and set rows keyed
 // by set item and line with the index "fHinCD" on the component.
 #include "app/schema/item_tables.h"
 
@@ -32,7 +32,8 @@ db::TableDef Items()
         Alpha("fSymbol", 8),
     };
     t.primaryKey = Keys("fCD");
-    t.indexes = {Index("ix2", "fHinban", kCaseInsensitive)};
+    // The price-book codes: the imports find an item by its code.
+    t.indexes = {Index("ix2", "fHinban", kCaseInsensitive), Index("fExpCD1", "fExpCD1"), Index("fExpCD2", "fExpCD2")};
     return t;
 }
 

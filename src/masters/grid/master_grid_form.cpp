@@ -17,7 +17,7 @@
 namespace nm {
 
 TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidget* owner)
-    : QDialog(owner), Tbl(dbm.DbTbl, entry.table), dbm_(dbm), entry_(&entry) {
+    : QDialog(owner), Tbl(entry.workDatabase ? dbm.DbIni : dbm.DbTbl, entry.table), dbm_(dbm), entry_(&entry) {
     setObjectName(entry.form.mid(1));
     setWindowTitle(entry.caption);
     resize(760, 480);

@@ -460,6 +460,33 @@ TableDef Database::Definition(const QString& fileName) const {
     return impl_->acquire(fileName, false).schema->def();
 }
 
+void Database::EnsureIndex(const QString& fileName, const IndexDef& index) {
+    detail::TableFile& f = impl_->acquire(fileName, false);
+    TableDef def = f.schema->def();
+    for (const IndexDef& ix : def.indexes)
+        if (ix.name.compare(index.name, Qt::CaseInsensitive) == 0) return;
+    def.indexes.push_back(index);
+    detail::validateDefinition(def);
+    // The new index's statements are the last of the table's creation: one
+    // ordering index, preceded by the constraint when it is unique.
+    const std::vector<QByteArray> statements = detail::createStatements(def);
+    const size_t count = index.unique ? 2 : 1;
+    const QString& lead = f.writeLead();
+    const bool own = !f.inTransaction;
+    if (own) f.conn->exec("BEGIN IMMEDIATE", lead);
+    try {
+        for (size_t i = statements.size() - count; i < statements.size(); ++i) f.conn->exec(statements[i], lead);
+        detail::Statement meta(*f.conn, "UPDATE nm_meta SET value=?1 WHERE key='definition'", lead);
+        meta.bind(1, QString::fromUtf8(detail::definitionToJson(def)));
+        if (const int rc = meta.run(); rc != SQLITE_DONE) f.conn->fail(rc, lead);
+        if (own) f.conn->exec("COMMIT", lead);
+    } catch (...) {
+        if (own) sqlite3_exec(f.conn->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    f.schema = std::make_shared<const detail::Schema>(std::move(def));
+}
+
 Database::Transaction::Transaction(Database& db) : db_(db) {
     if (!db.impl_->transactionActive) {
         db.impl_->transactionActive = true;

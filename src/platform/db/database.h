@@ -73,6 +73,11 @@ public:
     // failure (duplicate keys, a field the table lacks) leaves the table as
     // it was and raises nm::Error. Refused while a cursor has it open.
     void EnsureIndexes(const TableDef& def);
+    // Adds one secondary index to an existing table, which may be open,
+    // unless it has an index of that name already; the rows stay. Cursors opened afterwards know it.
+    // Raises nm::Error when the definition is invalid or the file cannot be
+    // written.
+    void EnsureIndex(const QString& fileName, const IndexDef& index);
 
     // RAII guard for bulk work: the writes of every table of this database
     // made while it lives are committed together by Commit() (one sync per

@@ -3,7 +3,9 @@
 
 #include "app/data_module.h"
 #include "app/exchange/csv_records.h"
+#include "app/exchange/pricebooks/unit_codes.h"
 #include "app/exchange/text_lines.h"
+#include "app/item_code_limits.h"
 #include "common/comma_text.h"
 #include "platform/cp932.h"
 #include "platform/db/database.h"
@@ -20,8 +22,6 @@
 namespace nm {
 
 namespace {
-
-constexpr int kLastItemCode = 90999;  // 91000 on are the special lines' codes
 
 bool isField(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
@@ -289,13 +289,7 @@ ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, Item
     const std::vector<db::Field*>& fields = hin.Fields();
 
     // The unit names by price-book unit code.
-    QHash<int, QString> units;
-    if (s.tani) {
-        db::Table tan(dbm.DbIni, QStringLiteral("TaniTbl.db"));
-        tan.Open();
-        for (tan.First(); !tan.Eof(); tan.Next())
-            units.insert(tan.FieldByName("fCD").AsInteger(), tan.FieldByName("fTan").AsString());
-    }
+    const QHash<int, QString> units = s.tani ? ReadUnitCodes(dbm.DbIni) : QHash<int, QString>();
 
     // The map rows that are read, with the table field each one sets.
     struct Mapped {

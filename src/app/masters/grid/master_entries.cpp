@@ -182,6 +182,18 @@ MasterGridEntry ownCompany() {
     return s;
 }
 
+// The unit codes of the 建設物価 price files, in the work database.
+MasterGridEntry priceBookUnits() {
+    MasterGridEntry s = entry("TFrTaniKB", "建設物価単位設定", "TaniTbl.db",
+                            {
+                                code("fCD", "コード", 1, 99, true, "単位 ｺｰﾄﾞ番号（１～９９ 重複はできません。）"),
+                                text("fTan", "単位", "単位入力（２文字以内）"),
+                            },
+                            true);
+    s.workDatabase = true;
+    return s;
+}
+
 const char* const kRoundingHint = "四捨五入桁 入力（整数値は「0」/ 未入力の時は初期設定に従う）";
 
 MasterGridEntry calculationFormulas() {
@@ -231,6 +243,7 @@ const std::vector<MasterGridEntry>& allEntries() {
     static const std::vector<MasterGridEntry> entries = {
         customers(),    persons(),         units(),      kojiNames(),           remarks(false),     conditionNames(),
         printHeaders(), orderDestinations(), ownCompany(), calculationFormulas(), compositeFormulas(),
+        priceBookUnits(),
     };
     return entries;
 }

@@ -14,7 +14,8 @@ namespace nm {
 struct MasterGridEntry {
     QString form;       // "TFrmTnt"
     QString caption;    // "担当者設定"
-    QString table;      // table file of NMRATBL8
+    QString table;      // table file of NMRATBL8 (of NMRAINI8 when workDatabase)
+    bool workDatabase = false;
     FieldRules rules;   // one per grid column, in grid order
     bool countInLabel = false;  // the count stands above the grid, else in status panel 1
     QString closeCaption = QStringLiteral("閉じる");
@@ -25,7 +26,7 @@ struct MasterGridEntry {
 
 // The entry of a form ("TFrmTis", "TFrmTnt", "TFrmTani", "TFrmKom",
 // "TFrmBco", "TFrmJMei", "TFrmPrh", "TFrmHat", "TFrmSya", "TFrmKis2",
-// "TFrmFuk1"); nullptr for another name. "TFrmBco" is the remarks master;
+// "TFrmFuk1", "TFrTaniKB"); nullptr for another name. "TFrmBco" is the remarks master;
 // RemarkEntry gives either of its two tables.
 const MasterGridEntry* FindMasterEntry(const QString& form);
 
