@@ -77,9 +77,14 @@ TEST_F(ItemMasterCopyTest, CopyReplacesOnlyTheMastersOwnFilesAndEnsuresTheIndexe
     EXPECT_EQ(itemNames("dst"), QStringList{"ボルト"});
     db::Database copies(scratch.file("dst"), db::Durability::Durable);
     const db::TableDef def = copies.Definition(kItemTableFile);
-    ASSERT_EQ(def.indexes.size(), 1u);
-    EXPECT_EQ(def.indexes[0].name, "ix2");
-    EXPECT_TRUE(def.indexes[0].caseInsensitive);
+    // Every index of the catalogue, the part-number index among them.
+    QStringList names;
+    for (const db::IndexDef& ix : def.indexes) names << ix.name;
+    QStringList wanted;
+    for (const db::IndexDef& ix : schema::ItemTables().front().indexes) wanted << ix.name;
+    EXPECT_EQ(names, wanted);
+    ASSERT_TRUE(wanted.contains("ix2"));
+    EXPECT_TRUE(def.indexes[size_t(names.indexOf("ix2"))].caseInsensitive);
     db::Table byNumber(copies, kItemTableFile);
     byNumber.SetIndexName("ix2");
     EXPECT_NO_THROW(byNumber.Open());

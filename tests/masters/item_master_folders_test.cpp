@@ -4,6 +4,7 @@
 // master.
 #include "app/data_module.h"
 #include "app/masters/folders/item_master_folders.h"
+#include "app/schema/item_tables.h"
 #include "masters/folders/item_master_switch.h"
 #include "masters/folders/master_copy_dialog.h"
 #include "masters/item_master_window.h"
@@ -215,7 +216,7 @@ TEST_F(ItemMasterFoldersTest, ANewMasterReplacesOnlyAnotherMastersFilesAndEmptie
             t.Open();
             EXPECT_TRUE(t.IsEmpty()) << name.toStdString();
         }
-        EXPECT_EQ(second.Definition(kItemTableFile).indexes.size(), 1u);
+        EXPECT_EQ(second.Definition(kItemTableFile).indexes.size(), schema::ItemTables().front().indexes.size());
     }
 
     // The current master's folder: items and classes emptied, set rows kept.
