@@ -14,7 +14,7 @@
 #include "masters/item_master_window.h"
 #include "shell/guides/code_guide.h"
 #include "shell/guides/material_guide.h"
-#include "shell/item_master_wiring.h"
+#include "shell/wiring/item_master_wiring.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "editor/window/main_window_port.h"
 #include "shell/message_box_service.h"
-#include "shell/splash_form.h"
+#include "shell/window/splash_form.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 // and answers the start-up result code; `destroy` frees it.
 #pragma once
 
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 #include <QString>
 #include <functional>

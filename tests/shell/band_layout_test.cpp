@@ -2,9 +2,9 @@
 // show, the captions switch, the toolbar items and the standard layout.
 #include "platform/registry.h"
 #include "platform/registry_settings.h"
-#include "shell/band_layout.h"
-#include "shell/cool_bar.h"
-#include "shell/main_window.h"
+#include "shell/window/band_layout.h"
+#include "shell/window/cool_bar.h"
+#include "shell/window/main_window.h"
 #include "shell_fixture.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // Which commands are enabled when, how registered handlers are reached, and
 // how toolbar presses are forwarded to the active estimate window.
-#include "shell/command_register.h"
-#include "shell/main_window.h"
+#include "shell/wiring/command_register.h"
+#include "shell/window/main_window.h"
 #include "shell_fixture.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 // on to the next column, and with table-form input to the next line.
 #include "editor/editor_fixture.h"
 #include "editor/files/open_estimate.h"
-#include "shell/editor_wiring.h"
-#include "shell/enter_key_hook.h"
+#include "shell/wiring/editor_wiring.h"
+#include "shell/window/enter_key_hook.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "editor/lines/editor_undo.h"
 #include "exchange/detail_import_dialog.h"
 #include "platform/cp932.h"
-#include "shell/exchange_wiring.h"
+#include "shell/wiring/exchange_wiring.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // Enter in the estimate window: which key it becomes, when it is left alone,
 // and the window's last key.
-#include "shell/enter_key_hook.h"
+#include "shell/window/enter_key_hook.h"
 #include "shell_fixture.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "estimatefile/estimate_file_builder.h"
 #include "lists/estimate_list_model.h"
 #include "platform/registry_settings.h"
-#include "shell/command_register.h"
-#include "shell/estimate_list_commands.h"
-#include "shell/main_window.h"
+#include "shell/wiring/command_register.h"
+#include "shell/wiring/estimate_list_commands.h"
+#include "shell/window/main_window.h"
 #include "shell/maintenance/tool_commands.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "platform/registry_settings.h"
 #include "shell/exit_cleanup.h"
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 #include "shell_fixture.h"
 
 #include <QCloseEvent>

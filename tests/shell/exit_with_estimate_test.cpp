@@ -4,9 +4,9 @@
 // freed while the main window is whole.
 #include "editor/editor_fixture.h"
 #include "editor/files/new_estimate.h"
-#include "shell/command_register.h"
-#include "shell/editor_wiring.h"
-#include "shell/main_window.h"
+#include "shell/wiring/command_register.h"
+#include "shell/wiring/editor_wiring.h"
+#include "shell/window/main_window.h"
 
 #include <QAction>
 #include <QMenuBar>

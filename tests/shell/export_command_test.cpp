@@ -3,7 +3,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/files/open_estimate.h"
 #include "exchange/estimate_export_dialog.h"
-#include "shell/exchange_wiring.h"
+#include "shell/wiring/exchange_wiring.h"
 
 #include <QLineEdit>
 #include <QTableWidget>

@@ -5,9 +5,9 @@
 #include "editor/files/open_estimate.h"
 #include "editor/window/estimate_commands.h"
 #include "masters/grid/master_grid_form.h"
-#include "shell/command_register.h"
-#include "shell/main_window.h"
-#include "shell/master_editor_wiring.h"
+#include "shell/wiring/command_register.h"
+#include "shell/window/main_window.h"
+#include "shell/wiring/master_editor_wiring.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The main menu and toolbars as the user sees them: captions, shortcuts, the
 // menu each item is in, the menu bar's order, and the toolbar buttons.
-#include "shell/cool_bar.h"
-#include "shell/main_window.h"
+#include "shell/window/cool_bar.h"
+#include "shell/window/main_window.h"
 #include "shell_fixture.h"
 
 #include <QAction>

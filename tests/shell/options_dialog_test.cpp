@@ -7,7 +7,7 @@
 #include "masters/overwrite_fields_dialog.h"
 #include "platform/ini_file.h"
 #include "platform/registry_settings.h"
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 #include "shell/options/colour_shape.h"
 #include "shell/options/options_dialog.h"
 #include "shell/settings_globals.h"

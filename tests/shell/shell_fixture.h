@@ -6,8 +6,8 @@
 #include "editor/window/main_window_port.h"
 #include "platform/app_paths.h"
 #include "platform/registry.h"
-#include "shell/estimate_link.h"
-#include "shell/main_window.h"
+#include "shell/wiring/estimate_link.h"
+#include "shell/window/main_window.h"
 #include "support/scratch.h"
 
 #include <QMdiArea>

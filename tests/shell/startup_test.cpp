@@ -1,7 +1,7 @@
 // The program entry: the order of the start, and the release of the data
 // module however the start ends.
 #include "platform/errors.h"
-#include "shell/splash_form.h"
+#include "shell/window/splash_form.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 

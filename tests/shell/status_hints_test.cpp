@@ -1,5 +1,5 @@
 // The status-bar hint table, the choice of key legend and the labour-rate panel.
-#include "shell/status_hints.h"
+#include "shell/window/status_hints.h"
 
 #include <QList>
 #include <gtest/gtest.h>

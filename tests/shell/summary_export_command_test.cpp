@@ -9,7 +9,7 @@
 #include "exchange/order_export_dialog.h"
 #include "exchange/summary_export_dialog.h"
 #include "platform/app_paths.h"
-#include "shell/summary_export_wiring.h"
+#include "shell/wiring/summary_export_wiring.h"
 
 #include <QApplication>
 #include <QLabel>

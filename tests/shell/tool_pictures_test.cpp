@@ -2,9 +2,9 @@
 // the built-in set at the toolbar's size, keeps its caption and hint, and a
 // button whose picture is missing shows its letter chip, never a blank.
 #include "controls/program_pictures.h"
-#include "shell/main_window.h"
-#include "shell/tool_icons.h"
-#include "shell/toolbar_table.h"
+#include "shell/window/main_window.h"
+#include "shell/window/tool_icons.h"
+#include "shell/window/toolbar_table.h"
 #include "shell_fixture.h"
 
 #include <QAction>

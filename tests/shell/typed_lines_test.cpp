@@ -7,8 +7,8 @@
 #include "app/calc/calc_support.h"
 #include "editor/editor_fixture.h"
 #include "editor/files/open_estimate.h"
-#include "shell/editor_wiring.h"
-#include "shell/enter_key_hook.h"
+#include "shell/wiring/editor_wiring.h"
+#include "shell/window/enter_key_hook.h"
 
 #include <QApplication>
 #include <QTest>

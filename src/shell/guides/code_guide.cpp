@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -22,11 +21,6 @@ namespace nm {
 
 namespace {
 
-
-int screenDpi() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
-}
 
 // Esc in a list gives the focus to the main window.
 class EscapeFilter : public QObject {
@@ -163,7 +157,7 @@ void TFrmGid::openList(const RecordQuery& query) {
 }
 
 void TFrmGid::FormResize() {
-    const int dpi = screenDpi();
+    const int dpi = GuideScreenDpi();
     const int line = DBCtrGrd1->lineHeight();
     // Bottom of the lowest label: the second name line for customers.
     const int lowest = TblIndex == 0 ? 2 * line : 2 + line;

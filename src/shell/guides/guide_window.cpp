@@ -2,8 +2,15 @@
 #include "shell/guides/guide_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace nm {
+
+int GuideScreenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
 
 GuideWindow::GuideWindow(GuideHost host, QWidget* parent) : QWidget(parent, Qt::Tool), host_(std::move(host)) {}
 

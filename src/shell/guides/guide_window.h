@@ -28,4 +28,8 @@ protected:
     GuideHost host_;
 };
 
+// The primary screen's logical dots per inch (96 without a screen), by
+// which the guides scale their stored column widths.
+int GuideScreenDpi();
+
 }  // namespace nm

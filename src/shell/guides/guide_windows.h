@@ -16,7 +16,7 @@
 #include "shell/guides/guide_host.h"
 #include "shell/guides/material_guide.h"
 #include "platform/registry_settings.h"
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 #include <QObject>
 #include <QPointer>

@@ -32,11 +32,6 @@ namespace nm {
 namespace {
 
 
-int screenDpi() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
-}
-
 QTableView* makeGrid(QWidget* parent, const char* name, QAbstractItemModel* model) {
     auto* grid = new QTableView(parent);
     grid->setObjectName(u(name));
@@ -789,14 +784,14 @@ void TFrmGid2::SetDBGridFont() {
 void TFrmGid2::SetDBCtrGrdTextWidth() {
     const QFontMetrics fm(DBCtrGrd2->font());
     DBCtrGrd2->setLabelGeometry(fm.horizontalAdvance(u("99999")) + 2, 8,
-                                8 * screenDpi() / 96 + fm.height());
+                                8 * GuideScreenDpi() / 96 + fm.height());
     FormResize();
 }
 
 void TFrmGid2::FormResize() {
     const int height = Panel2->contentsRect().height();
     int rows = 1;
-    if (height > 20) rows = height / (2 * screenDpi() / 96 + DBCtrGrd2->lineHeight());
+    if (height > 20) rows = height / (2 * GuideScreenDpi() / 96 + DBCtrGrd2->lineHeight());
     DBCtrGrd2->setRowCount(std::max(1, rows));
 }
 

@@ -10,7 +10,7 @@
 #include "platform/db/table.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 #include "shell/options/colour_shape.h"
 #include "shell/options/key_gate.h"
 #include "shell/settings_globals.h"

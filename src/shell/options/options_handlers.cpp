@@ -6,7 +6,7 @@
 #include "platform/app_paths.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 #include "shell/options/colour_shape.h"
 
 #include <QButtonGroup>

@@ -3,8 +3,8 @@
 
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
-#include "shell/command_register.h"
-#include "shell/main_window.h"
+#include "shell/wiring/command_register.h"
+#include "shell/window/main_window.h"
 #include "shell/printing/estimate_print.h"
 
 #include <QMdiArea>

@@ -5,8 +5,8 @@
 #include "app/maintenance/diagnostic_links.h"
 #include "app/startup_checks.h"
 #include "platform/messages.h"
-#include "shell/command_register.h"
-#include "shell/main_window.h"
+#include "shell/wiring/command_register.h"
+#include "shell/window/main_window.h"
 #include "shell/tableviewer/table_viewer.h"
 
 #include <QMdiArea>

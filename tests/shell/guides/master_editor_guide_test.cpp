@@ -5,8 +5,8 @@
 
 #include "editor/window/estimate_commands.h"
 #include "masters/grid/master_grid_form.h"
-#include "shell/command_register.h"
-#include "shell/master_editor_wiring.h"
+#include "shell/wiring/command_register.h"
+#include "shell/wiring/master_editor_wiring.h"
 
 #include <QApplication>
 #include <QPushButton>

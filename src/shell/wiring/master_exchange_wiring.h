@@ -3,7 +3,7 @@
 // "提出先テキスト出力(&E)..." (N24Click).
 #pragma once
 
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 namespace nm {
 

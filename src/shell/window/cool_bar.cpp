@@ -1,5 +1,5 @@
 // Placement, painting and grip dragging of the band bar.
-#include "shell/cool_bar.h"
+#include "shell/window/cool_bar.h"
 
 #include <QAction>
 #include <QEvent>

@@ -6,7 +6,7 @@
 // estimate window (or nullptr for any other child).
 #pragma once
 
-#include "shell/status_hints.h"
+#include "shell/window/status_hints.h"
 
 #include <QString>
 #include <functional>

@@ -1,5 +1,5 @@
 // The estimate windows wired into the main window; see editor_wiring.h.
-#include "shell/editor_wiring.h"
+#include "shell/wiring/editor_wiring.h"
 
 #include "controls/db_edit.h"
 #include "editor/files/column_patterns.h"
@@ -19,7 +19,7 @@
 #include "editor/tools/range_commands.h"
 #include "editor/tools/range_fill_commands.h"
 #include "editor/tools/tool_commands.h"
-#include "shell/exchange_wiring.h"
+#include "shell/wiring/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/printing/estimate_print.h"
 #include "shell/printing/report_print.h"

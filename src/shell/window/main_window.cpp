@@ -1,7 +1,7 @@
 // The main window: building the menus, toolbars and status bar from their
 // tables, the enabling of commands, forwarding to the estimate window, and
 // the window's creation, first show and exit.
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 #include "controls/program_pictures.h"
 #include "platform/app_paths.h"
@@ -9,14 +9,14 @@
 #include "platform/ini_settings.h"
 #include "platform/messages.h"
 #include "platform/registry_settings.h"
-#include "shell/cool_bar.h"
+#include "shell/window/cool_bar.h"
 #include "shell/exception_handler.h"
-#include "shell/enter_key_hook.h"
+#include "shell/window/enter_key_hook.h"
 #include "shell/exit_cleanup.h"
-#include "shell/main_menu_table.h"
-#include "shell/splash_form.h"
-#include "shell/tool_icons.h"
-#include "shell/toolbar_table.h"
+#include "shell/window/main_menu_table.h"
+#include "shell/window/splash_form.h"
+#include "shell/window/tool_icons.h"
+#include "shell/window/toolbar_table.h"
 #include "platform/utf8_text.h"
 
 #include <QAction>

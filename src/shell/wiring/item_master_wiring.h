@@ -2,7 +2,7 @@
 // guides brought up to date after it closes.
 #pragma once
 
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 namespace nm {
 

@@ -1,5 +1,5 @@
 // The master exchange commands; see master_exchange_wiring.h.
-#include "shell/master_exchange_wiring.h"
+#include "shell/wiring/master_exchange_wiring.h"
 
 #include "app/data_module.h"
 #include "exchange/masters/customer_export_dialog.h"
@@ -7,8 +7,8 @@
 #include "exchange/masters/item_import_dialog.h"
 #include "exchange/pricebooks/pricebook_dialog.h"
 #include "platform/db/table.h"
-#include "shell/command_register.h"
-#include "shell/item_master_wiring.h"
+#include "shell/wiring/command_register.h"
+#include "shell/wiring/item_master_wiring.h"
 
 #include <QDir>
 

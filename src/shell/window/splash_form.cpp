@@ -1,6 +1,6 @@
 // The splash and version window: a drawn picture with the product's name and
 // version.
-#include "shell/splash_form.h"
+#include "shell/window/splash_form.h"
 
 #include <QApplication>
 #include <QLinearGradient>

@@ -1,5 +1,5 @@
 // The status-bar hint table and the choice of key legend.
-#include "shell/status_hints.h"
+#include "shell/window/status_hints.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The main menu's items, captions, shortcuts and handlers.
-#include "shell/main_menu_table.h"
+#include "shell/window/main_menu_table.h"
 
 #include <cstring>
 

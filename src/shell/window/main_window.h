@@ -10,11 +10,11 @@
 // missing stays disabled.
 #pragma once
 
-#include "shell/band_layout.h"
-#include "shell/command_register.h"
-#include "shell/enter_key_hook.h"
-#include "shell/estimate_link.h"
-#include "shell/status_hints.h"
+#include "shell/window/band_layout.h"
+#include "shell/wiring/command_register.h"
+#include "shell/window/enter_key_hook.h"
+#include "shell/wiring/estimate_link.h"
+#include "shell/window/status_hints.h"
 
 #include <QDate>
 #include <QMainWindow>

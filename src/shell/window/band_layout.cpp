@@ -1,5 +1,5 @@
 // Saving, restoring and adjusting the toolbar band layout.
-#include "shell/band_layout.h"
+#include "shell/window/band_layout.h"
 
 #include <algorithm>
 

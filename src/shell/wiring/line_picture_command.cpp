@@ -1,10 +1,10 @@
 // The main window's "明細の画像(&G)": the picture window on the active
 // estimate's current detail line; see line_picture_command.h.
-#include "shell/line_picture_command.h"
+#include "shell/wiring/line_picture_command.h"
 
 #include "editor/window/estimate_window.h"
 #include "masters/pictures/picture_window.h"
-#include "shell/command_register.h"
+#include "shell/wiring/command_register.h"
 
 namespace nm {
 

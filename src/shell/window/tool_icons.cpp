@@ -1,5 +1,5 @@
 // Drawing of the tool button pictures.
-#include "shell/tool_icons.h"
+#include "shell/window/tool_icons.h"
 
 #include "controls/program_pictures.h"
 

@@ -1,6 +1,6 @@
 // The small master editors wired into the main window; see
 // master_editor_wiring.h.
-#include "shell/master_editor_wiring.h"
+#include "shell/wiring/master_editor_wiring.h"
 
 #include "app/data_module.h"
 #include "controls/control_errors.h"
@@ -8,7 +8,7 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "masters/grid/master_editor_opener.h"
-#include "shell/command_register.h"
+#include "shell/wiring/command_register.h"
 #include "shell/guides/guide_windows.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The material summary exports of the estimate window; see
 // summary_export_wiring.h.
-#include "shell/summary_export_wiring.h"
+#include "shell/wiring/summary_export_wiring.h"
 
 #include "app/data_module.h"
 #include "editor/summary/material_summary_page.h"
@@ -9,7 +9,7 @@
 #include "exchange/order_export_dialog.h"
 #include "exchange/summary_export_dialog.h"
 #include "platform/app_paths.h"
-#include "shell/exchange_wiring.h"
+#include "shell/wiring/exchange_wiring.h"
 
 #include <QHeaderView>
 #include <QLabel>

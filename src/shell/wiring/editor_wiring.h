@@ -3,7 +3,7 @@
 // main window and the estimate windows reach each other.
 #pragma once
 
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 namespace nm {
 

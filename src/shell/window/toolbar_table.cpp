@@ -1,5 +1,5 @@
 // The toolbar buttons and the forwarding of their commands.
-#include "shell/toolbar_table.h"
+#include "shell/window/toolbar_table.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The data exchange commands of the estimate window; see exchange_wiring.h.
-#include "shell/exchange_wiring.h"
+#include "shell/wiring/exchange_wiring.h"
 
 #include "app/calc/koji_check.h"
 #include "app/data_module.h"
@@ -11,8 +11,8 @@
 #include "exchange/detail_import_dialog.h"
 #include "exchange/estimate_export_dialog.h"
 #include "platform/registry_settings.h"
-#include "shell/main_window.h"
-#include "shell/summary_export_wiring.h"
+#include "shell/window/main_window.h"
+#include "shell/wiring/summary_export_wiring.h"
 
 #include <QLabel>
 #include <QLineEdit>

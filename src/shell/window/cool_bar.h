@@ -3,7 +3,7 @@
 // in the row; the last band of a row takes what is left of the row.
 #pragma once
 
-#include "shell/band_layout.h"
+#include "shell/window/band_layout.h"
 
 #include <QWidget>
 #include <array>

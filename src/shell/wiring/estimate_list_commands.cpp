@@ -1,10 +1,10 @@
 // Open2Click.
-#include "shell/estimate_list_commands.h"
+#include "shell/wiring/estimate_list_commands.h"
 
 #include "platform/ini_settings.h"
 #include "platform/registry_settings.h"
-#include "shell/command_register.h"
-#include "shell/main_window.h"
+#include "shell/wiring/command_register.h"
+#include "shell/window/main_window.h"
 
 #include <QDir>
 

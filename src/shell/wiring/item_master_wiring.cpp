@@ -1,11 +1,11 @@
 // Item master commands of the main window; see item_master_wiring.h.
-#include "shell/item_master_wiring.h"
+#include "shell/wiring/item_master_wiring.h"
 
 #include "app/data_module.h"
 #include "masters/folders/item_master_switch.h"
 #include "masters/item_master_opener.h"
-#include "shell/line_picture_command.h"
-#include "shell/command_register.h"
+#include "shell/wiring/line_picture_command.h"
+#include "shell/wiring/command_register.h"
 #include "shell/guides/guide_windows.h"
 
 namespace nm {
