@@ -4,7 +4,7 @@
 // rounding-adjustment line.
 #include "app/amounts/amount_setting.h"
 #include "app/calc/full_recalc.h"
-#include "calc_recalc_fixture.h"
+#include "app/calc/calc_recalc_fixture.h"
 #include "support/scratch.h"
 
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "platform/registry.h"
 #include "platform/registry_settings.h"
 
-#include "data_folder_fixture.h"
+#include "app/data_folder_fixture.h"
 
 #include <QDir>
 #include <QFile>

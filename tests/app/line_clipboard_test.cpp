@@ -6,7 +6,7 @@
 
 #include "app/calc/calc_support.h"
 #include "app/calc/kou_totals.h"
-#include "calc_recalc_fixture.h"
+#include "app/calc/calc_recalc_fixture.h"
 #include "support/line_texts.h"
 
 #include <QStringList>

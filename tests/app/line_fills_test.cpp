@@ -3,7 +3,7 @@
 // that an item calling itself ends the descent, and the replacement with and
 // without case, cut to the width of the name field.
 #include "app/linetools/line_fills.h"
-#include "calc_recalc_fixture.h"
+#include "app/calc/calc_recalc_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // batch dialogs refuse.
 #include "app/linetools/batch_change.h"
 #include "app/linetools/line_sort.h"
-#include "calc_recalc_fixture.h"
+#include "app/calc/calc_recalc_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/maintenance/maintenance_commands.h"
 #include "app/maintenance/table_files.h"
 #include "app/schema/catalogue.h"
-#include "options_data_fixture.h"
+#include "app/options_data_fixture.h"
 #include "platform/errors.h"
 #include "platform/ini_settings.h"
 

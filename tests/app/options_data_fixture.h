@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/startup_checks.h"
-#include "data_folder_fixture.h"
+#include "app/data_folder_fixture.h"
 
 #include <QDir>
 #include <QVariant>

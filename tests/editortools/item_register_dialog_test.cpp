@@ -3,7 +3,7 @@
 // line box that moves the window's cursor.
 #include "editortools/lines/item_register_dialog.h"
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "controls/data_source.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // rates as "0.0000", and what OK, a double click and an empty row choose.
 #include "editortools/lines/labour_rate_dialog.h"
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // cancelling the edit, and the master update.
 #include "editortools/lines/line_property_dialogs.h"
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "controls/data_source.h"
 #include "controls/db_edit.h"
 #include "editortools/lines/formula_display.h"

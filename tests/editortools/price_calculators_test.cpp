@@ -7,7 +7,7 @@
 #include "editortools/calc/line_value_calculator.h"
 #include "editortools/calc/range_calculators.h"
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

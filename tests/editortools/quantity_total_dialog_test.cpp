@@ -4,7 +4,7 @@
 // counts.
 #include "editortools/lines/quantity_total_dialog.h"
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "editortools/recalc/recalc_commands.h"
 
 #include "app/calc/kou_totals.h"
-#include "app/calc_recalc_fixture.h"
+#include "app/calc/calc_recalc_fixture.h"
 #include "editortools/recalc/delete_lines_dialog.h"
 #include "editortools/recalc/recalc_dialog.h"
 #include "estimatefile/undo_backup.h"

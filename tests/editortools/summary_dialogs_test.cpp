@@ -10,7 +10,7 @@
 #include "editortools/summary/row_change_dialog.h"
 #include "editortools/summary/row_lines_dialog.h"
 
-#include "app/summary_fixture.h"
+#include "app/summary/summary_fixture.h"
 
 #include <QBarSet>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 // TFrInpMei: the field map, the preview of the chosen file, and "入力" with
 // its checks, the settings file and the import.
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "app/exchange/export_catalogues.h"
 #include "controls/sanumedit.h"
 #include "exchange/detail_import_dialog.h"

@@ -1,7 +1,7 @@
 // The CSV import of detail lines: the records of a file, the rules each
 // imported line follows, the settings file and its checks, and files that
 // must import nothing.
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "app/exchange/code_page.h"
 #include "app/exchange/csv_records.h"
 #include "app/exchange/detail_import.h"

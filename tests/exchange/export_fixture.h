@@ -3,7 +3,7 @@
 // lines, tax, subtotal and remark lines, and an order destination.
 #pragma once
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "app/exchange/estimate_export.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // and the items read back as one text per row.
 #pragma once
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "platform/db/table.h"
 
 #include <gtest/gtest.h>

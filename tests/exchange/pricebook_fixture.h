@@ -3,7 +3,7 @@
 // the work folder where the logs and "work.dat" go.
 #pragma once
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "app/exchange/pricebooks/pricebook_import.h"
 #include "platform/cp932.h"
 #include "platform/db/table.h"

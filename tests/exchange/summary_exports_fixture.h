@@ -4,7 +4,7 @@
 // one with a kind that is no number), a subtotal and the grand total.
 #pragma once
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "app/exchange/estimate_export.h"
 #include "app/summary/summary_grid.h"
 

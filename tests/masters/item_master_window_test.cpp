@@ -9,7 +9,7 @@
 #include "masters/set_window.h"
 
 #include "masters/item_window_fixture.h"
-#include "app/item_set_rows.h"
+#include "app/masters/item_set_rows.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 

@@ -5,7 +5,7 @@
 
 #include "masters/item_master_window.h"
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "platform/messages.h"
 
 #include <QString>

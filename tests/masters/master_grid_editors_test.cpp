@@ -7,7 +7,7 @@
 #include "masters/grid/master_editor_opener.h"
 #include "masters/grid/master_grid_form.h"
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "masters/db_navigator.h"
 #include "platform/db/db_errors.h"
 #include "platform/errors.h"

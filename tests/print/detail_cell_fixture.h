@@ -3,7 +3,7 @@
 // line being printed is a map of field values.
 #pragma once
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "device/emf_recorder.h"
 #include "layoutobjects/label_ex.h"
 #include "print/print_form.h"

@@ -4,7 +4,7 @@
 // totals in the foot; five rows a page. Pages are read back as text lines.
 #pragma once
 
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "layoutobjects/label_ex.h"
 #include "print/documents/estimate_report.h"
 #include "recorded_pages.h"

@@ -2,7 +2,7 @@
 // row, row numbers run across the pages, the destination comes from
 // M6HAT.db, the last page is filled to its foot, the foot shows the order's
 // running totals and leaves the estimate's foot texts blank.
-#include "app/calc_master_fixture.h"
+#include "app/calc/calc_master_fixture.h"
 #include "layoutobjects/label_ex.h"
 #include "print/documents/purchase_order_report.h"
 #include "recorded_pages.h"

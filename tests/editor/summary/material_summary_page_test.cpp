@@ -4,7 +4,7 @@
 // follow the selected row, and the chart's refusal of an empty summary.
 #include "editor/summary/material_summary_page.h"
 
-#include "app/summary_fixture.h"
+#include "app/summary/summary_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
