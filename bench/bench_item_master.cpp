@@ -11,7 +11,7 @@
 #include "estimate_fixture.h"
 #include "masters/item_master_window.h"
 #include "platform/app_paths.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QApplication>
 #include <QComboBox>

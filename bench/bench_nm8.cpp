@@ -10,8 +10,8 @@
 // The backup copy of an estimate of 10,000 lines must cost tens of
 // milliseconds. Exits with 1 when a target is missed.
 #include "app/schema/work_tables.h"
-#include "estimatefile/nm8_reader.h"
-#include "estimatefile/nm8_writer.h"
+#include "estimatefile/nm8/nm8_reader.h"
+#include "estimatefile/nm8/nm8_writer.h"
 #include "estimatefile/undo_backup.h"
 #include "estimate_fixture.h"
 #include "platform/db/collation.h"

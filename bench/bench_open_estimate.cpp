@@ -8,7 +8,7 @@
 #include "app/data_module.h"
 #include "editor/window/estimate_window.h"
 #include "editor/files/open_estimate.h"
-#include "estimatefile/nm8_writer.h"
+#include "estimatefile/nm8/nm8_writer.h"
 #include "two_level_estimate.h"
 #include "window_bench.h"
 

@@ -4,9 +4,9 @@
 #include "platform/app_paths.h"
 #include "platform/db/session.h"
 #include "platform/errors.h"
-#include "platform/ini_settings.h"
-#include "platform/registry.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/ini_settings.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,10 +12,10 @@
 #include "platform/db/session.h"
 #include "platform/errors.h"
 #include "platform/folder_lock.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
-#include "platform/registry.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

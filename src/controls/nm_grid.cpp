@@ -4,7 +4,7 @@
 #include "controls/nm_grid.h"
 
 #include "controls/control_errors.h"
-#include "controls/field_text_entry.h"
+#include "controls/bound/field_text_entry.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 

@@ -2,7 +2,7 @@
 #include "estimatefile/line_records.h"
 
 #include "estimatefile/estimate_cursor.h"
-#include "estimatefile/nm8_layouts.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 
 namespace nm::nm8 {
 

@@ -14,7 +14,7 @@
 // was.
 #pragma once
 
-#include "estimatefile/nm8_window.h"
+#include "estimatefile/nm8/nm8_window.h"
 #include "platform/db/table.h"
 
 #include <QDateTime>

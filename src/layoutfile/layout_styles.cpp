@@ -1,7 +1,7 @@
 // Record values to Qt styles.
 #include "layoutfile/layout_styles.h"
 
-#include "layoutobjects/grid_base.h"
+#include "layoutobjects/grids/grid_base.h"
 
 namespace nm {
 

@@ -4,7 +4,7 @@
 #include "layoutfile/nrp_fields.h"
 #include "layoutfile/item_defaults.h"
 #include "layoutobjects/image_ex.h"
-#include "layoutobjects/line_grid_ex.h"
+#include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/screen_units.h"
 #include "layoutobjects/shape_ex.h"
 

@@ -5,7 +5,7 @@
 #include "lists/estimate_list_filter_dialog.h"
 #include "lists/estimate_list_model.h"
 #include "platform/db/table.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "platform/shell_files.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "app/data_module.h"
 #include "app/masters/bulk/price_change.h"
 #include "app/masters/bulk/text_replace.h"
-#include "controls/field_text_entry.h"
+#include "controls/bound/field_text_entry.h"
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/wait_cursor.h"
 #include "masters/digit_edits.h"

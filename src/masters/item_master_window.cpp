@@ -13,7 +13,7 @@
 #include "masters/db_navigator.h"
 #include "masters/set_window.h"
 #include "platform/messages.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -16,7 +16,7 @@
 #include "masters/range_dialogs.h"
 #include "masters/set_window.h"
 #include "platform/app_paths.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
 
 #include <QAction>

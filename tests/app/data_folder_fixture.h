@@ -8,7 +8,7 @@
 #include "platform/app_paths.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "support/scratch.h"
 
 #include <QDir>

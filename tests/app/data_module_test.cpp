@@ -8,10 +8,10 @@
 #include "platform/app_paths.h"
 #include "platform/db/session.h"
 #include "platform/folder_lock.h"
-#include "platform/ini_file.h"
-#include "platform/ini_settings.h"
-#include "platform/registry.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/ini_file.h"
+#include "platform/settings/ini_settings.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_settings.h"
 
 #include "app/data_folder_fixture.h"
 

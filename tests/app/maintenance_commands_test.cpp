@@ -7,7 +7,7 @@
 #include "app/schema/catalogue.h"
 #include "app/options_data_fixture.h"
 #include "platform/errors.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 
 #include <QDir>
 #include <QFile>

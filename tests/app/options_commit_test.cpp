@@ -11,10 +11,10 @@
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
-#include "platform/ini_file.h"
-#include "platform/ini_settings.h"
-#include "platform/registry.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/ini_file.h"
+#include "platform/settings/ini_settings.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_settings.h"
 #include "support/scratch.h"
 
 #include <QDir>

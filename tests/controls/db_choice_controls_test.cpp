@@ -2,9 +2,9 @@
 // row, storing a choice at once through the field's handlers, a refused
 // choice showing the field again with the focus kept, tables that cannot be
 // edited, typing into the editable combo box.
-#include "controls/db_checkbox.h"
-#include "controls/db_combobox.h"
-#include "controls/db_radiogroup.h"
+#include "controls/bound/db_checkbox.h"
+#include "controls/bound/db_combobox.h"
+#include "controls/bound/db_radiogroup.h"
 
 #include "data_fixture.h"
 

@@ -1,7 +1,7 @@
 // The data-aware line edit: display and stored text, the first key putting
 // the table into edit state, the field's handlers on leaving, a refused value
 // keeping the focus, Esc.
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 
 #include "data_fixture.h"
 

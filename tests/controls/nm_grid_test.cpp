@@ -4,7 +4,7 @@
 // read only where it is shown.
 #include "controls/nm_grid.h"
 
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "data_fixture.h"
 
 #include <QClipboard>

@@ -9,9 +9,9 @@
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "editor/files/new_estimate.h"
-#include "estimatefile/nm8_writer.h"
+#include "estimatefile/nm8/nm8_writer.h"
 #include "platform/app_paths.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "support/scratch.h"
 
 #include <QApplication>

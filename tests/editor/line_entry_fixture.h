@@ -10,7 +10,7 @@
 #include "editor/lines/entry_services.h"
 #include "editor_fixture.h"
 #include "platform/errors.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QAction>
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "app/calc/calc_master_fixture.h"
 #include "controls/data_source.h"
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "editortools/lines/formula_display.h"
 
 #include <QApplication>

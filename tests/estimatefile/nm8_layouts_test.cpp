@@ -3,7 +3,7 @@
 // exactly those bytes, and decoding them must give the values back.
 #include "estimatefile/golden_bytes.h"
 
-#include "estimatefile/nm8_layouts.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "estimatefile/work_tables_fixture.h"
 
 #include "app/schema/work_tables.h"
-#include "estimatefile/nm8_layouts.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>

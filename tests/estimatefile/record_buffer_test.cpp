@@ -1,6 +1,6 @@
 // Binary primitives of estimate file records, including damaged input.
 #include "estimatefile/delphi_values.h"
-#include "estimatefile/nm8_layouts.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/record_buffer.h"
 #include "estimatefile/record_layout.h"
 

@@ -3,7 +3,7 @@
 #include "estimatefile/line_records.h"
 #include "estimatefile/work_tables_fixture.h"
 
-#include "estimatefile/nm8_content.h"
+#include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/record_buffer.h"
 #include "estimatefile/report_names.h"
 #include "estimatefile/undo_backup.h"

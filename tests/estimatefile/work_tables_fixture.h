@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/schema/work_tables.h"
-#include "estimatefile/nm8_reader.h"
-#include "estimatefile/nm8_writer.h"
+#include "estimatefile/nm8/nm8_reader.h"
+#include "estimatefile/nm8/nm8_writer.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "support/scratch.h"

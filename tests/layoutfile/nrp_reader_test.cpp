@@ -2,7 +2,7 @@
 #include "layout_fixture.h"
 #include "layoutfile/layout_reader.h"
 #include "layoutobjects/label_ex.h"
-#include "layoutobjects/line_grid_ex.h"
+#include "layoutobjects/grids/line_grid_ex.h"
 #include "support/scratch.h"
 
 #include <cmath>

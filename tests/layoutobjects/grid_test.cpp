@@ -1,7 +1,7 @@
 // The three grids: column counts, indexed accessors, rule dragging.
-#include "layoutobjects/hiroi_grid.h"
-#include "layoutobjects/line_grid_ex.h"
-#include "layoutobjects/meisai_grid_ex.h"
+#include "layoutobjects/grids/hiroi_grid.h"
+#include "layoutobjects/grids/line_grid_ex.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
 #include "support/primitive_log.h"
 
 #include <QTest>

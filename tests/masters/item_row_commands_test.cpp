@@ -11,7 +11,7 @@
 #include "masters/item_window_fixture.h"
 #include "app/masters/item_set_rows.h"
 #include "platform/app_paths.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "platform/db/db_errors.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "platform/app_paths.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
-#include "platform/ini_file.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_file.h"
+#include "platform/settings/ini_settings.h"
 #include "support/scratch.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The per-user registry file, its ini-style view and the estimate program's
 // registry values.
 #include "platform/errors.h"
-#include "platform/registry.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_settings.h"
 #include "support/scratch.h"
 
 #include <QDir>

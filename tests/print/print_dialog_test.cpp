@@ -8,7 +8,7 @@
 #include "layoutfile/default_layouts.h"
 #include "support/pdf_tools.h"
 #include "platform/app_paths.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
 #include "print/dialog/print_dialog.h"
 #include "estimatefile/report_names.h"

@@ -2,7 +2,7 @@
 // file, the effective layout and the shifts of grids taken from another
 // layout, blank texts, empty documents, cancel and the image-file copy.
 #include "device/emf_player.h"
-#include "layoutobjects/meisai_grid_ex.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
 #include "print/page_file.h"
 #include "print/progress_window.h"
 #include "support/pdf_tools.h"

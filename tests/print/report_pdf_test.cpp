@@ -9,7 +9,7 @@
 #include "app/summary/material_summary.h"
 #include "layoutfile/default_layouts.h"
 #include "platform/app_paths.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "print/dialog/print_run.h"
 #include "support/pdf_tools.h"
 

@@ -2,10 +2,10 @@
 #include "program/program_run.h"
 
 #include "app/data_module.h"
-#include "estimatefile/nm8_reader.h"
+#include "estimatefile/nm8/nm8_reader.h"
 #include "platform/app_paths.h"
 #include "platform/db/table.h"
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The toolbar band layout: its registry values, restoring them at the first
 // show, the captions switch, the toolbar items and the standard layout.
-#include "platform/registry.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_settings.h"
 #include "shell/window/band_layout.h"
 #include "shell/window/cool_bar.h"
 #include "shell/window/main_window.h"

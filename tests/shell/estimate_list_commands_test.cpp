@@ -4,7 +4,7 @@
 #include "app/options_data_fixture.h"
 #include "estimatefile/estimate_file_builder.h"
 #include "lists/estimate_list_model.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "shell/wiring/command_register.h"
 #include "shell/wiring/estimate_list_commands.h"
 #include "shell/window/main_window.h"

@@ -2,8 +2,8 @@
 // everything), deleting undo snapshots, old backups and query answer tables,
 // and saving the view settings.
 #include "platform/errors.h"
-#include "platform/registry.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_settings.h"
 #include "shell/exit_cleanup.h"
 #include "shell/window/main_window.h"
 #include "shell_fixture.h"

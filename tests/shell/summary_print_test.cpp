@@ -6,7 +6,7 @@
 #include "editor/summary/material_summary_page.h"
 #include "editor/window/estimate_commands.h"
 #include "layoutfile/layout_fixture.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "print/dialog/print_dialog.h"
 #include "print/preview_window.h"
 #include "shell/printing/summary_print.h"

@@ -10,7 +10,7 @@
 #include "app/entry/code_check.h"
 #include "common/rounding.h"
 #include "platform/messages.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QSet>
 

@@ -10,7 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
 #include "platform/shell_files.h"
 

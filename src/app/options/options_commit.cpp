@@ -2,8 +2,8 @@
 #include "app/options/options_commit.h"
 
 #include "platform/app_paths.h"
-#include "platform/ini_settings.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/ini_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "app/options/options_values.h"
 
 #include "platform/errors.h"
-#include "platform/ini_settings.h"
-#include "platform/registry.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/ini_settings.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/registry_settings.h"
 
 namespace nm {
 

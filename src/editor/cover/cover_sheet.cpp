@@ -6,7 +6,7 @@
 #include "app/cover/cover_rules.h"
 #include "app/data_module.h"
 #include "controls/control_errors.h"
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "editor/lines/editor_undo.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"

@@ -10,7 +10,7 @@
 #include "editortools/header/invoice_dialog.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "platform/utf8_text.h"
 
 #include <QAction>

@@ -9,8 +9,8 @@
 #include "editor/window/main_window_port.h"
 #include "editortools/common/wait_cursor.h"
 #include "estimatefile/undo_backup.h"
-#include "platform/ini_settings.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/ini_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "platform/utf8_text.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 // half-way (the error then reaches the program's exception handler).
 #pragma once
 
-#include "estimatefile/nm8_window.h"
+#include "estimatefile/nm8/nm8_window.h"
 
 #include <QString>
 #include <functional>

@@ -11,8 +11,8 @@
 #include "editor/files/open_estimate.h"
 #include "editor/files/save_as_name.h"
 #include "editor/files/save_estimate.h"
-#include "estimatefile/nm8_writer.h"
-#include "platform/registry_settings.h"
+#include "estimatefile/nm8/nm8_writer.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 #include "editor/guides/guide_follow.h"
 
 #include "app/calc/calc_support.h"
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "editor/window/estimate_window.h"
 #include "editor/guides/guide_port.h"
 #include "editor/window/main_window_port.h"

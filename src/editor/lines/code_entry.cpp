@@ -12,7 +12,7 @@
 #include "editor/window/window_estimate_context.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QAction>
 #include <QLabel>

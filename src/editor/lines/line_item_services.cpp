@@ -17,7 +17,7 @@
 #include "editortools/recalc/recalc_choices.h"
 #include "editortools/lines/set_count_dialog.h"
 #include "platform/errors.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "platform/web_page.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "app/data_module.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "platform/utf8_text.h"
 
 #include <QAction>

@@ -3,13 +3,13 @@
 // window's status bar, page switching and the cover sheet's set-up.
 #include "app/calc/koji_check.h"
 #include "app/data_module.h"
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "editor/cover/cover_sheet.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "editor/summary/material_summary_page.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "platform/utf8_text.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "editortools/amounts/amount_trial.h"
 
 #include "app/data_module.h"
-#include "estimatefile/nm8_reader.h"
-#include "estimatefile/nm8_writer.h"
+#include "estimatefile/nm8/nm8_reader.h"
+#include "estimatefile/nm8/nm8_writer.h"
 #include "platform/db/database.h"
 #include "platform/errors.h"
 

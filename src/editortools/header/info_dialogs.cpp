@@ -1,7 +1,7 @@
 // The customer and person information dialogs; see info_dialogs.h.
 #include "editortools/header/info_dialogs.h"
 
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 
 #include <QFont>
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 
 #include "common/format_float.h"
 #include "controls/control_errors.h"
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "editortools/common/dialog_parts.h"
 #include "platform/messages.h"
 

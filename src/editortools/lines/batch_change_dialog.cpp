@@ -5,7 +5,7 @@
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

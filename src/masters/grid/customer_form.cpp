@@ -9,7 +9,7 @@
 #include "masters/db_navigator.h"
 #include "masters/grid/pick_list_menu.h"
 #include "platform/messages.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QFile>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "app/data_module.h"
 #include "device/printer_device.h"
 #include "platform/app_paths.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
 #include "print/dialog/print_run.h"
 #include "print/print_form.h"

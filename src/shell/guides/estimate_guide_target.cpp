@@ -3,7 +3,7 @@
 #include "shell/guides/estimate_guide_target.h"
 
 #include "app/calc/calc_support.h"
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "editor/window/estimate_window.h"
 #include "editor/guides/guide_follow.h"
 

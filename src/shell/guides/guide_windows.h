@@ -15,7 +15,7 @@
 #include "shell/guides/guide_entry_services.h"
 #include "shell/guides/guide_host.h"
 #include "shell/guides/material_guide.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "shell/window/main_window.h"
 
 #include <QObject>

@@ -9,7 +9,7 @@
 // 1 to 5).
 #pragma once
 
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <array>
 #include <optional>

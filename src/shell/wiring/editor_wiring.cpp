@@ -1,7 +1,7 @@
 // The estimate windows wired into the main window; see editor_wiring.h.
 #include "shell/wiring/editor_wiring.h"
 
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "editor/files/column_patterns.h"
 #include "editor/files/duplicate_commands.h"
 #include "editor/window/estimate_window.h"

@@ -1,8 +1,8 @@
 // Open2Click.
 #include "shell/wiring/estimate_list_commands.h"
 
-#include "platform/ini_settings.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/ini_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "shell/wiring/command_register.h"
 #include "shell/window/main_window.h"
 

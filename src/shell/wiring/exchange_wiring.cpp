@@ -10,7 +10,7 @@
 #include "editor/lines/editor_undo.h"
 #include "exchange/detail_import_dialog.h"
 #include "exchange/estimate_export_dialog.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "shell/window/main_window.h"
 #include "shell/wiring/summary_export_wiring.h"
 

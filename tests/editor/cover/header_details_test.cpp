@@ -6,7 +6,7 @@
 #include "editortools/header/info_dialogs.h"
 #include "editortools/header/invoice_dialog.h"
 #include "editortools/header/save_history_dialog.h"
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 // grid pattern; payments that keep an invoice an invoice; the order states
 // each kind allows; and the condition names taken over from the master.
 #include "editor/cover_fixture.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // question.
 #include "editor/files/new_estimate.h"
 #include "editor/editor_fixture.h"
-#include "platform/ini_settings.h"
+#include "platform/settings/ini_settings.h"
 
 #include <QLabel>
 #include <QTreeWidget>

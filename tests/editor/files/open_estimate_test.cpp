@@ -5,7 +5,7 @@
 #include "app/data_module.h"
 #include "editor/files/open_estimate.h"
 #include "editor/editor_fixture.h"
-#include "estimatefile/nm8_reader.h"
+#include "estimatefile/nm8/nm8_reader.h"
 
 #include <QFile>
 #include <QLabel>

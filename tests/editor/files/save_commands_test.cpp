@@ -6,7 +6,7 @@
 #include "editor/files/save_commands.h"
 #include "editor/editor_fixture.h"
 #include "platform/errors.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "platform/shell_files.h"
 
 #include <QFile>

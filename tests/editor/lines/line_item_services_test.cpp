@@ -5,14 +5,14 @@
 #include "editor/lines/line_item_services.h"
 
 #include "app/calc/calc_support.h"
-#include "controls/db_edit.h"
+#include "controls/bound/db_edit.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/files/open_estimate.h"
 #include "editor/editor_fixture.h"
 #include "editortools/lines/labour_rate_dialog.h"
 #include "editortools/lines/line_property_dialogs.h"
 #include "estimatefile/undo_backup.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QAction>
 #include <QCheckBox>

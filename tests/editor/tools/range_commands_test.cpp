@@ -8,7 +8,7 @@
 #include "editortools/lines/batch_change_dialog.h"
 #include "editortools/lines/range_dialog.h"
 #include "editortools/lines/sort_dialog.h"
-#include "platform/registry_settings.h"
+#include "platform/settings/registry_settings.h"
 #include "tool_window_fixture.h"
 
 #include <QApplication>

@@ -1,0 +1,200 @@
+// The .nm8 reader: LoadMisFile8 applies a parsed file to the work tables.
+#include "estimatefile/nm8/nm8_reader.h"
+
+#include "estimatefile/column_binding.h"
+#include "estimatefile/estimate_cursor.h"
+#include "estimatefile/nm8/nm8_layouts.h"
+#include "estimatefile/record_file.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
+
+namespace nm::nm8 {
+
+namespace {
+
+const QString kMisNo = QStringLiteral("fMisNo");
+
+// Cancels what a failed apply left unposted in the callers' cursors.
+void cancelPending(const LoadTargets& t) {
+    for (db::Table* table : {&t.header, &t.lines, &t.items, &t.saveLog})
+        if (table->Active() && table->Editing()) table->Cancel();
+}
+
+void appendHeader(const Nm8Content& c, const QString& key, const QString& fileName, db::Table& header) {
+    header.Append();
+    header.FieldByName(kMisNo).SetAsString(key);
+    ColumnBinding(header0Layout(), header).write(*c.header0);
+    if (c.header1) ColumnBinding(header1Layout(), header).write(*c.header1);
+    if (c.header2) {
+        ColumnBinding(header2Layout(), header).write(*c.header2);
+        header.FieldByName(QStringLiteral("fPass")).SetAsString(fileName);
+    }
+    header.Post();
+}
+
+// Each kind's column list becomes the file's: columns 1..n edited or added
+// (keeping columns the file does not carry, such as the colours), the
+// columns after n removed.
+void applyGrid(const Nm8Content& c, const QString& key, db::Table& source) {
+    if (c.grid.empty()) return;
+    auto grid = openEstimateCursor(source, key, CursorOrder::PrimaryKey);
+    grid->CancelRange();
+    const ColumnBinding binding(gridLayout(), *grid);
+    for (const auto& [kind, columns] : c.grid) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int no = static_cast<int>(i) + 1;
+            if (grid->FindKey({key, kind, no})) {
+                grid->Edit();
+            } else {
+                grid->Append();
+                grid->FieldByName(kMisNo).SetAsString(key);
+                grid->FieldByName(QStringLiteral("fPHyo")).SetAsInteger(kind);
+                grid->FieldByName(QStringLiteral("fNo")).SetAsInteger(no);
+            }
+            binding.write(columns[i]);
+            grid->Post();
+        }
+        grid->SetRange({key, kind, static_cast<int>(columns.size()) + 1}, {key, kind, 32767});
+        while (!grid->Eof()) grid->Delete();
+        grid->CancelRange();
+    }
+}
+
+void applyMemo(const Nm8Content& c, const QString& key, db::Table& source) {
+    if (c.memo.empty()) return;
+    auto memo = openEstimateCursor(source, key, CursorOrder::PrimaryKey);
+    db::Field& text = memo->FieldByName(QStringLiteral("fMemo"));
+    for (const auto& [page, bytes] : c.memo) {
+        // The pieces were joined as bytes: a character cut by a piece
+        // boundary is whole again before it is decoded.
+        const QString added = cp932::decode(bytes);
+        if (memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) {
+            memo->Edit();
+            text.SetAsString(text.AsString() + added);
+        } else {
+            memo->Append();
+            memo->FieldByName(kMisNo).SetAsString(key);
+            memo->FieldByName(QStringLiteral("fPage")).SetAsInteger(page);
+            text.SetAsString(added);
+        }
+        memo->Post();
+    }
+}
+
+void applyRepNames(const Nm8Content& c, const QString& key, db::Table& source) {
+    if (c.repNames.empty()) return;
+    auto rep = openEstimateCursor(source, key, CursorOrder::PrimaryKey);
+    for (const auto& [slot, name] : c.repNames) {
+        if (rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, slot})) {
+            rep->Edit();
+        } else {
+            rep->Append();
+            rep->FieldByName(kMisNo).SetAsString(key);
+            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(slot);
+        }
+        rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
+        rep->Post();
+    }
+}
+
+void appendSaveLog(const Nm8Content& c, const QString& key, db::Table& log) {
+    if (c.saveLog.empty()) return;
+    const ColumnBinding binding(saveLogLayout(), log);
+    db::Field& misNo = log.FieldByName(kMisNo);
+    for (const RecordValues& v : c.saveLog) {
+        log.Append();
+        misNo.SetAsString(key);
+        binding.write(v);
+        log.Post();
+    }
+}
+
+WindowState windowStateOf(const RecordValues& header0) {
+    const RecordLayout& l = header0Layout();
+    const auto at = [&](const char* name) { return header0[static_cast<size_t>(l.indexOf(name))]; };
+    WindowState w;
+    w.treeHidden = at(kTreeHiddenValue).toInt() == 1;
+    w.detailPattern = static_cast<quint16>(at(kDetailPatternValue).toUInt());
+    w.memoTab1 = at(kMemoTab1Value).toString();
+    w.memoTab2 = at(kMemoTab2Value).toString();
+    return w;
+}
+
+}  // namespace
+
+void appendLines(const Nm8Content& c, const QString& key, db::Table& lines) {
+    if (c.lines.empty()) return;
+    const RecordLayout& l = lineLayout();
+    const ColumnBinding binding(l, lines);
+    db::Field& misNo = lines.FieldByName(kMisNo);
+    db::Field& sortCode = lines.FieldByName(QStringLiteral("fSHin"));
+    db::Field& url = lines.FieldByName(QStringLiteral("fURL"));
+    db::Field& image = lines.FieldByName(QStringLiteral("fImage"));
+    const size_t hinCD = static_cast<size_t>(l.indexOf("fHinCD"));
+    const size_t kind = static_cast<size_t>(l.indexOf("fGyoKu"));
+    std::vector<size_t> taxCosts;
+    for (const QString& name : taxLineCostColumns())
+        taxCosts.push_back(static_cast<size_t>(l.indexOf(QStringView(name))));
+    RecordValues values;
+    for (const LineContent& line : c.lines) {
+        decodeSlotInto(l, line.record, 0, values);
+        // A tax line carries no costs.
+        if (values[kind].toInt() == 4)
+            for (size_t i : taxCosts) values[i] = 0.0;
+        lines.Append();
+        misNo.SetAsString(key);
+        binding.write(values);
+        sortCode.SetAsInteger(values[hinCD].toString().toInt());
+        if (line.url) url.SetAsString(*line.url);
+        if (line.image) image.SetAsBytes(*line.image);
+        lines.Post();
+    }
+}
+
+void appendItems(const Nm8Content& c, const QString& key, db::Table& items) {
+    if (c.items.empty()) return;
+    const ColumnBinding binding(itemsLayout(), items);
+    db::Field& misNo = items.FieldByName(kMisNo);
+    for (const RecordValues& v : c.items) {
+        items.Append();
+        misNo.SetAsString(key);
+        binding.write(v);
+        items.Post();
+    }
+}
+
+int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets& t,
+                 WindowState* window) {
+    const RecordFileReader file(fileName, kRecordSize);
+    if (!file.wholeRecords()) {
+        showWarning(kNotNm8FileMessage);
+        return kLoadNotNm8;
+    }
+    ParseOptions options;
+    options.readGrid = key.startsWith(QLatin1String("FrmMis"));
+    const Nm8Content content = parseNm8(file, options);
+    if (!content.header0) return content.version;  // no record of this format
+    // A version code of 1 would read as the refusal above, leaving the
+    // caller with rows it believes were never written: no writer made
+    // such a file, so it counts as damaged.
+    if (content.version == kLoadNotNm8) throw Nm8DamagedError(fileName);
+
+    try {
+        db::Database::Transaction transaction(t.header.GetDatabase());
+        appendHeader(content, key, fileName, t.header);
+        appendLines(content, key, t.lines);
+        appendItems(content, key, t.items);
+        applyGrid(content, key, t.grid);
+        applyMemo(content, key, t.memo);
+        applyRepNames(content, key, t.repNames);
+        appendSaveLog(content, key, t.saveLog);
+        transaction.Commit();
+    } catch (...) {
+        cancelPending(t);
+        throw;
+    }
+    if (window) *window = windowStateOf(*content.header0);
+    return content.version;
+}
+
+}  // namespace nm::nm8
