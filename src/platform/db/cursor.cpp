@@ -95,7 +95,7 @@ void Cursor::open(const QString& fileName) {
         state_ = DataSetState::Browse;
         modified_ = false;
         if (db_.durabilityOf(f.name) == Durability::Durable) f.changedOutside();
-        first();
+        toEnd(false, kFirstPage);
     } catch (...) {
         file_ = nullptr;
         state_ = DataSetState::Inactive;
@@ -410,8 +410,8 @@ void Cursor::landEmpty() {
     markSeen();
 }
 
-void Cursor::takePage(std::vector<Row> rows, bool backward, bool moreBehind) {
-    (backward ? moreBefore_ : moreAfter_) = static_cast<int>(rows.size()) == kFirstPage;
+void Cursor::takePage(std::vector<Row> rows, bool backward, bool moreBehind, int page) {
+    (backward ? moreBefore_ : moreAfter_) = static_cast<int>(rows.size()) == page;
     (backward ? moreAfter_ : moreBefore_) = moreBehind;
     if (backward) std::reverse(rows.begin(), rows.end());
     win_ = std::move(rows);
@@ -425,14 +425,14 @@ void Cursor::landNear(const Row& anchor) {
     markSeen();
     std::vector<Row> rows = pageAfter(anchor, kFirstPage, false);
     if (!rows.empty()) {
-        takePage(std::move(rows), false, true);
+        takePage(std::move(rows), false, true, kFirstPage);
     } else {
         rows = pageAfter(anchor, kFirstPage, true);
         if (rows.empty()) {
             landEmpty();
             return;
         }
-        takePage(std::move(rows), true, false);
+        takePage(std::move(rows), true, false, kFirstPage);
     }
     pageAfter_ = pageBefore_ = kFirstPage;
     eof_ = bof_ = false;
@@ -495,24 +495,24 @@ bool Cursor::extend(bool backward) {
     return true;
 }
 
-void Cursor::toEnd(bool last) {
+void Cursor::toEnd(bool last, int page) {
     checkActive();
     checkBrowseMode();
     markSeen();
-    std::vector<Row> rows = query({}, last, kFirstPage);
+    std::vector<Row> rows = query({}, last, page);
     if (rows.empty()) {
         landEmpty();
         return;
     }
-    takePage(std::move(rows), last, false);
+    takePage(std::move(rows), last, false, page);
     pageAfter_ = pageBefore_ = kFirstPage * 4;
     bof_ = !last;
     eof_ = last;
 }
 
-void Cursor::first() { toEnd(false); }
+void Cursor::first() { toEnd(false, kFirstPage); }
 
-void Cursor::last() { toEnd(true); }
+void Cursor::last() { toEnd(true, kFirstPage); }
 
 void Cursor::step(bool backward) {
     checkActive();
@@ -533,7 +533,7 @@ void Cursor::step(bool backward) {
             atEnd = true;
             return;
         }
-        takePage(std::move(rows), backward, true);
+        takePage(std::move(rows), backward, true, kFirstPage);
         pageAfter_ = pageBefore_ = kFirstPage * 4;
         atOtherEnd = false;
         return;
@@ -619,6 +619,10 @@ bool Cursor::findKey(const QVariantList& values) {
     checkActive();
     const QVariantList key = keyValues(values, true);
     checkBrowseMode();
+    if (standsOnKey(key)) {
+        eof_ = bof_ = false;
+        return true;
+    }
     SqlText w;
     for (int i = 0; i < key.size(); ++i) {
         if (i) w.add(" AND ");
@@ -627,6 +631,17 @@ bool Cursor::findKey(const QVariantList& values) {
     std::vector<Row> rows = query(w, false, 1);
     if (rows.empty()) return false;
     landOn(std::move(rows[0]));
+    return true;
+}
+
+bool Cursor::standsOnKey(const QVariantList& key) const {
+    // Only a whole key that holds the primary key names one row for sure.
+    if (!keyHoldsPrimary_ || key.size() != static_cast<qsizetype>(index_.columns.size())) return false;
+    if (!hasCur_ || crack_ || pos_ < 0 || stale()) return false;
+    if (std::any_of(key.begin(), key.end(), [](const QVariant& v) { return v.isNull(); })) return false;
+    const QVariantList own = anchorKey(cur_);
+    for (int i = 0; i < key.size(); ++i)
+        if (!sameStoredValue(key[i], own[i])) return false;
     return true;
 }
 

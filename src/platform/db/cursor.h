@@ -104,6 +104,9 @@ private:
     std::optional<Row> readRowid(qint64 rowid, bool inRangeOnly);
     bool inRange(qint64 rowid);
     QVariantList anchorKey(const Row& row) const;
+    // True when the current record, read since the file's last write, has
+    // this whole key of a unique index: FindKey need not ask SQLite again.
+    bool standsOnKey(const QVariantList& key) const;
 
     // Position
     void landOn(Row row);             // a one-row window around a found row
@@ -111,8 +114,8 @@ private:
     void landNear(const Row& anchor);  // after a vanished row: next, else prior
     // Makes a page read in the walking direction the window and stands on
     // its first row in that direction; moreBehind: rows lie the other way.
-    void takePage(std::vector<Row> rows, bool backward, bool moreBehind);
-    void toEnd(bool last);      // First and Last
+    void takePage(std::vector<Row> rows, bool backward, bool moreBehind, int page);
+    void toEnd(bool last, int page);  // First and Last, reading `page` rows
     void step(bool backward);   // Next and Prior
     bool extend(bool backward);  // reads the next page beyond the window's end
     void syncIfStale();
