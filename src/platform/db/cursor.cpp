@@ -95,7 +95,9 @@ void Cursor::open(const QString& fileName) {
         state_ = DataSetState::Browse;
         modified_ = false;
         if (db_.durabilityOf(f.name) == Durability::Durable) f.changedOutside();
-        toEnd(false, kFirstPage);
+        // Most callers set a range or look a key up next: the first record
+        // alone, and the page behind it once a walk goes on.
+        toEnd(false, 1);
     } catch (...) {
         file_ = nullptr;
         state_ = DataSetState::Inactive;
