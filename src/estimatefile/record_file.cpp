@@ -63,7 +63,7 @@ void RecordFileWriter::append(const QByteArray& records, int count) {
 void RecordFileWriter::flushBuffer() {
     if (buffer_.isEmpty()) return;
     if (temp_->write(buffer_) != buffer_.size()) throw Error(cannotCreateMessage(fileName_));
-    buffer_.clear();
+    buffer_.resize(0);  // keeps the allocation for the next chunk
 }
 
 void RecordFileWriter::commit(Sync sync) {

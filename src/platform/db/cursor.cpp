@@ -95,7 +95,9 @@ void Cursor::open(const QString& fileName) {
         state_ = DataSetState::Browse;
         modified_ = false;
         if (db_.durabilityOf(f.name) == Durability::Durable) f.changedOutside();
-        first();
+        // Most callers set a range or look a key up next: the first record
+        // alone, and the page behind it once a walk goes on.
+        toEnd(false, 1);
     } catch (...) {
         file_ = nullptr;
         state_ = DataSetState::Inactive;
@@ -117,6 +119,7 @@ void Cursor::close() {
     ranged_ = false;
     rangeSql_ = {};
     eof_ = bof_ = true;
+    firstPending_ = false;
     TableFile* f = file_;
     file_ = nullptr;
     db_.release(*f);
@@ -174,6 +177,7 @@ void Cursor::setIndexName(const QString& name) {
         resolveIndex();
         throw;
     }
+    settle();
     ranged_ = false;
     buildRangeSql();
     if (hasCur_ && !crack_) landOn(cur_);
@@ -195,6 +199,7 @@ void Cursor::setIndexFieldNames(const QString& fields) {
         resolveIndex();
         throw;
     }
+    settle();
     ranged_ = false;
     buildRangeSql();
     if (hasCur_ && !crack_) landOn(cur_);
@@ -260,12 +265,13 @@ void Cursor::setRange(const QVariantList& start, const QVariantList& end) {
     rangeEnd_ = keyValues(end, true);
     ranged_ = true;
     buildRangeSql();
-    first();
+    firstPending_ = true;
 }
 
 void Cursor::cancelRange() {
     checkActive();
     checkBrowseMode();
+    settle();
     ranged_ = false;
     buildRangeSql();
     if (hasCur_ && !crack_) landOn(cur_);
@@ -386,6 +392,7 @@ bool Cursor::stale() const {
 void Cursor::markSeen() { seenGeneration_ = file_->journal->generation(); }
 
 void Cursor::landOn(Row row) {
+    firstPending_ = false;
     win_.clear();
     win_.push_back(std::move(row));
     pos_ = 0;
@@ -410,8 +417,8 @@ void Cursor::landEmpty() {
     markSeen();
 }
 
-void Cursor::takePage(std::vector<Row> rows, bool backward, bool moreBehind) {
-    (backward ? moreBefore_ : moreAfter_) = static_cast<int>(rows.size()) == kFirstPage;
+void Cursor::takePage(std::vector<Row> rows, bool backward, bool moreBehind, int page) {
+    (backward ? moreBefore_ : moreAfter_) = static_cast<int>(rows.size()) == page;
     (backward ? moreAfter_ : moreBefore_) = moreBehind;
     if (backward) std::reverse(rows.begin(), rows.end());
     win_ = std::move(rows);
@@ -425,14 +432,14 @@ void Cursor::landNear(const Row& anchor) {
     markSeen();
     std::vector<Row> rows = pageAfter(anchor, kFirstPage, false);
     if (!rows.empty()) {
-        takePage(std::move(rows), false, true);
+        takePage(std::move(rows), false, true, kFirstPage);
     } else {
         rows = pageAfter(anchor, kFirstPage, true);
         if (rows.empty()) {
             landEmpty();
             return;
         }
-        takePage(std::move(rows), true, false);
+        takePage(std::move(rows), true, false, kFirstPage);
     }
     pageAfter_ = pageBefore_ = kFirstPage;
     eof_ = bof_ = false;
@@ -495,28 +502,41 @@ bool Cursor::extend(bool backward) {
     return true;
 }
 
-void Cursor::toEnd(bool last) {
+void Cursor::toEnd(bool last, int page) {
     checkActive();
     checkBrowseMode();
+    readEnd(last, page);
+}
+
+void Cursor::settle() const {
+    if (!firstPending_) return;
+    // Reading the page changes only where the cursor stands, which the
+    // caller sees as already decided by the range.
+    const_cast<Cursor*>(this)->readEnd(false, kFirstPage);
+}
+
+void Cursor::readEnd(bool last, int page) {
+    firstPending_ = false;
     markSeen();
-    std::vector<Row> rows = query({}, last, kFirstPage);
+    std::vector<Row> rows = query({}, last, page);
     if (rows.empty()) {
         landEmpty();
         return;
     }
-    takePage(std::move(rows), last, false);
+    takePage(std::move(rows), last, false, page);
     pageAfter_ = pageBefore_ = kFirstPage * 4;
     bof_ = !last;
     eof_ = last;
 }
 
-void Cursor::first() { toEnd(false); }
+void Cursor::first() { toEnd(false, kFirstPage); }
 
-void Cursor::last() { toEnd(true); }
+void Cursor::last() { toEnd(true, kFirstPage); }
 
 void Cursor::step(bool backward) {
     checkActive();
     checkBrowseMode();
+    settle();
     syncIfStale();
     bool& atEnd = backward ? bof_ : eof_;
     bool& atOtherEnd = backward ? eof_ : bof_;
@@ -533,7 +553,7 @@ void Cursor::step(bool backward) {
             atEnd = true;
             return;
         }
-        takePage(std::move(rows), backward, true);
+        takePage(std::move(rows), backward, true, kFirstPage);
         pageAfter_ = pageBefore_ = kFirstPage * 4;
         atOtherEnd = false;
         return;
@@ -573,6 +593,7 @@ int Cursor::recordCount() {
 void Cursor::refresh() {
     checkActive();
     checkBrowseMode();
+    settle();
     if (db_.durabilityOf(file_->name) == Durability::Durable) file_->changedOutside();
     if (!hasCur_) {
         first();
@@ -619,6 +640,10 @@ bool Cursor::findKey(const QVariantList& values) {
     checkActive();
     const QVariantList key = keyValues(values, true);
     checkBrowseMode();
+    if (standsOnKey(key)) {
+        eof_ = bof_ = false;
+        return true;
+    }
     SqlText w;
     for (int i = 0; i < key.size(); ++i) {
         if (i) w.add(" AND ");
@@ -627,6 +652,17 @@ bool Cursor::findKey(const QVariantList& values) {
     std::vector<Row> rows = query(w, false, 1);
     if (rows.empty()) return false;
     landOn(std::move(rows[0]));
+    return true;
+}
+
+bool Cursor::standsOnKey(const QVariantList& key) const {
+    // Only a whole key that holds the primary key names one row for sure.
+    if (!keyHoldsPrimary_ || key.size() != static_cast<qsizetype>(index_.columns.size())) return false;
+    if (firstPending_ || !hasCur_ || crack_ || pos_ < 0 || stale()) return false;
+    if (std::any_of(key.begin(), key.end(), [](const QVariant& v) { return v.isNull(); })) return false;
+    const QVariantList own = anchorKey(cur_);
+    for (int i = 0; i < key.size(); ++i)
+        if (!sameStoredValue(key[i], own[i])) return false;
     return true;
 }
 
@@ -669,6 +705,7 @@ std::vector<qint64> Cursor::rowidsInOrder() {
 
 Bookmark Cursor::bookmark() const {
     Bookmark b;
+    if (file_ && state_ != DataSetState::Insert) settle();
     if (file_ && hasCur_ && !crack_ && state_ != DataSetState::Insert) b.rowid = cur_.rowid;
     return b;
 }
@@ -692,6 +729,7 @@ bool Cursor::bookmarkValid(const Bookmark& b) {
 void Cursor::edit() {
     checkActive();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+    settle();
     syncIfStale();
     if (!hasCur_) {
         insert();
@@ -768,6 +806,7 @@ void Cursor::checkNullKeys(const Row& row, qint64 ownRowid, const std::vector<in
 }
 
 void Cursor::placeAfterWrite(bool keepWindow, bool keyMoved) {
+    firstPending_ = false;
     if (keepWindow && !keyMoved && pos_ >= 0 && pos_ < static_cast<int>(win_.size())) {
         win_[static_cast<size_t>(pos_)] = cur_;
         markSeen();
@@ -876,6 +915,7 @@ void Cursor::remove() {
         cancel();
         return;
     }
+    settle();
     syncIfStale();
     if (!hasCur_)
         throw nm::Error(QStringLiteral("テーブル %1 に削除するレコードがありません。").arg(tableName()));
@@ -975,6 +1015,7 @@ bool Cursor::fieldIsNull(int index) const {
     checkActive();
     const auto& change = changes_[static_cast<size_t>(index)];
     if (change) return change->isNull();
+    if (state_ != DataSetState::Insert) settle();
     const Row& r = record();
     return cellIsNull(r, index);
 }
@@ -983,6 +1024,7 @@ QVariant Cursor::fieldValue(int index) const {
     checkActive();
     const auto& change = changes_[static_cast<size_t>(index)];
     if (change) return *change;
+    if (state_ != DataSetState::Insert) settle();
     const Row& r = record();
     return cellValue(r, index, schema_->field(index).type);
 }
@@ -990,6 +1032,7 @@ QVariant Cursor::fieldValue(int index) const {
 bool Cursor::storedCell(int index, Cell& cell, const char*& bytes) const {
     checkActive();
     if (changes_[static_cast<size_t>(index)]) return false;
+    if (state_ != DataSetState::Insert) settle();
     const Row& r = record();
     if (index >= r.size()) return false;
     cell = r.cell(index);

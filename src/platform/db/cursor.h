@@ -44,8 +44,14 @@ public:
     void next();
     void prior();
     void last();
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const {
+        settle();
+        return eof_;
+    }
+    bool bof() const {
+        settle();
+        return bof_;
+    }
     bool isEmpty();
     int recordCount();
     void refresh();
@@ -104,6 +110,9 @@ private:
     std::optional<Row> readRowid(qint64 rowid, bool inRangeOnly);
     bool inRange(qint64 rowid);
     QVariantList anchorKey(const Row& row) const;
+    // True when the current record, read since the file's last write, has
+    // this whole key of a unique index: FindKey need not ask SQLite again.
+    bool standsOnKey(const QVariantList& key) const;
 
     // Position
     void landOn(Row row);             // a one-row window around a found row
@@ -111,8 +120,13 @@ private:
     void landNear(const Row& anchor);  // after a vanished row: next, else prior
     // Makes a page read in the walking direction the window and stands on
     // its first row in that direction; moreBehind: rows lie the other way.
-    void takePage(std::vector<Row> rows, bool backward, bool moreBehind);
-    void toEnd(bool last);      // First and Last
+    void takePage(std::vector<Row> rows, bool backward, bool moreBehind, int page);
+    void toEnd(bool last, int page);  // First and Last, reading `page` rows
+    void readEnd(bool last, int page);  // toEnd without leaving an edit
+    // A range set stands on its first record, read when the cursor is next
+    // asked about its place or its record: a range set only to look a key
+    // up or to be set again reads no page for nothing.
+    void settle() const;
     void step(bool backward);   // Next and Prior
     bool extend(bool backward);  // reads the next page beyond the window's end
     void syncIfStale();
@@ -161,6 +175,7 @@ private:
     bool hasCur_ = false;
     bool crack_ = false;  // cur_ was deleted or left the range: it marks where it was
     bool eof_ = true, bof_ = true;
+    bool firstPending_ = false;  // see settle()
     quint64 seenGeneration_ = 0;
 
     DataSetState state_ = DataSetState::Inactive;
