@@ -18,7 +18,7 @@ namespace nm::test {
 struct KbRecord {
     const char* code;
     const char* name = "";
-    const char* spec = "";
+    const char* grade = "";
     const char* unit = "";
     const char* price = "0";
 };
@@ -29,7 +29,7 @@ inline QString kbCsvLine(const KbRecord& r, bool isLong) {
     f[0] = QString::fromUtf8(r.code);
     if (isLong) {
         f[1] = QString::fromUtf8(r.name);
-        f[2] = QString::fromUtf8(r.spec);
+        f[2] = QString::fromUtf8(r.grade);
     }
     f[isLong ? 6 : 4] = QString::fromUtf8(r.unit);
     f[isLong ? 9 : 7] = QString::fromUtf8(r.price);
@@ -54,7 +54,7 @@ inline QString kbFixedLine(const KbRecord& r, bool isLong) {
     put(1, 10, QByteArray(r.code).leftJustified(10, ' '));
     if (isLong) {
         put(11, 30, zenPadded(r.name, 30));
-        put(41, 30, zenPadded(r.spec, 30));
+        put(41, 30, zenPadded(r.grade, 30));
     }
     put(isLong ? 74 : 14, 2, QByteArray(r.unit).leftJustified(2, ' '));
     put(isLong ? 82 : 22, 11, QByteArray(r.price).rightJustified(11, ' '));
@@ -64,12 +64,12 @@ inline QString kbFixedLine(const KbRecord& r, bool isLong) {
 // The first `bytes` bytes of a record.
 inline QString firstBytes(const QString& record, int bytes) { return cp932::decode(cp932::encode(record).left(bytes)); }
 
-// A 積算資料 line of 19 fields: code 2, name 3, spec 4, unit 5, price 6,
+// A 積算資料 line of 19 fields: code 2, name 3, grade 4, unit 5, price 6,
 // region 9, 分類２ 17, 表コード 18.
 struct SkRecord {
     const char* code;
     const char* name = "";
-    const char* spec = "";
+    const char* grade = "";
     const char* unit = "";
     const char* price = "0";
     const char* region = "";
@@ -81,7 +81,7 @@ inline QString skLine(const SkRecord& r) {
     QStringList f(19, QStringLiteral("x"));
     f[2] = QString::fromUtf8(r.code);
     f[3] = QString::fromUtf8(r.name);
-    f[4] = QString::fromUtf8(r.spec);
+    f[4] = QString::fromUtf8(r.grade);
     f[5] = QString::fromUtf8(r.unit);
     f[6] = QString::fromUtf8(r.price);
     f[9] = QString::fromUtf8(r.region);

@@ -111,7 +111,7 @@ TEST(PriceBookLines, KensetsuLayoutsAndFields) {
         EXPECT_EQ(read.error, "");
         EXPECT_EQ(read.line.code, "1234567890");
         EXPECT_EQ(read.line.name, l.isLong ? "鋼管" : "");
-        EXPECT_EQ(read.line.spec, l.isLong ? "５０Ａ" : "");
+        EXPECT_EQ(read.line.grade, l.isLong ? "５０Ａ" : "");
         EXPECT_EQ(read.line.unit, "W9");
         EXPECT_EQ(read.line.price, "12345");
     }

@@ -130,7 +130,7 @@ KbLineRead ReadKbLine(PriceFileKind kind, KbLayout layout, const QString& text) 
         r.line.code = f[0];
         if (isLong) {
             r.line.name = f[1];
-            r.line.spec = f[2];
+            r.line.grade = f[2];
         }
         r.line.unit = f[isLong ? 6 : 4];
         r.line.price = f[isLong ? 9 : 7].trimmed();
@@ -146,7 +146,7 @@ KbLineRead ReadKbLine(PriceFileKind kind, KbLayout layout, const QString& text) 
         r.line.code = slot(1, 10);
         if (isLong) {
             r.line.name = TrimZenSpaceRight(slot(11, 40));
-            r.line.spec = TrimZenSpaceRight(slot(41, 70));
+            r.line.grade = TrimZenSpaceRight(slot(41, 70));
         }
         r.line.unit = isLong ? slot(74, 75) : slot(14, 15);
         r.line.price = (isLong ? slot(82, 92) : slot(22, 32)).trimmed();

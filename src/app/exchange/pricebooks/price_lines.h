@@ -33,7 +33,7 @@ KbLayout KbLayoutOf(PriceFileKind kind, const QString& firstLine);
 struct KbLine {
     QString code;       // as split (CSV) or the ten bytes, blanks included
     QString name;       // item name, long layout only
-    QString spec;       // specification, long layout only
+    QString grade;      // size or grade (規格), long layout only
     QString unit;       // unit code
     QString price;      // price text, blanks around it removed
 };

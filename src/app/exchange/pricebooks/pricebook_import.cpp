@@ -220,7 +220,7 @@ PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind k
             db::Table& items = run.items();
             items.Edit();
             items.FieldByName("fTanka").SetAsFloat(price);
-            if (s.hinmei == 0 && isLong) items.FieldByName("fMei").SetAsString(r.line.name + link + r.line.spec);
+            if (s.hinmei == 0 && isLong) items.FieldByName("fMei").SetAsString(r.line.name + link + r.line.grade);
             run.post(false);
             ++result.updated;
         }
@@ -239,7 +239,7 @@ PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind k
             }
             run.append(code);
             db::Table& items = run.items();
-            if (isLong) items.FieldByName("fMei").SetAsString(r.line.name + link + r.line.spec);
+            if (isLong) items.FieldByName("fMei").SetAsString(r.line.name + link + r.line.grade);
             items.FieldByName("fExpCD1").SetAsString(r.line.code);
             items.FieldByName("fTanka").SetAsFloat(*ParsePrice(r.line.price, 100));
             items.FieldByName("fTani").SetAsString(GetTaniName(r.line.unit, units));
