@@ -167,6 +167,11 @@ protected:
         line(1, 1, 100, 1003, "3", "250", "200");
         recalc();
     }
+    // The header cursor goes before the data module that holds its file.
+    void TearDown() override {
+        header_.reset();
+        RecalcFixture::TearDown();
+    }
 
     void line(int kouNo, int gyoNo, int hinsyu, int code, const char* qty, const char* tan, const char* gen,
               const Values& more = {}) {
