@@ -30,6 +30,9 @@ function(nm_tests folder)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} nm_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE NM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  # A test program spends its time in the libraries it tests; its own code
+  # compiled unoptimised takes half the compile time and runs as fast.
+  target_compile_options(${target} PRIVATE -O0)
   math(EXPR last "${NM_TEST_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${folder}/${shard} COMMAND ${target} --gtest_brief=1)
