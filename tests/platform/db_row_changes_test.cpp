@@ -63,6 +63,40 @@ TEST_F(DbRowChangesTest, CursorWritesAreToldRowByRowFromMarkToMark) {
     EXPECT_FALSE(b.RowChangesSince(second.now).all);
 }
 
+// Inside a transaction that holds the file's write lock, a post of the
+// values the record already holds writes nothing; a post that changes one
+// field writes the row; outside a transaction every post writes.
+TEST_F(DbRowChangesTest, APostOfTheHeldValuesWritesNothingUnderTheWriteLock) {
+    auto postLine2 = [&](const QString& mei, double kin) {
+        EXPECT_TRUE(a.FindKey({"E", 1, 2}));
+        a.Edit();
+        a.FieldByName("fMei").SetAsString(mei);
+        a.FieldByName("fKin").SetAsFloat(kin);
+        a.Post();
+    };
+    auto rowsWrittenBy = [&](const std::function<void()>& write) {
+        const db::ChangeMark mark = b.RowChangesSince({}).now;
+        write();
+        return b.RowChangesSince(mark).rowids;
+    };
+    const std::vector<qint64> line2 = {rowidOf(2)};
+
+    EXPECT_EQ(rowsWrittenBy([&] { postLine2("L2", 0); }), line2);
+    {
+        db::Database::Transaction transaction(*database);
+        addLine(b, "E", 3, 1);  // the first write takes the lock
+        EXPECT_TRUE(rowsWrittenBy([&] { postLine2("L2", 0); }).empty());
+        EXPECT_EQ(rowsWrittenBy([&] { postLine2("L2", 7); }), line2);
+        EXPECT_TRUE(rowsWrittenBy([&] { postLine2("L2", 7); }).empty());
+        transaction.Commit();
+    }
+    Table c(*database, "M9MEISAI.DB");
+    c.Open();
+    ASSERT_TRUE(c.FindKey({"E", 1, 2}));
+    EXPECT_EQ(c.FieldByName("fMei").AsString(), "L2");
+    EXPECT_DOUBLE_EQ(c.FieldByName("fKin").AsFloat(), 7);
+}
+
 TEST_F(DbRowChangesTest, WritesThatCannotBeToldRowByRowAnswerAll) {
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"query", [&] {

@@ -748,6 +748,7 @@ void Cursor::edit() {
     }
     for (auto& c : changes_) c.reset();
     modified_ = false;
+    editUnderLock_ = file_->inTransaction;
     state_ = DataSetState::Edit;
     if (table_.AfterEdit) table_.AfterEdit(table_);
 }
@@ -867,6 +868,14 @@ void Cursor::postEdit() {
     if (changed.empty()) return;
     Row row = cur_;
     for (int i : changed) setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
+    // A record posted with the values it holds writes nothing (a full
+    // recalculation that finds a line right leaves it as it is). Only while
+    // the write lock has been held since Edit and no other cursor wrote the
+    // file since this one read the record: then the stored record is the
+    // one read.
+    if (editUnderLock_ && file_->inTransaction && !stale() &&
+        std::all_of(changed.begin(), changed.end(), [&](int i) { return sameCell(row, cur_, i); }))
+        return;
     checkNullKeys(row, cur_.rowid, changed);
     // A walk that edits the same fields of every row builds the text once.
     if (changed != updateFields_) {

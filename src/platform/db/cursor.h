@@ -182,6 +182,10 @@ private:
     Row insertRow_;
     std::vector<std::optional<QVariant>> changes_;
     bool modified_ = false;
+    // Edit began while this process held the file's write lock (a bulk
+    // transaction had written to it), so nothing outside can change the
+    // record before it is posted.
+    bool editUnderLock_ = false;
     std::vector<int> updateFields_;  // the fields of the last UPDATE and its text
     QByteArray updateSql_;
 };

@@ -150,6 +150,22 @@ bool cellIsNull(const Row& row, int field) {
     return field >= row.size() || row.cell(field).kind == Cell::Null;
 }
 
+bool sameCell(const Row& a, const Row& b, int field) {
+    if (field >= a.size() || field >= b.size()) return false;
+    const Cell x = a.cell(field), y = b.cell(field);
+    if (x.kind != y.kind) return false;
+    switch (x.kind) {
+    case Cell::Null: return true;
+    case Cell::Int: return x.i == y.i;
+    case Cell::Real: return std::memcmp(&x.d, &y.d, sizeof x.d) == 0;
+    case Cell::Text:
+    case Cell::Blob:
+        return x.bytes.length == y.bytes.length &&
+               std::memcmp(a.bytes() + x.bytes.offset, b.bytes() + y.bytes.offset, size_t(x.bytes.length)) == 0;
+    }
+    return false;
+}
+
 QVariant cellValue(const Row& row, int field, FieldType type) {
     if (field >= row.size()) return {};
     const Cell c = row.cell(field);

@@ -60,6 +60,9 @@ void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row);
 // The canonical value of a stored cell (null QVariant for NULL).
 QVariant cellValue(const Row& row, int field, FieldType type);
 bool cellIsNull(const Row& row, int field);
+// True when field `field` holds the same stored value in both rows (same
+// kind, same bits, same bytes); a field one of them has not read is not.
+bool sameCell(const Row& a, const Row& b, int field);
 
 // Stores a canonical value into the row's cell.
 void setCell(Row& row, int field, const QVariant& canonical, FieldType type);
