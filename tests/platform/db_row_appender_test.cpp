@@ -107,6 +107,7 @@ TEST_F(DbRowAppenderTest, ARefusedRowIsNotWrittenAndTheNextOneIs) {
     // A blank key field is a value of the key: a second blank repeats it.
     EXPECT_THROW(row({}, 1, "blank2"), db::KeyViolation);
     EXPECT_THROW(rows.SetValue(t.FieldByName("fGyoNo"), QStringLiteral("x")), Error);
+    EXPECT_THROW(rows.SetValue(t.FieldByName("fGyoNo"), 40000), Error);
     row(2, 1, "after");
     rows.Finish();
     EXPECT_EQ(t.FieldByName("fMei").AsString(), "after");

@@ -43,6 +43,7 @@ void RowAppender::SetValue(const Field& field, const QVariant& value) {
         return;
     }
     const FieldDef& def = table_.cursor_->fieldDef(field.Index());
+    if (detail::setPlainCell(row_, field.Index(), value, def)) return;
     detail::setCell(row_, field.Index(), detail::toCanonical(value, def, true), def.type);
 }
 
