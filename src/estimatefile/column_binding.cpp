@@ -27,4 +27,9 @@ void ColumnBinding::write(const RecordValues& values) const {
         if (fields_[i] && !values[i].isNull()) fields_[i]->SetValue(values[i]);
 }
 
+void ColumnBinding::write(const RecordValues& values, db::RowAppender& rows) const {
+    for (size_t i = 0; i < fields_.size() && i < values.size(); ++i)
+        if (fields_[i] && !values[i].isNull()) rows.SetValue(*fields_[i], values[i]);
+}
+
 }  // namespace nm

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "estimatefile/record_layout.h"
+#include "platform/db/row_appender.h"
 #include "platform/db/table.h"
 
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // Sets every bound field whose value is not null (null means "leave the
     // column as it is"). The table must be in Edit or Insert state.
     void write(const RecordValues& values) const;
+    // The same values as the next row of `rows` (an appender on the table).
+    void write(const RecordValues& values, db::RowAppender& rows) const;
 
     db::Field* field(int index) const { return fields_[static_cast<size_t>(index)]; }
 

@@ -15,6 +15,19 @@ const QDate kEpoch(kDelphiEpochYear, 12, 30);
 constexpr double kFirstDay = -693593.0;
 constexpr double kPastLastDay = 2958466.0;
 
+// fromDelphiDateTime of a value within the range.
+std::optional<QDateTime> delphiDateTimeOf(double value) {
+    double whole = std::trunc(value);
+    qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
+    if (ms >= kMsPerDay) {  // the fraction rounded up to a whole day
+        whole += value < 0 ? -1.0 : 1.0;
+        ms = 0;
+    }
+    const QDate date = kEpoch.addDays(static_cast<qint64>(whole));
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
 }  // namespace
 
 double toDelphiDateTime(const QDateTime& value) {
@@ -27,15 +40,15 @@ double toDelphiDateTime(const QDateTime& value) {
 std::optional<QDateTime> fromDelphiDateTime(double value) {
     if (!isFiniteNumber(value) || value <= kFirstDay - 1.0 || value >= kPastLastDay)
         return std::nullopt;
-    double whole = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
-    if (ms >= kMsPerDay) {  // the fraction rounded up to a whole day
-        whole += value < 0 ? -1.0 : 1.0;
-        ms = 0;
-    }
-    const QDate date = kEpoch.addDays(static_cast<qint64>(whole));
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    // A local date and time costs a time-zone lookup in the C library (a
+    // stat of the zone file each time); the rows of a file mostly repeat a
+    // few dates, the empty date above all, so the last answer is kept.
+    thread_local double lastValue = std::numeric_limits<double>::quiet_NaN();
+    thread_local std::optional<QDateTime> lastDateTime;
+    if (value == lastValue) return lastDateTime;
+    lastDateTime = delphiDateTimeOf(value);
+    lastValue = value;
+    return lastDateTime;
 }
 
 std::optional<qint64> toDelphiCurrency(double amount) {

@@ -126,41 +126,43 @@ void appendLines(const Nm8Content& c, const QString& key, db::Table& lines) {
     if (c.lines.empty()) return;
     const RecordLayout& l = lineLayout();
     const ColumnBinding binding(l, lines);
-    db::Field& misNo = lines.FieldByName(kMisNo);
-    db::Field& sortCode = lines.FieldByName(QStringLiteral("fSHin"));
-    db::Field& url = lines.FieldByName(QStringLiteral("fURL"));
-    db::Field& image = lines.FieldByName(QStringLiteral("fImage"));
+    const db::Field& misNo = lines.FieldByName(kMisNo);
+    const db::Field& sortCode = lines.FieldByName(QStringLiteral("fSHin"));
+    const db::Field& url = lines.FieldByName(QStringLiteral("fURL"));
+    const db::Field& image = lines.FieldByName(QStringLiteral("fImage"));
     const size_t hinCD = static_cast<size_t>(l.indexOf("fHinCD"));
     const size_t kind = static_cast<size_t>(l.indexOf("fGyoKu"));
     std::vector<size_t> taxCosts;
     for (const QString& name : taxLineCostColumns())
         taxCosts.push_back(static_cast<size_t>(l.indexOf(QStringView(name))));
     RecordValues values;
+    db::RowAppender rows(lines);
     for (const LineContent& line : c.lines) {
         decodeSlotInto(l, line.record, 0, values);
         // A tax line carries no costs.
         if (values[kind].toInt() == 4)
             for (size_t i : taxCosts) values[i] = 0.0;
-        lines.Append();
-        misNo.SetAsString(key);
-        binding.write(values);
-        sortCode.SetAsInteger(values[hinCD].toString().toInt());
-        if (line.url) url.SetAsString(*line.url);
-        if (line.image) image.SetAsBytes(*line.image);
-        lines.Post();
+        rows.SetAsString(misNo, key);
+        binding.write(values, rows);
+        rows.SetValue(sortCode, values[hinCD].toString().toInt());
+        if (line.url) rows.SetAsString(url, *line.url);
+        if (line.image) rows.SetValue(image, *line.image);
+        rows.Post();
     }
+    rows.Finish();
 }
 
 void appendItems(const Nm8Content& c, const QString& key, db::Table& items) {
     if (c.items.empty()) return;
     const ColumnBinding binding(itemsLayout(), items);
-    db::Field& misNo = items.FieldByName(kMisNo);
+    const db::Field& misNo = items.FieldByName(kMisNo);
+    db::RowAppender rows(items);
     for (const RecordValues& v : c.items) {
-        items.Append();
-        misNo.SetAsString(key);
-        binding.write(v);
-        items.Post();
+        rows.SetAsString(misNo, key);
+        binding.write(v, rows);
+        rows.Post();
     }
+    rows.Finish();
 }
 
 int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets& t,

@@ -781,12 +781,13 @@ void Cursor::failWrite(int rc) {
 // SQLite's UNIQUE lets rows with NULL key fields repeat; a Paradox primary key
 // does not (a blank key field is a value). Unique secondary indexes keep SQL's
 // rule, so rows that leave the field blank do not collide.
-void Cursor::checkNullKeys(const Row& row, qint64 ownRowid, const std::vector<int>& changed) {
+void Cursor::checkNullKeys(const Row& row, qint64 ownRowid, const std::vector<int>* changed) {
     auto check = [&](const IndexKey& key) {
         if (key.columns.empty()) return;
         bool touched = false, hasNull = false;
         for (const KeyColumn& c : key.columns) {
-            touched = touched || std::find(changed.begin(), changed.end(), c.field) != changed.end();
+            touched = touched || !changed ||
+                      std::find(changed->begin(), changed->end(), c.field) != changed->end();
             hasNull = hasNull || cellIsNull(row, c.field);
         }
         if (!touched || !hasNull) return;
@@ -831,21 +832,24 @@ void Cursor::postInsert() {
     const int n = schema_->fieldCount();
     Row row;
     row.reset(n);
-    std::vector<int> all;
-    for (int i = 0; i < n; ++i) {
-        all.push_back(i);
-        const FieldDef& f = schema_->field(i);
+    for (int i = 0; i < n; ++i)
         if (changes_[static_cast<size_t>(i)])
-            setCell(row, i, *changes_[static_cast<size_t>(i)], f.type);
-        if (f.type == FieldType::AutoInc && cellIsNull(row, i)) {
-            Statement s(*file_->conn,
-                        "SELECT COALESCE(MAX(" + schema_->column(i) + "),0)+1 FROM data",
-                        file_->readLead());
-            s.step();
-            setCell(row, i, static_cast<int>(sqlite3_column_int64(s.get(), 0)), f.type);
-        }
+            setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
+    insertRow(row);
+    standOnInserted(std::move(row));
+}
+
+void Cursor::insertRow(Row& row) {
+    checkActive();
+    const int n = schema_->fieldCount();
+    for (int i = 0; i < n; ++i) {
+        if (schema_->field(i).type != FieldType::AutoInc || !cellIsNull(row, i)) continue;
+        Statement s(*file_->conn, "SELECT COALESCE(MAX(" + schema_->column(i) + "),0)+1 FROM data",
+                    file_->readLead());
+        s.step();
+        setCell(row, i, static_cast<int>(sqlite3_column_int64(s.get(), 0)), FieldType::AutoInc);
     }
-    checkNullKeys(row, 0, all);
+    checkNullKeys(row, 0, nullptr);
     db_.beforeWrite(*file_);
     {
         Statement s(*file_->conn, schema_->insertSql(), file_->writeLead());
@@ -855,6 +859,9 @@ void Cursor::postInsert() {
     }
     row.rowid = sqlite3_last_insert_rowid(file_->conn->handle());
     file_->bump(row.rowid);
+}
+
+void Cursor::standOnInserted(Row row) {
     cur_ = std::move(row);
     hasCur_ = true;
     crack_ = false;
@@ -876,7 +883,7 @@ void Cursor::postEdit() {
     if (editUnderLock_ && file_->inTransaction && !stale() &&
         std::all_of(changed.begin(), changed.end(), [&](int i) { return sameCell(row, cur_, i); }))
         return;
-    checkNullKeys(row, cur_.rowid, changed);
+    checkNullKeys(row, cur_.rowid, &changed);
     // A walk that edits the same fields of every row builds the text once.
     if (changed != updateFields_) {
         updateFields_ = changed;

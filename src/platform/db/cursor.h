@@ -75,6 +75,16 @@ public:
     bool modified() const { return modified_; }
     void emptyTable(const QString& fileName);
 
+    // Appending rows without the current record (RowAppender): insertRow
+    // writes a row of stored cells as a Post of a new record would (numbering
+    // an empty AutoInc field, checking the key), sets its rowid and leaves the
+    // cursor where it is; standOnInserted then places the cursor on such a
+    // row as that Post would.
+    void insertRow(Row& row);
+    void standOnInserted(Row row);
+    const FieldDef& fieldDef(int index) const { return schema_->field(index); }
+    int fieldCount() const { return schema_->fieldCount(); }
+
     Field& fieldByName(const QString& name);
     Field& fieldByName(const char* name);
     Field* findField(const QString& name);
@@ -140,7 +150,8 @@ private:
     // Writing
     void postInsert();
     void postEdit();
-    void checkNullKeys(const Row& row, qint64 ownRowid, const std::vector<int>& changed);
+    // `changed`: the fields written (nullptr: every field, a new row).
+    void checkNullKeys(const Row& row, qint64 ownRowid, const std::vector<int>* changed);
     [[noreturn]] void failWrite(int rc);
     void placeAfterWrite(bool wasInSync, bool keyMoved);
     const Row& record() const { return state_ == DataSetState::Insert ? insertRow_ : cur_; }

@@ -249,6 +249,24 @@ void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
     row.setCell(field, c);
 }
 
+bool setPlainCell(Row& row, int field, const QVariant& value, const FieldDef& def) {
+    Cell c;
+    if (value.typeId() == QMetaType::Double &&
+        (def.type == FieldType::Number || def.type == FieldType::Money)) {
+        c.kind = Cell::Real;
+        c.d = *static_cast<const double*>(value.constData());
+    } else if (value.typeId() == QMetaType::Int && (def.type == FieldType::Long || def.type == FieldType::Short)) {
+        const int n = *static_cast<const int*>(value.constData());
+        if (def.type == FieldType::Short && (n < -32768 || n > 32767)) return false;
+        c.kind = Cell::Int;
+        c.i = n;
+    } else {
+        return false;
+    }
+    row.setCell(field, c);
+    return true;
+}
+
 QVariant toCanonical(const QVariant& value, const FieldDef& f, bool cut) {
     if (value.isNull() || !value.isValid()) return {};
     const int t = value.typeId();

@@ -67,6 +67,12 @@ bool sameCell(const Row& a, const Row& b, int field);
 // Stores a canonical value into the row's cell.
 void setCell(Row& row, int field, const QVariant& canonical, FieldType type);
 
+// setCell(row, field, toCanonical(value, def, true), def.type) for the values
+// that need no conversion (a double for a real field, an int within an
+// integer field's range), without the canonical QVariant in between; false
+// (the cell untouched) for any other value.
+bool setPlainCell(Row& row, int field, const QVariant& value, const FieldDef& def);
+
 // The caller's value as the field's canonical value; `cut` cuts an Alpha text
 // to the field's width (assignments), search values are left whole. Raises
 // nm::Error naming the field when the value does not fit the type.

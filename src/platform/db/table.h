@@ -61,6 +61,7 @@ namespace detail {
 class Cursor;
 class DisplayValues;
 }
+class RowAppender;
 
 class Table {
 public:
@@ -204,6 +205,7 @@ public:
 
 private:
     friend class detail::Cursor;
+    friend class RowAppender;
     void follow();           // takes the master's values again when they changed
     void fillFromMaster();   // a new record takes the master's values
 

@@ -1,0 +1,81 @@
+// RowAppender: new rows bound straight from their values (see row_appender.h).
+#include "platform/db/row_appender.h"
+
+#include "platform/db/cursor.h"
+#include "platform/db/table.h"
+
+#include <utility>
+
+namespace nm::db {
+
+namespace {
+
+// True when appending a row must run code of the table's owner: events,
+// validation, or the values of a followed master.
+bool runsOwnerCode(const Table& table) {
+    if (table.BeforePost || table.AfterPost || table.AfterInsert || table.Master()) return true;
+    for (const Field* f : table.Fields())
+        if (f->OnValidate) return true;
+    return false;
+}
+
+}  // namespace
+
+RowAppender::RowAppender(Table& table)
+    : table_(table), direct_(table.Active() && !runsOwnerCode(table)) {
+    if (table_.Editing()) {
+        if (table_.Modified()) table_.Post();
+        else table_.Cancel();
+    }
+    if (direct_) row_.reset(table_.cursor_->fieldCount());
+}
+
+void RowAppender::begin() {
+    if (direct_ || inRow_) return;
+    table_.Append();
+    inRow_ = true;
+}
+
+void RowAppender::SetValue(const Field& field, const QVariant& value) {
+    begin();
+    if (!direct_) {
+        table_.Fields()[static_cast<size_t>(field.Index())]->SetValue(value);
+        return;
+    }
+    const FieldDef& def = table_.cursor_->fieldDef(field.Index());
+    if (detail::setPlainCell(row_, field.Index(), value, def)) return;
+    detail::setCell(row_, field.Index(), detail::toCanonical(value, def, true), def.type);
+}
+
+void RowAppender::SetAsString(const Field& field, const QString& value) {
+    // A text field keeps "" apart from NULL, as Field::SetAsString does.
+    if (value.isEmpty() && (field.DataType() == FieldType::Alpha || field.DataType() == FieldType::Memo))
+        SetValue(field, QString(""));
+    else
+        SetValue(field, value);
+}
+
+void RowAppender::Post() {
+    if (!direct_) {
+        begin();
+        inRow_ = false;
+        table_.Post();
+        return;
+    }
+    detail::Cursor& cursor = *table_.cursor_;
+    try {
+        cursor.insertRow(row_);
+    } catch (...) {
+        row_.reset(cursor.fieldCount());
+        throw;
+    }
+    // The row written becomes the last one, its buffer the next row's.
+    std::swap(row_, last_);
+    row_.reset(cursor.fieldCount());
+}
+
+void RowAppender::Finish() {
+    if (direct_ && last_.rowid != 0) table_.cursor_->standOnInserted(last_);
+}
+
+}  // namespace nm::db

@@ -1,0 +1,119 @@
+// Table layer: appending rows in one pass gives the rows Append and Post
+// give, refuses a duplicate key as Post does, and leaves the cursors where a
+// Post would.
+#include "db_fixture.h"
+#include "platform/db/row_appender.h"
+#include "platform/errors.h"
+
+#include <QDateTime>
+
+#include <set>
+
+namespace nm::test {
+namespace {
+
+using db::Table;
+
+// One row of allTypesDef as values given to the fields (every kind of
+// conversion: texts to numbers, numbers to text, a text cut to the width,
+// "" kept apart from NULL, dates from texts).
+struct TypedRow {
+    QVariantList values;  // in field order, the AutoInc field left out
+};
+
+const std::vector<TypedRow> kTypedRows = {
+    {{QStringLiteral("ＡＢＣＤＥ"), QStringLiteral(" 12 "), 70000, QStringLiteral("1.5"), 2.25,
+      QStringLiteral("2024/02/29"), QStringLiteral("13:05:00"), QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5)),
+      QStringLiteral("True"), QStringLiteral("memo text"), QByteArray("\x00\x01", 2)}},
+    {{QString(""), {}, 3.6, 7, QStringLiteral(""), {}, {}, {}, false, QString(""), {}}},
+    {{12.5, -5, QStringLiteral("-3"), {}, {}, QDate(1999, 12, 31), QTime(0, 0, 1), {}, 1, {}, QByteArray("x")}},
+};
+
+class DbRowAppenderTest : public DbTest {
+protected:
+    // Every row of the table as texts, in rowid order.
+    QStringList rowsOf(const QString& fileName) {
+        Table t(*database, fileName);
+        t.Open();
+        QStringList out;
+        for (t.First(); !t.Eof(); t.Next()) {
+            QStringList cells;
+            for (const db::Field* f : t.Fields())
+                cells << (f->IsNull() ? QStringLiteral("<null>") : f->AsString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+TEST_F(DbRowAppenderTest, RowsAreThoseOfAppendAndPostWithAndWithoutOwnerCode) {
+    for (const bool withEvent : {false, true}) {
+        SCOPED_TRACE(withEvent ? "table with an AfterPost event" : "plain table");
+        db::TableDef posted = allTypesDef(), bulk = allTypesDef();
+        posted.fileName = withEvent ? "POSTED_E.DB" : "POSTED.DB";
+        bulk.fileName = withEvent ? "BULK_E.DB" : "BULK.DB";
+        database->CreateTable(posted);
+        database->CreateTable(bulk);
+        Table p(*database, posted.fileName), b(*database, bulk.fileName), reader(*database, bulk.fileName);
+        p.Open();
+        b.Open();
+        reader.Open();
+        QStringList seen;
+        if (withEvent) b.AfterPost = [&](Table& t) { seen << t.FieldByName("fAuto").AsString(); };
+        const db::ChangeMark mark = b.RowChangesSince({}).now;
+
+        db::RowAppender rows(b);
+        for (const TypedRow& row : kTypedRows) {
+            p.Append();
+            for (int i = 0; i < row.values.size(); ++i) {
+                p.Fields()[size_t(i)]->SetValue(row.values[i]);
+                rows.SetValue(*b.Fields()[size_t(i)], row.values[i]);
+            }
+            p.Post();
+            rows.Post();
+        }
+        rows.Finish();
+
+        EXPECT_EQ(rowsOf(bulk.fileName), rowsOf(posted.fileName));
+        if (withEvent) EXPECT_EQ(seen, (QStringList{"1", "2", "3"}));
+        // The cursor stands on the last row, as after its Post; another
+        // cursor sees the rows on its next move and is told which they are.
+        EXPECT_EQ(b.FieldByName("fAuto").AsInteger(), 3);
+        EXPECT_EQ(b.FieldByName("fShort").AsString(), "-5");
+        EXPECT_EQ(walkAll(reader, "fAuto"), (QStringList{"1", "2", "3"}));
+        std::set<qint64> written;
+        for (reader.First(); !reader.Eof(); reader.Next()) written.insert(reader.GetBookmark().rowid);
+        const db::RowChanges changes = reader.RowChangesSince(mark);
+        EXPECT_FALSE(changes.all);
+        EXPECT_EQ(std::set<qint64>(changes.rowids.begin(), changes.rowids.end()), written);
+    }
+}
+
+TEST_F(DbRowAppenderTest, ARefusedRowIsNotWrittenAndTheNextOneIs) {
+    database->CreateTable(detailDef());
+    Table t(*database, "M9MEISAI.DB");
+    t.Open();
+    addLine(t, "E", 1, 1, 0, "kept");
+    db::RowAppender rows(t);
+    const auto row = [&](const QVariant& kouNo, int gyoNo, const QString& mei) {
+        rows.SetAsString(t.FieldByName("fMisNo"), "E");
+        rows.SetValue(t.FieldByName("fKouNo"), kouNo);
+        rows.SetValue(t.FieldByName("fGyoNo"), gyoNo);
+        rows.SetAsString(t.FieldByName("fMei"), mei);
+        rows.Post();
+    };
+    EXPECT_THROW(row(1, 1, "dup"), db::KeyViolation);
+    row({}, 1, "blank");
+    // A blank key field is a value of the key: a second blank repeats it.
+    EXPECT_THROW(row({}, 1, "blank2"), db::KeyViolation);
+    EXPECT_THROW(rows.SetValue(t.FieldByName("fGyoNo"), QStringLiteral("x")), Error);
+    EXPECT_THROW(rows.SetValue(t.FieldByName("fGyoNo"), 40000), Error);
+    row(2, 1, "after");
+    rows.Finish();
+    EXPECT_EQ(t.FieldByName("fMei").AsString(), "after");
+    EXPECT_EQ(keys(t), (QStringList{"E//1", "E/1/1", "E/2/1"}));
+    EXPECT_EQ(walkAll(t, "fMei"), (QStringList{"blank", "kept", "after"}));
+}
+
+}  // namespace
+}  // namespace nm::test
