@@ -9,7 +9,7 @@
 // 1 when it is missed.
 #include "app/amounts/amount_setting.h"
 #include "app/calc/estimate_context.h"
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 #include "app/data_module.h"
 #include "editor/files/new_estimate.h"
 #include "editor/tools/amount_setting_command.h"

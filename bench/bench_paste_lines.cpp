@@ -13,8 +13,8 @@
 // still agree with the lines afterwards. Exits with 1 when a target is
 // missed.
 #include "app/calc/estimate_context.h"
-#include "app/calc/full_recalc.h"
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/full_recalc.h"
+#include "app/calc/totals/kou_totals.h"
 #include "app/clipboard/line_clipboard.h"
 #include "app/data_module.h"
 #include "estimate_fixture.h"

@@ -7,8 +7,8 @@
 // header and the backup copy. Each post must stay under 100 ms. Exits with 1
 // when the target is missed.
 #include "app/calc/estimate_context.h"
-#include "app/calc/full_recalc.h"
-#include "app/calc/line_amounts.h"
+#include "app/calc/totals/full_recalc.h"
+#include "app/calc/lines/line_amounts.h"
 #include "app/data_module.h"
 #include "editor/lines/code_entry.h"
 #include "editor/lines/line_posting.h"

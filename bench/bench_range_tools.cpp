@@ -5,7 +5,7 @@
 // of one item. Targets, on the thread's CPU time: the batch change under
 // 2 s, the sort under 0.5 s. Exits with 1 when a target is missed.
 #include "app/calc/estimate_context.h"
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 #include "app/data_module.h"
 #include "editor/files/new_estimate.h"
 #include "editor/tools/range_commands.h"

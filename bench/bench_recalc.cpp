@@ -9,8 +9,8 @@
 // best of seven runs; wall-clock times and the first run, which finds every
 // value wrong, are printed too. Exits with 1 when a target is missed.
 #include "app/calc/estimate_context.h"
-#include "app/calc/full_recalc.h"
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/full_recalc.h"
+#include "app/calc/totals/kou_totals.h"
 #include "app/data_module.h"
 #include "app/schema/catalogue.h"
 #include "estimate_fixture.h"

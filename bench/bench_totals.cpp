@@ -8,10 +8,10 @@
 //   complete fix-ups of an oldest-version file: must take under 1 s.
 // Prints the figures; exits with 1 when a target is missed.
 #include "app/calc/estimate_context.h"
-#include "app/calc/kou_totals.h"
-#include "app/calc/labour_totals.h"
+#include "app/calc/totals/kou_totals.h"
+#include "app/calc/totals/labour_totals.h"
 #include "app/calc/record_repair.h"
-#include "app/calc/subtotal_lines.h"
+#include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "estimate_fixture.h"
 #include "platform/db/table.h"

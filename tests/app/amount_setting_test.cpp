@@ -3,7 +3,7 @@
 // an excluded kind, an expense line, a tax line, a called item and the
 // rounding-adjustment line.
 #include "app/amounts/amount_setting.h"
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 #include "app/calc/calc_recalc_fixture.h"
 #include "support/scratch.h"
 

@@ -5,7 +5,7 @@
 #include "app/clipboard/line_clipboard.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 #include "app/calc/calc_recalc_fixture.h"
 #include "support/line_texts.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/calc/estimate_context.h"
-#include "app/calc/full_recalc.h"
-#include "app/calc/totals_vector.h"
+#include "app/calc/totals/full_recalc.h"
+#include "app/calc/totals/totals_vector.h"
 #include "editor/lines/code_entry.h"
 #include "editor/lines/entry_services.h"
 #include "editor_fixture.h"

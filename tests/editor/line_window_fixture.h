@@ -4,7 +4,7 @@
 // the lines, items, tree and rows of a window's estimate.
 #pragma once
 
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/lines/line_commands.h"
 #include "editor/files/open_estimate.h"

@@ -3,7 +3,7 @@
 // and that Undo brings the totals from before the recalculation back.
 #include "editortools/recalc/recalc_commands.h"
 
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 #include "app/calc/calc_recalc_fixture.h"
 #include "editortools/recalc/delete_lines_dialog.h"
 #include "editortools/recalc/recalc_dialog.h"

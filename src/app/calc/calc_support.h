@@ -4,7 +4,7 @@
 // closed and make a routine's writes all-or-nothing.
 #pragma once
 
-#include "app/calc/totals_vector.h"
+#include "app/calc/totals/totals_vector.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"

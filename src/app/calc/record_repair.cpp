@@ -3,7 +3,7 @@
 #include "app/calc/record_repair.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/labour_totals.h"
+#include "app/calc/totals/labour_totals.h"
 #include "app/data_module.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 #include "app/entry/field_entry.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/expense_split.h"
-#include "app/calc/line_amounts.h"
+#include "app/calc/lines/expense_split.h"
+#include "app/calc/lines/line_amounts.h"
 #include "app/data_module.h"
 #include "common/formula.h"
 #include "common/rounding.h"

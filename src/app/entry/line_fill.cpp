@@ -3,9 +3,9 @@
 
 #include "app/calc/calc_fields.h"
 #include "app/calc/calc_support.h"
-#include "app/calc/composite_price.h"
-#include "app/calc/line_amounts.h"
-#include "app/calc/subtotal_lines.h"
+#include "app/calc/lines/composite_price.h"
+#include "app/calc/lines/line_amounts.h"
+#include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "app/entry/code_check.h"
 #include "common/rounding.h"

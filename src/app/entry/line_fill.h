@@ -12,7 +12,7 @@
 #pragma once
 
 #include "app/calc/estimate_context.h"
-#include "app/calc/formula_lines.h"
+#include "app/calc/lines/formula_lines.h"
 
 #include <QString>
 #include <functional>

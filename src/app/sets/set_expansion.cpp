@@ -3,10 +3,10 @@
 
 #include "app/calc/calc_fields.h"
 #include "app/calc/calc_support.h"
-#include "app/calc/formula_lines.h"
-#include "app/calc/kou_totals.h"
-#include "app/calc/subtotal_lines.h"
-#include "app/calc/subtotal_ranges.h"
+#include "app/calc/lines/formula_lines.h"
+#include "app/calc/totals/kou_totals.h"
+#include "app/calc/lines/subtotal_lines.h"
+#include "app/calc/lines/subtotal_ranges.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/calc/calc_support.h"
 #include "app/calc/delete_estimate.h"
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 #include "app/data_module.h"
 #include "app/summary/summary_lines.h"
 

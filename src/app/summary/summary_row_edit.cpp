@@ -4,7 +4,7 @@
 
 #include "app/calc/calc_support.h"
 #include "app/calc/item_tree.h"
-#include "app/calc/line_amounts.h"
+#include "app/calc/lines/line_amounts.h"
 #include "app/data_module.h"
 #include "app/linetools/batch_change.h"
 #include "app/summary/material_summary.h"

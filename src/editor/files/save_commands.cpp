@@ -2,7 +2,7 @@
 // save_estimate.h.
 #include "editor/files/save_commands.h"
 
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"

@@ -4,7 +4,7 @@
 // the range of a subtotal or tax line; see detail_grid.h.
 #include "app/calc/calc_support.h"
 #include "editor/guides/guide_follow.h"
-#include "app/calc/subtotal_lines.h"
+#include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "editor/lines/detail_grid.h"
 #include "editor/window/estimate_window.h"

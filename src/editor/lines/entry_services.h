@@ -8,7 +8,7 @@
 // method: no guide, every dialog cancelled.
 #pragma once
 
-#include "app/calc/formula_lines.h"
+#include "app/calc/lines/formula_lines.h"
 
 #include <QString>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "editor/tools/price_commands.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/range_totals.h"
+#include "app/calc/totals/range_totals.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
 #include "editor/tools/line_write_back.h"

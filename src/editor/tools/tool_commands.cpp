@@ -2,8 +2,8 @@
 #include "editor/tools/tool_commands.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/line_amounts.h"
-#include "app/calc/range_totals.h"
+#include "app/calc/lines/line_amounts.h"
+#include "app/calc/totals/range_totals.h"
 #include "app/data_module.h"
 #include "editor/lines/line_item_services.h"
 #include "editor/window/estimate_commands.h"

@@ -1,7 +1,7 @@
 // The estimate window's pages: the cover sheet, the detail page with the
 // construction-item tree and the grid, the material summary page, the
 // window's status bar, page switching and the cover sheet's set-up.
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
 #include "controls/bound/db_edit.h"
 #include "editor/cover/cover_sheet.h"

@@ -4,7 +4,7 @@
 
 #include "app/calc/calc_support.h"
 #include "app/calc/delete_estimate.h"
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
 #include "editor/lines/code_entry.h"
 #include "editor/lines/detail_grid.h"

@@ -2,8 +2,8 @@
 #include "editortools/calc/composite_change_dialog.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/composite_price.h"
-#include "app/calc/line_amounts.h"
+#include "app/calc/lines/composite_price.h"
+#include "app/calc/lines/line_amounts.h"
 #include "app/data_module.h"
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/shown_errors.h"

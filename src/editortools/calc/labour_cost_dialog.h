@@ -5,7 +5,7 @@
 // used in Edit2, which the estimate window writes into the current line.
 #pragma once
 
-#include "app/calc/range_totals.h"
+#include "app/calc/totals/range_totals.h"
 #include "editortools/calc/range_calculators.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 // estimate window writes it into the current line after OK.
 #pragma once
 
-#include "app/calc/range_totals.h"
+#include "app/calc/totals/range_totals.h"
 
 #include <QDialog>
 #include <QStringList>

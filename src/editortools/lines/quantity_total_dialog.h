@@ -7,7 +7,7 @@
 // "0"; an end line above 998 means up to the last line.
 #pragma once
 
-#include "app/calc/range_totals.h"
+#include "app/calc/totals/range_totals.h"
 
 #include <QDialog>
 #include <functional>

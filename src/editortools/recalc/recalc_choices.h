@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/calc/estimate_context.h"
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 #include "platform/db/table.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // The recalculation and zero-line commands; see recalc_commands.h.
 #include "editortools/recalc/recalc_commands.h"
 
-#include "app/calc/full_recalc.h"
-#include "app/calc/zero_lines.h"
+#include "app/calc/totals/full_recalc.h"
+#include "app/calc/lines/zero_lines.h"
 #include "editortools/recalc/delete_lines_dialog.h"
 #include "editortools/recalc/recalc_dialog.h"
 #include "editortools/common/wait_cursor.h"

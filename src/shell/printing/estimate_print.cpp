@@ -1,7 +1,7 @@
 // The estimate window's print command.
 #include "shell/printing/estimate_print.h"
 
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
 #include "editor/lines/print_overflow_command.h"
 #include "editor/summary/material_summary_page.h"

@@ -1,7 +1,7 @@
 // The data exchange commands of the estimate window; see exchange_wiring.h.
 #include "shell/wiring/exchange_wiring.h"
 
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
 #include "app/exchange/export_catalogues.h"
 #include "editor/files/save_commands.h"

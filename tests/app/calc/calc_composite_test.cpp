@@ -1,7 +1,7 @@
 // Composite unit prices: the letters by price switch, the labour-rate column
 // handed back, groups, rounding by digit or by the price bands, division by
 // zero and refusals; and the rounding digit of a unit price by its size.
-#include "app/calc/composite_price.h"
+#include "app/calc/lines/composite_price.h"
 
 #include "app/calc/calc_master_fixture.h"
 #include "common/formula.h"

@@ -1,6 +1,6 @@
 // The expense category split of a detail line by item kind and by the code
 // ranges of the settings, tested in their fixed order.
-#include "app/calc/expense_split.h"
+#include "app/calc/lines/expense_split.h"
 
 #include "app/calc/calc_master_fixture.h"
 

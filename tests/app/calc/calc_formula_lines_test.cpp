@@ -2,7 +2,7 @@
 // rounding of one line (keiSikiCalc), the labour-rate choice for "T", and the
 // recalculation of an item's formula lines with their amounts and split
 // (KeiSikiPageCalc), division by zero and refused formulas.
-#include "app/calc/formula_lines.h"
+#include "app/calc/lines/formula_lines.h"
 
 #include "app/calc/calc_support.h"
 #include "app/calc/calc_master_fixture.h"

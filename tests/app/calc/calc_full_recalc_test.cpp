@@ -2,11 +2,11 @@
 // are wrong comes out consistent and equal to the hand-computed totals; tax
 // processing, composite options, typed payments, damaged trees and the
 // detaching of the line cursor's post handlers.
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/koji_check.h"
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/koji_check.h"
+#include "app/calc/totals/kou_totals.h"
 #include "app/calc/calc_recalc_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // dump shows that only the path from item 2 to the header was rewritten, with
 // the values of the call lines by cost mode, and a full recomputation
 // afterwards changes nothing.
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 
 #include "app/calc/calc_totals_fixture.h"
 

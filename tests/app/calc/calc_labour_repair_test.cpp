@@ -1,7 +1,7 @@
 // Labour-quantity totals and the repair of estimates read from older files:
 // each routine on the rows it fills, rows that already match left alone, and
 // the fix-ups chosen by the file's version code.
-#include "app/calc/labour_totals.h"
+#include "app/calc/totals/labour_totals.h"
 #include "app/calc/record_repair.h"
 
 #include "app/calc/calc_totals_fixture.h"

@@ -1,7 +1,7 @@
 // Amounts of one detail line: rounding modes, per-cent units, cost modes,
 // the breakdown of call lines from the called item, labour quantities, the
 // composite unit prices and the display of composite formulas.
-#include "app/calc/line_amounts.h"
+#include "app/calc/lines/line_amounts.h"
 
 #include "app/calc/calc_recalc_fixture.h"
 

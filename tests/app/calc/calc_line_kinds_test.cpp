@@ -2,8 +2,8 @@
 // every kind, each worth its own power of two in every amount and labour
 // field, so each sum names the kinds it took. Also the header rule for
 // payments entered by hand (fNyuKu) and the totals check.
-#include "app/calc/kou_totals.h"
-#include "app/calc/subtotal_lines.h"
+#include "app/calc/totals/kou_totals.h"
+#include "app/calc/lines/subtotal_lines.h"
 
 #include "app/calc/calc_totals_fixture.h"
 

@@ -4,7 +4,7 @@
 // back.
 #pragma once
 
-#include "app/calc/formula_lines.h"
+#include "app/calc/lines/formula_lines.h"
 #include "app/schema/catalogue.h"
 #include "app/estimate_tables_fixture.h"
 

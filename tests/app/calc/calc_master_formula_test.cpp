@@ -1,7 +1,7 @@
 // The evaluator of the formula and composite masters: operand scanning by
 // first character, group numbering, division by zero per stretch, refusals;
 // and the rounding of formula unit prices by digit.
-#include "app/calc/master_formula.h"
+#include "app/calc/lines/master_formula.h"
 
 #include "common/formula.h"
 #include "platform/errors.h"

@@ -4,7 +4,7 @@
 // line rows and readers of totals vectors.
 #pragma once
 
-#include "app/calc/totals_vector.h"
+#include "app/calc/totals/totals_vector.h"
 #include "app/calc/calc_master_fixture.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 // line clipboard; the sums over a range (tax base without subtotals, the
 // walk stopping at the summing line, rounding modes, renaming); and the
 // subtotal and tax lines of a parent page following a change of a sub-item.
-#include "app/calc/kou_totals.h"
-#include "app/calc/subtotal_lines.h"
-#include "app/calc/subtotal_ranges.h"
+#include "app/calc/totals/kou_totals.h"
+#include "app/calc/lines/subtotal_lines.h"
+#include "app/calc/lines/subtotal_ranges.h"
 
 #include "app/calc/calc_totals_fixture.h"
 

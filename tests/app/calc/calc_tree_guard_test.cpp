@@ -3,8 +3,8 @@
 // without payments, and amounts beyond the fixed-point range. Nothing hangs,
 // nothing is half-written, and the header moves only by what reaches it.
 #include "app/calc/calc_support.h"
-#include "app/calc/kou_totals.h"
-#include "app/calc/labour_totals.h"
+#include "app/calc/totals/kou_totals.h"
+#include "app/calc/totals/labour_totals.h"
 #include "app/calc/record_repair.h"
 
 #include "app/calc/calc_totals_fixture.h"

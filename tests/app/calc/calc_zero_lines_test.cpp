@@ -1,10 +1,10 @@
 // Deleting lines whose estimate quantity or unit price is 0: which lines go,
 // how the ranges of subtotal and tax lines follow, renumbering of the items
 // reached through call lines, and all-or-nothing on failure.
-#include "app/calc/zero_lines.h"
+#include "app/calc/lines/zero_lines.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 #include "app/calc/calc_recalc_fixture.h"
 
 #include <gtest/gtest.h>

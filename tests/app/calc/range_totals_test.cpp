@@ -3,9 +3,9 @@
 // range, the unit filter), on one item with a line of every kind and a call
 // line; and the walks that follow call lines, which take only codes 1-999
 // as calls.
-#include "app/calc/full_recalc.h"
-#include "app/calc/range_totals.h"
-#include "app/calc/zero_lines.h"
+#include "app/calc/totals/full_recalc.h"
+#include "app/calc/totals/range_totals.h"
+#include "app/calc/lines/zero_lines.h"
 #include "app/calc/calc_recalc_fixture.h"
 
 #include <gtest/gtest.h>

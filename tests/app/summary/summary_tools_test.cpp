@@ -3,7 +3,7 @@
 // summary; the name and price change of a row across every item, all or
 // nothing; the print lines behind a row as the detail list reads them; and
 // the values of the composition chart.
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 #include "app/summary/summary_chart.h"
 #include "app/summary/summary_conditions.h"
 #include "app/summary/summary_row_edit.h"

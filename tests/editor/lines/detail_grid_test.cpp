@@ -3,7 +3,7 @@
 // its hints, deleting the selection, the columns each kind of line lets the
 // cursor into, the range of a subtotal line, the colours of the line kinds
 // and the titles of protected columns.
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 #include "editor/lines/detail_grid.h"
 #include "editor/lines/line_commands.h"
 #include "editor/window/estimate_commands.h"

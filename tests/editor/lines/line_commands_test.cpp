@@ -3,7 +3,7 @@
 // tree, paste before the current line or, after the paste-options dialog,
 // after the last one, delete with and without the question, and the
 // enabling of the edit menu.
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 #include "editor/lines/edit_menu.h"
 #include "editortools/lines/paste_options_dialog.h"
 #include "editor/line_window_fixture.h"

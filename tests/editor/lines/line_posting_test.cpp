@@ -5,7 +5,7 @@
 #include "editor/line_entry_fixture.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/line_amounts.h"
+#include "app/calc/lines/line_amounts.h"
 #include "app/entry/line_post.h"
 #include "editor/lines/line_posting.h"
 #include "editor/window/window_estimate_context.h"

@@ -1,7 +1,7 @@
 // The estimate window's 再計算 and 数量0の明細行を削除: the commands reach
 // the window through its register, recalculate what the window shows, keep
 // its item on screen and mark the estimate changed.
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/files/open_estimate.h"
 #include "editor/lines/recalc_window_commands.h"

@@ -4,7 +4,7 @@
 // its copy and its file; "確定" equals OK; "新規見積書" opens the scaled
 // copy as a new untitled estimate; the dialog's checks and kinset.dat.
 #include "app/amounts/amount_setting.h"
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 #include "editor/tools/amount_setting_command.h"
 #include "editortools/amounts/amount_preview.h"
 #include "editortools/amounts/amount_setting_dialog.h"

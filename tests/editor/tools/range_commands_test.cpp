@@ -3,7 +3,7 @@
 // a backup copy follows a batch change but not a sort, the totals agree
 // afterwards, and the batch dialogs refuse bad values, stay open and keep
 // their skip-zero option.
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 #include "editor/tools/range_commands.h"
 #include "editortools/lines/batch_change_dialog.h"
 #include "editortools/lines/range_dialog.h"

@@ -2,7 +2,7 @@
 // change of a summary row changes the row's lines in every construction
 // item after an undo snapshot, rebuilds the summary and shows again the
 // item shown before; "編集" of the detail list edits the line in the window.
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 #include "editor/summary/material_summary_page.h"
 #include "editor/tools/summary_commands.h"
 #include "editor/tools/tool_window_fixture.h"

@@ -1,5 +1,5 @@
 // The expense category split of a detail line; see expense_split.h.
-#include "app/calc/expense_split.h"
+#include "app/calc/lines/expense_split.h"
 
 #include "app/calc/calc_fields.h"
 #include "app/calc/calc_support.h"

@@ -1,12 +1,12 @@
 // Full recalculation of an estimate; see full_recalc.h.
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 
 #include "app/calc/calc_fields.h"
 #include "app/calc/calc_support.h"
-#include "app/calc/formula_lines.h"
-#include "app/calc/kou_totals.h"
-#include "app/calc/line_amounts.h"
-#include "app/calc/subtotal_lines.h"
+#include "app/calc/lines/formula_lines.h"
+#include "app/calc/totals/kou_totals.h"
+#include "app/calc/lines/line_amounts.h"
+#include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
 

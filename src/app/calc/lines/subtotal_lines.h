@@ -12,7 +12,7 @@
 #pragma once
 
 #include "app/calc/estimate_context.h"
-#include "app/calc/totals_vector.h"
+#include "app/calc/totals/totals_vector.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // Computation of subtotal and tax lines, one at a time, per item, and by
 // difference after one line changed; see subtotal_lines.h.
-#include "app/calc/subtotal_lines.h"
+#include "app/calc/lines/subtotal_lines.h"
 
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"

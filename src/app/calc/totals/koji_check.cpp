@@ -1,8 +1,8 @@
 // The totals check message and the calculation settings text; see
 // koji_check.h.
-#include "app/calc/koji_check.h"
+#include "app/calc/totals/koji_check.h"
 
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 #include "platform/messages.h"
 
 namespace nm {

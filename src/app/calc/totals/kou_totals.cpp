@@ -1,10 +1,10 @@
 // Construction-item totals by differences (KouKinCalc), the totals check
 // (CheckGoukei) and the quantity chain of the material summary
 // (ZairyoSuCalc); see kou_totals.h.
-#include "app/calc/kou_totals.h"
+#include "app/calc/totals/kou_totals.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/subtotal_lines.h"
+#include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
 

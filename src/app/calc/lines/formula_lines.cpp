@@ -1,12 +1,12 @@
 // Formula expense lines; see formula_lines.h.
-#include "app/calc/formula_lines.h"
+#include "app/calc/lines/formula_lines.h"
 
 #include "app/calc/calc_fields.h"
 #include "app/calc/calc_support.h"
-#include "app/calc/composite_price.h"
+#include "app/calc/lines/composite_price.h"
 #include "app/calc/estimate_context.h"
-#include "app/calc/expense_split.h"
-#include "app/calc/master_formula.h"
+#include "app/calc/lines/expense_split.h"
+#include "app/calc/lines/master_formula.h"
 #include "app/calc/record_repair.h"
 #include "app/data_module.h"
 #include "common/rounding.h"

@@ -1,5 +1,5 @@
 // The item totals of the price calculators; see range_totals.h.
-#include "app/calc/range_totals.h"
+#include "app/calc/totals/range_totals.h"
 
 #include "app/calc/calc_support.h"
 #include "common/rounding.h"

@@ -1,8 +1,8 @@
 // Deleting lines with estimate quantity or unit price 0; see zero_lines.h.
-#include "app/calc/zero_lines.h"
+#include "app/calc/lines/zero_lines.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/full_recalc.h"
+#include "app/calc/totals/full_recalc.h"
 #include "app/data_module.h"
 #include "platform/messages.h"
 

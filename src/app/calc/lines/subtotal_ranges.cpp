@@ -1,5 +1,5 @@
 // Range maintenance of subtotal and tax lines; see subtotal_ranges.h.
-#include "app/calc/subtotal_ranges.h"
+#include "app/calc/lines/subtotal_ranges.h"
 
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"

@@ -1,6 +1,6 @@
 // The evaluator of the formula and composite-price masters; see
 // master_formula.h.
-#include "app/calc/master_formula.h"
+#include "app/calc/lines/master_formula.h"
 
 #include "app/calc/calc_support.h"
 #include "common/formula.h"

@@ -1,11 +1,11 @@
 // Composite unit prices and the rounding digit of unit prices; see
 // composite_price.h.
-#include "app/calc/composite_price.h"
+#include "app/calc/lines/composite_price.h"
 
 #include "app/calc/calc_fields.h"
 #include "app/calc/calc_support.h"
 #include "app/calc/estimate_context.h"
-#include "app/calc/master_formula.h"
+#include "app/calc/lines/master_formula.h"
 #include "app/data_module.h"
 #include "common/formula.h"
 #include "common/rounding.h"

@@ -1,5 +1,5 @@
 // Labour-quantity totals of estimates from older files; see labour_totals.h.
-#include "app/calc/labour_totals.h"
+#include "app/calc/totals/labour_totals.h"
 
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"

@@ -1,11 +1,11 @@
 // Amounts, labour quantities and composite unit values of one detail line;
 // see line_amounts.h.
-#include "app/calc/line_amounts.h"
+#include "app/calc/lines/line_amounts.h"
 
 #include "app/calc/calc_fields.h"
 #include "app/calc/calc_support.h"
-#include "app/calc/composite_price.h"
-#include "app/calc/expense_split.h"
+#include "app/calc/lines/composite_price.h"
+#include "app/calc/lines/expense_split.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
 
