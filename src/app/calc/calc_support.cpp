@@ -135,4 +135,8 @@ bool IsPercentUnit(db::Table& line) {
     return unit == QStringLiteral("%") || unit == QStringLiteral("％");
 }
 
+void PostIfEditing(db::Table& t) {
+    if (t.Editing()) t.Post();
+}
+
 }  // namespace nm

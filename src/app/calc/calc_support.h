@@ -166,4 +166,7 @@ private:
     std::vector<bool> seen_;
 };
 
+// Posts the row when a change put the table in Edit or Insert.
+void PostIfEditing(db::Table& t);
+
 }  // namespace nm

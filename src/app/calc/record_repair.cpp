@@ -43,10 +43,6 @@ void setIfDifferent(db::Table& t, const char* name, double value) {
     f.SetAsFloat(value);
 }
 
-void postIfEditing(db::Table& t) {
-    if (t.State() != db::DataSetState::Browse) t.Post();
-}
-
 // Empty numeric fields of the current row := 0, except those named in
 // `keep`; the row is edited only when it has one.
 void zeroEmptyNumbers(db::Table& t, std::initializer_list<const char*> keep) {
@@ -58,7 +54,7 @@ void zeroEmptyNumbers(db::Table& t, std::initializer_list<const char*> keep) {
         if (t.State() == db::DataSetState::Browse) t.Edit();
         f->SetAsInteger(0);
     }
-    postIfEditing(t);
+    PostIfEditing(t);
 }
 
 // The recursive walk of RecordChk over one estimate.
@@ -125,7 +121,7 @@ private:
         if (!kbn.Locate(kKeyItem, {misNo_, k})) return;
         for (int i = 0; i < kBlockSize; ++i) setIfDifferent(kbn, kItemBlockFields[i], t[i]);
         for (int i = 0; i < 5; ++i) setIfDifferent(kbn, kItemRepairFields[i], t[kRepTax + i]);
-        postIfEditing(kbn);
+        PostIfEditing(kbn);
 
         if (!calls_.FindKey({misNo_, QString::number(k)})) return;
         setIfDifferent(calls_, "fMTan", Num(kbn, "fTKin"));
@@ -143,7 +139,7 @@ private:
         t[kRepBuGenAll] *= g;
         for (int i = 0; i < kBlockSize; ++i) setIfDifferent(calls_, kLineBlockFields[i], t[i]);
         for (int i = 0; i < 5; ++i) setIfDifferent(calls_, kCallRepairFields[i], t[kRepTax + i]);
-        postIfEditing(calls_);
+        PostIfEditing(calls_);
     }
 
     void repairHeader(const RepairTotals& t) {

@@ -22,11 +22,6 @@ bool store(db::Table& t, const char* name, double value) {
     return true;
 }
 
-// Posts when `store` changed something.
-void postIfEditing(db::Table& t) {
-    if (t.State() != db::DataSetState::Browse) t.Post();
-}
-
 bool labourKind(int kind) { return (kind >= 0 && kind < kKindTax) || kind == kKindPriceText; }
 
 // The recursive walk of BuKakeKeiSet over one estimate. Each page is read
@@ -98,7 +93,7 @@ private:
         store(mei, "fMKake5", mKake5);
         store(mei, "fBuKin", mKake4);
         store(mei, "fBuGen", mKake5);
-        postIfEditing(mei);
+        PostIfEditing(mei);
     }
 
     void writeTotals(int k, const std::vector<PageLine>& lines) {
@@ -119,14 +114,14 @@ private:
             if (!ken.Locate(kKey1, {misNo_})) return;
             store(ken, "fBuKin2", estimate);
             store(ken, "fBuGen2", cost);
-            postIfEditing(ken);
+            PostIfEditing(ken);
             return;
         }
         db::Table& kbn = dbm_.TblKbn;
         if (!kbn.Locate(kKeyItem, {misNo_, k})) return;
         store(kbn, "fTKakeF1", Cur4(estimate));
         store(kbn, "fTKakeF2", Cur4(cost));
-        postIfEditing(kbn);
+        PostIfEditing(kbn);
     }
 
     TFrmDbm& dbm_;
@@ -169,7 +164,7 @@ void SetBukakeGoukei(TFrmDbm& dbm, const QString& misNo) {
         }
         store(mei, "fBuKin", buKin);
         store(mei, "fBuGen", buGen);
-        postIfEditing(mei);
+        PostIfEditing(mei);
     }
     transaction.Commit();
 }
@@ -206,7 +201,7 @@ void BukakeSyoukeiPageCalc(TFrmDbm& dbm, const QString& misNo) {
             }
             store(mei4, "fBuKin", FromCur(buKin));
             store(mei4, "fBuGen", FromCur(buGen));
-            postIfEditing(mei4);
+            PostIfEditing(mei4);
         }
     }
     transaction.Commit();
@@ -224,7 +219,7 @@ void SetBukakeTanka(TFrmDbm& dbm, const QString& misNo) {
     for (; !kbn.Eof(); kbn.Next()) {
         if (!mei.FindKey({misNo, QString::number(Int(kbn, "fKouNo"))})) continue;
         store(mei, "fKake", Cur4(Num(kbn, "fTKakeF1")));
-        postIfEditing(mei);
+        PostIfEditing(mei);
     }
     transaction.Commit();
 }
