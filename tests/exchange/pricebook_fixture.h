@@ -37,7 +37,7 @@ inline QString kbCsvLine(const KbRecord& r, bool isLong) {
 }
 
 // A fixed-length record of the short (32 bytes) or long (92 bytes) layout:
-// the code in bytes 1-10, name 11-40 and specification 41-70 padded with
+// the code in bytes 1-10, name 11-40 and size or grade 41-70 padded with
 // full-width spaces, the unit code in 14-15 or 74-75, the price right-aligned
 // in 22-32 or 82-92; blanks elsewhere.
 inline QString kbFixedLine(const KbRecord& r, bool isLong) {
