@@ -3,12 +3,13 @@
 //
 // An estimate of 30,000 lines in 500 construction items (no pictures) is
 // written with SaveMisFile8 and read back with LoadMisFile8 under another
-// key. Each must take under 0.5 s and at most three times as long as copying
-// the same 30,000 line rows from one SQLite table to another in one
-// transaction (row by row through prepared statements, the way an
-// application copies rows), measured in the same run on the same table files.
-// The backup copy of an estimate of 10,000 lines must cost tens of
-// milliseconds. Exits with 1 when a target is missed.
+// key. The targets: SaveMisFile8 under 0.2 s; LoadMisFile8 under 0.4 s and
+// within 1.2 times the time of copying the same 30,000 line rows from one
+// SQLite table to another in one transaction (row by row through prepared
+// statements, the way an application copies rows), measured in the same run
+// on the same table files. The backup copy of an estimate of 10,000 lines
+// must cost tens of milliseconds. Figures are thread CPU time, the best of
+// five runs. Exits with 1 when a target is missed.
 #include "app/schema/work_tables.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/nm8/nm8_writer.h"
@@ -196,10 +197,11 @@ void removeEstimate(db::Database& db, const QString& key) {
     tx.Commit();
 }
 
-bool report(const char* what, const Timing& t, double limit) {
-    const bool ok = t.wall <= limit;
-    std::printf("%-36s %8.1f ms  (cpu %7.1f ms)  limit %7.1f ms  %s\n", what, t.wall, t.cpu, limit,
-                ok ? "ok" : "MISSED");
+// Judged on CPU time: other work on the machine stretches the wall clock.
+bool report(const char* what, const Timing& t, double limit, const char* target) {
+    const bool ok = t.cpu <= limit;
+    std::printf("%-36s %8.1f ms  (cpu %7.1f ms)  target %s (%.1f ms)  %s\n", what, t.wall, t.cpu, target,
+                limit, ok ? "ok" : "MISSED");
     return ok;
 }
 
@@ -241,8 +243,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     std::printf("copy of the line rows (baseline)     %8.1f ms  (cpu %7.1f ms)\n", copy.wall, copy.cpu);
     std::printf("table layer: appending the estimate  %8.1f ms  (cpu %7.1f ms)\n", filling.wall, filling.cpu);
-    ok &= report("SaveMisFile8", write, std::min(500.0, 3 * copy.wall));
-    ok &= report("LoadMisFile8", read, std::min(500.0, 3 * copy.wall));
+    ok &= report("SaveMisFile8", write, 200.0, "under 0.2 s");
+    ok &= report("LoadMisFile8", read, std::min(400.0, 1.2 * copy.cpu), "under 0.4 s, 1.2x the copy");
+    std::printf("LoadMisFile8 / copy of the line rows   %.2fx (cpu)\n", read.cpu / copy.cpu);
 
     // Backup copies of an estimate of 10,000 lines.
     removeEstimate(db, "FrmMis");
@@ -254,7 +257,7 @@ int main(int argc, char** argv) {
     const Timing backup = best(5, [&] {
         nm8::SaveBackupFile("FrmMis_2", folder + "BACKUP/", window, t.ken, t.mei, t.kbn, t.mem);
     });
-    ok &= report("SaveBackupFile, 10,000 lines", backup, 100.0);
+    ok &= report("SaveBackupFile, 10,000 lines", backup, 100.0, "under 0.1 s");
     double load[3] = {};
     if (getloadavg(load, 3) > 0) std::printf("machine load average %.1f\n", load[0]);
     return ok ? 0 : 1;

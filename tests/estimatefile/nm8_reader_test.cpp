@@ -2,7 +2,9 @@
 // the reading rules of the header, lines, grid columns and report names, and
 // damaged or hostile files, none of which may leave rows behind or touch
 // another estimate.
+#include "estimatefile/column_binding.h"
 #include "estimatefile/golden_bytes.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/work_tables_fixture.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +281,63 @@ TEST_F(Nm8Read, DamagedFilesAreRefusedAndLeaveNoRows) {
         EXPECT_EQ(w.rowsOfEstimate(kReadKey), 0) << c.what;
         expectOtherUntouched();
     }
+}
+
+// The lines go straight from their records into the table's rows; each row
+// must be the one that decoding the record into layout values and writing
+// them through the fields gives (plain numbers, ASCII texts cut to their
+// slot, CP932 texts, numbers kept as text, zeros read as nothing, tax lines).
+TEST_F(Nm8Read, LineRowsAreThoseTheFieldsStore) {
+    const auto at = [](const char* name) { return nm8::lineLayout().fields[static_cast<size_t>(nm8::lineLayout().indexOf(name))].offset; };
+    const QByteArray ascii64 = QByteArray("a\\b~c ").repeated(11).left(64);
+    const std::vector<GoldenRecord> records = {
+        // Every ASCII text slot full (backslash and tilde included).
+        line(1, 1).raw(at("fHinban"), ascii64 + "z").raw(at("fTani"), "m\\~x").raw(at("fBikou"), QByteArray(31, '~'))
+            .raw(at("fTanStr"), QByteArray(13, '9')).raw(at("fExpCD2"), QByteArray(19, 'e')).text(at("fMei"), "VVF"),
+        // CP932 texts, one ending in half a character; numbers of every width.
+        line(1, 2).text(at("fMei"), QString::fromUtf8("ＶＶＦケーブル　２．０ｍｍ")).raw(at("fBikou"), QByteArray(29, 'x') + "\x82\xa0")
+            .i32(at("fHinCD"), -7).u8(at("fGyoKu"), 255).i16(at("fHinsyu"), -32768).u8(at("fKake1"), 200)
+            .i16(at("fHikCD"), 32767).i16(at("fHatCD"), -1).f64(at("fKake"), -0.0).f64(at("fMSu"), 12345.678)
+            .f64(at("fGen"), std::nan("")).f64(at("fZai"), 1e308).f64(at("fHinSu"), -2.5).date(at("fDate"), QDate(2024, 2, 29), 3600),
+        // A tax line with costs and a date of 0; a line of zeros but its key.
+        line(2, 1).u8(at("fGyoKu"), 4).f64(at("fGen"), 5).f64(at("fEGen2"), 6).f64(at("fEKei3"), 7).f64(at("fKin"), 8),
+        GoldenRecord(3).i16(1, 2).i16(3, 2),
+    };
+    QByteArray file = header();
+    for (const GoldenRecord& r : records) file += rec(r);
+    ASSERT_EQ(load(file), 801);
+
+    // The same records through the fields, under another key.
+    const RecordLayout& l = nm8::lineLayout();
+    const ColumnBinding binding(l, w.mei);
+    for (const GoldenRecord& r : records) {
+        RecordValues v = decodeRecord(l, RecordBuffer::fromBytes(r.bytes()));
+        if (v[static_cast<size_t>(l.indexOf("fGyoKu"))].toInt() == 4)
+            for (const QString& c : nm8::taxLineCostColumns()) v[static_cast<size_t>(l.indexOf(QStringView(c)))] = 0.0;
+        w.mei.Append();
+        w.mei.FieldByName("fMisNo").SetAsString("FrmMis_ref");
+        binding.write(v);
+        w.mei.FieldByName("fSHin").SetValue(v[static_cast<size_t>(l.indexOf("fHinCD"))].toString().toInt());
+        w.mei.Post();
+    }
+    const auto rowsOf = [&](const QString& key) {
+        QStringList out;
+        w.mei.SetRange({key}, {key});
+        for (w.mei.First(); !w.mei.Eof(); w.mei.Next()) {
+            QStringList cells;
+            for (const db::Field* f : w.mei.Fields())
+                if (f->FieldName() != "fMisNo")
+                    cells << (f->IsNull() ? QStringLiteral("<null>") : f->Value().toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        w.mei.CancelRange();
+        return out;
+    };
+    const QStringList read = rowsOf(kReadKey);
+    EXPECT_EQ(read.size(), 4);
+    EXPECT_EQ(read, rowsOf("FrmMis_ref"));
+    EXPECT_EQ(lineColumn(1, 1, "fHinban").toString().toStdString(), ascii64.toStdString());
+    expectOtherUntouched();
 }
 
 // Hostile values inside well-ordered records are read safely.

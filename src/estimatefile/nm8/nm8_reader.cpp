@@ -3,6 +3,7 @@
 
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
+#include "estimatefile/nm8/line_rows.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/record_file.h"
 #include "platform/cp932.h"
@@ -124,27 +125,15 @@ WindowState windowStateOf(const RecordValues& header0) {
 
 void appendLines(const Nm8Content& c, const QString& key, db::Table& lines) {
     if (c.lines.empty()) return;
-    const RecordLayout& l = lineLayout();
-    const ColumnBinding binding(l, lines);
     const db::Field& misNo = lines.FieldByName(kMisNo);
     const db::Field& sortCode = lines.FieldByName(QStringLiteral("fSHin"));
     const db::Field& url = lines.FieldByName(QStringLiteral("fURL"));
     const db::Field& image = lines.FieldByName(QStringLiteral("fImage"));
-    const size_t hinCD = static_cast<size_t>(l.indexOf("fHinCD"));
-    const size_t kind = static_cast<size_t>(l.indexOf("fGyoKu"));
-    std::vector<size_t> taxCosts;
-    for (const QString& name : taxLineCostColumns())
-        taxCosts.push_back(static_cast<size_t>(l.indexOf(QStringView(name))));
-    RecordValues values;
     db::RowAppender rows(lines);
+    LineRowWriter writer(lines, rows);
     for (const LineContent& line : c.lines) {
-        decodeSlotInto(l, line.record, 0, values);
-        // A tax line carries no costs.
-        if (values[kind].toInt() == 4)
-            for (size_t i : taxCosts) values[i] = 0.0;
         rows.SetAsString(misNo, key);
-        binding.write(values, rows);
-        rows.SetValue(sortCode, values[hinCD].toString().toInt());
+        rows.SetInteger(sortCode, writer.write(line.record));
         if (line.url) rows.SetAsString(url, *line.url);
         if (line.image) rows.SetValue(image, *line.image);
         rows.Post();

@@ -55,6 +55,54 @@ void RowAppender::SetAsString(const Field& field, const QString& value) {
         SetValue(field, value);
 }
 
+void RowAppender::SetInteger(const Field& field, int value) {
+    if (direct_) {
+        const FieldDef& def = table_.cursor_->fieldDef(field.Index());
+        const bool fits = def.type == FieldType::Long ||
+                          (def.type == FieldType::Short && value >= -32768 && value <= 32767);
+        if (fits) {
+            detail::Cell c;
+            c.kind = detail::Cell::Int;
+            c.i = value;
+            row_.setCell(field.Index(), c);
+            return;
+        }
+    }
+    SetValue(field, value);
+}
+
+void RowAppender::SetFloat(const Field& field, double value) {
+    if (direct_) {
+        const FieldType type = table_.cursor_->fieldDef(field.Index()).type;
+        if (type == FieldType::Number || type == FieldType::Money) {
+            detail::Cell c;
+            c.kind = detail::Cell::Real;
+            c.d = value;
+            row_.setCell(field.Index(), c);
+            return;
+        }
+    }
+    SetValue(field, value);
+}
+
+void RowAppender::SetAsciiText(const Field& field, const char* text, qsizetype length) {
+    if (direct_) {
+        const FieldDef& def = table_.cursor_->fieldDef(field.Index());
+        if (def.type == FieldType::Alpha || def.type == FieldType::Memo) {
+            // An ASCII character is one byte in CP932 and in UTF-8: the
+            // text cut to the field's width is its first bytes.
+            if (def.type == FieldType::Alpha && length > def.size) length = def.size;
+            detail::Cell c;
+            c.kind = detail::Cell::Text;
+            c.bytes.length = static_cast<qint32>(length);
+            c.bytes.offset = row_.appendBytes(text, c.bytes.length);
+            row_.setCell(field.Index(), c);
+            return;
+        }
+    }
+    SetValue(field, QString::fromLatin1(text, length));
+}
+
 void RowAppender::Post() {
     if (!direct_) {
         begin();

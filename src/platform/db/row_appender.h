@@ -36,6 +36,13 @@ public:
     // the table's own fields.
     void SetValue(const Field& field, const QVariant& value);
     void SetAsString(const Field& field, const QString& value);  // "" stays "" in text fields
+    // Typed forms for callers that decode rows themselves: each stores what
+    // SetValue stores for the same value, without a QVariant per value.
+    void SetInteger(const Field& field, int value);
+    void SetFloat(const Field& field, double value);
+    // `length` bytes of ASCII text (no byte above 0x7F; "" stays ""), as
+    // SetValue(QString::fromLatin1(...)) stores them.
+    void SetAsciiText(const Field& field, const char* text, qsizetype length);
     // Writes the row and starts the next one.
     void Post();
     // The cursor stands on the last row posted (nothing happens when none was).
