@@ -2,6 +2,7 @@
 #include "estimatefile/delphi_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -95,7 +96,43 @@ std::optional<QString> formatGeneralWithin(double value, int width) {
     return std::nullopt;
 }
 
+namespace {
+
+// The value of a plain decimal text ([+-]digits[.digits], at most 24
+// characters, no blanks), or nullopt for any other text. from_chars rounds
+// correctly, as QString::toDouble does, so both give the same double; the
+// texts of a large estimate are almost all of this form and this skips the
+// general parser.
+std::optional<double> plainDecimalValue(const QString& text) {
+    constexpr qsizetype kLongest = 24;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kLongest) return std::nullopt;
+    char bytes[kLongest];
+    qsizetype digitsBefore = 0, digitsAfter = 0;
+    bool dot = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++(dot ? digitsAfter : digitsBefore);
+        } else if (c == u'.' && !dot) {
+            dot = true;
+        } else if ((c != u'-' && c != u'+') || i != 0) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<char>(c);
+    }
+    if (digitsBefore == 0 || (dot && digitsAfter == 0)) return std::nullopt;
+    const char* first = bytes[0] == '+' ? bytes + 1 : bytes;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, bytes + n, value);
+    if (error != std::errc() || end != bytes + n) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 double numericTextValue(const QString& text) {
+    if (const auto plain = plainDecimalValue(text)) return finiteOrZero(*plain);
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok ? finiteOrZero(value) : 0.0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -219,6 +220,18 @@ TEST(DelphiValues, NumericAndIntegerTexts) {
     const Num nums[] = {{"1.5", 1.5}, {" 12 ", 12}, {"", 0}, {"abc", 0}, {"-3", -3},
                         {"1e3", 1000}, {"nan", 0}, {"inf", 0}};
     for (const auto& c : nums) EXPECT_EQ(numericTextValue(c.text), c.value) << c.text;
+    // Plain decimals take a parser of their own: every shape near it gives
+    // the double (to the bit) that the general C-locale parser gives.
+    const char* near[] = {"0.1", "-0", "+1.5", "007", "0.30000000000000004", "9007199254740993",
+                          "123456789012345678901234", "1234567890123456789012345", "1.7976931348623159",
+                          "2.2250738585072011e-308", "5.", ".5", "-", "+", "1.2.3", "1-2", " 1", "1,5",
+                          "--1", "+-1", "0.000000000000000000001", "99999999999999999999.5"};
+    for (const char* t : near) {
+        bool ok = false;
+        const double general = QString(t).trimmed().toDouble(&ok);
+        const double expected = ok && std::isfinite(general) ? general : 0.0;
+        EXPECT_EQ(std::bit_cast<quint64>(numericTextValue(t)), std::bit_cast<quint64>(expected)) << t;
+    }
 
     EXPECT_EQ(parseIntegerText("0012"), 12);
     EXPECT_EQ(parseIntegerText(" 1001 "), 1001);
