@@ -3,8 +3,20 @@
 
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_layouts.h"
+#include "platform/db/record.h"
+
+#include <algorithm>
 
 namespace nm::nm8 {
+
+namespace {
+
+bool isIntegerEncoding(SlotEncoding e) {
+    return e == SlotEncoding::U8 || e == SlotEncoding::I16 || e == SlotEncoding::U16 ||
+           e == SlotEncoding::I32;
+}
+
+}  // namespace
 
 LineEncoder::LineEncoder(db::Table& cursor, int version)
     : binding_(lineLayout(), cursor),
@@ -13,17 +25,76 @@ LineEncoder::LineEncoder(db::Table& cursor, int version)
       hinCD_(cursor.FieldByName("fHinCD")),
       url_(cursor.FieldByName("fURL")),
       image_(cursor.FieldByName("fImage")),
-      rec_(kRecordSize) {}
+      kouNo_(cursor.FieldByName("fKouNo")),
+      gyoNo_(cursor.FieldByName("fGyoNo")),
+      rec_(kRecordSize) {
+    const RecordLayout& l = lineLayout();
+    routes_.resize(l.fields.size(), Route::Null);
+    for (size_t i = 0; i < l.fields.size(); ++i) {
+        const db::Field* field = binding_.field(static_cast<int>(i));
+        if (!field || static_cast<int>(i) == hatCD_) continue;
+        const SlotField& f = l.fields[i];
+        const db::FieldType type = field->DataType();
+        const bool same = f.form == ColumnForm::Same && !f.fixedValue;
+        if (same && isIntegerEncoding(f.encoding) &&
+            (type == db::FieldType::Short || type == db::FieldType::Long))
+            routes_[i] = Route::Integer;
+        else if (same && f.encoding == SlotEncoding::F64 &&
+                 (type == db::FieldType::Number || type == db::FieldType::Money))
+            routes_[i] = Route::Float;
+        else if (same && f.encoding == SlotEncoding::Text &&
+                 (type == db::FieldType::Alpha || type == db::FieldType::Memo))
+            routes_[i] = Route::Text;
+        else
+            routes_[i] = Route::Value;
+    }
+}
+
+// encodeRecord(lineLayout(), rec_, values read through the binding), with
+// the values that need no conversion taken from the stored cells.
+void LineEncoder::encodeLine() {
+    const RecordLayout& l = lineLayout();
+    beginRecord(l, rec_);
+    for (size_t i = 0; i < l.fields.size(); ++i) {
+        const SlotField& f = l.fields[i];
+        const Route route = routes_[i];
+        if (route == Route::Null) {
+            encodeField(f, rec_, 0, QVariant());
+            continue;
+        }
+        const db::Field& field = *binding_.field(static_cast<int>(i));
+        db::detail::Cell c;
+        const char* bytes = nullptr;
+        const bool stored = route != Route::Value && field.StoredCell(c, bytes);
+        if (stored && route == Route::Integer && c.kind == db::detail::Cell::Int) {
+            encodeField(f, rec_, 0, static_cast<int>(c.i));
+        } else if (stored && route == Route::Float &&
+                   (c.kind == db::detail::Cell::Real || c.kind == db::detail::Cell::Int)) {
+            rec_.putF64(f.offset, c.kind == db::detail::Cell::Real ? c.d : static_cast<double>(c.i));
+        } else if (stored && route == Route::Text && c.kind == db::detail::Cell::Text) {
+            // An ASCII text is the same bytes in UTF-8 and in CP932: its
+            // first bytes up to the slot's room.
+            const char* p = bytes + c.bytes.offset;
+            bool ascii = true;
+            for (qint32 k = 0; k < c.bytes.length && ascii; ++k) ascii = static_cast<unsigned char>(p[k]) < 0x80;
+            if (ascii) {
+                const int room = (f.textLimit < 0 || f.textLimit > f.width - 1) ? f.width - 1 : f.textLimit;
+                rec_.putBytes(f.offset, f.width, QByteArray::fromRawData(p, std::min(c.bytes.length, room)));
+            } else {
+                encodeField(f, rec_, 0, field.Value());
+            }
+        } else {
+            encodeField(f, rec_, 0, field.Value());
+        }
+    }
+}
 
 void LineEncoder::encode(EncodedLine& line) {
     line.records.resize(0);
     line.recordCount = 0;
     line.url.clear();
     if (hinCD_.AsString().isEmpty()) return;
-    const RecordLayout& l = lineLayout();
-    binding_.readInto(values_);
-    if (hatCD_ >= 0) values_[static_cast<size_t>(hatCD_)] = QVariant();
-    encodeRecord(l, rec_, values_);
+    encodeLine();
     line.records.append(rec_.bytes());
     ++line.recordCount;
     if (!image_.IsNull()) {
@@ -36,8 +107,8 @@ void LineEncoder::encode(EncodedLine& line) {
         }
     }
     line.url = url_.AsString();
-    line.kouNo = values_[static_cast<size_t>(l.indexOf("fKouNo"))];
-    line.gyoNo = values_[static_cast<size_t>(l.indexOf("fGyoNo"))];
+    line.kouNo = kouNo_.Value();
+    line.gyoNo = gyoNo_.Value();
 }
 
 LineSectionWriter::LineSectionWriter(RecordFileWriter& out) : out_(out), longText_(kRecordSize) {}

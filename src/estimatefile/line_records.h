@@ -42,13 +42,21 @@ public:
     void encode(EncodedLine& line);
 
 private:
+    // How a column reaches its slot: plain integers, doubles and ASCII texts
+    // from the stored cell, every other value through Field::Value() and
+    // encodeField.
+    enum class Route : quint8 { Null, Integer, Float, Text, Value };
+    void encodeLine();
+
     ColumnBinding binding_;
+    std::vector<Route> routes_;
     int hatCD_;  // index of fHatCD, -1 when the version has none
     db::Field& hinCD_;
     db::Field& url_;
     db::Field& image_;
+    db::Field& kouNo_;
+    db::Field& gyoNo_;
     RecordBuffer rec_;
-    RecordValues values_;
 };
 
 // Writes encoded lines in order, pairing their URLs into records 7.

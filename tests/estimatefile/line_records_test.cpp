@@ -3,6 +3,7 @@
 #include "estimatefile/work_tables_fixture.h"
 
 #include "estimatefile/line_records.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 
@@ -126,3 +127,40 @@ TEST_F(LineRecordCacheTest, AnotherEstimateOrVersionIsEncodedAfresh) {
 }
 
 }  // namespace
+
+// A line record takes plain numbers and ASCII texts from the stored cells;
+// it must be the record that the layout codec encodes from the fields'
+// values (NULLs, texts at and over their slot's room with backslash and
+// tilde, CP932 texts, numbers at the edges of their slots, fHatCD left out
+// up to version 2).
+TEST(LineEncoderTest, RecordsAreThoseTheCodecEncodesFromTheFieldValues) {
+    T w;
+    const QString full = QString("a\\b~c ").repeated(11).left(64);
+    T::add(w.mei, kKey, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fHinCD", "1"}});
+    T::add(w.mei, kKey, {{"fKouNo", 1}, {"fGyoNo", 2}, {"fHinCD", "-2147483648"}, {"fHinban", full},
+                         {"fTani", "m\\~x"}, {"fBikou", QString(30, '~')}, {"fMei", QString::fromUtf8("ＶＶＦケーブル　２．０ｍｍ")},
+                         {"fGyoKu", 255}, {"fHinsyu", -32768}, {"fKake1", 300}, {"fHikCD", 32767}, {"fHatCD", -1},
+                         {"fKake", -0.0}, {"fGen", 1e308}, {"fMSu", "12345.678"}, {"fKin", " 15 "},
+                         {"fDate", QDateTime(QDate(2024, 2, 29), QTime(1, 0))}});
+    T::add(w.mei, kKey, {{"fKouNo", 2}, {"fGyoNo", 1}, {"fHinCD", "7"}, {"fMei", "plain"}, {"fTanStr", ""},
+                         {"fHatCD", 3}, {"fSouKin", 2.5}});
+    const nm::RecordLayout& l = nm8::lineLayout();
+    for (const int version : {2, 8}) {
+        SCOPED_TRACE(version);
+        db::Table c(w.db, "M9MEISAI.DB");
+        c.Open();
+        const ColumnBinding binding(l, c);
+        nm8::LineEncoder encoder(c, version);
+        nm8::EncodedLine line;
+        int lines = 0;
+        for (c.First(); !c.Eof(); c.Next(), ++lines) {
+            encoder.encode(line);
+            RecordValues values = binding.read();
+            if (version <= 2) values[static_cast<size_t>(l.indexOf("fHatCD"))] = QVariant();
+            RecordBuffer expected(nm8::kRecordSize);
+            encodeRecord(l, expected, values);
+            EXPECT_EQ(line.records, expected.bytes()) << c.FieldByName("fGyoNo").AsInteger();
+        }
+        EXPECT_EQ(lines, 3);
+    }
+}

@@ -63,6 +63,10 @@ Field::Field(detail::RecordOwner& owner, const FieldDef& def, int index)
 
 bool Field::IsNull() const { return owner_.fieldIsNull(index_); }
 
+bool Field::StoredCell(detail::Cell& cell, const char*& bytes) const {
+    return owner_.storedCell(index_, cell, bytes);
+}
+
 QVariant Field::Value() const { return owner_.fieldValue(index_); }
 
 QString Field::AsString() const { return formatValue(Value(), def_.type); }

@@ -24,6 +24,7 @@ namespace nm::db {
 
 namespace detail {
 class RecordOwner;
+struct Cell;
 }
 
 class Field {
@@ -55,6 +56,10 @@ public:
     bool AsBoolean() const;
     QDateTime AsDateTime() const;
     QByteArray AsBytes() const;
+    // The current record's stored cell and the record's byte area (texts as
+    // UTF-8), for readers that convert values themselves; false when the
+    // field holds an unposted change (Value() gives it then).
+    bool StoredCell(detail::Cell& cell, const char*& bytes) const;
 
     // The display text: OnGetText when set, else AsString().
     QString Text() const;
