@@ -11,6 +11,7 @@
 // must cost tens of milliseconds. Figures are thread CPU time, the best of
 // five runs. Exits with 1 when a target is missed.
 #include "app/schema/work_tables.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/nm8/nm8_writer.h"
 #include "estimatefile/undo_backup.h"
@@ -238,6 +239,12 @@ int main(int argc, char** argv) {
         copy.cpu = std::min(copy.cpu, c.cpu);
     }
 
+    // The part of LoadMisFile8 before any table is touched.
+    const Timing parse = best(5, [&] {
+        const RecordFileReader in(file, nm8::kRecordSize);
+        if (nm8::parseNm8(in, {}).lines.size() != kLines) std::exit(2);
+    });
+
     std::printf("estimate of %d lines and %d items, file of %lld bytes\n", kLines, kItems,
                 static_cast<long long>(QFileInfo(file).size()));
     bool ok = true;
@@ -246,6 +253,7 @@ int main(int argc, char** argv) {
     ok &= report("SaveMisFile8", write, 200.0, "under 0.2 s");
     ok &= report("LoadMisFile8", read, std::min(400.0, 1.2 * copy.cpu), "under 0.4 s, 1.2x the copy");
     std::printf("LoadMisFile8 / copy of the line rows   %.2fx (cpu)\n", read.cpu / copy.cpu);
+    std::printf("  of which reading and checking the file %6.1f ms  (cpu %7.1f ms)\n", parse.wall, parse.cpu);
 
     // Backup copies of an estimate of 10,000 lines.
     removeEstimate(db, "FrmMis");
