@@ -8,13 +8,41 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace nm {
 
 namespace {
 constexpr qsizetype kWriteChunk = 1 << 20;
+
+// The file's bytes in one buffer. A large estimate file is tens of
+// megabytes: the buffer is asked for in huge pages where the system gives
+// them, since touching fresh memory page by page costs more than reading
+// the file.
+QByteArray readWhole(QFile& file) {
+    const qint64 size = file.size();
+    if (size <= 0) return file.readAll();
+    QByteArray data(static_cast<qsizetype>(size), Qt::Uninitialized);
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    const auto first = (reinterpret_cast<quintptr>(data.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto last = (reinterpret_cast<quintptr>(data.data()) + static_cast<quintptr>(size)) & ~(kHuge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(data.data() + got, size - got);
+        if (n <= 0) break;
+        got += n;
+    }
+    data.truncate(static_cast<qsizetype>(got));
+    // A file that grew while it was read is read to its end.
+    if (got == size) data += file.readAll();
+    return data;
 }
+
+}  // namespace
 
 QString cannotOpenMessage(const QString& fileName) {
     return QStringLiteral("\nファイル %1 を開けません。").arg(fileName);
@@ -28,7 +56,7 @@ RecordFileReader::RecordFileReader(const QString& fileName, int recordSize)
     : fileName_(fileName), recordSize_(recordSize) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) throw Error(cannotOpenMessage(fileName));
-    data_ = file.readAll();
+    data_ = readWhole(file);
     if (file.error() != QFileDevice::NoError) throw Error(cannotOpenMessage(fileName));
 }
 
