@@ -66,7 +66,12 @@ void LineEncoder::encodeLine() {
         db::detail::Cell c;
         const char* bytes = nullptr;
         const bool stored = route != Route::Value && field.StoredCell(c, bytes);
-        if (stored && route == Route::Integer && c.kind == db::detail::Cell::Int) {
+        if (stored && c.kind == db::detail::Cell::Null) {
+            // A NULL column: the slot's empty value, as encodeField stores it.
+            if (route == Route::Float) rec_.putF64(f.offset, static_cast<double>(f.emptyValue));
+            else if (route == Route::Text) rec_.putBytes(f.offset, f.width, QByteArray());
+            else encodeField(f, rec_, 0, QVariant());
+        } else if (stored && route == Route::Integer && c.kind == db::detail::Cell::Int) {
             encodeField(f, rec_, 0, static_cast<int>(c.i));
         } else if (stored && route == Route::Float &&
                    (c.kind == db::detail::Cell::Real || c.kind == db::detail::Cell::Int)) {
