@@ -3,11 +3,14 @@
 // Two sample estimates of 300 construction items (estimate_fixture.h) are
 // built in one data folder: one of 20,000 lines and one of 40,000.
 //
-// Targets: the 20,000-line recalculation under 2 s, and the 40,000-line one
-// under 2.2 times the 20,000-line time measured in the same run (the cost
-// grows with the lines, not faster), judged on the thread's CPU time of the
-// best of seven runs; wall-clock times and the first run, which finds every
-// value wrong, are printed too. Exits with 1 when a target is missed.
+// Targets: the 20,000-line recalculation under 250 ms, and the 40,000-line
+// one under 2.1 times the 20,000-line time measured in the same run (the
+// cost grows with the lines, not faster), judged on the thread's CPU time of
+// the best of seven runs; wall-clock times and the first run, which finds
+// every value wrong, are printed too. A digest of every row of the lines,
+// items and header tables afterwards is printed, so that a change to the
+// recalculation can be checked to give the same rows byte for byte. Exits
+// with 1 when a target is missed.
 #include "app/calc/estimate_context.h"
 #include "app/calc/totals/full_recalc.h"
 #include "app/calc/totals/kou_totals.h"
@@ -18,6 +21,7 @@
 #include "platform/db/table.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -34,6 +38,25 @@ using namespace nm::bench;
 namespace {
 
 constexpr int kRuns = 7;
+constexpr double kTargetMs = 250;
+constexpr double kTargetRatio = 2.1;
+
+// A digest of the stored text of every field of every row of the tables the
+// recalculation writes.
+QByteArray rowsDigest(TFrmDbm& dbm) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char* file : {"M10KENMEI.DB", "M10KBN.DB", "M9MEISAI.DB"}) {
+        db::Table t(dbm.DbIni, file);
+        t.Open();
+        for (; !t.Eof(); t.Next()) {
+            for (const db::Field* f : t.Fields()) {
+                hash.addData(f->IsNull() ? QByteArray("<null>") : f->AsString().toUtf8());
+                hash.addData(QByteArray("|"));
+            }
+        }
+    }
+    return hash.result().toHex().left(16);
+}
 
 // The first run (which finds every value wrong) and the best of all runs.
 // Reads every line of the estimate once.
@@ -99,8 +122,14 @@ int main(int argc, char** argv) {
     print(largeLines, t40);
     std::printf("  ratio %.2f (cpu, best runs; first runs %.2f); totals check afterwards: %s\n", ratio,
                 t40.first.cpu / t20.first.cpu, consistent ? "consistent" : "WRONG");
+    std::printf("  rows digest afterwards: %s\n", rowsDigest(dbm).constData());
 
-    const bool ok = consistent && t20.best.cpu < 2000 && ratio < 2.2;
+    const bool timeMet = t20.best.cpu < kTargetMs;
+    const bool ratioMet = ratio < kTargetRatio;
+    std::printf("  target: %d lines under %.0f ms cpu: %.0f ms %s; %d lines under %.1fx of it: %.2fx %s\n",
+                smallLines, kTargetMs, t20.best.cpu, timeMet ? "met" : "MISSED", largeLines, kTargetRatio, ratio,
+                ratioMet ? "met" : "MISSED");
+    const bool ok = consistent && timeMet && ratioMet;
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;
 }

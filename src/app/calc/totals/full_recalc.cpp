@@ -6,6 +6,7 @@
 #include "app/calc/lines/formula_lines.h"
 #include "app/calc/totals/kou_totals.h"
 #include "app/calc/lines/line_amounts.h"
+#include "app/calc/lines/page_lines.h"
 #include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
@@ -35,10 +36,16 @@ public:
     void run(int k) {
         if (done_.count(k)) return;  // complete already: its totals stand
         path_.Enter(k);
-        recalcLines(k);
+        // The item's lines are kept as the walk posts them; the formula and
+        // summing lines written afterwards are read back into them.
+        PageLines page;
+        recalcLines(k, page);
+        page.MarkCurrent(mei_);
         KeiSikiPageCalc(dbm_, ctx_, misNo_, k, 0, kFormulaFullRecalc);
-        SyoukeiPageCalc(dbm_, ctx_, misNo_, k, 0, options_.renameTaxLines);
-        writeTotals(k, sumLines(k));
+        page.Refresh(mei_, misNo_, k);
+        SyoukeiPageCalc(dbm_, ctx_, misNo_, k, options_.renameTaxLines, page);
+        page.Refresh(mei_, misNo_, k);
+        writeTotals(k, sumLines(page));
         path_.Leave(k);
         done_.insert(k);
     }
@@ -46,7 +53,7 @@ public:
 private:
     void rangeItem(int k) { mei_.SetRange({misNo_, k}, {misNo_, k}); }
 
-    void recalcLines(int k) {
+    void recalcLines(int k, PageLines& page) {
         rangeItem(k);
         for (; !mei_.Eof(); mei_.Next()) {
             const int code = LineCode(Fld(mei_, "fHinCD"));
@@ -61,6 +68,7 @@ private:
             }
             recalcLine(code);
             mei_.Post();
+            page.Append(mei_);
         }
     }
 
@@ -102,10 +110,9 @@ private:
         LineAmounts::BuKinCalc(line);
     }
 
-    TotalsVector sumLines(int k) {
+    static TotalsVector sumLines(const PageLines& page) {
         TotalsVector sum{};
-        rangeItem(k);
-        for (; !mei_.Eof(); mei_.Next()) AddLineTotals(mei_, sum);
+        for (const PageLine& line : page.lines()) AddLineTotals(line, sum);
         return sum;
     }
 

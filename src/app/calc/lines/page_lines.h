@@ -1,0 +1,92 @@
+// The lines of one construction item held in memory, for the routines that
+// sum them (item totals, subtotal and tax lines): each line's number, kind,
+// code and the numeric values those routines read, so that one read of the
+// item serves every sum over it.
+//
+// A value is kept as NumValue reads it (NULL and an empty text as 0). A
+// field whose text is not a number keeps its error, raised only when a sum
+// takes that value in, as a sum reading the table would raise it there.
+#pragma once
+
+#include "platform/db/table.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace nm {
+
+// The fields a PageLine holds: the amount block in the order of
+// kLineBlockFields, then the further fields the sums read.
+enum PageField : int {
+    kPfKin = 0,  // the amount block: fKin .. fEGen4, positions 0-17
+    kPfSouKin = 18,
+    kPfTeiKin,
+    kPfBuKin,
+    kPfBuGen,
+    kPfMKake1,
+    kPfMasTan,
+    kPfMasGen,
+    kPfMKake4,
+    kPfMKake5,
+    kPfTanStr,
+    kPageFieldCount
+};
+
+// The field name of a PageField.
+const char* PageFieldName(int field);
+
+struct PageLine {
+    qint64 rowid = 0;
+    int gyoNo = 0;
+    int kind = 0;  // fGyoKu
+    int code = 0;  // LineCode(fHinCD)
+    std::array<double, kPageFieldCount> values{};
+    std::vector<std::pair<int, std::exception_ptr>> errors;
+
+    // The value of a field; raises the error the field's text gave.
+    double value(int field) const {
+        if (!errors.empty()) rethrowError(field);
+        return values[size_t(field)];
+    }
+
+    // Reads the current record of a line table.
+    static PageLine Read(db::Table& line);
+
+private:
+    void rethrowError(int field) const;
+};
+
+// The lines of one item in line order, and the rows written since they were
+// read, so that they can be brought up to date without reading the item
+// again.
+class PageLines {
+public:
+    const std::vector<PageLine>& lines() const { return lines_; }
+
+    // Replaces the lines by the rows of `mei` within its range (primary
+    // index: misNo, kouNo), read in one walk.
+    void ReadRange(db::Table& mei);
+    // Appends the current record of `mei` (lines come in line order).
+    void Append(db::Table& mei) { lines_.push_back(PageLine::Read(mei)); }
+    // Takes the current record of `line` (any cursor on the lines table,
+    // e.g. just posted) in place of the line with its number, if held.
+    void Update(db::Table& line);
+
+    // Remembers that the lines held are those of the table now.
+    void MarkCurrent(db::Table& mei);
+    // Brings the lines held up to date with the rows of item kouNo of
+    // misNo written since MarkCurrent, re-reading through `mei` (primary
+    // index; its range is left on the item) only the rows written, or the
+    // whole item when the table cannot tell which rows were written.
+    void Refresh(db::Table& mei, const QString& misNo, int kouNo);
+
+private:
+    std::vector<PageLine> lines_;
+    db::ChangeMark mark_;
+};
+
+}  // namespace nm
