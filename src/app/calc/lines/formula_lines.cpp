@@ -7,6 +7,7 @@
 #include "app/calc/estimate_context.h"
 #include "app/calc/lines/expense_split.h"
 #include "app/calc/lines/master_formula.h"
+#include "app/calc/lines/page_lines.h"
 #include "app/calc/record_repair.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
@@ -78,13 +79,63 @@ struct Selection {
     }
 };
 
+// The current record of a line table as AddRangeLine reads it.
+struct TableLine {
+    db::Table& line;
+    int code() const { return LineCode(line.FieldByName(QStringLiteral("fHinCD"))); }
+    double value(int field) const { return Num(line, PageFieldName(field)); }
+    int hinsyu() const { return line.FieldByName(QStringLiteral("fHinsyu")).AsInteger(); }
+    int lineKind() const { return line.FieldByName(QStringLiteral("fGyoKu")).AsInteger(); }
+};
+
+// A line held in memory as AddRangeLine reads it.
+struct HeldLine {
+    const PageLine& line;
+    int code() const { return line.code; }
+    double value(int field) const { return line.value(field); }
+    int hinsyu() const { return static_cast<int>(line.value(kPfHinsyu)); }
+    int lineKind() const { return line.kind; }
+};
+
+// Adds a line that is not a call line, or the call line itself after the
+// item it calls, to the range values `h` when the selection takes it.
+template <typename Line>
+void AddRangeLine(const Selection& selection, const Line& line, RangeValues& h) {
+    const int kind = line.hinsyu();
+    const int lineKind = line.lineKind();
+    const bool priced = lineKind >= kKindNormal && lineKind <= kKindAutoFormula;
+    if (kind < 1 || !(priced || lineKind == kKindPriceText) || !selection.selects(kind, line.code())) return;
+    if (priced) {
+        h[kK] += line.value(kPfKin);
+        h[kL] += line.value(kPfKin + 1);  // fGen
+    }
+    const double mSu = line.value(kPfMSu);
+    const double gSu = line.value(kPfGSu);
+    const double kake = line.value(kPfKake);
+    h[kM] += mSu * kake;
+    h[kN] += gSu * kake;
+    h[kO] += mSu;
+    h[kP] += gSu;
+}
+
+// The range values of the lines above line gyoNo held in memory, for a
+// formula that opens no call line (call lines add nothing).
+void sumHeldLines(const Selection& selection, const PageLines& held, int gyoNo, RangeValues& h) {
+    for (const PageLine& line : held.lines()) {
+        if (line.gyoNo < 1) continue;
+        if (line.gyoNo > gyoNo - 1) break;
+        if (IsCallCode(line.code)) continue;
+        AddRangeLine(selection, HeldLine{line}, h);
+    }
+}
+
 // The walk of KeiSikiHaniSub over dbm.TblMei. The items being summed on the
 // way down are guarded, so items that call each other in a circle raise
 // KouTreeDamaged instead of walking for ever.
 class RangeWalk {
 public:
-    RangeWalk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo)
-        : mei_(dbm.TblMei), ctx_(ctx), misNo_(misNo), selection_(Selection::read(dbm)) {}
+    RangeWalk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, Selection selection)
+        : mei_(dbm.TblMei), ctx_(ctx), misNo_(misNo), selection_(std::move(selection)) {}
 
     // Ranged on the lines above line gyoNo, so the cursor reads no rows past
     // them.
@@ -101,27 +152,12 @@ private:
     }
 
     void addLine(int kouNo, int gyoNo, RangeValues& h) {
-        const int code = LineCode(mei_.FieldByName(QStringLiteral("fHinCD")));
-        if (IsCallCode(code)) {
+        const TableLine line{mei_};
+        if (IsCallCode(line.code())) {
             if (selection_.keiKu2 != 2) return;  // call lines are not opened
-            addCalledItem(code, kouNo, gyoNo, h);
+            addCalledItem(line.code(), kouNo, gyoNo, h);
         }
-        const int kind = mei_.FieldByName(QStringLiteral("fHinsyu")).AsInteger();
-        const int lineKind = mei_.FieldByName(QStringLiteral("fGyoKu")).AsInteger();
-        const bool priced = lineKind >= kKindNormal && lineKind <= kKindAutoFormula;
-        if (kind < 1 || !(priced || lineKind == kKindPriceText) || !selection_.selects(kind, code))
-            return;
-        if (priced) {
-            h[kK] += Num(mei_, "fKin");
-            h[kL] += Num(mei_, "fGen");
-        }
-        const double mSu = Num(mei_, "fMSu");
-        const double gSu = Num(mei_, "fGSu");
-        const double kake = Num(mei_, "fKake");
-        h[kM] += mSu * kake;
-        h[kN] += gSu * kake;
-        h[kO] += mSu;
-        h[kP] += gSu;
+        AddRangeLine(selection_, line, h);
     }
 
     // A call line adds the called item's range values times its quantities;
@@ -224,11 +260,11 @@ void SetLabourRateChooser(LabourRateChooser chooserFunction) { chooser() = std::
 
 void KeiSikiHaniSub(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
                     int tGyoNo, RangeValues& HaniValue) {
-    RangeWalk(dbm, ctx, tMisNo).sum(tKouNo, tGyoNo, HaniValue);
+    RangeWalk(dbm, ctx, tMisNo, Selection::read(dbm)).sum(tKouNo, tGyoNo, HaniValue);
 }
 
 void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                 int tGyoNo, db::Table& tTbl) {
+                 int tGyoNo, db::Table& tTbl, const PageLines* held) {
     HeaderValues header;
     {
         CloseOnExit closeHeader{&dbm.TblKen};
@@ -251,9 +287,14 @@ void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo
 
     RangeValues range{};
     if (refersToRange(siki1) || refersToRange(siki2)) {
-        CloseOnExit closeLines{&dbm.TblMei};
-        dbm.TblMei.Open();
-        KeiSikiHaniSub(dbm, ctx, tMisNo, tKouNo, tGyoNo, range);
+        Selection selection = Selection::read(dbm);
+        if (held && selection.keiKu2 != 2) {
+            sumHeldLines(selection, *held, tGyoNo, range);
+        } else {
+            CloseOnExit closeLines{&dbm.TblMei};
+            dbm.TblMei.Open();
+            RangeWalk(dbm, ctx, tMisNo, std::move(selection)).sum(tKouNo, tGyoNo, range);
+        }
     }
 
     FormulaLetters letters(tTbl, header, range);
@@ -306,7 +347,7 @@ void lineAmounts(const EstimateContext& ctx, db::Table& line) {
 }  // namespace
 
 void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                     int tGyoNo, int SaiSW) {
+                     int tGyoNo, int SaiSW, PageLines* held) {
     SetKingakuHasu(dbm, ctx, tMisNo);
 
     // All lines or none: a refused formula leaves the item as it was.
@@ -331,10 +372,11 @@ void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, 
         if (gyoNo <= tGyoNo) continue;
 
         mei4.Edit();
-        keiSikiCalc(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4);
+        keiSikiCalc(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4, held);
         lineAmounts(ctx, mei4);
         KeihiSetMod(dbm, mei4);
         mei4.Post();
+        if (held) held->Update(mei4);
     }
     transaction.Commit();
 }

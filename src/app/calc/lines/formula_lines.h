@@ -35,6 +35,7 @@ namespace nm {
 
 class TFrmDbm;
 struct EstimateContext;
+class PageLines;
 
 namespace db {
 class Table;
@@ -68,8 +69,10 @@ void SetLabourRateChooser(LabourRateChooser chooser);
 // row of M9KIS.DB. Writes fMTan, fSouTan and fMGen. Does nothing when the
 // estimate has no header row. `tTbl` is a line table of the caller or
 // dbm.TblMei4, never dbm.TblMei, which the range sums open and close.
+// `held`, when given, holds the lines of the item as they stand in the table:
+// a formula that opens no call line takes its range values from them.
 void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                 int tGyoNo, db::Table& tTbl);
+                 int tGyoNo, db::Table& tTbl, const PageLines* held = nullptr);
 
 // Adds into `HaniValue` the range values of the lines before line `tGyoNo`
 // of item `tKouNo`, as the formula on which dbm.TblKis stands selects them.
@@ -87,7 +90,10 @@ void KeiSikiHaniSub(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMi
 // rounding, divided by 100 for a "%" unit when ctx.taniPer is 1) and its
 // expense split, and is posted. Loads ctx.kinHa and ctx.taniPer from the
 // header first. Lines whose item has no formula row are skipped.
+// `held`, when given, holds the lines of item tKouNo as they stand in the
+// table: the range values are summed from them, and each formula line
+// posted is taken back into them.
 void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                     int tGyoNo, int SaiSW);
+                     int tGyoNo, int SaiSW, PageLines* held = nullptr);
 
 }  // namespace nm

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::array<const char*, kPageFieldCount - kBlockSize> kFurtherPageFields = {
     "fSouKin", "fTeiKin", "fBuKin", "fBuGen", "fMKake1", "fMasTan", "fMasGen", "fMKake4", "fMKake5", "fTanStr",
+    "fMSu",    "fGSu",    "fKake",  "fHinsyu",
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The lines of one construction item held in memory, for the routines that
-// sum them (item totals, subtotal and tax lines): each line's number, kind,
-// code and the numeric values those routines read, so that one read of the
-// item serves every sum over it.
+// sum them (item totals, subtotal and tax lines, the range values of formula
+// lines): each line's number, kind, code and the numeric values those
+// routines read, so that one read of the item serves every sum over it.
 //
 // A value is kept as NumValue reads it (NULL and an empty text as 0). A
 // field whose text is not a number keeps its error, raised only when a sum
@@ -33,6 +33,10 @@ enum PageField : int {
     kPfMKake4,
     kPfMKake5,
     kPfTanStr,
+    kPfMSu,
+    kPfGSu,
+    kPfKake,
+    kPfHinsyu,
     kPageFieldCount
 };
 

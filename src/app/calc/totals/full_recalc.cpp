@@ -41,7 +41,7 @@ public:
         PageLines page;
         recalcLines(k, page);
         page.MarkCurrent(mei_);
-        KeiSikiPageCalc(dbm_, ctx_, misNo_, k, 0, kFormulaFullRecalc);
+        KeiSikiPageCalc(dbm_, ctx_, misNo_, k, 0, kFormulaFullRecalc, &page);
         page.Refresh(mei_, misNo_, k);
         SyoukeiPageCalc(dbm_, ctx_, misNo_, k, options_.renameTaxLines, page);
         page.Refresh(mei_, misNo_, k);
