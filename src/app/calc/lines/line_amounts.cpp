@@ -69,9 +69,12 @@ void LineAmounts::MeiKinCalc(db::Table& line) {
     if (ctx_.taniPer == 1 && !IsCallCode(code) && IsPercentUnit(line))
         for (double& a : amounts) a = RoundWhole(mode, a / 100);
     // All four fit their columns or none is stored.
-    for (size_t i = 0; i < amounts.size(); ++i)
-        if (!Fld(line, kPercentFields[i]).Holds(amounts[i])) throw Error(kMsgCalcOverflow);
-    for (size_t i = 0; i < amounts.size(); ++i) SetNum(line, kPercentFields[i], amounts[i]);
+    std::array<db::Field*, kPercentFields.size()> fields{};
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        fields[i] = &Fld(line, kPercentFields[i]);
+        if (!fields[i]->Holds(amounts[i])) throw Error(kMsgCalcOverflow);
+    }
+    for (size_t i = 0; i < amounts.size(); ++i) fields[i]->SetAsFloat(amounts[i]);
 
     if (!IsCallCode(code)) {
         KeihiSetMod(dbm_, line);

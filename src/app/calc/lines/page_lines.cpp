@@ -21,15 +21,24 @@ const char* PageFieldName(int field) {
     return field < kBlockSize ? kLineBlockFields[size_t(field)] : kFurtherPageFields[size_t(field - kBlockSize)];
 }
 
-PageLine PageLine::Read(db::Table& line) {
+PageLine::Fields PageLine::LookUp(db::Table& line) {
+    Fields fields{};
+    for (int i = 0; i < kPageFieldCount; ++i) fields[size_t(i)] = &Fld(line, PageFieldName(i));
+    fields[kPageFieldCount] = &Fld(line, "fGyoNo");
+    fields[kPageFieldCount + 1] = &Fld(line, "fGyoKu");
+    fields[kPageFieldCount + 2] = &Fld(line, "fHinCD");
+    return fields;
+}
+
+PageLine PageLine::Read(db::Table& line, const Fields& fields) {
     PageLine p;
     p.rowid = line.GetBookmark().rowid;
-    p.gyoNo = Int(line, "fGyoNo");
-    p.kind = Int(line, "fGyoKu");
-    p.code = LineCode(Fld(line, "fHinCD"));
+    p.gyoNo = fields[kPageFieldCount]->AsInteger();
+    p.kind = fields[kPageFieldCount + 1]->AsInteger();
+    p.code = LineCode(*fields[kPageFieldCount + 2]);
     for (int i = 0; i < kPageFieldCount; ++i) {
         try {
-            p.values[size_t(i)] = Num(line, PageFieldName(i));
+            p.values[size_t(i)] = NumValue(*fields[size_t(i)]);
         } catch (...) {
             p.errors.emplace_back(i, std::current_exception());
         }
@@ -42,13 +51,19 @@ void PageLine::rethrowError(int field) const {
         if (f == field) std::rethrow_exception(error);
 }
 
+const PageLine::Fields& PageLines::fieldsOf(db::Table& table) {
+    for (const auto& [t, fields] : fields_)
+        if (t == &table) return fields;
+    return fields_.emplace_back(&table, PageLine::LookUp(table)).second;
+}
+
 void PageLines::ReadRange(db::Table& mei) {
     lines_.clear();
     for (; !mei.Eof(); mei.Next()) Append(mei);
 }
 
 void PageLines::Update(db::Table& line) {
-    PageLine read = PageLine::Read(line);
+    PageLine read = PageLine::Read(line, fieldsOf(line));
     auto it = std::lower_bound(lines_.begin(), lines_.end(), read.gyoNo,
                                [](const PageLine& l, int n) { return l.gyoNo < n; });
     if (it != lines_.end() && it->gyoNo == read.gyoNo) *it = std::move(read);
@@ -79,7 +94,7 @@ void PageLines::Refresh(db::Table& mei, const QString& misNo, int kouNo) {
             return;
         }
         mei.GotoBookmark({rowid});
-        PageLine read = PageLine::Read(mei);
+        PageLine read = PageLine::Read(mei, fieldsOf(mei));
         if (read.gyoNo != held->gyoNo) {  // renumbered: the order is read again
             ReadRange(mei);
             return;

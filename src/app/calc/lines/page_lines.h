@@ -57,8 +57,12 @@ struct PageLine {
         return values[size_t(field)];
     }
 
-    // Reads the current record of a line table.
-    static PageLine Read(db::Table& line);
+    // Reads the current record of a line table, through its fields as
+    // LookUp found them (a table keeps its field objects while it lives and
+    // stays on the same file, closed and opened again or not).
+    using Fields = std::array<const db::Field*, kPageFieldCount + 3>;
+    static Fields LookUp(db::Table& line);
+    static PageLine Read(db::Table& line, const Fields& fields);
 
 private:
     void rethrowError(int field) const;
@@ -75,7 +79,7 @@ public:
     // index: misNo, kouNo), read in one walk.
     void ReadRange(db::Table& mei);
     // Appends the current record of `mei` (lines come in line order).
-    void Append(db::Table& mei) { lines_.push_back(PageLine::Read(mei)); }
+    void Append(db::Table& mei) { lines_.push_back(PageLine::Read(mei, fieldsOf(mei))); }
     // Takes the current record of `line` (any cursor on the lines table,
     // e.g. just posted) in place of the line with its number, if held.
     void Update(db::Table& line);
@@ -89,8 +93,12 @@ public:
     void Refresh(db::Table& mei, const QString& misNo, int kouNo);
 
 private:
+    const PageLine::Fields& fieldsOf(db::Table& table);
+
     std::vector<PageLine> lines_;
     db::ChangeMark mark_;
+    // The fields of the tables read from, looked up once per table.
+    std::vector<std::pair<const db::Table*, PageLine::Fields>> fields_;
 };
 
 }  // namespace nm
