@@ -14,9 +14,10 @@ bool IsBlank(const db::Field& f) {
     return f.DataType() == db::FieldType::Alpha && f.AsString().trimmed().isEmpty();
 }
 
-CodeRange::CodeRange(db::Table& row, const QString& firstField, const QString& lastField) {
-    const db::Field& first = row.FieldByName(firstField);
-    const db::Field& last = row.FieldByName(lastField);
+CodeRange::CodeRange(db::Table& row, const QString& firstField, const QString& lastField)
+    : CodeRange(row.FieldByName(firstField), row.FieldByName(lastField)) {}
+
+CodeRange::CodeRange(const db::Field& first, const db::Field& last) {
     used_ = !first.IsNull() && !last.IsNull();
     if (used_) {
         first_ = first.AsInteger();

@@ -29,6 +29,7 @@ class CodeRange {
 public:
     CodeRange() = default;
     CodeRange(db::Table& row, const QString& firstField, const QString& lastField);
+    CodeRange(const db::Field& first, const db::Field& last);
     bool Holds(int code) const { return used_ && first_ <= code && code <= last_; }
 
 private:
