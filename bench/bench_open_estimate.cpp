@@ -1,9 +1,11 @@
 // Benchmark of opening an estimate into an estimate window.
 //
 // An estimate of 20,000 lines in 300 construction items (30 items on the
-// first level, each calling nine more) is written to a .nm8 file; the time
-// from OpenMisFile until the window is on screen with its cover sheet, grid
-// and tree must stay under 2 s. Exits with 1 when the target is missed.
+// first level, each calling nine more) is written to a .nm8 file; the CPU
+// time from OpenMisFile until the window is on screen with its cover sheet,
+// grid and tree must stay under 0.3 s. The figure is split into the file's
+// reading into the work tables and the window's part after it. Exits with 1
+// when the target is missed.
 #include "app/calc/delete_estimate.h"
 #include "app/data_module.h"
 #include "editor/window/estimate_window.h"
@@ -25,7 +27,7 @@ using namespace nm::bench;
 namespace {
 
 constexpr int kLines = 20000;
-constexpr double kTargetMs = 2000;
+constexpr double kTargetMs = 300;
 
 // The estimate "SRC" in the work tables, written to `file` and removed again.
 void writeEstimate(TFrmDbm& dbm, const QString& file) {
@@ -48,6 +50,42 @@ void writeEstimate(TFrmDbm& dbm, const QString& file) {
     DeleteMitsumoriFile(dbm, key);
 }
 
+// One opening of `file`: wall and CPU of the whole opening until the window
+// is shown, and CPU of the file's reading into the work tables (the rest is
+// the window: repairs, tree, grid, totals, cover sheet). The window goes
+// again afterwards, taking its rows from the work tables.
+struct Opening {
+    Millis total;
+    double loadCpu = 0;
+    int nodes = 0;
+    bool shown = false;
+};
+
+Opening openOnce(const QString& file, const EstimateReader& nm8Reader) {
+    Opening o;
+    registerEstimateReader(QStringLiteral(".nm8"), [&](const QString& f, const QString& key, TFrmDbm& dbm) {
+        EstimateReadResult r;
+        o.loadCpu = millis([&] { r = nm8Reader(f, key, dbm); }).cpu;
+        return r;
+    });
+    TFrmMis* w = nullptr;
+    o.total = millis([&] {
+        w = OpenMisFile(file, kOpenNormal);
+        QCoreApplication::processEvents();
+    });
+    o.shown = w != nullptr;
+    if (w) {
+        std::function<void(QTreeWidgetItem*)> count = [&](QTreeWidgetItem* n) {
+            ++o.nodes;
+            for (int i = 0; i < n->childCount(); ++i) count(n->child(i));
+        };
+        count(w->Tree1->topLevelItem(0));
+        w->discard();
+    }
+    QCoreApplication::processEvents();
+    return o;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -57,23 +95,26 @@ int main(int argc, char* argv[]) {
 
     const QString file = bench.dir.filePath("large.nm8");
     writeEstimate(bench.dbm, file);
+    const EstimateReader nm8Reader = estimateReaderFor(file);
 
-    QElapsedTimer timer;
-    timer.start();
-    TFrmMis* w = OpenMisFile(file, kOpenNormal);
-    QCoreApplication::processEvents();
-    const double ms = timer.nsecsElapsed() / 1e6;
-
-    int nodes = 0;
-    if (w) {
-        std::function<void(QTreeWidgetItem*)> count = [&](QTreeWidgetItem* n) {
-            ++nodes;
-            for (int i = 0; i < n->childCount(); ++i) count(n->child(i));
-        };
-        count(w->Tree1->topLevelItem(0));
+    // The best of five openings by CPU time: the figure least disturbed by
+    // the other work of the machine.
+    Opening best;
+    best.total.cpu = 1e300;
+    bool allShown = true;
+    for (int run = 0; run < 5; ++run) {
+        const Opening o = openOnce(file, nm8Reader);
+        allShown = allShown && o.shown;
+        if (o.total.cpu < best.total.cpu) best = o;
     }
-    std::printf("open estimate: %d lines, %d items, tree of %d nodes, window shown after %.0f ms (target < %.0f ms)\n",
-                kLines, kFirstLevel * (kPerItem + 1), nodes, ms, kTargetMs);
-    if (w) w->discard();
-    return w && ms < kTargetMs ? 0 : 1;
+    registerEstimateReader(QStringLiteral(".nm8"), nm8Reader);
+
+    const bool met = allShown && best.total.cpu < kTargetMs;
+    std::printf("open estimate: %d lines, %d items, tree of %d nodes\n", kLines, kFirstLevel * (kPerItem + 1),
+                best.nodes);
+    std::printf("  window shown after %.0f ms CPU (%.0f ms wall), target < %.0f ms%s\n", best.total.cpu,
+                best.total.wall, kTargetMs, met ? "" : "  MISSED");
+    std::printf("    file read into the work tables (LoadMisFile8) %.0f ms CPU\n", best.loadCpu);
+    std::printf("    the window after the read %.0f ms CPU\n", best.total.cpu - best.loadCpu);
+    return met ? 0 : 1;
 }
