@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -97,15 +98,18 @@ int main(int argc, char* argv[]) {
     writeEstimate(bench.dbm, file);
     const EstimateReader nm8Reader = estimateReaderFor(file);
 
-    // The best of five openings by CPU time: the figure least disturbed by
-    // the other work of the machine.
+    // The best of seven openings by CPU time, and the best of each part:
+    // the figures least disturbed by the other work of the machine.
     Opening best;
     best.total.cpu = 1e300;
+    double bestLoad = 1e300, bestRest = 1e300;
     bool allShown = true;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 7; ++run) {
         const Opening o = openOnce(file, nm8Reader);
         allShown = allShown && o.shown;
         if (o.total.cpu < best.total.cpu) best = o;
+        bestLoad = std::min(bestLoad, o.loadCpu);
+        bestRest = std::min(bestRest, o.total.cpu - o.loadCpu);
     }
     registerEstimateReader(QStringLiteral(".nm8"), nm8Reader);
 
@@ -114,7 +118,9 @@ int main(int argc, char* argv[]) {
                 best.nodes);
     std::printf("  window shown after %.0f ms CPU (%.0f ms wall), target < %.0f ms%s\n", best.total.cpu,
                 best.total.wall, kTargetMs, met ? "" : "  MISSED");
-    std::printf("    file read into the work tables (LoadMisFile8) %.0f ms CPU\n", best.loadCpu);
-    std::printf("    the window after the read %.0f ms CPU\n", best.total.cpu - best.loadCpu);
+    std::printf("    file read into the work tables (LoadMisFile8) %.0f ms CPU (best %.0f ms)\n", best.loadCpu,
+                bestLoad);
+    std::printf("    the window after the read %.0f ms CPU (best %.0f ms)\n", best.total.cpu - best.loadCpu,
+                bestRest);
     return met ? 0 : 1;
 }
