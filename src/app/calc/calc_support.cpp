@@ -13,11 +13,15 @@ const QString kMsgCalcOverflow = QStringLiteral("計算結果が大きすぎま�
 const QString kMsgKouTreeDamaged = QStringLiteral(
     "工事項目の構成が壊れています。\n工事項目が自分自身または上位の工事項目を呼び出しています。");
 
-int LineCode(const db::Field& hinCD) {
-    if (hinCD.IsNull()) return kOrdinaryCode;
+int LineCode(const QString& hinCD, bool isNull) {
+    if (isNull) return kOrdinaryCode;
     bool ok = false;
-    const int code = hinCD.AsString().trimmed().toInt(&ok);
+    const int code = hinCD.trimmed().toInt(&ok);
     return ok ? code : kOrdinaryCode;
+}
+
+int LineCode(const db::Field& hinCD) {
+    return hinCD.IsNull() ? kOrdinaryCode : LineCode(hinCD.AsString(), false);
 }
 
 double NumValue(const db::Field& field) {

@@ -61,6 +61,7 @@ public:
     void findNearest(const QVariantList& values);
     RowChanges rowChangesSince(const ChangeMark& mark);
     std::vector<qint64> rowidsInOrder();
+    std::vector<QVariantList> columnsInOrder(const QStringList& names);
     Bookmark bookmark() const;
     void gotoBookmark(const Bookmark& b);
     bool bookmarkValid(const Bookmark& b);

@@ -131,6 +131,10 @@ std::vector<qint64> Table::RowidsInOrder() {
     follow();
     return cursor_->rowidsInOrder();
 }
+std::vector<QVariantList> Table::ColumnsInOrder(const QStringList& fields) {
+    follow();
+    return cursor_->columnsInOrder(fields);
+}
 Bookmark Table::GetBookmark() const { return cursor_->bookmark(); }
 void Table::GotoBookmark(const Bookmark& bookmark) { cursor_->gotoBookmark(bookmark); }
 bool Table::BookmarkValid(const Bookmark& bookmark) { return cursor_->bookmarkValid(bookmark); }
