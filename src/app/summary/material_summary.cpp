@@ -87,6 +87,7 @@ bool BuildMaterialSummary(TFrmDbm& dbm, const EstimateContext& ctx, const Summar
     multiplyChains(dbm, request, lines);
     SummaryPrintLines printLines(dbm.TblPMei, key);
     built.SetRowCount(WriteSummaryRows(lines, ctx, request, dbm, built, printLines));
+    printLines.Finish();
     SummaryLabels newLabels = labelsAfter(dbm, request, labels, built);
     transaction.Commit();
     grid = std::move(built);
