@@ -6,6 +6,7 @@
 #include "app/data_module.h"
 
 #include <QSet>
+#include <string_view>
 #include <map>
 
 namespace nm {
@@ -48,6 +49,19 @@ bool countedKind(int gyoKu) {
     return (gyoKu >= kKindNormal && gyoKu <= kKindAutoFormula) || gyoKu == kKindPriceText;
 }
 
+// Where fields read as text stand in kPrintLineCopies.
+constexpr size_t copyIndex(const char* name) {
+    for (size_t i = 0; i < kPrintLineCopies.size(); ++i)
+        if (std::string_view(kPrintLineCopies[i]) == name) return i;
+    return kPrintLineCopies.size();
+}
+constexpr size_t kCopyHinCD = copyIndex("fHinCD");
+constexpr size_t kCopyMei = copyIndex("fMei");
+constexpr size_t kCopyTani = copyIndex("fTani");
+constexpr size_t kCopyHinban = copyIndex("fHinban");
+static_assert(kCopyHinCD < kPrintLineCopies.size() && kCopyMei < kPrintLineCopies.size() &&
+              kCopyTani < kPrintLineCopies.size() && kCopyHinban < kPrintLineCopies.size());
+
 // The fields of the line table the summary reads, looked up once per read.
 struct LineFields {
     explicit LineFields(db::Table& t)
@@ -65,15 +79,16 @@ struct LineFields {
 
     SummaryLine read() const {
         SummaryLine l;
+        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) l.copies[i] = copies[i]->Value();
         l.kouNo = kouNo.AsInteger();
         l.gyoKu = gyoKu.AsInteger();
         l.hinsyu = hinsyu.AsInteger();
         l.hatCD = hatCD.AsInteger();
-        l.hinCD = hinCD.AsString();
+        l.hinCD = copiedText(hinCD, l, kCopyHinCD);
         l.code = LineCode(hinCD);
-        l.mei = mei.AsString();
-        l.tani = tani.AsString();
-        l.hinban = hinban.AsString();
+        l.mei = copiedText(mei, l, kCopyMei);
+        l.tani = copiedText(tani, l, kCopyTani);
+        l.hinban = copiedText(hinban, l, kCopyHinban);
         l.expCD1 = expCD1.AsString();
         l.expCD2 = expCD2.AsString();
         l.mSu = NumValue(mSu);
@@ -88,8 +103,13 @@ struct LineFields {
         l.kake = NumValue(kake);
         l.teiTan = NumValue(teiTan);
         l.teiKin = NumValue(teiKin);
-        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) l.copies[i] = copies[i]->Value();
         return l;
+    }
+
+    // The text of a field also copied into the print line, shared with the
+    // copy: a text field's AsString is its value's text.
+    static QString copiedText(const db::Field& field, const SummaryLine& l, size_t copy) {
+        return field.DataType() == db::FieldType::Alpha ? l.copies[copy].toString() : field.AsString();
     }
 
     const db::Field &kouNo, &gyoKu, &hinsyu, &hatCD, &hinCD, &mei, &tani, &hinban, &expCD1, &expCD2;
