@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kFirstPage = 16;
 constexpr int kResyncPage = 4;
-constexpr int kMaxPage = 256;
-constexpr size_t kMaxWindow = 1024;
+constexpr int kMaxPage = 1024;
+constexpr size_t kMaxWindow = 4096;
 
 bool sameFields(const TableDef& a, const TableDef& b) {
     if (a.fields.size() != b.fields.size()) return false;

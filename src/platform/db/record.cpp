@@ -101,30 +101,36 @@ qint32 Row::appendBytes(const char* p, qint32 n) {
 void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row) {
     const int first = withRowid ? 1 : 0;
     row.rowid = withRowid ? sqlite3_column_int64(stmt, 0) : 0;
+    // One look-up of each column's value, then its type, number or bytes read
+    // from the value itself: the connections are single-threaded (opened
+    // without a mutex), and each sqlite3_column_* call would look the
+    // column up again.
     QVarLengthArray<Cell, 96> cells(fieldCount);
+    QVarLengthArray<sqlite3_value*, 96> values(fieldCount);
     qsizetype bytes = 0;
     for (int f = 0; f < fieldCount; ++f) {
         Cell& c = cells[f];
         c = Cell{};
-        switch (sqlite3_column_type(stmt, f + first)) {
+        sqlite3_value* v = values[f] = sqlite3_column_value(stmt, f + first);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             c.kind = Cell::Int;
-            c.i = sqlite3_column_int64(stmt, f + first);
+            c.i = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
             c.kind = Cell::Real;
-            c.d = sqlite3_column_double(stmt, f + first);
+            c.d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
             c.kind = Cell::Text;
-            sqlite3_column_text(stmt, f + first);
-            c.bytes.length = sqlite3_column_bytes(stmt, f + first);
+            sqlite3_value_text(v);
+            c.bytes.length = sqlite3_value_bytes(v);
             c.bytes.offset = static_cast<qint32>(bytes);
             bytes += c.bytes.length;
             break;
         case SQLITE_BLOB:
             c.kind = Cell::Blob;
-            c.bytes.length = sqlite3_column_bytes(stmt, f + first);
+            c.bytes.length = sqlite3_value_bytes(v);
             c.bytes.offset = static_cast<qint32>(bytes);
             bytes += c.bytes.length;
             break;
@@ -140,8 +146,8 @@ void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row) {
     for (int f = 0; f < fieldCount; ++f) {
         const Cell& c = cells[f];
         if ((c.kind != Cell::Text && c.kind != Cell::Blob) || c.bytes.length == 0) continue;
-        const void* p = c.kind == Cell::Text ? static_cast<const void*>(sqlite3_column_text(stmt, f + first))
-                                             : sqlite3_column_blob(stmt, f + first);
+        const void* p = c.kind == Cell::Text ? static_cast<const void*>(sqlite3_value_text(values[f]))
+                                             : sqlite3_value_blob(values[f]);
         std::memcpy(out + cellBytes + c.bytes.offset, p, static_cast<size_t>(c.bytes.length));
     }
 }
