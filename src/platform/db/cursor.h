@@ -112,8 +112,17 @@ private:
     SqlText selectInScope(const QByteArray& columns) const;
     // "<verb> FROM data WHERE" the range and filter.
     SqlText inScope(const QByteArray& verb) const;
-    std::vector<Row> query(const SqlText& where, bool backwards, int limit);
-    std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards);
+    // `narrow`: read only the fields the cursor has used (pages of a walk).
+    std::vector<Row> query(const SqlText& where, bool backwards, int limit, bool narrow = false);
+    std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards, bool narrow = false);
+    // Brings the fields read narrowly up to the fields used; false when every
+    // field is used (pages read whole rows).
+    bool updateNarrow();
+    // Reads the fields the current record was read without, and makes the
+    // window that one record, so the next pages hold the fields used now.
+    void readUnread();
+    // The current record, with field `index` read; marks it used.
+    const Row& recordFor(int index) const;
     // True when group g of pageAfter (rows equal to `key` in the first g
     // columns and after it in the next) holds no row for sure.
     bool groupIsEmpty(const QVariantList& key, int g) const;
@@ -199,6 +208,13 @@ private:
     bool editUnderLock_ = false;
     std::vector<int> updateFields_;  // the fields of the last UPDATE and its text
     QByteArray updateSql_;
+
+    // The fields read or written through this cursor since it opened (key
+    // fields always): a long walk reads pages of just these, and a field
+    // first asked for later is read then (readUnread).
+    mutable std::vector<char> used_;
+    std::vector<int> narrow_;  // the fields of narrow pages, and their column list
+    QByteArray narrowList_;
 };
 
 }  // namespace nm::db::detail
