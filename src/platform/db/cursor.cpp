@@ -26,7 +26,9 @@ bool sameFields(const TableDef& a, const TableDef& b) {
     return true;
 }
 
-// Binds a stored cell as it is.
+// Binds a stored cell as it is. Texts and blobs are bound in place: the row
+// outlives the statement's run (Statement clears its bindings when its scope
+// ends), so SQLite need not copy them.
 void bindCell(sqlite3_stmt* stmt, int position, const Row& row, int field) {
     const Cell c = row.cell(field);
     switch (c.kind) {
@@ -35,10 +37,10 @@ void bindCell(sqlite3_stmt* stmt, int position, const Row& row, int field) {
     case Cell::Int: sqlite3_bind_int64(stmt, position, c.i); break;
     case Cell::Real: sqlite3_bind_double(stmt, position, c.d); break;
     case Cell::Text:
-        sqlite3_bind_text(stmt, position, row.bytes() + c.bytes.offset, c.bytes.length, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, position, row.bytes() + c.bytes.offset, c.bytes.length, SQLITE_STATIC);
         break;
     case Cell::Blob:
-        sqlite3_bind_blob(stmt, position, row.bytes() + c.bytes.offset, c.bytes.length, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(stmt, position, row.bytes() + c.bytes.offset, c.bytes.length, SQLITE_STATIC);
         break;
     }
 }
