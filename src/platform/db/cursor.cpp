@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace nm::db::detail {
 
@@ -71,6 +72,7 @@ void Cursor::loadSchema(const QString& fileName) {
     schema_ = f.schema;
     fieldStore_.clear();
     fields_.clear();
+    nameHits_ = {};
     for (int i = 0; i < schema_->fieldCount(); ++i) {
         fieldStore_.push_back(std::make_unique<Field>(*this, schema_->field(i), i));
         fields_.push_back(fieldStore_.back().get());
@@ -1046,7 +1048,19 @@ Field* Cursor::fieldNamed(const Name& name) {
 }
 
 Field* Cursor::findField(const QString& name) { return fieldNamed(QStringView(name)); }
-Field* Cursor::findField(const char* name) { return fieldNamed(name); }
+Field* Cursor::findField(const char* name) {
+    NameHit& hit = nameHits_[(reinterpret_cast<quintptr>(name) >> 2) % nameHits_.size()];
+    if (hit.address == name && schema_ && std::strncmp(hit.text, name, sizeof hit.text) == 0)
+        return fields_[static_cast<size_t>(hit.index)];
+    Field* f = fieldNamed(name);
+    const size_t length = f ? std::strlen(name) : sizeof hit.text;
+    if (length < sizeof hit.text) {
+        hit.address = name;
+        std::memcpy(hit.text, name, length + 1);
+        hit.index = f->Index();
+    }
+    return f;
+}
 
 Field& Cursor::fieldByName(const QString& name) {
     if (Field* f = findField(name)) return *f;

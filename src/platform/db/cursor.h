@@ -16,6 +16,7 @@
 #include "platform/db/record_owner.h"
 #include "platform/db/table.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -172,6 +173,15 @@ private:
     QString schemaFile_;
     std::vector<std::unique_ptr<Field>> fieldStore_;
     std::vector<Field*> fields_;
+    // Fields named lately by a literal (FieldByName("fKin") for every row of
+    // a walk), found by the text's address and checked against a copy of the
+    // text, so a buffer reused for another name is never mistaken.
+    struct NameHit {
+        const char* address = nullptr;
+        char text[24] = {};
+        int index = -1;
+    };
+    std::array<NameHit, 16> nameHits_{};
 
     QString indexName_;
     QStringList indexFields_;  // set by setIndexFieldNames
