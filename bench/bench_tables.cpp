@@ -10,8 +10,8 @@
 // is printed with its CPU time and its ratio to raw SQLite (the best of three
 // runs on both sides; appends go to a fresh file each run); the target is
 // every phase within 1.3 times raw SQLite, and a missed one is marked
-// "MISSED" and makes the program exit 1. "--profile walk|edit" repeats one
-// phase for a profiler instead.
+// "MISSED" and makes the program exit 1. "--profile walk|edit [n]" repeats
+// one phase (walks 3n times, edits n times, n = 100) for a profiler instead.
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -310,8 +310,9 @@ int main(int argc, char** argv) {
     // "--profile walk" or "--profile edit": that phase over and over, for a
     // profiler to sample, and no figures.
     const QString profiled = argc > 2 && QByteArray(argv[1]) == "--profile" ? argv[2] : QString();
-    for (int i = 0; profiled == "walk" && i < 300; ++i) walkLines(t, rows);
-    for (int i = 0; profiled == "edit" && i < 100; ++i) {
+    const int repeats = argc > 3 ? QByteArray(argv[3]).toInt() : 100;
+    for (int i = 0; profiled == "walk" && i < 3 * repeats; ++i) walkLines(t, rows);
+    for (int i = 0; profiled == "edit" && i < repeats; ++i) {
         Database::Transaction tx(db);
         editLines(t, rows);
         tx.Commit();
