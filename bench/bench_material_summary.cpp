@@ -14,7 +14,7 @@
 #include "app/data_module.h"
 #include "app/summary/material_summary.h"
 #include "estimate_fixture.h"
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "platform/db/table.h"
 
 #include <sqlite3.h>

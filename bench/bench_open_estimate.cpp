@@ -12,7 +12,7 @@
 #include "editor/window/estimate_window.h"
 #include "editor/files/open_estimate.h"
 #include "estimatefile/nm8/nm8_writer.h"
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "two_level_estimate.h"
 #include "window_bench.h"
 

@@ -12,7 +12,7 @@
 // every phase within 1.3 times raw SQLite, and a missed one is marked
 // "MISSED" and makes the program exit 1. "--profile walk|edit [n]" repeats
 // one phase (walks 3n times, edits n times, n = 100) for a profiler instead.
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"

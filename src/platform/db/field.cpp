@@ -2,8 +2,8 @@
 #include "platform/db/field.h"
 
 #include "platform/cp932.h"
-#include "platform/db/record.h"
-#include "platform/db/record_owner.h"
+#include "platform/db/cursor/record.h"
+#include "platform/db/cursor/record_owner.h"
 #include "platform/errors.h"
 
 #include <charconv>

@@ -1,9 +1,9 @@
 // Table: the public face of the cursor (see table.h and cursor.h).
 #include "platform/db/table.h"
 
-#include "platform/db/cursor.h"
+#include "platform/db/cursor/cursor.h"
 #include "platform/errors.h"
-#include "platform/db/record_owner.h"
+#include "platform/db/cursor/record_owner.h"
 
 namespace nm::db {
 

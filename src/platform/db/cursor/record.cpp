@@ -1,5 +1,5 @@
 // Record storage and value conversions (see record.h).
-#include "platform/db/record.h"
+#include "platform/db/cursor/record.h"
 
 #include "platform/cp932.h"
 #include "platform/errors.h"

@@ -1,7 +1,7 @@
 // The cursor behind Table (see cursor.h).
-#include "platform/db/cursor.h"
+#include "platform/db/cursor/cursor.h"
 
-#include "platform/db/filter_sql.h"
+#include "platform/db/sql/filter_sql.h"
 #include "platform/errors.h"
 
 #include <sqlite3.h>

@@ -11,9 +11,9 @@
 
 #include "platform/db/database_impl.h"
 #include "platform/db/field.h"
-#include "platform/db/key_sql.h"
-#include "platform/db/record.h"
-#include "platform/db/record_owner.h"
+#include "platform/db/sql/key_sql.h"
+#include "platform/db/cursor/record.h"
+#include "platform/db/cursor/record_owner.h"
 #include "platform/db/table.h"
 
 #include <array>
