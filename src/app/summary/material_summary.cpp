@@ -3,7 +3,6 @@
 #include "app/summary/material_summary.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/delete_estimate.h"
 #include "app/data_module.h"
 #include "app/summary/summary_lines.h"
 
@@ -107,6 +106,18 @@ void multiplyChains(TFrmDbm& dbm, const SummaryRequest& request, std::vector<Sum
     }
 }
 
+// Deletes the summary's old print lines: all rows at once (without a search
+// of each row in the indexes) when the table holds no other ones.
+void deletePrintLines(TFrmDbm& dbm, const QString& key) {
+    db::Table& t = dbm.TblPMei;
+    CloseOnExit closer{&t};
+    ReopenOnIndex(t, QString());
+    const int all = t.RecordCount();
+    t.SetRange({key}, {key});
+    if (t.RecordCount() == all) t.EmptyTable();
+    else t.DeleteRange();
+}
+
 SummaryLabels labelsAfter(TFrmDbm& dbm, const SummaryRequest& request, const SummaryLabels& before,
                           const SummaryGrid& grid) {
     SummaryLabels labels = before;
@@ -145,7 +156,7 @@ bool BuildMaterialSummary(TFrmDbm& dbm, const EstimateContext& ctx, const Summar
 
     const QString key = SummaryPrintKey(request.name);
     db::Database::Transaction transaction(dbm.DbIni);
-    DeletePrtMeiFile(dbm, key);
+    deletePrintLines(dbm, key);
 
     SummaryGrid built;
     built.Tag = request.mode;
@@ -160,7 +171,10 @@ bool BuildMaterialSummary(TFrmDbm& dbm, const EstimateContext& ctx, const Summar
     }
     multiplyChains(dbm, request, lines);
     SummaryPrintLines printLines(dbm.TblPMei, key);
-    built.SetRowCount(WriteSummaryRows(lines, ctx, request, dbm, built, printLines));
+    // Into a table left empty, the print lines go in before its indexes.
+    dbm.DbIni.LoadWithIndexesAfter(dbm.TblPMei.TableName(), [&] {
+        built.SetRowCount(WriteSummaryRows(lines, ctx, request, dbm, built, printLines));
+    });
     printLines.Finish();
     SummaryLabels newLabels = labelsAfter(dbm, request, labels, built);
     transaction.Commit();
