@@ -26,7 +26,7 @@ constexpr std::array<const char*, 4> kPercentFields = {"fKin", "fSouKin", "fTeiK
 }  // namespace
 
 LineAmounts::LineAmounts(TFrmDbm& dbm, const EstimateContext& ctx, QString misNo)
-    : dbm_(dbm), ctx_(ctx), misNo_(std::move(misNo)) {}
+    : dbm_(dbm), ctx_(ctx), misNo_(std::move(misNo)), expenses_(dbm) {}
 
 LineAmounts::~LineAmounts() = default;
 
@@ -80,7 +80,7 @@ void LineAmounts::MeiKinCalc(db::Table& line) {
     for (const calc::FieldNumber& n : stored) n.Store();
 
     if (!IsCallCode(code)) {
-        KeihiSetMod(dbm_, line);
+        expenses_.Set(line);
         return;
     }
 
