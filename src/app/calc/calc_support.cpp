@@ -1,6 +1,7 @@
 // Shared vocabulary of the totals routines; see calc_support.h.
 #include "app/calc/calc_support.h"
 
+#include "app/calc/calc_fields.h"
 #include "common/rounding.h"
 
 #include <cmath>
@@ -85,10 +86,10 @@ int Int(db::Table& table, const char* name) {
 }
 
 void SetNum(db::Table& table, const char* name, double value) {
-    db::Field& field = Fld(table, name);
+    const calc::FieldNumber number(Fld(table, name), value);
     // A figure cut to the width of its text column would be a wrong figure.
-    if (!field.Holds(value)) throw Error(kMsgCalcOverflow);
-    field.SetAsFloat(value);
+    if (!number.Fits()) throw Error(kMsgCalcOverflow);
+    number.Store();
 }
 
 int LineNumber(db::Table& table, const char* name) {

@@ -39,12 +39,14 @@ void put(db::Table& line, const char* name, double value) { Fld(line, name).SetA
 
 }  // namespace
 
-void KeihiSetMod(TFrmDbm& dbm, db::Table& tTbl) {
-    const db::Field& hinCD = tTbl.FieldByName(QStringLiteral("fHinCD"));
+void KeihiSetMod(TFrmDbm& dbm, db::Table& tTbl) { ExpenseSplit(dbm).Set(tTbl); }
+
+void ExpenseSplit::Set(db::Table& tTbl) {
+    const db::Field& hinCD = Fld(tTbl, "fHinCD");
     if (calc::IsBlank(hinCD)) return;
     for (const char* name : kBreakdownFields) put(tTbl, name, 0);
 
-    const int kind = tTbl.FieldByName(QStringLiteral("fHinsyu")).AsInteger();
+    const int kind = Int(tTbl, "fHinsyu");
     if (kind == 0) return;
     const double amount = Num(tTbl, "fKin");
     const double cost = Num(tTbl, "fGen");
@@ -54,13 +56,17 @@ void KeihiSetMod(TFrmDbm& dbm, db::Table& tTbl) {
         return;
     }
 
+    if (!ranges_) {
+        db::Table& settings = calc::SettingsRow(dbm_);
+        ranges_.emplace();
+        for (size_t i = 0; i < kRangeOrder.size(); ++i)
+            (*ranges_)[i] = calc::CodeRange(Fld(settings, kRangeOrder[i].first), Fld(settings, kRangeOrder[i].last));
+    }
     const int code = LineCode(hinCD);
-    db::Table& settings = calc::SettingsRow(dbm);
-    for (const RangeTarget& target : kRangeOrder) {
-        const calc::CodeRange range(Fld(settings, target.first), Fld(settings, target.last));
-        if (range.Holds(code)) {
-            put(tTbl, target.amount, amount);
-            put(tTbl, target.cost, cost);
+    for (size_t i = 0; i < kRangeOrder.size(); ++i) {
+        if ((*ranges_)[i].Holds(code)) {
+            put(tTbl, kRangeOrder[i].amount, amount);
+            put(tTbl, kRangeOrder[i].cost, cost);
             return;
         }
     }

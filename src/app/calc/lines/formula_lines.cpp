@@ -24,6 +24,10 @@ const QString kMsgZeroDivideFormula = QStringLiteral("0 による除算.");
 const QString kMsgSelectLabourRate =
     QStringLiteral("設定された式に選択歩掛があります。歩掛を選択してください。");
 
+// KeiSikiPageCalc's switch of a full recalculation: every formula line of
+// kinds 2 and 3.
+constexpr int kEveryFormulaLine = 1;
+
 // Line number bound of a called item's walk: its lines below 9999.
 constexpr int kCalledItemLines = 9999;
 
@@ -187,15 +191,9 @@ private:
     WalkGuard path_;
 };
 
-// The header values that formula letters read.
-struct HeaderValues {
-    double roumu[5] = {};
-    double priceRate = 0;  // fTRitsu / 100
-};
-
 class FormulaLetters {
 public:
-    FormulaLetters(db::Table& line, const HeaderValues& header, const RangeValues& range)
+    FormulaLetters(db::Table& line, const FormulaHeaderValues& header, const RangeValues& range)
         : line_(line), header_(header), range_(range) {}
 
     std::optional<double> operator()(QChar letter) const {
@@ -218,7 +216,7 @@ public:
 
 private:
     db::Table& line_;
-    const HeaderValues& header_;
+    const FormulaHeaderValues& header_;
     const RangeValues& range_;
 };
 
@@ -263,18 +261,19 @@ void KeiSikiHaniSub(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMi
     RangeWalk(dbm, ctx, tMisNo, Selection::read(dbm)).sum(tKouNo, tGyoNo, HaniValue);
 }
 
-void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                 int tGyoNo, db::Table& tTbl, const PageLines* held) {
-    HeaderValues header;
-    {
-        CloseOnExit closeHeader{&dbm.TblKen};
-        dbm.TblKen.Open();
-        if (!dbm.TblKen.Locate(QStringLiteral("fMisNo"), {tMisNo})) return;
-        for (int n = 1; n <= 5; ++n)
-            header.roumu[n - 1] = NumValue(dbm.TblKen.FieldByName(calc::Numbered("fRoumu", n)));
-        header.priceRate = Num(dbm.TblKen, "fTRitsu") / 100;
-    }
+namespace {
 
+// The header values of the row on which `ken` stands.
+FormulaHeaderValues readHeaderValues(db::Table& ken) {
+    FormulaHeaderValues header;
+    for (int n = 1; n <= 5; ++n) header.roumu[n - 1] = NumValue(ken.FieldByName(calc::Numbered("fRoumu", n)));
+    header.priceRate = Num(ken, "fTRitsu") / 100;
+    return header;
+}
+
+// keiSikiCalc with the header's values given.
+void computeFormulaLine(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                        int tGyoNo, db::Table& tTbl, const PageLines* held, const FormulaHeaderValues& header) {
     db::Table& kis = dbm.TblKis;
     const QString siki1 = formulaText(kis, QStringLiteral("fSiki1"));
     const QString siki2 = formulaText(kis, QStringLiteral("fSiki2"));
@@ -319,6 +318,20 @@ void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo
     }
 }
 
+}  // namespace
+
+void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                 int tGyoNo, db::Table& tTbl, const PageLines* held) {
+    FormulaHeaderValues header;
+    {
+        CloseOnExit closeHeader{&dbm.TblKen};
+        dbm.TblKen.Open();
+        if (!dbm.TblKen.Locate(kKey1, {tMisNo})) return;
+        header = readHeaderValues(dbm.TblKen);
+    }
+    computeFormulaLine(dbm, ctx, tMisNo, tKouNo, tGyoNo, tTbl, held, header);
+}
+
 namespace {
 
 // Amounts of a formula line from its new unit values.
@@ -346,15 +359,19 @@ void lineAmounts(const EstimateContext& ctx, db::Table& line) {
 
 }  // namespace
 
-void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                     int tGyoNo, int SaiSW, PageLines* held) {
-    SetKingakuHasu(dbm, ctx, tMisNo);
+namespace {
+
+// KeiSikiPageCalc, with the header's values and dbm.TblKis of `pass` when
+// given (the pass has begun the item).
+void formulaPage(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo, int tGyoNo, int SaiSW,
+                 PageLines* held, FormulaPass* pass) {
+    if (!pass) SetKingakuHasu(dbm, ctx, tMisNo);
 
     // All lines or none: a refused formula leaves the item as it was.
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& mei4 = dbm.TblMei4;
     db::Table& kis = dbm.TblKis;
-    CloseOnExit closeTables{&mei4, &kis};
+    CloseOnExit closeTables{&mei4, pass ? nullptr : &kis};
     kis.Open();
     mei4.Open();
     const int firstKind = SaiSW == 1 ? kKindFormula : kKindAutoFormula;
@@ -372,13 +389,79 @@ void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, 
         if (gyoNo <= tGyoNo) continue;
 
         mei4.Edit();
-        keiSikiCalc(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4, held);
+        if (pass)
+            computeFormulaLine(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4, held, pass->Header());
+        else
+            keiSikiCalc(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4, held);
         lineAmounts(ctx, mei4);
         KeihiSetMod(dbm, mei4);
         mei4.Post();
         if (held) held->Update(mei4);
     }
     transaction.Commit();
+}
+
+}  // namespace
+
+void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                     int tGyoNo, int SaiSW, PageLines* held) {
+    formulaPage(dbm, ctx, tMisNo, tKouNo, tGyoNo, SaiSW, held, nullptr);
+}
+
+FormulaPass::FormulaPass(TFrmDbm& dbm, EstimateContext& ctx, QString misNo)
+    : dbm_(dbm), ctx_(ctx), misNo_(std::move(misNo)) {}
+
+FormulaPass::~FormulaPass() {
+    try {
+        Finish();
+    } catch (...) {
+        // Closing and finding the header row again read what was read
+        // already; the walk's own error is the one reported.
+    }
+}
+
+bool FormulaPass::BeginItem() {
+    if (refused_) return false;
+    db::Table& ken = dbm_.TblKen;
+    if (!started_) {
+        // Opened by the caller, dbm.TblKis would be used as the caller left
+        // it for the first item only; the way without the pass closes it.
+        if (dbm_.TblKis.Active()) return false;
+        if (!ken.Active()) ken.Open();
+        if (!ken.Locate(kKey1, {misNo_})) {
+            refused_ = true;
+            return false;
+        }
+        kinHa_ = Int(ken, "fKinHa");
+        taniPer_ = Int(ken, "fTaniPer");
+        header_ = readHeaderValues(ken);
+        dbm_.TblKis.Open();
+        started_ = true;
+    }
+    ctx_.kinHa = kinHa_;
+    ctx_.taniPer = taniPer_;
+    itemReadHeader_ = false;
+    return true;
+}
+
+void FormulaPass::Finish() {
+    if (!started_) return;
+    started_ = false;
+    dbm_.TblKis.Close();
+    // Each formula line read the header through dbm.TblKen and closed it;
+    // an item without one found the header row and left it open there.
+    db::Table& ken = dbm_.TblKen;
+    if (itemReadHeader_) {
+        ken.Close();
+    } else {
+        if (!ken.Active()) ken.Open();
+        ken.Locate(kKey1, {misNo_});
+    }
+}
+
+void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                     PageLines& held, FormulaPass& pass) {
+    formulaPage(dbm, ctx, tMisNo, tKouNo, 0, kEveryFormulaLine, &held, pass.BeginItem() ? &pass : nullptr);
 }
 
 }  // namespace nm

@@ -19,17 +19,13 @@ namespace nm {
 namespace {
 
 
-// KeiSikiPageCalc's switch for a full recalculation: every formula line of
-// kinds 2 and 3 is recomputed, not only the automatic ones.
-constexpr int kFormulaFullRecalc = 1;
-
 // The recursive walk of one recalculation (SaiKeisanMod).
 class RecalcWalk {
 public:
     RecalcWalk(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, const RecalcOptions& options,
                db::Table& lines, db::Table& header)
         : dbm_(dbm), ctx_(ctx), misNo_(misNo), options_(options), mei_(lines), ken_(header),
-          kbn_(dbm.DbIni, dbm.TblKbn.TableName()), amounts_(dbm, ctx, misNo) {
+          kbn_(dbm.DbIni, dbm.TblKbn.TableName()), amounts_(dbm, ctx, misNo), formulas_(dbm, ctx, misNo) {
         kbn_.Open();
     }
 
@@ -41,7 +37,10 @@ public:
         PageLines page;
         recalcLines(k, page);
         page.MarkCurrent(mei_);
-        KeiSikiPageCalc(dbm_, ctx_, misNo_, k, 0, kFormulaFullRecalc, &page);
+        KeiSikiPageCalc(dbm_, ctx_, misNo_, k, page, formulas_);
+        // The estimate's own lines come last: the shared tables are left
+        // as the formula lines of each item used to leave them.
+        if (k == 0) formulas_.Finish();
         page.Refresh(mei_, misNo_, k);
         SyoukeiPageCalc(dbm_, ctx_, misNo_, k, options_.renameTaxLines, page);
         page.Refresh(mei_, misNo_, k);
@@ -143,6 +142,7 @@ private:
     db::Table& ken_;
     db::Table kbn_;
     LineAmounts amounts_;
+    FormulaPass formulas_;
     WalkGuard path_;
     std::set<int> done_;
 };
