@@ -23,7 +23,7 @@
 #include "app/data_module.h"
 #include "app/schema/catalogue.h"
 #include "estimate_fixture.h"
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 
