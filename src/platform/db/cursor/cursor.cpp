@@ -174,12 +174,18 @@ void Cursor::resolveIndex() {
         if (static_cast<size_t>(k.field) < used_.size()) used_[static_cast<size_t>(k.field)] = 1;
 }
 
-void Cursor::setIndexName(const QString& name) {
+void Cursor::setIndexName(const QString& name) { switchIndex(name, {}); }
+
+void Cursor::setIndexFieldNames(const QString& fields) { switchIndex({}, splitFieldList(fields)); }
+
+// Either an index name or a list of fields names the order; a name that
+// does not resolve leaves the cursor on its old order.
+void Cursor::switchIndex(const QString& name, const QStringList& fields) {
     if (file_) checkBrowseMode();
     const QString oldName = indexName_;
     const QStringList oldFields = indexFields_;
     indexName_ = name;
-    indexFields_.clear();
+    indexFields_ = fields;
     if (!file_) return;
     try {
         resolveIndex();
@@ -196,27 +202,6 @@ void Cursor::setIndexName(const QString& name) {
     else first();
 }
 
-void Cursor::setIndexFieldNames(const QString& fields) {
-    if (file_) checkBrowseMode();
-    const QString oldName = indexName_;
-    const QStringList oldFields = indexFields_;
-    indexFields_ = splitFieldList(fields);
-    indexName_.clear();
-    if (!file_) return;
-    try {
-        resolveIndex();
-    } catch (...) {
-        indexName_ = oldName;
-        indexFields_ = oldFields;
-        resolveIndex();
-        throw;
-    }
-    settle();
-    ranged_ = false;
-    buildRangeSql();
-    if (hasCur_ && !crack_) landOn(cur_);
-    else first();
-}
 
 QString Cursor::indexFieldNames() const {
     if (!schema_ || !file_) return indexFields_.join(';');

@@ -103,6 +103,7 @@ public:
 private:
     // Set-up
     void loadSchema(const QString& fileName);
+    void switchIndex(const QString& name, const QStringList& fields);
     void resolveIndex();
     void buildRangeSql();
     QVariantList keyValues(const QVariantList& values, bool forSearch) const;
