@@ -4,16 +4,27 @@
 // that lines merge, some lump and composite lines, subtotal and tax lines.
 //
 // The summary in each of the three modes, print lines included, must take
-// under 2 s. Prints the figures; exits with 1 when a target is missed.
+// under 150 ms of CPU time (the best of three runs). Beside it stands the
+// raw SQLite figure of the same rows in the same run: the estimate's lines
+// read in the summary's order with prepared statements and one print line
+// inserted per line, in one transaction (rolled back). Prints the figures;
+// exits with 1 when a target is missed. "--repeat N" runs the summary of
+// the details N times more after the figures, for a profiler.
 #include "app/calc/estimate_context.h"
 #include "app/data_module.h"
 #include "app/summary/material_summary.h"
 #include "estimate_fixture.h"
+#include "platform/db/sql/collation.h"
 #include "platform/db/table.h"
 
-#include <QCoreApplication>
+#include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace nm;
 using namespace nm::bench;
@@ -21,7 +32,20 @@ using namespace nm::bench;
 namespace {
 
 constexpr int kLines = 20000;
+constexpr double kTargetMs = 150;
+constexpr int kRuns = 3;
 const QString kEst = QStringLiteral("FrmMis");
+
+// The best wall-clock and CPU milliseconds of `runs` runs of f.
+bench::Millis best(int runs, const std::function<void()>& f) {
+    bench::Millis b{1e300, 1e300};
+    for (int i = 0; i < runs; ++i) {
+        const bench::Millis m = millis(f);
+        b.wall = std::min(b.wall, m.wall);
+        b.cpu = std::min(b.cpu, m.cpu);
+    }
+    return b;
+}
 
 // Ordinary line i of a page: 40 material kinds and 6 expense kinds whose
 // codes repeat, some lump and some composite, order destinations 0-4.
@@ -70,6 +94,70 @@ void buildMasters(TFrmDbm& dbm) {
     drv.Post();
 }
 
+// The raw SQLite work of the same rows: the estimate's lines read in the
+// order of "MeiIX5" with the columns the summary reads, and one print line
+// inserted per line into M10PrtMei.DB after the summary's old ones are
+// deleted, in one transaction that is rolled back. Answers the best of kRuns runs.
+bench::Millis rawFigure(TFrmDbm& dbm) {
+    const QByteArray source = QFile::encodeName(dbm.DbIni.TablePath("M9MEISAI.DB"));
+    const QByteArray target = QFile::encodeName(dbm.DbIni.TablePath("M10PrtMei.DB"));
+    sqlite3* conn = nullptr;
+    sqlite3_open(source.constData(), &conn);
+    db::detail::registerCollations(conn);
+    const auto exec = [&](const QByteArray& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(conn, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "raw figure: %s\n", error);
+            sqlite3_free(error);
+            std::exit(2);
+        }
+    };
+    exec("ATTACH DATABASE '" + target + "' AS dst");
+    exec("PRAGMA main.journal_mode=MEMORY; PRAGMA main.synchronous=OFF;"
+         "PRAGMA dst.journal_mode=MEMORY; PRAGMA dst.synchronous=OFF");
+    const QByteArray copied = "fKouNo, fGyoNo, fHinCD, fGyoKu, fHinsyu, fHinban, fMei, fMSu, fGSu, fTani, "
+                              "fMTan, fMGen, fKin, fGen, fKake1, fKake, fHatCD, fBikou, fBikou2";
+    const QByteArray selectSql =
+        "SELECT " + copied +
+        ", fMasTan, fExpCD1, fExpCD2, fMasGen, fTeiTan, fTeiKin FROM main.data WHERE fMisNo = ?1 "
+        "ORDER BY fMisNo COLLATE CP932NOCASE, fHinsyu, fHinCD COLLATE CP932NOCASE, "
+        "fMTan COLLATE CP932NOCASE, fMGen COLLATE CP932NOCASE, fMei COLLATE CP932NOCASE";
+    const QByteArray insertSql = "INSERT INTO dst.data (fMisNo, " + copied +
+                                 ", fSouTan, fOverP1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                                 "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)";
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(conn, selectSql.constData(), -1, &select, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(conn, insertSql.constData(), -1, &insert, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw figure: %s\n", sqlite3_errmsg(conn));
+        std::exit(2);
+    }
+    const QByteArray key = kEst.toUtf8();
+    const QByteArray printKey = key + "z";
+    const bench::Millis ms = best(kRuns, [&] {
+        exec("BEGIN");
+        exec("DELETE FROM dst.data WHERE fMisNo = '" + printKey + "'");
+        sqlite3_bind_text(select, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);
+        int row = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            sqlite3_bind_text(insert, 1, printKey.constData(), static_cast<int>(printKey.size()), SQLITE_STATIC);
+            for (int c = 0; c < 20; ++c) sqlite3_bind_value(insert, c + 2, sqlite3_column_value(select, c));
+            sqlite3_bind_int(insert, 22, ++row % 3000);
+            if (sqlite3_step(insert) != SQLITE_DONE) {
+                std::fprintf(stderr, "raw figure: %s\n", sqlite3_errmsg(conn));
+                std::exit(2);
+            }
+            sqlite3_reset(insert);
+        }
+        sqlite3_reset(select);
+        exec("ROLLBACK");
+    });
+    sqlite3_finalize(select);
+    sqlite3_finalize(insert);
+    sqlite3_close(conn);
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,10 +190,23 @@ int main(int argc, char** argv) {
         request.name = kEst;
         request.mode = run.mode;
         request.hatCD = run.hatCD;
-        const double ms = millis([&] { BuildMaterialSummary(dbm, ctx, request, grid, labels); }).wall;
-        std::printf("summary, %s: %.1f ms, %d grid rows, total %s\n", run.name, ms, grid.RowCount(),
+        const bench::Millis ms = best(kRuns, [&] { BuildMaterialSummary(dbm, ctx, request, grid, labels); });
+        const bool met = ms.cpu < kTargetMs;
+        std::printf("summary, %s: %.1f ms CPU (%.1f ms wall), target %.0f ms%s; %d grid rows, total %s\n",
+                    run.name, ms.cpu, ms.wall, kTargetMs, met ? "" : " MISSED", grid.RowCount(),
                     qPrintable(labels.LKin2));
-        ok = ok && ms < 2000;
+        ok = ok && met;
+    }
+    const bench::Millis raw = rawFigure(dbm);
+    std::printf("raw SQLite, the same %d lines read in order and their print lines written: %.1f ms CPU "
+                "(%.1f ms wall)\n",
+                kLines, raw.cpu, raw.wall);
+
+    const int repeat = argc > 2 && QByteArray(argv[1]) == "--repeat" ? std::atoi(argv[2]) : 0;
+    for (int i = 0; i < repeat; ++i) {
+        SummaryRequest request;
+        request.name = kEst;
+        BuildMaterialSummary(dbm, ctx, request, grid, labels);
     }
 
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");

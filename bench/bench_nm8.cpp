@@ -16,7 +16,7 @@
 #include "estimatefile/nm8/nm8_writer.h"
 #include "estimatefile/undo_backup.h"
 #include "estimate_fixture.h"
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 

@@ -4,8 +4,10 @@
 // first level, each calling nine more) is open in an estimate window; a line
 // is typed into an item of the second level (code, quantity) and posted:
 // numbering, the item's formula and subtotal lines, the totals up to the
-// header and the backup copy. Each post must stay under 100 ms. Exits with 1
-// when the target is missed.
+// header and the backup copy, which replaces the one written before. Target:
+// a median under 16 ms and no post over 100 ms. Beside it the bench prints
+// the floor of the copy: its bytes written in one block and renamed over an
+// older file. Exits with 1 when the target is missed.
 #include "app/calc/estimate_context.h"
 #include "app/calc/totals/full_recalc.h"
 #include "app/calc/lines/line_amounts.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <cstdio>
 #include <vector>
@@ -39,7 +42,50 @@ namespace {
 
 constexpr int kLines = 20000;
 constexpr int kPosts = 20;
-constexpr double kTargetMs = 100;
+constexpr double kTargetMedianMs = 16;
+constexpr double kWorstMs = 100;
+constexpr int kRepeats = 5;
+
+struct Timing {
+    double wallMs = -1, cpuMs = -1;
+};
+
+// The median wall and processor times of kRepeats calls.
+template <typename F>
+Timing medianOf(F&& f) {
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < kRepeats; ++i) {
+        const std::clock_t c = std::clock();
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        wall.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(1000.0 * double(std::clock() - c) / CLOCKS_PER_SEC);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+// The bytes of the copy written to a temporary file in one block and renamed
+// over an older file: what the copy costs the file system alone.
+Timing fileFloor(const QString& backup) {
+    QFile in(backup);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = in.readAll();
+    const QByteArray temp = QFile::encodeName(backup + ".floor.tmp");
+    const QByteArray target = QFile::encodeName(backup + ".floor");
+    const auto writeOnce = [&] {
+        QFile out(QString::fromLocal8Bit(temp));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size()) return;
+        out.close();
+        std::rename(temp.constData(), target.constData());
+    };
+    writeOnce();
+    const Timing t = medianOf(writeOnce);
+    QFile::remove(QString::fromLocal8Bit(target));
+    return t;
+}
 
 QByteArray loadAverage() {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -88,18 +134,18 @@ int main(int argc, char* argv[]) {
     // every line (an estimate opened from a file has this done at opening;
     // this one's rows were written straight into the tables); a later one
     // only the lines written since (none here).
-    const auto timedBackup = [&w] {
-        QElapsedTimer timer;
-        timer.start();
-        SaveWindowBackup(*w);
-        return timer.nsecsElapsed() / 1e6;
-    };
-    const double firstBackupMs = timedBackup();
-    const double laterBackupMs = timedBackup();
+    QElapsedTimer firstTimer;
+    firstTimer.start();
+    SaveWindowBackup(*w);
+    const double firstBackupMs = firstTimer.nsecsElapsed() / 1e6;
+    const Timing later = medianOf([&w] { SaveWindowBackup(*w); });
+    const Timing floor = fileFloor(backup);
 
+    // A larger count of posts may be given (for a profile of the posts).
+    const int posts = argc > 1 ? std::clamp(std::atoi(argv[1]), kPosts, 400) : kPosts;
     std::vector<double> times, cpuTimes;
     bool ok = true;
-    for (int i = 0; i < kPosts; ++i) {
+    for (int i = 0; i < posts; ++i) {
         w->setEntryMode(1);
         w->state().InsGyoNo = 1 + i % 5;
         w->DsrMei.Insert();
@@ -111,7 +157,9 @@ int main(int argc, char* argv[]) {
             EstimateContext ctx = estimateContextOf(*w);
             MeiKinCalc(dbm, ctx, w->Name(), w->TblMei);
         }
-        QFile::remove(backup);
+        // The post replaces the backup copy written before, as it does for
+        // the user: the copy grows by the new line.
+        const qint64 backupSize = QFileInfo(backup).size();
         const std::clock_t cpu = std::clock();
         QElapsedTimer timer;
         timer.start();
@@ -119,19 +167,25 @@ int main(int argc, char* argv[]) {
         QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
         cpuTimes.push_back(1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
-        ok = ok && QFileInfo(backup).size() > 0;
+        ok = ok && QFileInfo(backup).size() > backupSize;
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
     const double median = times[times.size() / 2];
     const double worst = times.back();
+    const bool met = ok && median < kTargetMedianMs && worst < kWorstMs;
     std::printf("post line: %d lines, %d items, %d posts into item %d: median %.1f ms (cpu %.1f ms), "
-                "worst %.1f ms (target < %.0f ms)%s\n"
-                "  backup copy alone: first %.1f ms (every line encoded), later %.1f ms\n"
+                "worst %.1f ms%s\n"
+                "  target: median < %.0f ms, worst < %.0f ms: %s\n"
+                "  backup copy alone: first %.1f ms (every line encoded), later %.1f ms (cpu %.1f ms)\n"
+                "  floor: the copy's %.1f MB written in one block and renamed over an older file: %.1f ms "
+                "(cpu %.1f ms)\n"
                 "  machine load average %s\n",
-                kLines, kFirstLevel * (kPerItem + 1), kPosts, kouNo, median, cpuTimes[cpuTimes.size() / 2], worst,
-                kTargetMs, ok ? "" : ", backup copy missing", firstBackupMs, laterBackupMs, loadAverage().constData());
+                kLines, kFirstLevel * (kPerItem + 1), posts, kouNo, median, cpuTimes[cpuTimes.size() / 2], worst,
+                ok ? "" : ", backup copy not rewritten", kTargetMedianMs, kWorstMs, met ? "ok" : "MISSED",
+                firstBackupMs, later.wallMs, later.cpuMs, QFileInfo(backup).size() / 1e6, floor.wallMs, floor.cpuMs,
+                loadAverage().constData());
     w->discard();
     gBackUpDir.clear();
-    return ok && worst < kTargetMs ? 0 : 1;
+    return met ? 0 : 1;
 }

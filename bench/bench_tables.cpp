@@ -7,10 +7,12 @@
 // a range on its key, reading a few fields of every line, and walked again
 // posting an edit to every line. The same work is done with prepared SQLite
 // statements on a file with the same schema, in one transaction. Each phase
-// is printed with its time and its ratio to raw SQLite (walks and edits: the
-// best of three runs on both sides); the targets are under one second per
-// phase and within five times raw SQLite.
-#include "platform/db/collation.h"
+// is printed with its CPU time and its ratio to raw SQLite (the best of three
+// runs on both sides; appends go to a fresh file each run); the target is
+// every phase within 1.3 times raw SQLite, and a missed one is marked
+// "MISSED" and makes the program exit 1. "--profile walk|edit [n]" repeats
+// one phase (walks 3n times, edits n times, n = 100) for a profiler instead.
+#include "platform/db/sql/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
@@ -18,12 +20,14 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <memory>
 
 using namespace nm::db;
 
@@ -78,11 +82,19 @@ Line lineAt(int i) {
     return l;
 }
 
+constexpr double kTargetRatio = 1.3;
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// CPU time, not wall time: other programs on the machine disturb it less.
 double timed(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuMs();
     work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return cpuMs() - start;
 }
 
 // The best of three runs of work that can be repeated, so that a busy
@@ -232,11 +244,17 @@ void rawEdit(Raw& r, int& rows) {
     r.exec("COMMIT");
 }
 
-void report(const char* phase, double ms, double rawMs, int rows) {
-    if (rawMs > 0)
-        std::printf("%-52s %6d rows %9.1f ms   raw %8.1f ms   x%.2f\n", phase, rows, ms, rawMs, ms / rawMs);
-    else
+// Prints a phase; with a raw figure, its ratio against the target. False
+// when the target is missed.
+bool report(const char* phase, double ms, double rawMs, int rows) {
+    if (rawMs <= 0) {
         std::printf("%-52s %6d rows %9.1f ms\n", phase, rows, ms);
+        return true;
+    }
+    const bool met = ms <= kTargetRatio * rawMs;
+    std::printf("%-52s %6d rows %9.1f ms   raw %8.1f ms   x%.2f (target x%.1f)%s\n", phase, rows, ms, rawMs,
+                ms / rawMs, kTargetRatio, met ? "" : "  MISSED");
+    return met;
 }
 
 }  // namespace
@@ -246,31 +264,60 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const int total = kEstimates * kItems * kLinesPerItem;
 
-    // Raw SQLite on a file with the same schema.
+    // Raw SQLite on a file with the same schema; each append run on a new file.
     Raw raw;
-    sqlite3_open((dir.path() + "/raw.db").toUtf8().constData(), &raw.db);
-    nm::db::detail::registerCollations(raw.db);
-    raw.exec("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
-    for (const QByteArray& sql : nm::db::detail::createStatements(detailDef())) raw.exec(sql.constData());
+    double rawAppendMs = 0;
+    for (int run = 0; run < 3; ++run) {
+        if (raw.db) sqlite3_close(raw.db);
+        sqlite3_open((dir.path() + QString("/raw%1.db").arg(run)).toUtf8().constData(), &raw.db);
+        nm::db::detail::registerCollations(raw.db);
+        raw.exec("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
+        for (const QByteArray& sql : nm::db::detail::createStatements(detailDef())) raw.exec(sql.constData());
+        const double ms = timed([&] { rawAppend(raw); });
+        rawAppendMs = run ? std::min(rawAppendMs, ms) : ms;
+    }
     int rawRows = 0;
-    const double rawAppendMs = timed([&] { rawAppend(raw); });
     double rawSum = 0;
     const double rawWalkMs = bestOf3([&] { rawSum = rawWalk(raw, rawRows); });
     const double rawEditMs = bestOf3([&] { rawEdit(raw, rawRows); });
     sqlite3_close(raw.db);
 
-    Database db(dir.path(), Durability::Scratch);
-    db.CreateTable(detailDef());
-    Table t(db, "M9MEISAI.DB");
-    t.Open();
+    // The table layer, each append run into a new folder; the last one stays.
+    double appendMs = 0;
+    std::unique_ptr<Database> dbHolder;
+    std::unique_ptr<Table> tHolder;
+    for (int run = 0; run < 3; ++run) {
+        tHolder.reset();
+        dbHolder.reset();
+        const QString folder = dir.path() + QString("/layer%1").arg(run);
+        QDir().mkpath(folder);
+        dbHolder = std::make_unique<Database>(folder, Durability::Scratch);
+        dbHolder->CreateTable(detailDef());
+        tHolder = std::make_unique<Table>(*dbHolder, "M9MEISAI.DB");
+        tHolder->Open();
+        const double ms = timed([&] {
+            Database::Transaction tx(*dbHolder);
+            appendLines(*tHolder);
+            tx.Commit();
+        });
+        appendMs = run ? std::min(appendMs, ms) : ms;
+    }
+    Database& db = *dbHolder;
+    Table& t = *tHolder;
     int rows = 0;
     double sum = 0;
-    const double appendMs = timed([&] {
-        Database::Transaction tx(db);
-        appendLines(t);
-        tx.Commit();
-    });
     // Walks and edits are timed as the raw ones are: the best of three.
+    // "--profile walk" or "--profile edit": that phase over and over, for a
+    // profiler to sample, and no figures.
+    const QString profiled = argc > 2 && QByteArray(argv[1]) == "--profile" ? argv[2] : QString();
+    const int repeats = argc > 3 ? QByteArray(argv[3]).toInt() : 100;
+    for (int i = 0; profiled == "walk" && i < 3 * repeats; ++i) walkLines(t, rows);
+    for (int i = 0; profiled == "edit" && i < repeats; ++i) {
+        Database::Transaction tx(db);
+        editLines(t, rows);
+        tx.Commit();
+    }
+    if (!profiled.isEmpty()) return 0;
     const double walkMs = bestOf3([&] { sum = walkLines(t, rows); });
 
     const double editMs = bestOf3([&] {
@@ -301,16 +348,16 @@ int main(int argc, char** argv) {
     });
 
     std::printf("Table layer against raw SQLite (%d lines, walked range %d lines)\n", total, rows);
-    report("append 30,000 lines (one transaction)", appendMs, rawAppendMs, total);
-    report("walk range in MeiIX4 order, read 4 fields", walkMs, rawWalkMs, rows);
-    report("walk range, edit and post each (one transaction)", editMs, rawEditMs, rows);
+    bool ok = report("append 30,000 lines (one transaction)", appendMs, rawAppendMs, total);
+    ok = report("walk range in MeiIX4 order, read 4 fields", walkMs, rawWalkMs, rows) && ok;
+    ok = report("walk range, edit and post each (one transaction)", editMs, rawEditMs, rows) && ok;
     report("walk range, edit and post each (no transaction)", editAutoMs, 0, rows);
     report("walk 2,000 while a second cursor posts each step", twoMs, 0, twoRows);
-    if (static_cast<long long>(sum) != static_cast<long long>(rawSum))
+    if (static_cast<long long>(sum) != static_cast<long long>(rawSum)) {
         std::printf("warning: the walks read different values (%f, %f)\n", sum, rawSum);
-    bool ok = appendMs < 1000 && walkMs < 1000 && editMs < 1000 && appendMs <= 5 * rawAppendMs &&
-              walkMs <= 5 * rawWalkMs && editMs <= 5 * rawEditMs;
-    std::printf("%s\n", ok ? "targets met: every phase under 1 s and within 5x raw SQLite"
+        ok = false;
+    }
+    std::printf("%s\n", ok ? "targets met: append, walk and edit within 1.3x raw SQLite (CPU time)"
                            : "TARGET MISSED");
     return ok ? 0 : 1;
 }

@@ -349,7 +349,11 @@ int TDataSource::FieldIndex(const QString& fieldName) {
 }
 
 // Reads the rows around `row` that are not cached yet through a cursor of
-// its own, so the bound table keeps its record and state. Each field's text
+// its own, so the bound table keeps its record and state. The reading cursor
+// follows the bound table's index: it goes to the first row of each run of
+// rows to read and walks on through it, one read per page instead of two
+// per row; a row that is not the next in its index (a filter, another
+// cursor's write) is looked up by itself. Each field's text
 // comes from the bound field's get-text handler, run on the reading cursor's
 // field with DisplayRecord() on that row; a display-only field's from its own
 // handler, likewise.
@@ -359,14 +363,26 @@ void TDataSource::FetchBlock(int row) {
     const int last = std::min(RowCount() - 1, row + kBlockAfter);
     try {
         db::Table reader(table_->GetDatabase(), table_->TableName());
+        reader.SetIndexName(table_->IndexName());
         reader.Open();
         display_ = &reader;
         const auto& bound = table_->Fields();
+        bool onPrevious = false;  // the reader stands on the row before this one
         for (int r = first; r <= last; ++r) {
             const qint64 id = RowId(r);
-            if (id == 0 || cache_.contains(id)) continue;
-            if (!reader.BookmarkValid(db::Bookmark{id})) continue;
-            reader.GotoBookmark(db::Bookmark{id});
+            if (id == 0 || cache_.contains(id)) {
+                onPrevious = false;
+                continue;
+            }
+            if (onPrevious) {
+                reader.Next();
+                onPrevious = !reader.Eof() && reader.GetBookmark().rowid == id;
+            }
+            if (!onPrevious) {
+                if (!reader.BookmarkValid(db::Bookmark{id})) continue;
+                reader.GotoBookmark(db::Bookmark{id});
+            }
+            onPrevious = true;
             const auto& fields = reader.Fields();
             CachedRow cached;
             cached.values.reserve(fields.size());

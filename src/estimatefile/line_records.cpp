@@ -3,7 +3,7 @@
 
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_layouts.h"
-#include "platform/db/record.h"
+#include "platform/db/cursor/record.h"
 
 #include <algorithm>
 
@@ -116,10 +116,14 @@ void LineEncoder::encode(EncodedLine& line) {
     line.gyoNo = gyoNo_.Value();
 }
 
-LineSectionWriter::LineSectionWriter(RecordFileWriter& out) : out_(out), longText_(kRecordSize) {}
+LineSectionWriter::LineSectionWriter(RecordFileWriter& out, bool linesKept)
+    : out_(out), linesKept_(linesKept), longText_(kRecordSize) {}
 
 void LineSectionWriter::add(const EncodedLine& line) {
-    if (line.recordCount > 0) out_.append(line.records, line.recordCount);
+    if (line.recordCount > 0) {
+        if (linesKept_) out_.appendShared(line.records, line.recordCount);
+        else out_.append(line.records, line.recordCount);
+    }
     if (line.url.isEmpty()) return;
     const RecordLayout& lt = longTextLayout();
     const RecordValues slot = {line.kouNo, line.gyoNo, QString::fromLatin1(kLongTextColumn), line.url};
@@ -152,13 +156,15 @@ void writeLineSection(RecordFileWriter& out, db::Table& lines, const QString& ke
 }
 
 void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QString& key, int version) {
-    const std::vector<qint64> order = update(lines, key, version);
-    LineSectionWriter section(out);
-    for (qint64 rowid : order) section.add(rows_.at(rowid));
+    const Ordered order = refresh(lines, key, version);
+    LineSectionWriter section(out, true);
+    for (const EncodedLine* line : order) section.add(*line);
     section.finish();
 }
 
-std::vector<qint64> LineRecordCache::update(db::Table& lines, const QString& key, int version) {
+void LineRecordCache::update(db::Table& lines, const QString& key, int version) { refresh(lines, key, version); }
+
+LineRecordCache::Ordered LineRecordCache::refresh(db::Table& lines, const QString& key, int version) {
     auto cursor = openEstimateCursor(lines, key, CursorOrder::SameIndex);
     // The mark is taken before any row is read: a row written later is
     // reported to the next call.
@@ -183,23 +189,39 @@ std::vector<qint64> LineRecordCache::update(db::Table& lines, const QString& key
     }
 }
 
-std::vector<qint64> LineRecordCache::encodeMissing(db::Table& cursor, int version) {
+LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int version) {
     LineEncoder encoder(cursor, version);
-    std::vector<qint64> order;
+    Ordered order;
     if (rows_.empty()) {
         // Nothing kept: one walk encodes every row.
         for (; !cursor.Eof(); cursor.Next()) {
-            const qint64 rowid = cursor.GetBookmark().rowid;
-            encoder.encode(rows_[rowid]);
-            order.push_back(rowid);
+            EncodedLine& line = rows_[cursor.GetBookmark().rowid];
+            encoder.encode(line);
+            order.push_back(&line);
         }
         return order;
     }
-    order = cursor.RowidsInOrder();
-    for (qint64 rowid : order) {
-        if (rows_.count(rowid)) continue;
-        cursor.GotoBookmark({rowid});
-        encoder.encode(rows_[rowid]);
+    const std::vector<qint64> rowids = cursor.RowidsInOrder();
+    order.reserve(rowids.size());
+    // The rows written since the last copy mostly stand together (a line
+    // inserted and the lines after it renumbered): the cursor goes to the
+    // first row of each run and walks on through it, one read per page
+    // instead of one per row.
+    bool onPrevious = false;  // the cursor stands on the row before this one
+    for (qint64 rowid : rowids) {
+        const auto [at, missing] = rows_.try_emplace(rowid);
+        order.push_back(&at->second);
+        if (!missing) {
+            onPrevious = false;
+            continue;
+        }
+        if (onPrevious) {
+            cursor.Next();
+            onPrevious = !cursor.Eof() && cursor.GetBookmark().rowid == rowid;
+        }
+        if (!onPrevious) cursor.GotoBookmark({rowid});
+        encoder.encode(at->second);
+        onPrevious = true;
     }
     return order;
 }

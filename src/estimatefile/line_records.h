@@ -62,13 +62,16 @@ private:
 // Writes encoded lines in order, pairing their URLs into records 7.
 class LineSectionWriter {
 public:
-    explicit LineSectionWriter(RecordFileWriter& out);
+    // linesKept: the lines stay unchanged until the file is committed (a
+    // cache's), so their bytes are shared with the file instead of copied.
+    explicit LineSectionWriter(RecordFileWriter& out, bool linesKept = false);
     void add(const EncodedLine& line);
     // Writes a half-filled last record 7.
     void finish();
 
 private:
     RecordFileWriter& out_;
+    bool linesKept_;
     RecordBuffer longText_;
     bool pending_ = false;
 };
@@ -86,12 +89,14 @@ public:
     // from the cache. Anything the file cannot report row by row (another
     // estimate, version or index, a query, a rollback) encodes every row.
     void write(RecordFileWriter& out, db::Table& lines, const QString& key, int version);
-    // Brings the cache up to date as write does, without writing; answers
-    // the rowids of the estimate's lines in the order they are written.
-    std::vector<qint64> update(db::Table& lines, const QString& key, int version);
+    // Brings the cache up to date as write does, without writing.
+    void update(db::Table& lines, const QString& key, int version);
 
 private:
-    std::vector<qint64> encodeMissing(db::Table& cursor, int version);
+    // The estimate's lines in the order they are written.
+    using Ordered = std::vector<const EncodedLine*>;
+    Ordered refresh(db::Table& lines, const QString& key, int version);
+    Ordered encodeMissing(db::Table& cursor, int version);
 
     std::unordered_map<qint64, EncodedLine> rows_;  // by rowid
     db::ChangeMark mark_;

@@ -7,14 +7,38 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace nm {
 
 namespace {
 constexpr qsizetype kWriteChunk = 1 << 20;
+// Pieces gathered into one write (the system's limit is IOV_MAX, 1024).
+constexpr size_t kWritePieces = 1024;
+
+// Writes the pieces in order, resuming after a partial write or a signal.
+bool writeGathered(int fd, std::vector<iovec>& pieces) {
+    size_t first = 0;
+    while (first < pieces.size()) {
+        const int n = static_cast<int>(std::min(pieces.size() - first, kWritePieces));
+        const ssize_t written = ::writev(fd, pieces.data() + first, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        size_t left = static_cast<size_t>(written);
+        while (first < pieces.size() && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
+        if (left > 0) {
+            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + left;
+            pieces[first].iov_len -= left;
+        }
+    }
+    return true;
+}
 
 // The file's bytes in one buffer. A large estimate file is tens of
 // megabytes: the buffer is asked for in huge pages where the system gives
@@ -72,6 +96,7 @@ RecordFileWriter::RecordFileWriter(const QString& fileName) : fileName_(fileName
                                              target.fileName() + QStringLiteral(".XXXXXX"));
     if (target.fileName().isEmpty() || !temp_->open()) throw Error(cannotCreateMessage(fileName));
     buffer_.reserve(kWriteChunk);
+    pending_.reserve(kWritePieces);
 }
 
 RecordFileWriter::~RecordFileWriter() = default;  // QTemporaryFile removes an uncommitted file
@@ -79,18 +104,43 @@ RecordFileWriter::~RecordFileWriter() = default;  // QTemporaryFile removes an u
 void RecordFileWriter::append(const RecordBuffer& record) {
     buffer_.append(record.bytes());
     ++count_;
-    if (buffer_.size() >= kWriteChunk) flushBuffer();
+    if (pendingBytes_ + buffer_.size() >= kWriteChunk) flushBuffer();
 }
 
 void RecordFileWriter::append(const QByteArray& records, int count) {
     buffer_.append(records);
     count_ += count;
-    if (buffer_.size() >= kWriteChunk) flushBuffer();
+    if (pendingBytes_ + buffer_.size() >= kWriteChunk) flushBuffer();
+}
+
+void RecordFileWriter::appendShared(const QByteArray& records, int count) {
+    queueBuffer();
+    pendingBytes_ += records.size();
+    pending_.push_back(records);
+    count_ += count;
+    if (pendingBytes_ >= kWriteChunk || pending_.size() >= kWritePieces) flushBuffer();
+}
+
+// Moves the records copied so far behind the pieces, keeping buffer_'s
+// allocation for the next ones.
+void RecordFileWriter::queueBuffer() {
+    if (buffer_.isEmpty()) return;
+    pendingBytes_ += buffer_.size();
+    pending_.emplace_back(buffer_.constData(), buffer_.size());
+    buffer_.resize(0);
 }
 
 void RecordFileWriter::flushBuffer() {
-    if (buffer_.isEmpty()) return;
-    if (temp_->write(buffer_) != buffer_.size()) throw Error(cannotCreateMessage(fileName_));
+    std::vector<iovec> pieces;
+    pieces.reserve(pending_.size() + 1);
+    const auto add = [&pieces](const QByteArray& p) {
+        if (!p.isEmpty()) pieces.push_back({const_cast<char*>(p.constData()), static_cast<size_t>(p.size())});
+    };
+    for (const QByteArray& p : pending_) add(p);
+    add(buffer_);
+    if (!writeGathered(temp_->handle(), pieces)) throw Error(cannotCreateMessage(fileName_));
+    pending_.clear();
+    pendingBytes_ = 0;
     buffer_.resize(0);  // keeps the allocation for the next chunk
 }
 

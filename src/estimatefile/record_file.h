@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QTemporaryFile;
 
@@ -53,16 +54,26 @@ public:
     void append(const RecordBuffer& record);
     // `count` whole records one after the other.
     void append(const QByteArray& records, int count);
+    // The same for an array that stays as it is while the file is written
+    // (kept encoded records): its bytes are shared, not copied. A later
+    // change of the caller's array detaches it and does not reach the file.
+    void appendShared(const QByteArray& records, int count);
     qint64 recordsWritten() const { return count_; }
     // Writes out, (Durable: forces the data to disk,) and replaces the
     // target. Raises Error on failure, the target then unchanged.
     void commit(Sync sync = Sync::Durable);
 
 private:
+    void queueBuffer();
     void flushBuffer();
 
     QString fileName_;
     std::unique_ptr<QTemporaryFile> temp_;
+    // The bytes not yet written, in order: arrays shared with the callers
+    // and the records copied into buffer_ since the last shared one. They
+    // go to the file in one gathered write per chunk.
+    std::vector<QByteArray> pending_;
+    qsizetype pendingBytes_ = 0;
     QByteArray buffer_;
     qint64 count_ = 0;
 };

@@ -172,5 +172,50 @@ TEST_F(DataSourceTest, DisplayHandlersSeeTheRowTheyShow) {
     EXPECT_EQ(&source.DisplayRecord(), table.get());
 }
 
+// The rows of a block are read in one walk of the index; rows the walk meets
+// that the grid does not show (filtered out, written by another cursor since
+// the rows were counted) must not shift the texts onto the wrong rows.
+TEST_F(DataSourceTest, ReadRowsShowThemselvesWhenTheIndexHasOtherRowsBetween) {
+    table->Open();
+    {
+        db::Database::Transaction t(*database);
+        for (int i = 1; i <= 30; ++i) {
+            table->Append();
+            table->FieldByName("fNo").SetAsInteger(i * 10);
+            table->FieldByName("fName").SetAsString(QStringLiteral("item%1").arg(i * 10));
+            table->FieldByName("fQty").SetAsFloat(i);
+            table->Post();
+        }
+        t.Commit();
+    }
+    table->SetFilter("(fQty <> 4) and (fQty <> 5) and (fQty <> 17)");
+    table->SetFiltered(true);
+    TDataSource source;
+    source.SetDataSet(table.get());
+    ASSERT_EQ(source.RowCount(), 27);
+
+    db::Table other(*database, "ITEMS.DB");
+    other.Open();
+    for (int key : {15, 25, 255}) {
+        other.Append();
+        other.FieldByName("fNo").SetAsInteger(key);
+        other.FieldByName("fName").SetAsString(QStringLiteral("item%1").arg(key));
+        other.FieldByName("fQty").SetAsFloat(1);
+        other.Post();
+    }
+
+    // Read through the data source's own cursor first, then checked against
+    // the bound table moved onto each row.
+    QStringList shown, expected;
+    for (int r = 0; r < source.RowCount(); ++r) shown << source.DisplayText(r, "fName");
+    for (int r = 0; r < source.RowCount(); ++r) {
+        source.MoveTo(r);
+        expected << table->FieldByName("fName").AsString();
+    }
+    EXPECT_EQ(shown, expected);
+    for (const char* hidden : {"item40", "item50", "item170"}) EXPECT_FALSE(shown.contains(hidden));
+    EXPECT_TRUE(shown.contains("item300"));
+}
+
 }  // namespace
 }  // namespace nm::test

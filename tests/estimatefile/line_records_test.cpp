@@ -76,6 +76,10 @@ TEST_F(LineRecordCacheTest, EveryKindOfWriteGivesTheSameBytesAsAFreshSection) {
         {"nothing written", [] {}},
         {"an amount edited", [&] { set(1, 4, "fKin", 999.0); }},
         {"a line inserted before line 3", [&] { insertBefore(1, 3); }},
+        {"lines inserted in two items (two runs of rows to read)", [&] {
+             insertBefore(0, 2);
+             insertBefore(2, 7);
+         }},
         {"a URL added (the pairs of record 7 shift)", [&] { set(0, 1, "fURL", "first"); }},
         {"a picture added", [&] { set(2, 2, "fImage", QByteArray(1000, 'j')); }},
         {"a line deleted", [&] {

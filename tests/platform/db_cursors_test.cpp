@@ -1,6 +1,7 @@
 // Table layer: several cursors on one table see each other's posts and
 // deletes; a cursor whose record vanished moves on without crashing; walks
-// that change the key they walk (renumbering) visit every row once.
+// that change the key they walk (renumbering) visit every row once; a long
+// walk that reads few fields still gives every field right when asked late.
 #include "db_fixture.h"
 
 #include "platform/errors.h"
@@ -196,6 +197,90 @@ TEST_F(DbCursorsTest, WritesFromQueriesAndOtherDatabasesAreSeen) {
     setName(c, "other db");
     a.Next();
     EXPECT_EQ(a.FieldByName("fMei").AsString(), "other db");
+}
+
+// A long walk reads its later pages with only the fields it has used; a
+// field first asked for deep in such a walk, forwards or backwards, an edit
+// of a field never read, and another cursor reading the same rows all see
+// the stored values.
+TEST_F(DbCursorsTest, FieldsFirstAskedForDeepInALongWalkHoldTheStoredValues) {
+    constexpr int kLines = 1200;
+    {
+        db::Database::Transaction transaction(*database);
+        for (int g = 1; g <= kLines; ++g) {
+            b.Append();
+            b.FieldByName("fMisNo").SetAsString("W");
+            b.FieldByName("fKouNo").SetAsInteger(1);
+            b.FieldByName("fGyoNo").SetAsInteger(g);
+            b.FieldByName("fGyoKu").SetAsInteger(g % 4);
+            b.FieldByName("fHinCD").SetAsString(QString("H%1").arg(g));
+            b.FieldByName("fMei").SetAsString(QString("M%1").arg(g));
+            b.FieldByName("fKin").SetAsFloat(g * 1.5);
+            b.FieldByName("fSHin").SetAsInteger(g * 3);
+            b.Post();
+        }
+        transaction.Commit();
+    }
+    auto expectLine = [](Table& t, int g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(t.FieldByName("fHinCD").AsString(), QString("H%1").arg(g));
+        EXPECT_EQ(t.FieldByName("fMei").AsString(), QString("M%1").arg(g));
+        EXPECT_EQ(t.FieldByName("fKin").AsFloat(), g * 1.5);
+        EXPECT_EQ(t.FieldByName("fSHin").Value(), QVariant(g * 3));
+        EXPECT_EQ(t.FieldByName("fGyoKu").AsInteger(), g % 4);
+    };
+    struct Case {
+        const char* name;
+        bool backwards;
+    };
+    for (const Case c : {Case{"forwards", false}, Case{"backwards", true}}) {
+        SCOPED_TRACE(c.name);
+        Table w(*database, "M9MEISAI.DB");
+        w.Open();
+        w.SetRange({"W"}, {"W"});
+        if (c.backwards) w.Last();
+        else w.First();
+        for (int i = 1; i < 1000; ++i) c.backwards ? w.Prior() : w.Next();
+        const int g = w.FieldByName("fGyoNo").AsInteger();
+        ASSERT_EQ(g, c.backwards ? kLines - 999 : 1000);
+        expectLine(w, g);
+        // The rows after it hold the fields used now.
+        c.backwards ? w.Prior() : w.Next();
+        expectLine(w, c.backwards ? g - 1 : g + 1);
+    }
+
+    // An edit deep in a walk of a field never read: a post of the value it
+    // holds writes nothing under the write lock, a new value is written and
+    // leaves the other fields as they are.
+    Table w(*database, "M9MEISAI.DB");
+    w.Open();
+    w.SetRange({"W"}, {"W"});
+    {
+        db::Database::Transaction transaction(*database);
+        addLine(b, "X", 1, 1);  // the first write takes the lock
+        w.First();
+        for (int i = 1; i < 900; ++i) w.Next();
+        ASSERT_EQ(w.FieldByName("fGyoNo").AsInteger(), 900);
+        const db::ChangeMark mark = b.RowChangesSince({}).now;
+        w.Edit();
+        w.FieldByName("fSHin").SetAsInteger(2700);
+        w.Post();
+        const db::RowChanges unchanged = b.RowChangesSince(mark);
+        EXPECT_FALSE(unchanged.all);
+        EXPECT_TRUE(unchanged.rowids.empty());
+        w.Next();
+        w.Edit();
+        w.FieldByName("fHinCD").SetAsString("new");
+        w.Post();
+        transaction.Commit();
+    }
+    EXPECT_EQ(w.FieldByName("fHinCD").AsString(), "new");
+    EXPECT_EQ(w.FieldByName("fMei").AsString(), "M901");
+    ASSERT_TRUE(b.FindKey({"W", 1, 901}));
+    EXPECT_EQ(b.FieldByName("fHinCD").AsString(), "new");
+    EXPECT_EQ(b.FieldByName("fSHin").AsInteger(), 2703);
+    w.Next();
+    expectLine(w, 902);
 }
 
 }  // namespace

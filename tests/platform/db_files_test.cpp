@@ -2,7 +2,7 @@
 // tables in use, bulk transactions, durable masters and the alias file.
 #include "db_fixture.h"
 
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "platform/db/database_impl.h"
 #include "platform/db/session.h"
 #include "platform/errors.h"

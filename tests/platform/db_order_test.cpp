@@ -3,7 +3,7 @@
 // bookmarks, and walks longer than one page in both directions.
 #include "db_fixture.h"
 
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "platform/errors.h"
 
 #include <cstring>

@@ -115,5 +115,74 @@ TEST_F(DbRowAppenderTest, ARefusedRowIsNotWrittenAndTheNextOneIs) {
     EXPECT_EQ(walkAll(t, "fMei"), (QStringList{"blank", "kept", "after"}));
 }
 
+// Rows loaded into an empty table with its indexes built after them: the
+// same rows in the same order by every index as rows appended with the
+// indexes in place, and the indexes stand again, whether the load succeeds,
+// meets a duplicate key or fails.
+TEST_F(DbRowAppenderTest, IndexesBuiltAfterALoadGiveTheRowsAndOrdersOfAppending) {
+    database->CreateTable(detailDef("LOADED.DB"));
+    database->CreateTable(detailDef("APPENDED.DB"));
+    Table loaded(*database, "LOADED.DB"), appended(*database, "APPENDED.DB"), reader(*database, "LOADED.DB");
+    loaded.Open();
+    appended.Open();
+    reader.Open();
+    const auto fill = [](Table& t, const QStringList& names) {
+        db::RowAppender rows(t);
+        for (int i = 0; i < names.size(); ++i) {
+            rows.SetAsString(t.FieldByName("fMisNo"), i % 2 ? "b" : "A");
+            rows.SetValue(t.FieldByName("fKouNo"), (i * 7) % 5);
+            rows.SetValue(t.FieldByName("fGyoNo"), i);
+            rows.SetAsString(t.FieldByName("fMei"), names[i]);
+            rows.SetValue(t.FieldByName("fKin"), (i * 3) % 4);
+            rows.Post();
+        }
+        rows.Finish();
+    };
+    const QStringList names = {"ｶﾅ", "かな", "abc", "ABD", "漢字", "Abc", "", "ｶﾅ"};
+    {
+        db::Database::Transaction transaction(*database);
+        database->LoadWithIndexesAfter("LOADED.DB", [&] { fill(loaded, names); });
+        transaction.Commit();
+    }
+    fill(appended, names);
+    for (const QString& index : {QString(), QStringLiteral("MeiIX4"), QStringLiteral("MeiIX5"),
+                                 QStringLiteral("Desc")}) {
+        SCOPED_TRACE(index.toStdString());
+        for (Table* t : {&loaded, &appended, &reader}) {
+            t->Close();
+            t->SetIndexName(index);
+            t->Open();
+        }
+        EXPECT_EQ(walkAll(loaded, "fGyoNo"), walkAll(appended, "fGyoNo"));
+        EXPECT_EQ(walkAll(reader, "fMei"), walkAll(appended, "fMei"));
+    }
+    // The primary index refuses a key again.
+    EXPECT_THROW(addLine(loaded, "A", 0, 0), db::KeyViolation);
+    loaded.Cancel();
+
+    database->CreateTable(detailDef("FAILED.DB"));
+    Table failed(*database, "FAILED.DB");
+    failed.Open();
+    for (const bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "a key twice" : "the load raises");
+        {
+            db::Database::Transaction transaction(*database);
+            EXPECT_THROW(database->LoadWithIndexesAfter("FAILED.DB",
+                                                        [&] {
+                                                            addLine(failed, "A", 1, 1);
+                                                            if (duplicate) addLine(failed, "A", 1, 1);
+                                                            else throw Error(QStringLiteral("load"));
+                                                        }),
+                         Error);
+        }
+        failed.Cancel();
+        EXPECT_TRUE(walkAll(failed, "fGyoNo").isEmpty());
+        addLine(failed, "A", 1, 1);
+        EXPECT_THROW(addLine(failed, "A", 1, 1), db::KeyViolation);
+        failed.Cancel();
+        failed.EmptyTable();
+    }
+}
+
 }  // namespace
 }  // namespace nm::test

@@ -1,6 +1,9 @@
 // Table layer: the rows written since a mark, as a reader that keeps what it
-// derived from rows asks for them, and the rowids of a range in index order.
+// derived from rows asks for them, and the rowids and chosen columns of a
+// range in index order.
 #include "db_fixture.h"
+
+#include "platform/errors.h"
 
 #include <algorithm>
 #include <functional>
@@ -159,6 +162,55 @@ TEST_F(DbRowChangesTest, RowidsInOrderFollowTheIndexRangeAndFilter) {
     a.SetFiltered(true);
     EXPECT_EQ(a.RowidsInOrder(), walked());
     EXPECT_EQ(a.RowidsInOrder().size(), 3u);
+}
+
+TEST_F(DbRowChangesTest, ColumnsInOrderGiveTheFieldValuesOfAWalkAndLeaveTheCursor) {
+    addLine(a, "E", 2, 1, 3, QVariant(), 2.5);  // fMei null
+    addLine(a, "E", 2, 2, 0, "a0", -1);
+    const QStringList fields = {"fKouNo", "fGyoNo", "fMei", "fKin", "fHinCD"};
+    const auto walked = [&] {
+        std::vector<QVariantList> out;
+        for (a.First(); !a.Eof(); a.Next()) {
+            QVariantList row;
+            for (const QString& f : fields) row.append(a.FieldByName(f).Value());
+            out.push_back(row);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        QString index;
+        QVariantList start, end;
+        QString filter;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"primary key, one estimate", "", {"E"}, {"E"}, "", 8},
+        {"no-case index, part of the key", "MeiIX5", {"E", "l2"}, {"E", "l5"}, "", 4},
+        {"filtered, whole table", "MeiIX4", {}, {}, "fGyoNo > 1", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.SetIndexName(c.index);
+        if (c.start.isEmpty()) a.CancelRange();
+        else a.SetRange(c.start, c.end);
+        a.SetFilter(c.filter);
+        a.SetFiltered(!c.filter.isEmpty());
+        // Written by another cursor after this one read its window.
+        a.First();
+        ASSERT_TRUE(b.FindKey({"E", 1, 3}));
+        b.Edit();
+        b.FieldByName("fHinCD").SetAsString(QStringLiteral(" 12"));
+        b.FieldByName("fMei").SetAsString(QString("L3") + c.name[0]);
+        b.Post();
+        a.Next();
+        const qint64 standing = a.GetBookmark().rowid;
+        const std::vector<QVariantList> read = a.ColumnsInOrder(fields);
+        EXPECT_EQ(a.GetBookmark().rowid, standing);
+        EXPECT_EQ(read, walked());
+        EXPECT_EQ(read.size(), c.rows);
+    }
+    EXPECT_THROW(a.ColumnsInOrder({"fKouNo", "fNone"}), nm::Error);
 }
 
 TEST_F(DbRowChangesTest, DeleteRangeDeletesWhatTheRangeAndFilterHoldAndTellsEachRow) {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <cstring>
 
 namespace nm::test {
 namespace {
@@ -243,6 +244,19 @@ TEST_F(DbTest, FieldNamesAreCheckedAgainstTheTable) {
     EXPECT_THROW(t.SetIndexFieldNames("fMisNo;fNone"), nm::Error);
     EXPECT_THROW(t.SetIndexName("NoSuchIndex"), nm::Error);
     EXPECT_EQ(t.IndexFieldNames(), "fMisNo;fKouNo;fGyoNo");  // unchanged after the refusal
+
+    // A name in a buffer that is then reused for another name (or for one
+    // that is no field) finds each time the field it names now.
+    char name[32] = "fKin";
+    EXPECT_EQ(t.FieldByName(name).FieldName(), "fKin");
+    std::strcpy(name, "fMei");
+    EXPECT_EQ(t.FieldByName(name).FieldName(), "fMei");
+    std::strcpy(name, "FMEI");
+    EXPECT_EQ(t.FieldByName(name).FieldName(), "fMei");
+    std::strcpy(name, "fNone");
+    EXPECT_EQ(t.FindField(name), nullptr);
+    std::strcpy(name, "fKin");
+    EXPECT_EQ(t.FieldByName(name).FieldName(), "fKin");
 }
 
 TEST_F(DbTest, EditInsertPostCancelDeleteAndTheirEvents) {

@@ -5,6 +5,8 @@
 #include "app/data_module.h"
 #include "platform/db/table.h"
 
+#include <cmath>
+
 namespace nm::calc {
 
 QString Numbered(const char* prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); }
@@ -14,9 +16,10 @@ bool IsBlank(const db::Field& f) {
     return f.DataType() == db::FieldType::Alpha && f.AsString().trimmed().isEmpty();
 }
 
-CodeRange::CodeRange(db::Table& row, const QString& firstField, const QString& lastField) {
-    const db::Field& first = row.FieldByName(firstField);
-    const db::Field& last = row.FieldByName(lastField);
+CodeRange::CodeRange(db::Table& row, const QString& firstField, const QString& lastField)
+    : CodeRange(row.FieldByName(firstField), row.FieldByName(lastField)) {}
+
+CodeRange::CodeRange(const db::Field& first, const db::Field& last) {
     used_ = !first.IsNull() && !last.IsNull();
     if (used_) {
         first_ = first.AsInteger();
@@ -27,6 +30,27 @@ CodeRange::CodeRange(db::Table& row, const QString& firstField, const QString& l
 db::Table& SettingsRow(TFrmDbm& dbm) {
     if (!dbm.TblDrv.Active()) dbm.TblDrv.Open();
     return dbm.TblDrv;
+}
+
+QString WholeNumberText(double value) {
+    if (!(std::fabs(value) < 1e15) || value != std::trunc(value)) return {};
+    return QString::number(static_cast<qint64>(value));
+}
+
+FieldNumber::FieldNumber(db::Field& field, double value) : field_(&field), value_(value) {
+    if (field.DataType() == db::FieldType::Alpha) digits_ = WholeNumberText(value);
+}
+
+bool FieldNumber::Fits() const {
+    // Digits and a sign are one byte each.
+    return digits_.isEmpty() ? field_->Holds(value_) : digits_.size() <= field_->Size();
+}
+
+void FieldNumber::Store() const {
+    if (digits_.isEmpty())
+        field_->SetAsFloat(value_);
+    else
+        field_->SetAsString(digits_);
 }
 
 }  // namespace nm::calc

@@ -1,10 +1,12 @@
 // Shared vocabulary of the totals routines; see calc_support.h.
 #include "app/calc/calc_support.h"
 
+#include "app/calc/calc_fields.h"
 #include "common/rounding.h"
 
 #include <cmath>
-#include <unordered_map>
+#include <array>
+#include <cstdint>
 
 namespace nm {
 
@@ -12,11 +14,15 @@ const QString kMsgCalcOverflow = QStringLiteral("計算結果が大きすぎま�
 const QString kMsgKouTreeDamaged = QStringLiteral(
     "工事項目の構成が壊れています。\n工事項目が自分自身または上位の工事項目を呼び出しています。");
 
-int LineCode(const db::Field& hinCD) {
-    if (hinCD.IsNull()) return kOrdinaryCode;
+int LineCode(const QString& hinCD, bool isNull) {
+    if (isNull) return kOrdinaryCode;
     bool ok = false;
-    const int code = hinCD.AsString().trimmed().toInt(&ok);
+    const int code = hinCD.trimmed().toInt(&ok);
     return ok ? code : kOrdinaryCode;
+}
+
+int LineCode(const db::Field& hinCD) {
+    return hinCD.IsNull() ? kOrdinaryCode : LineCode(hinCD.AsString(), false);
 }
 
 double NumValue(const db::Field& field) {
@@ -25,14 +31,52 @@ double NumValue(const db::Field& field) {
     return field.AsFloat();
 }
 
+namespace {
+
+// The field's name is `name` (ASCII letters in any case), without the cost
+// of a general comparison: this runs for every field read by name.
+bool isNamed(const db::Field& field, const char* name) {
+    const QString& n = field.FieldName();
+    const char16_t* p = reinterpret_cast<const char16_t*>(n.utf16());
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        const char16_t a = p[i];
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b == 0) return false;
+        if (a == b) continue;
+        if (a >= 0x80 || b >= 0x80) return db::SameFieldName(field, name);
+        if ((a | 0x20) != (b | 0x20) || (a | 0x20) < 'a' || (a | 0x20) > 'z') return false;
+    }
+    return name[n.size()] == 0;
+}
+
+}  // namespace
+
 db::Field& Fld(db::Table& table, const char* name) {
-    // Keyed by the address of the name: the names are string literals and
-    // the tables of totals_vector.h, so the cache stays small. The totals
-    // routines run on the UI thread only, like every user of the tables.
-    static std::unordered_map<const char*, QString> names;
-    auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(name, QString::fromLatin1(name)).first;
-    return table.FieldByName(it->second);
+    // A walk reads the same few names of the same tables row after row: the
+    // position of a name in a table's fields is remembered, keyed by the
+    // addresses of table and name (the names are string literals and the
+    // tables of totals_vector.h). A remembered position is taken only when
+    // the table's field there has the name, so a table closed on another
+    // file, or a new table at an old address, finds its field again. The
+    // totals routines run on the UI thread only, like every user of the
+    // tables.
+    struct Entry {
+        const db::Table* table = nullptr;
+        const char* name = nullptr;
+        size_t index = 0;
+    };
+    static std::array<Entry, 1024> positions;
+    const auto key = reinterpret_cast<std::uintptr_t>(&table) * 31 + reinterpret_cast<std::uintptr_t>(name);
+    Entry& e = positions[(key ^ key >> 12) & (positions.size() - 1)];
+    const std::vector<db::Field*>& fields = table.Fields();
+    if (e.table == &table && e.name == name && e.index < fields.size() &&
+        isNamed(*fields[e.index], name))
+        return *fields[e.index];
+
+    db::Field& field = table.FieldByName(name);
+    const auto index = static_cast<size_t>(field.Index());
+    if (index < fields.size() && fields[index] == &field) e = {&table, name, index};
+    return field;
 }
 
 double Num(db::Table& table, const char* name) { return NumValue(Fld(table, name)); }
@@ -42,10 +86,10 @@ int Int(db::Table& table, const char* name) {
 }
 
 void SetNum(db::Table& table, const char* name, double value) {
-    db::Field& field = Fld(table, name);
+    const calc::FieldNumber number(Fld(table, name), value);
     // A figure cut to the width of its text column would be a wrong figure.
-    if (!field.Holds(value)) throw Error(kMsgCalcOverflow);
-    field.SetAsFloat(value);
+    if (!number.Fits()) throw Error(kMsgCalcOverflow);
+    number.Store();
 }
 
 int LineNumber(db::Table& table, const char* name) {

@@ -82,6 +82,8 @@ bool IsPercentUnit(db::Table& line);
 // The line code of fHinCD as an integer; kOrdinaryCode when the text is
 // empty or not a whole number.
 int LineCode(const db::Field& hinCD);
+// The same of a code text read without its field (`isNull`: no code).
+int LineCode(const QString& hinCD, bool isNull);
 
 // The field of the current record by name; the name's QString is made once
 // per name (the routines read many fields of many rows).

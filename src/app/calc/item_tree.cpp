@@ -115,21 +115,25 @@ CallLines readCallLines(db::Table& lines, const QString& misNo) {
     CallLines calls;
     ReopenOnIndex(lines, "");
     lines.SetRange({misNo}, {misNo});
-    db::Field& kou = lines.FieldByName("fKouNo");
-    db::Field& gyo = lines.FieldByName("fGyoNo");
-    db::Field& hin = lines.FieldByName("fHinCD");
-    db::Field& mei = lines.FieldByName("fMei");
-    for (; !lines.Eof(); lines.Next()) {
-        const int code = LineCode(hin);
+    // The four text and number columns of every line in one read, not the
+    // whole rows: the values are those of the fields' AsString and AsInteger.
+    const std::vector<QVariantList> rows =
+        lines.ColumnsInOrder({QStringLiteral("fKouNo"), QStringLiteral("fGyoNo"), QStringLiteral("fHinCD"),
+                              QStringLiteral("fMei")});
+    for (const QVariantList& row : rows) {
+        const QString hin = row[2].toString();
+        const int code = LineCode(hin, row[2].isNull());
         if (!IsCallCode(code)) continue;
         CallLine line;
-        line.gyoNo = gyo.AsInteger();
+        line.gyoNo = row[1].toInt();
         line.code = code;
-        line.hinCD = hin.AsString();
-        line.meiIsNull = mei.IsNull();
-        line.mei = mei.AsString();
-        calls[kou.AsInteger()].push_back(std::move(line));
+        line.hinCD = hin;
+        line.meiIsNull = row[3].isNull();
+        line.mei = row[3].toString();
+        calls[row[0].toInt()].push_back(std::move(line));
     }
+    // The cursor stands where a walk of the lines would leave it.
+    lines.Last();
     lines.CancelRange();
     if (!wasOpen) lines.Close();
     return calls;

@@ -3,34 +3,119 @@
 #include "app/summary/material_summary.h"
 
 #include "app/calc/calc_support.h"
-#include "app/calc/delete_estimate.h"
-#include "app/calc/totals/kou_totals.h"
 #include "app/data_module.h"
 #include "app/summary/summary_lines.h"
 
-#include <map>
+#include <set>
+#include <unordered_map>
 
 namespace nm {
 
 namespace {
 
+// The factors by which the quantities of an item's lines multiply up its
+// chain of construction items (ZairyoSuFactors): the estimate and cost
+// quantities of the call lines on the climb from the item to the root page.
+// An item's factors are its own call line's followed by its parent's, so
+// each item's are worked out once, from the ones already known: an item row
+// and a call line are looked up once per item, not once per item per level.
+class ChainFactors {
+public:
+    using Factors = std::vector<std::pair<double, double>>;
+
+    ChainFactors(TFrmDbm& dbm, const SummaryRequest& request)
+        : items_(dbm.TblKbn), calls_(dbm.TblMei4), misNo_(request.name),
+          byList_(!request.conditions.ZaiKNos.isEmpty()) {
+        if (!items_.Active()) items_.Open();
+        ReopenOnIndex(calls_, QStringLiteral("MeiIX2"));
+        for (const QString& s : request.conditions.ZaiKNos) {
+            bool ok = false;
+            const int n = s.trimmed().toInt(&ok);
+            if (ok) listed_.insert(n);
+        }
+    }
+
+    // Raises KouTreeDamaged when the climb from kouNo comes back to an item.
+    const Factors& Of(int kouNo) {
+        if (const auto known = known_.find(kouNo); known != known_.end()) return known->second;
+        // Climb until the chain ends or reaches an item already known.
+        struct Step {
+            int kouNo;
+            bool hasCall;
+            std::pair<double, double> call;
+            bool last;  // the chain ends with this item
+        };
+        std::vector<Step> climb;
+        const Factors* rest = nullptr;
+        WalkGuard walked;
+        for (int k = kouNo;;) {
+            if (const auto known = known_.find(k); known != known_.end()) {
+                rest = &known->second;
+                break;
+            }
+            walked.Enter(k);
+            Step step{k, false, {}, true};
+            if (!items_.Locate(kKeyItem, {misNo_, k})) {
+                climb.push_back(step);
+                break;
+            }
+            const int parent = Int(items_, "fOKouNo");
+            if (byList_ && !listed_.count(parent)) {
+                climb.push_back(step);
+                break;
+            }
+            if (calls_.Locate(QStringLiteral("fMisNo;fHinCD"), {misNo_, QString::number(k)})) {
+                step.hasCall = true;
+                step.call = {Num(calls_, "fMSu"), Num(calls_, "fGSu")};
+            }
+            step.last = k == 0;
+            climb.push_back(step);
+            if (step.last) break;
+            k = parent;
+        }
+        // The factors of each item climbed, from the top down.
+        for (auto it = climb.rbegin(); it != climb.rend(); ++it) {
+            Factors f;
+            if (it->hasCall) f.push_back(it->call);
+            if (!it->last && rest) f.insert(f.end(), rest->begin(), rest->end());
+            rest = &known_.emplace(it->kouNo, std::move(f)).first->second;
+        }
+        return *rest;
+    }
+
+private:
+    db::Table& items_;
+    db::Table& calls_;
+    const QString misNo_;
+    const bool byList_;
+    std::set<int> listed_;
+    std::unordered_map<int, Factors> known_;
+};
+
 // Multiplies every line's quantities up its chain of construction items, as
-// ZairyoSuCalc does; the factors of an item are read once for all its lines.
+// ZairyoSuCalc does, factor after factor.
 void multiplyChains(TFrmDbm& dbm, const SummaryRequest& request, std::vector<SummaryLine>& lines) {
-    ReopenOnIndex(dbm.TblMei4, QStringLiteral("MeiIX2"));
-    std::map<int, std::vector<std::pair<double, double>>> factorsOf;
+    ChainFactors chains(dbm, request);
     for (SummaryLine& l : lines) {
-        auto it = factorsOf.find(l.kouNo);
-        if (it == factorsOf.end())
-            it = factorsOf.emplace(l.kouNo, ZairyoSuFactors(dbm, request.name, l.kouNo,
-                                                            request.conditions.ZaiKNos)).first;
         l.chainMSu = l.mSu;
         l.chainGSu = l.gSu;
-        for (const auto& [m, g] : it->second) {
+        for (const auto& [m, g] : chains.Of(l.kouNo)) {
             l.chainMSu *= m;
             l.chainGSu *= g;
         }
     }
+}
+
+// Deletes the summary's old print lines: all rows at once (without a search
+// of each row in the indexes) when the table holds no other ones.
+void deletePrintLines(TFrmDbm& dbm, const QString& key) {
+    db::Table& t = dbm.TblPMei;
+    CloseOnExit closer{&t};
+    ReopenOnIndex(t, QString());
+    const int all = t.RecordCount();
+    t.SetRange({key}, {key});
+    if (t.RecordCount() == all) t.EmptyTable();
+    else t.DeleteRange();
 }
 
 SummaryLabels labelsAfter(TFrmDbm& dbm, const SummaryRequest& request, const SummaryLabels& before,
@@ -71,7 +156,7 @@ bool BuildMaterialSummary(TFrmDbm& dbm, const EstimateContext& ctx, const Summar
 
     const QString key = SummaryPrintKey(request.name);
     db::Database::Transaction transaction(dbm.DbIni);
-    DeletePrtMeiFile(dbm, key);
+    deletePrintLines(dbm, key);
 
     SummaryGrid built;
     built.Tag = request.mode;
@@ -86,7 +171,11 @@ bool BuildMaterialSummary(TFrmDbm& dbm, const EstimateContext& ctx, const Summar
     }
     multiplyChains(dbm, request, lines);
     SummaryPrintLines printLines(dbm.TblPMei, key);
-    built.SetRowCount(WriteSummaryRows(lines, ctx, request, dbm, built, printLines));
+    // Into a table left empty, the print lines go in before its indexes.
+    dbm.DbIni.LoadWithIndexesAfter(dbm.TblPMei.TableName(), [&] {
+        built.SetRowCount(WriteSummaryRows(lines, ctx, request, dbm, built, printLines));
+    });
+    printLines.Finish();
     SummaryLabels newLabels = labelsAfter(dbm, request, labels, built);
     transaction.Commit();
     grid = std::move(built);

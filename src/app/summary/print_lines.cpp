@@ -1,26 +1,40 @@
 // The print lines of the material summary (M10PrtMei.DB, key = the
 // window's name + "z"): one row per counted detail line with the line's
 // fields, fOverP1 = the grid row it was counted into and fSouTan = its
-// master unit price; see summary_lines.h.
+// master unit price; see summary_lines.h. The rows go in through one
+// RowAppender, without the table's current record per row.
 #include "app/summary/summary_lines.h"
 
 #include "platform/db/table.h"
 
 namespace nm {
 
-SummaryPrintLines::SummaryPrintLines(db::Table& printLines, QString key)
-    : table_(printLines), key_(std::move(key)) {
-    if (!table_.Active()) table_.Open();
+namespace {
+
+db::Table& opened(db::Table& table) {
+    if (!table.Active()) table.Open();
+    return table;
 }
 
-void SummaryPrintLines::Append(const SummaryLine& line, int gridRow) {
-    table_.Append();
-    table_.FieldByName("fMisNo").SetAsString(key_);
-    for (size_t i = 0; i < kPrintLineCopies.size(); ++i)
-        table_.FieldByName(kPrintLineCopies[i]).SetValue(line.copies[i]);
-    table_.FieldByName("fOverP1").SetAsInteger(gridRow);
-    table_.FieldByName("fSouTan").SetValue(line.masTanStored);
-    table_.Post();
+}  // namespace
+
+SummaryPrintLines::SummaryPrintLines(db::Table& printLines, QString key)
+    : table_(opened(printLines)), key_(std::move(key)), appender_(table_),
+      misNo_(table_.FieldByName("fMisNo")), overP1_(table_.FieldByName("fOverP1")),
+      souTan_(table_.FieldByName("fSouTan")) {
+    for (size_t i = 0; i < kPrintLineCopies.size(); ++i) copies_[i] = &table_.FieldByName(kPrintLineCopies[i]);
 }
+
+SummaryPrintLines::~SummaryPrintLines() = default;
+
+void SummaryPrintLines::Append(const SummaryLine& line, int gridRow) {
+    appender_.SetAsString(misNo_, key_);
+    for (size_t i = 0; i < kPrintLineCopies.size(); ++i) appender_.SetValue(*copies_[i], line.copies[i]);
+    appender_.SetValue(overP1_, gridRow);
+    appender_.SetValue(souTan_, line.masTanStored);
+    appender_.Post();
+}
+
+void SummaryPrintLines::Finish() { appender_.Finish(); }
 
 }  // namespace nm

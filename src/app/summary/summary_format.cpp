@@ -1,7 +1,7 @@
 // Number texts of the material summary grid; see summary_format.h.
 #include "app/summary/summary_format.h"
 
-#include "platform/db/record.h"
+#include "platform/db/cursor/record.h"
 
 namespace nm {
 

@@ -6,6 +6,7 @@
 #include "app/data_module.h"
 
 #include <QSet>
+#include <string_view>
 #include <map>
 
 namespace nm {
@@ -48,38 +49,73 @@ bool countedKind(int gyoKu) {
     return (gyoKu >= kKindNormal && gyoKu <= kKindAutoFormula) || gyoKu == kKindPriceText;
 }
 
-QString text(db::Table& t, const char* name) { return t.FieldByName(name).AsString(); }
-
-SummaryLine readLine(db::Table& t) {
-    SummaryLine l;
-    l.kouNo = Int(t, "fKouNo");
-    l.gyoKu = Int(t, "fGyoKu");
-    l.hinsyu = Int(t, "fHinsyu");
-    l.hatCD = Int(t, "fHatCD");
-    const db::Field& hinCD = t.FieldByName("fHinCD");
-    l.hinCD = hinCD.AsString();
-    l.code = LineCode(hinCD);
-    l.mei = text(t, "fMei");
-    l.tani = text(t, "fTani");
-    l.hinban = text(t, "fHinban");
-    l.expCD1 = text(t, "fExpCD1");
-    l.expCD2 = text(t, "fExpCD2");
-    l.mSu = Num(t, "fMSu");
-    l.gSu = Num(t, "fGSu");
-    l.mTan = Num(t, "fMTan");
-    l.mGen = Num(t, "fMGen");
-    l.kin = Num(t, "fKin");
-    l.gen = Num(t, "fGen");
-    l.masTan = Num(t, "fMasTan");
-    l.masGen = Num(t, "fMasGen");
-    l.masTanStored = t.FieldByName("fMasTan").Value();
-    l.kake = Num(t, "fKake");
-    l.teiTan = Num(t, "fTeiTan");
-    l.teiKin = Num(t, "fTeiKin");
+// Where fields read as text stand in kPrintLineCopies.
+constexpr size_t copyIndex(const char* name) {
     for (size_t i = 0; i < kPrintLineCopies.size(); ++i)
-        l.copies[i] = t.FieldByName(kPrintLineCopies[i]).Value();
-    return l;
+        if (std::string_view(kPrintLineCopies[i]) == name) return i;
+    return kPrintLineCopies.size();
 }
+constexpr size_t kCopyHinCD = copyIndex("fHinCD");
+constexpr size_t kCopyMei = copyIndex("fMei");
+constexpr size_t kCopyTani = copyIndex("fTani");
+constexpr size_t kCopyHinban = copyIndex("fHinban");
+static_assert(kCopyHinCD < kPrintLineCopies.size() && kCopyMei < kPrintLineCopies.size() &&
+              kCopyTani < kPrintLineCopies.size() && kCopyHinban < kPrintLineCopies.size());
+
+// The fields of the line table the summary reads, looked up once per read.
+struct LineFields {
+    explicit LineFields(db::Table& t)
+        : kouNo(t.FieldByName("fKouNo")), gyoKu(t.FieldByName("fGyoKu")),
+          hinsyu(t.FieldByName("fHinsyu")), hatCD(t.FieldByName("fHatCD")),
+          hinCD(t.FieldByName("fHinCD")), mei(t.FieldByName("fMei")), tani(t.FieldByName("fTani")),
+          hinban(t.FieldByName("fHinban")), expCD1(t.FieldByName("fExpCD1")),
+          expCD2(t.FieldByName("fExpCD2")), mSu(t.FieldByName("fMSu")), gSu(t.FieldByName("fGSu")),
+          mTan(t.FieldByName("fMTan")), mGen(t.FieldByName("fMGen")), kin(t.FieldByName("fKin")),
+          gen(t.FieldByName("fGen")), masTan(t.FieldByName("fMasTan")),
+          masGen(t.FieldByName("fMasGen")), kake(t.FieldByName("fKake")),
+          teiTan(t.FieldByName("fTeiTan")), teiKin(t.FieldByName("fTeiKin")) {
+        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) copies[i] = &t.FieldByName(kPrintLineCopies[i]);
+    }
+
+    SummaryLine read() const {
+        SummaryLine l;
+        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) l.copies[i] = copies[i]->Value();
+        l.kouNo = kouNo.AsInteger();
+        l.gyoKu = gyoKu.AsInteger();
+        l.hinsyu = hinsyu.AsInteger();
+        l.hatCD = hatCD.AsInteger();
+        l.hinCD = copiedText(hinCD, l, kCopyHinCD);
+        l.code = LineCode(hinCD);
+        l.mei = copiedText(mei, l, kCopyMei);
+        l.tani = copiedText(tani, l, kCopyTani);
+        l.hinban = copiedText(hinban, l, kCopyHinban);
+        l.expCD1 = expCD1.AsString();
+        l.expCD2 = expCD2.AsString();
+        l.mSu = NumValue(mSu);
+        l.gSu = NumValue(gSu);
+        l.mTan = NumValue(mTan);
+        l.mGen = NumValue(mGen);
+        l.kin = NumValue(kin);
+        l.gen = NumValue(gen);
+        l.masTan = NumValue(masTan);
+        l.masGen = NumValue(masGen);
+        l.masTanStored = masTan.Value();
+        l.kake = NumValue(kake);
+        l.teiTan = NumValue(teiTan);
+        l.teiKin = NumValue(teiKin);
+        return l;
+    }
+
+    // The text of a field also copied into the print line, shared with the
+    // copy: a text field's AsString is its value's text.
+    static QString copiedText(const db::Field& field, const SummaryLine& l, size_t copy) {
+        return field.DataType() == db::FieldType::Alpha ? l.copies[copy].toString() : field.AsString();
+    }
+
+    const db::Field &kouNo, &gyoKu, &hinsyu, &hatCD, &hinCD, &mei, &tani, &hinban, &expCD1, &expCD2;
+    const db::Field &mSu, &gSu, &mTan, &mGen, &kin, &gen, &masTan, &masGen, &kake, &teiTan, &teiKin;
+    std::array<const db::Field*, kPrintLineCopies.size()> copies{};
+};
 
 }  // namespace
 
@@ -90,13 +126,14 @@ std::vector<SummaryLine> ReadSummaryLines(TFrmDbm& dbm, const SummaryRequest& re
     t.SetIndexName(QStringLiteral("MeiIX5"));
     t.Open();
     t.SetRange({request.name}, {request.name});
+    const LineFields f(t);
     std::vector<SummaryLine> lines;
     lines.reserve(static_cast<size_t>(t.RecordCount()));
     for (; !t.Eof(); t.Next()) {
-        if (!countedKind(Int(t, "fGyoKu")) || Int(t, "fHinsyu") == 0) continue;
-        if (request.hatCD != 0 && Int(t, "fHatCD") != request.hatCD) continue;
-        if (!items.TakesPart(Int(t, "fKouNo"))) continue;
-        lines.push_back(readLine(t));
+        if (!countedKind(f.gyoKu.AsInteger()) || f.hinsyu.AsInteger() == 0) continue;
+        if (request.hatCD != 0 && f.hatCD.AsInteger() != request.hatCD) continue;
+        if (!items.TakesPart(f.kouNo.AsInteger())) continue;
+        lines.push_back(f.read());
     }
     return lines;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/summary/material_summary.h"
+#include "platform/db/row_appender.h"
 
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,7 @@ namespace nm {
 class TFrmDbm;
 
 namespace db {
+class Field;
 class Table;
 }
 
@@ -61,17 +63,25 @@ struct SummaryLine {
 // Raises KouTreeDamaged when the parents of the items loop.
 std::vector<SummaryLine> ReadSummaryLines(TFrmDbm& dbm, const SummaryRequest& request);
 
-// The print lines of a summary: deletes those of the key, then appends one
-// row per counted line into dbm.TblPMei.
+// The print lines of a summary: appends one row per counted line into
+// `printLines` (opened when closed), which stays open while they are added.
 class SummaryPrintLines {
 public:
     SummaryPrintLines(db::Table& printLines, QString key);
+    ~SummaryPrintLines();
     // One print line for the line, counted into grid row `gridRow`.
     void Append(const SummaryLine& line, int gridRow);
+    // Leaves the table on the last print line appended.
+    void Finish();
 
 private:
     db::Table& table_;
     QString key_;
+    db::RowAppender appender_;
+    const db::Field& misNo_;
+    const db::Field& overP1_;
+    const db::Field& souTan_;
+    std::array<const db::Field*, kPrintLineCopies.size()> copies_{};
 };
 
 // Walks the lines (in their order) and writes the summary rows into `grid`

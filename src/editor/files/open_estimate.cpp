@@ -261,7 +261,8 @@ void SetCreateDate(db::Table& header) {
     header.FieldByName("fCrDate").SetAsDateTime(QDateTime(date, QTime(0, 0)));
 }
 
-int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version) {
+int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version,
+                          CallLines* calls) {
     CloseOpenerTables closer{dbm};
     addRootItem(dbm, key);
     if (version < 600) fixBefore600(dbm, key, version);
@@ -272,7 +273,9 @@ int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key
     if (header(dbm, key)) era = CheckRekiKubun(dbm.TblKen, dbm.TblRki);
     SetKouFlgAll(dbm, key);
     // The tree must not loop: SetKouFlgAll walks the parents, this the calls.
-    itemsInPrintOrder(readCallLines(dbm.TblMei, key), 0);
+    CallLines read = readCallLines(dbm.TblMei, key);
+    itemsInPrintOrder(read, 0);
+    if (calls) *calls = std::move(read);
     return era;
 }
 
@@ -339,7 +342,11 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         ctx.gTaniPer = settings.gTaniPer;
         ctx.gSyori = settings.gGSyori;
         ctx.tanSyo = settings.gTanSyo;
-        const int era = prepareOpenedEstimate(dbm, ctx, key, version);
+        // The calling lines read by the check of the tree build the window's
+        // tree unless a recalculation writes the lines in between.
+        CallLines calls;
+        const CallLines* treeCalls = &calls;
+        const int era = prepareOpenedEstimate(dbm, ctx, key, version, &calls);
         if (version >= 600 && read.window) applyWindowState(*w, *read.window);
 
         // Rounding, caption and backup name.
@@ -382,6 +389,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         if (w->TblKen.FieldByName("fKeiKu").AsString() == QStringLiteral("1") || mode == kOpenPresentAs) {
             w->runHandler(QStringLiteral("K11Click"), QString());
             main.setUndoFlg(false);
+            treeCalls = nullptr;
             w->TblKen.Refresh();
             w->DsrKen.Resync();
         }
@@ -390,7 +398,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         layOutGrid(dbm, *w, version);
         QString rootText = w->TblKen.FieldByName("fKMei").AsString();
         if (rootText.isEmpty()) rootText = w->TblKen.FieldByName("fMisNo2").AsString();
-        w->buildTree(rootText);
+        w->buildTree(rootText, treeCalls);
 
         // Toolbar buttons, calculation settings and the memo page last shown.
         for (const char* b : {"SpSave", "SpPrt", "SpHaba", "SpKin", "SpSai", "SpFuku", "SpMail", "SpDEdit", "SpFuEdit"})

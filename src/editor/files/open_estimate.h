@@ -9,6 +9,7 @@
 // half-way (the error then reaches the program's exception handler).
 #pragma once
 
+#include "app/calc/item_tree.h"
 #include "estimatefile/nm8/nm8_window.h"
 
 #include <QString>
@@ -65,8 +66,11 @@ struct OpenSettings {
 // missing, the fix-ups chosen by the version code, the era check and the
 // item flags of the whole tree. Answers the era check's result (kEraKnown
 // or kEraUnknown). Leaves the data module's tables closed. Raises
-// KouTreeDamaged for an estimate whose tree loops.
-int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version);
+// KouTreeDamaged for an estimate whose tree loops. The calling lines read
+// for that check go to `calls` when given (the window's tree is built from
+// them).
+int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version,
+                          CallLines* calls = nullptr);
 
 // SetCreateDate: fCrDate of the header row that `header` is on, from fYY1,
 // fMM1, fDD1 when they make a date; otherwise it stays. The table must be

@@ -101,14 +101,14 @@ void TFrmMis::addNodes(QTreeWidgetItem* parent, const std::vector<ItemNode>& nod
 }
 
 // The tree of the whole estimate: the root node and SetViewMod2 below it.
-void TFrmMis::buildTree(const QString& rootText) {
+void TFrmMis::buildTree(const QString& rootText, const CallLines* calls) {
     building_ = true;
     Tree1->clear();
     auto* root = new QTreeWidgetItem(Tree1, QStringList{rootText});
     root->setIcon(0, nodeIcon(false));
     try {
-        const CallLines calls = readCallLines(FrmDbm->TblMei, Name());
-        addNodes(root, buildItemTree(calls, readNoPrintItems(FrmDbm->TblKbn, Name()), 0));
+        const CallLines read = calls ? CallLines() : readCallLines(FrmDbm->TblMei, Name());
+        addNodes(root, buildItemTree(calls ? *calls : read, readNoPrintItems(FrmDbm->TblKbn, Name()), 0));
     } catch (...) {
         building_ = false;
         throw;

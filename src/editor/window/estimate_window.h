@@ -16,6 +16,7 @@
 // menus (estimate_window_menus.cpp).
 #pragma once
 
+#include "app/calc/item_tree.h"
 #include "app/maintenance/diagnostic_links.h"
 #include "app/options/options_listeners.h"
 #include "controls/data_source.h"
@@ -175,8 +176,9 @@ public:
     QString fieldLabel(const QString& field) const;
 
     // ---- Construction-item tree.
-    // Clears the tree and builds it anew under a root node with `rootText`.
-    void buildTree(const QString& rootText);
+    // Clears the tree and builds it anew under a root node with `rootText`,
+    // from `calls` when the caller has just read the calling lines.
+    void buildTree(const QString& rootText, const CallLines* calls = nullptr);
     // SetChildViewMod: rebuilds the sub-tree under `node` for item kouNo.
     void SetChildViewMod(QTreeWidgetItem* node, int kouNo);
     // SetTreeViewImage: marks the node of item kouNo (image 52 or 0).

@@ -1,7 +1,7 @@
 // SQLite connection and statement cache (see connection.h).
 #include "platform/db/connection.h"
 
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "platform/errors.h"
 
 #include <sqlite3.h>

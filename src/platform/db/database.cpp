@@ -487,6 +487,45 @@ void Database::EnsureIndex(const QString& fileName, const IndexDef& index) {
     f.schema = std::make_shared<const detail::Schema>(std::move(def));
 }
 
+void Database::LoadWithIndexesAfter(const QString& fileName, const std::function<void()>& load) {
+    detail::TableFile& f = impl_->acquire(fileName, false);
+    const QString& lead = f.writeLead();
+    if (!impl_->transactionActive) return load();
+    {
+        detail::Statement any(*f.conn, "SELECT 1 FROM data LIMIT 1", f.readLead());
+        if (any.step()) return load();
+    }
+    // The table's own indexes as stored (those of constraints have no text).
+    std::vector<std::pair<QByteArray, QByteArray>> indexes;
+    {
+        detail::Statement list(*f.conn,
+                               "SELECT name, sql FROM sqlite_master WHERE type='index' AND "
+                               "tbl_name='data' AND sql IS NOT NULL",
+                               f.readLead());
+        while (list.step())
+            indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)),
+                                 reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
+    }
+    if (indexes.empty()) return load();
+    impl_->beforeWrite(f);
+    for (const auto& index : indexes) f.conn->exec("DROP INDEX \"" + index.first + '"', lead);
+    const auto build = [&] {
+        for (const auto& index : indexes) f.conn->exec(index.second, lead);
+    };
+    try {
+        load();
+    } catch (...) {
+        // The rows are rolled back with the Transaction; the indexes stand
+        // again meanwhile, for the cursors that still read the table.
+        try {
+            build();
+        } catch (...) {
+        }
+        throw;
+    }
+    build();
+}
+
 Database::Transaction::Transaction(Database& db) : db_(db) {
     if (!db.impl_->transactionActive) {
         db.impl_->transactionActive = true;

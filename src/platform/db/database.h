@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace nm::db {
@@ -78,6 +79,15 @@ public:
     // Raises nm::Error when the definition is invalid or the file cannot be
     // written.
     void EnsureIndex(const QString& fileName, const IndexDef& index);
+
+    // Runs `load`, which appends rows to the table `fileName`, with the
+    // table's indexes built once after it instead of row by row when a
+    // Transaction is active and the table is empty: the indexes are dropped
+    // and created again within that transaction, so the rows and their order
+    // by every index are those of appending with the indexes in place. A key
+    // that occurs twice then raises nm::Error when the indexes are built (the
+    // Transaction, not committed, rolls the rows back). Otherwise runs `load`.
+    void LoadWithIndexesAfter(const QString& fileName, const std::function<void()>& load);
 
     // RAII guard for bulk work: the writes of every table of this database
     // made while it lives are committed together by Commit() (one sync per

@@ -2,8 +2,8 @@
 #include "platform/db/field.h"
 
 #include "platform/cp932.h"
-#include "platform/db/record.h"
-#include "platform/db/record_owner.h"
+#include "platform/db/cursor/record.h"
+#include "platform/db/cursor/record_owner.h"
 #include "platform/errors.h"
 
 #include <charconv>
@@ -69,7 +69,16 @@ bool Field::StoredCell(detail::Cell& cell, const char*& bytes) const {
 
 QVariant Field::Value() const { return owner_.fieldValue(index_); }
 
-QString Field::AsString() const { return formatValue(Value(), def_.type); }
+QString Field::AsString() const {
+    // A text field's stored text straight from the record, without a QVariant.
+    if (def_.type == FieldType::Alpha || def_.type == FieldType::Memo) {
+        detail::Cell c;
+        const char* bytes = nullptr;
+        if (owner_.storedCell(index_, c, bytes) && c.kind == detail::Cell::Text)
+            return QString::fromUtf8(bytes + c.bytes.offset, c.bytes.length);
+    }
+    return formatValue(Value(), def_.type);
+}
 
 int Field::AsInteger() const {
     double d;

@@ -4,11 +4,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/database_impl.h"
 #include "platform/db/db_errors.h"
-#include "platform/db/record.h"
-#include "platform/db/record_owner.h"
+#include "platform/db/cursor/record.h"
+#include "platform/db/cursor/record_owner.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
-#include "platform/db/sql_translate.h"
+#include "platform/db/sql/sql_translate.h"
 #include "platform/errors.h"
 
 #include <sqlite3.h>

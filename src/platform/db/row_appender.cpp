@@ -1,7 +1,7 @@
 // RowAppender: new rows bound straight from their values (see row_appender.h).
 #include "platform/db/row_appender.h"
 
-#include "platform/db/cursor.h"
+#include "platform/db/cursor/cursor.h"
 #include "platform/db/table.h"
 
 #include <utility>

@@ -15,7 +15,7 @@
 // raises as Append does). The table must stay open while the appender is used.
 #pragma once
 
-#include "platform/db/record.h"
+#include "platform/db/cursor/record.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
 // Table definitions as SQL and as stored JSON (see schema.h).
 #include "platform/db/schema.h"
 
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 #include "platform/errors.h"
 
 #include <QHash>

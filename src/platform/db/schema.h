@@ -9,7 +9,7 @@
 // collation (CP932 or CP932NOCASE) and direction.
 #pragma once
 
-#include "platform/db/name_index.h"
+#include "platform/db/cursor/name_index.h"
 #include "platform/db/table_def.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 // Table: the public face of the cursor (see table.h and cursor.h).
 #include "platform/db/table.h"
 
-#include "platform/db/cursor.h"
+#include "platform/db/cursor/cursor.h"
 #include "platform/errors.h"
-#include "platform/db/record_owner.h"
+#include "platform/db/cursor/record_owner.h"
 
 namespace nm::db {
 
@@ -130,6 +130,10 @@ RowChanges Table::RowChangesSince(const ChangeMark& mark) { return cursor_->rowC
 std::vector<qint64> Table::RowidsInOrder() {
     follow();
     return cursor_->rowidsInOrder();
+}
+std::vector<QVariantList> Table::ColumnsInOrder(const QStringList& fields) {
+    follow();
+    return cursor_->columnsInOrder(fields);
 }
 Bookmark Table::GetBookmark() const { return cursor_->bookmark(); }
 void Table::GotoBookmark(const Bookmark& bookmark) { cursor_->gotoBookmark(bookmark); }

@@ -135,6 +135,10 @@ public:
     // The bookmarks (rowids) of the rows in the range and filter, in the
     // current index's order, without reading the rows.
     std::vector<qint64> RowidsInOrder();
+    // The values of `fields` (as Field::Value() gives them) of every row in
+    // the range and filter, in the current index's order, read in one
+    // statement that reads no other column; the cursor stays where it is.
+    std::vector<QVariantList> ColumnsInOrder(const QStringList& fields);
 
     Bookmark GetBookmark() const;
     // Raises nm::Error when the record no longer exists or is out of range.

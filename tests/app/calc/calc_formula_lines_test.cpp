@@ -3,6 +3,7 @@
 // recalculation of an item's formula lines with their amounts and split
 // (KeiSikiPageCalc), division by zero and refused formulas.
 #include "app/calc/lines/formula_lines.h"
+#include "app/calc/lines/page_lines.h"
 
 #include "app/calc/calc_support.h"
 #include "app/calc/calc_master_fixture.h"
@@ -374,6 +375,32 @@ TEST_F(FormulaPageTest, FormulaLinesInLineOrder) {
 
     EXPECT_DOUBLE_EQ(lineNumber(1, 5, "fKin"), 600);
     EXPECT_DOUBLE_EQ(lineNumber(1, 8, "fMTan"), 600);
+}
+
+// The full recalculation hands the item's lines in memory: the formula
+// lines sum them as the table walk would, and each posted formula line is
+// taken back into them, so the formula below sees the new amount.
+TEST_F(FormulaPageTest, HeldLinesFollowThePostedFormulaLines) {
+    Values overFormula = {{"fSyuTai", 1}, {"fHSyuS", 9900}, {"fHSyuE", 9900}, {"fHinS1", 5002},
+                          {"fHinE1", 5002}, {"fSiki1", "K"}, {"fMaru1", 0}, {"fKeiKu", 3}};
+    addFormula(5003, overFormula);
+    addFormulaLine(8, 3, "5003");
+    addFormulaLine(5, 3, "5002", {{"fKin", "0"}});
+
+    PageLines held;
+    {
+        db::Table mei(dbm->DbIni, "M9MEISAI.DB");
+        mei.Open();
+        mei.SetRange({kMisNo, 1}, {kMisNo, 1});
+        held.ReadRange(mei);
+    }
+    KeiSikiPageCalc(*dbm, ctx, kMisNo, 1, 0, 0, &held);
+
+    EXPECT_DOUBLE_EQ(lineNumber(1, 5, "fKin"), 600);
+    EXPECT_DOUBLE_EQ(lineNumber(1, 8, "fMTan"), 600);
+    ASSERT_EQ(held.lines().size(), 5u);
+    EXPECT_DOUBLE_EQ(held.lines()[3].value(kPfKin), 600);
+    EXPECT_DOUBLE_EQ(held.lines()[4].value(kPfKin), 1200);  // 2 x 600
 }
 
 // A formula with more than ten parenthesised groups is refused with a

@@ -223,6 +223,70 @@ TEST_F(ThreeLevelTest, LineCursorPostHandlersDetachedDuringTheWalk) {
     }
 }
 
+// The formula lines of all items read the header's values (read once per
+// recalculation) as they stand when the recalculation starts: a second
+// recalculation after the header changed follows the change.
+TEST_F(ThreeLevelTest, FormulaLinesFollowTheHeaderFromOneRecalculationToTheNext) {
+    append(dbm->DbTbl, "M9KIS.DB",
+           {{"fCD1", 100}, {"fCD2", 5002}, {"fSyuTai", 2}, {"fSiki1", "E+J*10"}, {"fMaru1", 0},
+            {"fSiki2", "F"}, {"fMaru2", 0}, {"fKeiKu", 2}, {"fKeiKu2", 1}});
+    addLine(1, 3, {{"fHinCD", "5002"}, {"fGyoKu", 2}, {"fHinsyu", 100}, {"fMSu", "2"}, {"fGSu", "1"}});
+    setRow(kHeaderFile, {kMisNo}, {{"fRoumu1", 1000}, {"fRoumu2", 500}, {"fKinHa", 1}});
+    recalc();
+    EXPECT_EQ(num(1, 3, "fMTan"), 1010);
+    EXPECT_EQ(num(1, 3, "fMGen"), 500);
+    EXPECT_EQ(num(1, 3, "fKin"), 2020);
+
+    setRow(kHeaderFile, {kMisNo}, {{"fRoumu1", 2000}, {"fTRitsu", 50}});
+    recalc();
+    EXPECT_EQ(num(1, 3, "fMTan"), 2005);
+    EXPECT_EQ(num(1, 3, "fKin"), 4010);
+    EXPECT_EQ(CheckGoukei(*dbm, kMisNo), -1);
+}
+
+// The expense split reads the settings' code ranges once per
+// recalculation: a second recalculation after they changed follows them.
+TEST_F(ThreeLevelTest, ExpenseSplitFollowsTheSettingsFromOneRecalculationToTheNext) {
+    addLine(1, 3, {{"fHinCD", "7001"}, {"fGyoKu", 0}, {"fHinsyu", 9900}, {"fMSu", "1"}, {"fGSu", "1"},
+                   {"fMTan", "100"}, {"fMGen", "60"}});
+    setSettings({{"fBunS1", "7000"}, {"fBunE1", "7999"}, {"fBunS3", "8000"}, {"fBunE3", "8999"}});
+    recalc();
+    EXPECT_EQ(num(1, 3, "fRoumu"), 100);
+    EXPECT_EQ(num(1, 3, "fRGen"), 60);
+    EXPECT_EQ(num(1, 3, "fKeihi"), 0);
+
+    setSettings({{"fBunS1", "8000"}, {"fBunE1", "8999"}, {"fBunS3", "7000"}, {"fBunE3", "7999"}});
+    recalc();
+    EXPECT_EQ(num(1, 3, "fRoumu"), 0);
+    EXPECT_EQ(num(1, 3, "fKeihi"), 100);
+    EXPECT_EQ(num(1, 3, "fKGen"), 60);
+}
+
+// The shared formula master and header tables are left as the formula lines
+// of each item leave them: the master closed, the header closed when the
+// estimate's own lines hold a formula line, else open on the header row;
+// a formula master the caller left open is used as a fresh one.
+TEST_F(ThreeLevelTest, SharedTablesLeftAsTheFormulaLinesLeaveThem) {
+    for (const bool kisOpen : {false, true}) {
+        for (const bool rootFormula : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("master open %1, root formula %2").arg(kisOpen).arg(rootFormula).toStdString());
+            if (rootFormula)
+                addLine(0, 5, {{"fHinCD", "5001"}, {"fGyoKu", 2}, {"fHinsyu", 100}, {"fMSu", "1"}, {"fGSu", "1"}});
+            if (kisOpen) {
+                dbm->TblKis.Open();
+                dbm->TblKis.Last();
+            }
+            recalc();
+            EXPECT_EQ(num(2, 6, "fMTan"), 350);
+            EXPECT_EQ(num(2, 6, "fKin"), 350);
+            EXPECT_FALSE(dbm->TblKis.Active());
+            ASSERT_EQ(dbm->TblKen.Active(), !rootFormula);
+            if (!rootFormula) EXPECT_EQ(dbm->TblKen.FieldByName("fMisNo").AsString(), kMisNo);
+            deleteLine(0, 5);
+        }
+    }
+}
+
 TEST_F(FullRecalcTest, TaxProcessingAndTaxLineNames) {
     addEstimate();
     addItem(0, 0);

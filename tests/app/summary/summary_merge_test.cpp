@@ -186,5 +186,39 @@ TEST_F(SummaryFixture, QuantitiesMultiplyThroughEveryLevel) {
     EXPECT_EQ(lines(summaryRows()), lines({"1001 10 1 10 0"}));
 }
 
+// Items that share ancestors: the deepest item's climb is worked out first
+// (its line sorts first), then its parent's and a sibling's climbs reach
+// items already known. Each line still multiplies by every call line above
+// it, and a chosen set still stops each climb where it would alone.
+TEST_F(SummaryFixture, ItemsSharingAncestorsMultiplyByTheirOwnChain) {
+    addHeader();
+    addItem(0, 0);
+    addItem(1, 0);
+    addItem(2, 1);
+    addItem(3, 2);
+    addItem(4, 2);
+    addCallLine(0, 1, 1, "3");
+    addCallLine(1, 1, 2, "5");
+    addCallLine(2, 1, 3, "7");
+    addCallLine(2, 2, 4, "11");
+    addItemLine(3, 1, 100, "1001", "A", "2", "m", "1", "0", "2", 0);
+    addItemLine(2, 3, 100, "1002", "B", "2", "m", "1", "0", "2", 0);
+    addItemLine(4, 1, 100, "1003", "C", "2", "m", "1", "0", "2", 0);
+    addItemLine(1, 2, 100, "1004", "D", "2", "m", "1", "0", "2", 0);
+    const struct {
+        QStringList items;
+        const char* rows;
+    } cases[] = {
+        {{}, "1001 210 1 210 0\n1002 30 1 30 0\n1003 330 1 330 0\n1004 6 1 6 0"},
+        {{"1", "2", "3", "4"}, "1001 70 1 70 0\n1002 10 1 10 0\n1003 110 1 110 0\n1004 2 1 2 0"},
+        {{"2", "3", "4"}, "1001 14 1 14 0\n1002 2 1 2 0\n1003 22 1 22 0"},
+    };
+    for (const auto& c : cases) {
+        request.conditions.ZaiKNos = c.items;
+        ASSERT_TRUE(build());
+        EXPECT_EQ(lines(summaryRows()), c.rows) << c.items.join(',').toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace nm::test

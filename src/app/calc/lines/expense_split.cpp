@@ -17,34 +17,36 @@ constexpr std::array<const char*, 16> kBreakdownFields = {
     "fEKei2", "fEGen2", "fEKei3", "fEGen3", "fEKei4", "fEGen4", "fEKei", "fEGen",
 };
 
-// The settings ranges in the order they are tested, with the pair each
-// selects.
+// The settings ranges in the order they are tested (fBunS<n>/fBunE<n> of
+// range n), with the pair each selects.
 struct RangeTarget {
-    int range;
+    const char* first;
+    const char* last;
     const char* amount;
     const char* cost;
 };
 constexpr std::array<RangeTarget, 14> kRangeOrder = {{
-    {1, "fRoumu", "fRGen"},   {2, "fRoumu", "fRGen"},   {3, "fKeihi", "fKGen"},
-    {4, "fKeihi", "fKGen"},   {5, "fEKei1", "fEGen1"},  {6, "fEKei1", "fEGen1"},
-    {7, "fEKei2", "fEGen2"},  {8, "fEKei2", "fEGen2"},  {11, "fEKei3", "fEGen3"},
-    {12, "fEKei3", "fEGen3"}, {13, "fEKei4", "fEGen4"}, {14, "fEKei4", "fEGen4"},
-    {9, "fEKei", "fEGen"},    {10, "fEKei", "fEGen"},
+    {"fBunS1", "fBunE1", "fRoumu", "fRGen"},    {"fBunS2", "fBunE2", "fRoumu", "fRGen"},
+    {"fBunS3", "fBunE3", "fKeihi", "fKGen"},    {"fBunS4", "fBunE4", "fKeihi", "fKGen"},
+    {"fBunS5", "fBunE5", "fEKei1", "fEGen1"},   {"fBunS6", "fBunE6", "fEKei1", "fEGen1"},
+    {"fBunS7", "fBunE7", "fEKei2", "fEGen2"},   {"fBunS8", "fBunE8", "fEKei2", "fEGen2"},
+    {"fBunS11", "fBunE11", "fEKei3", "fEGen3"}, {"fBunS12", "fBunE12", "fEKei3", "fEGen3"},
+    {"fBunS13", "fBunE13", "fEKei4", "fEGen4"}, {"fBunS14", "fBunE14", "fEKei4", "fEGen4"},
+    {"fBunS9", "fBunE9", "fEKei", "fEGen"},     {"fBunS10", "fBunE10", "fEKei", "fEGen"},
 }};
 
-
-void put(db::Table& line, const char* name, double value) {
-    line.FieldByName(QString::fromLatin1(name)).SetAsFloat(value);
-}
+void put(db::Table& line, const char* name, double value) { Fld(line, name).SetAsFloat(value); }
 
 }  // namespace
 
-void KeihiSetMod(TFrmDbm& dbm, db::Table& tTbl) {
-    const db::Field& hinCD = tTbl.FieldByName(QStringLiteral("fHinCD"));
+void KeihiSetMod(TFrmDbm& dbm, db::Table& tTbl) { ExpenseSplit(dbm).Set(tTbl); }
+
+void ExpenseSplit::Set(db::Table& tTbl) {
+    const db::Field& hinCD = Fld(tTbl, "fHinCD");
     if (calc::IsBlank(hinCD)) return;
     for (const char* name : kBreakdownFields) put(tTbl, name, 0);
 
-    const int kind = tTbl.FieldByName(QStringLiteral("fHinsyu")).AsInteger();
+    const int kind = Int(tTbl, "fHinsyu");
     if (kind == 0) return;
     const double amount = Num(tTbl, "fKin");
     const double cost = Num(tTbl, "fGen");
@@ -54,14 +56,17 @@ void KeihiSetMod(TFrmDbm& dbm, db::Table& tTbl) {
         return;
     }
 
+    if (!ranges_) {
+        db::Table& settings = calc::SettingsRow(dbm_);
+        ranges_.emplace();
+        for (size_t i = 0; i < kRangeOrder.size(); ++i)
+            (*ranges_)[i] = calc::CodeRange(Fld(settings, kRangeOrder[i].first), Fld(settings, kRangeOrder[i].last));
+    }
     const int code = LineCode(hinCD);
-    db::Table& settings = calc::SettingsRow(dbm);
-    for (const RangeTarget& target : kRangeOrder) {
-        const calc::CodeRange range(settings, calc::Numbered("fBunS", target.range),
-                                    calc::Numbered("fBunE", target.range));
-        if (range.Holds(code)) {
-            put(tTbl, target.amount, amount);
-            put(tTbl, target.cost, cost);
+    for (size_t i = 0; i < kRangeOrder.size(); ++i) {
+        if ((*ranges_)[i].Holds(code)) {
+            put(tTbl, kRangeOrder[i].amount, amount);
+            put(tTbl, kRangeOrder[i].cost, cost);
             return;
         }
     }

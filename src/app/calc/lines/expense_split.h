@@ -17,6 +17,11 @@
 // without an item kind, keep every category at 0.
 #pragma once
 
+#include "app/calc/calc_fields.h"
+
+#include <array>
+#include <optional>
+
 namespace nm {
 
 class TFrmDbm;
@@ -29,5 +34,18 @@ class Table;
 // in edit or insert state and posts. Reads the settings row of dbm.TblDrv.
 // A line without a code (fHinCD empty) is left as it is.
 void KeihiSetMod(TFrmDbm& dbm, db::Table& tTbl);
+
+// KeihiSetMod for the lines of one calculation: the settings' code ranges
+// are read at the first line that needs them and kept (the settings row
+// does not change while the lines of a recalculation are computed).
+class ExpenseSplit {
+public:
+    explicit ExpenseSplit(TFrmDbm& dbm) : dbm_(dbm) {}
+    void Set(db::Table& line);
+
+private:
+    TFrmDbm& dbm_;
+    std::optional<std::array<calc::CodeRange, 14>> ranges_;  // in the order tested
+};
 
 }  // namespace nm

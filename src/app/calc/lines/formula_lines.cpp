@@ -7,6 +7,7 @@
 #include "app/calc/estimate_context.h"
 #include "app/calc/lines/expense_split.h"
 #include "app/calc/lines/master_formula.h"
+#include "app/calc/lines/page_lines.h"
 #include "app/calc/record_repair.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
@@ -22,6 +23,10 @@ namespace {
 const QString kMsgZeroDivideFormula = QStringLiteral("0 による除算.");
 const QString kMsgSelectLabourRate =
     QStringLiteral("設定された式に選択歩掛があります。歩掛を選択してください。");
+
+// KeiSikiPageCalc's switch of a full recalculation: every formula line of
+// kinds 2 and 3.
+constexpr int kEveryFormulaLine = 1;
 
 // Line number bound of a called item's walk: its lines below 9999.
 constexpr int kCalledItemLines = 9999;
@@ -78,13 +83,63 @@ struct Selection {
     }
 };
 
+// The current record of a line table as AddRangeLine reads it.
+struct TableLine {
+    db::Table& line;
+    int code() const { return LineCode(line.FieldByName(QStringLiteral("fHinCD"))); }
+    double value(int field) const { return Num(line, PageFieldName(field)); }
+    int hinsyu() const { return line.FieldByName(QStringLiteral("fHinsyu")).AsInteger(); }
+    int lineKind() const { return line.FieldByName(QStringLiteral("fGyoKu")).AsInteger(); }
+};
+
+// A line held in memory as AddRangeLine reads it.
+struct HeldLine {
+    const PageLine& line;
+    int code() const { return line.code; }
+    double value(int field) const { return line.value(field); }
+    int hinsyu() const { return static_cast<int>(line.value(kPfHinsyu)); }
+    int lineKind() const { return line.kind; }
+};
+
+// Adds a line that is not a call line, or the call line itself after the
+// item it calls, to the range values `h` when the selection takes it.
+template <typename Line>
+void AddRangeLine(const Selection& selection, const Line& line, RangeValues& h) {
+    const int kind = line.hinsyu();
+    const int lineKind = line.lineKind();
+    const bool priced = lineKind >= kKindNormal && lineKind <= kKindAutoFormula;
+    if (kind < 1 || !(priced || lineKind == kKindPriceText) || !selection.selects(kind, line.code())) return;
+    if (priced) {
+        h[kK] += line.value(kPfKin);
+        h[kL] += line.value(kPfKin + 1);  // fGen
+    }
+    const double mSu = line.value(kPfMSu);
+    const double gSu = line.value(kPfGSu);
+    const double kake = line.value(kPfKake);
+    h[kM] += mSu * kake;
+    h[kN] += gSu * kake;
+    h[kO] += mSu;
+    h[kP] += gSu;
+}
+
+// The range values of the lines above line gyoNo held in memory, for a
+// formula that opens no call line (call lines add nothing).
+void sumHeldLines(const Selection& selection, const PageLines& held, int gyoNo, RangeValues& h) {
+    for (const PageLine& line : held.lines()) {
+        if (line.gyoNo < 1) continue;
+        if (line.gyoNo > gyoNo - 1) break;
+        if (IsCallCode(line.code)) continue;
+        AddRangeLine(selection, HeldLine{line}, h);
+    }
+}
+
 // The walk of KeiSikiHaniSub over dbm.TblMei. The items being summed on the
 // way down are guarded, so items that call each other in a circle raise
 // KouTreeDamaged instead of walking for ever.
 class RangeWalk {
 public:
-    RangeWalk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo)
-        : mei_(dbm.TblMei), ctx_(ctx), misNo_(misNo), selection_(Selection::read(dbm)) {}
+    RangeWalk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, Selection selection)
+        : mei_(dbm.TblMei), ctx_(ctx), misNo_(misNo), selection_(std::move(selection)) {}
 
     // Ranged on the lines above line gyoNo, so the cursor reads no rows past
     // them.
@@ -101,27 +156,12 @@ private:
     }
 
     void addLine(int kouNo, int gyoNo, RangeValues& h) {
-        const int code = LineCode(mei_.FieldByName(QStringLiteral("fHinCD")));
-        if (IsCallCode(code)) {
+        const TableLine line{mei_};
+        if (IsCallCode(line.code())) {
             if (selection_.keiKu2 != 2) return;  // call lines are not opened
-            addCalledItem(code, kouNo, gyoNo, h);
+            addCalledItem(line.code(), kouNo, gyoNo, h);
         }
-        const int kind = mei_.FieldByName(QStringLiteral("fHinsyu")).AsInteger();
-        const int lineKind = mei_.FieldByName(QStringLiteral("fGyoKu")).AsInteger();
-        const bool priced = lineKind >= kKindNormal && lineKind <= kKindAutoFormula;
-        if (kind < 1 || !(priced || lineKind == kKindPriceText) || !selection_.selects(kind, code))
-            return;
-        if (priced) {
-            h[kK] += Num(mei_, "fKin");
-            h[kL] += Num(mei_, "fGen");
-        }
-        const double mSu = Num(mei_, "fMSu");
-        const double gSu = Num(mei_, "fGSu");
-        const double kake = Num(mei_, "fKake");
-        h[kM] += mSu * kake;
-        h[kN] += gSu * kake;
-        h[kO] += mSu;
-        h[kP] += gSu;
+        AddRangeLine(selection_, line, h);
     }
 
     // A call line adds the called item's range values times its quantities;
@@ -151,15 +191,9 @@ private:
     WalkGuard path_;
 };
 
-// The header values that formula letters read.
-struct HeaderValues {
-    double roumu[5] = {};
-    double priceRate = 0;  // fTRitsu / 100
-};
-
 class FormulaLetters {
 public:
-    FormulaLetters(db::Table& line, const HeaderValues& header, const RangeValues& range)
+    FormulaLetters(db::Table& line, const FormulaHeaderValues& header, const RangeValues& range)
         : line_(line), header_(header), range_(range) {}
 
     std::optional<double> operator()(QChar letter) const {
@@ -182,7 +216,7 @@ public:
 
 private:
     db::Table& line_;
-    const HeaderValues& header_;
+    const FormulaHeaderValues& header_;
     const RangeValues& range_;
 };
 
@@ -224,21 +258,22 @@ void SetLabourRateChooser(LabourRateChooser chooserFunction) { chooser() = std::
 
 void KeiSikiHaniSub(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
                     int tGyoNo, RangeValues& HaniValue) {
-    RangeWalk(dbm, ctx, tMisNo).sum(tKouNo, tGyoNo, HaniValue);
+    RangeWalk(dbm, ctx, tMisNo, Selection::read(dbm)).sum(tKouNo, tGyoNo, HaniValue);
 }
 
-void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                 int tGyoNo, db::Table& tTbl) {
-    HeaderValues header;
-    {
-        CloseOnExit closeHeader{&dbm.TblKen};
-        dbm.TblKen.Open();
-        if (!dbm.TblKen.Locate(QStringLiteral("fMisNo"), {tMisNo})) return;
-        for (int n = 1; n <= 5; ++n)
-            header.roumu[n - 1] = NumValue(dbm.TblKen.FieldByName(calc::Numbered("fRoumu", n)));
-        header.priceRate = Num(dbm.TblKen, "fTRitsu") / 100;
-    }
+namespace {
 
+// The header values of the row on which `ken` stands.
+FormulaHeaderValues readHeaderValues(db::Table& ken) {
+    FormulaHeaderValues header;
+    for (int n = 1; n <= 5; ++n) header.roumu[n - 1] = NumValue(ken.FieldByName(calc::Numbered("fRoumu", n)));
+    header.priceRate = Num(ken, "fTRitsu") / 100;
+    return header;
+}
+
+// keiSikiCalc with the header's values given.
+void computeFormulaLine(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                        int tGyoNo, db::Table& tTbl, const PageLines* held, const FormulaHeaderValues& header) {
     db::Table& kis = dbm.TblKis;
     const QString siki1 = formulaText(kis, QStringLiteral("fSiki1"));
     const QString siki2 = formulaText(kis, QStringLiteral("fSiki2"));
@@ -251,9 +286,14 @@ void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo
 
     RangeValues range{};
     if (refersToRange(siki1) || refersToRange(siki2)) {
-        CloseOnExit closeLines{&dbm.TblMei};
-        dbm.TblMei.Open();
-        KeiSikiHaniSub(dbm, ctx, tMisNo, tKouNo, tGyoNo, range);
+        Selection selection = Selection::read(dbm);
+        if (held && selection.keiKu2 != 2) {
+            sumHeldLines(selection, *held, tGyoNo, range);
+        } else {
+            CloseOnExit closeLines{&dbm.TblMei};
+            dbm.TblMei.Open();
+            RangeWalk(dbm, ctx, tMisNo, std::move(selection)).sum(tKouNo, tGyoNo, range);
+        }
     }
 
     FormulaLetters letters(tTbl, header, range);
@@ -276,6 +316,20 @@ void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo
             tTbl.FieldByName(QStringLiteral("fMGen")).SetAsFloat(value);
         }
     }
+}
+
+}  // namespace
+
+void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                 int tGyoNo, db::Table& tTbl, const PageLines* held) {
+    FormulaHeaderValues header;
+    {
+        CloseOnExit closeHeader{&dbm.TblKen};
+        dbm.TblKen.Open();
+        if (!dbm.TblKen.Locate(kKey1, {tMisNo})) return;
+        header = readHeaderValues(dbm.TblKen);
+    }
+    computeFormulaLine(dbm, ctx, tMisNo, tKouNo, tGyoNo, tTbl, held, header);
 }
 
 namespace {
@@ -305,15 +359,19 @@ void lineAmounts(const EstimateContext& ctx, db::Table& line) {
 
 }  // namespace
 
-void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                     int tGyoNo, int SaiSW) {
-    SetKingakuHasu(dbm, ctx, tMisNo);
+namespace {
+
+// KeiSikiPageCalc, with the header's values and dbm.TblKis of `pass` when
+// given (the pass has begun the item).
+void formulaPage(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo, int tGyoNo, int SaiSW,
+                 PageLines* held, FormulaPass* pass) {
+    if (!pass) SetKingakuHasu(dbm, ctx, tMisNo);
 
     // All lines or none: a refused formula leaves the item as it was.
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& mei4 = dbm.TblMei4;
     db::Table& kis = dbm.TblKis;
-    CloseOnExit closeTables{&mei4, &kis};
+    CloseOnExit closeTables{&mei4, pass ? nullptr : &kis};
     kis.Open();
     mei4.Open();
     const int firstKind = SaiSW == 1 ? kKindFormula : kKindAutoFormula;
@@ -331,12 +389,79 @@ void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, 
         if (gyoNo <= tGyoNo) continue;
 
         mei4.Edit();
-        keiSikiCalc(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4);
+        if (pass)
+            computeFormulaLine(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4, held, pass->Header());
+        else
+            keiSikiCalc(dbm, ctx, tMisNo, tKouNo, gyoNo, mei4, held);
         lineAmounts(ctx, mei4);
         KeihiSetMod(dbm, mei4);
         mei4.Post();
+        if (held) held->Update(mei4);
     }
     transaction.Commit();
+}
+
+}  // namespace
+
+void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                     int tGyoNo, int SaiSW, PageLines* held) {
+    formulaPage(dbm, ctx, tMisNo, tKouNo, tGyoNo, SaiSW, held, nullptr);
+}
+
+FormulaPass::FormulaPass(TFrmDbm& dbm, EstimateContext& ctx, QString misNo)
+    : dbm_(dbm), ctx_(ctx), misNo_(std::move(misNo)) {}
+
+FormulaPass::~FormulaPass() {
+    try {
+        Finish();
+    } catch (...) {
+        // Closing and finding the header row again read what was read
+        // already; the walk's own error is the one reported.
+    }
+}
+
+bool FormulaPass::BeginItem() {
+    if (refused_) return false;
+    db::Table& ken = dbm_.TblKen;
+    if (!started_) {
+        // Opened by the caller, dbm.TblKis would be used as the caller left
+        // it for the first item only; the way without the pass closes it.
+        if (dbm_.TblKis.Active()) return false;
+        if (!ken.Active()) ken.Open();
+        if (!ken.Locate(kKey1, {misNo_})) {
+            refused_ = true;
+            return false;
+        }
+        kinHa_ = Int(ken, "fKinHa");
+        taniPer_ = Int(ken, "fTaniPer");
+        header_ = readHeaderValues(ken);
+        dbm_.TblKis.Open();
+        started_ = true;
+    }
+    ctx_.kinHa = kinHa_;
+    ctx_.taniPer = taniPer_;
+    itemReadHeader_ = false;
+    return true;
+}
+
+void FormulaPass::Finish() {
+    if (!started_) return;
+    started_ = false;
+    dbm_.TblKis.Close();
+    // Each formula line read the header through dbm.TblKen and closed it;
+    // an item without one found the header row and left it open there.
+    db::Table& ken = dbm_.TblKen;
+    if (itemReadHeader_) {
+        ken.Close();
+    } else {
+        if (!ken.Active()) ken.Open();
+        ken.Locate(kKey1, {misNo_});
+    }
+}
+
+void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                     PageLines& held, FormulaPass& pass) {
+    formulaPage(dbm, ctx, tMisNo, tKouNo, 0, kEveryFormulaLine, &held, pass.BeginItem() ? &pass : nullptr);
 }
 
 }  // namespace nm

@@ -35,6 +35,7 @@ namespace nm {
 
 class TFrmDbm;
 struct EstimateContext;
+class PageLines;
 
 namespace db {
 class Table;
@@ -68,8 +69,10 @@ void SetLabourRateChooser(LabourRateChooser chooser);
 // row of M9KIS.DB. Writes fMTan, fSouTan and fMGen. Does nothing when the
 // estimate has no header row. `tTbl` is a line table of the caller or
 // dbm.TblMei4, never dbm.TblMei, which the range sums open and close.
+// `held`, when given, holds the lines of the item as they stand in the table:
+// a formula that opens no call line takes its range values from them.
 void keiSikiCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                 int tGyoNo, db::Table& tTbl);
+                 int tGyoNo, db::Table& tTbl, const PageLines* held = nullptr);
 
 // Adds into `HaniValue` the range values of the lines before line `tGyoNo`
 // of item `tKouNo`, as the formula on which dbm.TblKis stands selects them.
@@ -87,7 +90,58 @@ void KeiSikiHaniSub(TFrmDbm& dbm, const EstimateContext& ctx, const QString& tMi
 // rounding, divided by 100 for a "%" unit when ctx.taniPer is 1) and its
 // expense split, and is posted. Loads ctx.kinHa and ctx.taniPer from the
 // header first. Lines whose item has no formula row are skipped.
+// `held`, when given, holds the lines of item tKouNo as they stand in the
+// table: the range values are summed from them, and each formula line
+// posted is taken back into them.
 void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
-                     int tGyoNo, int SaiSW);
+                     int tGyoNo, int SaiSW, PageLines* held = nullptr);
+
+// The header's values that formula letters read (E-I, J).
+struct FormulaHeaderValues {
+    double roumu[5] = {};
+    double priceRate = 0;  // fTRitsu / 100
+};
+
+// What the formula lines of the items of one full recalculation share: the
+// header's rounding settings and letter values, read once from dbm.TblKen
+// (the header does not change while the items are walked), and dbm.TblKis,
+// kept open from item to item. Finish() leaves dbm.TblKis and dbm.TblKen as
+// KeiSikiPageCalc without the pass would have left them after the last item
+// it served; the destructor calls it when the walk ends by an exception.
+class FormulaPass {
+public:
+    FormulaPass(TFrmDbm& dbm, EstimateContext& ctx, QString misNo);
+    ~FormulaPass();
+    FormulaPass(const FormulaPass&) = delete;
+    FormulaPass& operator=(const FormulaPass&) = delete;
+
+    // Ready for the formula lines of the next item: false when this item
+    // takes the way without the pass (dbm.TblKis open or dbm.TblKen off the
+    // header row when the pass would start).
+    bool BeginItem();
+    // A formula line of the item is being computed.
+    const FormulaHeaderValues& Header() {
+        itemReadHeader_ = true;
+        return header_;
+    }
+    void Finish();
+
+private:
+    TFrmDbm& dbm_;
+    EstimateContext& ctx_;
+    QString misNo_;
+    FormulaHeaderValues header_;
+    int kinHa_ = 0;
+    int taniPer_ = 0;
+    bool started_ = false;
+    bool refused_ = false;       // dbm.TblKen did not find the header row
+    bool itemReadHeader_ = false;
+};
+
+// KeiSikiPageCalc of a full recalculation (SaiSW 1, all lines) of item
+// `tKouNo` with the values and tables of `pass`; KeiSikiPageCalc itself when
+// the pass declines the item.
+void KeiSikiPageCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int tKouNo,
+                     PageLines& held, FormulaPass& pass);
 
 }  // namespace nm

@@ -26,7 +26,7 @@ constexpr std::array<const char*, 4> kPercentFields = {"fKin", "fSouKin", "fTeiK
 }  // namespace
 
 LineAmounts::LineAmounts(TFrmDbm& dbm, const EstimateContext& ctx, QString misNo)
-    : dbm_(dbm), ctx_(ctx), misNo_(std::move(misNo)) {}
+    : dbm_(dbm), ctx_(ctx), misNo_(std::move(misNo)), expenses_(dbm) {}
 
 LineAmounts::~LineAmounts() = default;
 
@@ -69,12 +69,18 @@ void LineAmounts::MeiKinCalc(db::Table& line) {
     if (ctx_.taniPer == 1 && !IsCallCode(code) && IsPercentUnit(line))
         for (double& a : amounts) a = RoundWhole(mode, a / 100);
     // All four fit their columns or none is stored.
-    for (size_t i = 0; i < amounts.size(); ++i)
-        if (!Fld(line, kPercentFields[i]).Holds(amounts[i])) throw Error(kMsgCalcOverflow);
-    for (size_t i = 0; i < amounts.size(); ++i) SetNum(line, kPercentFields[i], amounts[i]);
+    const std::array<calc::FieldNumber, kPercentFields.size()> stored = {
+        calc::FieldNumber(Fld(line, kPercentFields[0]), amounts[0]),
+        calc::FieldNumber(Fld(line, kPercentFields[1]), amounts[1]),
+        calc::FieldNumber(Fld(line, kPercentFields[2]), amounts[2]),
+        calc::FieldNumber(Fld(line, kPercentFields[3]), amounts[3]),
+    };
+    for (const calc::FieldNumber& n : stored)
+        if (!n.Fits()) throw Error(kMsgCalcOverflow);
+    for (const calc::FieldNumber& n : stored) n.Store();
 
     if (!IsCallCode(code)) {
-        KeihiSetMod(dbm_, line);
+        expenses_.Set(line);
         return;
     }
 

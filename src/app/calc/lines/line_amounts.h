@@ -17,6 +17,7 @@
 #pragma once
 
 #include "app/calc/estimate_context.h"
+#include "app/calc/lines/expense_split.h"
 #include "platform/db/table.h"
 
 #include <QString>
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<db::Table> kinds_;   // M7HINCD.DB
     std::unique_ptr<db::Table> fuk_;     // M9FUK.DB
     bool headerFound_ = false;
+    ExpenseSplit expenses_;
 };
 
 // One-line forms of the above, for the entry of a single line.

@@ -3,6 +3,7 @@
 #include "app/calc/lines/subtotal_lines.h"
 
 #include "app/calc/calc_support.h"
+#include "app/calc/lines/page_lines.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
 
@@ -23,94 +24,41 @@ constexpr std::array<const char*, 22> kSubtotalFields = {
     "fBuKin", "fBuGen", "fEKei3", "fEGen3",  "fEKei4", "fEGen4",
 };
 
+// kSubtotalFields as fields of a held line.
+constexpr std::array<int, kSubtotalFields.size()> kSubtotalPageFields = {
+    kPfKin,     kPfKin + 1,  kPfKin + 2,  kPfKin + 3,  kPfKin + 4,  kPfKin + 5,  kPfKin + 6,  kPfKin + 7,
+    kPfKin + 8, kPfKin + 9,  kPfKin + 10, kPfKin + 11, kPfKin + 12, kPfKin + 13, kPfSouKin,   kPfTeiKin,
+    kPfBuKin,   kPfBuGen,    kPfKin + 14, kPfKin + 15, kPfKin + 16, kPfKin + 17,
+};
+
 bool isLabourQuantity(const char* name) {
     return qstrcmp(name, "fBuKin") == 0 || qstrcmp(name, "fBuGen") == 0;
 }
 
-// One line as the subtotal and tax lines read it: its number, its kind and
-// the summed fields in four-decimal fixed point (NULL as 0). A field that
-// cannot be read as a number keeps its error, raised only when a summing
-// line takes the field in.
-struct SummedLine {
-    int gyoNo = 0;
-    int kind = 0;
-    std::array<int64_t, kSubtotalFields.size()> values{};
-    std::vector<std::pair<size_t, std::exception_ptr>> errors;
-
-    int64_t value(size_t i) const {
-        for (const auto& [field, error] : errors)
-            if (field == i) std::rethrow_exception(error);
-        return values[i];
-    }
-};
-// fKin, the tax base, stands first among the summed fields.
-constexpr size_t kSummedKin = 0;
-
-// Reads lines of TblMei into SummedLine, the field lookups made once.
-class SummedLineReader {
-public:
-    explicit SummedLineReader(db::Table& mei) : mei_(mei) {
-        for (size_t i = 0; i < kSubtotalFields.size(); ++i) fields_[i] = &Fld(mei, kSubtotalFields[i]);
-    }
-
-    // The current record of the table.
-    void read(SummedLine& line) const {
-        line.gyoNo = Int(mei_, "fGyoNo");
-        line.kind = Int(mei_, "fGyoKu");
-        line.values.fill(0);
-        line.errors.clear();
-        if (!CountsInTotals(line.kind)) return;  // summed by no summing line
-        for (size_t i = 0; i < fields_.size(); ++i) {
-            if (fields_[i]->IsNull()) continue;
-            try {
-                line.values[i] = Cur(NumValue(*fields_[i]));
-            } catch (...) {
-                line.errors.emplace_back(i, std::current_exception());
-            }
-        }
-    }
-
-private:
-    db::Table& mei_;
-    std::array<const db::Field*, kSubtotalFields.size()> fields_{};
-};
-
 // The lines of the item from key `from` to key `to`, in line order, read
 // once through TblMei (left closed), so that every summing line of a page
 // sums from memory.
-std::vector<SummedLine> readSummedLines(TFrmDbm& dbm, const QVariantList& from, const QVariantList& to) {
-    std::vector<SummedLine> lines;
+PageLines readSummedLines(TFrmDbm& dbm, const QVariantList& from, const QVariantList& to) {
+    PageLines lines;
     db::Table& mei = dbm.TblMei;
     CloseOnExit closer{&mei};
     ReopenOnIndex(mei, "");
     mei.SetRange(from, to);
-    const SummedLineReader reader(mei);
-    for (; !mei.Eof(); mei.Next()) reader.read(lines.emplace_back());
+    lines.ReadRange(mei);
     return lines;
 }
 
-// Reads the lines numbered `written` of the item again into `lines`, as
-// they were posted (TblMei left closed).
-void rereadSummedLines(TFrmDbm& dbm, const QString& misNo, int kouNo, const std::vector<int>& written,
-                       std::vector<SummedLine>& lines) {
-    db::Table& mei = dbm.TblMei;
-    CloseOnExit closer{&mei};
-    ReopenOnIndex(mei, "");
-    const SummedLineReader reader(mei);
-    for (int gyoNo : written) {
-        auto it = std::lower_bound(lines.begin(), lines.end(), gyoNo,
-                                   [](const SummedLine& line, int n) { return line.gyoNo < n; });
-        if (it != lines.end() && it->gyoNo == gyoNo && mei.FindKey({misNo, kouNo, gyoNo})) reader.read(*it);
-    }
-}
+// A summed field of a held line in four-decimal fixed point.
+int64_t summedValue(const PageLine& line, size_t i) { return Cur(line.value(kSubtotalPageFields[i])); }
 
 // Calls `visit` for each line of the range of the summing line gyoNo, in
 // line order: from line strGyo (none when it does not exist) up to endGyo,
 // stopping at the summing line itself and at the end of the item.
 template <typename Visit>
-void walkRange(const std::vector<SummedLine>& lines, int gyoNo, int strGyo, int endGyo, Visit visit) {
+void walkRange(const PageLines& page, int gyoNo, int strGyo, int endGyo, Visit visit) {
+    const std::vector<PageLine>& lines = page.lines();
     auto it = std::lower_bound(lines.begin(), lines.end(), strGyo,
-                               [](const SummedLine& line, int n) { return line.gyoNo < n; });
+                               [](const PageLine& line, int n) { return line.gyoNo < n; });
     if (it == lines.end() || it->gyoNo != strGyo || strGyo > endGyo) return;
     for (; it != lines.end() && it->gyoNo <= endGyo; ++it) {
         if (it->gyoNo == gyoNo) break;
@@ -118,24 +66,24 @@ void walkRange(const std::vector<SummedLine>& lines, int gyoNo, int strGyo, int 
     }
 }
 
-void sumSubtotal(const std::vector<SummedLine>& lines, int gyoNo, int strGyo, int endGyo,
+void sumSubtotal(const PageLines& lines, int gyoNo, int strGyo, int endGyo,
                  db::Table& into) {
     std::array<int64_t, kSubtotalFields.size()> sums{};
-    walkRange(lines, gyoNo, strGyo, endGyo, [&](const SummedLine& line) {
+    walkRange(lines, gyoNo, strGyo, endGyo, [&](const PageLine& line) {
         if (!CountsInTotals(line.kind)) return;
         const bool amounts = CountsInSubtotal(line.kind);
         for (size_t i = 0; i < kSubtotalFields.size(); ++i)
-            if (amounts || isLabourQuantity(kSubtotalFields[i])) sums[i] += line.value(i);
+            if (amounts || isLabourQuantity(kSubtotalFields[i])) sums[i] += summedValue(line, i);
     });
     for (size_t i = 0; i < kSubtotalFields.size(); ++i)
         Fld(into, kSubtotalFields[i]).SetAsFloat(FromCur(sums[i]));
 }
 
-void sumTax(const std::vector<SummedLine>& lines, const EstimateContext& ctx, int gyoNo, int strGyo,
+void sumTax(const PageLines& lines, const EstimateContext& ctx, int gyoNo, int strGyo,
             int endGyo, db::Table& into) {
     int64_t base = 0;
-    walkRange(lines, gyoNo, strGyo, endGyo, [&](const SummedLine& line) {
-        if (CountsInTaxBase(line.kind)) base += line.value(kSummedKin);
+    walkRange(lines, gyoNo, strGyo, endGyo, [&](const PageLine& line) {
+        if (CountsInTaxBase(line.kind)) base += Cur(line.value(kPfKin));
     });
     const double baseValue = FromCur(base);
     const double tax = baseValue * (ctx.zRitsu / 100.0);
@@ -174,43 +122,55 @@ void ZeiMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int 
     sumTax(readSummedLines(dbm, {misNo, kouNo, strGyo}, {misNo, kouNo, endGyo}), ctx, gyoNo, strGyo, endGyo, into);
 }
 
-void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
-                     int cGyoNo, bool renameTaxLines) {
+namespace {
+
+// SyoukeiPageCalc over the item's lines, read by `readLines` when the first
+// summing line comes.
+template <typename ReadLines>
+void syoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
+                     bool renameTaxLines, ReadLines readLines) {
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& mei4 = dbm.TblMei4;
     CloseOnExit closer{&mei4};
     ReopenOnIndex(mei4, "MeiIX4");
     mei4.SetRange({misNo, kouNo, kKindTax}, {misNo, kouNo, kKindSubtotal});
-    // The item's lines are read once for all its summing lines. Tax lines
-    // (which come first) sum no tax or subtotal line, and subtotals sum no
-    // subtotal, so only the tax lines written are read again, before the
-    // first subtotal, which sums the new tax.
-    std::vector<SummedLine> lines;
-    bool linesRead = false;
-    std::vector<int> taxesWritten;
+    // The item's lines are read once for all its summing lines; each
+    // summing line is taken back into them as posted, so a subtotal after
+    // a tax line (tax lines come first) sums the new tax.
+    PageLines* lines = nullptr;
     for (; !mei4.Eof(); mei4.Next()) {
         const int gyoNo = Int(mei4, "fGyoNo");
         const int strGyo = LineNumber(mei4, "fMSu");
         const int endGyo = LineNumber(mei4, "fGSu");
         const bool subtotal = Int(mei4, "fGyoKu") == kKindSubtotal;
-        if (!linesRead) {
-            lines = readSummedLines(dbm, {misNo, kouNo}, {misNo, kouNo});
-            linesRead = true;
-        } else if (subtotal && !taxesWritten.empty()) {
-            rereadSummedLines(dbm, misNo, kouNo, taxesWritten, lines);
-            taxesWritten.clear();
-        }
+        if (!lines) lines = &readLines();
         mei4.Edit();
         if (subtotal) {
-            sumSubtotal(lines, gyoNo, strGyo, endGyo, mei4);
+            sumSubtotal(*lines, gyoNo, strGyo, endGyo, mei4);
         } else {
-            sumTax(lines, ctx, gyoNo, strGyo, endGyo, mei4);
+            sumTax(*lines, ctx, gyoNo, strGyo, endGyo, mei4);
             if (renameTaxLines) Fld(mei4, "fMei").SetAsString(TaxLineName(ctx.zRitsu));
-            taxesWritten.push_back(gyoNo);
         }
         mei4.Post();
+        lines->Update(mei4);
     }
     transaction.Commit();
+}
+
+}  // namespace
+
+void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
+                     int /*cGyoNo*/, bool renameTaxLines) {
+    PageLines lines;
+    syoukeiPageCalc(dbm, ctx, misNo, kouNo, renameTaxLines, [&]() -> PageLines& {
+        lines = readSummedLines(dbm, {misNo, kouNo}, {misNo, kouNo});
+        return lines;
+    });
+}
+
+void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
+                     bool renameTaxLines, PageLines& lines) {
+    syoukeiPageCalc(dbm, ctx, misNo, kouNo, renameTaxLines, [&]() -> PageLines& { return lines; });
 }
 
 void Syoukei1Mod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,

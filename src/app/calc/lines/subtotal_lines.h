@@ -19,6 +19,7 @@
 namespace nm {
 
 class TFrmDbm;
+class PageLines;
 
 namespace db {
 class Table;
@@ -41,6 +42,11 @@ void ZeiMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int 
 // has no effect. Uses TblMei4 and TblMei, left closed.
 void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
                      int cGyoNo, bool renameTaxLines);
+// The same over the item's lines held in `lines` (up to date with the
+// table), which take the tax and subtotal lines as they are posted; the
+// full recalculation sums them afterwards.
+void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
+                     bool renameTaxLines, PageLines& lines);
 
 // Line gyoNo of item kouNo changed its totals from oldKin to newKin: the
 // subtotal and tax lines whose range covers it follow by differences, the

@@ -6,6 +6,7 @@
 #include "app/calc/lines/formula_lines.h"
 #include "app/calc/totals/kou_totals.h"
 #include "app/calc/lines/line_amounts.h"
+#include "app/calc/lines/page_lines.h"
 #include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
@@ -18,27 +19,32 @@ namespace nm {
 namespace {
 
 
-// KeiSikiPageCalc's switch for a full recalculation: every formula line of
-// kinds 2 and 3 is recomputed, not only the automatic ones.
-constexpr int kFormulaFullRecalc = 1;
-
 // The recursive walk of one recalculation (SaiKeisanMod).
 class RecalcWalk {
 public:
     RecalcWalk(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, const RecalcOptions& options,
                db::Table& lines, db::Table& header)
         : dbm_(dbm), ctx_(ctx), misNo_(misNo), options_(options), mei_(lines), ken_(header),
-          kbn_(dbm.DbIni, dbm.TblKbn.TableName()), amounts_(dbm, ctx, misNo) {
+          kbn_(dbm.DbIni, dbm.TblKbn.TableName()), amounts_(dbm, ctx, misNo), formulas_(dbm, ctx, misNo) {
         kbn_.Open();
     }
 
     void run(int k) {
         if (done_.count(k)) return;  // complete already: its totals stand
         path_.Enter(k);
-        recalcLines(k);
-        KeiSikiPageCalc(dbm_, ctx_, misNo_, k, 0, kFormulaFullRecalc);
-        SyoukeiPageCalc(dbm_, ctx_, misNo_, k, 0, options_.renameTaxLines);
-        writeTotals(k, sumLines(k));
+        // The item's lines are kept as the walk posts them; the formula and
+        // summing lines written afterwards are read back into them.
+        PageLines page;
+        recalcLines(k, page);
+        page.MarkCurrent(mei_);
+        KeiSikiPageCalc(dbm_, ctx_, misNo_, k, page, formulas_);
+        // The estimate's own lines come last: the shared tables are left
+        // as the formula lines of each item used to leave them.
+        if (k == 0) formulas_.Finish();
+        page.Refresh(mei_, misNo_, k);
+        SyoukeiPageCalc(dbm_, ctx_, misNo_, k, options_.renameTaxLines, page);
+        page.Refresh(mei_, misNo_, k);
+        writeTotals(k, sumLines(page));
         path_.Leave(k);
         done_.insert(k);
     }
@@ -46,7 +52,7 @@ public:
 private:
     void rangeItem(int k) { mei_.SetRange({misNo_, k}, {misNo_, k}); }
 
-    void recalcLines(int k) {
+    void recalcLines(int k, PageLines& page) {
         rangeItem(k);
         for (; !mei_.Eof(); mei_.Next()) {
             const int code = LineCode(Fld(mei_, "fHinCD"));
@@ -61,6 +67,7 @@ private:
             }
             recalcLine(code);
             mei_.Post();
+            page.Append(mei_);
         }
     }
 
@@ -102,10 +109,9 @@ private:
         LineAmounts::BuKinCalc(line);
     }
 
-    TotalsVector sumLines(int k) {
+    static TotalsVector sumLines(const PageLines& page) {
         TotalsVector sum{};
-        rangeItem(k);
-        for (; !mei_.Eof(); mei_.Next()) AddLineTotals(mei_, sum);
+        for (const PageLine& line : page.lines()) AddLineTotals(line, sum);
         return sum;
     }
 
@@ -136,6 +142,7 @@ private:
     db::Table& ken_;
     db::Table kbn_;
     LineAmounts amounts_;
+    FormulaPass formulas_;
     WalkGuard path_;
     std::set<int> done_;
 };

@@ -4,6 +4,7 @@
 #include "app/calc/totals/kou_totals.h"
 
 #include "app/calc/calc_support.h"
+#include "app/calc/lines/page_lines.h"
 #include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "common/rounding.h"
@@ -149,27 +150,48 @@ void writeHeader(db::Table& ken, int k, const TotalsVector& oldKin, const Totals
 
 }  // namespace
 
-void AddLineTotals(db::Table& line, TotalsVector& sum) {
-    const int kind = Int(line, "fGyoKu");
-    if (kind == kKindPayment) sum[kTotNyukin] += Num(line, "fKin");
+namespace {
+
+// A line table's current record as addLineTotals reads it: values by field
+// name, read only when taken.
+struct TableLineValues {
+    db::Table& line;
+    int kind() const { return Int(line, "fGyoKu"); }
+    int code() const { return LineCode(Fld(line, "fHinCD")); }
+    double num(int field) const { return Num(line, PageFieldName(field)); }
+};
+
+// A line held in memory as addLineTotals reads it.
+struct HeldLineValues {
+    const PageLine& line;
+    int kind() const { return line.kind; }
+    int code() const { return line.code; }
+    double num(int field) const { return line.value(field); }
+};
+
+template <typename Line>
+void addLineTotals(const Line& line, TotalsVector& sum) {
+    const int kind = line.kind();
+    if (kind == kKindPayment) sum[kTotNyukin] += line.num(kPfKin);
     if (!CountsInTotals(kind)) return;
 
-    for (int i = 0; i < kBlockSize; ++i) sum[i] += Num(line, kLineBlockFields[i]);
-    sum[kTotSouKin] += Num(line, "fSouKin");
-    sum[kTotTeiKin] += Num(line, "fTeiKin");
-    if (kind == kKindTax) sum[kTotZei] += Num(line, "fKin");
+    for (int i = 0; i < kBlockSize; ++i) sum[i] += line.num(kPfKin + i);
+    sum[kTotSouKin] += line.num(kPfSouKin);
+    sum[kTotTeiKin] += line.num(kPfTeiKin);
+    if (kind == kKindTax) sum[kTotZei] += line.num(kPfKin);
 
-    if (IsCallCode(LineCode(Fld(line, "fHinCD")))) {
-        sum[kTotZei] += Num(line, "fMKake1");
-        sum[kTotBuKin] += Num(line, "fMasTan");
-        sum[kTotBuGen] += Num(line, "fMasGen");
-        sum[kTotNyukin] += callLinePayments(line);
-        sum[kTotBuKinAll] += Num(line, "fMKake4");
-        sum[kTotBuGenAll] += Num(line, "fMKake5");
+    if (IsCallCode(line.code())) {
+        sum[kTotZei] += line.num(kPfMKake1);
+        sum[kTotBuKin] += line.num(kPfMasTan);
+        sum[kTotBuGen] += line.num(kPfMasGen);
+        // Payments: a currency value kept in the text column fTanStr.
+        sum[kTotNyukin] += Cur4(line.num(kPfTanStr));
+        sum[kTotBuKinAll] += line.num(kPfMKake4);
+        sum[kTotBuGenAll] += line.num(kPfMKake5);
         return;
     }
-    const double buKin = Num(line, "fBuKin");
-    const double buGen = Num(line, "fBuGen");
+    const double buKin = line.num(kPfBuKin);
+    const double buGen = line.num(kPfBuGen);
     sum[kTotBuKinAll] += buKin;
     sum[kTotBuGenAll] += buGen;
     if (kind != kKindComposite) {
@@ -177,6 +199,12 @@ void AddLineTotals(db::Table& line, TotalsVector& sum) {
         sum[kTotBuGen] += buGen;
     }
 }
+
+}  // namespace
+
+void AddLineTotals(db::Table& line, TotalsVector& sum) { addLineTotals(TableLineValues{line}, sum); }
+
+void AddLineTotals(const PageLine& line, TotalsVector& sum) { addLineTotals(HeldLineValues{line}, sum); }
 
 void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int k) {
     db::Database::Transaction transaction(dbm.DbIni);

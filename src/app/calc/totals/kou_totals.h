@@ -23,6 +23,7 @@
 namespace nm {
 
 class TFrmDbm;
+struct PageLine;
 
 // Recomputes item kouNo of estimate misNo (0: the root page) from its lines
 // and carries the change up to the header. Does nothing when the estimate has
@@ -40,6 +41,8 @@ void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int ko
 // payment lines. Shared by KouKinCalc and the full recalculation so that
 // both total an item alike.
 void AddLineTotals(db::Table& line, TotalsVector& sum);
+// The same for a line held in memory.
+void AddLineTotals(const PageLine& line, TotalsVector& sum);
 
 // -1 when every item with fFLG not 0 holds the totals of its lines (amount
 // and cost of kinds 0-4 against the header for the root page, against its

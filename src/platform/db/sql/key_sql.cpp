@@ -1,5 +1,5 @@
 // Key conditions in index order (see key_sql.h).
-#include "platform/db/key_sql.h"
+#include "platform/db/sql/key_sql.h"
 
 namespace nm::db::detail {
 

@@ -1,5 +1,5 @@
 // Record storage and value conversions (see record.h).
-#include "platform/db/record.h"
+#include "platform/db/cursor/record.h"
 
 #include "platform/cp932.h"
 #include "platform/errors.h"
@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -98,33 +99,47 @@ qint32 Row::appendBytes(const char* p, qint32 n) {
     return offset;
 }
 
-void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row) {
+// Column c of the result row holds field fields[c - first] (or field
+// c - first when `fields` is null); the other fields are Unread.
+void readCells(sqlite3_stmt* stmt, bool withRowid, int fieldCount, const std::vector<int>* fields, Row& row) {
     const int first = withRowid ? 1 : 0;
     row.rowid = withRowid ? sqlite3_column_int64(stmt, 0) : 0;
+    const int columns = fields ? static_cast<int>(fields->size()) : fieldCount;
     QVarLengthArray<Cell, 96> cells(fieldCount);
+    if (fields) {
+        Cell unread;
+        unread.kind = Cell::Unread;
+        std::fill(cells.begin(), cells.end(), unread);
+    }
+    // One look-up of each column's value, then its type, number or bytes read
+    // from the value itself: the connections are single-threaded (opened
+    // without a mutex), and each sqlite3_column_* call would look the
+    // column up again.
+    QVarLengthArray<sqlite3_value*, 96> values(columns);
     qsizetype bytes = 0;
-    for (int f = 0; f < fieldCount; ++f) {
-        Cell& c = cells[f];
+    for (int k = 0; k < columns; ++k) {
+        Cell& c = cells[fields ? (*fields)[static_cast<size_t>(k)] : k];
         c = Cell{};
-        switch (sqlite3_column_type(stmt, f + first)) {
+        sqlite3_value* v = values[k] = sqlite3_column_value(stmt, k + first);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             c.kind = Cell::Int;
-            c.i = sqlite3_column_int64(stmt, f + first);
+            c.i = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
             c.kind = Cell::Real;
-            c.d = sqlite3_column_double(stmt, f + first);
+            c.d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
             c.kind = Cell::Text;
-            sqlite3_column_text(stmt, f + first);
-            c.bytes.length = sqlite3_column_bytes(stmt, f + first);
+            sqlite3_value_text(v);
+            c.bytes.length = sqlite3_value_bytes(v);
             c.bytes.offset = static_cast<qint32>(bytes);
             bytes += c.bytes.length;
             break;
         case SQLITE_BLOB:
             c.kind = Cell::Blob;
-            c.bytes.length = sqlite3_column_bytes(stmt, f + first);
+            c.bytes.length = sqlite3_value_bytes(v);
             c.bytes.offset = static_cast<qint32>(bytes);
             bytes += c.bytes.length;
             break;
@@ -137,13 +152,28 @@ void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row) {
     row.data_.resize(cellBytes + bytes);
     char* out = row.data_.data();
     std::memcpy(out, static_cast<const void*>(cells.constData()), static_cast<size_t>(cellBytes));
-    for (int f = 0; f < fieldCount; ++f) {
-        const Cell& c = cells[f];
+    for (int k = 0; k < columns; ++k) {
+        const Cell& c = cells[fields ? (*fields)[static_cast<size_t>(k)] : k];
         if ((c.kind != Cell::Text && c.kind != Cell::Blob) || c.bytes.length == 0) continue;
-        const void* p = c.kind == Cell::Text ? static_cast<const void*>(sqlite3_column_text(stmt, f + first))
-                                             : sqlite3_column_blob(stmt, f + first);
+        const void* p = c.kind == Cell::Text ? static_cast<const void*>(sqlite3_value_text(values[k]))
+                                             : sqlite3_value_blob(values[k]);
         std::memcpy(out + cellBytes + c.bytes.offset, p, static_cast<size_t>(c.bytes.length));
     }
+}
+
+void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row) {
+    readCells(stmt, withRowid, fieldCount, nullptr, row);
+}
+
+void readRowFields(sqlite3_stmt* stmt, const std::vector<int>& read, int fieldCount, Row& row) {
+    readCells(stmt, true, fieldCount, &read, row);
+}
+
+void copyCell(Row& to, int field, const Row& from) {
+    Cell c = from.cell(field);
+    if (c.kind == Cell::Text || c.kind == Cell::Blob)
+        c.bytes.offset = to.appendBytes(from.bytes() + c.bytes.offset, c.bytes.length);
+    to.setCell(field, c);
 }
 
 bool cellIsNull(const Row& row, int field) {
@@ -153,7 +183,7 @@ bool cellIsNull(const Row& row, int field) {
 bool sameCell(const Row& a, const Row& b, int field) {
     if (field >= a.size() || field >= b.size()) return false;
     const Cell x = a.cell(field), y = b.cell(field);
-    if (x.kind != y.kind) return false;
+    if (x.kind != y.kind || x.kind == Cell::Unread) return false;
     switch (x.kind) {
     case Cell::Null: return true;
     case Cell::Int: return x.i == y.i;
@@ -162,6 +192,7 @@ bool sameCell(const Row& a, const Row& b, int field) {
     case Cell::Blob:
         return x.bytes.length == y.bytes.length &&
                std::memcmp(a.bytes() + x.bytes.offset, b.bytes() + y.bytes.offset, size_t(x.bytes.length)) == 0;
+    case Cell::Unread: return false;
     }
     return false;
 }
@@ -169,7 +200,7 @@ bool sameCell(const Row& a, const Row& b, int field) {
 QVariant cellValue(const Row& row, int field, FieldType type) {
     if (field >= row.size()) return {};
     const Cell c = row.cell(field);
-    if (c.kind == Cell::Null) return {};
+    if (c.kind == Cell::Null || c.kind == Cell::Unread) return {};
     switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo:

@@ -1,5 +1,5 @@
 // CP932 collations for SQLite (see collation.h).
-#include "platform/db/collation.h"
+#include "platform/db/sql/collation.h"
 
 #include "platform/cp932.h"
 

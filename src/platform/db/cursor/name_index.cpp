@@ -1,5 +1,5 @@
 // Field-name lookup without regard to case (see name_index.h).
-#include "platform/db/name_index.h"
+#include "platform/db/cursor/name_index.h"
 
 #include <cstring>
 

@@ -11,11 +11,12 @@
 
 #include "platform/db/database_impl.h"
 #include "platform/db/field.h"
-#include "platform/db/key_sql.h"
-#include "platform/db/record.h"
-#include "platform/db/record_owner.h"
+#include "platform/db/sql/key_sql.h"
+#include "platform/db/cursor/record.h"
+#include "platform/db/cursor/record_owner.h"
 #include "platform/db/table.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,7 @@ public:
     void findNearest(const QVariantList& values);
     RowChanges rowChangesSince(const ChangeMark& mark);
     std::vector<qint64> rowidsInOrder();
+    std::vector<QVariantList> columnsInOrder(const QStringList& names);
     Bookmark bookmark() const;
     void gotoBookmark(const Bookmark& b);
     bool bookmarkValid(const Bookmark& b);
@@ -101,6 +103,7 @@ public:
 private:
     // Set-up
     void loadSchema(const QString& fileName);
+    void switchIndex(const QString& name, const QStringList& fields);
     void resolveIndex();
     void buildRangeSql();
     QVariantList keyValues(const QVariantList& values, bool forSearch) const;
@@ -112,8 +115,17 @@ private:
     SqlText selectInScope(const QByteArray& columns) const;
     // "<verb> FROM data WHERE" the range and filter.
     SqlText inScope(const QByteArray& verb) const;
-    std::vector<Row> query(const SqlText& where, bool backwards, int limit);
-    std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards);
+    // `narrow`: read only the fields the cursor has used (pages of a walk).
+    std::vector<Row> query(const SqlText& where, bool backwards, int limit, bool narrow = false);
+    std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards, bool narrow = false);
+    // Brings the fields read narrowly up to the fields used; false when every
+    // field is used (pages read whole rows).
+    bool updateNarrow();
+    // Reads the fields the current record was read without, and makes the
+    // window that one record, so the next pages hold the fields used now.
+    void readUnread();
+    // The current record, with field `index` read; marks it used.
+    const Row& recordFor(int index) const;
     // True when group g of pageAfter (rows equal to `key` in the first g
     // columns and after it in the next) holds no row for sure.
     bool groupIsEmpty(const QVariantList& key, int g) const;
@@ -163,6 +175,15 @@ private:
     QString schemaFile_;
     std::vector<std::unique_ptr<Field>> fieldStore_;
     std::vector<Field*> fields_;
+    // Fields named lately by a literal (FieldByName("fKin") for every row of
+    // a walk), found by the text's address and checked against a copy of the
+    // text, so a buffer reused for another name is never mistaken.
+    struct NameHit {
+        const char* address = nullptr;
+        char text[24] = {};
+        int index = -1;
+    };
+    std::array<NameHit, 16> nameHits_{};
 
     QString indexName_;
     QStringList indexFields_;  // set by setIndexFieldNames
@@ -199,6 +220,13 @@ private:
     bool editUnderLock_ = false;
     std::vector<int> updateFields_;  // the fields of the last UPDATE and its text
     QByteArray updateSql_;
+
+    // The fields read or written through this cursor since it opened (key
+    // fields always): a long walk reads pages of just these, and a field
+    // first asked for later is read then (readUnread).
+    mutable std::vector<char> used_;
+    std::vector<int> narrow_;  // the fields of narrow pages, and their column list
+    QByteArray narrowList_;
 };
 
 }  // namespace nm::db::detail

@@ -1,7 +1,7 @@
 // The dataset side of a Field: where its value is read and written.
 #pragma once
 
-#include "platform/db/record.h"
+#include "platform/db/cursor/record.h"
 
 #include <QVariant>
 

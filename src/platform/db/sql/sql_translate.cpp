@@ -1,5 +1,5 @@
 // Paradox SQL to SQLite (see sql_translate.h).
-#include "platform/db/sql_translate.h"
+#include "platform/db/sql/sql_translate.h"
 
 #include "platform/errors.h"
 

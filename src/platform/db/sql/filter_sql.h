@@ -10,7 +10,7 @@
 // "<> NULL" test for blank fields.
 #pragma once
 
-#include "platform/db/key_sql.h"
+#include "platform/db/sql/key_sql.h"
 #include "platform/db/schema.h"
 
 #include <QString>

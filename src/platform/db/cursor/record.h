@@ -20,7 +20,10 @@ struct sqlite3_stmt;
 namespace nm::db::detail {
 
 struct Cell {
-    enum Kind : quint8 { Null, Int, Real, Text, Blob };
+    // Unread: a field the row was read without (the pages of a long walk
+    // hold only the fields the walk uses); its owner reads it before handing
+    // the cell out.
+    enum Kind : quint8 { Null, Int, Real, Text, Blob, Unread };
     union {
         qint64 i = 0;
         double d;
@@ -48,7 +51,7 @@ public:
     qint32 appendBytes(const char* p, qint32 n);
 
 private:
-    friend void readRow(sqlite3_stmt*, bool, int, Row&);
+    friend void readCells(sqlite3_stmt*, bool, int, const std::vector<int>*, Row&);
     QByteArray data_;
     int count_ = 0;
 };
@@ -56,6 +59,11 @@ private:
 // Fills `row` from the current result row: when `withRowid`, column 0 is the
 // rowid and the fields follow, else the fields start at column 0.
 void readRow(sqlite3_stmt* stmt, bool withRowid, int fieldCount, Row& row);
+// Fills `row` of `fieldCount` fields from a result row of the rowid and then
+// the fields `read` (ascending); every other field is Cell::Unread.
+void readRowFields(sqlite3_stmt* stmt, const std::vector<int>& read, int fieldCount, Row& row);
+// Copies field `field` of `from` into `to`.
+void copyCell(Row& to, int field, const Row& from);
 
 // The canonical value of a stored cell (null QVariant for NULL).
 QVariant cellValue(const Row& row, int field, FieldType type);

@@ -1,12 +1,13 @@
 // The cursor behind Table (see cursor.h).
-#include "platform/db/cursor.h"
+#include "platform/db/cursor/cursor.h"
 
-#include "platform/db/filter_sql.h"
+#include "platform/db/sql/filter_sql.h"
 #include "platform/errors.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace nm::db::detail {
 
@@ -14,8 +15,8 @@ namespace {
 
 constexpr int kFirstPage = 16;
 constexpr int kResyncPage = 4;
-constexpr int kMaxPage = 256;
-constexpr size_t kMaxWindow = 1024;
+constexpr int kMaxPage = 1024;
+constexpr size_t kMaxWindow = 4096;
 
 bool sameFields(const TableDef& a, const TableDef& b) {
     if (a.fields.size() != b.fields.size()) return false;
@@ -26,13 +27,14 @@ bool sameFields(const TableDef& a, const TableDef& b) {
     return true;
 }
 
-// Binds a stored cell as it is. Texts and blobs are bound without a copy:
-// every caller keeps the row alive until its Statement has run and been
-// reset, and the Statement clears its bindings when it ends.
+// Binds a stored cell as it is. Texts and blobs are bound in place: the row
+// outlives the statement's run (Statement clears its bindings when its scope
+// ends), so SQLite need not copy them.
 void bindCell(sqlite3_stmt* stmt, int position, const Row& row, int field) {
     const Cell c = row.cell(field);
     switch (c.kind) {
-    case Cell::Null: sqlite3_bind_null(stmt, position); break;
+    case Cell::Null:
+    case Cell::Unread: sqlite3_bind_null(stmt, position); break;
     case Cell::Int: sqlite3_bind_int64(stmt, position, c.i); break;
     case Cell::Real: sqlite3_bind_double(stmt, position, c.d); break;
     case Cell::Text:
@@ -70,6 +72,7 @@ void Cursor::loadSchema(const QString& fileName) {
     schema_ = f.schema;
     fieldStore_.clear();
     fields_.clear();
+    nameHits_ = {};
     for (int i = 0; i < schema_->fieldCount(); ++i) {
         fieldStore_.push_back(std::make_unique<Field>(*this, schema_->field(i), i));
         fields_.push_back(fieldStore_.back().get());
@@ -89,6 +92,10 @@ void Cursor::open(const QString& fileName) {
         file_ = &f;
         const int n = schema_->fieldCount();
         changes_.assign(static_cast<size_t>(n), std::nullopt);
+        used_.assign(static_cast<size_t>(n), 0);
+        for (const KeyColumn& k : schema_->primary().columns) used_[static_cast<size_t>(k.field)] = 1;
+        narrow_.clear();
+        narrowList_.clear();
         insertRow_ = Row{};
         insertRow_.reset(n);
         resolveIndex();
@@ -162,14 +169,23 @@ void Cursor::resolveIndex() {
                            });
     orderForward_ = orderBy(index_.columns, false);
     orderBackward_ = orderBy(index_.columns, true);
+    // Pages continue from their last row's key.
+    for (const KeyColumn& k : index_.columns)
+        if (static_cast<size_t>(k.field) < used_.size()) used_[static_cast<size_t>(k.field)] = 1;
 }
 
-void Cursor::setIndexName(const QString& name) {
+void Cursor::setIndexName(const QString& name) { switchIndex(name, {}); }
+
+void Cursor::setIndexFieldNames(const QString& fields) { switchIndex({}, splitFieldList(fields)); }
+
+// Either an index name or a list of fields names the order; a name that
+// does not resolve leaves the cursor on its old order.
+void Cursor::switchIndex(const QString& name, const QStringList& fields) {
     if (file_) checkBrowseMode();
     const QString oldName = indexName_;
     const QStringList oldFields = indexFields_;
     indexName_ = name;
-    indexFields_.clear();
+    indexFields_ = fields;
     if (!file_) return;
     try {
         resolveIndex();
@@ -186,27 +202,6 @@ void Cursor::setIndexName(const QString& name) {
     else first();
 }
 
-void Cursor::setIndexFieldNames(const QString& fields) {
-    if (file_) checkBrowseMode();
-    const QString oldName = indexName_;
-    const QStringList oldFields = indexFields_;
-    indexFields_ = splitFieldList(fields);
-    indexName_.clear();
-    if (!file_) return;
-    try {
-        resolveIndex();
-    } catch (...) {
-        indexName_ = oldName;
-        indexFields_ = oldFields;
-        resolveIndex();
-        throw;
-    }
-    settle();
-    ranged_ = false;
-    buildRangeSql();
-    if (hasCur_ && !crack_) landOn(cur_);
-    else first();
-}
 
 QString Cursor::indexFieldNames() const {
     if (!schema_ || !file_) return indexFields_.join(';');
@@ -292,8 +287,23 @@ SqlText Cursor::inScope(const QByteArray& verb) const {
     return q;
 }
 
-std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit) {
-    SqlText q = selectInScope(schema_->selectList());
+bool Cursor::updateNarrow() {
+    const int n = schema_->fieldCount();
+    std::vector<int> wanted;
+    for (int i = 0; i < n; ++i)
+        if (used_[static_cast<size_t>(i)]) wanted.push_back(i);
+    if (static_cast<int>(wanted.size()) == n) return false;
+    if (wanted != narrow_) {
+        narrow_ = std::move(wanted);
+        narrowList_ = "rowid";
+        for (int i : narrow_) narrowList_ += ',' + schema_->column(i);
+    }
+    return true;
+}
+
+std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit, bool narrow) {
+    narrow = narrow && updateNarrow();
+    SqlText q = selectInScope(narrow ? narrowList_ : schema_->selectList());
     if (!where.sql.isEmpty()) {
         q.add(" AND ");
         q.append(where);
@@ -306,7 +316,8 @@ std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit) 
     const int n = schema_->fieldCount();
     while (s.step()) {
         rows.emplace_back();
-        readRow(s.get(), true, n, rows.back());
+        if (narrow) readRowFields(s.get(), narrow_, n, rows.back());
+        else readRow(s.get(), true, n, rows.back());
     }
     return rows;
 }
@@ -332,7 +343,7 @@ bool Cursor::groupIsEmpty(const QVariantList& key, int g) const {
     return g < rangePinned_ && sameStoredValue(key[g], rangeStart_[g]);
 }
 
-std::vector<Row> Cursor::pageAfter(const Row& anchor, int limit, bool backwards) {
+std::vector<Row> Cursor::pageAfter(const Row& anchor, int limit, bool backwards, bool narrow) {
     const QVariantList key = anchorKey(anchor);
     const int n = static_cast<int>(index_.columns.size());
     std::vector<Row> out;
@@ -351,7 +362,7 @@ std::vector<Row> Cursor::pageAfter(const Row& anchor, int limit, bool backwards)
         else keyCondition(w, index_.columns[static_cast<size_t>(g)],
                           backwards ? KeyOp::Before : KeyOp::After, key[g]);
         if (w.sql.endsWith(" AND 0") || w.sql == "0") continue;
-        std::vector<Row> rows = query(w, backwards, limit - static_cast<int>(out.size()));
+        std::vector<Row> rows = query(w, backwards, limit - static_cast<int>(out.size()), narrow);
         for (Row& r : rows) out.push_back(std::move(r));
     }
     return out;
@@ -479,7 +490,8 @@ bool Cursor::extend(bool backward) {
     if (!more || win_.empty()) return false;
     const int limit = page;
     page = std::min(page * 4, kMaxPage);
-    std::vector<Row> rows = pageAfter(backward ? win_.front() : win_.back(), limit, backward);
+    // A walk past its first pages reads only the fields it has used.
+    std::vector<Row> rows = pageAfter(backward ? win_.front() : win_.back(), limit, backward, true);
     more = static_cast<int>(rows.size()) == limit;
     if (rows.empty()) return false;
     if (backward) {
@@ -705,6 +717,33 @@ std::vector<qint64> Cursor::rowidsInOrder() {
     return rowids;
 }
 
+std::vector<QVariantList> Cursor::columnsInOrder(const QStringList& names) {
+    checkActive();
+    std::vector<int> wanted;
+    QByteArray list = "rowid";
+    for (const QString& name : names) {
+        const int f = schema_->fieldIndex(QStringView(name));
+        if (f < 0) fieldByName(name);  // raises the message of an unknown field
+        wanted.push_back(f);
+        list += ',' + schema_->column(f);
+    }
+    SqlText q = selectInScope(list);
+    q.add(" ORDER BY " + orderForward_);
+    Statement s(*file_->conn, q.sql, file_->readLead());
+    s.bindAll(q.binds);
+    std::vector<QVariantList> rows;
+    Row row;
+    const int n = static_cast<int>(wanted.size());
+    while (s.step()) {
+        readRow(s.get(), true, n, row);
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i) values.append(cellValue(row, i, schema_->field(wanted[size_t(i)]).type));
+        rows.push_back(std::move(values));
+    }
+    return rows;
+}
+
 Bookmark Cursor::bookmark() const {
     Bookmark b;
     if (file_ && state_ != DataSetState::Insert) settle();
@@ -875,6 +914,10 @@ void Cursor::postEdit() {
     for (int i = 0; i < schema_->fieldCount(); ++i)
         if (changes_[static_cast<size_t>(i)]) changed.push_back(i);
     if (changed.empty()) return;
+    // The values posted are compared with the stored ones below.
+    for (int i : changed) used_[static_cast<size_t>(i)] = 1;
+    if (std::any_of(changed.begin(), changed.end(), [&](int i) { return cur_.cell(i).kind == Cell::Unread; }))
+        readUnread();
     Row row = cur_;
     for (int i : changed) setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
     // A record posted with the values it holds writes nothing (a full
@@ -1017,7 +1060,19 @@ Field* Cursor::fieldNamed(const Name& name) {
 }
 
 Field* Cursor::findField(const QString& name) { return fieldNamed(QStringView(name)); }
-Field* Cursor::findField(const char* name) { return fieldNamed(name); }
+Field* Cursor::findField(const char* name) {
+    NameHit& hit = nameHits_[(reinterpret_cast<quintptr>(name) >> 2) % nameHits_.size()];
+    if (hit.address == name && schema_ && std::strncmp(hit.text, name, sizeof hit.text) == 0)
+        return fields_[static_cast<size_t>(hit.index)];
+    Field* f = fieldNamed(name);
+    const size_t length = f ? std::strlen(name) : sizeof hit.text;
+    if (length < sizeof hit.text) {
+        hit.address = name;
+        std::memcpy(hit.text, name, length + 1);
+        hit.index = f->Index();
+    }
+    return f;
+}
 
 Field& Cursor::fieldByName(const QString& name) {
     if (Field* f = findField(name)) return *f;
@@ -1029,29 +1084,50 @@ Field& Cursor::fieldByName(const char* name) {
     return fieldByName(QString::fromUtf8(name));
 }
 
+const Row& Cursor::recordFor(int index) const {
+    if (state_ == DataSetState::Insert) return insertRow_;
+    settle();
+    used_[static_cast<size_t>(index)] = 1;
+    if (index < cur_.size() && cur_.cell(index).kind == Cell::Unread) const_cast<Cursor*>(this)->readUnread();
+    return cur_;
+}
+
+void Cursor::readUnread() {
+    // Only the fields still unread are taken from the stored record, so what
+    // this cursor read or wrote stays as it was.
+    const std::optional<Row> stored = readRowid(cur_.rowid, false);
+    for (int i = 0; i < cur_.size(); ++i) {
+        if (cur_.cell(i).kind != Cell::Unread) continue;
+        if (stored) copyCell(cur_, i, *stored);
+        else cur_.setCell(i, Cell{});
+    }
+    if (pos_ < 0 || pos_ >= static_cast<int>(win_.size())) return;
+    // The rows around were read without the field too: the window becomes
+    // this record, and the next step reads on with the fields used now.
+    win_.clear();
+    win_.push_back(cur_);
+    pos_ = 0;
+    moreBefore_ = moreAfter_ = true;
+}
+
 bool Cursor::fieldIsNull(int index) const {
     checkActive();
     const auto& change = changes_[static_cast<size_t>(index)];
     if (change) return change->isNull();
-    if (state_ != DataSetState::Insert) settle();
-    const Row& r = record();
-    return cellIsNull(r, index);
+    return cellIsNull(recordFor(index), index);
 }
 
 QVariant Cursor::fieldValue(int index) const {
     checkActive();
     const auto& change = changes_[static_cast<size_t>(index)];
     if (change) return *change;
-    if (state_ != DataSetState::Insert) settle();
-    const Row& r = record();
-    return cellValue(r, index, schema_->field(index).type);
+    return cellValue(recordFor(index), index, schema_->field(index).type);
 }
 
 bool Cursor::storedCell(int index, Cell& cell, const char*& bytes) const {
     checkActive();
     if (changes_[static_cast<size_t>(index)]) return false;
-    if (state_ != DataSetState::Insert) settle();
-    const Row& r = record();
+    const Row& r = recordFor(index);
     if (index >= r.size()) return false;
     cell = r.cell(index);
     bytes = r.bytes();

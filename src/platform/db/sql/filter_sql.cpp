@@ -1,7 +1,7 @@
 // Record filters to SQL (see filter_sql.h).
-#include "platform/db/filter_sql.h"
+#include "platform/db/sql/filter_sql.h"
 
-#include "platform/db/record.h"
+#include "platform/db/cursor/record.h"
 #include "platform/errors.h"
 
 namespace nm::db::detail {

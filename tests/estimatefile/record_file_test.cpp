@@ -1,0 +1,121 @@
+// Record files written all-or-nothing: records copied and arrays shared by
+// the caller reach the file in order, and a write that fails at any byte
+// leaves the file being replaced as it was, with no temporary file behind.
+#include "estimatefile/record_file.h"
+#include "platform/errors.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace nm;
+
+namespace {
+
+constexpr int kSize = 16;
+
+RecordBuffer record(char c) {
+    RecordBuffer r(kSize);
+    for (int i = 0; i < kSize; ++i) r.putU8(i, static_cast<quint8>(c));
+    return r;
+}
+
+// Appends records one by one and shared arrays of three, alternately,
+// enough of them to need several gathered writes; answers the expected bytes.
+QByteArray writeMixed(RecordFileWriter& out, int groups) {
+    QByteArray expected;
+    for (int g = 0; g < groups; ++g) {
+        const RecordBuffer single = record(static_cast<char>('a' + g % 26));
+        out.append(single);
+        expected += single.bytes();
+        QByteArray three = record('0').bytes() + record('1').bytes() + record(static_cast<char>('A' + g % 26)).bytes();
+        out.appendShared(three, 3);
+        expected += three;
+    }
+    return expected;
+}
+
+// Files in the folder besides the target.
+QStringList leftovers(const test::ScratchDir& dir) {
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(QStringLiteral("target.dat"));
+    return names;
+}
+
+// Limits the size of files this process writes for its lifetime; a write
+// past it fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST(RecordFileWriter, CopiedRecordsAndSharedArraysReachTheFileInOrder) {
+    const test::ScratchDir dir;
+    const QString target = dir.file("target.dat");
+    // 40,000 groups: more than a megabyte and more pieces than one gathered
+    // write takes.
+    for (int groups : {0, 1, 40000}) {
+        SCOPED_TRACE(groups);
+        RecordFileWriter out(target);
+        const QByteArray expected = writeMixed(out, groups);
+        EXPECT_EQ(out.recordsWritten(), 4 * groups);
+        out.commit(RecordFileWriter::Sync::NoSync);
+        EXPECT_EQ(dir.read("target.dat"), expected);
+    }
+    EXPECT_TRUE(leftovers(dir).isEmpty());
+}
+
+TEST(RecordFileWriter, ASharedArrayChangedAfterItsAppendIsWrittenAsAppended) {
+    const test::ScratchDir dir;
+    RecordFileWriter out(dir.file("target.dat"));
+    QByteArray kept = record('k').bytes();
+    out.appendShared(kept, 1);
+    kept.fill('x');  // the caller reuses its array for the next record
+    out.appendShared(kept, 1);
+    out.commit(RecordFileWriter::Sync::NoSync);
+    EXPECT_EQ(dir.read("target.dat"), record('k').bytes() + QByteArray(kSize, 'x'));
+}
+
+TEST(RecordFileWriter, AWriteFailingAtAnyPointLeavesTheOldFile) {
+    const test::ScratchDir dir;
+    const QByteArray old = "the copy written before";
+    dir.write("target.dat", old);
+    // The new file's size is about 2.5 MB: the limits fail the first write,
+    // one in the middle of a gathered write, the second chunk and the last
+    // bytes.
+    for (rlim_t limit : {rlim_t(0), rlim_t(100), rlim_t(700'000), rlim_t(1'100'000), rlim_t(2'559'999)}) {
+        SCOPED_TRACE(limit);
+        {
+            const FileSizeLimit small(limit);
+            EXPECT_THROW(
+                {
+                    RecordFileWriter out(dir.file("target.dat"));
+                    writeMixed(out, 40000);
+                    out.commit(RecordFileWriter::Sync::NoSync);
+                },
+                Error);
+        }
+        EXPECT_EQ(dir.read("target.dat"), old);
+        EXPECT_TRUE(leftovers(dir).isEmpty()) << leftovers(dir).join(", ").toStdString();
+    }
+}
