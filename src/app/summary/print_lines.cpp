@@ -29,7 +29,17 @@ SummaryPrintLines::~SummaryPrintLines() = default;
 
 void SummaryPrintLines::Append(const SummaryLine& line, int gridRow) {
     appender_.SetAsString(misNo_, key_);
-    for (size_t i = 0; i < kPrintLineCopies.size(); ++i) appender_.SetValue(*copies_[i], line.copies[i]);
+    for (size_t i = 0; i < kPrintLineCopies.size(); ++i) {
+        const db::detail::Cell& c = line.cells[i];
+        switch (c.kind) {
+        case db::detail::Cell::Int: appender_.SetInteger(*copies_[i], static_cast<int>(c.i)); break;
+        case db::detail::Cell::Real: appender_.SetFloat(*copies_[i], c.d); break;
+        case db::detail::Cell::Text:
+            appender_.SetAsciiText(*copies_[i], line.asciiTexts.constData() + c.bytes.offset, c.bytes.length);
+            break;
+        default: appender_.SetValue(*copies_[i], line.copies[i]); break;
+        }
+    }
     appender_.SetValue(overP1_, gridRow);
     appender_.SetValue(souTan_, line.masTanStored);
     appender_.Post();

@@ -79,7 +79,7 @@ struct LineFields {
 
     SummaryLine read() const {
         SummaryLine l;
-        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) l.copies[i] = copies[i]->Value();
+        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) readCopy(*copies[i], l, i);
         l.kouNo = kouNo.AsInteger();
         l.gyoKu = gyoKu.AsInteger();
         l.hinsyu = hinsyu.AsInteger();
@@ -106,10 +106,53 @@ struct LineFields {
         return l;
     }
 
+    // Copy `copy` of the line: the stored cell where its value needs no
+    // conversion (Value() of it would be the int, the double or the text the
+    // typed appender setters store alike), else the field's Value().
+    static void readCopy(const db::Field& field, SummaryLine& l, size_t copy) {
+        db::detail::Cell c;
+        const char* bytes = nullptr;
+        if (field.StoredCell(c, bytes)) {
+            switch (field.DataType()) {
+            case db::FieldType::Short:
+            case db::FieldType::Long:
+            case db::FieldType::AutoInc:
+                if (c.kind == db::detail::Cell::Int) return void(l.cells[copy] = c);
+                break;
+            case db::FieldType::Number:
+            case db::FieldType::Money:
+                if (c.kind == db::detail::Cell::Real) return void(l.cells[copy] = c);
+                break;
+            case db::FieldType::Alpha:
+            case db::FieldType::Memo:
+                if (c.kind == db::detail::Cell::Text && asciiOnly(bytes + c.bytes.offset, c.bytes.length)) {
+                    const char* text = bytes + c.bytes.offset;
+                    c.bytes.offset = static_cast<qint32>(l.asciiTexts.size());
+                    l.asciiTexts.append(text, c.bytes.length);
+                    return void(l.cells[copy] = c);
+                }
+                break;
+            default: break;
+            }
+        }
+        l.cells[copy].kind = db::detail::Cell::Unread;
+        l.copies[copy] = field.Value();
+    }
+
+    static bool asciiOnly(const char* p, qint32 n) {
+        for (qint32 i = 0; i < n; ++i)
+            if (static_cast<unsigned char>(p[i]) > 0x7F) return false;
+        return true;
+    }
+
     // The text of a field also copied into the print line, shared with the
     // copy: a text field's AsString is its value's text.
     static QString copiedText(const db::Field& field, const SummaryLine& l, size_t copy) {
-        return field.DataType() == db::FieldType::Alpha ? l.copies[copy].toString() : field.AsString();
+        if (field.DataType() != db::FieldType::Alpha) return field.AsString();
+        const db::detail::Cell& c = l.cells[copy];
+        if (c.kind == db::detail::Cell::Text)
+            return QString::fromLatin1(l.asciiTexts.constData() + c.bytes.offset, c.bytes.length);
+        return l.copies[copy].toString();
     }
 
     const db::Field &kouNo, &gyoKu, &hinsyu, &hatCD, &hinCD, &mei, &tani, &hinban, &expCD1, &expCD2;

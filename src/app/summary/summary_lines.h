@@ -53,8 +53,14 @@ struct SummaryLine {
     // Quantities multiplied up the construction-item chain.
     double chainMSu = 0, chainGSu = 0;
     QVariant masTanStored;  // fMasTan as stored, for the print line's fSouTan
-    // Values of kPrintLineCopies, as stored.
+    // Values of kPrintLineCopies, as stored. A whole number of an integer
+    // field, a real of a real field and an ASCII text of a text field stand
+    // in `cells` (texts in `asciiTexts`), so that they go into the print line
+    // without a QVariant; any other value stands in `copies` and its cell is
+    // Cell::Unread.
+    std::array<db::detail::Cell, kPrintLineCopies.size()> cells{};
     std::array<QVariant, kPrintLineCopies.size()> copies;
+    QByteArray asciiTexts;
 };
 
 // The lines of estimate request.name that take part, ordered by item kind,
