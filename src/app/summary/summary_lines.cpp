@@ -77,8 +77,9 @@ struct LineFields {
         for (size_t i = 0; i < kPrintLineCopies.size(); ++i) copies[i] = &t.FieldByName(kPrintLineCopies[i]);
     }
 
-    SummaryLine read() const {
-        SummaryLine l;
+    // Reads the current record into `l` (a new line, filled in place
+    // because moving a line costs about as much as filling it).
+    void read(SummaryLine& l) const {
         for (size_t i = 0; i < kPrintLineCopies.size(); ++i) readCopy(*copies[i], l, i);
         l.kouNo = kouNo.AsInteger();
         l.gyoKu = gyoKu.AsInteger();
@@ -103,7 +104,6 @@ struct LineFields {
         l.kake = NumValue(kake);
         l.teiTan = NumValue(teiTan);
         l.teiKin = NumValue(teiKin);
-        return l;
     }
 
     // Copy `copy` of the line: the stored cell where its value needs no
@@ -176,7 +176,7 @@ std::vector<SummaryLine> ReadSummaryLines(TFrmDbm& dbm, const SummaryRequest& re
         if (!countedKind(f.gyoKu.AsInteger()) || f.hinsyu.AsInteger() == 0) continue;
         if (request.hatCD != 0 && f.hatCD.AsInteger() != request.hatCD) continue;
         if (!items.TakesPart(f.kouNo.AsInteger())) continue;
-        lines.push_back(f.read());
+        f.read(lines.emplace_back());
     }
     return lines;
 }
