@@ -26,6 +26,12 @@ protected:
         held.MarkCurrent(*mei);
     }
 
+    // The cursor goes before the data module that owns its database.
+    void TearDown() override {
+        mei.reset();
+        CalcMasterFixture::TearDown();
+    }
+
     // Sets fKin of a line through a cursor of its own.
     void setKin(int kouNo, int gyoNo, const QString& kin) {
         auto line = openLine(kouNo, gyoNo);
