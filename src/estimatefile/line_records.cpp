@@ -261,14 +261,40 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
     rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
     const db::Field& kouNo = cursor.FieldByName("fKouNo");
     const db::Field& gyoNo = cursor.FieldByName("fGyoNo");
+    // The written rows in their former order (new rows last): renumbered
+    // lines keep their order among themselves, so the cursor goes to the
+    // first row of each run and walks on through it, one read per page
+    // instead of one per row.
+    std::unordered_map<qint64, bool> done;  // by rowid: read (or found gone)
+    for (qint64 rowid : rowids) done.emplace(rowid, false);
+    std::vector<qint64> pending;
+    for (const Place& p : places_)
+        if (const auto at = done.find(p.rowid); at != done.end()) {
+            pending.push_back(p.rowid);
+            at->second = true;  // marks the former rows for the moment
+        }
+    for (auto& [rowid, former] : done) {
+        if (!former) pending.push_back(rowid);
+        former = false;
+    }
     // The written rows still in the estimate (a deleted row or one moved to
     // another estimate is out of the cursor's range), encoded where they stand.
     std::vector<Place> moved;
-    for (qint64 rowid : rowids) {
-        if (!cursor.BookmarkValid({rowid})) continue;
-        cursor.GotoBookmark({rowid});
-        encoder.encode(rows_[rowid]);
-        moved.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid});
+    for (const qint64 first : pending) {
+        if (done.at(first)) continue;
+        done[first] = true;
+        if (!cursor.BookmarkValid({first})) continue;
+        cursor.GotoBookmark({first});
+        for (;;) {
+            const qint64 rowid = cursor.GetBookmark().rowid;
+            encoder.encode(rows_[rowid]);
+            moved.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid});
+            cursor.Next();
+            if (cursor.Eof()) break;
+            const auto next = done.find(cursor.GetBookmark().rowid);
+            if (next == done.end() || next->second) break;
+            next->second = true;
+        }
     }
     const auto before = [](const Place& a, const Place& b) {
         return a.kouNo != b.kouNo ? a.kouNo < b.kouNo : a.gyoNo < b.gyoNo;
