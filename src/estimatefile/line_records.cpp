@@ -6,6 +6,7 @@
 #include "platform/db/cursor/record.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace nm::nm8 {
 
@@ -172,6 +173,7 @@ LineRecordCache::Ordered LineRecordCache::refresh(db::Table& lines, const QStrin
     const QString index = cursor->IndexName();
     if (changes.all || key != key_ || version != version_ || index.compare(index_, Qt::CaseInsensitive) != 0) {
         rows_.clear();
+        places_.clear();
     } else {
         for (qint64 rowid : changes.rowids) rows_.erase(rowid);
     }
@@ -180,27 +182,54 @@ LineRecordCache::Ordered LineRecordCache::refresh(db::Table& lines, const QStrin
     index_ = index;
     version_ = version;
     try {
-        return encodeMissing(*cursor, version);
+        return encodeMissing(*cursor, version, changes.rowids);
     } catch (...) {
         // An entry may be half-encoded: start afresh next time.
         rows_.clear();
+        places_.clear();
         mark_ = {};
         throw;
     }
 }
 
-LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int version) {
+namespace {
+
+// True when the cursor's order within one estimate is by fKouNo, then
+// fGyoNo, both whole numbers: the primary key of the line table.
+bool orderedByNumbers(db::Table& cursor) {
+    if (!cursor.IndexName().isEmpty() ||
+        cursor.IndexFieldNames().compare(QLatin1String("fMisNo;fKouNo;fGyoNo"), Qt::CaseInsensitive) != 0)
+        return false;
+    for (const char* name : {"fKouNo", "fGyoNo"}) {
+        const db::FieldType type = cursor.FieldByName(QLatin1String(name)).DataType();
+        if (type != db::FieldType::Short && type != db::FieldType::Long) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int version,
+                                                       const std::vector<qint64>& written) {
     LineEncoder encoder(cursor, version);
     Ordered order;
     if (rows_.empty()) {
         // Nothing kept: one walk encodes every row.
+        places_.clear();
+        const bool placed = orderedByNumbers(cursor);
+        const db::Field& kouNo = cursor.FieldByName("fKouNo");
+        const db::Field& gyoNo = cursor.FieldByName("fGyoNo");
         for (; !cursor.Eof(); cursor.Next()) {
-            EncodedLine& line = rows_[cursor.GetBookmark().rowid];
+            const qint64 rowid = cursor.GetBookmark().rowid;
+            EncodedLine& line = rows_[rowid];
             encoder.encode(line);
             order.push_back(&line);
+            if (placed) places_.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid});
         }
         return order;
     }
+    if (!places_.empty() && placeWritten(cursor, encoder, written)) return inPlaces();
+    places_.clear();
     const std::vector<qint64> rowids = cursor.RowidsInOrder();
     order.reserve(rowids.size());
     // The rows written since the last copy mostly stand together (a line
@@ -223,6 +252,72 @@ LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int v
         encoder.encode(at->second);
         onPrevious = true;
     }
+    return order;
+}
+
+bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, const std::vector<qint64>& written) {
+    std::vector<qint64> rowids = written;
+    std::sort(rowids.begin(), rowids.end());
+    rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+    const db::Field& kouNo = cursor.FieldByName("fKouNo");
+    const db::Field& gyoNo = cursor.FieldByName("fGyoNo");
+    // The written rows in their former order (new rows last): renumbered
+    // lines keep their order among themselves, so the cursor goes to the
+    // first row of each run and walks on through it, one read per page
+    // instead of one per row.
+    std::unordered_map<qint64, bool> done;  // by rowid: read (or found gone)
+    for (qint64 rowid : rowids) done.emplace(rowid, false);
+    std::vector<qint64> pending;
+    for (const Place& p : places_)
+        if (const auto at = done.find(p.rowid); at != done.end()) {
+            pending.push_back(p.rowid);
+            at->second = true;  // marks the former rows for the moment
+        }
+    for (auto& [rowid, former] : done) {
+        if (!former) pending.push_back(rowid);
+        former = false;
+    }
+    // The written rows still in the estimate (a deleted row or one moved to
+    // another estimate is out of the cursor's range), encoded where they stand.
+    std::vector<Place> moved;
+    for (const qint64 first : pending) {
+        if (done.at(first)) continue;
+        done[first] = true;
+        if (!cursor.BookmarkValid({first})) continue;
+        cursor.GotoBookmark({first});
+        for (;;) {
+            const qint64 rowid = cursor.GetBookmark().rowid;
+            encoder.encode(rows_[rowid]);
+            moved.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid});
+            cursor.Next();
+            if (cursor.Eof()) break;
+            const auto next = done.find(cursor.GetBookmark().rowid);
+            if (next == done.end() || next->second) break;
+            next->second = true;
+        }
+    }
+    const auto before = [](const Place& a, const Place& b) {
+        return a.kouNo != b.kouNo ? a.kouNo < b.kouNo : a.gyoNo < b.gyoNo;
+    };
+    std::sort(moved.begin(), moved.end(), before);
+    // The rows not written keep their numbers and so their order.
+    std::vector<Place> kept;
+    kept.reserve(places_.size());
+    for (const Place& p : places_)
+        if (!std::binary_search(rowids.begin(), rowids.end(), p.rowid)) kept.push_back(p);
+    std::vector<Place> merged;
+    merged.reserve(kept.size() + moved.size());
+    std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), std::back_inserter(merged), before);
+    for (size_t i = 1; i < merged.size(); ++i)
+        if (!before(merged[i - 1], merged[i])) return false;
+    places_ = std::move(merged);
+    return true;
+}
+
+LineRecordCache::Ordered LineRecordCache::inPlaces() {
+    Ordered order;
+    order.reserve(places_.size());
+    for (const Place& p : places_) order.push_back(&rows_.at(p.rowid));
     return order;
 }
 

@@ -95,10 +95,25 @@ public:
 private:
     // The estimate's lines in the order they are written.
     using Ordered = std::vector<const EncodedLine*>;
+    // A row's place in the primary key's order within the estimate.
+    struct Place {
+        int kouNo, gyoNo;
+        qint64 rowid;
+    };
     Ordered refresh(db::Table& lines, const QString& key, int version);
-    Ordered encodeMissing(db::Table& cursor, int version);
+    Ordered encodeMissing(db::Table& cursor, int version, const std::vector<qint64>& written);
+    // Encodes the written rows still in the estimate and merges them into
+    // places_ by their numbers; false (nothing changed) when the places
+    // would not make one strict order.
+    bool placeWritten(db::Table& cursor, LineEncoder& encoder, const std::vector<qint64>& written);
+    Ordered inPlaces();
 
     std::unordered_map<qint64, EncodedLine> rows_;  // by rowid
+    // Every row of rows_ in order, kept while the cursor's order is the
+    // primary key (fMisNo, fKouNo, fGyoNo): a copy after a few writes then
+    // places the written rows by their numbers instead of reading the order
+    // of every row again. Empty when not kept.
+    std::vector<Place> places_;
     db::ChangeMark mark_;
     QString key_, index_;
     int version_ = -1;

@@ -89,6 +89,25 @@ TEST_F(LineRecordCacheTest, EveryKindOfWriteGivesTheSameBytesAsAFreshSection) {
         {"an item code cleared (the line is not written)", [&] { set(2, 5, "fHinCD", ""); }},
         {"a line of another estimate", [&] { set(0, 1, "fMei", "x"); }},
         {"a line moved to another estimate", [&] { set(2, 8, "fMisNo", "FrmMis_1"); }},
+        {"a line moved into this estimate from another", [&] {
+             ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {"FrmMis_1", 0, 1}));
+             w.mei.Edit();
+             w.mei.FieldByName("fMisNo").SetAsString(kKey);
+             w.mei.FieldByName("fGyoNo").SetAsInteger(20);
+             w.mei.Post();
+         }},
+        {"lines renumbered across items, before and after the others", [&] {
+             const auto move = [&](int kouNo, int gyoNo, int toKouNo, int toGyoNo) {
+                 at(kouNo, gyoNo);
+                 w.mei.Edit();
+                 w.mei.FieldByName("fKouNo").SetAsInteger(toKouNo);
+                 w.mei.FieldByName("fGyoNo").SetAsInteger(toGyoNo);
+                 w.mei.Post();
+             };
+             move(2, 1, 0, 0);   // ahead of every line
+             move(1, 1, 1, 30);  // to the end of its item
+             move(0, 5, 3, 1);   // into an item after every other
+         }},
         {"a query", [&] {
              db::Query q(w.db);
              q.SQL = "UPDATE M9MEISAI SET fMei = 'q' WHERE fGyoNo = 2";

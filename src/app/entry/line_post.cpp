@@ -102,18 +102,26 @@ int NumberNewLine(TFrmDbm& dbm, const QString& misNo, int kouNo, int insGyoNo) {
     db::Table lines(dbm.DbIni, QStringLiteral("M9MEISAI.DB"));
     lines.Open();
     db::Database::Transaction tr(dbm.DbIni);
-    std::vector<int> moving;
+    // The lines from insGyoNo on, each by its bookmark: a key move takes the
+    // cursor off the walk, and a bookmark goes straight to the row without
+    // a key search.
+    struct Moving {
+        db::Bookmark row;
+        int gyoNo;
+    };
+    std::vector<Moving> moving;
     lines.SetRange({misNo, kouNo}, {misNo, kouNo});
     for (lines.Last(); !lines.Bof(); lines.Prior()) {
         const int g = Int(lines, "fGyoNo");
         if (g < insGyoNo) break;
-        moving.push_back(g);
+        moving.push_back({lines.GetBookmark(), g});
         if (lines.Bof()) break;
     }
-    for (const int g : moving) {  // from the last line backwards
-        if (!lines.FindKey({misNo, kouNo, g})) continue;
+    db::Field& gyoNo = lines.FieldByName("fGyoNo");
+    for (const Moving& m : moving) {  // from the last line backwards
+        lines.GotoBookmark(m.row);
         lines.Edit();
-        lines.FieldByName("fGyoNo").SetAsInteger(g + 1);
+        gyoNo.SetAsInteger(m.gyoNo + 1);
         lines.Post();
     }
     if (lines.FindKey({misNo, kouNo, 0})) {
