@@ -33,6 +33,8 @@ function(nm_tests folder)
   # A test program spends its time in the libraries it tests; its own code
   # compiled unoptimised takes half the compile time and runs as fast.
   target_compile_options(${target} PRIVATE -O0)
+  # Unoptimised test code is mostly header parsing: larger units pay off.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 32)
   math(EXPR last "${NM_TEST_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${folder}/${shard} COMMAND ${target} --gtest_brief=1)
