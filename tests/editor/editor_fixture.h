@@ -3,15 +3,14 @@
 // helpers that write rows and estimate files for the editor's tests.
 #pragma once
 
-#include "app/calc/delete_estimate.h"
 #include "app/data_module.h"
 #include "app/schema/catalogue.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "editor/files/new_estimate.h"
-#include "estimatefile/nm8/nm8_writer.h"
 #include "platform/app_paths.h"
 #include "platform/settings/registry.h"
+#include "support/estimate_files.h"
 #include "support/scratch.h"
 
 #include <QApplication>
@@ -27,8 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace nm::test {
-
-using Values = std::vector<std::pair<QString, QVariant>>;
 
 // The main window as the estimate windows see it: an MDI area, a menu bar
 // with the main menus' merge groups, and tool buttons kept in maps.
@@ -130,13 +127,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void append(const QString& file, const Values& values) {
-        db::Table t(dbm->DbIni, file);
-        t.Open();
-        t.Append();
-        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-        t.Post();
-    }
+    void append(const QString& file, const Values& values) { AppendRow(dbm->DbIni, file, values); }
     void setDrv(const QString& field, const QVariant& value) {
         dbm->TblDrv.First();
         dbm->TblDrv.Edit();
@@ -163,51 +154,12 @@ protected:
         return t.FieldByName(field).Value();
     }
 
-    // An estimate written to a .nm8 file: a header, the root item, items
-    // and lines as given, saved under `name` in the scratch folder, and its
-    // rows removed again.
-    struct Line {
-        int kouNo, gyoNo;
-        QString hinCD, mei;
-    };
+    // An estimate written to a .nm8 file under `name` in the scratch folder.
+    using Line = EstimateFileLine;
     QString writeEstimate(const QString& name, const std::vector<Line>& lines,
                           const std::vector<std::pair<int, int>>& items, const Values& headerValues = {}) {
-        const QString key = QStringLiteral("SRC");
-        Values h = {{"fMisNo", key}, {"fKMei", QStringLiteral("本社ビル改修")}, {"fZRitsu", 10},
-                    {"fZSyori", "1"}, {"fZHasu", "1"}, {"fKinHa", 1}, {"fRekiKu", "0"}, {"fPHyo", "1"},
-                    {"fKin", 0}, {"fGenka", 0}};
-        h.insert(h.end(), headerValues.begin(), headerValues.end());
-        append("M10KENMEI.DB", h);
-        append("M10KBN.DB", {{"fMisNo", key}, {"fKouNo", 0}, {"fOKouNo", 0}, {"fFLG", 1}});
-        for (auto [kouNo, parent] : items)
-            append("M10KBN.DB", {{"fMisNo", key}, {"fKouNo", kouNo}, {"fOKouNo", parent}, {"fFLG", 1}});
-        {
-            db::Table mei(dbm->DbIni, "M9MEISAI.DB");
-            mei.Open();
-            db::Database::Transaction tr(dbm->DbIni);
-            for (const Line& l : lines) {
-                mei.Append();
-                mei.FieldByName("fMisNo").SetAsString(key);
-                mei.FieldByName("fKouNo").SetAsInteger(l.kouNo);
-                mei.FieldByName("fGyoNo").SetAsInteger(l.gyoNo);
-                mei.FieldByName("fHinCD").SetAsString(l.hinCD);
-                mei.FieldByName("fMei").SetAsString(l.mei);
-                mei.FieldByName("fGyoKu").SetAsInteger(0);
-                for (const char* f : {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"}) mei.FieldByName(f).SetAsString("0");
-                mei.Post();
-            }
-            tr.Commit();
-        }
         const QString file = scratch.file("files/" + name);
-        db::Table ken(dbm->DbIni, "M10KENMEI.DB"), mei(dbm->DbIni, "M9MEISAI.DB"), kbn(dbm->DbIni, "M10KBN.DB"),
-            grd(dbm->DbIni, "M7Grid.DB"), mem(dbm->DbIni, "M9memo.db"), rep(dbm->DbIni, "M10RepName.DB");
-        for (db::Table* t : {&ken, &mei, &kbn, &grd, &mem, &rep}) t->Open();
-        EXPECT_TRUE(ken.FindKey({key}));
-        nm8::SaveContext ctx{grd, mem, rep};
-        ctx.reportFolder = scratch.file("files") + "/";
-        nm8::SaveMisFile8(file, nm8::kModeImport, ken, mei, kbn, ctx);
-        for (db::Table* t : {&ken, &mei, &kbn, &grd, &mem, &rep}) t->Close();
-        DeleteMitsumoriFile(*dbm, key);
+        WriteEstimateFile(*dbm, file, lines, items, headerValues, scratch.file("files") + "/");
         return file;
     }
 

@@ -2,12 +2,15 @@
 // test extension as an estimator types: a new estimate of twenty lines
 // entered quickly and then at a human pace, with a subtotal and a tax line,
 // saved under a new name and the program quit with Ctrl+Q; the file read
-// back holds every line where it was typed. And quitting through the file
-// menu with the estimate open and changed asks, and ends cleanly.
+// back holds every line where it was typed. A saved estimate opened through
+// Ctrl+O takes a line inserted between two others and is saved over itself.
+// And quitting through the file menu with the estimate open and changed
+// asks, and ends cleanly.
 #include "app/data_module.h"
 #include "platform/db/table.h"
 #include "program/program_run.h"
 #include "program/x_session.h"
+#include "support/estimate_files.h"
 #include "support/scratch.h"
 
 #include <QFileInfo>
@@ -24,22 +27,17 @@ const char* const kMaterialGuide = "材料 ガイド";
 // the top left of the main window's client area.
 const char* const kGridX = "600";
 const char* const kGridY = "250";
-
-void append(db::Database& db, const QString& file, const std::vector<std::pair<const char*, QVariant>>& values) {
-    db::Table t(db, file);
-    t.Open();
-    t.Append();
-    for (const auto& [name, value] : values) t.FieldByName(QLatin1String(name)).SetValue(value);
-    t.Post();
-}
+// The name cell of line 3 of an opened estimate's detail grid.
+const char* const kLine3X = "345";
+const char* const kLine3Y = "227";
 
 // Item classes 1 and 2 with four items, and estimates whose tax lines are
 // typed (tax mode 2: 自動計算しない).
 void fillMasters(TFrmDbm& dbm) {
-    append(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 1}, {"fHinsyu", 0}, {"fMei", QStringLiteral("資材")}});
-    append(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 2}, {"fHinsyu", 0}, {"fMei", QStringLiteral("労務")}});
+    AppendRow(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 1}, {"fHinsyu", 0}, {"fMei", QStringLiteral("資材")}});
+    AppendRow(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 2}, {"fHinsyu", 0}, {"fMei", QStringLiteral("労務")}});
     for (int code : {1001, 1002, 1003, 2001})
-        append(dbm.DbHin, QStringLiteral("M9HINMEI.DB"),
+        AppendRow(dbm.DbHin, QStringLiteral("M9HINMEI.DB"),
                {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}, {"fTani", QStringLiteral("m")},
                 {"fTanka", 500}, {"fGenka", 400}});
     dbm.TblDrv.First();
@@ -94,12 +92,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
         ASSERT_TRUE(run.Ready());
-        run.WithData(fillMasters);
+        run.WithData([this](TFrmDbm& dbm) { fillData(dbm); });
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(x.Focus(mainWindow));
     }
+
+    // The data folder before the program starts.
+    virtual void fillData(TFrmDbm& dbm) { fillMasters(dbm); }
 
     // A new estimate's detail page, the first line open for entry.
     void newEstimateLines() {
@@ -180,6 +181,46 @@ TEST_F(TypedEstimate, TwentyLinesTypedFastThenSlowlyAreSavedAsTyped) {
         }
     }
     EXPECT_EQ(saved.total, items);
+}
+
+// A saved estimate of five lines on its top level, in the run's folder.
+class OpenedEstimate : public TypedEstimate {
+protected:
+    void fillData(TFrmDbm& dbm) override {
+        fillMasters(dbm);
+        std::vector<EstimateFileLine> lines;
+        for (int n = 1; n <= 5; ++n) lines.push_back({0, n, QStringLiteral("1001"), QStringLiteral("F%1").arg(n)});
+        WriteEstimateFile(dbm, file(), lines, {}, {}, run.File(QString()));
+    }
+    QString file() const { return run.File(QStringLiteral("opened.nm8")); }
+};
+
+TEST_F(OpenedEstimate, ALineInsertedIntoAnOpenedEstimateIsSavedInItsPlace) {
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    // The detail page, line 3 clicked, a line inserted there (Ins) and typed.
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine3X), QLatin1String(kLine3Y),
+                       QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.3).Keys(QStringLiteral("Insert")).Pause(0.3).Arguments()));
+    KeyScript keys(60);
+    typeLine(keys, {QStringLiteral("2001"), QStringLiteral("NEW"), 2, 300}, 0.3);
+    ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    const SavedEstimate saved = run.ReadEstimate(file());
+    const QStringList expected = {"F1", "F2", "NEW", "F3", "F4", "F5"};
+    ASSERT_EQ(saved.lines.size(), size_t(expected.size()));
+    for (size_t i = 0; i < saved.lines.size(); ++i) {
+        EXPECT_EQ(saved.lines[i].gyoNo, int(i) + 1);
+        EXPECT_EQ(saved.lines[i].name, expected[qsizetype(i)]);
+    }
+    EXPECT_EQ(saved.lines[2].amount, 600);
+    EXPECT_EQ(saved.total, 600);
 }
 
 TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsCleanly) {
