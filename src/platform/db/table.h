@@ -164,7 +164,8 @@ public:
     // to the change journal as a post tells it, so other cursors and
     // RowChangesSince see every row moved. All or nothing: a key that meets
     // another raises KeyViolation and moves no row. The cursor then stands
-    // on the first row of the range.
+    // on the first row of the range (read when it is next asked, as after
+    // SetRange).
     void ShiftField(const QString& field, int from, int by);
     DataSetState State() const;
     // In Edit or Insert state: a record is being changed.

@@ -40,7 +40,7 @@ void Cursor::shiftField(int field, int from, int by) {
             f.SetAsInteger(f.AsInteger() + by);
             post();
         }
-        first();
+        firstPending_ = true;
         return;
     }
 
@@ -71,7 +71,9 @@ void Cursor::shiftField(int field, int from, int by) {
         // these rows.
         for (qint64 rowid : moving) file_->bump(rowid);
     }
-    first();
+    // On the first row of the range, read when the cursor is next asked
+    // (as after SetRange): a caller that looks a key up next reads no page.
+    firstPending_ = true;
 }
 
 }  // namespace nm::db::detail
