@@ -163,9 +163,10 @@ public:
     // on the field, one prepared statement writes the rows. Each row is told
     // to the change journal as a post tells it, so other cursors and
     // RowChangesSince see every row moved. All or nothing: a key that meets
-    // another raises KeyViolation and moves no row. The cursor then stands
-    // on the first row of the range (read when it is next asked, as after
-    // SetRange).
+    // another raises KeyViolation and moves no row (with post events each row
+    // is a post of its own, which the caller's transaction keeps whole, as
+    // for a loop of posts). The cursor then stands on the first row of the
+    // range (read when it is next asked, as after SetRange).
     void ShiftField(const QString& field, int from, int by);
     DataSetState State() const;
     // In Edit or Insert state: a record is being changed.
