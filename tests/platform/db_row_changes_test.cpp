@@ -264,5 +264,70 @@ TEST_F(DbRowChangesTest, DeleteRangeDeletesWhatTheRangeAndFilterHoldAndTellsEach
     }
 }
 
+// ShiftField renumbers the rows of the range and filter from a value on:
+// every row moved is told as a post tells it, another cursor on a moved row
+// reads its new number, and a key that meets an unmoved one moves nothing.
+TEST_F(DbRowChangesTest, ShiftFieldMovesTheRowsFromAValueOnAndTellsEachRow) {
+    struct Case {
+        const char* name;
+        std::vector<int> lines;  // line numbers of item E/1
+        QString filter;
+        int from, by;
+        bool postEvent;
+        QStringList after;  // keys of item E/1 afterwards; empty: KeyViolation, nothing moved
+    };
+    const Case cases[] = {
+        {"down after an inserted line", {0, 1, 2, 3, 4}, "", 2, 1, false,
+         {"E/1/0", "E/1/1", "E/1/3", "E/1/4", "E/1/5"}},
+        {"up into a gap", {1, 2, 4, 5, 6}, "", 4, -1, false, {"E/1/1", "E/1/2", "E/1/3", "E/1/4", "E/1/5"}},
+        {"post events run per row, the last line first", {1, 2, 3, 4}, "", 2, 1, true,
+         {"E/1/1", "E/1/3", "E/1/4", "E/1/5"}},
+        {"a moved key meets one the filter left", {1, 2, 3, 4, 5}, "fGyoNo <> 4", 2, 1, false, {}},
+        {"nothing from there on", {1, 2}, "", 3, 1, false, {"E/1/1", "E/1/2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.SetFiltered(false);
+        a.CancelRange();
+        a.EmptyTable();
+        for (int g : c.lines) addLine(a, "E", 1, g);
+        addLine(a, "E", 2, 5);
+        addLine(a, "F", 1, 5);
+        QStringList before;
+        std::set<qint64> moving;
+        for (int g : c.lines) {
+            before.append(QString("E/1/%1").arg(g));
+            if (g >= c.from && (c.filter.isEmpty() || g != 4)) moving.insert(rowidOf(g));
+        }
+        const bool bStands = b.FindKey({"E", 1, c.from});
+        a.SetRange({"E", 1}, {"E", 1});
+        a.SetFilter(c.filter);
+        a.SetFiltered(!c.filter.isEmpty());
+        QStringList posted;
+        if (c.postEvent) a.AfterPost = [&](Table& t) { posted.append(t.FieldByName("fGyoNo").AsString()); };
+        const db::ChangeMark mark = b.RowChangesSince({}).now;
+        if (c.after.isEmpty()) {
+            EXPECT_THROW(a.ShiftField("fGyoNo", c.from, c.by), db::KeyViolation);
+        } else {
+            a.ShiftField("fGyoNo", c.from, c.by);
+            EXPECT_EQ(asSet(b.RowChangesSince(mark).rowids), moving);
+            if (bStands) {
+                b.Refresh();
+                EXPECT_EQ(b.FieldByName("fGyoNo").AsInteger(), c.from + c.by);
+            }
+        }
+        a.AfterPost = nullptr;
+        if (c.postEvent) {
+            EXPECT_EQ(posted, (QStringList{"5", "4", "3"}));
+        }
+        a.SetFiltered(false);
+        a.SetRange({"E", 1}, {"E", 1});
+        EXPECT_EQ(keys(a), c.after.isEmpty() ? before : c.after);
+        a.CancelRange();
+        EXPECT_EQ(keys(a).mid(keys(a).size() - 2), (QStringList{"E/2/5", "F/1/5"}));
+    }
+    EXPECT_THROW(a.ShiftField("fMei", 1, 1), nm::Error);
+}
+
 }  // namespace
 }  // namespace nm::test

@@ -116,17 +116,22 @@ void ReadBlock(db::Table& table, const std::array<const char*, kBlockSize>& name
     for (int i = 0; i < kBlockSize; ++i) into[i] = Num(table, names[i]);
 }
 
-void ReopenOnIndex(db::Table& table, const QString& indexName) {
+void OpenOnIndex(db::Table& table, const QString& indexName) {
     if (table.Active() && table.State() == db::DataSetState::Browse) {
         // The same end state without the cost of opening the file again.
         table.SetIndexName(indexName);
         table.CancelRange();
-        table.First();
         return;
     }
     table.Close();
     table.SetIndexName(indexName);
     table.Open();
+}
+
+void ReopenOnIndex(db::Table& table, const QString& indexName) {
+    const bool open = table.Active() && table.State() == db::DataSetState::Browse;
+    OpenOnIndex(table, indexName);
+    if (open) table.First();  // Open stood on it already
 }
 
 CloseOnExit::~CloseOnExit() {

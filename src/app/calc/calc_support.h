@@ -125,6 +125,10 @@ void ReadBlock(db::Table& table, const std::array<const char*, kBlockSize>& name
 // range, on its first row: as closing, selecting the index and opening again
 // (an unposted record is discarded), but an open table is not reopened.
 void ReopenOnIndex(db::Table& table, const QString& indexName);
+// As ReopenOnIndex, without reading the first row, for a caller that sets a
+// range or looks a key up next and so places the cursor itself: an open
+// table in Browse state stays on its record.
+void OpenOnIndex(db::Table& table, const QString& indexName);
 
 // Closes the tables given at construction (null entries are skipped) when
 // the scope ends, also after an exception: the totals routines leave the

@@ -11,8 +11,6 @@
 #include "app/data_module.h"
 #include "app/entry/code_check.h"
 
-#include <vector>
-
 namespace nm {
 
 namespace {
@@ -102,28 +100,10 @@ int NumberNewLine(TFrmDbm& dbm, const QString& misNo, int kouNo, int insGyoNo) {
     db::Table lines(dbm.DbIni, QStringLiteral("M9MEISAI.DB"));
     lines.Open();
     db::Database::Transaction tr(dbm.DbIni);
-    // The lines from insGyoNo on, each by its bookmark: a key move takes the
-    // cursor off the walk, and a bookmark goes straight to the row without
-    // a key search.
-    struct Moving {
-        db::Bookmark row;
-        int gyoNo;
-    };
-    std::vector<Moving> moving;
+    // The lines from insGyoNo on move down by one, in one pass of the
+    // table layer that still tells each moved row to other readers.
     lines.SetRange({misNo, kouNo}, {misNo, kouNo});
-    for (lines.Last(); !lines.Bof(); lines.Prior()) {
-        const int g = Int(lines, "fGyoNo");
-        if (g < insGyoNo) break;
-        moving.push_back({lines.GetBookmark(), g});
-        if (lines.Bof()) break;
-    }
-    db::Field& gyoNo = lines.FieldByName("fGyoNo");
-    for (const Moving& m : moving) {  // from the last line backwards
-        lines.GotoBookmark(m.row);
-        lines.Edit();
-        gyoNo.SetAsInteger(m.gyoNo + 1);
-        lines.Post();
-    }
+    lines.ShiftField(QStringLiteral("fGyoNo"), insGyoNo, 1);
     if (lines.FindKey({misNo, kouNo, 0})) {
         lines.Edit();
         lines.FieldByName("fGyoNo").SetAsInteger(insGyoNo);

@@ -63,8 +63,9 @@ void TFrmMis::SetMeisai(int KouNo) {
         LTitle1->setText(u("合  計"));
     }
     TblMei.SetRange({key, KouNo}, {key, KouNo});
+    // Enabling tells the controls that the rows changed (the source was
+    // enabled before this call) or leaves it to the caller that disabled it.
     DsrMei.EnableControls();
-    DsrMei.DataSetChanged();
     const int count = TblMei.RecordCount();
     LGyo->setText(QString::number(count));
     SetMeisaiHeader();

@@ -149,6 +149,10 @@ void Table::Post() { cursor_->post(); }
 void Table::Cancel() { cursor_->cancel(); }
 void Table::Delete() { cursor_->remove(); }
 void Table::DeleteRange() { cursor_->removeInScope(); }
+void Table::ShiftField(const QString& field, int from, int by) {
+    follow();
+    cursor_->shiftField(cursor_->fieldByName(field).Index(), from, by);
+}
 DataSetState Table::State() const { return cursor_->state(); }
 bool Table::Modified() const { return cursor_->modified(); }
 

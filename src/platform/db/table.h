@@ -155,6 +155,19 @@ public:
     // (the delete events run per row when set), in one statement otherwise;
     // the cursor is then on the empty range (Eof).
     void DeleteRange();
+    // Adds `by` to the whole-number field `field` of every row of the range
+    // and filter whose value is at least `from` (renumbering the lines after
+    // an inserted one), as Edit, SetAsInteger and Post of each row would,
+    // the rows taken from the far end of the move so that a key never meets
+    // one that has not moved yet. Without post events or a validate handler
+    // on the field, one prepared statement writes the rows. Each row is told
+    // to the change journal as a post tells it, so other cursors and
+    // RowChangesSince see every row moved. All or nothing: a key that meets
+    // another raises KeyViolation and moves no row (with post events each row
+    // is a post of its own, which the caller's transaction keeps whole, as
+    // for a loop of posts). The cursor then stands on the first row of the
+    // range (read when it is next asked, as after SetRange).
+    void ShiftField(const QString& field, int from, int by);
     DataSetState State() const;
     // In Edit or Insert state: a record is being changed.
     bool Editing() const { return State() == DataSetState::Edit || State() == DataSetState::Insert; }

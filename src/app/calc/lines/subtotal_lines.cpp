@@ -42,7 +42,7 @@ PageLines readSummedLines(TFrmDbm& dbm, const QVariantList& from, const QVariant
     PageLines lines;
     db::Table& mei = dbm.TblMei;
     CloseOnExit closer{&mei};
-    ReopenOnIndex(mei, "");
+    OpenOnIndex(mei, "");
     mei.SetRange(from, to);
     lines.ReadRange(mei);
     return lines;
@@ -132,7 +132,7 @@ void syoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& mi
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& mei4 = dbm.TblMei4;
     CloseOnExit closer{&mei4};
-    ReopenOnIndex(mei4, "MeiIX4");
+    OpenOnIndex(mei4, "MeiIX4");
     mei4.SetRange({misNo, kouNo, kKindTax}, {misNo, kouNo, kKindSubtotal});
     // The item's lines are read once for all its summing lines; each
     // summing line is taken back into them as posted, so a subtotal after
@@ -178,7 +178,9 @@ void Syoukei1Mod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo,
     db::Table& mei4 = dbm.TblMei4;
     const bool leaveOpen = mei4.Active() && mei4.IndexName().compare("MeiIX4", Qt::CaseInsensitive) == 0;
     CloseOnExit closer{leaveOpen ? nullptr : &mei4};
-    ReopenOnIndex(mei4, "MeiIX4");
+    // Each range below is set anew; a table left open on the index (the
+    // walk up the parents) needs no switch, which would go to a first row.
+    if (!leaveOpen || mei4.State() != db::DataSetState::Browse) OpenOnIndex(mei4, "MeiIX4");
 
     // Subtotals over the line follow its change. The list-price amount
     // follows too, so that the subtotal stays the sum of its range.

@@ -17,7 +17,7 @@ void forEachSummingLine(TFrmDbm& dbm, const QString& misNo, int kouNo, Visit vis
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& mei4 = dbm.TblMei4;
     CloseOnExit closer{&mei4};
-    ReopenOnIndex(mei4, "MeiIX4");
+    OpenOnIndex(mei4, "MeiIX4");
     mei4.SetRange({misNo, kouNo, kKindTax}, {misNo, kouNo, kKindSubtotal});
     for (; !mei4.Eof(); mei4.Next()) visit(mei4);
     transaction.Commit();
@@ -75,7 +75,7 @@ void HaniGyoHenkoMod(TFrmDbm& dbm, const QString& misNo, int kouNo) {
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& copied = dbm.TblWMei;
     CloseOnExit closer{&copied};
-    ReopenOnIndex(copied, "");
+    OpenOnIndex(copied, "");
     copied.SetRange({misNo, kouNo}, {misNo, kouNo});
     int position = 0;
     for (; !copied.Eof(); copied.Next()) {

@@ -106,10 +106,10 @@ void OyaKinMod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, i
                TotalsVector& oldKin, TotalsVector& newKin, double rouTan, double rouGen) {
     db::Table& mei = dbm.TblMei;
     db::Table& kbn = dbm.TblKbn;
-    ReopenOnIndex(mei, "MeiIX2");
+    OpenOnIndex(mei, "MeiIX2");
     kbn.Open();
     // Opened once for the subtotal and tax lines of every page on the way.
-    ReopenOnIndex(dbm.TblMei4, "MeiIX4");
+    OpenOnIndex(dbm.TblMei4, "MeiIX4");
 
     WalkGuard walked;
     while (k > 0) {
@@ -221,7 +221,7 @@ void KouKinCalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo, int k)
     ctx.kinHa = Int(ken, "fKinHa");
 
     db::Table& mei = dbm.TblMei;
-    ReopenOnIndex(mei, "");
+    OpenOnIndex(mei, "");
     mei.SetRange({misNo, k}, {misNo, k});
     for (; !mei.Eof(); mei.Next()) addLine(mei, newKin, rouTan, rouGen);
 

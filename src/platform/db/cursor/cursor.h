@@ -73,6 +73,7 @@ public:
     void cancel();
     void remove();
     void removeInScope();
+    void shiftField(int field, int from, int by);  // in field_shift.cpp
     DataSetState state() const { return state_; }
     bool modified() const { return modified_; }
     void emptyTable(const QString& fileName);
