@@ -1,10 +1,10 @@
 // The numeric pattern formatter.
 #include "common/format_float.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace nm {
@@ -29,15 +29,7 @@ QStringList Sections(const QString& pattern) {
     return sections;
 }
 
-struct Section {
-    QString prefix;    // literals before the first digit
-    QString suffix;    // literals after the digits
-    int minInteger = 0;
-    int minDecimals = 0;
-    int maxDecimals = 0;
-    bool thousands = false;
-    bool hasDigits = false;
-};
+using Section = NumberFormat::Section;
 
 Section Parse(const QString& text) {
     Section s;
@@ -90,6 +82,16 @@ QString GroupThousands(const QString& digits) {
 // strings: 2.675 with two decimals gives 2.68, as the value is written, not
 // as its binary fraction happens to fall.
 void Digits(double value, int decimals, QString* integer, QString* fraction) {
+    // A whole number of up to 15 digits is its own 15 significant digits:
+    // its digits, and zeros for the decimals.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && magnitude == std::trunc(magnitude)) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(magnitude)).ptr;
+        *integer = QString::fromLatin1(text, end - text);
+        *fraction = QString(decimals, QLatin1Char('0'));
+        return;
+    }
     const QString sci = QString::number(std::fabs(value), 'e', 14);
     const int e = sci.indexOf('e');
     QString digits = sci.left(e);
@@ -135,23 +137,31 @@ QString FormatSection(const Section& s, double value) {
 bool RoundsToZero(double value, const Section& s) {
     QString integer, fraction;
     Digits(value, s.maxDecimals, &integer, &fraction);
-    return !(integer + fraction).contains(QRegularExpression("[1-9]"));
+    const auto nonZero = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
+    return std::none_of(integer.begin(), integer.end(), nonZero) &&
+           std::none_of(fraction.begin(), fraction.end(), nonZero);
 }
 
 }  // namespace
 
-QString FormatFloat(const QString& pattern, double value) {
-    if (std::isnan(value) || std::isinf(value)) return QString::number(value);
+NumberFormat::NumberFormat(const QString& pattern) {
     const QStringList texts = Sections(pattern);
-    const Section positive = Parse(texts[0]);
-    if (value == 0 && texts.size() >= 3 && !texts[2].isEmpty())
-        return FormatSection(Parse(texts[2]), 0);
-    if (value < 0) {
-        if (texts.size() >= 2 && !texts[1].isEmpty()) return FormatSection(Parse(texts[1]), value);
-        if (RoundsToZero(value, positive)) return FormatSection(positive, 0);
-        return '-' + FormatSection(positive, value);
-    }
-    return FormatSection(positive, value);
+    positive_ = Parse(texts[0]);
+    if (texts.size() >= 2 && !texts[1].isEmpty()) negative_ = Parse(texts[1]);
+    if (texts.size() >= 3 && !texts[2].isEmpty()) zero_ = Parse(texts[2]);
 }
+
+QString NumberFormat::Format(double value) const {
+    if (std::isnan(value) || std::isinf(value)) return QString::number(value);
+    if (value == 0 && zero_) return FormatSection(*zero_, 0);
+    if (value < 0) {
+        if (negative_) return FormatSection(*negative_, value);
+        if (RoundsToZero(value, positive_)) return FormatSection(positive_, 0);
+        return '-' + FormatSection(positive_, value);
+    }
+    return FormatSection(positive_, value);
+}
+
+QString FormatFloat(const QString& pattern, double value) { return NumberFormat(pattern).Format(value); }
 
 }  // namespace nm
