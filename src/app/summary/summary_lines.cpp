@@ -6,6 +6,8 @@
 #include "app/data_module.h"
 
 #include <QSet>
+#include <QStringList>
+#include <optional>
 #include <string_view>
 #include <map>
 
@@ -62,19 +64,38 @@ constexpr size_t kCopyHinban = copyIndex("fHinban");
 static_assert(kCopyHinCD < kPrintLineCopies.size() && kCopyMei < kPrintLineCopies.size() &&
               kCopyTani < kPrintLineCopies.size() && kCopyHinban < kPrintLineCopies.size());
 
-// The fields of the line table the summary reads, looked up once per read.
+// The fields of the line table the summary reads: the copies and these.
+constexpr std::array<const char*, 6> kLineFieldsRead = {"fExpCD1", "fExpCD2", "fMasTan",
+                                                        "fMasGen", "fTeiTan", "fTeiKin"};
+
+QStringList lineFieldNames() {
+    QStringList names;
+    for (const char* name : kPrintLineCopies) names << QString::fromLatin1(name);
+    for (const char* name : kLineFieldsRead) names << QString::fromLatin1(name);
+    return names;
+}
+
+// The fields of the line table the summary reads, found once per read among
+// the fields a read hands out.
 struct LineFields {
-    explicit LineFields(db::Table& t)
-        : kouNo(t.FieldByName("fKouNo")), gyoKu(t.FieldByName("fGyoKu")),
-          hinsyu(t.FieldByName("fHinsyu")), hatCD(t.FieldByName("fHatCD")),
-          hinCD(t.FieldByName("fHinCD")), mei(t.FieldByName("fMei")), tani(t.FieldByName("fTani")),
-          hinban(t.FieldByName("fHinban")), expCD1(t.FieldByName("fExpCD1")),
-          expCD2(t.FieldByName("fExpCD2")), mSu(t.FieldByName("fMSu")), gSu(t.FieldByName("fGSu")),
-          mTan(t.FieldByName("fMTan")), mGen(t.FieldByName("fMGen")), kin(t.FieldByName("fKin")),
-          gen(t.FieldByName("fGen")), masTan(t.FieldByName("fMasTan")),
-          masGen(t.FieldByName("fMasGen")), kake(t.FieldByName("fKake")),
-          teiTan(t.FieldByName("fTeiTan")), teiKin(t.FieldByName("fTeiKin")) {
-        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) copies[i] = &t.FieldByName(kPrintLineCopies[i]);
+    explicit LineFields(const std::vector<const db::Field*>& row)
+        : kouNo(named(row, "fKouNo")), gyoKu(named(row, "fGyoKu")), hinsyu(named(row, "fHinsyu")),
+          hatCD(named(row, "fHatCD")), hinCD(named(row, "fHinCD")), mei(named(row, "fMei")),
+          tani(named(row, "fTani")), hinban(named(row, "fHinban")), expCD1(named(row, "fExpCD1")),
+          expCD2(named(row, "fExpCD2")), mSu(named(row, "fMSu")), gSu(named(row, "fGSu")),
+          mTan(named(row, "fMTan")), mGen(named(row, "fMGen")), kin(named(row, "fKin")),
+          gen(named(row, "fGen")), masTan(named(row, "fMasTan")), masGen(named(row, "fMasGen")),
+          kake(named(row, "fKake")), teiTan(named(row, "fTeiTan")), teiKin(named(row, "fTeiKin")) {
+        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) copies[i] = &named(row, kPrintLineCopies[i]);
+    }
+
+    // Field `name` of the fields lineFieldNames() names, in their order.
+    static const db::Field& named(const std::vector<const db::Field*>& row, std::string_view name) {
+        size_t i = 0;
+        while (i < kPrintLineCopies.size() && kPrintLineCopies[i] != name) ++i;
+        if (i == kPrintLineCopies.size())
+            while (kLineFieldsRead[i - kPrintLineCopies.size()] != name) ++i;
+        return *row[i];
     }
 
     // Reads the current record into `l` (a new line, filled in place
@@ -169,17 +190,19 @@ std::vector<SummaryLine> ReadSummaryLines(TFrmDbm& dbm, const SummaryRequest& re
     t.SetIndexName(QStringLiteral("MeiIX5"));
     t.Open();
     t.SetRange({request.name}, {request.name});
-    const LineFields f(t);
+    std::optional<LineFields> f;
     std::vector<SummaryLine> lines;
     lines.reserve(static_cast<size_t>(t.RecordCount()));
-    for (; !t.Eof(); t.Next()) {
-        if (!countedKind(f.gyoKu.AsInteger()) || f.hinsyu.AsInteger() == 0) continue;
-        if (request.hatCD != 0 && f.hatCD.AsInteger() != request.hatCD) continue;
-        if (!items.TakesPart(f.kouNo.AsInteger())) continue;
-        f.read(lines.emplace_back());
-    }
+    // The lines in one statement of just the fields read, not through the
+    // cursor's pages.
+    t.ReadInOrder(lineFieldNames(), [&](const std::vector<const db::Field*>& row) {
+        if (!f) f.emplace(row);
+        if (!countedKind(f->gyoKu.AsInteger()) || f->hinsyu.AsInteger() == 0) return;
+        if (request.hatCD != 0 && f->hatCD.AsInteger() != request.hatCD) return;
+        if (!items.TakesPart(f->kouNo.AsInteger())) return;
+        f->read(lines.emplace_back());
+    });
     return lines;
 }
 
 }  // namespace nm
-
