@@ -6,6 +6,7 @@
 #include "app/data_module.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QStringList>
 #include <optional>
 #include <string_view>
@@ -126,7 +127,12 @@ struct LineFields {
     // Reads the current record into `l` (a new line, filled in place
     // because moving a line costs about as much as filling it).
     void read(SummaryLine& l) const {
-        for (size_t i = 0; i < kCopySlots; ++i) readCopy(*copies[i], l, i);
+        // The copied texts keep their places in the row's bytes, which are
+        // copied once up to the end of the last of them.
+        const char* texts = nullptr;
+        qint32 textsEnd = 0;
+        for (size_t i = 0; i < kCopySlots; ++i) readCopy(*copies[i], l, i, texts, textsEnd);
+        if (textsEnd > 0) l.texts = QByteArray(texts, textsEnd);
         l.kouNo = kouNo.AsInteger();
         l.gyoKu = gyoKu.AsInteger();
         l.hinsyu = hinsyu.AsInteger();
@@ -158,7 +164,8 @@ struct LineFields {
     // conversion (Value() of it would be the null, the int, the double or
     // the text the typed appender setters store alike), else the field's
     // Value().
-    static void readCopy(const db::Field& field, SummaryLine& l, size_t copy) {
+    static void readCopy(const db::Field& field, SummaryLine& l, size_t copy, const char*& texts,
+                         qint32& textsEnd) {
         db::detail::Cell c;
         const char* bytes = nullptr;
         if (field.StoredCell(c, bytes)) {
@@ -171,10 +178,9 @@ struct LineFields {
             case db::FieldType::Money: plain = plain || c.kind == db::detail::Cell::Real; break;
             case db::FieldType::Alpha:
             case db::FieldType::Memo:
-                if (c.kind == db::detail::Cell::Text) {
-                    const char* text = bytes + c.bytes.offset;
-                    c.bytes.offset = static_cast<qint32>(l.texts.size());
-                    l.texts.append(text, c.bytes.length);
+                if (c.kind == db::detail::Cell::Text && (!texts || texts == bytes)) {
+                    texts = bytes;
+                    textsEnd = std::max(textsEnd, c.bytes.offset + c.bytes.length);
                     plain = true;
                 }
                 break;

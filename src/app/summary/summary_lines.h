@@ -58,8 +58,9 @@ struct SummaryLine {
     double chainMSu = 0, chainGSu = 0;
     // The values copied into the print line (kCopySlots), as stored. NULL,
     // a whole number of an integer field, a real of a real field and a text
-    // of a text field stand in `cells` (the texts' UTF-8 bytes in `texts`),
-    // so that they go into the print line without a QVariant; any other
+    // of a text field stand in `cells` (the texts' UTF-8 bytes in `texts`,
+    // a copy of the bytes of the row read), so that they go into the print
+    // line without a QVariant; any other
     // value stands in `others`, and its cell is Cell::Unread with the
     // value's place in `others` as its offset.
     std::array<db::detail::Cell, kCopySlots> cells{};
