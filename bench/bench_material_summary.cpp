@@ -8,8 +8,8 @@
 // raw SQLite figure of the same rows in the same run: the estimate's lines
 // read in the summary's order with prepared statements and one print line
 // inserted per line, in one transaction (rolled back). Prints the figures;
-// exits with 1 when a target is missed. "--repeat N" runs the summary of
-// the details N times more after the figures, for a profiler.
+// exits with 1 when a target is missed. "--repeat N" runs only the summary
+// of the details N times (no figures), in repeatDetails for a profiler.
 #include "app/calc/estimate_context.h"
 #include "app/data_module.h"
 #include "app/summary/material_summary.h"
@@ -158,6 +158,16 @@ bench::Millis rawFigure(TFrmDbm& dbm) {
     return ms;
 }
 
+// The summary of the details n times; out of line, so that a profiler can
+// collect just this.
+[[gnu::noinline]] void repeatDetails(TFrmDbm& dbm, const EstimateContext& ctx, int n) {
+    SummaryGrid grid;
+    SummaryLabels labels;
+    SummaryRequest request;
+    request.name = kEst;
+    for (int i = 0; i < n; ++i) BuildMaterialSummary(dbm, ctx, request, grid, labels);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +181,11 @@ int main(int argc, char** argv) {
     ctx.kinHa = 1;
     ctx.gSyori = 1;
     ctx.taniPer = 1;
+
+    if (argc > 2 && QByteArray(argv[1]) == "--repeat") {
+        repeatDetails(dbm, ctx, std::atoi(argv[2]));
+        return 0;
+    }
 
     bool ok = true;
     SummaryGrid grid;
@@ -201,13 +216,6 @@ int main(int argc, char** argv) {
     std::printf("raw SQLite, the same %d lines read in order and their print lines written: %.1f ms CPU "
                 "(%.1f ms wall)\n",
                 kLines, raw.cpu, raw.wall);
-
-    const int repeat = argc > 2 && QByteArray(argv[1]) == "--repeat" ? std::atoi(argv[2]) : 0;
-    for (int i = 0; i < repeat; ++i) {
-        SummaryRequest request;
-        request.name = kEst;
-        BuildMaterialSummary(dbm, ctx, request, grid, labels);
-    }
 
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;

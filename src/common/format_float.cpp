@@ -1,11 +1,13 @@
 // The numeric pattern formatter.
 #include "common/format_float.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace nm {
 
@@ -29,15 +31,7 @@ QStringList Sections(const QString& pattern) {
     return sections;
 }
 
-struct Section {
-    QString prefix;    // literals before the first digit
-    QString suffix;    // literals after the digits
-    int minInteger = 0;
-    int minDecimals = 0;
-    int maxDecimals = 0;
-    bool thousands = false;
-    bool hasDigits = false;
-};
+using Section = NumberFormat::Section;
 
 Section Parse(const QString& text) {
     Section s;
@@ -75,10 +69,12 @@ Section Parse(const QString& text) {
     return s;
 }
 
-QString GroupThousands(const QString& digits) {
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
+// The digits with a "," before every group of three from the right.
+std::string GroupThousands(const std::string& digits) {
+    std::string out;
+    const size_t n = digits.size();
+    out.reserve(n + n / 3);
+    for (size_t i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) out += ',';
         out += digits[i];
     }
@@ -89,69 +85,96 @@ QString GroupThousands(const QString& digits) {
 // to `decimals` on those decimal digits, as integer and fraction digit
 // strings: 2.675 with two decimals gives 2.68, as the value is written, not
 // as its binary fraction happens to fall.
-void Digits(double value, int decimals, QString* integer, QString* fraction) {
-    const QString sci = QString::number(std::fabs(value), 'e', 14);
-    const int e = sci.indexOf('e');
-    QString digits = sci.left(e);
-    digits.remove('.');
-    const int exponent = sci.mid(e + 1).toInt();
+void Digits(double value, int decimals, std::string* integer, std::string* fraction) {
+    const size_t places = static_cast<size_t>(decimals);
+    // A whole number of up to 15 digits is its own 15 significant digits:
+    // its digits, and zeros for the decimals.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && magnitude == std::trunc(magnitude)) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(magnitude)).ptr;
+        integer->assign(text, end);
+        fraction->assign(places, '0');
+        return;
+    }
+    const QByteArray sci = QString::number(magnitude, 'e', 14).toLatin1();
+    const qsizetype e = sci.indexOf('e');
+    std::string digits;
+    for (qsizetype i = 0; i < e; ++i)
+        if (sci[i] != '.') digits += sci[i];
+    const int exponent = std::atoi(sci.constData() + e + 1);
     const int keep = exponent + 1 + decimals;
-    QString kept;
+    std::string kept;
     if (keep >= 0) {
-        kept = digits.left(std::min<int>(keep, digits.size()));
-        const bool roundUp = keep < digits.size() && digits[keep] >= '5';
-        while (kept.size() < keep) kept += '0';
+        const size_t k = static_cast<size_t>(keep);
+        kept = digits.substr(0, std::min(k, digits.size()));
+        const bool roundUp = k < digits.size() && digits[k] >= '5';
+        if (kept.size() < k) kept.append(k - kept.size(), '0');
         if (roundUp) {
-            int i = kept.size() - 1;
-            for (; i >= 0; --i) {
-                if (kept[i] != '9') {
-                    kept[i] = QChar(kept[i].unicode() + 1);
+            size_t i = kept.size();
+            for (; i > 0; --i) {
+                if (kept[i - 1] != '9') {
+                    ++kept[i - 1];
                     break;
                 }
-                kept[i] = '0';
+                kept[i - 1] = '0';
             }
-            if (i < 0) kept.prepend('1');
+            if (i == 0) kept.insert(kept.begin(), '1');
         }
     }
     // kept holds |value| times 10^decimals as a whole number.
-    while (kept.size() < decimals + 1) kept.prepend('0');
-    *integer = kept.left(kept.size() - decimals);
-    *fraction = kept.right(decimals);
+    if (kept.size() < places + 1) kept.insert(0, places + 1 - kept.size(), '0');
+    *integer = kept.substr(0, kept.size() - places);
+    *fraction = kept.substr(kept.size() - places);
 }
 
 QString FormatSection(const Section& s, double value) {
     if (!s.hasDigits) return s.prefix + s.suffix;
-    QString integer, fraction;
+    std::string integer, fraction;
     Digits(value, s.maxDecimals, &integer, &fraction);
-    while (fraction.size() > s.minDecimals && fraction.endsWith('0')) fraction.chop(1);
-    while (integer.startsWith('0')) integer.remove(0, 1);
-    if (integer.size() < s.minInteger) integer = QString(s.minInteger - integer.size(), '0') + integer;
+    const size_t minDecimals = static_cast<size_t>(s.minDecimals);
+    while (fraction.size() > minDecimals && fraction.back() == '0') fraction.pop_back();
+    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+    const size_t minInteger = static_cast<size_t>(s.minInteger);
+    if (integer.size() < minInteger) integer.insert(0, minInteger - integer.size(), '0');
     if (s.thousands) integer = GroupThousands(integer);
-    QString number = integer;
-    if (!fraction.isEmpty()) number += '.' + fraction;
-    return s.prefix + number + s.suffix;
+    if (!fraction.empty()) integer += '.' + fraction;
+    QString out;
+    out.reserve(s.prefix.size() + static_cast<qsizetype>(integer.size()) + s.suffix.size());
+    out += s.prefix;
+    out += QLatin1String(integer.data(), static_cast<qsizetype>(integer.size()));
+    out += s.suffix;
+    return out;
 }
 
 bool RoundsToZero(double value, const Section& s) {
-    QString integer, fraction;
+    std::string integer, fraction;
     Digits(value, s.maxDecimals, &integer, &fraction);
-    return !(integer + fraction).contains(QRegularExpression("[1-9]"));
+    const auto nonZero = [](char c) { return c >= '1' && c <= '9'; };
+    return std::none_of(integer.begin(), integer.end(), nonZero) &&
+           std::none_of(fraction.begin(), fraction.end(), nonZero);
 }
 
 }  // namespace
 
-QString FormatFloat(const QString& pattern, double value) {
-    if (std::isnan(value) || std::isinf(value)) return QString::number(value);
+NumberFormat::NumberFormat(const QString& pattern) {
     const QStringList texts = Sections(pattern);
-    const Section positive = Parse(texts[0]);
-    if (value == 0 && texts.size() >= 3 && !texts[2].isEmpty())
-        return FormatSection(Parse(texts[2]), 0);
-    if (value < 0) {
-        if (texts.size() >= 2 && !texts[1].isEmpty()) return FormatSection(Parse(texts[1]), value);
-        if (RoundsToZero(value, positive)) return FormatSection(positive, 0);
-        return '-' + FormatSection(positive, value);
-    }
-    return FormatSection(positive, value);
+    positive_ = Parse(texts[0]);
+    if (texts.size() >= 2 && !texts[1].isEmpty()) negative_ = Parse(texts[1]);
+    if (texts.size() >= 3 && !texts[2].isEmpty()) zero_ = Parse(texts[2]);
 }
+
+QString NumberFormat::Format(double value) const {
+    if (std::isnan(value) || std::isinf(value)) return QString::number(value);
+    if (value == 0 && zero_) return FormatSection(*zero_, 0);
+    if (value < 0) {
+        if (negative_) return FormatSection(*negative_, value);
+        if (RoundsToZero(value, positive_)) return FormatSection(positive_, 0);
+        return '-' + FormatSection(positive_, value);
+    }
+    return FormatSection(positive_, value);
+}
+
+QString FormatFloat(const QString& pattern, double value) { return NumberFormat(pattern).Format(value); }
 
 }  // namespace nm

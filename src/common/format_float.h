@@ -12,8 +12,34 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace nm {
 
 QString FormatFloat(const QString& pattern, double value);
+
+// A pattern parsed once, for formatting many values with it: Format(v) is
+// FormatFloat(pattern, v).
+class NumberFormat {
+public:
+    explicit NumberFormat(const QString& pattern);
+    QString Format(double value) const;
+
+    // One section of the pattern.
+    struct Section {
+        QString prefix;  // literals before the first digit
+        QString suffix;  // literals after the digits
+        int minInteger = 0;
+        int minDecimals = 0;
+        int maxDecimals = 0;
+        bool thousands = false;
+        bool hasDigits = false;
+    };
+
+private:
+    Section positive_;
+    std::optional<Section> negative_;  // a second section that is not empty
+    std::optional<Section> zero_;      // a third section that is not empty
+};
 
 }  // namespace nm

@@ -24,10 +24,24 @@ TEST(FormatFloat, FollowsThePatternSections) {
         {"0\"円\"", 12, "12円"},
         {"000", 7, "007"},
         {"0", -0.4, "0"},              // no minus sign on a value shown as zero
+        // Whole numbers: their own digits up to 15 of them, 15 significant
+        // digits beyond.
+        {"#,##0.###", 999999999999999, "999,999,999,999,999"},
+        {"#,##0.###", 1e15, "1,000,000,000,000,000"},
+        {"#,##0.###", 1234567890123456789.0, "1,234,567,890,123,460,000"},
+        {"0.00", -3, "-3.00"},
+        {"#,##0.0000", 0, "0.0000"},
+        {"#.#", -0.0, ""},
+        {"#,##0.###", 2.0005, "2.001"},  // rounded as written, not as the binary fraction falls
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(FormatFloat(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.text))
             << c.pattern << " " << c.value;
+        // A pattern parsed once formats every value alike, whatever came before.
+        const NumberFormat format(QString::fromUtf8(c.pattern));
+        format.Format(-98765.4321);
+        EXPECT_EQ(format.Format(c.value), QString::fromUtf8(c.text)) << c.pattern << " " << c.value;
+    }
 }
 
 TEST(FormatDateText, MonthsDaysYearsAndEras) {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <set>
+#include <string_view>
 
 namespace nm::test {
 namespace {
@@ -87,6 +88,62 @@ TEST_F(DbRowAppenderTest, RowsAreThoseOfAppendAndPostWithAndWithoutOwnerCode) {
         EXPECT_FALSE(changes.all);
         EXPECT_EQ(std::set<qint64>(changes.rowids.begin(), changes.rowids.end()), written);
     }
+}
+
+// Stored texts copied as UTF-8 bytes are stored as their text given to
+// SetValue is: as they stand when they fit, cut to the width in CP932 bytes,
+// malformed bytes decoded as fromUtf8 decodes them.
+TEST_F(DbRowAppenderTest, Utf8TextsAreStoredAsTheirTextGivenToSetValue) {
+    const QByteArray texts[] = {
+        "abc", "",
+        "\xe5\x93\x81\xe5\x90\x8d",                  // 品名: 6 bytes in UTF-8
+        "\xe5\x93\x81\xe5\x90\x8d\xe5\x93\x81\xe5\x90\x8d",  // 品名品名: 12 in UTF-8, 8 in CP932
+        "\xe5\x93\x81\xe5\x90\x8d\xe5\x93\x81\xe5\x90\x8d\xe5\x93\x81",  // 10 in CP932: cut
+        "\xef\xbd\xb1\xef\xbd\xb2\xef\xbd\xb3",     // ｱｲｳ: 3 bytes in CP932
+        "\xf0\x9f\x98\x80",                          // a character CP932 lacks
+        "\xff\xfe" "ab", "\xed\xa0\x80" "a", "\xc0\xaf", "\xe5\x93",  // malformed
+        "\xef\xbb\xbf" "a", "\xef\xbf\xbf", " 12 ",
+    };
+    db::TableDef def = allTypesDef();
+    database->CreateTable(def);
+    def.fileName = "COPIED.DB";
+    database->CreateTable(def);
+    Table posted(*database, "TYPES.DB"), copied(*database, "COPIED.DB");
+    posted.Open();
+    copied.Open();
+    db::RowAppender rows(copied);
+    for (const QByteArray& text : texts) {
+        posted.Append();
+        for (const char* name : {"fAlpha", "fMemo", "fShort"}) {
+            const QString decoded = QString::fromUtf8(text);
+            const bool number = std::string_view(name) == "fShort";
+            if (number && decoded.trimmed().toInt() == 0) continue;
+            posted.FieldByName(name).SetValue(decoded);
+            rows.SetUtf8Text(copied.FieldByName(name), text.constData(), text.size());
+        }
+        posted.Post();
+        rows.Post();
+    }
+    rows.Finish();
+    // The stored cells, byte for byte.
+    const auto stored = [&](const QString& fileName) {
+        Table t(*database, fileName);
+        t.Open();
+        QList<QByteArray> out;
+        for (t.First(); !t.Eof(); t.Next())
+            for (const char* name : {"fAlpha", "fMemo", "fShort"}) {
+                db::detail::Cell c;
+                const char* bytes = nullptr;
+                EXPECT_TRUE(t.FieldByName(name).StoredCell(c, bytes));
+                out << QByteArray::number(c.kind) + ':' +
+                           (c.kind == db::detail::Cell::Text ? QByteArray(bytes + c.bytes.offset, c.bytes.length)
+                                                             : QByteArray::number(c.i));
+            }
+        return out;
+    };
+    EXPECT_EQ(stored("COPIED.DB"), stored("TYPES.DB"));
+    EXPECT_EQ(walkAll(copied, "fAlpha").mid(2, 4),
+              (QStringList{"品名", "品名品名", "品名品名", "ｱｲｳ"}));
 }
 
 TEST_F(DbRowAppenderTest, ARefusedRowIsNotWrittenAndTheNextOneIs) {

@@ -213,6 +213,47 @@ TEST_F(DbRowChangesTest, ColumnsInOrderGiveTheFieldValuesOfAWalkAndLeaveTheCurso
     EXPECT_THROW(a.ColumnsInOrder({"fKouNo", "fNone"}), nm::Error);
 }
 
+TEST_F(DbRowChangesTest, ReadInOrderHandsOutEachRowAsTheWalkReadsIt) {
+    addLine(a, "E", 2, 1, 3, QVariant(), 2.5);  // fMei null
+    addLine(a, "E", 2, 2, 0, QStringLiteral("ａ品"), -1);
+    ASSERT_TRUE(b.FindKey({"E", 1, 3}));
+    b.Edit();
+    b.FieldByName("fHinCD").SetAsString(QStringLiteral(" 12"));
+    b.Post();
+    a.SetIndexName("MeiIX5");
+    a.SetRange({"E"}, {"E"});
+    a.SetFilter("fGyoNo <> 4");
+    a.SetFiltered(true);
+    const QStringList fields = {"fMei", "fKin", "fGyoNo", "fHinCD", "fSHin"};
+    // Value, AsString, IsNull and AsFloat of the numeric ones, per row.
+    const auto describe = [&](const std::function<const db::Field&(int)>& field) {
+        QVariantList out;
+        for (int i = 0; i < fields.size(); ++i) {
+            const db::Field& f = field(i);
+            out << f.Value() << f.AsString() << f.IsNull();
+            if (f.DataType() != db::FieldType::Alpha) out << f.AsFloat() << f.AsInteger();
+        }
+        return out;
+    };
+    std::vector<QVariantList> walked;
+    for (a.First(); !a.Eof(); a.Next())
+        walked.push_back(describe([&](int i) -> const db::Field& { return a.FieldByName(fields[i]); }));
+    a.First();
+    a.Next();
+    const qint64 standing = a.GetBookmark().rowid;
+
+    std::vector<QVariantList> handed;
+    a.ReadInOrder(fields, [&](const std::vector<const db::Field*>& row) {
+        ASSERT_EQ(row.size(), size_t(fields.size()));
+        for (int i = 0; i < fields.size(); ++i) EXPECT_EQ(row[size_t(i)]->Index(), i);
+        handed.push_back(describe([&](int i) -> const db::Field& { return *row[size_t(i)]; }));
+    });
+    EXPECT_EQ(handed, walked);
+    EXPECT_EQ(handed.size(), 7u);
+    EXPECT_EQ(a.GetBookmark().rowid, standing);
+    EXPECT_THROW(a.ReadInOrder({"fKin", "fNone"}, [](const std::vector<const db::Field*>&) {}), nm::Error);
+}
+
 TEST_F(DbRowChangesTest, DeleteRangeDeletesWhatTheRangeAndFilterHoldAndTellsEachRow) {
     struct Case {
         const char* name;

@@ -107,15 +107,29 @@ void multiplyChains(TFrmDbm& dbm, const SummaryRequest& request, std::vector<Sum
 }
 
 // Deletes the summary's old print lines: all rows at once (without a search
-// of each row in the indexes) when the table holds no other ones.
+// of each row in the indexes) when the table holds no other ones, that is
+// when its first and last rows by the key are this summary's (told without
+// counting the rows).
 void deletePrintLines(TFrmDbm& dbm, const QString& key) {
     db::Table& t = dbm.TblPMei;
     CloseOnExit closer{&t};
     ReopenOnIndex(t, QString());
-    const int all = t.RecordCount();
+    const auto standsOnKey = [&] { return t.FieldByName("fMisNo").AsString() == key; };
+    bool onlyThese = true;
+    if (!t.IsEmpty()) {
+        t.First();
+        onlyThese = standsOnKey();
+        if (onlyThese) {
+            t.Last();
+            onlyThese = standsOnKey();
+        }
+    }
+    if (onlyThese) {
+        t.EmptyTable();
+        return;
+    }
     t.SetRange({key}, {key});
-    if (t.RecordCount() == all) t.EmptyTable();
-    else t.DeleteRange();
+    t.DeleteRange();
 }
 
 SummaryLabels labelsAfter(TFrmDbm& dbm, const SummaryRequest& request, const SummaryLabels& before,

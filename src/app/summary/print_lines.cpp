@@ -19,29 +19,29 @@ db::Table& opened(db::Table& table) {
 }  // namespace
 
 SummaryPrintLines::SummaryPrintLines(db::Table& printLines, QString key)
-    : table_(opened(printLines)), key_(std::move(key)), appender_(table_),
-      misNo_(table_.FieldByName("fMisNo")), overP1_(table_.FieldByName("fOverP1")),
-      souTan_(table_.FieldByName("fSouTan")) {
+    : table_(opened(printLines)), appender_(table_), key_(key.toUtf8()),
+      misNo_(table_.FieldByName("fMisNo")), overP1_(table_.FieldByName("fOverP1")) {
     for (size_t i = 0; i < kPrintLineCopies.size(); ++i) copies_[i] = &table_.FieldByName(kPrintLineCopies[i]);
+    copies_[kCopiedMasTan] = &table_.FieldByName("fSouTan");
 }
 
 SummaryPrintLines::~SummaryPrintLines() = default;
 
 void SummaryPrintLines::Append(const SummaryLine& line, int gridRow) {
-    appender_.SetAsString(misNo_, key_);
-    for (size_t i = 0; i < kPrintLineCopies.size(); ++i) {
+    appender_.SetUtf8Text(misNo_, key_.constData(), key_.size());
+    for (size_t i = 0; i < kCopySlots; ++i) {
         const db::detail::Cell& c = line.cells[i];
         switch (c.kind) {
+        case db::detail::Cell::Null: break;  // left NULL
         case db::detail::Cell::Int: appender_.SetInteger(*copies_[i], static_cast<int>(c.i)); break;
         case db::detail::Cell::Real: appender_.SetFloat(*copies_[i], c.d); break;
         case db::detail::Cell::Text:
-            appender_.SetAsciiText(*copies_[i], line.asciiTexts.constData() + c.bytes.offset, c.bytes.length);
+            appender_.SetUtf8Text(*copies_[i], line.texts.constData() + c.bytes.offset, c.bytes.length);
             break;
-        default: appender_.SetValue(*copies_[i], line.copies[i]); break;
+        default: appender_.SetValue(*copies_[i], line.others[size_t(c.bytes.offset)]); break;
         }
     }
-    appender_.SetValue(overP1_, gridRow);
-    appender_.SetValue(souTan_, line.masTanStored);
+    appender_.SetInteger(overP1_, gridRow);
     appender_.Post();
 }
 

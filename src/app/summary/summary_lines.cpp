@@ -6,6 +6,9 @@
 #include "app/data_module.h"
 
 #include <QSet>
+#include <algorithm>
+#include <QStringList>
+#include <optional>
 #include <string_view>
 #include <map>
 
@@ -62,102 +65,150 @@ constexpr size_t kCopyHinban = copyIndex("fHinban");
 static_assert(kCopyHinCD < kPrintLineCopies.size() && kCopyMei < kPrintLineCopies.size() &&
               kCopyTani < kPrintLineCopies.size() && kCopyHinban < kPrintLineCopies.size());
 
-// The fields of the line table the summary reads, looked up once per read.
+// The fields of the line table the summary reads: the copies and these.
+constexpr std::array<const char*, 6> kLineFieldsRead = {"fMasTan", "fExpCD1", "fExpCD2",
+                                                        "fMasGen", "fTeiTan", "fTeiKin"};
+static_assert(std::string_view(kLineFieldsRead[0]) == "fMasTan", "fMasTan follows the copies");
+
+QStringList lineFieldNames() {
+    QStringList names;
+    for (const char* name : kPrintLineCopies) names << QString::fromLatin1(name);
+    for (const char* name : kLineFieldsRead) names << QString::fromLatin1(name);
+    return names;
+}
+
+// NumValue of the field, without a text of a stored number that is not blank.
+double numberOf(const db::Field& field) {
+    db::detail::Cell c;
+    const char* bytes = nullptr;
+    const db::FieldType type = field.DataType();
+    const bool plain = type == db::FieldType::Alpha || type == db::FieldType::Number ||
+                       type == db::FieldType::Short || type == db::FieldType::Long;
+    if (plain && field.StoredCell(c, bytes)) {
+        switch (c.kind) {
+        case db::detail::Cell::Null: return 0;
+        case db::detail::Cell::Int: return static_cast<double>(c.i);
+        case db::detail::Cell::Real: return c.d;
+        case db::detail::Cell::Text: {
+            // A text whose first character is no blank is not blank trimmed.
+            const auto first = c.bytes.length > 0 ? static_cast<unsigned char>(bytes[c.bytes.offset]) : 0;
+            if (first > 0x20 && first < 0x80) return field.AsFloat();
+            break;
+        }
+        default: break;
+        }
+    }
+    return NumValue(field);
+}
+
+// The fields of the line table the summary reads, found once per read among
+// the fields a read hands out.
 struct LineFields {
-    explicit LineFields(db::Table& t)
-        : kouNo(t.FieldByName("fKouNo")), gyoKu(t.FieldByName("fGyoKu")),
-          hinsyu(t.FieldByName("fHinsyu")), hatCD(t.FieldByName("fHatCD")),
-          hinCD(t.FieldByName("fHinCD")), mei(t.FieldByName("fMei")), tani(t.FieldByName("fTani")),
-          hinban(t.FieldByName("fHinban")), expCD1(t.FieldByName("fExpCD1")),
-          expCD2(t.FieldByName("fExpCD2")), mSu(t.FieldByName("fMSu")), gSu(t.FieldByName("fGSu")),
-          mTan(t.FieldByName("fMTan")), mGen(t.FieldByName("fMGen")), kin(t.FieldByName("fKin")),
-          gen(t.FieldByName("fGen")), masTan(t.FieldByName("fMasTan")),
-          masGen(t.FieldByName("fMasGen")), kake(t.FieldByName("fKake")),
-          teiTan(t.FieldByName("fTeiTan")), teiKin(t.FieldByName("fTeiKin")) {
-        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) copies[i] = &t.FieldByName(kPrintLineCopies[i]);
+    explicit LineFields(const std::vector<const db::Field*>& row)
+        : kouNo(named(row, "fKouNo")), gyoKu(named(row, "fGyoKu")), hinsyu(named(row, "fHinsyu")),
+          hatCD(named(row, "fHatCD")), hinCD(named(row, "fHinCD")), mei(named(row, "fMei")),
+          tani(named(row, "fTani")), hinban(named(row, "fHinban")), expCD1(named(row, "fExpCD1")),
+          expCD2(named(row, "fExpCD2")), mSu(named(row, "fMSu")), gSu(named(row, "fGSu")),
+          mTan(named(row, "fMTan")), mGen(named(row, "fMGen")), kin(named(row, "fKin")),
+          gen(named(row, "fGen")), masTan(named(row, "fMasTan")), masGen(named(row, "fMasGen")),
+          kake(named(row, "fKake")), teiTan(named(row, "fTeiTan")), teiKin(named(row, "fTeiKin")) {
+        for (size_t i = 0; i < kCopySlots; ++i) copies[i] = row[i];
+    }
+
+    // Field `name` of the fields lineFieldNames() names, in their order.
+    static const db::Field& named(const std::vector<const db::Field*>& row, std::string_view name) {
+        size_t i = 0;
+        while (i < kPrintLineCopies.size() && kPrintLineCopies[i] != name) ++i;
+        if (i == kPrintLineCopies.size())
+            while (kLineFieldsRead[i - kPrintLineCopies.size()] != name) ++i;
+        return *row[i];
     }
 
     // Reads the current record into `l` (a new line, filled in place
     // because moving a line costs about as much as filling it).
     void read(SummaryLine& l) const {
-        for (size_t i = 0; i < kPrintLineCopies.size(); ++i) readCopy(*copies[i], l, i);
+        // The copied texts keep their places in the row's bytes, which are
+        // copied once up to the end of the last of them.
+        const char* texts = nullptr;
+        qint32 textsEnd = 0;
+        for (size_t i = 0; i < kCopySlots; ++i) readCopy(*copies[i], l, i, texts, textsEnd);
+        if (textsEnd > 0) l.texts = QByteArray(texts, textsEnd);
         l.kouNo = kouNo.AsInteger();
         l.gyoKu = gyoKu.AsInteger();
         l.hinsyu = hinsyu.AsInteger();
         l.hatCD = hatCD.AsInteger();
         l.hinCD = copiedText(hinCD, l, kCopyHinCD);
-        l.code = LineCode(hinCD);
+        // LineCode(hinCD): its text is the one copied.
+        l.code = LineCode(l.hinCD, hinCD.DataType() == db::FieldType::Alpha
+                                       ? l.cells[kCopyHinCD].kind == db::detail::Cell::Null
+                                       : hinCD.IsNull());
         l.mei = copiedText(mei, l, kCopyMei);
         l.tani = copiedText(tani, l, kCopyTani);
         l.hinban = copiedText(hinban, l, kCopyHinban);
         l.expCD1 = expCD1.AsString();
         l.expCD2 = expCD2.AsString();
-        l.mSu = NumValue(mSu);
-        l.gSu = NumValue(gSu);
-        l.mTan = NumValue(mTan);
-        l.mGen = NumValue(mGen);
-        l.kin = NumValue(kin);
-        l.gen = NumValue(gen);
-        l.masTan = NumValue(masTan);
-        l.masGen = NumValue(masGen);
-        l.masTanStored = masTan.Value();
-        l.kake = NumValue(kake);
-        l.teiTan = NumValue(teiTan);
-        l.teiKin = NumValue(teiKin);
+        l.mSu = numberOf(mSu);
+        l.gSu = numberOf(gSu);
+        l.mTan = numberOf(mTan);
+        l.mGen = numberOf(mGen);
+        l.kin = numberOf(kin);
+        l.gen = numberOf(gen);
+        l.masTan = numberOf(masTan);
+        l.masGen = numberOf(masGen);
+        l.kake = numberOf(kake);
+        l.teiTan = numberOf(teiTan);
+        l.teiKin = numberOf(teiKin);
     }
 
     // Copy `copy` of the line: the stored cell where its value needs no
-    // conversion (Value() of it would be the int, the double or the text the
-    // typed appender setters store alike), else the field's Value().
-    static void readCopy(const db::Field& field, SummaryLine& l, size_t copy) {
+    // conversion (Value() of it would be the null, the int, the double or
+    // the text the typed appender setters store alike), else the field's
+    // Value().
+    static void readCopy(const db::Field& field, SummaryLine& l, size_t copy, const char*& texts,
+                         qint32& textsEnd) {
         db::detail::Cell c;
         const char* bytes = nullptr;
         if (field.StoredCell(c, bytes)) {
+            bool plain = c.kind == db::detail::Cell::Null;
             switch (field.DataType()) {
             case db::FieldType::Short:
             case db::FieldType::Long:
-            case db::FieldType::AutoInc:
-                if (c.kind == db::detail::Cell::Int) return void(l.cells[copy] = c);
-                break;
+            case db::FieldType::AutoInc: plain = plain || c.kind == db::detail::Cell::Int; break;
             case db::FieldType::Number:
-            case db::FieldType::Money:
-                if (c.kind == db::detail::Cell::Real) return void(l.cells[copy] = c);
-                break;
+            case db::FieldType::Money: plain = plain || c.kind == db::detail::Cell::Real; break;
             case db::FieldType::Alpha:
             case db::FieldType::Memo:
-                if (c.kind == db::detail::Cell::Text && asciiOnly(bytes + c.bytes.offset, c.bytes.length)) {
-                    const char* text = bytes + c.bytes.offset;
-                    c.bytes.offset = static_cast<qint32>(l.asciiTexts.size());
-                    l.asciiTexts.append(text, c.bytes.length);
-                    return void(l.cells[copy] = c);
+                if (c.kind == db::detail::Cell::Text && (!texts || texts == bytes)) {
+                    texts = bytes;
+                    textsEnd = std::max(textsEnd, c.bytes.offset + c.bytes.length);
+                    plain = true;
                 }
                 break;
-            default: break;
+            default: plain = false; break;
             }
+            if (plain) return void(l.cells[copy] = c);
         }
         l.cells[copy].kind = db::detail::Cell::Unread;
-        l.copies[copy] = field.Value();
-    }
-
-    static bool asciiOnly(const char* p, qint32 n) {
-        for (qint32 i = 0; i < n; ++i)
-            if (static_cast<unsigned char>(p[i]) > 0x7F) return false;
-        return true;
+        l.cells[copy].bytes.offset = static_cast<qint32>(l.others.size());
+        l.others.push_back(field.Value());
     }
 
     // The text of a field also copied into the print line, shared with the
-    // copy: a text field's AsString is its value's text.
+    // copy: a text field's AsString is its stored text.
     static QString copiedText(const db::Field& field, const SummaryLine& l, size_t copy) {
         if (field.DataType() != db::FieldType::Alpha) return field.AsString();
         const db::detail::Cell& c = l.cells[copy];
-        if (c.kind == db::detail::Cell::Text)
-            return QString::fromLatin1(l.asciiTexts.constData() + c.bytes.offset, c.bytes.length);
-        return l.copies[copy].toString();
+        switch (c.kind) {
+        case db::detail::Cell::Text:
+            return QString::fromUtf8(l.texts.constData() + c.bytes.offset, c.bytes.length);
+        case db::detail::Cell::Null: return QString();
+        default: return l.others[size_t(c.bytes.offset)].toString();
+        }
     }
 
     const db::Field &kouNo, &gyoKu, &hinsyu, &hatCD, &hinCD, &mei, &tani, &hinban, &expCD1, &expCD2;
     const db::Field &mSu, &gSu, &mTan, &mGen, &kin, &gen, &masTan, &masGen, &kake, &teiTan, &teiKin;
-    std::array<const db::Field*, kPrintLineCopies.size()> copies{};
+    std::array<const db::Field*, kCopySlots> copies{};
 };
 
 }  // namespace
@@ -169,17 +220,19 @@ std::vector<SummaryLine> ReadSummaryLines(TFrmDbm& dbm, const SummaryRequest& re
     t.SetIndexName(QStringLiteral("MeiIX5"));
     t.Open();
     t.SetRange({request.name}, {request.name});
-    const LineFields f(t);
+    std::optional<LineFields> f;
     std::vector<SummaryLine> lines;
     lines.reserve(static_cast<size_t>(t.RecordCount()));
-    for (; !t.Eof(); t.Next()) {
-        if (!countedKind(f.gyoKu.AsInteger()) || f.hinsyu.AsInteger() == 0) continue;
-        if (request.hatCD != 0 && f.hatCD.AsInteger() != request.hatCD) continue;
-        if (!items.TakesPart(f.kouNo.AsInteger())) continue;
-        f.read(lines.emplace_back());
-    }
+    // The lines in one statement of just the fields read, not through the
+    // cursor's pages.
+    t.ReadInOrder(lineFieldNames(), [&](const std::vector<const db::Field*>& row) {
+        if (!f) f.emplace(row);
+        if (!countedKind(f->gyoKu.AsInteger()) || f->hinsyu.AsInteger() == 0) return;
+        if (request.hatCD != 0 && f->hatCD.AsInteger() != request.hatCD) return;
+        if (!items.TakesPart(f->kouNo.AsInteger())) return;
+        f->read(lines.emplace_back());
+    });
     return lines;
 }
 
 }  // namespace nm
-

@@ -26,11 +26,15 @@ class Field;
 class Table;
 }
 
-// The fields of a detail line copied into its print line, in this order.
+// The fields of a detail line copied into its print line, in this order,
+// each into the print line's field of the same name; after them the master
+// unit price fMasTan, copied into fSouTan.
 inline constexpr std::array<const char*, 19> kPrintLineCopies = {
     "fKouNo", "fGyoNo", "fHinCD", "fGyoKu", "fHinsyu", "fHinban", "fMei",  "fMSu",  "fGSu",  "fTani",
     "fMTan",  "fMGen",  "fKin",   "fGen",   "fKake1",  "fKake",   "fHatCD", "fBikou", "fBikou2",
 };
+inline constexpr size_t kCopiedMasTan = kPrintLineCopies.size();  // the slot of fMasTan
+inline constexpr size_t kCopySlots = kPrintLineCopies.size() + 1;
 
 struct SummaryLine {
     int kouNo = 0;
@@ -52,15 +56,16 @@ struct SummaryLine {
     double teiTan = 0, teiKin = 0;
     // Quantities multiplied up the construction-item chain.
     double chainMSu = 0, chainGSu = 0;
-    QVariant masTanStored;  // fMasTan as stored, for the print line's fSouTan
-    // Values of kPrintLineCopies, as stored. A whole number of an integer
-    // field, a real of a real field and an ASCII text of a text field stand
-    // in `cells` (texts in `asciiTexts`), so that they go into the print line
-    // without a QVariant; any other value stands in `copies` and its cell is
-    // Cell::Unread.
-    std::array<db::detail::Cell, kPrintLineCopies.size()> cells{};
-    std::array<QVariant, kPrintLineCopies.size()> copies;
-    QByteArray asciiTexts;
+    // The values copied into the print line (kCopySlots), as stored. NULL,
+    // a whole number of an integer field, a real of a real field and a text
+    // of a text field stand in `cells` (the texts' UTF-8 bytes in `texts`,
+    // a copy of the bytes of the row read), so that they go into the print
+    // line without a QVariant; any other
+    // value stands in `others`, and its cell is Cell::Unread with the
+    // value's place in `others` as its offset.
+    std::array<db::detail::Cell, kCopySlots> cells{};
+    std::vector<QVariant> others;
+    QByteArray texts;
 };
 
 // The lines of estimate request.name that take part, ordered by item kind,
@@ -82,12 +87,11 @@ public:
 
 private:
     db::Table& table_;
-    QString key_;
     db::RowAppender appender_;
+    QByteArray key_;
     const db::Field& misNo_;
     const db::Field& overP1_;
-    const db::Field& souTan_;
-    std::array<const db::Field*, kPrintLineCopies.size()> copies_{};
+    std::array<const db::Field*, kCopySlots> copies_{};
 };
 
 // Walks the lines (in their order) and writes the summary rows into `grid`

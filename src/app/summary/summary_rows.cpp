@@ -67,13 +67,27 @@ struct RowState {
     Sums sums;
 };
 
-QString qty(double v) { return FormatFloat(QStringLiteral("#,##0.###"), v); }
-QString whole(double v) { return FormatFloat(QStringLiteral("#,##0"), v); }
-QString hours(double v) { return FormatFloat(QStringLiteral("#,##0.0000"), v); }
-QString master(double v) { return FormatFloat(QStringLiteral("#,##0.#"), v); }
+// The grid's number patterns, each parsed once.
+QString qty(double v) {
+    static const NumberFormat format(QStringLiteral("#,##0.###"));
+    return format.Format(v);
+}
+QString whole(double v) {
+    static const NumberFormat format(QStringLiteral("#,##0"));
+    return format.Format(v);
+}
+QString hours(double v) {
+    static const NumberFormat format(QStringLiteral("#,##0.0000"));
+    return format.Format(v);
+}
+QString master(double v) {
+    static const NumberFormat format(QStringLiteral("#,##0.#"));
+    return format.Format(v);
+}
 QString margin(double kin, double gen) {
+    static const NumberFormat format(QStringLiteral("##0.0"));
     if (kin == 0) return QStringLiteral("0.0");
-    return FormatFloat(QStringLiteral("##0.0"), (kin - gen) / kin * 100);
+    return format.Format((kin - gen) / kin * 100);
 }
 
 class Walk {

@@ -19,6 +19,40 @@ bool runsOwnerCode(const Table& table) {
     return false;
 }
 
+// True when the bytes are UTF-8 that QString::fromUtf8 decodes and toUtf8
+// encodes back to the same bytes: well-formed sequences of characters that
+// are neither surrogates nor noncharacters, with no byte order mark first.
+bool plainUtf8(const char* text, qsizetype length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + length;
+    if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return false;
+    const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int n;
+        char32_t c;
+        if (b >= 0xC2 && b <= 0xDF) n = 2, c = b & 0x1F;
+        else if (b >= 0xE0 && b <= 0xEF) n = 3, c = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4) n = 4, c = b & 0x07;
+        else return false;
+        if (end - p < n) return false;
+        for (int k = 1; k < n; ++k) {
+            if (!continuation(p[k])) return false;
+            c = (c << 6) | (p[k] & 0x3F);
+        }
+        const bool overlong = (n == 3 && c < 0x800) || (n == 4 && c < 0x10000);
+        const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+        const bool nonCharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+        if (overlong || surrogate || nonCharacter || c > 0x10FFFF) return false;
+        p += n;
+    }
+    return true;
+}
+
 }  // namespace
 
 RowAppender::RowAppender(Table& table)
@@ -101,6 +135,24 @@ void RowAppender::SetAsciiText(const Field& field, const char* text, qsizetype l
         }
     }
     SetValue(field, QString::fromLatin1(text, length));
+}
+
+void RowAppender::SetUtf8Text(const Field& field, const char* text, qsizetype length) {
+    if (direct_) {
+        const FieldDef& def = table_.cursor_->fieldDef(field.Index());
+        // A character takes no more bytes in CP932 than in UTF-8, so a text
+        // within the width in UTF-8 bytes needs no cut.
+        const bool fits = def.type == FieldType::Memo || (def.type == FieldType::Alpha && length <= def.size);
+        if (fits && plainUtf8(text, length)) {
+            detail::Cell c;
+            c.kind = detail::Cell::Text;
+            c.bytes.length = static_cast<qint32>(length);
+            c.bytes.offset = row_.appendBytes(text, c.bytes.length);
+            row_.setCell(field.Index(), c);
+            return;
+        }
+    }
+    SetValue(field, QString::fromUtf8(text, length));
 }
 
 void RowAppender::Post() {

@@ -43,6 +43,11 @@ public:
     // `length` bytes of ASCII text (no byte above 0x7F; "" stays ""), as
     // SetValue(QString::fromLatin1(...)) stores them.
     void SetAsciiText(const Field& field, const char* text, qsizetype length);
+    // `length` bytes of UTF-8 text (a text field's stored cell, as
+    // Field::StoredCell gives it), as SetValue(QString::fromUtf8(...))
+    // stores them: copied as they stand when they are well-formed and fit
+    // the field without a cut.
+    void SetUtf8Text(const Field& field, const char* text, qsizetype length);
     // Writes the row and starts the next one.
     void Post();
     // The cursor stands on the last row posted (nothing happens when none was).

@@ -38,6 +38,39 @@ public:
     }
 };
 
+// The fields a ReadInOrder hands out: field k reads cell k of the row the
+// read stands on.
+class ReadFields : public RecordOwner {
+public:
+    ReadFields(const QString& table, const std::vector<FieldDef>& defs) : table_(table) {
+        for (size_t k = 0; k < defs.size(); ++k) {
+            types_.push_back(defs[k].type);
+            store_.push_back(std::make_unique<Field>(*this, defs[k], static_cast<int>(k)));
+            fields.push_back(store_.back().get());
+        }
+    }
+
+    std::vector<const Field*> fields;
+    const Row* row = nullptr;
+
+    bool fieldIsNull(int index) const override { return cellIsNull(*row, index); }
+    QVariant fieldValue(int index) const override { return cellValue(*row, index, types_[size_t(index)]); }
+    bool storedCell(int index, Cell& cell, const char*& bytes) const override {
+        if (index >= row->size()) return false;
+        cell = row->cell(index);
+        bytes = row->bytes();
+        return true;
+    }
+    void setFieldValue(Field&, const QVariant&) override {
+        throw nm::Error(QStringLiteral("テーブル %1 は編集状態ではありません。").arg(table_));
+    }
+
+private:
+    QString table_;
+    std::vector<FieldType> types_;
+    std::vector<std::unique_ptr<Field>> store_;
+};
+
 }  // namespace detail
 
 Table::Table(Database& db, QString fileName)
@@ -134,6 +167,22 @@ std::vector<qint64> Table::RowidsInOrder() {
 std::vector<QVariantList> Table::ColumnsInOrder(const QStringList& fields) {
     follow();
     return cursor_->columnsInOrder(fields);
+}
+void Table::ReadInOrder(const QStringList& fields,
+                        const std::function<void(const std::vector<const Field*>& row)>& each) {
+    follow();
+    std::vector<int> indexes;
+    std::vector<FieldDef> defs;
+    for (const QString& name : fields) {
+        const int index = cursor_->fieldByName(name).Index();  // raises for an unknown field
+        indexes.push_back(index);
+        defs.push_back(cursor_->fieldDef(index));
+    }
+    detail::ReadFields row(fileName_, defs);
+    cursor_->readInOrder(indexes, [&](const detail::Row& cells) {
+        row.row = &cells;
+        each(row.fields);
+    });
 }
 Bookmark Table::GetBookmark() const { return cursor_->bookmark(); }
 void Table::GotoBookmark(const Bookmark& bookmark) { cursor_->gotoBookmark(bookmark); }

@@ -139,6 +139,12 @@ public:
     // the range and filter, in the current index's order, read in one
     // statement that reads no other column; the cursor stays where it is.
     std::vector<QVariantList> ColumnsInOrder(const QStringList& fields);
+    // The same rows read the same way, handed to `each` one at a time:
+    // row[i] is field fields[i] standing on the row (its Index() is i), for
+    // the call only and read-only (a write raises as in Browse state). For
+    // a walk that only reads, without the cursor's pages and record; `each`
+    // must not write to this table.
+    void ReadInOrder(const QStringList& fields, const std::function<void(const std::vector<const Field*>& row)>& each);
 
     Bookmark GetBookmark() const;
     // Raises nm::Error when the record no longer exists or is out of range.

@@ -2,6 +2,7 @@
 // the window's name + "z", pointing at the grid row it was counted into,
 // rebuilt by every build and left alone for other keys; and a build that
 // fails half-way, which keeps the old print lines and grid.
+#include "app/calc/delete_estimate.h"
 #include "app/summary/summary_lines.h"
 #include "app/summary/summary_fixture.h"
 
@@ -61,6 +62,21 @@ TEST_F(SummaryPrintLinesTest, OneRowPerCountedLineRebuiltEachTime) {
     for (const auto& c : copied)
         EXPECT_EQ(t.FieldByName(c.field).AsString().toStdString(), c.value) << c.field;
     EXPECT_TRUE(t.FieldByName("fMei2").IsNull());
+}
+
+// The old print lines go whatever the other keys beside them: before the
+// summary's key, after it, or none (the table emptied at once).
+TEST_F(SummaryPrintLinesTest, OtherKeysStayWhereverTheySort) {
+    DeletePrtMeiFile(*dbm, "FrmMis");
+    DeletePrtMeiFile(*dbm, "FrmMis_1z");
+    ASSERT_TRUE(build());
+    ASSERT_TRUE(build());
+    EXPECT_EQ(lines(printLines("FrmMisz")), lines({"0/1>2", "0/3>2", "1/1>5"}));
+
+    append(dbm->DbIni, "M10PrtMei.DB", {{"fMisNo", "FrmMiszz"}, {"fKouNo", 0}, {"fGyoNo", 1}});
+    ASSERT_TRUE(build(kSummaryKinds));
+    EXPECT_EQ(lines(printLines("FrmMisz")), lines({"0/1>2", "0/3>2", "1/1>3"}));
+    EXPECT_EQ(printLines("FrmMiszz").size(), 1);
 }
 
 // The order destination is compared as a number: destination 1 takes the

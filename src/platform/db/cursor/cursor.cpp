@@ -720,28 +720,36 @@ std::vector<qint64> Cursor::rowidsInOrder() {
 std::vector<QVariantList> Cursor::columnsInOrder(const QStringList& names) {
     checkActive();
     std::vector<int> wanted;
-    QByteArray list = "rowid";
     for (const QString& name : names) {
         const int f = schema_->fieldIndex(QStringView(name));
         if (f < 0) fieldByName(name);  // raises the message of an unknown field
         wanted.push_back(f);
-        list += ',' + schema_->column(f);
     }
-    SqlText q = selectInScope(list);
-    q.add(" ORDER BY " + orderForward_);
-    Statement s(*file_->conn, q.sql, file_->readLead());
-    s.bindAll(q.binds);
     std::vector<QVariantList> rows;
-    Row row;
     const int n = static_cast<int>(wanted.size());
-    while (s.step()) {
-        readRow(s.get(), true, n, row);
+    readInOrder(wanted, [&](const Row& row) {
         QVariantList values;
         values.reserve(n);
         for (int i = 0; i < n; ++i) values.append(cellValue(row, i, schema_->field(wanted[size_t(i)]).type));
         rows.push_back(std::move(values));
-    }
+    });
     return rows;
+}
+
+void Cursor::readInOrder(const std::vector<int>& fields, const std::function<void(const Row&)>& each) {
+    checkActive();
+    QByteArray list = "rowid";
+    for (int f : fields) list += ',' + schema_->column(f);
+    SqlText q = selectInScope(list);
+    q.add(" ORDER BY " + orderForward_);
+    Statement s(*file_->conn, q.sql, file_->readLead());
+    s.bindAll(q.binds);
+    Row row;
+    const int n = static_cast<int>(fields.size());
+    while (s.step()) {
+        readRow(s.get(), true, n, row);
+        each(row);
+    }
 }
 
 Bookmark Cursor::bookmark() const {

@@ -17,6 +17,7 @@
 #include "platform/db/table.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     RowChanges rowChangesSince(const ChangeMark& mark);
     std::vector<qint64> rowidsInOrder();
     std::vector<QVariantList> columnsInOrder(const QStringList& names);
+    // Calls `each` with the cells of the fields `fields` (cell k holds field
+    // fields[k]) of every row in the range and filter, in the index's order,
+    // read in one statement that reads no other column.
+    void readInOrder(const std::vector<int>& fields, const std::function<void(const Row&)>& each);
     Bookmark bookmark() const;
     void gotoBookmark(const Bookmark& b);
     bool bookmarkValid(const Bookmark& b);
