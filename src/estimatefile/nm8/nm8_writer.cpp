@@ -2,6 +2,7 @@
 #include "estimatefile/nm8/nm8_writer.h"
 
 #include "estimatefile/column_binding.h"
+#include "estimatefile/item_records.h"
 #include "estimatefile/line_records.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_content.h"
@@ -79,19 +80,26 @@ void Nm8Writer::WriteMeiRec(db::Table& header, db::Table& lines, int version, Li
     else writeLineSection(out_, lines, keyOf(header), version);
 }
 
-void Nm8Writer::WriteKbnRec(db::Table& header, db::Table& items) {
+void Nm8Writer::WriteKbnRec(db::Table& header, db::Table& items, ItemRecordCache* cache) {
     const RecordLayout& l = itemsLayout();
-    auto cursor = openEstimateCursor(items, keyOf(header), CursorOrder::PrimaryKey);
-    const ColumnBinding binding(l, *cursor);
     int slot = 0;
-    RecordValues values;
-    for (; !cursor->Eof(); cursor->Next()) {
+    const auto put = [&](const RecordValues& values) {
         if (slot == 0) beginRecord(l, rec_);
-        binding.readInto(values);
         encodeSlot(l, rec_, slot, values);
         if (++slot == kItemsPerRecord) {
             flushRecord();
             slot = 0;
+        }
+    };
+    if (cache) {
+        for (const RecordValues* values : cache->read(items, keyOf(header))) put(*values);
+    } else {
+        auto cursor = openEstimateCursor(items, keyOf(header), CursorOrder::PrimaryKey);
+        const ColumnBinding binding(l, *cursor);
+        RecordValues values;
+        for (; !cursor->Eof(); cursor->Next()) {
+            binding.readInto(values);
+            put(values);
         }
     }
     if (slot > 0) flushRecord();
