@@ -258,6 +258,11 @@ TEST_F(Nm8UndoBackup, ACopyThroughTheItemCacheFollowsEveryChangeOfTheItems) {
     EXPECT_TRUE(sameAsPlain(kUndoKey)) << "edited";
     for (int kouNo : {7, 2, 3, 4}) T::add(other, kUndoKey, {{"fKouNo", kouNo}, {"fTKin", kouNo * 10.0}});
     EXPECT_TRUE(sameAsPlain(kUndoKey)) << "added, into a second record";
+    ASSERT_TRUE(other.Locate("fMisNo;fKouNo", {kUndoKey, 7}));
+    other.Edit();
+    other.FieldByName("fTKin").SetAsFloat(70.25);
+    other.Post();
+    EXPECT_TRUE(sameAsPlain(kUndoKey)) << "edited in the second record";
     ASSERT_TRUE(other.Locate("fMisNo;fKouNo", {kUndoKey, 2}));
     other.Delete();
     EXPECT_TRUE(sameAsPlain(kUndoKey)) << "deleted";

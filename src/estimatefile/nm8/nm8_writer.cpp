@@ -81,25 +81,22 @@ void Nm8Writer::WriteMeiRec(db::Table& header, db::Table& lines, int version, Li
 }
 
 void Nm8Writer::WriteKbnRec(db::Table& header, db::Table& items, ItemRecordCache* cache) {
+    if (cache) {
+        cache->write(out_, items, keyOf(header));
+        return;
+    }
     const RecordLayout& l = itemsLayout();
+    auto cursor = openEstimateCursor(items, keyOf(header), CursorOrder::PrimaryKey);
+    const ColumnBinding binding(l, *cursor);
     int slot = 0;
-    const auto put = [&](const RecordValues& values) {
+    RecordValues values;
+    for (; !cursor->Eof(); cursor->Next()) {
         if (slot == 0) beginRecord(l, rec_);
+        binding.readInto(values);
         encodeSlot(l, rec_, slot, values);
         if (++slot == kItemsPerRecord) {
             flushRecord();
             slot = 0;
-        }
-    };
-    if (cache) {
-        for (const RecordValues* values : cache->read(items, keyOf(header))) put(*values);
-    } else {
-        auto cursor = openEstimateCursor(items, keyOf(header), CursorOrder::PrimaryKey);
-        const ColumnBinding binding(l, *cursor);
-        RecordValues values;
-        for (; !cursor->Eof(); cursor->Next()) {
-            binding.readInto(values);
-            put(values);
         }
     }
     if (slot > 0) flushRecord();
