@@ -11,8 +11,11 @@ using db::DataSetState;
 namespace {
 
 // Rows read around a requested one, and the most rows kept in the cache.
+// A repaint asks for its top row first; the rows after it cover a grid of
+// the usual height (a taller one reads a second block), since every post
+// has the grid read its rows again.
 constexpr int kBlockBefore = 16;
-constexpr int kBlockAfter = 48;
+constexpr int kBlockAfter = 32;
 constexpr int kCacheLimit = 4096;
 
 bool IsEditing(DataSetState s) { return s == DataSetState::Edit || s == DataSetState::Insert; }
