@@ -157,6 +157,12 @@ int main(int argc, char* argv[]) {
             EstimateContext ctx = estimateContextOf(*w);
             MeiKinCalc(dbm, ctx, w->Name(), w->TblMei);
         }
+        // What the new line and its typed values made the window paint
+        // (after Insert the whole grid, after the code entry the window's
+        // layout) is painted before the post, as the user's event loop does
+        // between the keys; the post's time holds only what the post makes
+        // it paint.
+        QCoreApplication::processEvents();
         // The post replaces the backup copy written before, as it does for
         // the user: the copy grows by the new line.
         const qint64 backupSize = QFileInfo(backup).size();

@@ -11,8 +11,11 @@ using db::DataSetState;
 namespace {
 
 // Rows read around a requested one, and the most rows kept in the cache.
+// A repaint asks for its top row first; the rows after it cover a grid of
+// the usual height (a taller one reads a second block), since every post
+// has the grid read its rows again.
 constexpr int kBlockBefore = 16;
-constexpr int kBlockAfter = 48;
+constexpr int kBlockAfter = 32;
 constexpr int kCacheLimit = 4096;
 
 bool IsEditing(DataSetState s) { return s == DataSetState::Edit || s == DataSetState::Insert; }
@@ -68,6 +71,9 @@ void TDataSource::SetDataSet(db::Table* table) {
     if (table == table_) return;
     table_ = table;
     fieldIndex_.clear();
+    cache_.clear();
+    asked_.clear();
+    readAll_ = true;
     rows_.clear();
     rowOf_.clear();
     insertRow_ = -1;
@@ -356,9 +362,13 @@ int TDataSource::FieldIndex(const QString& fieldName) {
 // cursor's write) is looked up by itself. Each field's text
 // comes from the bound field's get-text handler, run on the reading cursor's
 // field with DisplayRecord() on that row; a display-only field's from its own
-// handler, likewise.
+// handler, likewise. Only the fields asked for are read (every field in the
+// first block after binding).
 void TDataSource::FetchBlock(int row) {
     if (cache_.size() > kCacheLimit) cache_.clear();
+    const bool all = readAll_;
+    readAll_ = false;
+    const auto wanted = [&](size_t i) { return all || (i < asked_.size() && asked_[i]); };
     const int first = std::max(0, row - kBlockBefore);
     const int last = std::min(RowCount() - 1, row + kBlockAfter);
     try {
@@ -384,9 +394,17 @@ void TDataSource::FetchBlock(int row) {
             }
             onPrevious = true;
             const auto& fields = reader.Fields();
+            const auto& shownFields = table_->DisplayFields();
             CachedRow cached;
-            cached.values.reserve(fields.size());
+            cached.values.reserve(fields.size() + shownFields.size());
+            cached.read.assign(fields.size() + shownFields.size(), false);
             for (size_t i = 0; i < fields.size(); ++i) {
+                if (!wanted(i)) {
+                    cached.values.emplace_back();
+                    cached.texts << QString();
+                    continue;
+                }
+                cached.read[i] = true;
                 const db::Field& field = *fields[i];
                 cached.values.push_back(field.Value());
                 QString text;
@@ -401,8 +419,15 @@ void TDataSource::FetchBlock(int row) {
             }
             // Display-only fields: their text from the bound table's handler,
             // which reads the row through DisplayRecord().
-            for (db::Field* shown : table_->DisplayFields()) {
+            for (size_t k = 0; k < shownFields.size(); ++k) {
+                db::Field* shown = shownFields[k];
                 cached.values.emplace_back();
+                const size_t i = fields.size() + k;
+                if (!wanted(i)) {
+                    cached.texts << QString();
+                    continue;
+                }
+                cached.read[i] = true;
                 QString text;
                 try {
                     if (shown->OnGetText) text = shown->OnGetText(*shown);
@@ -418,10 +443,17 @@ void TDataSource::FetchBlock(int row) {
     display_ = nullptr;
 }
 
-const TDataSource::CachedRow* TDataSource::Cached(int row) {
+const TDataSource::CachedRow* TDataSource::Cached(int row, int field) {
+    if (size_t(field) >= asked_.size()) asked_.resize(size_t(field) + 1, false);
+    asked_[size_t(field)] = true;
     const qint64 id = RowId(row);
     if (id == 0) return nullptr;
     auto it = cache_.constFind(id);
+    if (it != cache_.cend() && !(size_t(field) < it->read.size() && it->read[size_t(field)])) {
+        // A field not asked for before: the rows are read again with it.
+        cache_.clear();
+        it = cache_.cend();
+    }
     if (it == cache_.cend()) {
         FetchBlock(row);
         it = cache_.constFind(id);
@@ -441,7 +473,7 @@ QString TDataSource::DisplayText(int row, const QString& fieldName) {
         }
     }
     const int i = FieldIndex(fieldName);
-    const CachedRow* cached = i < 0 ? nullptr : Cached(row);
+    const CachedRow* cached = i < 0 ? nullptr : Cached(row, i);
     return cached && i < cached->texts.size() ? cached->texts[i] : QString();
 }
 
@@ -452,7 +484,7 @@ QVariant TDataSource::FieldValue(int row, const QString& fieldName) {
         return field ? field->Value() : QVariant();
     }
     const int i = FieldIndex(fieldName);
-    const CachedRow* cached = i < 0 ? nullptr : Cached(row);
+    const CachedRow* cached = i < 0 ? nullptr : Cached(row, i);
     return cached && size_t(i) < cached->values.size() ? cached->values[size_t(i)] : QVariant();
 }
 

@@ -142,9 +142,12 @@ public:
 
 private:
     friend class TDataLink;
+    // A row's values and texts by field position; read[i] tells whether
+    // field i was read (the others are empty).
     struct CachedRow {
         std::vector<QVariant> values;
         QStringList texts;
+        std::vector<bool> read;
     };
 
     void AddLink(TDataLink* link);
@@ -152,7 +155,8 @@ private:
     bool Bound() const;
     void ReloadRows();
     void FetchBlock(int row);
-    const CachedRow* Cached(int row);
+    // The cached row, read with field `field` among its fields.
+    const CachedRow* Cached(int row, int field);
     qint64 RowId(int row) const;
     int FieldIndex(const QString& fieldName);
     // Compares the table with what the controls last saw and tells them.
@@ -166,6 +170,12 @@ private:
     QHash<qint64, int> rowOf_;
     QHash<qint64, CachedRow> cache_;
     QHash<QString, int> fieldIndex_;  // lower-case name -> position
+    // The fields the controls asked for, by position. The first block read
+    // after binding reads every field; later ones only these, since a grid
+    // shows a few of a table's many fields and each read runs the field's
+    // display handler.
+    std::vector<bool> asked_;
+    bool readAll_ = true;
     int insertRow_ = -1;
     int disabled_ = 0;
     bool pending_ = false;

@@ -152,7 +152,7 @@ void SaveBackupFile(const QString& key, const QString& backupFolder, const Backu
         w.WriteKenRec1(*row);
         w.WriteKenRec2(*row);
         w.WriteMeiRec(*row, lines, kBackupVersion, window.lines);
-        w.WriteKbnRec(*row, items);
+        w.WriteKbnRec(*row, items, window.items);
         const int printKind =
             parseIntegerText(row->FieldByName(QStringLiteral("fPHyo")).AsString()).value_or(0);
         w.WriteGridColumns(printKind, window.columns);

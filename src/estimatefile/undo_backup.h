@@ -24,6 +24,7 @@
 
 namespace nm::nm8 {
 
+class ItemRecordCache;
 class LineRecordCache;
 
 // settingsFolder + "temp00" + n + ".dat" (n is 1 or 2).
@@ -63,6 +64,7 @@ struct BackupWindow {
     WindowState state;                     // record 0's window bytes
     std::vector<GridColumnState> columns;  // the detail grid's columns in display order
     LineRecordCache* lines = nullptr;      // the window's encoded lines, kept between copies
+    ItemRecordCache* items = nullptr;      // the window's items, kept between copies
 };
 
 // Writes the backup copy of the estimate `key` from the data module's

@@ -172,6 +172,32 @@ TEST_F(DataSourceTest, DisplayHandlersSeeTheRowTheyShow) {
     EXPECT_EQ(&source.DisplayRecord(), table.get());
 }
 
+// Once the controls have asked for some fields, rows read after a change
+// carry only those; a field asked for later (another column shown, a
+// painting handler reading a hidden field) must still give each row's own
+// text and value, the display handlers seeing that row.
+TEST_F(DataSourceTest, FieldsAskedForLaterShowTheirRowsValues) {
+    OpenFilled(40);
+    TDataSource source;
+    table->FieldByName("fQty").OnGetText = [&source](const db::Field& f) {
+        return QStringLiteral("%1 of %2").arg(f.AsString(), source.DisplayRecord().FieldByName("fName").AsString());
+    };
+    source.SetDataSet(table.get());
+    EXPECT_EQ(source.DisplayText(5, "fName"), "item6");
+    source.DataSetChanged();  // the rows read again, with fName only
+    for (int r : {5, 30}) EXPECT_EQ(source.DisplayText(r, "fName"), QStringLiteral("item%1").arg(r + 1));
+    for (int r : {5, 30, 6}) {
+        EXPECT_EQ(source.DisplayText(r, "fQty"), QStringLiteral("%1 of item%1").arg(r + 1))
+            << r;
+        EXPECT_EQ(source.FieldValue(r, "fNo").toInt(), r + 1) << r;
+        EXPECT_EQ(source.DisplayText(r, "fName"), QStringLiteral("item%1").arg(r + 1)) << r;
+    }
+    // After the next change the rows carry every field asked for so far.
+    source.DataSetChanged();
+    EXPECT_EQ(source.FieldValue(12, "fNo").toInt(), 13);
+    EXPECT_EQ(source.DisplayText(12, "fQty"), "13 of item13");
+}
+
 // The rows of a block are read in one walk of the index; rows the walk meets
 // that the grid does not show (filtered out, written by another cursor since
 // the rows were counted) must not shift the texts onto the wrong rows.

@@ -1,5 +1,6 @@
 // Undo snapshots, their restore, and backup copies.
 #include "estimatefile/golden_bytes.h"
+#include "estimatefile/item_records.h"
 #include "estimatefile/line_records.h"
 #include "estimatefile/work_tables_fixture.h"
 
@@ -229,6 +230,44 @@ TEST_F(Nm8UndoBackup, ACopyThroughThePrimedLineCacheEqualsAPlainOne) {
     nm8::SaveBackupFile(kUndoKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
     EXPECT_EQ(w.dir.read("BACKUP/~=cached.nm8"), w.dir.read("BACKUP/~=plain.nm8"));
     EXPECT_FALSE(w.dir.read("BACKUP/~=plain.nm8").isEmpty());
+}
+
+// The window's item cache keeps the items between copies; each copy must
+// still hold every item as it stands: edited, added and deleted rows through
+// another cursor, and another estimate's items through the same cache.
+TEST_F(Nm8UndoBackup, ACopyThroughTheItemCacheFollowsEveryChangeOfTheItems) {
+    const QString backupFolder = w.dir.path() + "/BACKUP/";
+    QDir().mkpath(backupFolder);
+    nm8::ItemRecordCache items;
+    const auto sameAsPlain = [&](const QString& key) {
+        nm8::BackupWindow window{"plain", {}, {}};
+        nm8::SaveBackupFile(key, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+        window.backUpFName = "cached";
+        window.items = &items;
+        nm8::SaveBackupFile(key, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+        const QByteArray plain = w.dir.read("BACKUP/~=plain.nm8");
+        return !plain.isEmpty() && w.dir.read("BACKUP/~=cached.nm8") == plain;
+    };
+    EXPECT_TRUE(sameAsPlain(kUndoKey));
+    db::Table other(w.db, "M10KBN.DB");
+    other.Open();
+    ASSERT_TRUE(other.Locate("fMisNo;fKouNo", {kUndoKey, 1}));
+    other.Edit();
+    other.FieldByName("fTKin").SetAsFloat(61.5);
+    other.Post();
+    EXPECT_TRUE(sameAsPlain(kUndoKey)) << "edited";
+    for (int kouNo : {7, 2, 3, 4}) T::add(other, kUndoKey, {{"fKouNo", kouNo}, {"fTKin", kouNo * 10.0}});
+    EXPECT_TRUE(sameAsPlain(kUndoKey)) << "added, into a second record";
+    ASSERT_TRUE(other.Locate("fMisNo;fKouNo", {kUndoKey, 7}));
+    other.Edit();
+    other.FieldByName("fTKin").SetAsFloat(70.25);
+    other.Post();
+    EXPECT_TRUE(sameAsPlain(kUndoKey)) << "edited in the second record";
+    ASSERT_TRUE(other.Locate("fMisNo;fKouNo", {kUndoKey, 2}));
+    other.Delete();
+    EXPECT_TRUE(sameAsPlain(kUndoKey)) << "deleted";
+    EXPECT_TRUE(sameAsPlain(kUndoOther)) << "another estimate";
+    EXPECT_TRUE(sameAsPlain(kUndoKey)) << "back";
 }
 
 TEST(Nm8ReportNames, SetGetAndRemove) {

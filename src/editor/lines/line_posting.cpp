@@ -281,6 +281,7 @@ void SaveWindowBackup(TFrmMis& w) {
     nm8::BackupWindow window;
     window.backUpFName = w.state().BackUpFName;
     window.lines = &w.state().BackupLines;
+    window.items = &w.state().BackupItems;
     window.state.treeHidden = !w.treeVisible();
     window.state.detailPattern = quint16(w.GetMeisaiPattern());
     window.state.memoTab1 = mainWindowPort().memoTitle(0);

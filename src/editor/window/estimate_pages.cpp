@@ -274,6 +274,10 @@ QWidget* TFrmMis::buildDetailPage() {
     PnSum->setObjectName(QStringLiteral("PnSum"));
     auto* sum = new QHBoxLayout(PnSum);
     sum->setContentsMargins(4, 0, 4, 0);
+    // The totals change with every post. A bar held at its labels' size
+    // takes a new size only when a text outgrows it, so a new total repaints
+    // the bar alone instead of laying out and repainting the whole page.
+    sum->setSizeConstraint(QLayout::SetFixedSize);
     LGyo = panelLabel(PnSum, QStringLiteral("LGyo"), Qt::AlignRight);
     LTitle1 = panelLabel(PnSum, QStringLiteral("LTitle1"));
     LTitle1->setText(u("合　計"));
@@ -300,6 +304,7 @@ QWidget* TFrmMis::buildDetailPage() {
     PnTei->setObjectName(QStringLiteral("PnTei"));
     auto* tei = new QHBoxLayout(PnTei);
     tei->setContentsMargins(4, 0, 4, 0);
+    tei->setSizeConstraint(QLayout::SetFixedSize);  // as the totals bar
     tei->addWidget(new QLabel(u(" 定"), PnTei));
     LTKin = panelLabel(PnTei, QStringLiteral("LTKin"), Qt::AlignRight);
     LTKin->setMinimumWidth(90);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/summary/material_summary.h"
+#include "estimatefile/item_records.h"
 #include "estimatefile/line_records.h"
 
 #include <QString>
@@ -42,6 +43,7 @@ struct EstimateWindowState {
     bool EditKenFlg = false;  // the cover sheet changed since the last save
     QString BackUpFName;
     nm8::LineRecordCache BackupLines;  // the lines as the last backup copy wrote them
+    nm8::ItemRecordCache BackupItems;  // the items as the last backup copy read them
     nm8::LineRecordCache UndoLines;    // the lines as the last undo snapshot wrote them
 
     // ---- Printed since the last save: the save history's columns, cleared

@@ -2,6 +2,7 @@
 #include "estimatefile/nm8/nm8_writer.h"
 
 #include "estimatefile/column_binding.h"
+#include "estimatefile/item_records.h"
 #include "estimatefile/line_records.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_content.h"
@@ -79,7 +80,11 @@ void Nm8Writer::WriteMeiRec(db::Table& header, db::Table& lines, int version, Li
     else writeLineSection(out_, lines, keyOf(header), version);
 }
 
-void Nm8Writer::WriteKbnRec(db::Table& header, db::Table& items) {
+void Nm8Writer::WriteKbnRec(db::Table& header, db::Table& items, ItemRecordCache* cache) {
+    if (cache) {
+        cache->write(out_, items, keyOf(header));
+        return;
+    }
     const RecordLayout& l = itemsLayout();
     auto cursor = openEstimateCursor(items, keyOf(header), CursorOrder::PrimaryKey);
     const ColumnBinding binding(l, *cursor);

@@ -20,6 +20,7 @@
 
 namespace nm::nm8 {
 
+class ItemRecordCache;
 class LineRecordCache;
 
 // Where SaveMisFile8 finds what is not in the estimate's own tables.
@@ -64,8 +65,9 @@ public:
     // (see line_records.h); through the window's cache when given.
     void WriteMeiRec(db::Table& header, db::Table& lines, int version, LineRecordCache* cache = nullptr);
     // Records 4 in item-number order, so that the root item 0 is in slot 0 of
-    // the first record.
-    void WriteKbnRec(db::Table& header, db::Table& items);
+    // the first record. With a cache, only the items written since its last
+    // use are read again.
+    void WriteKbnRec(db::Table& header, db::Table& items, ItemRecordCache* cache = nullptr);
     void WriteGridRec(db::Table& grid, const QString& key);
     // Records 5 of a window's live grid columns (backup copies).
     void WriteGridColumns(int printKind, const std::vector<GridColumnState>& columns);

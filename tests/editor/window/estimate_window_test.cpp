@@ -135,6 +135,33 @@ TEST_F(EstimateWindow, TreeLevelsAndTheLinesOfAnItem) {
     EXPECT_EQ(w->state().wEditFLG, 1);
 }
 
+// The totals bar keeps its size while its texts fit, and grows with a
+// total that outgrows it: the whole text stays readable, and the bar does
+// not cover the item's name before it.
+TEST_F(EstimateWindow, TotalsBarGrowsWithItsTexts) {
+    main.window.show();
+    TFrmMis* w = OpenMisFile(sample(), kOpenNormal);
+    ASSERT_TRUE(w);
+    w->subWindow()->resize(1200, 520);
+    w->showPage(kPageDetail);
+    QCoreApplication::processEvents();
+    const int barWidth = w->PnSum->width();
+    w->LKin->setText(QStringLiteral("123,456,789,012,345,678 "));
+    w->LGyo->setText(QStringLiteral("123456"));
+    QCoreApplication::processEvents();
+    for (const QLabel* label : {w->LKin, w->LGyo}) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+        EXPECT_LE(label->geometry().right(), w->PnSum->contentsRect().right());
+    }
+    EXPECT_GT(w->PnSum->width(), barWidth);
+    EXPECT_LT(w->LKouName->geometry().right(), w->PnSum->geometry().left());
+    // Back to a short total, the bar takes its former size.
+    w->LKin->setText(QStringLiteral("125,000 "));
+    w->LGyo->setText(QStringLiteral("3"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->PnSum->width(), barWidth);
+}
+
 // Nodes show the item picture, the open folder while selected, and the
 // picture of an item whose breakdown is not printed once it is so marked.
 TEST_F(EstimateWindow, TreeNodesShowTheirPictures) {
