@@ -355,6 +355,9 @@ std::vector<Row> Cursor::pageAfter(const Row& anchor, int limit, bool backwards,
         if (groupIsEmpty(key, g)) continue;
         SqlText w;
         for (int j = 0; j < g; ++j) {
+            // A column the range holds at the anchor's value needs no second
+            // condition: SQLite would test it again on every row.
+            if (j < rangePinned_ && sameStoredValue(key[j], rangeStart_[j])) continue;
             keyCondition(w, index_.columns[static_cast<size_t>(j)], KeyOp::Equal, key[j]);
             w.add(" AND ");
         }
