@@ -53,6 +53,9 @@ public:
     const char* bytes() const { return data_.constData() + headerBytes(count_); }
     // Appends bytes to the byte area; returns their offset.
     qint32 appendBytes(const char* p, qint32 n);
+    // True when no copy shares the row's buffer: reading another record
+    // into it then reuses the buffer without allocating.
+    bool ownsBuffer() const { return data_.capacity() > 0 && data_.isDetached(); }
 
 private:
     friend void readCells(sqlite3_stmt*, bool, int, const std::vector<int>*, Row&);
