@@ -8,10 +8,12 @@
 // posting an edit to every line. The same work is done with prepared SQLite
 // statements on a file with the same schema, in one transaction. Each phase
 // is printed with its CPU time and its ratio to raw SQLite (the best of three
-// runs on both sides; appends go to a fresh file each run); the target is
+// runs on both sides, of nine for the short walks; appends go to a fresh
+// file each run); the target is
 // every phase within 1.3 times raw SQLite, and a missed one is marked
-// "MISSED" and makes the program exit 1. "--profile walk|edit [n]" repeats
-// one phase (walks 3n times, edits n times, n = 100) for a profiler instead.
+// "MISSED" and makes the program exit 1. "--profile walk|edit|raw-walk [n]"
+// repeats one phase (walks 3n times, edits n times, n = 100) for a profiler
+// instead.
 #include "platform/db/sql/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -83,6 +85,7 @@ Line lineAt(int i) {
 }
 
 constexpr double kTargetRatio = 1.3;
+constexpr int kWalkRounds = 9;
 
 double cpuMs() {
     timespec t{};
@@ -99,11 +102,13 @@ double timed(const std::function<void()>& work) {
 
 // The best of three runs of work that can be repeated, so that a busy
 // machine disturbs the figures less.
-double bestOf3(const std::function<void()>& work) {
+double bestOf(int runs, const std::function<void()>& work) {
     double best = timed(work);
-    for (int i = 0; i < 2; ++i) best = std::min(best, timed(work));
+    for (int i = 1; i < runs; ++i) best = std::min(best, timed(work));
     return best;
 }
+
+double bestOf3(const std::function<void()>& work) { return bestOf(3, work); }
 
 // ---------------------------------------------------------------- table layer
 
@@ -224,6 +229,12 @@ double rawWalk(Raw& r, int& rows) {
     return sum;
 }
 
+// The raw walk 3n times; out of line, so a profiler can collect just this.
+[[gnu::noinline]] void repeatRawWalk(Raw& r, int n) {
+    int rows = 0;
+    for (int i = 0; i < 3 * n; ++i) rawWalk(r, rows);
+}
+
 void rawEdit(Raw& r, int& rows) {
     r.exec("BEGIN");
     sqlite3_stmt* s = r.prepare(kRawWalk);
@@ -278,9 +289,13 @@ int main(int argc, char** argv) {
     }
     int rawRows = 0;
     double rawSum = 0;
-    const double rawWalkMs = bestOf3([&] { rawSum = rawWalk(raw, rawRows); });
+    // "--profile raw-walk [n]": the raw walk 3n times, for a profiler.
+    if (argc > 2 && QByteArray(argv[1]) == "--profile" && QByteArray(argv[2]) == "raw-walk") {
+        repeatRawWalk(raw, argc > 3 ? QByteArray(argv[3]).toInt() : 100);
+        sqlite3_close(raw.db);
+        return 0;
+    }
     const double rawEditMs = bestOf3([&] { rawEdit(raw, rawRows); });
-    sqlite3_close(raw.db);
 
     // The table layer, each append run into a new folder; the last one stays.
     double appendMs = 0;
@@ -306,7 +321,7 @@ int main(int argc, char** argv) {
     Table& t = *tHolder;
     int rows = 0;
     double sum = 0;
-    // Walks and edits are timed as the raw ones are: the best of three.
+    // Edits are timed as the raw ones are: the best of three.
     // "--profile walk" or "--profile edit": that phase over and over, for a
     // profiler to sample, and no figures.
     const QString profiled = argc > 2 && QByteArray(argv[1]) == "--profile" ? argv[2] : QString();
@@ -317,8 +332,16 @@ int main(int argc, char** argv) {
         editLines(t, rows);
         tx.Commit();
     }
-    if (!profiled.isEmpty()) return 0;
-    const double walkMs = bestOf3([&] { sum = walkLines(t, rows); });
+    if (!profiled.isEmpty()) {
+        sqlite3_close(raw.db);
+        return 0;
+    }
+    // A walk takes a few milliseconds, so a moment's load on the machine
+    // shifts it much: each side counts its best of kWalkRounds walks in a
+    // row, after the same walk warmed the caches.
+    const double rawWalkMs = bestOf(kWalkRounds, [&] { rawSum = rawWalk(raw, rawRows); });
+    sqlite3_close(raw.db);
+    const double walkMs = bestOf(kWalkRounds, [&] { sum = walkLines(t, rows); });
 
     const double editMs = bestOf3([&] {
         Database::Transaction tx(db);

@@ -6,8 +6,10 @@
 #include "platform/db/sql/collation.h"
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace nm::test {
 namespace {
@@ -333,6 +335,56 @@ TEST_F(DbOrderTest, LongWalksCrossPagesBothWays) {
     t.Next();
     t.Prior();
     EXPECT_EQ(t.FieldByName("fGyoNo").AsInteger(), here);
+}
+
+TEST_F(DbOrderTest, LongRangedWalksReadEachRowsOwnValues) {
+    // Far more rows than a walk's window keeps: rows far behind are dropped
+    // and later pages are read into their buffers, with texts of other
+    // lengths. Rows of other estimates lie on both sides of the range.
+    const int n = 6000;
+    // Texts of 1 to 10 bytes (the field's width), two-byte characters among them.
+    auto meiOf = [](int g) { return QStringLiteral("管%1").arg(g % 100) + QString(g % 7, QChar('x')); };
+    {
+        db::Database::Transaction tx(*database);
+        for (int g = 1; g <= n; ++g) {
+            if (g % 4 == 0) addLine(t, "A", 1, g, 0, QStringLiteral("前"), -1);
+            addLine(t, "E", g % 3, g, g % 2, meiOf(g), g * 1.5);
+            if (g % 5 == 0) addLine(t, "F", 1, g, 0, QStringLiteral("後ろの見積"), -2);
+        }
+        tx.Commit();
+    }
+    t.SetIndexName("MeiIX4");
+    t.SetRange({"E"}, {"E"});
+    // Each row's text and amount belong to its own line number.
+    auto rowIsWhole = [&] {
+        const int g = t.FieldByName("fGyoNo").AsInteger();
+        return t.FieldByName("fMisNo").AsString() == "E" && t.FieldByName("fMei").AsString() == meiOf(g) &&
+               t.FieldByName("fKin").AsFloat() == g * 1.5;
+    };
+    std::vector<int> forward;
+    bool whole = true;
+    for (t.First(); !t.Eof(); t.Next()) {
+        whole = whole && rowIsWhole();
+        forward.push_back(t.FieldByName("fGyoNo").AsInteger());
+    }
+    ASSERT_EQ(forward.size(), size_t(n));
+    EXPECT_TRUE(whole);
+    std::vector<int> backward;
+    for (t.Last(); !t.Bof(); t.Prior()) {
+        whole = whole && rowIsWhole();
+        backward.push_back(t.FieldByName("fGyoNo").AsInteger());
+    }
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward);
+    EXPECT_TRUE(whole);
+    // Turning back farther than the window keeps behind a long walk.
+    t.First();
+    for (int i = 1; i < 5000; ++i) t.Next();
+    for (int i = 4999; i >= 2500; --i, t.Prior()) {
+        ASSERT_EQ(t.FieldByName("fGyoNo").AsInteger(), forward[size_t(i)]) << i;
+        whole = whole && rowIsWhole();
+    }
+    EXPECT_TRUE(whole);
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ namespace {
 constexpr int kFirstPage = 16;
 constexpr int kResyncPage = 4;
 constexpr int kMaxPage = 1024;
-constexpr size_t kMaxWindow = 4096;
+// The window holds at most this many rows when a page comes, of which this
+// many behind the record (ahead of it, walking backwards) stay.
+constexpr int kMaxWindow = 2048;
+constexpr int kKeptBehind = kMaxWindow / 4;
 
 bool sameFields(const TableDef& a, const TableDef& b) {
     if (a.fields.size() != b.fields.size()) return false;
@@ -121,6 +124,7 @@ void Cursor::close() {
     for (auto& c : changes_) c.reset();
     modified_ = false;
     win_.clear();
+    spare_.clear();
     pos_ = -1;
     cur_ = Row{};
     hasCur_ = false;
@@ -302,6 +306,13 @@ bool Cursor::updateNarrow() {
 }
 
 std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit, bool narrow) {
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(std::min(limit, kMaxPage)));
+    queryInto(rows, where, backwards, limit, narrow);
+    return rows;
+}
+
+void Cursor::queryInto(std::vector<Row>& out, const SqlText& where, bool backwards, int limit, bool narrow) {
     narrow = narrow && updateNarrow();
     SqlText q = selectInScope(narrow ? narrowList_ : schema_->selectList());
     if (!where.sql.isEmpty()) {
@@ -311,15 +322,12 @@ std::vector<Row> Cursor::query(const SqlText& where, bool backwards, int limit, 
     q.add(" ORDER BY " + (backwards ? orderBackward_ : orderForward_) + " LIMIT ").bind(limit);
     Statement s(*file_->conn, q.sql, file_->readLead());
     s.bindAll(q.binds);
-    std::vector<Row> rows;
-    rows.reserve(static_cast<size_t>(std::min(limit, kMaxPage)));
     const int n = schema_->fieldCount();
     while (s.step()) {
-        rows.emplace_back();
-        if (narrow) readRowFields(s.get(), narrow_, n, rows.back());
-        else readRow(s.get(), true, n, rows.back());
+        out.push_back(spareRow());
+        if (narrow) readRowFields(s.get(), narrow_, n, out.back());
+        else readRow(s.get(), true, n, out.back());
     }
-    return rows;
 }
 
 QVariantList Cursor::anchorKey(const Row& row) const {
@@ -344,28 +352,39 @@ bool Cursor::groupIsEmpty(const QVariantList& key, int g) const {
 }
 
 std::vector<Row> Cursor::pageAfter(const Row& anchor, int limit, bool backwards, bool narrow) {
-    const QVariantList key = anchorKey(anchor);
-    const int n = static_cast<int>(index_.columns.size());
     std::vector<Row> out;
+    pageAfterInto(out, anchor, limit, backwards, narrow);
+    return out;
+}
+
+int Cursor::pageAfterInto(std::vector<Row>& out, const Row& anchor, int limit, bool backwards, bool narrow) {
+    // `anchor` may stand in `out`, which the reads below move.
+    const QVariantList key = anchorKey(anchor);
+    const qint64 anchorRowid = anchor.rowid;
+    const int n = static_cast<int>(index_.columns.size());
+    const size_t start = out.size();
+    auto got = [&] { return static_cast<int>(out.size() - start); };
     // Rows with the same key and a later rowid first, then rows that differ
     // in the last key column, then in the one before, and so on: each group
     // is one index range, read in order. Groups that cannot hold a row are
     // not asked for.
-    for (int g = n; g >= 0 && static_cast<int>(out.size()) < limit; --g) {
+    for (int g = n; g >= 0 && got() < limit; --g) {
         if (groupIsEmpty(key, g)) continue;
         SqlText w;
         for (int j = 0; j < g; ++j) {
+            // A column the range holds at the anchor's value needs no second
+            // condition: SQLite would test it again on every row.
+            if (j < rangePinned_ && sameStoredValue(key[j], rangeStart_[j])) continue;
             keyCondition(w, index_.columns[static_cast<size_t>(j)], KeyOp::Equal, key[j]);
             w.add(" AND ");
         }
-        if (g == n) w.add(backwards ? "rowid<" : "rowid>").bind(anchor.rowid);
+        if (g == n) w.add(backwards ? "rowid<" : "rowid>").bind(anchorRowid);
         else keyCondition(w, index_.columns[static_cast<size_t>(g)],
                           backwards ? KeyOp::Before : KeyOp::After, key[g]);
         if (w.sql.endsWith(" AND 0") || w.sql == "0") continue;
-        std::vector<Row> rows = query(w, backwards, limit - static_cast<int>(out.size()), narrow);
-        for (Row& r : rows) out.push_back(std::move(r));
+        queryInto(out, w, backwards, limit - got(), narrow);
     }
-    return out;
+    return got();
 }
 
 std::optional<Row> Cursor::readRowid(qint64 rowid, bool inRangeOnly) {
@@ -490,30 +509,46 @@ bool Cursor::extend(bool backward) {
     if (!more || win_.empty()) return false;
     const int limit = page;
     page = std::min(page * 4, kMaxPage);
+    // A long walk keeps the window bounded: before a page comes, the rows far
+    // behind the walk go, and their buffers take the page's rows.
+    const int size = static_cast<int>(win_.size());
+    if (size + limit > kMaxWindow) {
+        if (!backward && pos_ > kKeptBehind) {
+            const int drop = pos_ - kKeptBehind;
+            dropRows(win_.begin(), win_.begin() + drop);
+            pos_ -= drop;
+            moreBefore_ = true;
+        } else if (backward && size - 1 - pos_ > kKeptBehind) {
+            dropRows(win_.begin() + pos_ + 1 + kKeptBehind, win_.end());
+            moreAfter_ = true;
+        }
+    }
     // A walk past its first pages reads only the fields it has used.
-    std::vector<Row> rows = pageAfter(backward ? win_.front() : win_.back(), limit, backward, true);
+    if (!backward) {
+        const int got = pageAfterInto(win_, win_.back(), limit, false, true);
+        more = got == limit;
+        return got > 0;
+    }
+    std::vector<Row> rows = pageAfter(win_.front(), limit, true, true);
     more = static_cast<int>(rows.size()) == limit;
     if (rows.empty()) return false;
-    if (backward) {
-        std::reverse(rows.begin(), rows.end());
-        pos_ += static_cast<int>(rows.size());
-        win_.insert(win_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    } else {
-        win_.insert(win_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    }
-    // A long walk keeps the window bounded: most rows far behind the walk go.
-    if (win_.size() <= kMaxWindow) return true;
-    const int half = static_cast<int>(kMaxWindow / 2), quarter = static_cast<int>(kMaxWindow / 4);
-    if (backward && static_cast<int>(win_.size()) - pos_ > half) {
-        win_.erase(win_.begin() + pos_ + quarter, win_.end());
-        moreAfter_ = true;
-    } else if (!backward && pos_ > half) {
-        const int drop = pos_ - quarter;
-        win_.erase(win_.begin(), win_.begin() + drop);
-        pos_ -= drop;
-        moreBefore_ = true;
-    }
+    std::reverse(rows.begin(), rows.end());
+    pos_ += static_cast<int>(rows.size());
+    win_.insert(win_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     return true;
+}
+
+Row Cursor::spareRow() {
+    if (spare_.empty()) return Row{};
+    Row row = std::move(spare_.back());
+    spare_.pop_back();
+    return row;
+}
+
+void Cursor::dropRows(std::vector<Row>::iterator from, std::vector<Row>::iterator to) {
+    for (auto it = from; it != to && spare_.size() < static_cast<size_t>(kMaxPage); ++it)
+        if (it->ownsBuffer()) spare_.push_back(std::move(*it));
+    win_.erase(from, to);
 }
 
 void Cursor::toEnd(bool last, int page) {

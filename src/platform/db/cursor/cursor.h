@@ -123,7 +123,10 @@ private:
     SqlText inScope(const QByteArray& verb) const;
     // `narrow`: read only the fields the cursor has used (pages of a walk).
     std::vector<Row> query(const SqlText& where, bool backwards, int limit, bool narrow = false);
+    void queryInto(std::vector<Row>& out, const SqlText& where, bool backwards, int limit, bool narrow);
     std::vector<Row> pageAfter(const Row& anchor, int limit, bool backwards, bool narrow = false);
+    // pageAfter appending to `out`; returns the number of rows read.
+    int pageAfterInto(std::vector<Row>& out, const Row& anchor, int limit, bool backwards, bool narrow);
     // Brings the fields read narrowly up to the fields used; false when every
     // field is used (pages read whole rows).
     bool updateNarrow();
@@ -206,6 +209,11 @@ private:
     bool scoped() const { return !rangeSql_.sql.isEmpty(); }
 
     std::vector<Row> win_;
+    // Rows a long walk dropped from the window, whose buffers the next
+    // pages read into instead of allocating new ones.
+    std::vector<Row> spare_;
+    Row spareRow();
+    void dropRows(std::vector<Row>::iterator from, std::vector<Row>::iterator to);
     int pos_ = -1;
     bool moreBefore_ = false, moreAfter_ = false;
     int pageAfter_ = 16, pageBefore_ = 16;

@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -76,25 +77,32 @@ QString cellText(const Row& row, const Cell& c) {
 
 }  // namespace
 
+// A cell's value (its union) is the first 8 bytes of Cell.
+static_assert(sizeof(Cell::i) == 8 && sizeof(Cell::bytes) == 8 && offsetof(Cell, i) == 0);
+
 void Row::reset(int cells) {
     count_ = cells;
     // Room for the texts that usually follow, so appending them seldom moves the row.
-    data_.reserve(cells * qsizetype(sizeof(Cell) + 8));
-    data_.fill('\0', cells * qsizetype(sizeof(Cell)));
+    data_.reserve(headerBytes(cells) + cells * qsizetype(8));
+    data_.fill('\0', headerBytes(cells));  // kind Null, value 0
 }
 
 Cell Row::cell(int i) const {
     Cell c;
-    std::memcpy(static_cast<void*>(&c), data_.constData() + i * qsizetype(sizeof(Cell)), sizeof(Cell));
+    const char* d = data_.constData();
+    c.kind = static_cast<Cell::Kind>(d[i]);
+    std::memcpy(static_cast<void*>(&c), d + kindBytes(count_) + i * kValueBytes, kValueBytes);
     return c;
 }
 
 void Row::setCell(int i, const Cell& c) {
-    std::memcpy(data_.data() + i * qsizetype(sizeof(Cell)), static_cast<const void*>(&c), sizeof(Cell));
+    char* d = data_.data();
+    d[i] = static_cast<char>(c.kind);
+    std::memcpy(d + kindBytes(count_) + i * kValueBytes, static_cast<const void*>(&c), kValueBytes);
 }
 
 qint32 Row::appendBytes(const char* p, qint32 n) {
-    const qint32 offset = static_cast<qint32>(data_.size() - count_ * qsizetype(sizeof(Cell)));
+    const qint32 offset = static_cast<qint32>(data_.size() - headerBytes(count_));
     data_.append(p, n);
     return offset;
 }
@@ -105,23 +113,39 @@ void readCells(sqlite3_stmt* stmt, bool withRowid, int fieldCount, const std::ve
     const int first = withRowid ? 1 : 0;
     row.rowid = withRowid ? sqlite3_column_int64(stmt, 0) : 0;
     const int columns = fields ? static_cast<int>(fields->size()) : fieldCount;
-    QVarLengthArray<Cell, 96> cells(fieldCount);
-    if (fields) {
-        Cell unread;
-        unread.kind = Cell::Unread;
-        std::fill(cells.begin(), cells.end(), unread);
-    }
     // One look-up of each column's value, then its type, number or bytes read
     // from the value itself: the connections are single-threaded (opened
     // without a mutex), and each sqlite3_column_* call would look the
-    // column up again.
+    // column up again. The first pass sizes the row, the second writes its
+    // cells and bytes in place.
     QVarLengthArray<sqlite3_value*, 96> values(columns);
+    QVarLengthArray<int, 96> types(columns);
     qsizetype bytes = 0;
     for (int k = 0; k < columns; ++k) {
-        Cell& c = cells[fields ? (*fields)[static_cast<size_t>(k)] : k];
-        c = Cell{};
         sqlite3_value* v = values[k] = sqlite3_column_value(stmt, k + first);
-        switch (sqlite3_value_type(v)) {
+        const int type = types[k] = sqlite3_value_type(v);
+        if (type == SQLITE_TEXT) {
+            sqlite3_value_text(v);  // the bytes counted are those of the UTF-8 form
+            bytes += sqlite3_value_bytes(v);
+        } else if (type == SQLITE_BLOB) {
+            bytes += sqlite3_value_bytes(v);
+        }
+    }
+    // One buffer for the cells and every text and blob of the row; a row
+    // handed back for reuse keeps its buffer when it is large enough. The
+    // kinds of the fields not read say Unread; their values stay unwritten.
+    const qsizetype kinds = Row::kindBytes(fieldCount), header = Row::headerBytes(fieldCount);
+    row.count_ = fieldCount;
+    row.data_.resize(header + bytes);
+    char* out = row.data_.data();
+    std::memset(out, fields ? Cell::Unread : Cell::Null, static_cast<size_t>(kinds));
+    char* cellValues = out + kinds;
+    char* text = out + header;
+    qint32 at = 0;
+    for (int k = 0; k < columns; ++k) {
+        sqlite3_value* v = values[k];
+        Cell c;
+        switch (types[k]) {
         case SQLITE_INTEGER:
             c.kind = Cell::Int;
             c.i = sqlite3_value_int64(v);
@@ -131,33 +155,23 @@ void readCells(sqlite3_stmt* stmt, bool withRowid, int fieldCount, const std::ve
             c.d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
-            c.kind = Cell::Text;
-            sqlite3_value_text(v);
+        case SQLITE_BLOB: {
+            const bool isText = types[k] == SQLITE_TEXT;
+            c.kind = isText ? Cell::Text : Cell::Blob;
+            c.bytes.offset = at;
             c.bytes.length = sqlite3_value_bytes(v);
-            c.bytes.offset = static_cast<qint32>(bytes);
-            bytes += c.bytes.length;
+            if (c.bytes.length > 0)
+                std::memcpy(text + at,
+                            isText ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v),
+                            static_cast<size_t>(c.bytes.length));
+            at += c.bytes.length;
             break;
-        case SQLITE_BLOB:
-            c.kind = Cell::Blob;
-            c.bytes.length = sqlite3_value_bytes(v);
-            c.bytes.offset = static_cast<qint32>(bytes);
-            bytes += c.bytes.length;
-            break;
+        }
         default: break;
         }
-    }
-    // One allocation for the cells and every text and blob of the row.
-    const qsizetype cellBytes = fieldCount * qsizetype(sizeof(Cell));
-    row.count_ = fieldCount;
-    row.data_.resize(cellBytes + bytes);
-    char* out = row.data_.data();
-    std::memcpy(out, static_cast<const void*>(cells.constData()), static_cast<size_t>(cellBytes));
-    for (int k = 0; k < columns; ++k) {
-        const Cell& c = cells[fields ? (*fields)[static_cast<size_t>(k)] : k];
-        if ((c.kind != Cell::Text && c.kind != Cell::Blob) || c.bytes.length == 0) continue;
-        const void* p = c.kind == Cell::Text ? static_cast<const void*>(sqlite3_value_text(values[k]))
-                                             : sqlite3_value_blob(values[k]);
-        std::memcpy(out + cellBytes + c.bytes.offset, p, static_cast<size_t>(c.bytes.length));
+        const int field = fields ? (*fields)[static_cast<size_t>(k)] : k;
+        out[field] = static_cast<char>(c.kind);
+        std::memcpy(cellValues + field * Row::kValueBytes, static_cast<const void*>(&c), Row::kValueBytes);
     }
 }
 

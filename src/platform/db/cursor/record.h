@@ -37,7 +37,11 @@ struct Cell {
 
 // One record: its cells, then the bytes of its texts and blobs, in one
 // implicitly shared buffer, so copying a row costs a reference count and
-// changing a copy copies it.
+// changing a copy copies it. The buffer holds each cell's kind in a byte
+// (padded to 8 bytes), then each cell's 8-byte value (the number, or the
+// offset and length of its bytes), then the bytes: a row of 20 fields takes
+// about half the memory of whole cells, which a long walk writes and reads
+// for every row.
 class Row {
 public:
     qint64 rowid = 0;
@@ -46,12 +50,18 @@ public:
     int size() const { return count_; }
     Cell cell(int i) const;
     void setCell(int i, const Cell& c);
-    const char* bytes() const { return data_.constData() + count_ * qsizetype(sizeof(Cell)); }
+    const char* bytes() const { return data_.constData() + headerBytes(count_); }
     // Appends bytes to the byte area; returns their offset.
     qint32 appendBytes(const char* p, qint32 n);
+    // True when no copy shares the row's buffer: reading another record
+    // into it then reuses the buffer without allocating.
+    bool ownsBuffer() const { return data_.capacity() > 0 && data_.isDetached(); }
 
 private:
     friend void readCells(sqlite3_stmt*, bool, int, const std::vector<int>*, Row&);
+    static constexpr qsizetype kValueBytes = 8;
+    static qsizetype kindBytes(int cells) { return (qsizetype(cells) + 7) & ~qsizetype(7); }
+    static qsizetype headerBytes(int cells) { return kindBytes(cells) + cells * kValueBytes; }
     QByteArray data_;
     int count_ = 0;
 };
