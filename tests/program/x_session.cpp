@@ -34,7 +34,7 @@ XSession::XSession() {
         if (!server_.waitForStarted(10000)) break;
         // Up when a client can ask it for its screen; another test that
         // took the number a moment earlier makes this server end at once.
-        const QDeadlineTimer deadline(15000);
+        const QDeadlineTimer deadline(30000);
         while (server_.state() == QProcess::Running && !deadline.hasExpired()) {
             if (Xdo({QStringLiteral("getdisplaygeometry")}, 5000)) return;
             QThread::msleep(100);
