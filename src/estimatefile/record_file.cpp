@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <system_error>
+#include <thread>
+
 #include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -64,6 +67,24 @@ QByteArray readWhole(QFile& file) {
     // A file that grew while it was read is read to its end.
     if (got == size) data += file.readAll();
     return data;
+}
+
+// The second name a replaced file keeps while the new one is renamed over
+// it: "<folder>/.~<name>.replaced".
+QByteArray keptName(const QFileInfo& target) {
+    return QFile::encodeName(target.absolutePath() + QStringLiteral("/.~") + target.fileName() +
+                             QStringLiteral(".replaced"));
+}
+
+// Removes the kept name on a thread of its own: dropping the last name of a
+// large file frees its pages and blocks (about 5 ms for a 17 MB backup
+// copy), which the caller need not wait for.
+void removeLater(const QByteArray& path) {
+    try {
+        std::thread([path] { ::unlink(path.constData()); }).detach();
+    } catch (const std::system_error&) {
+        ::unlink(path.constData());
+    }
 }
 
 }  // namespace
@@ -157,9 +178,24 @@ void RecordFileWriter::commit(Sync sync) {
                                                 QFile::ReadGroup | QFile::ReadOther);
     const QByteArray from = QFile::encodeName(temp_->fileName());
     const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (std::rename(from.constData(), to.constData()) != 0) throw Error(cannotCreateMessage(fileName_));
+    // A copy rewritten often (NoSync: the backup copy on every post) keeps
+    // the replaced file under a second name through the rename, so the
+    // rename does not free it; that name goes afterwards, off this thread. A
+    // kept name left by an interrupted commit goes first. Where the file
+    // system has no hard links the rename frees the old file itself.
+    const QByteArray kept = keptName(target);
+    bool keptOld = false;
+    if (sync == Sync::NoSync) {
+        ::unlink(kept.constData());
+        keptOld = ::link(to.constData(), kept.constData()) == 0;
+    }
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        if (keptOld) ::unlink(kept.constData());
+        throw Error(cannotCreateMessage(fileName_));
+    }
     temp_->setAutoRemove(false);
     temp_->close();
+    if (keptOld) removeLater(kept);
 }
 
 }  // namespace nm

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QThread>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace nm;
 
@@ -43,6 +45,17 @@ QByteArray writeMixed(RecordFileWriter& out, int groups) {
 QStringList leftovers(const test::ScratchDir& dir) {
     QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     names.removeAll(QStringLiteral("target.dat"));
+    return names;
+}
+
+// The leftovers once the replaced file's kept name, removed off the
+// committing thread, is gone (up to two seconds).
+QStringList leftoversAfterRelease(const test::ScratchDir& dir) {
+    QStringList names = leftovers(dir);
+    for (int i = 0; i < 200 && !names.isEmpty(); ++i) {
+        QThread::msleep(10);
+        names = leftovers(dir);
+    }
     return names;
 }
 
@@ -82,7 +95,26 @@ TEST(RecordFileWriter, CopiedRecordsAndSharedArraysReachTheFileInOrder) {
         out.commit(RecordFileWriter::Sync::NoSync);
         EXPECT_EQ(dir.read("target.dat"), expected);
     }
-    EXPECT_TRUE(leftovers(dir).isEmpty());
+    EXPECT_TRUE(leftoversAfterRelease(dir).isEmpty());
+}
+
+// A copy replacing another keeps the old file under a second name through
+// the rename and drops that name afterwards; a kept name an interrupted copy
+// left goes at the next commit, and another link to the old file keeps the
+// old bytes.
+TEST(RecordFileWriter, AReplacedCopyLeavesNoSecondName) {
+    const test::ScratchDir dir;
+    dir.write("target.dat", "old copy");
+    dir.write(".~target.dat.replaced", "left by a killed copy");
+    ASSERT_EQ(::link(QFile::encodeName(dir.file("target.dat")).constData(),
+                     QFile::encodeName(dir.file("elsewhere.dat")).constData()),
+              0);
+    RecordFileWriter out(dir.file("target.dat"));
+    out.append(record('n'));
+    out.commit(RecordFileWriter::Sync::NoSync);
+    EXPECT_EQ(dir.read("target.dat"), record('n').bytes());
+    EXPECT_EQ(leftoversAfterRelease(dir), QStringList{"elsewhere.dat"});
+    EXPECT_EQ(dir.read("elsewhere.dat"), "old copy");
 }
 
 TEST(RecordFileWriter, ASharedArrayChangedAfterItsAppendIsWrittenAsAppended) {

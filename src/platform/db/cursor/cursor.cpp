@@ -936,8 +936,11 @@ void Cursor::insertRow(Row& row) {
     checkNullKeys(row, 0, nullptr);
     db_.beforeWrite(*file_);
     {
+        // A statement comes with every parameter NULL (Statement clears its
+        // bindings when its scope ends), so NULL cells need no binding.
         Statement s(*file_->conn, schema_->insertSql(), file_->writeLead());
-        for (int i = 0; i < n; ++i) bindCell(s.get(), i + 1, row, i);
+        for (int i = 0; i < n; ++i)
+            if (!cellIsNull(row, i)) bindCell(s.get(), i + 1, row, i);
         int rc = s.run();
         if (rc != SQLITE_DONE) failWrite(rc);
     }
