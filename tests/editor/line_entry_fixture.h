@@ -66,11 +66,7 @@ protected:
     }
 
     static void appendTo(db::Database& database, const QString& file, const Values& values) {
-        db::Table t(database, file);
-        t.Open();
-        t.Append();
-        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-        t.Post();
+        AppendRow(database, file, values);
     }
     void addClass(int cls, int hinsyu = 0) { appendTo(dbm->DbHin, "M9HIMST.DB", {{"fCD", cls}, {"fHinsyu", hinsyu}}); }
     void addMasterItem(int code, const Values& values) {

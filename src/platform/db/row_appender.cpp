@@ -4,6 +4,7 @@
 #include "platform/db/cursor/cursor.h"
 #include "platform/db/table.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace nm::db {
@@ -125,12 +126,7 @@ void RowAppender::SetAsciiText(const Field& field, const char* text, qsizetype l
         if (def.type == FieldType::Alpha || def.type == FieldType::Memo) {
             // An ASCII character is one byte in CP932 and in UTF-8: the
             // text cut to the field's width is its first bytes.
-            if (def.type == FieldType::Alpha && length > def.size) length = def.size;
-            detail::Cell c;
-            c.kind = detail::Cell::Text;
-            c.bytes.length = static_cast<qint32>(length);
-            c.bytes.offset = row_.appendBytes(text, c.bytes.length);
-            row_.setCell(field.Index(), c);
+            setTextBytes(field, text, def.type == FieldType::Alpha ? std::min<qsizetype>(length, def.size) : length);
             return;
         }
     }
@@ -144,15 +140,19 @@ void RowAppender::SetUtf8Text(const Field& field, const char* text, qsizetype le
         // within the width in UTF-8 bytes needs no cut.
         const bool fits = def.type == FieldType::Memo || (def.type == FieldType::Alpha && length <= def.size);
         if (fits && plainUtf8(text, length)) {
-            detail::Cell c;
-            c.kind = detail::Cell::Text;
-            c.bytes.length = static_cast<qint32>(length);
-            c.bytes.offset = row_.appendBytes(text, c.bytes.length);
-            row_.setCell(field.Index(), c);
+            setTextBytes(field, text, length);
             return;
         }
     }
     SetValue(field, QString::fromUtf8(text, length));
+}
+
+void RowAppender::setTextBytes(const Field& field, const char* text, qsizetype length) {
+    detail::Cell c;
+    c.kind = detail::Cell::Text;
+    c.bytes.length = static_cast<qint32>(length);
+    c.bytes.offset = row_.appendBytes(text, c.bytes.length);
+    row_.setCell(field.Index(), c);
 }
 
 void RowAppender::Post() {

@@ -55,6 +55,8 @@ public:
 
 private:
     void begin();
+    // Stores the bytes as the field's text as they stand.
+    void setTextBytes(const Field& field, const char* text, qsizetype length);
 
     Table& table_;
     bool direct_;          // rows are inserted without the current record

@@ -35,13 +35,7 @@ protected:
     // A row of a master table (NMRATBL8) or of the item master (NMRAHIN8).
     void master(const QString& file, const Values& values) { row(dbm->DbTbl, file, values); }
     void item(const QString& file, const Values& values) { row(dbm->DbHin, file, values); }
-    static void row(db::Database& db, const QString& file, const Values& values) {
-        db::Table t(db, file);
-        t.Open();
-        t.Append();
-        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-        t.Post();
-    }
+    static void row(db::Database& db, const QString& file, const Values& values) { AppendRow(db, file, values); }
     // Classes with their kinds, and items (code, part number, name, kind, price).
     struct Item {
         int code;
