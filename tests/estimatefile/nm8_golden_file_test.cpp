@@ -153,7 +153,6 @@ protected:
     test::WorkTables w;
 };
 
-}  // namespace
 
 TEST_F(Nm8GoldenFile, WrittenFileMatchesTheFormatByteForByte) {
     const QString file = save("estimate.nm8");
@@ -209,3 +208,5 @@ TEST_F(Nm8GoldenFile, ReadingTheGoldenFileRestoresTheEstimate) {
     ASSERT_TRUE(w.mlog.Locate("fMisNo", {"FrmMis_1"}));
     EXPECT_EQ(w.mlog.FieldByName("fOldFName").AsString(), QString::fromUtf8("C:\\見積\\old.nm8"));
 }
+
+}  // namespace

@@ -77,7 +77,6 @@ protected:
     int otherRows = 0;
 };
 
-}  // namespace
 
 TEST_F(Nm8Read, ResultCodes) {
     EXPECT_EQ(load(QByteArray()), 0);
@@ -373,3 +372,5 @@ TEST_F(Nm8Read, ATableErrorHalfWayLeavesNothingOfTheFile) {
     EXPECT_EQ(w.mei.State(), db::DataSetState::Browse);
     expectOtherUntouched();
 }
+
+}  // namespace

@@ -57,7 +57,6 @@ protected:
     T w;
 };
 
-}  // namespace
 
 TEST_F(Nm8Write, TheExtensionDecidesMemoPagesAndOrderDestinations) {
     struct Case { const char* name; int version; };
@@ -263,3 +262,5 @@ TEST_F(Nm8Write, EmbeddedLayoutsAreFoundByExtensionAndNeverOutsideTheFolder) {
     EXPECT_EQ(reps[2].bytesAt(10, 14), QByteArray(13, 't') + QByteArray(1, '\0'));
     EXPECT_EQ(reps[2].i32(6), 900);
 }
+
+}  // namespace

@@ -103,7 +103,6 @@ protected:
     QString folder;
 };
 
-}  // namespace
 
 TEST_F(Nm8UndoBackup, UndoRestoresLinesItemsAndTotalsButNotHeaderTexts) {
     const QString before = state();
@@ -283,3 +282,5 @@ TEST(Nm8ReportNames, SetGetAndRemove) {
     LoadRepName(w.rep, "FrmMis", 3, "");
     EXPECT_EQ(w.rows(w.rep, "FrmMis"), 0);
 }
+
+}  // namespace

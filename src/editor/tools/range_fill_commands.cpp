@@ -19,12 +19,6 @@ namespace nm {
 
 namespace {
 
-// The item of the window's current line; the item shown when it has none.
-int currentItem(TFrmMis& w) {
-    if (w.TblMei.IsEmpty()) return w.ShownItem();
-    return w.TblMei.FieldByName("fKouNo").AsInteger();
-}
-
 RangeToolTarget targetOf(TFrmMis& w, WindowBulkEdit& host) {
     return RangeToolTarget{DataModule().DbIni, w.Name(), w.ShownItem(), w.DsrMei.RowCount(), host, [&w] {
                                w.TblMei.Refresh();

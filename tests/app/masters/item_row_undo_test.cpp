@@ -102,7 +102,7 @@ TEST_F(ItemRowUndoTest, UndoRestoresTheRowsOfEveryOperationAndASecondUndoRedoesI
         }
         addClass(1);
         addSet1001();
-        addItem(1005, {{"fSetFlg", "1"}, {"fColor", 255}, {"fImage", QByteArray("\xFF\xD8five", 6)}});
+        addItem(1005, {{"fSetFlg", "1"}, {"fColor", 255}, {"fImage", QByteArray("\xFF\xD8" "five", 6)}});
         addItem(1006, {{"fKake1", 0.25}});
         addSetLine(1005, 1, 1003, 0.5);
         const QStringList items0 = items(), sets0 = setQuantities();

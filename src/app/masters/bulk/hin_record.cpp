@@ -10,15 +10,10 @@
 
 namespace nm {
 
-namespace {
-
-enum class SlotType { Text, Char, Int16, Int32, Double, Colour };
-
-}  // namespace
-
 struct HinRowBinding::Slot {
+    enum class Type { Text, Char, Int16, Int32, Double, Colour };
     const char* field;
-    SlotType type;
+    Type type;
     int offset;
     int width;  // text slots: bytes including the terminating zero
 };
@@ -26,6 +21,7 @@ struct HinRowBinding::Slot {
 namespace {
 
 using Slot = HinRowBinding::Slot;
+using SlotType = Slot::Type;
 
 constexpr int kKindOffset = 0;
 constexpr int kPictureOffset = 388;
