@@ -6,11 +6,11 @@
 #include "app/data_module.h"
 
 #include <QSet>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string_view>
-#include <map>
 
 namespace nm {
 

@@ -81,25 +81,10 @@ void Nm8Writer::WriteMeiRec(db::Table& header, db::Table& lines, int version, Li
 }
 
 void Nm8Writer::WriteKbnRec(db::Table& header, db::Table& items, ItemRecordCache* cache) {
-    if (cache) {
-        cache->write(out_, items, keyOf(header));
-        return;
-    }
-    const RecordLayout& l = itemsLayout();
-    auto cursor = openEstimateCursor(items, keyOf(header), CursorOrder::PrimaryKey);
-    const ColumnBinding binding(l, *cursor);
-    int slot = 0;
-    RecordValues values;
-    for (; !cursor->Eof(); cursor->Next()) {
-        if (slot == 0) beginRecord(l, rec_);
-        binding.readInto(values);
-        encodeSlot(l, rec_, slot, values);
-        if (++slot == kItemsPerRecord) {
-            flushRecord();
-            slot = 0;
-        }
-    }
-    if (slot > 0) flushRecord();
+    // Without the window's cache, a cache of this write alone: one walk over
+    // the items, three to a record.
+    ItemRecordCache once;
+    (cache ? *cache : once).write(out_, items, keyOf(header));
 }
 
 void Nm8Writer::WriteGridRec(db::Table& grid, const QString& key) {
