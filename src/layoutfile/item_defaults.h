@@ -1,4 +1,7 @@
-// The number options of print items in old layouts that carry none.
+// The number options of print items in old layouts that carry none: the
+// old-layout column of the print item table, which keeps how those layouts
+// have always printed. A newly placed print item takes the table's own
+// defaults instead (printitems/print_item_catalog.h).
 #pragma once
 
 namespace nm {
