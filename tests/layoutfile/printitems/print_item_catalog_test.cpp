@@ -1,6 +1,6 @@
 // The print item table: captions and samples byte for byte, sample texts
 // under the page settings, the number defaults of new items and of old
-// layouts, and the table checked against the documented columns.
+// layouts, and the table checked against the expected columns.
 #include "layoutfile/item_defaults.h"
 #include "layoutfile/printitems/print_item_catalog.h"
 #include "layoutfile/printitems/print_item_picker.h"
@@ -20,7 +20,7 @@ namespace nm::printitems {
 
 namespace {
 
-// The picker lists by the letters of the documentation, in enum order.
+// The picker lists by their letters (print_item_columns.h), in enum order.
 constexpr std::string_view kListLetters = "SCHDTKMGRIJPQULX";
 
 PickerList ListOfLetter(char letter) { return PickerList(kListLetters.find(letter)); }
@@ -149,9 +149,9 @@ TEST(PrintItemTable, NumberDefaultsOfOldLayouts) {
     }
 }
 
-// Each code against its documented row: the lists that hold it, the report
+// Each code against its expected row: the lists that hold it, the report
 // kinds whose pickers offer it, and its caption in each of those lists.
-TEST(PrintItemTable, AgreesWithTheDocumentedColumns) {
+TEST(PrintItemTable, AgreesWithTheExpectedColumns) {
     // Lists and kinds as the code finds them, by code.
     std::vector<std::string> lists(kPrintItemCount), kinds(kPrintItemCount);
     for (char letter : kListLetters)

@@ -1,5 +1,5 @@
-// The print item codes as the designer's documentation lists them: the
-// captions by the letters of the picker lists that show them (no letters:
+// What every print item code is expected to be, written out apart from the
+// table under test: the captions by the letters of the picker lists that show them (no letters:
 // the one caption of every list), the lists that hold the code and the
 // report kinds whose pickers offer it. The picker lists by letter:
 // S system, C own company, H header, D estimate detail, T estimate total,

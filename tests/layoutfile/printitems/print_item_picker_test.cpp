@@ -14,8 +14,8 @@ namespace {
 
 using Codes = std::vector<int>;
 
-// The picker lists as documented, the header and cumulative lists written
-// out for each report kind that offers them.
+// The picker lists written out, the header and cumulative lists for each
+// report kind that offers them.
 const Codes S = {39, 40, 41, 42, 2};
 const Codes C = {145, 146, 147, 148, 149, 151, 152, 153, 321, 320, 352};
 const Codes D = {24, 25, 26, 150, 323, 27, 28, 29, 30, 31, 76, 78, 143, 293, 299, 302, 303, 304, 291,
