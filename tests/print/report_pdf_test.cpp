@@ -193,9 +193,9 @@ TEST_F(ReportPdf, ThePurchaseOrderListsTheMaterialsOfItsDestination) {
     EXPECT_TRUE(text.contains(QStringLiteral("山田設備商会")));
     EXPECT_TRUE(text.contains(QStringLiteral("屋外機")));
     EXPECT_FALSE(text.contains(QStringLiteral("分電盤")));  // another destination's
-    // Rows 1 to 5, then the total of the order.
+    // Rows 1 to 5, then the order's total at cost: the supplier sees cost.
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(\b5\s+5020\s)")).match(text).hasMatch());
-    const QString total = QLocale(QLocale::English).toString(qint64(totals_[1].first - 6 * 26000));
+    const QString total = QLocale(QLocale::English).toString(qint64(totals_[1].second - 6 * 21000));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("合\\s*計\\s+") + QRegularExpression::escape(total)).match(text).hasMatch())
         << total.toStdString();
     // The purchase order records no slot and no print date.
