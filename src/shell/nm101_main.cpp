@@ -1,5 +1,6 @@
 // NM101, the estimate program: the application object with its exception
 // handler, the message boxes, then the program entry.
+#include "controls/message_box_service.h"
 #include "editor/files/column_pattern_dialog.h"
 #include "editor/tools/summary_commands.h"
 #include "masters/overwrite_fields_dialog.h"
@@ -12,7 +13,6 @@
 #include "shell/maintenance/tool_commands.h"
 #include "shell/wiring/master_editor_wiring.h"
 #include "shell/wiring/master_exchange_wiring.h"
-#include "shell/message_box_service.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[]) {

@@ -1,0 +1,32 @@
+// NMLayoutV8, the report layout designer: one per user (a second start
+// ends silently with status 0), then the main window and the message loop.
+#include "controls/message_box_service.h"
+#include "designer/designer_folder.h"
+#include "designer/main_window.h"
+#include "platform/folder_lock.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The kernel drops the lock when this process ends, however it ends.
+    nm::FolderLock lock(nm::designer::DesignerFile(nm::designer::kInstanceLockFile));
+    if (lock.tryTake(QStringLiteral("NMLayoutV8")) == nm::FolderLock::Result::Held) return 0;
+
+    nm::MessageBoxService boxes(QStringLiteral("レポートエディタ 8"));
+    nm::setMessageService(&boxes);
+    int status = 0;
+    {
+        nm::designer::TForm1 window;
+        // Without a window manager "maximised" means nothing; the window then
+        // covers the screen's work area by itself.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
+        window.showMaximized();
+        status = QApplication::exec();
+    }
+    nm::setMessageService(nullptr);
+    return status;
+}
