@@ -184,10 +184,12 @@ void DesignSurface::ShowBands(const TDesignPage& page, int layout, int repKind) 
 
 void DesignSurface::AddObject(QWidget* object, QWidget* band) {
     object->setParent(band);
+    object->setVisible(LayoutOfName(object->objectName()) == shownLayout_);
     index_.Add(object);
 }
 
 void DesignSurface::ShowLayout(int layout) {
+    shownLayout_ = layout;
     for (QWidget* object : index_.Objects()) object->setVisible(LayoutOfName(object->objectName()) == layout);
 }
 

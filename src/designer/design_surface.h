@@ -37,7 +37,8 @@ public:
     QWidget* Band(int number) const { return bands_[number - 1]; }
     std::array<QWidget*, 4> Bands() const { return bands_; }
 
-    // Places a layout object (named already) on a band and indexes it.
+    // Places a layout object (named already) on a band and indexes it; it
+    // shows when its layout is the one shown.
     void AddObject(QWidget* object, QWidget* band);
     const ObjectIndex& Objects() const { return index_; }
     // Shows exactly the objects of the layout.
@@ -66,6 +67,7 @@ private:
     std::array<QWidget*, 4> bands_{};
     std::array<ScaleBox*, 4> bandScales_{};  // PaintBox1, PaintBox2, PaintBox3, PaintBox4
     ObjectIndex index_;
+    int shownLayout_ = 1;
 };
 
 }  // namespace nm::designer

@@ -6,6 +6,7 @@
 #include "designer/designer_settings.h"
 #include "designer/new_dialog.h"
 #include "device/device_fonts.h"
+#include "layoutobjects/label_ex.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
@@ -66,8 +67,16 @@ void TForm1::BtOkClick() {
     SetPageLayout(Page);
     surface_->ShowPaper(Page);
     SetLayoutMenu();
+    LayOutBands();
+}
+
+void TForm1::LayOutBands() {
     SetBandLayout(Page, CurPage, RepKind);
     surface_->ShowBands(Page, CurPage, RepKind);
+    const QString pageNumber = printitems::PrintItemSampleText(2, SampleSettingsOf(Page, RepKind));
+    for (const char* name : {"KPrt12", "KPrt22"})
+        if (auto* item = dynamic_cast<TNMLabelEx*>(surface_->Objects().Find(QLatin1String(name))))
+            item->SetCaption(pageNumber);
 }
 
 void TForm1::SetLayoutMenu() {
@@ -83,8 +92,7 @@ void TForm1::MnPgClick(int layout) {
     CurPage = layout;
     actions_.value(QStringLiteral("MnPg%1").arg(layout))->setChecked(true);
     surface_->ShowLayout(layout);
-    SetBandLayout(Page, CurPage, RepKind);
-    surface_->ShowBands(Page, CurPage, RepKind);
+    LayOutBands();
     ShowLayoutCaption();
 }
 

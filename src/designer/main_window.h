@@ -79,6 +79,9 @@ private:
     QAction* AddAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {},
                        bool enabled = false);
     void SetLayoutMenu();
+    // SetBandLayout: the bands of CurPage, then the page number items of
+    // layouts 1 and 2 in the chosen style.
+    void LayOutBands();
 
     DesignSurface* surface_ = nullptr;
     QHash<QString, QAction*> actions_;

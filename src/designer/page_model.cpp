@@ -127,6 +127,16 @@ std::array<LayoutMenuItem, 5> SetKaisouMenu(const TDesignPage& page) {
     return items;
 }
 
+printitems::SampleSettings SampleSettingsOf(const TDesignPage& page, int repKind) {
+    printitems::SampleSettings settings;
+    settings.pageNumberStyle = page.pageNumberStyle;
+    settings.estimateTexts = {page.documentTexts[0], page.documentTexts[1], page.documentTexts[2]};
+    settings.dateFormat = page.ymdFormat;
+    settings.dateSeparator = page.dateSeparator;
+    settings.repKind = repKind;
+    return settings;
+}
+
 void ClearSelectableLayouts(TDesignPage& page) {
     for (int row = 2; row < 7; ++row) page.KouGrd1[row] = KouRow{};
 }

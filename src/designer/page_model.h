@@ -6,6 +6,8 @@
 // out from the settings, as the dialog's OK does.
 #pragma once
 
+#include "layoutfile/printitems/print_item_catalog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -96,6 +98,9 @@ struct LayoutMenuItem {
 };
 // The menu items MnPg3 to MnPg7 (index 0 is layout 3).
 std::array<LayoutMenuItem, 5> SetKaisouMenu(const TDesignPage& page);
+
+// The settings that print items' sample texts depend on.
+printitems::SampleSettings SampleSettingsOf(const TDesignPage& page, int repKind);
 
 // New: layouts 3 to 7 emptied; paper, margins and layouts 1 and 2 kept.
 void ClearSelectableLayouts(TDesignPage& page);

@@ -7,7 +7,7 @@
 #include "platform/messages.h"
 #include "shell/wiring/editor_wiring.h"
 #include "shell/wiring/estimate_list_commands.h"
-#include "shell/exception_handler.h"
+#include "controls/exception_handler.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/wiring/item_master_wiring.h"
 #include "shell/maintenance/tool_commands.h"

@@ -217,6 +217,23 @@ TEST_F(Designer, OkFreesTheObjectsOfLayoutsTakenOutOfUse) {
     EXPECT_EQ(window.Tag, 1);
 }
 
+TEST_F(Designer, BandLayoutGivesThePageNumberItemsOfLayoutsOneAndTwoTheirStyle) {
+    TForm1 window;
+    auto* first = static_cast<TNMLabelEx*>(AddLabel(window, "KPrt12"));
+    auto* second = static_cast<TNMLabelEx*>(AddLabel(window, "KPrt22"));
+    window.Page.KouGrd1[2][kKouName] = "工事";
+    auto* third = static_cast<TNMLabelEx*>(AddLabel(window, "KPrt32"));
+    third->SetCaption("x");
+    window.Page.pageNumberStyle = 2;
+    window.BtOkClick();
+    EXPECT_EQ(first->Caption(), "-9999-");
+    EXPECT_EQ(second->Caption(), "-9999-");
+    EXPECT_EQ(third->Caption(), "x");
+    window.Page.pageNumberStyle = 1;
+    window.MnPgClick(2);
+    EXPECT_EQ(first->Caption(), "(9999)");
+}
+
 TEST_F(Designer, ScratchFilesLieInItsOwnFolderAndGoAtClosing) {
     Touch(world.DesignerFile(kCopiedObjectsFile));
     Touch(world.ProgramFolder() + "/temp001.dat");  // the estimate program's
