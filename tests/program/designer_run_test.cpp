@@ -63,6 +63,9 @@ TEST_F(DesignerRun, StartsFromTheEstimateProgramsToolsMenu) {
     const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
     ASSERT_FALSE(designer.isEmpty());
     EXPECT_EQ(WindowCount(x, QString::fromUtf8(kEstimateWindow)), 1);
+    // A second designer of the same user shows nothing and ends with 0.
+    EXPECT_EQ(run.RunOnce(x, QStringLiteral("NMLayoutV8"), 30000), 0);
+    EXPECT_EQ(WindowCount(x, QStringLiteral("レポートエディタ")), 1);
 
     ASSERT_TRUE(x.Focus(designer));
     ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
