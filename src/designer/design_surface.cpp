@@ -4,10 +4,8 @@
 #include "designer/object_geometry.h"
 #include "designer/scale_lines.h"
 #include "device/painter_device.h"
-#include "layoutobjects/grids/hiroi_grid.h"
-#include "layoutobjects/grids/line_grid_ex.h"
-#include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/device_geometry.h"
+#include "layoutobjects/grids/grid_base.h"
 #include "layoutobjects/screen_units.h"
 
 #include <QLabel>

@@ -12,12 +12,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QUrl>
 
 namespace nm::designer {
 

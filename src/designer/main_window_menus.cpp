@@ -1,7 +1,7 @@
 // The main window's menus, tool bar, popup menu and status bar. Commands
 // that the designer does not carry yet stay disabled.
-#include "designer/design_surface.h"
 #include "designer/main_window.h"
+
 #include "controls/program_pictures.h"
 
 #include <QAction>
@@ -123,12 +123,11 @@ void TForm1::BuildToolBar() {
     struct Button {
         const char* name;
         const char* hint;
-        const char* picture;  // built-in picture, or none: the hint's first letters show
+        const char* picture;  // built-in picture, or none: the button shows its hint
     };
     auto add = [&](const Button& b, bool enabled) {
         QAction* action = AddAction(nullptr, b.name, b.hint, {}, enabled);
         action->setToolTip(QString::fromUtf8(b.hint));
-        action->setStatusTip(QString::fromUtf8(b.hint));
         if (b.picture) action->setIcon(programPicture(QString::fromLatin1(b.picture), kToolPictureInset));
         bar->addAction(action);
         return action;
