@@ -22,7 +22,8 @@ const char* const kDataFolder = "data";
 
 }  // namespace
 
-ProgramRun::ProgramRun(const QString& program) : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")) {
+ProgramRun::ProgramRun(const QString& program)
+    : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")) {
     if (!folder_.isValid()) return;
     for (const char* sub : {"bin", "home", "config", "cache", "share", "runtime", kDataFolder})
         QDir().mkpath(File(QLatin1String(sub)));
