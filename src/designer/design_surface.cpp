@@ -10,6 +10,8 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace nm::designer {
 
@@ -178,6 +180,15 @@ void DesignSurface::ShowBands(const TDesignPage& page, int layout, int repKind) 
     }
     ResizeLineGrid(bands_[1], page, repKind);
     ResizeLineGrid(bands_[3], page, repKind);
+}
+
+void DesignSurface::wheelEvent(QWheelEvent* event) {
+    constexpr int kWheelStep = 32;
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0) return QScrollArea::wheelEvent(event);
+    // The scroll bar keeps the position within 0 and its range.
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * kWheelStep);
+    event->accept();
 }
 
 void DesignSurface::AddObject(QWidget* object, QWidget* band) {

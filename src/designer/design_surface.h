@@ -61,6 +61,10 @@ public:
     QWidget* EMark = nullptr;
     QWidget* markL1 = nullptr;
 
+protected:
+    // The wheel scrolls the page 32 pixels a notch, up or down.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     QWidget* content_ = nullptr;
     ScaleBox* paperScale_ = nullptr;  // PaintBox5

@@ -14,6 +14,9 @@
 #include "layoutobjects/shape_ex.h"
 #include "support/primitive_log.h"
 
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -104,6 +107,23 @@ TEST_F(Surface, BandsAndMarksOfAFreshPage) {
     EXPECT_TRUE(surface.SMark->isHidden());
     EXPECT_TRUE(surface.markL1->isHidden());
     EXPECT_EQ(surface.Band(3)->y(), 189);
+}
+
+TEST_F(Surface, WheelScrolls32PixelsANotchWithinTheRange) {
+    surface.resize(400, 300);
+    surface.show();
+    ASSERT_GT(surface.verticalScrollBar()->maximum(), 200);
+    auto wheel = [&](int notches) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(surface.viewport(), &event);
+        return surface.verticalScrollBar()->value();
+    };
+    EXPECT_EQ(wheel(-1), 32);
+    EXPECT_EQ(wheel(-2), 96);
+    EXPECT_EQ(wheel(1), 64);
+    EXPECT_EQ(wheel(5), 0);
+    EXPECT_EQ(wheel(-100), surface.verticalScrollBar()->maximum());
 }
 
 TEST_F(Surface, NextObjectNumberCountsEveryLayoutAndFollowsFreedObjects) {
