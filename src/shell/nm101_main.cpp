@@ -1,18 +1,18 @@
 // NM101, the estimate program: the application object with its exception
 // handler, the message boxes, then the program entry.
+#include "controls/message_box_service.h"
 #include "editor/files/column_pattern_dialog.h"
 #include "editor/tools/summary_commands.h"
 #include "masters/overwrite_fields_dialog.h"
 #include "platform/messages.h"
 #include "shell/wiring/editor_wiring.h"
 #include "shell/wiring/estimate_list_commands.h"
-#include "shell/exception_handler.h"
+#include "controls/exception_handler.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/wiring/item_master_wiring.h"
 #include "shell/maintenance/tool_commands.h"
 #include "shell/wiring/master_editor_wiring.h"
 #include "shell/wiring/master_exchange_wiring.h"
-#include "shell/message_box_service.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[]) {

@@ -1,8 +1,8 @@
 // The start-up order of NM101 and the release of its pieces at the end.
 #include "shell/startup.h"
 
+#include "controls/message_box_service.h"
 #include "editor/window/main_window_port.h"
-#include "shell/message_box_service.h"
 #include "shell/window/splash_form.h"
 
 #include <QApplication>

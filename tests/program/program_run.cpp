@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <filesystem>
 
@@ -21,20 +22,25 @@ const char* const kDataFolder = "data";
 
 }  // namespace
 
-ProgramRun::ProgramRun() : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")) {
+ProgramRun::ProgramRun(const QString& program)
+    : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")) {
     if (!folder_.isValid()) return;
     for (const char* sub : {"bin", "home", "config", "cache", "share", "runtime", kDataFolder})
         QDir().mkpath(File(QLatin1String(sub)));
     QFile::setPermissions(File(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (AddProgram(program)) program_ = File(QStringLiteral("bin/") + QFileInfo(program).fileName());
+}
+
+bool ProgramRun::AddProgram(const QString& path) {
     // The program keeps its ini and alias files beside itself: a link of its
     // own in the run's program folder (a copy where no link can be made).
-    const std::filesystem::path from(QStringLiteral(NM101_PROGRAM).toStdString());
-    const std::filesystem::path to(File(QStringLiteral("bin/NM101")).toStdString());
+    const std::filesystem::path from(path.toStdString());
+    const std::filesystem::path to(File(QStringLiteral("bin/") + QFileInfo(path).fileName()).toStdString());
     std::error_code ec;
     std::filesystem::create_hard_link(from, to, ec);
     if (ec) std::filesystem::copy_file(from, to, ec);
-    if (!ec) program_ = QString::fromStdString(to.string());
+    return !ec;
 }
 
 ProgramRun::~ProgramRun() {
@@ -66,7 +72,7 @@ void ProgramRun::WithData(const std::function<void(TFrmDbm&)>& fill) {
     dbm.Destroy();
 }
 
-bool ProgramRun::Start(const XSession& x) {
+QProcessEnvironment ProgramRun::Environment(const XSession& x) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
                              "SESSION_MANAGER", "WAYLAND_DISPLAY"})
@@ -80,12 +86,31 @@ bool ProgramRun::Start(const XSession& x) {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), File(QStringLiteral("runtime")));
     env.insert(QStringLiteral("NM_DATA_DIR"), File(QLatin1String(kDataFolder)));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process_.setProcessEnvironment(env);
+    return env;
+}
+
+bool ProgramRun::Start(const XSession& x) {
+    process_.setProcessEnvironment(Environment(x));
     process_.setWorkingDirectory(File(QStringLiteral("home")));
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(File(QStringLiteral("program.log")));
     process_.start(program_, {});
     return process_.waitForStarted(10000);
+}
+
+int ProgramRun::RunOnce(const XSession& x, const QString& name, int timeoutMs) {
+    QProcess other;
+    other.setProcessEnvironment(Environment(x));
+    other.setWorkingDirectory(File(QStringLiteral("home")));
+    other.setStandardOutputFile(QProcess::nullDevice());
+    other.setStandardErrorFile(File(name + QStringLiteral(".log")));
+    other.start(File(QStringLiteral("bin/") + name), {});
+    if (!other.waitForStarted(10000) || !other.waitForFinished(timeoutMs)) {
+        other.kill();
+        other.waitForFinished(10000);
+        return -1;
+    }
+    return other.exitStatus() == QProcess::NormalExit ? other.exitCode() : -1;
 }
 
 int ProgramRun::WaitForExit(int timeoutMs) {

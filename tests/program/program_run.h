@@ -1,5 +1,6 @@
-// One run of the real NM101 in a private world: its own program folder
-// (the program keeps its ini and alias files beside itself), home, config,
+// One run of the real NM101 (or another of the programs) in a private
+// world: its own program folder (the program keeps its ini and alias files
+// beside itself, and finds the other programs there), home, config,
 // runtime and data folders, so that a run never touches the user's settings
 // and runs side by side do not meet. The data folder is laid out and filled
 // in-process before the program starts, and what the program saved is read
@@ -9,6 +10,7 @@
 #include "program/x_session.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -38,7 +40,8 @@ struct SavedEstimate {
 
 class ProgramRun {
 public:
-    ProgramRun();
+    // `program`: the path of the built program that the run starts.
+    explicit ProgramRun(const QString& program = QStringLiteral(NM101_PROGRAM));
     ~ProgramRun();
 
     bool Ready() const { return folder_.isValid() && !program_.isEmpty(); }
@@ -47,8 +50,13 @@ public:
     // Runs `fill` on a data module over the run's data folder, made as the
     // program's first start makes it.
     void WithData(const std::function<void(TFrmDbm&)>& fill);
+    // Puts another built program into the run's program folder.
+    bool AddProgram(const QString& path);
     // Starts the program on the display.
     bool Start(const XSession& x);
+    // Runs a program of the run's program folder by name, as a second start
+    // would; its exit status, -1 when it crashed or did not end in time.
+    int RunOnce(const XSession& x, const QString& name, int timeoutMs);
     // Waits for the program to end; its exit status, -1 when it crashed or
     // did not end within `timeoutMs`.
     int WaitForExit(int timeoutMs);
@@ -59,6 +67,7 @@ public:
 
 private:
     void UseRunFolders(bool on);
+    QProcessEnvironment Environment(const XSession& x) const;
 
     QTemporaryDir folder_;
     QString program_;

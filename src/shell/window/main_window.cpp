@@ -10,7 +10,7 @@
 #include "platform/messages.h"
 #include "platform/settings/registry_settings.h"
 #include "shell/window/cool_bar.h"
-#include "shell/exception_handler.h"
+#include "controls/exception_handler.h"
 #include "shell/window/enter_key_hook.h"
 #include "shell/exit_cleanup.h"
 #include "shell/window/main_menu_table.h"

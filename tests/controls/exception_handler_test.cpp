@@ -2,7 +2,7 @@
 // exception, and that a silent abort shows nothing.
 #include "platform/db/db_errors.h"
 #include "platform/errors.h"
-#include "shell/exception_handler.h"
+#include "controls/exception_handler.h"
 #include "support/scratch.h"
 
 #include <QCloseEvent>

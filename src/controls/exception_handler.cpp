@@ -1,5 +1,5 @@
 // The exception handler and the protected event delivery.
-#include "shell/exception_handler.h"
+#include "controls/exception_handler.h"
 
 #include "platform/db/db_errors.h"
 #include "platform/errors.h"

@@ -1,5 +1,5 @@
 // QMessageBox implementation of the message service.
-#include "shell/message_box_service.h"
+#include "controls/message_box_service.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -49,7 +49,7 @@ void MessageBoxService::beep() { QApplication::beep(); }
 
 MsgResult MessageBoxService::show(const ShownMessage& message) {
     QMessageBox box(boxIcon(message.icon),
-                    message.caption.isEmpty() ? QString::fromUtf8(kApplicationTitle) : message.caption,
+                    message.caption.isEmpty() ? title_ : message.caption,
                     // Texts keep the Windows line break "\r\n"; the box shows a plain one.
                     QString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                     boxButtons(message.buttons), QApplication::activeWindow());

@@ -1,0 +1,157 @@
+// The designer's main window: creation, layout switching, New and closing.
+#include "designer/main_window.h"
+
+#include "designer/design_surface.h"
+#include "designer/designer_folder.h"
+#include "designer/designer_settings.h"
+#include "designer/new_dialog.h"
+#include "device/device_fonts.h"
+#include "layoutobjects/label_ex.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+
+namespace nm::designer {
+
+namespace {
+
+const QString kCaptionPrefix = QStringLiteral("レポートエディタ：");
+
+}  // namespace
+
+QString RepKindText(int repKind) {
+    const char* const texts[] = {"見積書 ", "材料集計表 ", "原価明細書 ", "品名ﾏｽﾀ ", "発注書 ", "件名一覧表 ",
+                                 "材料拾い出し表 "};
+    return repKind >= 1 && repKind <= 7 ? QString::fromUtf8(texts[repKind - 1]) : QString();
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ChooseReportKind(AskNewReportKind) {
+    setObjectName(QStringLiteral("Form1"));
+    const QString windowFont = QStringLiteral("ＭＳ Ｐゴシック");
+    QFont font;
+    font.setFamilies({windowFont, ResolveFontFamily(windowFont)});
+    font.setPixelSize(12);
+    setFont(font);
+    surface_ = new DesignSurface(this);
+    setCentralWidget(surface_);
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+
+    panels_[1]->setText(QStringLiteral("見積書 設計 ： 1ページ"));
+    CurPage = 1;
+    RepKind = kEstimate;
+    SetDataDir(QString());
+    GridSize = ReadGridSize();
+    RemoveCopiedObjects();
+    BtOkClick();
+    LayoutFolder = designer::LayoutFolder();
+    SetCurrentFile(QString());
+    Tag = 0;
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BtOkClick() {
+    Tag = 1;
+    for (int layout = 3; layout <= 7; ++layout)
+        if (!Page.LayoutUsed(layout)) surface_->FreeObjects(layout);
+    SetPageLayout(Page);
+    surface_->ShowPaper(Page);
+    SetLayoutMenu();
+    LayOutBands();
+}
+
+void TForm1::LayOutBands() {
+    SetBandLayout(Page, CurPage, RepKind);
+    surface_->ShowBands(Page, CurPage, RepKind);
+    const QString pageNumber = printitems::PrintItemSampleText(2, SampleSettingsOf(Page, RepKind));
+    for (const char* name : {"KPrt12", "KPrt22"})
+        if (auto* item = dynamic_cast<TNMLabelEx*>(surface_->Objects().Find(QLatin1String(name))))
+            item->SetCaption(pageNumber);
+}
+
+void TForm1::SetLayoutMenu() {
+    const auto items = SetKaisouMenu(Page);
+    for (int layout = 3; layout <= 7; ++layout) {
+        QAction* item = actions_.value(QStringLiteral("MnPg%1").arg(layout));
+        item->setText(items[layout - 3].caption);
+        item->setEnabled(items[layout - 3].enabled);
+    }
+}
+
+void TForm1::MnPgClick(int layout) {
+    CurPage = layout;
+    actions_.value(QStringLiteral("MnPg%1").arg(layout))->setChecked(true);
+    surface_->ShowLayout(layout);
+    LayOutBands();
+    ShowLayoutCaption();
+}
+
+void TForm1::ShowLayoutCaption() {
+    QString text = RepKindText(RepKind) + QStringLiteral("設計 ： ");
+    if (RepKind == kEstimate)
+        text += Page.KouGrd1[CurPage - 1][kKouName];
+    else
+        text += QString::number(CurPage) + QStringLiteral("ﾍﾟｰｼﾞ");
+    panels_[1]->setText(text);
+}
+
+void TForm1::AskSaveChanges() {
+    if (Tag == 0) return;
+    messages().beep();
+    const QString name = windowTitle().mid(kCaptionPrefix.size());
+    const MsgResult answer =
+        showMessage(QStringLiteral("\r\n'") + name + QStringLiteral("'") + QStringLiteral(" は変更されています。保存しますか？"),
+                    MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (answer == MsgResult::Cancel) throw Abort();
+    // Yes saves once the layout writer is part of the designer; until then
+    // it continues as No does.
+}
+
+void TForm1::New1Click() {
+    try {
+        AskSaveChanges();
+    } catch (const Abort&) {
+        return;
+    }
+    const std::optional<int> kind = ChooseReportKind(this);
+    if (!kind) return;
+    RepKind = *kind;
+    surface_->FreeObjects(0);
+    ClearSelectableLayouts(Page);
+    EditState = 0;
+    CurPage = 1;
+    UndoKind = 0;
+    actions_.value(QStringLiteral("MnPg1"))->setChecked(true);
+    ShowLayoutCaption();
+    BtOkClick();
+    SetCurrentFile(QString());
+    Tag = 0;
+}
+
+void TForm1::SetCurrentFile(const QString& fileName) {
+    setWindowTitle(kCaptionPrefix + (fileName.isEmpty() ? QStringLiteral("無題") : fileName));
+    SetDataDir(fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    try {
+        AskSaveChanges();
+    } catch (const Abort&) {
+        event->ignore();
+        return;
+    }
+    surface_->FreeObjects(0);
+    RemoveScratchFiles();
+    event->accept();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) { popup_->exec(event->globalPos()); }
+
+}  // namespace nm::designer

@@ -1,0 +1,99 @@
+// TForm1, the designer's main window: the menus, the tool bar, the design
+// surface and the status bar, the page model and the designer state that
+// the designer's commands share, and the window-level commands (New, Exit,
+// layout switching, help, the question whether to save).
+#pragma once
+
+#include "designer/page_model.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+
+namespace nm::designer {
+
+class DesignSurface;
+
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The page model of the layout.
+    TDesignPage Page;
+    // Designer state.
+    int CurPage = 1;
+    int RepKind = kEstimate;
+    int GridSize = 2;
+    bool ClipFlag = false;
+    int EditState = 0;
+    int UndoKind = 0;
+    // The modified flag (the window's tag): 0 not modified, 1 modified.
+    int Tag = 0;
+    // The layout folder that the file dialogs start in.
+    QString LayoutFolder;
+
+    DesignSurface* Surface() const { return surface_; }
+    // A menu item or tool button by its name ("MnPg1", "SpBtn7").
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    // A status bar panel 0 to 3.
+    QLabel* StatusPanel(int index) const { return panels_[index]; }
+    // The popup menu PopMenu1.
+    QMenu* PopMenu1() const { return popup_; }
+
+    // The page dialog's OK without the dialog: objects of layouts 3 to 7
+    // not in use freed, the page and the bands of CurPage laid out, the
+    // layout menu renamed.
+    void BtOkClick();
+    // Layout switch to 1 to 7 (MnPg1Click).
+    void MnPgClick(int layout);
+    // Panel 1 of the status bar: the report kind and the layout.
+    void ShowLayoutCaption();
+    // New (New1Click, SpBtn3).
+    void New1Click();
+    // Asks whether to save a modified layout: nm::Abort on Cancel.
+    void AskSaveChanges();
+    // Names the current file (empty: none) in the caption and the registry.
+    void SetCurrentFile(const QString& fileName);
+
+    // Where New asks for the report kind; the dialog TFrmNew unless a test
+    // sets another.
+    std::function<std::optional<int>(QWidget*)> ChooseReportKind;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QAction* AddAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {},
+                       bool enabled = false);
+    void SetLayoutMenu();
+    // SetBandLayout: the bands of CurPage, then the page number items of
+    // layouts 1 and 2 in the chosen style.
+    void LayOutBands();
+
+    DesignSurface* surface_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QActionGroup* layoutGroup_ = nullptr;
+    QActionGroup* toolGroup_ = nullptr;
+    QLabel* panels_[4] = {};
+    QMenu* popup_ = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+};
+
+// The report kind's text in the status bar ("見積書 " ...).
+QString RepKindText(int repKind);
+
+}  // namespace nm::designer
