@@ -192,6 +192,7 @@ void TNMGrid::SyncCurrent() {
     }
     syncing_ = false;
     viewport()->update();
+    ApplyInputHints();
 }
 
 void TNMGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -210,6 +211,39 @@ QString TNMGrid::ShownText(int row, int column) const {
 }
 
 // ---- state ------------------------------------------------------------------------
+
+void TNMGrid::SetColumnImeMode(int column, TImeMode mode) {
+    model_.SetColumnImeMode(column, mode);
+    if (column == col_) ApplyInputHints();
+}
+
+bool TNMGrid::HalfWidthCell() const {
+    const auto& columns = Columns();
+    if (col_ < 0 || size_t(col_) >= columns.size()) return false;
+    switch (columns[size_t(col_)].ImeMode) {
+    case imHira: return false;
+    case imSAlpha:
+    case imClose: return true;
+    case imDontCare: break;
+    }
+    const db::Field* field = SelectedField();
+    return field && db::IsNumericType(field->DataType());
+}
+
+// Half-width cells prefer Latin input (only Latin with the input method
+// closed, numbers only over a number field); the others leave the input
+// method free for Japanese.
+void TNMGrid::ApplyInputHints() {
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (HalfWidthCell()) {
+        hints = Qt::ImhPreferLatin;
+        if (Columns()[size_t(col_)].ImeMode == imClose) hints |= Qt::ImhLatinOnly;
+        const db::Field* field = SelectedField();
+        if (field && db::IsNumericType(field->DataType())) hints |= Qt::ImhFormattedNumbersOnly;
+    }
+    setInputMethodHints(hints);
+    if (editor_) editor_->setInputMethodHints(hints);
+}
 
 db::Field* TNMGrid::SelectedField() const {
     db::Table* table = link_.DataSet();
