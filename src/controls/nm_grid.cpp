@@ -86,6 +86,9 @@ TNMGrid::TNMGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab comes to keyPressEvent; what the grid does not take moves the focus.
     setTabKeyNavigation(true);
+    // The input method serves the grid too: text typed through it before
+    // the cell's editor opens arrives as typed characters.
+    setAttribute(Qt::WA_InputMethodEnabled);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -197,6 +200,9 @@ void TNMGrid::SyncCurrent() {
 
 void TNMGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    // Qt's view serves the input method only on cells its model calls
+    // editable; this grid edits through its own editor.
+    setAttribute(Qt::WA_InputMethodEnabled);
     // The data source decides the current row; anything else moving Qt's
     // index is put back.
     if (!syncing_) QTimer::singleShot(0, this, [this] { SyncCurrent(); });

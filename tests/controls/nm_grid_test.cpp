@@ -260,6 +260,9 @@ TEST_F(GridTest, InputMethodHintsFollowTheColumnAndCompositionOpensTheEditor) {
     columns[0].ImeMode = imSAlpha;
     columns[1].ImeMode = imHira;
     grid->SetColumns(columns);
+    // The input method talks to the grid as well as to its editor.
+    EXPECT_TRUE(grid->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(grid->InplaceEditor()->testAttribute(Qt::WA_InputMethodEnabled));
     auto hints = [](QWidget* w) { return Qt::InputMethodHints(w->inputMethodQuery(Qt::ImHints).toInt()); };
     struct Step {
         int column;
