@@ -231,7 +231,8 @@ bool TNMGrid::InputMethod(QInputMethodEvent* event, bool inEditor) {
     const QString commit = event->commitString();
     const QString composing = event->preeditString();
     auto compose = [&](const QString& text) {
-        QInputMethodEvent shown(text, event->attributes());
+        QInputMethodEvent shown(text, text.isEmpty() ? QList<QInputMethodEvent::Attribute>()
+                                                     : event->attributes());
         QCoreApplication::sendEvent(editor_, &shown);
     };
     if (commit.isEmpty()) {

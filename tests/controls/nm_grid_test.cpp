@@ -303,6 +303,20 @@ TEST_F(GridTest, InputMethodHintsFollowTheColumnAndCompositionOpensTheEditor) {
     EXPECT_EQ(table->State(), DataSetState::Edit);
     Key(Qt::Key_Down);
     EXPECT_EQ(StoredName(1), "品");
+
+    // Digits composed in a half-width column: the composition shown in the
+    // editor ends with the commit, which arrives as ASCII.
+    grid->SetColumnImeMode(1, imSAlpha);
+    QInputMethodEvent digits(QStringLiteral("１２"), {});
+    QApplication::sendEvent(grid, &digits);
+    ASSERT_TRUE(grid->EditorMode());
+    QInputMethodEvent digitsCommitted;
+    digitsCommitted.setCommitString(QStringLiteral("１２"));
+    QApplication::sendEvent(grid->InplaceEditor(), &digitsCommitted);
+    EXPECT_EQ(grid->InplaceEditor()->text(), "12");
+    EXPECT_EQ(grid->InplaceEditor()->displayText(), "12");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(StoredName(2), "12");
     EXPECT_EQ(messages.beeps, 0);
 }
 
