@@ -1,24 +1,16 @@
 // Text rules of the numeric edit (see sanumedit_text.h).
 #include "common/sanumedit_text.h"
 
+#include "common/half_width_input.h"
+
 namespace nm::sanum {
 
 QString ToHalfWidth(const QString& s) {
     QString out;
     out.reserve(s.size());
     for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF10 && u <= 0xFF19) {
-            out += QChar(u - 0xFF10 + '0');
-        } else if (u == 0xFF0D) {
-            out += QLatin1Char('-');
-        } else if (u == 0xFF0E) {
-            out += QLatin1Char('.');
-        } else if (u == 0xFF0C) {
-            // full-width comma: dropped
-        } else {
-            out += c;
-        }
+        if (c.unicode() == 0xFF0C) continue;  // full-width comma: dropped
+        out += HalfWidthInputChar(c);
     }
     return out;
 }

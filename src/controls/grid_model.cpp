@@ -60,6 +60,10 @@ void TGridModel::SetColumnReadOnly(int column, bool readOnly) {
     if (column >= 0 && size_t(column) < columns_.size()) columns_[size_t(column)].ReadOnly = readOnly;
 }
 
+void TGridModel::SetColumnImeMode(int column, TImeMode mode) {
+    if (column >= 0 && size_t(column) < columns_.size()) columns_[size_t(column)].ImeMode = mode;
+}
+
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns_.size())
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -11,6 +11,13 @@
 
 namespace nm {
 
+// The input-method mode of a column: the desktop's input method opens for
+// Japanese (imHira), in half-width alphanumerics (imSAlpha) or closed
+// (imClose), or is left as the user has it (imDontCare). The grid stands in
+// for the modes with Qt's input-method hints, and in a half-width column
+// full-width digits, "－" and "．" are taken as their ASCII forms.
+enum TImeMode { imDontCare, imClose, imHira, imSAlpha };
+
 // One column of a data grid.
 struct TColumn {
     QString FieldName;
@@ -21,6 +28,7 @@ struct TColumn {
     Qt::Alignment Alignment = Qt::AlignLeft;
     QColor TitleColor;      // background of the title; invalid: the button face
     QColor TitleFontColor;  // text of the title; invalid: the window text
+    TImeMode ImeMode = imDontCare;
 };
 
 class TGridModel : public QAbstractTableModel {
@@ -37,6 +45,7 @@ public:
     void SetTitleColors(int column, const QColor& background, const QColor& font);
     // Whether a column's cells may be edited, changed without a reload.
     void SetColumnReadOnly(int column, bool readOnly);
+    void SetColumnImeMode(int column, TImeMode mode);
 
     // Everything anew (rows came or went, the table was opened or closed).
     void Reload();

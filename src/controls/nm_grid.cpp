@@ -86,6 +86,9 @@ TNMGrid::TNMGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab comes to keyPressEvent; what the grid does not take moves the focus.
     setTabKeyNavigation(true);
+    // The input method serves the grid too: text typed through it before
+    // the cell's editor opens arrives as typed characters.
+    setAttribute(Qt::WA_InputMethodEnabled);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -192,10 +195,14 @@ void TNMGrid::SyncCurrent() {
     }
     syncing_ = false;
     viewport()->update();
+    ApplyInputHints();
 }
 
 void TNMGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    // Qt's view serves the input method only on cells its model calls
+    // editable; this grid edits through its own editor.
+    setAttribute(Qt::WA_InputMethodEnabled);
     // The data source decides the current row; anything else moving Qt's
     // index is put back.
     if (!syncing_) QTimer::singleShot(0, this, [this] { SyncCurrent(); });
@@ -210,6 +217,39 @@ QString TNMGrid::ShownText(int row, int column) const {
 }
 
 // ---- state ------------------------------------------------------------------------
+
+void TNMGrid::SetColumnImeMode(int column, TImeMode mode) {
+    model_.SetColumnImeMode(column, mode);
+    if (column == col_) ApplyInputHints();
+}
+
+bool TNMGrid::HalfWidthCell() const {
+    const auto& columns = Columns();
+    if (col_ < 0 || size_t(col_) >= columns.size()) return false;
+    switch (columns[size_t(col_)].ImeMode) {
+    case imHira: return false;
+    case imSAlpha:
+    case imClose: return true;
+    case imDontCare: break;
+    }
+    const db::Field* field = SelectedField();
+    return field && db::IsNumericType(field->DataType());
+}
+
+// Half-width cells prefer Latin input (only Latin with the input method
+// closed, numbers only over a number field); the others leave the input
+// method free for Japanese.
+void TNMGrid::ApplyInputHints() {
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (HalfWidthCell()) {
+        hints = Qt::ImhPreferLatin;
+        if (Columns()[size_t(col_)].ImeMode == imClose) hints |= Qt::ImhLatinOnly;
+        const db::Field* field = SelectedField();
+        if (field && db::IsNumericType(field->DataType())) hints |= Qt::ImhFormattedNumbersOnly;
+    }
+    setInputMethodHints(hints);
+    if (editor_) editor_->setInputMethodHints(hints);
+}
 
 db::Field* TNMGrid::SelectedField() const {
     db::Table* table = link_.DataSet();

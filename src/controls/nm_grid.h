@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+class QInputMethodEvent;
 class QLineEdit;
 
 namespace nm {
@@ -82,6 +83,11 @@ public:
         model_.SetTitleColors(column, background, font);
     }
     void SetColumnReadOnly(int column, bool readOnly) { model_.SetColumnReadOnly(column, readOnly); }
+    // A column's input-method mode, changed without a reload.
+    void SetColumnImeMode(int column, TImeMode mode);
+    // The current cell takes half-width input: its column is imSAlpha or
+    // imClose, or imDontCare over a number field.
+    bool HalfWidthCell() const;
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions options);
     bool ReadOnly() const { return readOnly_; }
@@ -137,6 +143,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -176,6 +183,14 @@ private:
     // Keys, from the grid or from the in-place editor; true when consumed.
     bool KeyDown(QKeyEvent* event, bool inEditor);
     bool KeyPress(QKeyEvent* event, bool inEditor);
+    bool TypeChar(QChar typed, bool inEditor);
+    // Text the input method committed, in the grid or its editor: each
+    // character as if typed.
+    void TypeCommitted(const QString& text);
+    // A composition of the input method in the grid or its editor.
+    bool InputMethod(QInputMethodEvent* event, bool inEditor);
+    // The input-method hints of the current cell on the grid and its editor.
+    void ApplyInputHints();
     void NextRow(bool select);
     void PriorRow(bool select);
     void MarkRowLeft(bool select);

@@ -2,11 +2,13 @@
 // (see nm_grid.h).
 #include "controls/nm_grid.h"
 
+#include "common/half_width_input.h"
 #include "controls/control_errors.h"
 #include "controls/key_state.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -175,8 +177,15 @@ bool TNMGrid::KeyPress(QKeyEvent* event, bool inEditor) {
     const Qt::KeyboardModifiers shift = KeyShift(event);
     if ((shift & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && text[0].isPrint())
         return false;
-    const QChar typed = text[0];
-    QChar ch = typed;
+    return TypeChar(text[0], inEditor);
+}
+
+// A character typed, or committed by the input method. In a half-width cell
+// full-width digits, "－" and "．" count as their ASCII forms; OnKeyPress may
+// change or consume the character. False when the in-place editor is to take
+// the character as it came.
+bool TNMGrid::TypeChar(QChar typed, bool inEditor) {
+    QChar ch = HalfWidthCell() ? HalfWidthInputChar(typed) : typed;
     if (OnKeyPress) {
         OnKeyPress(ch);
         if (ch.isNull()) return true;
@@ -208,6 +217,45 @@ bool TNMGrid::KeyPress(QKeyEvent* event, bool inEditor) {
     return true;
 }
 
+void TNMGrid::TypeCommitted(const QString& text) {
+    for (QChar c : text) {
+        const bool inEditor = EditorMode();
+        if (!TypeChar(c, inEditor) && inEditor && c.isPrint()) editor_->insert(QString(c));
+    }
+}
+
+// Committed text goes through TypeChar character by character, as typed keys
+// do. A composition stays the editor's to show; one begun on the grid opens
+// the editor on the cell first (as a typed key would open it when committed).
+bool TNMGrid::InputMethod(QInputMethodEvent* event, bool inEditor) {
+    const QString commit = event->commitString();
+    const QString composing = event->preeditString();
+    auto compose = [&](const QString& text) {
+        QInputMethodEvent shown(text, text.isEmpty() ? QList<QInputMethodEvent::Attribute>()
+                                                     : event->attributes());
+        QCoreApplication::sendEvent(editor_, &shown);
+    };
+    if (commit.isEmpty()) {
+        if (inEditor || composing.isEmpty()) return false;
+        if (!EditorMode()) ShowEditor();
+        if (EditorMode()) compose(composing);
+        return true;
+    }
+    if (inEditor) compose(QString());  // the composition shown so far ends
+    TypeCommitted(commit);
+    if (!composing.isEmpty() && EditorMode()) compose(composing);
+    return true;
+}
+
+void TNMGrid::inputMethodEvent(QInputMethodEvent* event) {
+    bool consumed = false;
+    const bool ran = RunReported([&] {
+        if (TDataSource* source = DataSource()) source->Resync();
+        consumed = InputMethod(event, false);
+    });
+    event->setAccepted(consumed || !ran);
+}
+
 void TNMGrid::keyPressEvent(QKeyEvent* event) {
     if (IsDialogKey(this, event->key())) {
         event->ignore();
@@ -222,7 +270,8 @@ void TNMGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 // Keys typed into the in-place editor: movement, Enter and Esc go to the
-// grid; characters first put the table into edit state.
+// grid; characters first put the table into edit state. Text the input
+// method commits takes the way of typed characters.
 bool TNMGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched != editor_) return QTableView::eventFilter(watched, event);
     switch (event->type()) {
@@ -233,6 +282,14 @@ bool TNMGrid::eventFilter(QObject* watched, QEvent* event) {
         const bool ran = RunReported([&] {
             if (TDataSource* source = DataSource()) source->Resync();
             consumed = KeyDown(key, true) || KeyPress(key, true);
+        });
+        return consumed || !ran;
+    }
+    case QEvent::InputMethod: {
+        bool consumed = false;
+        const bool ran = RunReported([&] {
+            if (TDataSource* source = DataSource()) source->Resync();
+            consumed = InputMethod(static_cast<QInputMethodEvent*>(event), true);
         });
         return consumed || !ran;
     }

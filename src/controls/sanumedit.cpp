@@ -2,6 +2,7 @@
 // mouse, context menu and focus (see sanumedit.h).
 #include "controls/sanumedit.h"
 
+#include "common/half_width_input.h"
 #include "controls/key_state.h"
 #include "platform/messages.h"
 
@@ -36,7 +37,7 @@ TSaNumEdit::TSaNumEdit(QWidget* parent) : QLineEdit(parent) {
     setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferLatin);
     FFontHeight = fontMetrics().height();
 
     EditPopup = new QMenu(this);
@@ -286,10 +287,17 @@ void TSaNumEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    QChar ch = text[0];
-    if (OnKeyPress) OnKeyPress(ch);
     event->accept();
-    if (!ch.isNull()) HandleKeyPress(ch, event);
+    TypeChar(text[0]);
+}
+
+// A character typed or committed by the input method: full-width digits,
+// minus and point count as their ASCII forms, then OnKeyPress may change or
+// consume it before the edit takes it.
+void TSaNumEdit::TypeChar(QChar typed) {
+    QChar ch = HalfWidthInputChar(typed);
+    if (OnKeyPress) OnKeyPress(ch);
+    if (!ch.isNull()) HandleKeyPress(ch);
 }
 
 bool TSaNumEdit::HandleKeyDown(int key, Qt::KeyboardModifiers shift) {
@@ -334,7 +342,7 @@ bool TSaNumEdit::HandleKeyDown(int key, Qt::KeyboardModifiers shift) {
     return false;
 }
 
-void TSaNumEdit::HandleKeyPress(QChar key, QKeyEvent*) {
+void TSaNumEdit::HandleKeyPress(QChar key) {
     if (isReadOnly()) return;
     const char16_t c = key.unicode();
     if (c == 0x01 || c == 0x03 || c == 0x16 || c == 0x18 || c == 0x08 || c == 0x7F) return;
@@ -363,17 +371,10 @@ void TSaNumEdit::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
 }
 
-// Characters from the input method: full-width digits, minus and point arrive
-// as if typed in ASCII.
+// Text committed by the input method arrives character by character as if
+// typed; a composition is not shown (the control draws the number itself).
 void TSaNumEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString committed = event->commitString();
-    for (QChar c : committed) {
-        const QString half = sanum::ToHalfWidth(QString(c));
-        if (half.isEmpty()) continue;
-        QChar ch = half[0];
-        if (OnKeyPress) OnKeyPress(ch);
-        if (!ch.isNull()) HandleKeyPress(ch, nullptr);
-    }
+    for (QChar c : event->commitString()) TypeChar(c);
     event->accept();
 }
 

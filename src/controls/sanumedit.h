@@ -188,7 +188,8 @@ private:
     int HorizontalX(int leftX, int rightX, int centreX) const;
     int VerticalY() const;
     bool HandleKeyDown(int key, Qt::KeyboardModifiers shift);
-    void HandleKeyPress(QChar key, QKeyEvent* event);
+    void TypeChar(QChar typed);
+    void HandleKeyPress(QChar key);
     bool IsDialogKey(int key) const;
     void MoveFocus(bool forward);
     void Refuse();

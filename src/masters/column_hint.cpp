@@ -4,7 +4,6 @@
 #include "controls/nm_grid.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 namespace nm {
 
@@ -17,12 +16,12 @@ void ShowColumnRule(TNMGrid& grid, const FieldRules& rules, QLabel* hintPanel) {
         options.setFlag(dgAlwaysShowEditor, rule && rule->keepEditor);
         grid.SetOptions(options);
     }
-    if (QLineEdit* editor = grid.InplaceEditor()) {
-        // Input-method hints stand in for the IME modes of the columns.
-        const InputMode mode = rule ? rule->input : InputMode::Any;
-        editor->setInputMethodHints(mode == InputMode::Alphanumeric ? Qt::ImhPreferLatin | Qt::ImhLatinOnly
-                                                                    : Qt::ImhNone);
-    }
+    // The rule's input mode becomes the column's: the grid asks the desktop's
+    // input method for it and takes full-width digits as half-width.
+    const InputMode mode = rule ? rule->input : InputMode::Any;
+    grid.SetColumnImeMode(grid.SelectedIndex(), mode == InputMode::Alphanumeric ? imSAlpha
+                                                : mode == InputMode::Hiragana   ? imHira
+                                                                                : imDontCare);
 }
 
 }  // namespace nm

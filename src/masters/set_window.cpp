@@ -20,12 +20,14 @@ namespace nm {
 
 namespace {
 
-TColumn column(const char* field, const char* title, int width, bool readOnly = false) {
+TColumn column(const char* field, const char* title, int width, bool readOnly = false,
+               TImeMode ime = imDontCare) {
     TColumn c;
     c.FieldName = QString::fromLatin1(field);
     c.Title = QString::fromUtf8(title);
     c.Width = width;
     c.ReadOnly = readOnly;
+    c.ImeMode = ime;
     return c;
 }
 
@@ -56,9 +58,9 @@ TFrmSet1::TFrmSet1(TFrmDbm& dbm, TFrmHin& editor)
     DBGrd7 = new TNMGrid(split);
     DBGrd7->setObjectName(QStringLiteral("DBGrd7"));
     DBGrd7->SetDataSource(DsrSet2);
-    DBGrd7->SetColumns({column("fGyo", "行", 36, true), column("fHinCD", "品ｺｰﾄﾞ", 70),
-                        column("fMei2", "名  称", 385, true), column("fKu1", "数量区分", 90),
-                        column("fbai", "数量", 80)});
+    DBGrd7->SetColumns({column("fGyo", "行", 36, true), column("fHinCD", "品ｺｰﾄﾞ", 70, false, imClose),
+                        column("fMei2", "名  称", 385, true, imHira), column("fKu1", "数量区分", 90),
+                        column("fbai", "数量", 80, false, imClose)});
     DBNav2 = new TDBNavigator(this);
     DBNav2->setObjectName(QStringLiteral("DBNav2"));
     DBNav2->SetDataSource(DsrSet2);

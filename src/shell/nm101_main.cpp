@@ -5,6 +5,7 @@
 #include "editor/tools/summary_commands.h"
 #include "masters/overwrite_fields_dialog.h"
 #include "platform/messages.h"
+#include "platform/qt_translations.h"
 #include "shell/wiring/editor_wiring.h"
 #include "shell/wiring/estimate_list_commands.h"
 #include "controls/exception_handler.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char* argv[]) {
     nm::NmApplication app(argc, argv);
+    nm::InstallQtTranslations(app);
     nm::MessageBoxService boxes;
     nm::setMessageService(&boxes);
 

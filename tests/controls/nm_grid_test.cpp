@@ -8,6 +8,8 @@
 #include "data_fixture.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -185,6 +187,137 @@ TEST_F(GridTest, TextTheFileCannotKeepIsRefusedAndTheFieldKeepsItsValue) {
     grid->InplaceEditor()->setText(QStringLiteral("髙橋ｶﾞ～①"));
     Key(Qt::Key_Down);
     EXPECT_EQ(StoredName(1), QStringLiteral("髙橋ｶﾞ～①"));
+}
+
+// Text the input method commits goes the way of typed characters: in a
+// half-width column (imSAlpha, imClose, or a number field left to the user)
+// full-width digits, "－" and "．" arrive as ASCII, before the key handler
+// sees them; a Japanese column, or a text column left to the user, keeps
+// what was committed. Full-width characters typed as keys (as an X keyboard
+// mapped to them sends them: the key is the character) are taken alike.
+TEST_F(GridTest, InputMethodTextInHalfWidthCellsArrivesAsAscii) {
+    struct Case {
+        const char* name;
+        int column;        // 1 fName (text), 2 fQty (number)
+        TImeMode mode;
+        const char* typedFirst;  // ASCII keys typed before the commit
+        const char* committed;
+        bool asKeys;       // sent as key events instead of a commit
+        const char* stored;
+        const char* seen;  // what the key handler saw
+    };
+    const Case cases[] = {
+        {"code-like text, half-width", 1, imSAlpha, "", "１０３０", false, "1030", "1030"},
+        {"signs, input method closed", 1, imClose, "", "－１２．５，", false, "-12.5，", "-12.5，"},
+        {"commit into an open editor", 1, imSAlpha, "a", "１０", false, "a10", "a10"},
+        {"Japanese column keeps its text", 1, imHira, "", "品名１０", false, "品名１０", "品名１０"},
+        {"text column left to the user", 1, imDontCare, "", "１０", false, "１０", "１０"},
+        {"number column left to the user", 2, imDontCare, "", "１２．５", false, "12.5", "12.5"},
+        {"full-width keys typed", 1, imSAlpha, "", "１－２", true, "1-2", "1-2"},
+        {"full-width keys in a Japanese column", 1, imHira, "", "１２", true, "１２", "１２"},
+    };
+    Build(int(std::size(cases)) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Row(), int(i));
+        std::vector<TColumn> columns = grid->Columns();
+        columns[size_t(c.column)].ImeMode = c.mode;
+        grid->SetColumns(columns);
+        grid->SetSelectedIndex(c.column);
+        QString seen;
+        grid->OnKeyPress = [&seen](QChar& key) { seen += key; };
+        Type(QString::fromUtf8(c.typedFirst));
+        const QString text = QString::fromUtf8(c.committed);
+        if (c.asKeys) {
+            for (QChar ch : text) {
+                QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(QApplication::focusWidget(), &press);
+            }
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        }
+        grid->OnKeyPress = nullptr;
+        EXPECT_EQ(seen, QString::fromUtf8(c.seen));
+        Key(Qt::Key_Down);
+        db::Table reader(*database, "ITEMS.DB");
+        reader.Open();
+        ASSERT_TRUE(reader.FindKey({int(i) + 1}));
+        EXPECT_EQ(reader.FieldByName(c.column == 1 ? "fName" : "fQty").AsString(), QString::fromUtf8(c.stored));
+    }
+    EXPECT_EQ(messages.beeps, 0);
+}
+
+// The input-method hints follow the current column, on the grid and on its
+// editor, so that the desktop's input method switches between Japanese and
+// Latin input as the user moves. A composition begun on the grid opens the
+// cell's editor and shows there; its commit replaces the cell's text.
+TEST_F(GridTest, InputMethodHintsFollowTheColumnAndCompositionOpensTheEditor) {
+    Build(2);
+    std::vector<TColumn> columns = grid->Columns();
+    columns[0].ImeMode = imSAlpha;
+    columns[1].ImeMode = imHira;
+    grid->SetColumns(columns);
+    // The input method talks to the grid as well as to its editor.
+    EXPECT_TRUE(grid->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(grid->InplaceEditor()->testAttribute(Qt::WA_InputMethodEnabled));
+    auto hints = [](QWidget* w) { return Qt::InputMethodHints(w->inputMethodQuery(Qt::ImHints).toInt()); };
+    struct Step {
+        int column;
+        Qt::InputMethodHints expected;
+    };
+    const Step steps[] = {
+        {0, Qt::ImhPreferLatin | Qt::ImhFormattedNumbersOnly},
+        {1, Qt::ImhNone},
+        {2, Qt::ImhPreferLatin | Qt::ImhFormattedNumbersOnly},
+        {1, Qt::ImhNone},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.column);
+        grid->SetSelectedIndex(step.column);
+        EXPECT_EQ(hints(grid), step.expected);
+        EXPECT_EQ(hints(grid->InplaceEditor()), step.expected);
+    }
+    // A master form's rule changes the mode of the column it enters.
+    grid->SetColumnImeMode(1, imSAlpha);
+    EXPECT_EQ(hints(QApplication::focusWidget()), Qt::ImhPreferLatin);
+    grid->SetColumnImeMode(1, imClose);
+    EXPECT_EQ(hints(QApplication::focusWidget()), Qt::ImhPreferLatin | Qt::ImhLatinOnly);
+    grid->SetColumnImeMode(1, imHira);
+    EXPECT_EQ(hints(QApplication::focusWidget()), Qt::ImhNone);
+
+    ASSERT_FALSE(grid->EditorMode());
+    QInputMethodEvent composing(QStringLiteral("ひん"), {});
+    QApplication::sendEvent(grid, &composing);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+    // The composition takes the place of the cell's selected text.
+    EXPECT_EQ(grid->InplaceEditor()->text(), "");
+    EXPECT_EQ(table->State(), DataSetState::Edit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("品"));
+    QApplication::sendEvent(grid->InplaceEditor(), &commit);
+    EXPECT_EQ(grid->InplaceEditor()->text(), "品");
+    EXPECT_EQ(table->State(), DataSetState::Edit);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(StoredName(1), "品");
+
+    // Digits composed in a half-width column: the composition shown in the
+    // editor ends with the commit, which arrives as ASCII.
+    grid->SetColumnImeMode(1, imSAlpha);
+    QInputMethodEvent digits(QStringLiteral("１２"), {});
+    QApplication::sendEvent(grid, &digits);
+    ASSERT_TRUE(grid->EditorMode());
+    QInputMethodEvent digitsCommitted;
+    digitsCommitted.setCommitString(QStringLiteral("１２"));
+    QApplication::sendEvent(grid->InplaceEditor(), &digitsCommitted);
+    EXPECT_EQ(grid->InplaceEditor()->text(), "12");
+    EXPECT_EQ(grid->InplaceEditor()->displayText(), "12");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(StoredName(2), "12");
+    EXPECT_EQ(messages.beeps, 0);
 }
 
 TEST_F(GridTest, WheelMovesTheRowLikeTheArrowKeys) {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -331,11 +332,23 @@ TEST(SaNumEdit, ReadOnlyStillCopiesAndSwallowsTypingSilently) {
 
 TEST(SaNumEdit, InputMethodFullWidthCharactersArriveAsTyped) {
     Fixture f;
+    QString seen;
+    f.edit.OnKeyPress = [&seen](QChar& key) { seen += key; };
     QInputMethodEvent event;
     event.setCommitString(QString::fromUtf8("１２．５－"));
     QApplication::sendEvent(&f.edit, &event);
     EXPECT_EQ(f.edit.GetText(), "-12.5");
     EXPECT_EQ(f.changes, 5);
+    EXPECT_EQ(seen, "12.5-");
+    // Full-width characters typed as keys (a keyboard mapped to them) alike;
+    // a full-width comma is refused as a typed "," is.
+    f.edit.Clear();
+    for (QChar ch : QString::fromUtf8("３，４")) {
+        QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(&f.edit, &press);
+    }
+    EXPECT_EQ(f.edit.GetText(), "34");
+    EXPECT_EQ(f.messages.beeps, 1);
 }
 
 TEST(SaNumEdit, ContextMenuEnablesItsItemsByState) {

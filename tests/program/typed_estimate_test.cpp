@@ -2,8 +2,9 @@
 // test extension as an estimator types: a new estimate of twenty lines
 // entered quickly and then at a human pace, with a subtotal and a tax line,
 // saved under a new name and the program quit with Ctrl+Q; the file read
-// back holds every line where it was typed. A saved estimate opened through
-// Ctrl+O takes a line inserted between two others and is saved over itself.
+// back holds every line where it was typed; full-width digits are saved as
+// ASCII ones. A saved estimate opened through Ctrl+O takes a line inserted
+// between two others and is saved over itself.
 // And quitting through the file menu with the estimate open and changed
 // asks, and ends cleanly.
 #include "app/data_module.h"
@@ -181,6 +182,49 @@ TEST_F(TypedEstimate, TwentyLinesTypedFastThenSlowlyAreSavedAsTyped) {
         }
     }
     EXPECT_EQ(saved.total, items);
+}
+
+// With a Japanese input method on, digits come as full-width characters.
+// No input method runs on the virtual X server: the full-width characters
+// are typed as keys mapped to their keysyms, which reach the program as key
+// events carrying the full-width text. A line typed so, code, quantity and
+// price in full-width digits, is saved as the same line typed in ASCII; the
+// name, typed in kanji and full-width digits, keeps them.
+TEST_F(TypedEstimate, FullWidthDigitsAreSavedAsTheLineTypedInAscii) {
+    newEstimateLines();
+    const QString name = QStringLiteral("品１");
+    KeyScript keys(80);
+    for (const QString& digits : {QStringLiteral("1002 12 340"), QStringLiteral("１００２ １２ ３４０")}) {
+        const QStringList parts = digits.split(QLatin1Char(' '));
+        keys.Text(parts[0]).Keys(QStringLiteral("Return")).Text(name).Keys(QStringLiteral("Return"));
+        keys.Text(parts[1]).Keys(QStringLiteral("Return Return Return"));
+        keys.Text(parts[2]).Keys(QStringLiteral("Return Down")).Pause(0.3);
+    }
+    keys.Keys(QStringLiteral("Escape")).Pause(0.3);
+    ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
+
+    const QString file = run.File(QStringLiteral("fullwidth.nm8"));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    const SavedEstimate saved = run.ReadEstimate(file);
+    ASSERT_EQ(saved.lines.size(), size_t(2));
+    for (const SavedLine& line : saved.lines) {
+        SCOPED_TRACE(line.gyoNo);
+        EXPECT_EQ(line.code, "1002");
+        EXPECT_EQ(line.name, name);
+        EXPECT_EQ(line.quantity, 12);
+        EXPECT_EQ(line.price, 340);
+        EXPECT_EQ(line.amount, 12 * 340);
+    }
+    EXPECT_EQ(saved.total, 2 * 12 * 340);
 }
 
 // A saved estimate of five lines on its top level, in the run's folder.

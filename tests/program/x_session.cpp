@@ -93,7 +93,10 @@ KeyScript& KeyScript::Keys(const QString& keys) {
 }
 
 // Text goes as key names: xdotool's own "type" takes every word after it
-// as text, so that nothing could follow it in the same call.
+// as text, so that nothing could follow it in the same call. A character
+// beyond ASCII goes as its Unicode keysym ("UFF11" for "１"), which xdotool
+// binds to a spare key code for the press, as a keyboard mapped to it would
+// send it.
 KeyScript& KeyScript::Text(const QString& text) {
     static const std::map<QChar, QString> names = {
         {QLatin1Char('/'), QStringLiteral("slash")},       {QLatin1Char('.'), QStringLiteral("period")},
@@ -104,7 +107,12 @@ KeyScript& KeyScript::Text(const QString& text) {
     QStringList keys;
     for (const QChar c : text) {
         const auto it = names.find(c);
-        keys << (it != names.end() ? it->second : QString(c));
+        if (it != names.end())
+            keys << it->second;
+        else if (c.unicode() > 0x7F)
+            keys << QStringLiteral("U%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            keys << QString(c);
     }
     return Keys(keys.join(QLatin1Char(' ')));
 }

@@ -39,7 +39,8 @@ private:
 
 // Keys and text for one xdotool call, with a delay in milliseconds between
 // the keys: Keys("Return Down") presses Return, then Down; Text("L01") types
-// the characters (letters, digits and the punctuation of file paths).
+// the characters (letters, digits and the punctuation of file paths; other
+// characters, full-width digits and kanji, by their Unicode keysyms).
 class KeyScript {
 public:
     explicit KeyScript(int delayMs) : delay_(QString::number(delayMs)) {}

@@ -11,6 +11,7 @@
 #include "shell/window/enter_key_hook.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace nm {
@@ -52,9 +53,10 @@ protected:
     }
 
     // Types a script: words in braces are keys ("{Enter}", "{Down}",
-    // "{Tab}", "{Esc}"), anything else characters. A burst delivers the keys
-    // one after the other before queued work runs, as keys typed faster
-    // than the program answers arrive.
+    // "{Tab}", "{Esc}"), text in brackets is committed by the input method
+    // ("[１０]"), anything else characters. A burst delivers the keys one
+    // after the other before queued work runs, as keys typed faster than
+    // the program answers arrive.
     void type(const QString& script, bool burst = false) {
         static const std::map<QString, Qt::Key> keys = {{"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down},
                                                         {"Up", Qt::Key_Up}, {"Tab", Qt::Key_Tab},
@@ -65,6 +67,12 @@ protected:
             if (script[i] == QLatin1Char('{')) {
                 const qsizetype end = script.indexOf(QLatin1Char('}'), i);
                 QTest::keyClick(focus, keys.at(script.mid(i + 1, end - i - 1)));
+                i = end;
+            } else if (script[i] == QLatin1Char('[')) {
+                const qsizetype end = script.indexOf(QLatin1Char(']'), i);
+                QInputMethodEvent commit;
+                commit.setCommitString(script.mid(i + 1, end - i - 1));
+                QApplication::sendEvent(focus, &commit);
                 i = end;
             } else {
                 QTest::keyClick(focus, script[i].toLatin1());
@@ -156,6 +164,49 @@ TEST_F(TypedLines, LineWithoutCodeStaysWithAMessageOrGetsTheDefaultCode) {
     type("{Tab}Y{Enter}4{Enter}{Enter}{Enter}25{Enter}{Down}");
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(' ').toStdString();
     EXPECT_EQ(stored().value(2), "3:2001:Y:4:100") << stored().join(' ').toStdString();
+}
+
+// With the input method on, digits arrive as full-width text it commits:
+// the code is taken as the item's code (not a search of the guide), the
+// quantity, a formula and the price as numbers. Each line is stored as the
+// same line typed in ASCII; the name keeps its full-width characters.
+TEST_F(TypedLines, InputMethodCommitsAreStoredAsTheLineTypedInAscii) {
+    struct Case {
+        const char* what;
+        const char* committed;  // a line with input-method commits
+        const char* ascii;      // the same line typed in ASCII
+    };
+    const Case cases[] = {
+        {"code", "[１００１]{Enter}A{Enter}3{Enter}{Enter}{Enter}100{Enter}{Down}",
+         "1001{Enter}A{Enter}3{Enter}{Enter}{Enter}100{Enter}{Down}"},
+        {"quantity", "1002{Enter}B{Enter}[１０]{Enter}{Enter}{Enter}20{Enter}{Down}",
+         "1002{Enter}B{Enter}10{Enter}{Enter}{Enter}20{Enter}{Down}"},
+        {"formula", "1003{Enter}C{Enter}[１０．５－０．５]{Enter}{Enter}{Enter}30{Enter}{Down}",
+         "1003{Enter}C{Enter}10.5-0.5{Enter}{Enter}{Enter}30{Enter}{Down}"},
+        {"price", "2001{Enter}D{Enter}2{Enter}{Enter}{Enter}[２５０．５]{Enter}{Down}",
+         "2001{Enter}D{Enter}2{Enter}{Enter}{Enter}250.5{Enter}{Down}"},
+        {"everything", "[１００２]{Enter}E{Enter}[４]{Enter}{Enter}{Enter}[７５]{Enter}{Down}",
+         "1002{Enter}E{Enter}4{Enter}{Enter}{Enter}75{Enter}{Down}"},
+    };
+    type("{Enter}");
+    for (const Case& c : cases) {
+        type(QString::fromUtf8(c.committed));
+        type(QString::fromUtf8(c.ascii));
+    }
+    const QStringList lines = stored();
+    ASSERT_EQ(lines.size(), qsizetype(2 * std::size(cases))) << lines.join(' ').toStdString();
+    auto withoutNumber = [](const QString& line) { return line.section(QLatin1Char(':'), 1); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(withoutNumber(lines[qsizetype(2 * i)]), withoutNumber(lines[qsizetype(2 * i + 1)]));
+    }
+    EXPECT_EQ(lines[0], "1:1001:A:3:300");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(' ').toStdString();
+
+    // A name committed with full-width digits keeps them.
+    type("1003{Enter}[品名１０]{Enter}1{Enter}{Enter}{Enter}5{Enter}{Down}");
+    EXPECT_EQ(stored().value(qsizetype(2 * std::size(cases))),
+              QStringLiteral("%1:1003:品名１０:1:5").arg(2 * std::size(cases) + 1));
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ void CoverSheet::installFieldHandlers() {
         ken.FieldByName(QLatin1String(name)).OnSetText = [this](db::Field& f, const QString& t) {
             TblKenfMisNoSetText(f, t);
         };
+    // "明細第１画面": a choice marks the header edited like a typed field.
+    header("fYusen").OnValidate = [this](db::Field&) { w_.state().EditKenFlg = true; };
     header("fTeiCD").OnValidate = [this](db::Field& f) { TblKenfTeiCDValidate(f); };
     header("fTanCD").OnValidate = [this](db::Field& f) { TblKenfTanCDValidate(f); };
     header("fGrpCD").OnValidate = [this](db::Field& f) {

@@ -181,6 +181,7 @@ void CoverSheet::setTaxInclusiveColumns(bool show) {
         c.Width = toScreenWidth(cat ? cat->width : 80, mainWindowPort().screenDpi());
         c.ReadOnly = sameField(c.FieldName, "fSouKin");
         c.Alignment = Qt::AlignRight;
+        c.ImeMode = imClose;
         const int base = columnOf(columns, after);
         const auto pos = base < 0 ? columns.end() : columns.begin() + base + 1;
         columns.insert(pos, c);

@@ -134,6 +134,7 @@ bool TFrmMis::CreateMeiGrid(int pattern) {
         c.Width = column.width;
         c.ReadOnly = column.readOnly;
         c.Alignment = rightAligned(TblMei, column.field) ? Qt::AlignRight : Qt::AlignLeft;
+        c.ImeMode = column.japaneseInput ? imHira : imSAlpha;
         columns.push_back(c);
         for (const GridLayoutRow& r : rows)
             if (r.field == column.field) {
@@ -229,6 +230,7 @@ void TFrmMis::setDesignColumns() {
         c.Width = toScreenWidth(p.width, dpi);
         c.ReadOnly = isComputedColumn(p.field);
         c.Alignment = rightAligned(TblMei, p.field) ? Qt::AlignRight : Qt::AlignLeft;
+        c.ImeMode = isJapaneseInputColumn(p.field) ? imHira : imSAlpha;
         designColumns_.push_back(c);
         columnExtras_.push_back({p.field, p.width, c.ReadOnly, 0, 0, isTextColumn(p.field) ? 0 : 2});
     }

@@ -4,6 +4,7 @@
 #include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
 #include "controls/bound/db_edit.h"
+#include "controls/bound/db_radiogroup.h"
 #include "editor/cover/cover_sheet.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,7 +24,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -196,14 +195,14 @@ QWidget* TFrmMis::buildCoverPage() {
     auto* syaMei = panelLabel(page, QStringLiteral("DbSyaMei"));
     coverLabels[syaMei->objectName()] = syaMei;
     row(10, 2, u("自社名"), {edit({"DbSyaCD", "fSyaCD", 3, false}), syaMei});
-    auto* yusen = new QGroupBox(u("明細第１画面"), page);
+    // Whether a new top-level line starts as a construction item or an item.
+    auto* yusen = new TDBRadioGroup(u("明細第１画面"), page);
     yusen->setObjectName(QStringLiteral("DBRadioGroup1"));
-    auto* yusenLayout = new QHBoxLayout(yusen);
-    for (const char* text : {"項目優先", "品名優先"}) {
-        auto* rb = new QRadioButton(u(text), yusen);
-        rb->setEnabled(false);
-        yusenLayout->addWidget(rb);
-    }
+    yusen->SetItems({u("項目優先"), u("品名優先")});
+    yusen->SetValues({QStringLiteral("1"), QStringLiteral("2")});
+    yusen->SetColumns(2);
+    yusen->SetDataSource(&DsrKen);
+    yusen->SetDataField(QStringLiteral("fYusen"));
     grid->addWidget(yusen, 10, 0, 1, 2);
     grid->setRowStretch(11, 1);
     grid->setColumnStretch(1, 1);

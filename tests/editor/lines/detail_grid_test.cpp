@@ -1,9 +1,11 @@
 // The detail grid of a real estimate window driven by keys: entry and row
 // modes, appending and inserting lines, the code column's mode switch with
 // its hints, deleting the selection, the columns each kind of line lets the
-// cursor into, the range of a subtotal line, the colours of the line kinds
-// and the titles of protected columns.
+// cursor into, the range of a subtotal line, the colours of the line kinds,
+// the titles of protected columns and the cover's choice of what a new line
+// at the top level starts as.
 #include "app/calc/totals/full_recalc.h"
+#include "controls/bound/db_radiogroup.h"
 #include "editor/lines/detail_grid.h"
 #include "editor/lines/line_commands.h"
 #include "editor/window/estimate_commands.h"
@@ -15,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -199,6 +202,49 @@ TEST_F(DetailGrid, KeyboardScriptThroughRowAndEntryModes) {
     else
         estimateCommands().remove("Delete1Click");
     EXPECT_EQ(selected, 2);
+}
+
+// The cover's "明細第１画面" shows the header's choice and stores the one
+// clicked; a new line at the top level starts its code column by it:
+// construction items first (項目優先, mode 0) or items first (品名優先, mode 1).
+TEST_F(DetailGrid, FirstScreenChoiceOfTheCoverDecidesANewTopLevelLine) {
+    auto* choice = w->findChild<TDBRadioGroup*>("DBRadioGroup1");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(w->TblKen.FieldByName("fYusen").AsString(), "1");
+    EXPECT_EQ(choice->ItemIndex(), 0);
+    const int lines = w->DsrMei.RowCount();
+    struct Step {
+        int button;
+        const char* stored;
+        int mode;
+        int hint;
+    };
+    for (const Step& step : {Step{1, "2", 1, 26}, Step{0, "1", 0, 24}}) {
+        SCOPED_TRACE(step.stored);
+        w->showPage(kPageCover);
+        QCoreApplication::processEvents();
+        QRadioButton* button = choice->Button(step.button);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));  // on its circle
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_FALSE(choice->Button(1 - step.button)->isChecked());
+        w->showPage(kPageDetail);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->TblKen.State(), db::DataSetState::Browse);
+        db::Table header(dbm->DbIni, "M10KENMEI.DB");
+        header.Open();
+        ASSERT_TRUE(header.FindKey({w->Name()}));
+        EXPECT_EQ(header.FieldByName("fYusen").AsString(), step.stored);
+        goToLine(lines);
+        key(Qt::Key_Down);
+        ASSERT_EQ(w->DsrMei.State(), db::DataSetState::Insert);
+        ASSERT_EQ(field(), "fHinCD");
+        EXPECT_EQ(w->state().KouFLG, step.mode);
+        EXPECT_EQ(main.hints.back(), step.hint);
+        key(Qt::Key_Escape);
+        ASSERT_EQ(w->DsrMei.RowCount(), lines);
+    }
 }
 
 TEST_F(DetailGrid, ColumnsEachKindOfLineLetTheCursorInto) {
