@@ -2,9 +2,15 @@
 #include "exchange/exchange_dialog_parts.h"
 
 #include "controls/sanumedit.h"
+#include "platform/errors.h"
 
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace nm {
 
@@ -35,6 +41,47 @@ DisabledWhileRunning::DisabledWhileRunning(std::initializer_list<QWidget*> widge
 DisabledWhileRunning::~DisabledWhileRunning() {
     for (const QPointer<QWidget>& w : widgets_)
         if (w) w->setEnabled(true);
+}
+
+void PaintPace::step(bool userInput) {
+    if (clock_.isValid() && clock_.elapsed() < 50) return;
+    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    clock_.start();
+}
+
+ImportProgressBar::ImportProgressBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ImportProgress"));
+    bar = new QProgressBar(this);
+    bar->setRange(0, 1000);
+    bar->setTextVisible(false);
+    cancel = new QPushButton(QStringLiteral("中止"), this);
+    cancel->setObjectName(QStringLiteral("BtStop"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(bar, 1);
+    row->addWidget(cancel);
+    connect(cancel, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    hide();
+}
+
+ImportProgressBar::Run::Run(ImportProgressBar& bar) : bar_(bar) {
+    bar_.cancelled_ = false;
+    bar_.pace_ = {};
+    bar_.bar->setValue(0);
+    bar_.cancel->setEnabled(true);
+    bar_.show();
+}
+
+ImportProgressBar::Run::~Run() { bar_.hide(); }
+
+ImportProgress ImportProgressBar::callback() {
+    return [this](qint64 done, qint64 total) { step(done, total); };
+}
+
+void ImportProgressBar::step(qint64 done, qint64 total) {
+    if (total > 0) bar->setValue(static_cast<int>(std::min<qint64>(done, total) * 1000 / total));
+    pace_.step(true);
+    if (cancelled_) throw Abort();
 }
 
 }  // namespace nm
