@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,13 +67,33 @@ ImportProgressBar::ImportProgressBar(QWidget* parent) : QWidget(parent) {
 
 ImportProgressBar::Run::Run(ImportProgressBar& bar) : bar_(bar) {
     bar_.cancelled_ = false;
+    bar_.running_ = true;
     bar_.pace_ = {};
     bar_.bar->setValue(0);
     bar_.cancel->setEnabled(true);
+    // Esc reaches the focused control first: the application's events are
+    // watched, those of this dialog taken.
+    QCoreApplication::instance()->installEventFilter(&bar_);
     bar_.show();
 }
 
-ImportProgressBar::Run::~Run() { bar_.hide(); }
+ImportProgressBar::Run::~Run() {
+    QCoreApplication::instance()->removeEventFilter(&bar_);
+    bar_.running_ = false;
+    bar_.hide();
+}
+
+bool ImportProgressBar::eventFilter(QObject* watched, QEvent* event) {
+    if (!running_ || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool esc = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                     widget->window() == window();
+    const bool close = event->type() == QEvent::Close && widget == window();
+    if (!esc && !close) return false;
+    cancelled_ = true;
+    event->ignore();
+    return true;
+}
 
 ImportProgress ImportProgressBar::callback() {
     return [this](qint64 done, qint64 total) { step(done, total); };

@@ -58,7 +58,8 @@ private:
 // "中止"; hidden between runs. While a Run lasts, callback() moves the bar
 // and lets the window repaint and take the press of "中止" (PaintPace);
 // once pressed it raises nm::Abort, which ends the import with nothing
-// changed.
+// changed. Esc and closing the dialog during a run cancel the run as
+// "中止" does, and leave the dialog open.
 class ImportProgressBar : public QWidget {
 public:
     explicit ImportProgressBar(QWidget* parent);
@@ -80,9 +81,13 @@ public:
     QProgressBar* bar = nullptr;
     QPushButton* cancel = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void step(qint64 done, qint64 total);
 
+    bool running_ = false;
     bool cancelled_ = false;
     PaintPace pace_;
 };

@@ -148,8 +148,8 @@ TEST_F(ImportDialog, InputChecksSavesAndImports) {
     EXPECT_EQ(again->EdHinCD->GetText(), "90001");
 }
 
-// The import shows its progress bar; "中止" ends it with no line written,
-// no message, and the dialog open for another try.
+// The import shows its progress bar; Esc during the run cancels it as
+// "中止" does: no line written, no message, the dialog open for another try.
 TEST_F(ImportDialog, ACancelledImportWritesNothing) {
     scratch.write("in.csv", "1001,a\r\n1002,b\r\n");
     chosen = scratch.file("in.csv");
@@ -165,7 +165,7 @@ TEST_F(ImportDialog, ACancelledImportWritesNothing) {
         QTimer::singleShot(tries == 500 ? 0 : 2, [&, tries] {
             if (!d->Progress->isVisible() && tries > 0) return cancelOnceShown(tries - 1);
             seen = d->Progress->isVisible();
-            d->Progress->cancel->click();
+            QTest::keyClick(d->InGrd1, Qt::Key_Escape);
         });
     };
     cancelOnceShown(500);
