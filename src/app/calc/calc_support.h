@@ -87,9 +87,6 @@ int LineCode(const QString& hinCD, bool isNull);
 // per name (the routines read many fields of many rows).
 db::Field& Fld(db::Table& table, const char* name);
 
-// The value of a numeric field or of a numeric text column (fMSu, fKin ...);
-// 0 for NULL and for an empty or blank text. A text that is not a number
-// raises the table layer's error.
 // The text columns of a detail line that hold numbers: the quantities
 // fMSu, fGSu, the prices fMTan, fMGen and the amount fKin.
 bool IsNumberTextField(const QString& field);
@@ -97,6 +94,9 @@ bool IsNumberTextField(const QString& field);
 // holds numbers. Names, units, part numbers and remarks do not.
 bool HoldsNumber(const db::Field& field);
 
+// The value of a numeric field or of a numeric text column (fMSu, fKin ...);
+// 0 for NULL and for an empty or blank text. A text that is not a number
+// raises the table layer's error.
 double NumValue(const db::Field& field);
 // As NumValue, for a field read by name.
 double Num(db::Table& table, const char* name);
