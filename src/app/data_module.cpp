@@ -262,6 +262,8 @@ bool TFrmDbm::isNewInstallation(const QString& settingsFolder) const {
 void TFrmDbm::prepareDatabase(db::Database& database, schema::DatabaseKind dbKind,
                               const QString& itemMasterFolder) {
     // A fresh era table comes with the system's eras, in one piece with it.
+    // The build files of tables a killed start was creating go first.
+    database.RemoveLeftBuildFiles();
     schema::TableFillers fillers;
     if (dbKind == schema::DatabaseKind::Masters)
         fillers.emplace_back(TblRki.TableName(), [](db::Table& rki) { loadSystemEras(rki, systemEras()); });

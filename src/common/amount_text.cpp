@@ -2,8 +2,9 @@
 #include "common/amount_text.h"
 
 #include "common/rounding.h"
+#include "platform/errors.h"
 
-#include <cmath>
+#include <optional>
 
 namespace nm {
 
@@ -15,6 +16,28 @@ bool NumberCharactersOnly(const QString& text) {
     return true;
 }
 
+// For a leading minus, digits and at most one point, with a digit
+// somewhere (a number, however many digits it has): whether a non-zero
+// digit stands before the point. Nothing for any other text.
+std::optional<bool> WholePartNonZero(const QString& text) {
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    bool digit = false, point = false, whole = false;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('.')) {
+            if (point) return std::nullopt;
+            point = true;
+        } else if (c == QLatin1Char('-')) {
+            return std::nullopt;
+        } else {
+            digit = true;
+            if (!point && c != QLatin1Char('0')) whole = true;
+        }
+    }
+    if (!digit) return std::nullopt;
+    return whole;
+}
+
 }  // namespace
 
 int64_t ParseAmountText(const QString& text) {
@@ -23,9 +46,15 @@ int64_t ParseAmountText(const QString& text) {
     if (!NumberCharactersOnly(t)) return 0;
     bool ok = false;
     const double value = t.toDouble(&ok);
-    // A lone "-" or "1.2.3" is made of number characters but is no number.
-    if (!ok || !std::isfinite(value)) return 0;
-    return ToCurrency(value);
+    if (!ok) {
+        // A lone "-" or "1.2.3" is made of number characters but is no
+        // number. A number a double cannot hold is too large, or a fraction
+        // too small to count.
+        const std::optional<bool> whole = WholePartNonZero(t);
+        if (whole && *whole) throw Error(kMsgCalcOverflow);
+        return 0;
+    }
+    return CheckedCurrency(value);
 }
 
 QString PlainAmountText(int64_t fixed) {

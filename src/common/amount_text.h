@@ -11,7 +11,8 @@ namespace nm {
 
 // The formatted number text back as a fixed-point value (x 10000, ties to
 // even); 0 for an empty text and for any text that is no plain number
-// ("12a", "-", "1.2.3"). Thousands separators are ignored.
+// ("12a", "-", "1.2.3"). Thousands separators are ignored. A number beyond
+// the fixed-point range raises nm::Error(kMsgCalcOverflow).
 int64_t ParseAmountText(const QString& text);
 
 // A fixed-point value as a plain decimal: no grouping, at most four

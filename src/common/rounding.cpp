@@ -1,6 +1,8 @@
 // Rounding by mode and decimals; see rounding.h.
 #include "common/rounding.h"
 
+#include "platform/errors.h"
+
 #include <cmath>
 #include <limits>
 
@@ -10,6 +12,19 @@ namespace nm {
 // the 80-bit x87 format; long double is that format on x86-64 Linux.
 static_assert(std::numeric_limits<long double>::digits == 64,
               "rounding needs the 80-bit extended long double of x86");
+
+const QString kMsgCalcOverflow = QStringLiteral("計算結果が大きすぎます。");
+
+bool HasCurrencyForm(double value) {
+    // The largest magnitude whose currency form fits a signed 64-bit integer.
+    constexpr long double kLimit = 922337203685477.5807L;
+    return std::isfinite(value) && std::fabs(static_cast<long double>(value)) <= kLimit;
+}
+
+int64_t CheckedCurrency(double value) {
+    if (!HasCurrencyForm(value)) throw Error(kMsgCalcOverflow);
+    return ToCurrency(value);
+}
 
 int64_t ToCurrency(double value) {
     // llrint rounds by the current mode, which is to nearest, ties to even.

@@ -8,9 +8,15 @@
 // half up to two decimals gives 0.28, 1.005 gives 1.01).
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 namespace nm {
+
+// Shown when a value leaves the fixed-point range of amounts (about
+// ±9.2e14); the routine that meets it changes nothing.
+extern const QString kMsgCalcOverflow;
 
 // Rounding mode codes as the settings and estimates store them.
 enum HasuMode : int {
@@ -23,6 +29,14 @@ enum HasuMode : int {
 // product is formed in extended precision. Values beyond the currency range
 // (about ±9.2e14) have no currency form; the result is then unspecified.
 int64_t ToCurrency(double value);
+
+// Whether `value` has a currency form: finite and within the fixed-point
+// range (|value| at most 922337203685477.5807).
+bool HasCurrencyForm(double value);
+
+// ToCurrency of a value that has a currency form; any other value (an
+// infinity, NaN, beyond the range) raises nm::Error(kMsgCalcOverflow).
+int64_t CheckedCurrency(double value);
 
 // Rounds the currency value `currency` to `decimals` decimals (0 or less: to
 // a whole number) by `mode`: 0 and 1 round halves away from zero, 2 truncates

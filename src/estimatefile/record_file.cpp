@@ -2,6 +2,7 @@
 #include "estimatefile/record_file.h"
 
 #include "platform/errors.h"
+#include "platform/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,8 +100,8 @@ QString cannotCreateMessage(const QString& fileName) {
 
 RecordFileReader::RecordFileReader(const QString& fileName, int recordSize)
     : fileName_(fileName), recordSize_(recordSize) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw Error(cannotOpenMessage(fileName));
+    QFile file;
+    if (!OpenRegularFile(file, fileName)) throw Error(cannotOpenMessage(fileName));
     data_ = readWhole(file);
     if (file.error() != QFileDevice::NoError) throw Error(cannotOpenMessage(fileName));
 }
@@ -163,6 +164,21 @@ void RecordFileWriter::flushBuffer() {
     pending_.clear();
     pendingBytes_ = 0;
     buffer_.resize(0);  // keeps the allocation for the next chunk
+}
+
+void RecordFileWriter::rewrite(qint64 index, const RecordBuffer& record) {
+    if (index < 0 || index >= count_) throw RecordRangeError();
+    flushBuffer();
+    const QByteArray& bytes = record.bytes();
+    const off_t at = static_cast<off_t>(index) * bytes.size();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(temp_->handle(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
+                                   at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw Error(cannotCreateMessage(fileName_));
+        done += n;
+    }
 }
 
 void RecordFileWriter::commit(Sync sync) {

@@ -19,7 +19,8 @@ namespace nm {
 // file on disk cannot reach a read in progress).
 class RecordFileReader {
 public:
-    // Reads the file; raises Error with the open error when it cannot be read.
+    // Reads the file; raises Error with the open error when it cannot be read
+    // or is no regular file (a FIFO, device or socket is never opened).
     RecordFileReader(const QString& fileName, int recordSize);
 
     const QString& fileName() const { return fileName_; }
@@ -59,6 +60,9 @@ public:
     // change of the caller's array detaches it and does not reach the file.
     void appendShared(const QByteArray& records, int count);
     qint64 recordsWritten() const { return count_; }
+    // Puts `record` in place of record `index` (counted from 0), written
+    // already. Raises Error when it cannot be written.
+    void rewrite(qint64 index, const RecordBuffer& record);
     // Writes out, (Durable: forces the data to disk,) and replaces the
     // target. Raises Error on failure, the target then unchanged.
     void commit(Sync sync = Sync::Durable);

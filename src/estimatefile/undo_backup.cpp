@@ -44,6 +44,7 @@ void writeSnapshot(const QString& fileName, db::Table& header, db::Table& lines,
     w.WriteKenRec2(header);
     w.WriteMeiRec(header, lines, version, cache);
     w.WriteKbnRec(header, items);
+    w.SealRecordCount();
     out.commit(RecordFileWriter::Sync::NoSync);
 }
 
@@ -96,7 +97,8 @@ void LoadUndoFile(const QString& settingsFolder, const QString& key, db::Table& 
     options.mode = ParseMode::UndoSnapshot;
     const Nm8Content content = parseNm8(file, options);
     // A snapshot is written header records first: one without them is cut
-    // off (or empty) and would replace the estimate with nothing.
+    // off (or empty) and would replace the estimate with nothing. One cut
+    // after them parses, but not with the records its record 2 counts.
     if (!content.header1 || !content.header2) throw Nm8DamagedError(undoFileName(settingsFolder, 1));
 
     try {
@@ -157,6 +159,7 @@ void SaveBackupFile(const QString& key, const QString& backupFolder, const Backu
             parseIntegerText(row->FieldByName(QStringLiteral("fPHyo")).AsString()).value_or(0);
         w.WriteGridColumns(printKind, window.columns);
         w.WriteMemoRec(memo, key);
+        w.SealRecordCount();
     }
     out.commit(RecordFileWriter::Sync::NoSync);
 }

@@ -44,8 +44,9 @@ void SaveUndoFileDbm(int n, const QString& settingsFolder, const QString& key, d
 
 // Restores the estimate `key` from snapshot 1: its lines and items are
 // replaced by the snapshot's and its header totals set from it. Raises Error
-// when the snapshot cannot be read, Nm8DamagedError when it is damaged or
-// lacks its header records (empty, or cut before them; the estimate then
+// when the snapshot cannot be read, Nm8DamagedError when it is damaged,
+// lacks its header records (empty, or cut before them) or holds other than
+// the records its header counts (cut after them, or grown; the estimate then
 // unchanged), and Abort when the estimate has no header row.
 // Tables that were closed are opened for the restore and closed afterwards.
 void LoadUndoFile(const QString& settingsFolder, const QString& key, db::Table& header,

@@ -148,6 +148,8 @@ TFrInpMei::TFrInpMei(DetailImportTarget target, AskImportFile askFile, QWidget* 
     layout->addLayout(top);
     layout->addLayout(info);
     layout->addWidget(ListBox1);
+    Progress = new ImportProgressBar(this);
+    layout->addWidget(Progress);
     layout->addLayout(buttons);
     resize(640, 600);
 
@@ -241,7 +243,9 @@ void TFrInpMei::ImportMeisai() {
     DetailImportResult result;
     const bool ok = runShowingErrors([&] {
         WaitCursor wait;
-        result = nm::ImportMeisai(*target_.dbm, request, target_.beforeWrite);
+        DisabledWhileRunning disabled{Button1, Button2, BtFile1};
+        const ImportProgressBar::Run running(*Progress);
+        result = nm::ImportMeisai(*target_.dbm, request, target_.beforeWrite, Progress->callback());
     });
     if (ok && result.imported > 0 && target_.afterWrite) target_.afterWrite();
     if (!ok) return;

@@ -18,6 +18,7 @@ class QTableWidget;
 
 namespace nm {
 
+class ImportProgressBar;
 class TFrmDbm;
 class TSaNumEdit;
 
@@ -68,6 +69,8 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* BtFile1 = nullptr;
+    // The bar of the import: bytes of the file read, then lines written.
+    ImportProgressBar* Progress = nullptr;
 
     QString fileName() const { return fileName_; }
     int codePage() const { return codePage_; }

@@ -126,6 +126,35 @@ TEST_F(DataModuleTest, SecondStartIsNormalAndKeepsTheData) {
     EXPECT_EQ(rowCount(settingsDir(), "M10drv.DB"), 1);
 }
 
+// A start killed while it built a table leaves its build file beside the
+// tables; the next start removes it from every data folder, but never the
+// build file of a program that still runs (another program creating a
+// table in a shared folder).
+TEST_F(DataModuleTest, BuildFilesOfAKilledStartGoAtTheNextStart) {
+    ASSERT_EQ(start(), kStartGoOn);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    auto place = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+    };
+    const QString dead = QString::number(child);
+    const QString live = QString::number(getpid());
+    const QStringList left = {settingsDir() + ".M9MEISAI.DB." + dead + ".0.tmp",
+                              mastersDir() + ".M6TANI.DB." + dead + ".12.tmp",
+                              itemDir() + ".M9HINMEI.DB." + dead + ".3.tmp"};
+    const QStringList kept = {mastersDir() + ".M6TANI.DB." + live + ".4.tmp", mastersDir() + "notes.tmp",
+                              mastersDir() + ".M6TANI.DB.tmp"};
+    for (const QString& f : left + kept) place(f);
+
+    ASSERT_EQ(start(), kStartGoOn);
+    for (const QString& f : left) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    for (const QString& f : kept) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+}
+
 TEST_F(DataModuleTest, EveryStartEmptiesTheWorkTablesAndKeepsTheSettings) {
     ASSERT_EQ(start(), kStartGoOn);
     stop();

@@ -7,9 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include "estimatefile/record_file.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace nm::filelist {
 namespace {
@@ -165,6 +178,51 @@ TEST(FileListHeaders, FolderWalkSkipsSymbolicLinks) {
               QStringList({p + "a.nm8", p + "b.nm8", p + "sub/c.nm8", p + "sub/deeper/d.nm8"}));
     EXPECT_THROW(listFolderFiles(p + "missing", false), Error);
     EXPECT_THROW(listFolderFiles(p + "a.nm8", false), Error);
+}
+
+// A FIFO or socket named like an estimate is listed as unreadable at once,
+// never opened: opening a FIFO would wait for a writer. A helper stands in
+// as that writer after two seconds, so that a reader that did open the
+// FIFO returns, late.
+TEST(FileListHeaders, FifosAndSocketsAreListedUnreadableWithoutWaiting) {
+    test::ScratchDir dir;
+    const QString fifo = dir.file("pipe.nm8");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(dir.file("sock.nm7"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof(address.sun_path));
+    memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!done) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList files = listFolderFiles(dir.path(), false);
+    EXPECT_EQ(files, QStringList({dir.file("pipe.nm8"), dir.file("sock.nm7")}));
+    for (const QString& f : files) {
+        const std::optional<FileListRow> row = fileRow(f, {});
+        ASSERT_TRUE(row) << f.toStdString();
+        EXPECT_EQ(row->cells[kColDamaged], "1") << f.toStdString();
+        const EstimateTotals totals = readFileTotals(f, *headerFormatFor(".nm8"));
+        EXPECT_FALSE(totals.total) << f.toStdString();
+    }
+    EXPECT_THROW(RecordFileReader(fifo, 859), Error);
+    EXPECT_LT(clock.elapsed(), 1000);
+    done = true;
+    writer.join();
+    ::close(sock);
 }
 
 TEST(FileListTotals, AmountsByTaxModeAndVersion) {

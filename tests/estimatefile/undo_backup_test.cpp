@@ -98,6 +98,17 @@ protected:
     }
     void loadUndo() { nm8::LoadUndoFile(folder, kUndoKey, w.ken, w.mei, w.kbn); }
 
+    // Record 2 (at `index`) of a file put together by hand counts the
+    // records after it, as the writer's count does.
+    static void countRecordsAfterHeader(QByteArray& file, int index) {
+        const qint32 after = qint32(file.size() / 859 - index - 1);
+        RecordBuffer r = RecordBuffer::fromBytes(file.mid(859 * index, 859));
+        ASSERT_EQ(r.u8(0), 2);
+        ASSERT_EQ(r.bytes().mid(449, 4), "NMRC");
+        r.putI32(453, after);
+        file.replace(859 * index, 859, r.bytes());
+    }
+
     test::MessageRecorder messages;
     T w;
     QString folder;
@@ -138,7 +149,10 @@ TEST_F(Nm8UndoBackup, ADamagedOrMissingSnapshotLeavesTheEstimateUnchanged) {
         {"truncated", good.left(good.size() - 100)},
         {"empty", {}},
         {"cut after the first header record", good.left(859)},
+        {"cut after the header records", good.left(859 * 2)},
+        {"cut after the lines", good.left(good.size() - 859)},
         {"picture cut off", good.left(859 * 3 + 859)},
+        {"a record more than counted", good + good.right(859)},
         {"item out of range", good + test::GoldenRecord(3).i16(1, 1000).i16(3, 1).i32(5, 1).bytes()},
     };
     for (const auto& c : cases) {
@@ -159,6 +173,7 @@ TEST_F(Nm8UndoBackup, OnlyTheLongTextColumnIsRestoredFromRecord7) {
     saveUndo(1);
     QByteArray file = w.dir.read("temp001.dat");
     file += test::GoldenRecord(7).i16(1, 0).i16(5, 2).text(9, "fMei").text(35, "injected").bytes();
+    countRecordsAfterHeader(file, 1);
     w.dir.write("temp001.dat", file);
     loadUndo();
     ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kUndoKey, 0, 2}));
@@ -215,6 +230,28 @@ TEST_F(Nm8UndoBackup, BackupCopies) {
     nm8::SaveBackupFile("FrmMis_8", backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
     EXPECT_TRUE(QFile::exists(nm8::backupFileName(backupFolder, "nobody")));
     EXPECT_EQ(QFileInfo(nm8::backupFileName(backupFolder, "nobody")).size(), 0);
+}
+
+// A backup copy cut after its header records (or after any record) is
+// refused as damaged, and no row of it is read.
+TEST_F(Nm8UndoBackup, ABackupCopyCutShortIsRefused) {
+    const QString backupFolder = w.dir.path() + "/BACKUP/";
+    QDir().mkpath(backupFolder);
+    nm8::BackupWindow window{"cut", {false, 4, "t1", "t2"}, {{"fHinCD", 80, false, 0xFF, 0x10, 0}}};
+    nm8::SaveBackupFile(kUndoKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+    const QString file = nm8::backupFileName(backupFolder, "cut");
+    const QByteArray whole = w.dir.read("BACKUP/~=cut.nm8");
+    EXPECT_EQ(snapshotTypesOf(whole), "0 1 2 3 jpg jpg 3 3 7 4 5");
+    for (int records : {3, 4, 8, 10}) {
+        SCOPED_TRACE(records);
+        w.dir.write("BACKUP/~=cut.nm8", whole.left(859 * records));
+        EXPECT_THROW(nm8::LoadMisFile8(file, "FrmMis_5", w.loadTargets()), nm8::Nm8DamagedError);
+        EXPECT_EQ(w.rows(w.mei, "FrmMis_5"), 0);
+        EXPECT_EQ(w.rows(w.ken, "FrmMis_5"), 0);
+    }
+    w.dir.write("BACKUP/~=cut.nm8", whole);
+    EXPECT_EQ(nm8::LoadMisFile8(file, "FrmMis_5", w.loadTargets()), 801);
+    EXPECT_EQ(w.rows(w.mei, "FrmMis_5"), 3);
 }
 
 TEST_F(Nm8UndoBackup, ACopyThroughThePrimedLineCacheEqualsAPlainOne) {

@@ -4,6 +4,7 @@
 #include "app/exchange/export_catalogues.h"
 #include "controls/sanumedit.h"
 #include "exchange/detail_import_dialog.h"
+#include "exchange/exchange_dialog_parts.h"
 #include "platform/cp932.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,41 @@ TEST_F(ImportDialog, InputChecksSavesAndImports) {
     EXPECT_EQ(again->InGrd1->item(rowOf(*again, "fMei"), 1)->text(), "2");
     EXPECT_EQ(again->EdStart->GetText(), "2");
     EXPECT_EQ(again->EdHinCD->GetText(), "90001");
+}
+
+// The import shows its progress bar; Esc during the run cancels it as
+// "中止" does: no line written, no message, the dialog open for another try.
+TEST_F(ImportDialog, ACancelledImportWritesNothing) {
+    scratch.write("in.csv", "1001,a\r\n1002,b\r\n");
+    chosen = scratch.file("in.csv");
+    auto d = dialog();
+    d->InGrd1->item(rowOf(*d, "fMei"), 1)->setText("2");
+    d->EdHinCD->SetText("90001");
+    d->EdHsyCD->SetText("100");
+    d->BtFile1Click();
+    d->show();
+    EXPECT_FALSE(d->Progress->isVisible());
+    bool seen = false;
+    std::function<void(int)> cancelOnceShown = [&](int tries) {
+        QTimer::singleShot(tries == 500 ? 0 : 2, [&, tries] {
+            if (!d->Progress->isVisible() && tries > 0) return cancelOnceShown(tries - 1);
+            seen = d->Progress->isVisible();
+            QTest::keyClick(d->InGrd1, Qt::Key_Escape);
+        });
+    };
+    cancelOnceShown(500);
+    d->Button1Click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_TRUE(recorder.shown.empty());
+    EXPECT_EQ(shownAgain, 0);
+    EXPECT_FALSE(d->Progress->isVisible());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->Button1->isEnabled());
+
+    d->Button1Click();
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
 TEST_F(ImportDialog, AStartPastTheEndLeavesTheDialogOpen) {

@@ -11,6 +11,8 @@
 #include "encoded_text.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,8 @@ protected:
         }
     }
 
-    DetailImportResult run(const QByteArray& bytes, int codePage = 932, int firstGyoNo = 3) {
+    DetailImportResult run(const QByteArray& bytes, int codePage = 932, int firstGyoNo = 3,
+                           const ImportProgress& progress = {}) {
         scratch.write("in.csv", bytes);
         DetailImport r;
         r.path = scratch.file("in.csv");
@@ -78,7 +81,7 @@ protected:
         r.kouNo = 0;
         r.firstGyoNo = firstGyoNo;
         r.kakeKu = kakeKu;
-        return ImportMeisai(*dbm, r, [this] { ++snapshots; });
+        return ImportMeisai(*dbm, r, [this] { ++snapshots; }, progress);
     }
     DetailImportResult run(const char* utf8) { return run(cp932::encode(QString::fromUtf8(utf8))); }
 
@@ -201,6 +204,63 @@ TEST_F(DetailImportTest, ABadValueAnywhereImportsNothing) {
         EXPECT_EQ(snapshots, 0);
         EXPECT_FALSE(dbm->TblMei.Active());
     }
+}
+
+// Numbers the numeric edit would misread ("1e300" as 1) or drop ("inf"),
+// and values beyond a column: refused naming the line and the field.
+TEST_F(DetailImportTest, HostileNumbersImportNothing) {
+    map({{"fMei", 1}, {"fMSu", 2}, {"fMasTan", 3}, {"fHinsyu", 4}});
+    const struct {
+        const char* secondLine;
+        const char* message;
+    } cases[] = {
+        {"b,inf,1,200", "2 行目、「見積数」の値 'inf' は数値に変換できません。"},
+        {"b,1,-Infinity,200", "2 行目、「ﾏｽﾀ単価」の値 '-Infinity' は数値に変換できません。"},
+        {"b,nan,1,200", "2 行目、「見積数」の値 'nan' は数値に変換できません。"},
+        {"b,1e300,1,200", "2 行目、「見積数」の値 '1e300' は範囲外です。"},
+        {"b,1,-1e20,200", "2 行目、「ﾏｽﾀ単価」の値 '-1e20' は範囲外です。"},
+        {"b,2.5E3,1,200", "2 行目、「見積数」の値 '2.5E3' は数値に変換できません。"},
+        {"b,1,1,1e3", "2 行目、「品種」の値 '1e3' は数値に変換できません。"},
+        {"b,1,1,99999", "2 行目、「品種」の値 '99999' は範囲外です。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondLine);
+        snapshots = 0;
+        try {
+            run(QByteArray("a,1,1,200\r\n") + c.secondLine + "\r\nc,1,1,200\r\n");
+            ADD_FAILURE() << "imported";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
+        }
+        EXPECT_EQ(imported({"fGyoNo"}), QStringList());
+        EXPECT_EQ(snapshots, 0);
+    }
+}
+
+// The import tells of every record read (bytes of the file) and then of
+// every line written; a cancel at any of those steps imports nothing.
+TEST_F(DetailImportTest, ACancelWhileReadingOrWritingImportsNothing) {
+    map({{"fMei", 1}});
+    const QByteArray file = "a\r\nb\r\nc\r\n";
+    for (size_t at = 0; at < 20; ++at) {
+        SCOPED_TRACE(at);
+        std::vector<std::pair<qint64, qint64>> steps;
+        try {
+            run(file, 932, 3, [&steps, at](qint64 done, qint64 total) {
+                steps.emplace_back(done, total);
+                if (steps.size() == at + 1) throw Abort();
+            });
+        } catch (const Abort&) {
+            EXPECT_EQ(imported({"fMei"}), QStringList());
+            EXPECT_FALSE(dbm->TblMei.Active());
+            continue;
+        }
+        EXPECT_EQ(at, 6u);
+        EXPECT_EQ(steps, (std::vector<std::pair<qint64, qint64>>{{3, 9}, {6, 9}, {9, 9}, {1, 3}, {2, 3}, {3, 3}}));
+        EXPECT_EQ(imported({"fMei"}), (QStringList{"a", "b", "c"}));
+        return;
+    }
+    ADD_FAILURE() << "the import never completed";
 }
 
 // One three-line file in every encoding imports the same names.

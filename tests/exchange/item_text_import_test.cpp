@@ -254,6 +254,47 @@ TEST_F(ItemTextImportTest, BadRecordChangesNothing) {
     EXPECT_EQ(itemValue(1002, "fMei"), "<none>");
 }
 
+// Numbers no column can hold, in every kind of numeric column: refused
+// naming the record and the field, and the item master as it was.
+TEST_F(ItemTextImportTest, HostileNumbersAreRefusedNamingRecordAndField) {
+    addItem(1001, {{"fMei", "既存"}, {"fTanka", 10}});
+    const struct {
+        const char* field;
+        const char* label;
+        const char* value;
+        const char* why;
+    } cases[] = {
+        {"fTanka", "単価", "inf", "は数値に変換できません。"},
+        {"fTanka", "単価", "-inf", "は数値に変換できません。"},
+        {"fTanka", "単価", "nan", "は数値に変換できません。"},
+        {"fTanka", "単価", "1e300", "は範囲外です。"},
+        {"fTanka", "単価", "-1e20", "は範囲外です。"},
+        {"fGenka", "原価", "99999999999999999999", "は範囲外です。"},
+        {"fKake1", "歩掛１", "INF", "は数値に変換できません。"},
+        {"fHinsyu", "品種", "70000", "は範囲外です。"},
+        {"fHinsyu", "品種", "1e3", "は数値に変換できません。"},
+        {"fRi1", "率１", "-40000", "は範囲外です。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        settings = defaultItemLoadSettings();
+        settings.fileCodes = true;
+        map("fCD", 1);
+        map("fMei", 2);
+        map(c.field, 3);
+        try {
+            load(QByteArray("1001,新,1\r\n1002,次,") + c.value + "\r\n", "hostile.csv");
+            ADD_FAILURE() << "imported";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("2 件目のレコード: %1 の値「%2」%3\r\n品名マスタは変更されていません。")
+                                       .arg(QString::fromUtf8(c.label), QString::fromUtf8(c.value),
+                                            QString::fromUtf8(c.why)));
+        }
+        EXPECT_EQ(itemValue(1001, "fMei"), "既存");
+        EXPECT_EQ(itemValue(1002, "fMei"), "<none>");
+    }
+}
+
 TEST_F(ItemTextImportTest, ItemsComeBackFromEveryKind) {
     addSampleItems();
     {

@@ -146,6 +146,24 @@ TEST_F(MasterExchangeDialogs, ItemImportOpensByKindChecksAndReports) {
     EXPECT_EQ(refreshed, 1);
 }
 
+// While a delimited file is read, the list shows the count of records read
+// and the record's line; the last record's stay.
+TEST_F(MasterExchangeDialogs, ItemImportShowsTheRecordsReadAsItGoes) {
+    ItemImportTarget target;
+    target.dbm = dbm.get();
+    target.settingsPath = scratch.file("hinload.dat");
+    write(scratch.file("b.csv"), "x,鉄\r\ny,銅\r\nz,鉛\r\n");
+    TFrmHLd d(target, [&](QWidget*) { return scratch.file("b.csv"); });
+    d.Button3Click();
+    d.StrGrd1->item(2, 1)->setText("2");
+    d.Button1Click();
+    EXPECT_EQ(recorder.texts(), QStringList({"処理終了\r\n読込み件数＝3件\r\n更新件数＝3件\r\n読み飛ばし数＝0件"}));
+    ASSERT_EQ(d.ListBox1->count(), 2);
+    EXPECT_EQ(d.ListBox1->item(0)->text(), "3 件目リード");
+    EXPECT_EQ(d.ListBox1->item(1)->text(), "z,鉛");
+    EXPECT_EQ(itemValue(1003, "fMei"), "鉛");
+}
+
 TEST_F(MasterExchangeDialogs, CustomerExportRangeAndOutput) {
     append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 3}, {"fTei1", "南建設"}});
     TFrTisExp d(*dbm, services);

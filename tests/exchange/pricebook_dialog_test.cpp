@@ -1,6 +1,8 @@
 // The price-book dialogs: the range table's buttons and entry fields, the
 // settings file they round-trip through, the run's refusal without a file,
-// its counts, and the logs handed to the desktop.
+// its counts, its progress bar and cancel, and the logs handed to the
+// desktop.
+#include "exchange/exchange_dialog_parts.h"
 #include "exchange/pricebooks/pricebook_dialog.h"
 #include "platform/messages.h"
 #include "pricebook_fixture.h"
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,49 @@ TEST_F(PriceBookDialogTest, KensetsuRangeTableAndItsSettingsFile) {
     EXPECT_EQ(row(again, 0), QStringList({"1", "01-02-03 ～ 04-05-06", "→", "10 ～ 11", "010203", "040506", "10", "11"}));
     again.setInputFile("/x/book.dat");
     EXPECT_EQ(again.RgKind->checkedId(), 1);
+}
+
+// Presses "中止" of the bar as soon as a run shows it.
+void cancelOnceShown(ImportProgressBar* progress, int tries = 500) {
+    QTimer::singleShot(tries == 500 ? 0 : 2, [progress, tries] {
+        if (!progress->isVisible() && tries > 0) return cancelOnceShown(progress, tries - 1);
+        ASSERT_TRUE(progress->isVisible());
+        progress->cancel->click();
+    });
+}
+
+// The run shows its progress bar; "中止" ends it with the item master as it
+// was, without a message, and the dialog stays for another run.
+TEST_F(PriceBookDialogTest, ACancelledRunChangesNothing) {
+    addItem(1001, {{"fMei", "旧"}, {"fExpCD1", "0102030001"}, {"fTanka", 1}});
+    for (int book = 0; book < 2; ++book) {
+        SCOPED_TRACE(book);
+        std::unique_ptr<TFrLoadPriceBook> d;
+        if (book == 0) {
+            d = std::make_unique<TFrLoadKB>(target("hinload_KB.dat"), nullptr, recordOpened());
+            d->setInputFile(writeLines({kbCsvLine({"0"}, false), kbCsvLine({"0102030001", "", "", "", "500"}, false)},
+                                       "kb.csv"));
+        } else {
+            d = std::make_unique<TFrLoadSK>(target("hinload_SK.dat"), nullptr, recordOpened());
+            d->setInputFile(writeLines({skLine({"S1", "", "", "", "5"})}, "sk.csv"));
+        }
+        d->show();
+        EXPECT_FALSE(d->Progress->isVisible());
+        const QStringList before = items();
+        shown.clear();
+        cancelOnceShown(d->Progress);
+        d->BtAddClick();
+        EXPECT_EQ(items(), before);
+        EXPECT_TRUE(shown.texts().isEmpty()) << shown.texts().join('|').toStdString();
+        EXPECT_FALSE(d->Progress->isVisible());
+        EXPECT_TRUE(d->BtAdd->isEnabled());
+        EXPECT_FALSE(workDatExists());
+    }
+    // Not cancelled, the same run updates the item.
+    TFrLoadKB d(target("hinload_KB.dat"), nullptr, recordOpened());
+    d.setInputFile(writeLines({kbCsvLine({"0"}, false), kbCsvLine({"0102030001", "", "", "", "500"}, false)}, "kb.csv"));
+    d.BtAddClick();
+    EXPECT_EQ(item(1001, "fTanka"), "5");
 }
 
 TEST_F(PriceBookDialogTest, RunRefusedWithoutFileCountsAndLogs) {

@@ -7,10 +7,15 @@
 #include "app/exchange/pricebooks/pricebook_import.h"
 #include "platform/cp932.h"
 #include "platform/db/table.h"
+#include "platform/errors.h"
 #include "support/scratch.h"
 
 #include <QDir>
 #include <QFile>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace nm::test {
 
@@ -145,6 +150,39 @@ protected:
         return lines;
     }
     bool workDatExists() { return QFile::exists(workFolder() + "work.dat"); }
+
+    // The run cancelled at its first step, then at its second, and so on
+    // until it completes: a cancel anywhere, in the update pass or the add
+    // pass, leaves the item master as it was and no "work.dat"; the steps of
+    // the completed run tell how far the pass over the input (of
+    // `inputSize` bytes), then over the smaller "work.dat", has come.
+    template <class Run>
+    void expectProgressAndCancelAnywhere(qint64 inputSize, Run run) {
+        const QStringList before = items();
+        for (size_t at = 0; at < 100; ++at) {
+            SCOPED_TRACE(at);
+            std::vector<std::pair<qint64, qint64>> steps;
+            try {
+                run([&steps, at](qint64 done, qint64 total) {
+                    steps.emplace_back(done, total);
+                    if (steps.size() == at + 1) throw Abort();
+                });
+            } catch (const Abort&) {
+                EXPECT_EQ(items(), before);
+                EXPECT_FALSE(workDatExists());
+                continue;
+            }
+            EXPECT_GE(at, 4u);
+            EXPECT_EQ(steps.front().second, inputSize);
+            EXPECT_EQ(steps.back().first, steps.back().second);
+            EXPECT_LT(steps.back().second, inputSize) << "the add pass runs over work.dat";
+            for (size_t i = 1; i < steps.size(); ++i)
+                if (steps[i].second == steps[i - 1].second) EXPECT_GT(steps[i].first, steps[i - 1].first);
+            EXPECT_NE(items(), before);
+            return;
+        }
+        ADD_FAILURE() << "the run never completed";
+    }
 
     // A range row of the 建設物価 table: codes first..last (six digits), classes f..l.
     static QStringList kbRow(const char* first, const char* last, const char* f, const char* l) {

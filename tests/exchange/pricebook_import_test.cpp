@@ -8,6 +8,9 @@
 #include "pricebook_fixture.h"
 #include "support/scratch.h"
 
+#include <QFileInfo>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -218,6 +221,47 @@ TEST_F(KensetsuImportTest, HostileInput) {
     EXPECT_FALSE(workDatExists());
 }
 
+// Prices no item master column can hold, in both books: refused naming the
+// line and the price, the item master as it was.
+TEST_F(KensetsuImportTest, HostileNumbersInEitherBook) {
+    for (const char* price : {"inf", "-inf", "nan", "NaN", "1e300", "-1e20", "99999999999999999999", "1.5e2", "0x10"}) {
+        SCOPED_TRACE(price);
+        const QStringList before = items();
+        const QString refusal = QStringLiteral("単価「%1」は数値ではありません。").arg(QString::fromUtf8(price));
+        const QString kb = writeLines({kbCsvLine({"0"}, false), kbCsvLine({"0102030001", "", "", "", "100"}, false),
+                                       kbCsvLine({"0102030003", "", "", "", price}, false)},
+                                      "kb.csv");
+        try {
+            LoadKensetsu(*dbm, kb, PriceFileKind::Csv, workFolder(), settings);
+            ADD_FAILURE() << "建設物価 imported";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("3 行目: ") + refusal)) << e.message().toStdString();
+        }
+        const QString sk = writeLines({skLine({"S1", "", "", "", "5"}), skLine({"S2", "", "", "", price})}, "sk.csv");
+        try {
+            LoadSekisan(*dbm, sk, workFolder(), PriceBookSettings{});
+            ADD_FAILURE() << "積算資料 imported";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("2 行目: ") + refusal)) << e.message().toStdString();
+        }
+        EXPECT_EQ(items(), before);
+        EXPECT_FALSE(workDatExists());
+    }
+}
+
+TEST_F(KensetsuImportTest, ProgressOverBothPassesAndACancelAnywhereChangesNothing) {
+    const QString path = writeLines({kbCsvLine({"0"}, false), kbCsvLine({"0102030001", "", "", "", "700"}, false),
+                                     kbCsvLine({"0102030009", "", "", "", "800"}, false),
+                                     kbCsvLine({"0102030004", "", "", "", "900"}, false),
+                                     kbCsvLine({"0102030010", "", "", "", "950"}, false)},
+                                    "kb.csv");
+    expectProgressAndCancelAnywhere(QFileInfo(path).size(), [&](const ImportProgress& progress) {
+        const PriceBookResult r = LoadKensetsu(*dbm, path, PriceFileKind::Csv, workFolder(), settings, progress);
+        EXPECT_EQ(r.updated, 2);
+        EXPECT_EQ(r.added, 2);
+    });
+}
+
 // A line of 10 MB imports with its name cut to the field; a 1 GB file of
 // one endless line is refused without being read whole.
 TEST_F(KensetsuImportTest, HugeLinesAndFiles) {
@@ -307,6 +351,17 @@ TEST_F(SekisanImportTest, UpdateAddNamesAndContinuedCodes) {
     EXPECT_EQ(second.added, 1);
     EXPECT_EQ(item(5003, "fExpCD2"), "S9");
     EXPECT_EQ(item(5001, "fCD"), "<none>");
+}
+
+TEST_F(SekisanImportTest, ProgressOverBothPassesAndACancelAnywhereChangesNothing) {
+    const QString path = writeLines({skLine({"S1", "", "", "", "5"}), skLine({"S2", "", "", "", "6"}),
+                                     skLine({"S3", "", "", "", "7"})},
+                                    "sk.csv");
+    expectProgressAndCancelAnywhere(QFileInfo(path).size(), [&](const ImportProgress& progress) {
+        const PriceBookResult r = LoadSekisan(*dbm, path, workFolder(), settings, progress);
+        EXPECT_EQ(r.updated, 1);
+        EXPECT_EQ(r.added, 2);
+    });
 }
 
 TEST_F(SekisanImportTest, RefusedLinesChangeNothing) {

@@ -10,7 +10,6 @@
 
 namespace nm {
 
-const QString kMsgCalcOverflow = QStringLiteral("計算結果が大きすぎます。");
 const QString kMsgKouTreeDamaged = QStringLiteral(
     "工事項目の構成が壊れています。\n工事項目が自分自身または上位の工事項目を呼び出しています。");
 
@@ -79,6 +78,14 @@ db::Field& Fld(db::Table& table, const char* name) {
     return field;
 }
 
+bool IsNumberTextField(const QString& field) {
+    return db::SameFieldName(field, {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"});
+}
+
+bool HoldsNumber(const db::Field& field) {
+    return db::IsNumericType(field.DataType()) || IsNumberTextField(field.FieldName());
+}
+
 double Num(db::Table& table, const char* name) { return NumValue(Fld(table, name)); }
 
 int Int(db::Table& table, const char* name) {
@@ -99,13 +106,7 @@ int LineNumber(db::Table& table, const char* name) {
     return static_cast<int>(v);
 }
 
-int64_t Cur(double value) {
-    // The largest magnitude whose currency form fits a signed 64-bit integer.
-    constexpr long double kLimit = 922337203685477.5807L;
-    if (!std::isfinite(value) || std::fabs(static_cast<long double>(value)) > kLimit)
-        throw Error(kMsgCalcOverflow);
-    return ToCurrency(value);
-}
+int64_t Cur(double value) { return CheckedCurrency(value); }
 
 double Cur4(double value) { return FromCur(Cur(value)); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/calc/totals/totals_vector.h"
+#include "common/rounding.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
@@ -17,9 +18,6 @@
 
 namespace nm {
 
-// Shown when a value leaves the fixed-point range of amounts (about
-// ±9.2e14); the routine's writes are undone.
-extern const QString kMsgCalcOverflow;
 // Shown when a construction item calls itself or one of the items above it,
 // or when an item's parent chain loops: the estimate's rows are damaged.
 extern const QString kMsgKouTreeDamaged;
@@ -88,6 +86,13 @@ int LineCode(const QString& hinCD, bool isNull);
 // The field of the current record by name; the name's QString is made once
 // per name (the routines read many fields of many rows).
 db::Field& Fld(db::Table& table, const char* name);
+
+// The text columns of a detail line that hold numbers: the quantities
+// fMSu, fGSu, the prices fMTan, fMGen and the amount fKin.
+bool IsNumberTextField(const QString& field);
+// Whether the column holds a number: a number type, or a text column that
+// holds numbers. Names, units, part numbers and remarks do not.
+bool HoldsNumber(const db::Field& field);
 
 // The value of a numeric field or of a numeric text column (fMSu, fKin ...);
 // 0 for NULL and for an empty or blank text. A text that is not a number

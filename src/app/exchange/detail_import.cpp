@@ -4,6 +4,7 @@
 #include "app/data_module.h"
 #include "app/exchange/csv_records.h"
 #include "app/exchange/export_file.h"
+#include "app/exchange/import_numbers.h"
 #include "common/comma_text.h"
 #include "common/sanumedit_text.h"
 #include "platform/cp932.h"
@@ -118,6 +119,7 @@ private:
         if (!cp932::firstUnstorable(raw).isEmpty())
             fail(fileLine, label, raw, QStringLiteral("はこの文字を含められません: ") + cp932::firstUnstorable(raw));
         if (IsNumericField(def.name)) {
+            if (const QString why = ForeignNumberRefusal(raw); !why.isEmpty()) fail(fileLine, label, raw, why);
             const QString num = ImportNumText(raw);
             if (num.isEmpty()) return {};
             if (def.type == db::FieldType::Alpha) {
@@ -130,11 +132,11 @@ private:
             if (isIntegerType(def.type)) {
                 if (num.contains(QLatin1Char('.'))) fail(fileLine, label, raw, QStringLiteral("は整数ではありません。"));
                 const qlonglong n = num.toLongLong();
-                const qlonglong limit = def.type == db::FieldType::Short ? 32767 : 2147483647;
-                if (n > limit || n < -limit - 1) fail(fileLine, label, raw, QStringLiteral("は範囲外です。"));
+                if (const QString why = NumberRefusal(double(n), def.type); !why.isEmpty())
+                    fail(fileLine, label, raw, why);
                 return n;
             }
-            return num.toDouble();
+            return num.toDouble();  // at most 9 digits before the point
         }
         if (def.type == db::FieldType::Date || def.type == db::FieldType::DateTime) {
             if (raw.trimmed().isEmpty()) return {};
@@ -252,7 +254,8 @@ QString checkImportSettings(MeiLoadSettings& s) {
     return {};
 }
 
-DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const std::function<void()>& beforeWrite) {
+DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const std::function<void()>& beforeWrite,
+                                const ImportProgress& progress) {
     struct CloseLines {
         TFrmDbm& dbm;
         ~CloseLines() {
@@ -284,6 +287,7 @@ DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const
             break;
         }
         built.push_back(builder.build(values, records.firstLine(), gyoNo));
+        if (progress) progress(lines.bytesRead(), lines.size());
     }
     if (built.empty()) return result;
 
@@ -293,11 +297,13 @@ DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const
     std::vector<db::Field*> fields;
     for (const db::FieldDef& f : def.fields) fields.push_back(&mei.FieldByName(f.name));
     db::Database::Transaction transaction(dbm.DbIni);
-    for (const LineValues& line : built) {
+    for (size_t n = 0; n < built.size(); ++n) {
+        const LineValues& line = built[n];
         mei.Append();
         for (size_t i = 0; i < fields.size(); ++i)
             if (line[i].isValid()) fields[i]->SetValue(line[i]);
         mei.Post();
+        if (progress) progress(qint64(n + 1), qint64(built.size()));
     }
     transaction.Commit();
     result.imported = static_cast<int>(built.size());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/exchange/chosen_fields.h"
+#include "app/exchange/import_progress.h"
 
 #include <QByteArray>
 #include <QString>
@@ -69,6 +70,10 @@ inline constexpr int kMaxGyoNo = 999;
 // builds and checks every line, then calls beforeWrite (the undo snapshot)
 // and appends the lines in one transaction. A value its field cannot take
 // raises Error naming the file line and the field, and nothing is written.
-DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const std::function<void()>& beforeWrite);
+// `progress` hears of every record read (bytes of the file) and then of
+// every line written; an Abort it raises ends the import with nothing
+// written.
+DetailImportResult ImportMeisai(TFrmDbm& dbm, const DetailImport& request, const std::function<void()>& beforeWrite,
+                                const ImportProgress& progress = {});
 
 }  // namespace nm

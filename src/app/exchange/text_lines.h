@@ -32,6 +32,10 @@ public:
     bool skip();
     // The number of the line last read or passed over (1 for the first).
     int lineNumber() const { return lineNumber_; }
+    // How far the lines read have come into the file, in bytes, and the
+    // file's size: the measure of a progress bar.
+    qint64 bytesRead() const { return file_.pos() - (buffer_.size() - pos_); }
+    qint64 size() const { return file_.size(); }
 
     // The longest line read in full.
     static constexpr qsizetype kMaxLineBytes = qsizetype(64) << 20;

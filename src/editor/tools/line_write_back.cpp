@@ -9,20 +9,27 @@
 
 namespace nm {
 
+const QString kMsgNoNumberColumn = QStringLiteral("\r\n数値の項目を選択してください");
+
 std::optional<QString> ComputedValueTarget(TFrmMis& w) {
     const QString field = w.selectedGridField();
-    if (field.isEmpty() || !w.TblMei.FindField(field)) return std::nullopt;
+    const db::Field* column = field.isEmpty() ? nullptr : w.TblMei.FindField(field);
+    // A name, unit, part number or remark would keep the figure as its text.
+    if (!column || !HoldsNumber(*column)) return std::nullopt;
     for (const char* refused : {"fHinCD", "fGyoNo", "fGyoKu", "fMisNo", "fKouNo", "fSHin"})
         if (db::SameFieldName(field, refused)) return std::nullopt;
     return field;
 }
 
+bool ComputedValueColumnSelected(TFrmMis& w) {
+    if (ComputedValueTarget(w)) return true;
+    showWarning(kMsgNoNumberColumn);
+    return false;
+}
+
 bool WriteComputedValue(TFrmMis& w, double value, std::optional<double> taxBase) {
+    if (!ComputedValueColumnSelected(w)) return false;
     const std::optional<QString> target = ComputedValueTarget(w);
-    if (!target) {
-        messages().beep();
-        return false;
-    }
     if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();
     db::Table& line = w.TblMei;
     if (db::SameFieldName(*target, "fMTan")) {

@@ -50,6 +50,7 @@ ResultRounding roundingOf(TFrmMis& w) {
 }  // namespace
 
 void MnZai1Click(TFrmMis& w, const QString& sender) {
+    if (!ComputedValueColumnSelected(w)) return;
     const bool price = priceColumn(w);
     const char* rate = sender == QLatin1String("MnZai2") ? "fRitsu2" : "fRitsu1";
     const double sum = MiscMaterialOf(shownItemLines(w), currentGyoNo(w), price ? "fZai" : "fZGen", rate);
@@ -58,6 +59,7 @@ void MnZai1Click(TFrmMis& w, const QString& sender) {
 }
 
 void MnRoumClick(TFrmMis& w) {
+    if (!ComputedValueColumnSelected(w)) return;
     TFrmRoum1 dialog(&w, roundingOf(w));
     dialog.RoumKeisan(w.TblKen, shownItemLines(w));
     if (dialog.exec() != QDialog::Accepted) return;
@@ -68,6 +70,7 @@ void MnRoumClick(TFrmMis& w) {
 }
 
 void MnKeiClick(TFrmMis& w) {
+    if (!ComputedValueColumnSelected(w)) return;
     QStringList names;
     db::Table& drv = DataModule().TblDrv;
     for (int i = 1; i <= 4; ++i)
@@ -80,6 +83,7 @@ void MnKeiClick(TFrmMis& w) {
 }
 
 void MnHaniPClick(TFrmMis& w) {
+    if (!ComputedValueColumnSelected(w)) return;
     const int lines = w.DsrMei.RowCount();
     QString first, last;
     int choice = 0;
@@ -102,12 +106,14 @@ void MnHaniPClick(TFrmMis& w) {
 }
 
 void MnSelFukuClick(TFrmMis& w) {
+    if (!ComputedValueColumnSelected(w)) return;
     TFrChgFuku dialog(&w, DataModule(), estimateContextOf(w), w.TblKen, w.TblMei, priceColumn(w));
     if (dialog.exec() != QDialog::Accepted) return;
     WriteComputedValue(w, dialog.RetKin);
 }
 
 void MnKinPClick(TFrmMis& w, const QString& sender) {
+    if (!ComputedValueColumnSelected(w)) return;
     TFrmKei3 dialog(&w, roundingOf(w));
     dialog.SetCaption(sender, w.TblMei);
     if (dialog.exec() != QDialog::Accepted) return;

@@ -26,12 +26,8 @@ QString thousands(double value) {
 }
 
 bool rightAligned(db::Table& lines, const QString& field) {
-    static const QStringList numericTexts = {"fMSu", "fGSu", "fMTan", "fMGen", "fKin"};
-    if (numericTexts.contains(field, Qt::CaseInsensitive)) return true;
     const db::Field* f = lines.FindField(field);
-    if (!f) return false;
-    const db::FieldType t = f->DataType();
-    return db::IsNumericType(t);
+    return f ? HoldsNumber(*f) : IsNumberTextField(field);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "common/rounding.h"
 #include "estimatefile/delphi_values.h"
+#include "platform/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -124,10 +125,10 @@ std::optional<QDateTime> dateOf(const RecordLayout& l, const RecordValues& v, co
 }
 
 // The first `bytes` bytes of a regular file and its size; false when it
-// cannot be read.
+// cannot be read, or is no regular file (never opened then).
 bool readStart(const QString& path, qint64 bytes, QByteArray& data, qint64& size) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (!OpenRegularFile(file, path)) return false;
     size = file.size();
     data = file.read(std::min(bytes, size));
     return data.size() == std::min(bytes, size);

@@ -103,6 +103,10 @@ private:
     }
 
     void readHeader2(const RecordBuffer& record) {
+        // The records that follow must be as many as the writer counted.
+        if (record.bytes().mid(kRecordCountMarkOffset, 4) == QByteArray(kRecordCountMark) &&
+            record.i32(kRecordCountOffset) != file_.recordCount() - next_)
+            damaged();
         content_.header2 = decodeRecord(header2Layout(), record);
         content_.version = intAt(*content_.header2, valueIndex(header2Layout(), kVersionValue));
     }

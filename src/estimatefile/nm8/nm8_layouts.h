@@ -64,6 +64,15 @@ inline constexpr char kTextValue[] = "text";
 // Tagged records' values.
 inline constexpr char kTotalSizeValue[] = "size";
 inline constexpr char kDataValue[] = "data";
+// Record 2 of an undo snapshot or backup copy counts the records that
+// follow it, in bytes of its reserved range (which every reader ignores):
+// the mark "NMRC" at kRecordCountMarkOffset, the count (int32) at
+// kRecordCountOffset. A file whose records after record 2 are not that many
+// was cut or grew, and is refused; a file without the mark (a saved
+// estimate, another program's) is not checked.
+inline constexpr int kRecordCountMarkOffset = 449;
+inline constexpr int kRecordCountOffset = 453;
+inline constexpr char kRecordCountMark[] = "NMRC";
 // A "rep" record's first piece: the name length byte and the name.
 inline constexpr int kRepNameLengthOffset = 10;
 inline constexpr int kRepNameOffset = 11;

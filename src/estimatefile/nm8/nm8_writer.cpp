@@ -48,7 +48,7 @@ QString findLayoutFile(const QString& reportFolder, const QString& name) {
     return {};
 }
 
-Nm8Writer::Nm8Writer(RecordFileWriter& out) : out_(out), rec_(kRecordSize) {}
+Nm8Writer::Nm8Writer(RecordFileWriter& out) : out_(out), rec_(kRecordSize), header2_(kRecordSize) {}
 
 void Nm8Writer::flushRecord() { out_.append(rec_); }
 
@@ -72,7 +72,16 @@ void Nm8Writer::WriteKenRec1(db::Table& header) {
 
 void Nm8Writer::WriteKenRec2(db::Table& header) {
     encodeRecord(header2Layout(), rec_, ColumnBinding(header2Layout(), header).read());
+    header2Index_ = out_.recordsWritten();
+    header2_ = rec_;
     flushRecord();
+}
+
+void Nm8Writer::SealRecordCount() {
+    if (header2Index_ < 0) return;
+    header2_.putBytes(kRecordCountMarkOffset, 4, QByteArray(kRecordCountMark));
+    header2_.putI32(kRecordCountOffset, static_cast<qint32>(out_.recordsWritten() - header2Index_ - 1));
+    out_.rewrite(header2Index_, header2_);
 }
 
 void Nm8Writer::WriteMeiRec(db::Table& header, db::Table& lines, int version, LineRecordCache* cache) {

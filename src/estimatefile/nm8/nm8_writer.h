@@ -81,12 +81,18 @@ public:
     // `reportFolder` by name and extension.
     void WriteRepFiles(db::Table& header, db::Table& repNames, const QString& reportFolder);
     void WriteMisLogRec(db::Table& header, db::Table& log);
+    // Writes into record 2 the number of records written after it (see
+    // kRecordCountMark); the last step of an undo snapshot or backup copy
+    // before the file is committed.
+    void SealRecordCount();
 
 private:
     void flushRecord();
 
     RecordFileWriter& out_;
     RecordBuffer rec_;
+    RecordBuffer header2_;
+    qint64 header2Index_ = -1;
 };
 
 // The layout file of a report name in the folder: the first of the

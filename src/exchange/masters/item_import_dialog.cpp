@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kImportFieldColumn = 3;
 constexpr int kPreviewLines = 5;
+// The most of a record's line the list shows while the import runs.
+constexpr qsizetype kShownLineChars = 4096;
 
 QString askItemFile(QWidget* owner) {
     return QFileDialog::getOpenFileName(owner, QString(), QString(),
@@ -346,7 +348,16 @@ void TFrmHLd::Button1Click() {
         writeWholeFile(target_.settingsPath, hinloadBytes(s, gFileKind));
         WaitCursor wait;
         DisabledWhileRunning disabled{Button1, Button2, Button3};
-        result = ImportItems(*target_.dbm, fileName_, codePage_, gFileKind, s, check);
+        // The list shows the count of records read and the record's line
+        // (of a delimited file; nothing per record of a fixed-length one).
+        PaintPace pace;
+        result = ImportItems(*target_.dbm, fileName_, codePage_, gFileKind, s, check,
+                             [this, &pace](int read, const QString& line) {
+                                 if (ListBox1->count() < 2) ListBox1->addItems({QString(), QString()});
+                                 ListBox1->item(0)->setText(itemReadCount(read));
+                                 ListBox1->item(1)->setText(line.left(kShownLineChars));
+                                 pace.step();
+                             });
     });
     ListBox2->addItems(result.skippedLines);
     if (!ok) return;

@@ -214,6 +214,8 @@ TFrLoadPriceBook::TFrLoadPriceBook(PriceBook book, PriceBookTarget target, AskPr
     layout->addWidget(LbPath);
     layout->addLayout(fileRow);
     layout->addLayout(middle);
+    Progress = new ImportProgressBar(this);
+    layout->addWidget(Progress);
     layout->addLayout(foot);
     resize(760, 460);
 
@@ -410,9 +412,11 @@ void TFrLoadPriceBook::BtAddClick() {
         if (const QString refused = CheckRangeRows(book_, s.rows); !refused.isEmpty()) throw Error(refused);
         WaitCursor wait;
         DisabledWhileRunning disabled{BtAdd, BtOpen, BtCancel};
+        const ImportProgressBar::Run running(*Progress);
         result = book_ == PriceBook::Kensetsu
-                     ? LoadKensetsu(*target_.dbm, myKBFile, static_cast<PriceFileKind>(s.kind), target_.workFolder, s)
-                     : LoadSekisan(*target_.dbm, myKBFile, target_.workFolder, s);
+                     ? LoadKensetsu(*target_.dbm, myKBFile, static_cast<PriceFileKind>(s.kind), target_.workFolder, s,
+                                    Progress->callback())
+                     : LoadSekisan(*target_.dbm, myKBFile, target_.workFolder, s, Progress->callback());
     });
     if (!ok) return;
     // The rows keep the last code each gave out, for the next run.

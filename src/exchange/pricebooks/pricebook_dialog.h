@@ -20,6 +20,7 @@ class QTableWidget;
 
 namespace nm {
 
+class ImportProgressBar;
 class TFrmDbm;
 
 struct PriceBookTarget {
@@ -87,6 +88,8 @@ public:
     QPushButton* Button7 = nullptr;  // 積算資料 only
     QPushButton* BtAdd = nullptr;
     QPushButton* BtCancel = nullptr;
+    // The bar of a run, read position of the input and then of "work.dat".
+    ImportProgressBar* Progress = nullptr;
 
     // The entry field by name ("EdKB1S", ...).
     QLineEdit* entry(const char* name) const;

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +14,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <limits>
 
 namespace nm::db {
 
@@ -37,6 +41,19 @@ bool fileIdentity(const QString& path, quint64& device, quint64& inode) {
 QString withSlash(QString folder) {
     if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
     return folder;
+}
+
+// The file a table is built in before it is renamed into place:
+// ".<name>.<pid>.<n>.tmp".
+QString buildFileName(const QString& fileName, qint64 pid, int n) {
+    return QStringLiteral(".%1.%2.%3.tmp").arg(fileName).arg(pid).arg(n);
+}
+
+// Whether a process of that id runs on this machine (one that runs under
+// another user counts too).
+bool processRuns(qint64 pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 void removeQuietly(const QString& path) {
@@ -291,10 +308,7 @@ void DatabaseImpl::createTable(const TableDef& def) {
             throw nm::Error(lead + QStringLiteral("\nテーブルは使用中です。"));
     }
     static std::atomic<int> counter{0};
-    const QString temp = QStringLiteral("%1.%2.%3.%4.tmp")
-                             .arg(folder, def.fileName)
-                             .arg(::getpid())
-                             .arg(counter.fetch_add(1));
+    const QString temp = folder + buildFileName(def.fileName, ::getpid(), counter.fetch_add(1));
     removeQuietly(temp);
     try {
         {
@@ -334,6 +348,15 @@ void DatabaseImpl::createTable(const TableDef& def) {
     } catch (...) {
         removeQuietly(temp);
         throw;
+    }
+}
+
+void DatabaseImpl::removeLeftBuildFiles() {
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.([0-9]{1,18})\\.[0-9]+\\.tmp$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (m.hasMatch() && !processRuns(m.captured(1).toLongLong())) removeQuietly(dir.filePath(name));
     }
 }
 
@@ -453,6 +476,7 @@ QString Database::TablePath(const QString& fileName) const { return impl_->targe
 
 void Database::CreateTable(const TableDef& def) { impl_->createTable(def); }
 void Database::DeleteTable(const QString& fileName) { impl_->deleteTable(fileName); }
+void Database::RemoveLeftBuildFiles() { impl_->removeLeftBuildFiles(); }
 
 void Database::EnsureIndexes(const TableDef& def) { impl_->ensureIndexes(def); }
 

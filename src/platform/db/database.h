@@ -63,6 +63,11 @@ public:
     // as it was. Raises nm::Error when the definition is invalid or a cursor
     // of this database has the table open.
     void CreateTable(const TableDef& def);
+    // Removes the files CreateTable builds aside (".<name>.<pid>.<n>.tmp")
+    // that a program killed while creating a table left behind: only those
+    // whose program is no longer running, so that a table being created by
+    // another program in a shared folder keeps its file.
+    void RemoveLeftBuildFiles();
     // Removes the table file (nothing when it does not exist). Raises
     // nm::Error when a cursor of this database has it open.
     void DeleteTable(const QString& fileName);

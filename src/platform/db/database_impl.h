@@ -122,6 +122,7 @@ public:
 
     void createTable(const TableDef& def);
     void deleteTable(const QString& fileName);
+    void removeLeftBuildFiles();
     void ensureIndexes(const TableDef& def);
     void setFolder(const QString& newFolder);
 

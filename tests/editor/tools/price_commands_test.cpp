@@ -119,6 +119,50 @@ TEST_F(PriceCommands, MiscMaterialRateGoesIntoThePriceWithItsTaxInclusiveTwinOrI
     EXPECT_EQ(boxes.beeps, 1);
 }
 
+// A name, remark, unit or part number never takes a figure: every command
+// that writes one, run as the tool bar's buttons run them whatever column
+// is selected, refuses the column before it opens its calculator.
+TEST_F(PriceCommands, TextColumnsTakeNoComputedValue) {
+    TFrmMis* w = openMaterials();
+    ASSERT_TRUE(w);
+    // Accepts whatever calculator a command opens, so that a command that
+    // should have refused the column shows what it would write.
+    QTimer acceptor;
+    acceptor.setInterval(0);
+    QObject::connect(&acceptor, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    for (const char* column : {"fMei", "fBikou", "fTani", "fHinban"}) {
+        const std::pair<const char*, const char*> commands[] = {
+            {"MnZai1Click", "MnZai1"}, {"MnKeiClick", "SpBtn22"}, {"MnHaniPClick", "SpBtn23"},
+            {"MnRoumClick", "SpBtn21"}, {"MnKinPClick", "MnKinP"}, {"MnKinPClick", "MnTanP"}};
+        for (const auto& [handler, sender] : commands) {
+            SCOPED_TRACE(std::string(column) + " " + handler + " " + sender);
+            standOn(w, 3, column);
+            const QString before = field(w, column);
+            test::MessageRecorder boxes;
+            acceptor.start();
+            w->runHandler(handler, sender);
+            acceptor.stop();
+            EXPECT_EQ(field(w, column), before);
+            EXPECT_EQ(w->TblMei.State(), db::DataSetState::Browse);
+            EXPECT_EQ(boxes.texts(), QStringList{kMsgNoNumberColumn});
+            EXPECT_EQ(boxes.beeps, 1);
+            if (w->TblMei.State() != db::DataSetState::Browse) w->DsrMei.Cancel();
+        }
+        EXPECT_FALSE(WriteComputedValue(*w, 400));
+        EXPECT_EQ(w->TblMei.State(), db::DataSetState::Browse);
+    }
+    // Every column that holds a number takes one: a quantity kept as text,
+    // a labour factor.
+    for (const char* column : {"fMSu", "fKake"}) {
+        standOn(w, 3, column);
+        EXPECT_TRUE(WriteComputedValue(*w, 40)) << column;
+        EXPECT_EQ(field(w, column), "40") << column;
+        w->DsrMei.Cancel();
+    }
+}
+
 TEST_F(PriceCommands, PriceAsTextAndBackAtTheCustomerRate) {
     TFrmMis* w = openMaterials();
     ASSERT_TRUE(w);

@@ -3,6 +3,7 @@
 
 #include "app/data_module.h"
 #include "app/exchange/csv_records.h"
+#include "app/exchange/import_numbers.h"
 #include "app/exchange/pricebooks/unit_codes.h"
 #include "app/exchange/text_lines.h"
 #include "app/item_code_limits.h"
@@ -180,6 +181,8 @@ ItemLoadCheck checkItemLoad(const ItemLoadSettings& s, ItemFileKind kind) {
     return c;
 }
 
+QString itemReadCount(int read) { return QString::number(read) + QStringLiteral(" 件目リード"); }
+
 QString itemLoadReport(const ItemLoadResult& r) {
     return QStringLiteral("処理終了\r\n読込み件数＝%1件\r\n更新件数＝%2件\r\n読み飛ばし数＝%3件")
         .arg(r.read)
@@ -283,7 +286,7 @@ void checkStorable(int record, const QString& label, const QString& text) {
 }  // namespace
 
 ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, ItemFileKind kind,
-                           const ItemLoadSettings& s, const ItemLoadCheck& check) {
+                           const ItemLoadSettings& s, const ItemLoadCheck& check, const ItemLoadProgress& progress) {
     db::Table hin(dbm.DbHin, QStringLiteral("M9HINMEI.DB"));
     hin.Open();
     const std::vector<db::Field*>& fields = hin.Fields();
@@ -332,6 +335,7 @@ ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, Item
     int counter = check.startCode;
     while (counter <= check.lastCode && recordNo <= check.lastRecord && records.next()) {
         ++result.read;
+        if (progress && !fixed) progress(result.read, records.line());
         PendingItem item;
         if (s.fileCodes) {
             const std::optional<QString> text = records.value(codePos, codeBytes, true);
@@ -374,15 +378,16 @@ ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, Item
                 if (value.isEmpty()) {
                     v = 0;
                 } else {
+                    // Whole numbers are written as such ("1.5" and "1e3" are
+                    // no whole numbers); any number must be finite and fit
+                    // its column.
                     bool ok = false;
-                    if (m.def->type == db::FieldType::Short || m.def->type == db::FieldType::Long) {
-                        const int n = value.toInt(&ok);
-                        if (ok && m.def->type == db::FieldType::Short) ok = n >= -32768 && n <= 32767;
-                        v = n;
-                    } else {
-                        v = value.toDouble(&ok);
-                    }
+                    const bool whole = m.def->type == db::FieldType::Short || m.def->type == db::FieldType::Long;
+                    const double n = whole ? double(value.toLongLong(&ok)) : value.toDouble(&ok);
                     if (!ok) badValue(recordNo, label, value);
+                    if (const QString why = NumberRefusal(n, m.def->type); !why.isEmpty())
+                        badValue(recordNo, label, value, why);
+                    v = whole ? QVariant(int(n)) : QVariant(n);
                 }
             } else {
                 v = cp932::cutText(value, m.def->size);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace nm {
@@ -65,12 +66,21 @@ struct ItemLoadResult {
     QStringList skippedLines;  // of a delimited file
 };
 
+// Told of every record of a delimited file as it is read: the records read
+// so far and the record's line.
+using ItemLoadProgress = std::function<void(int read, const QString& line)>;
+
 // Imports the file (in `codePage`, a value of DetectCodePage, for a
-// delimited file) into the item master. A value that does not convert, a
-// unit code that is no number or a missing code field raises Error naming
-// the record, and nothing is written.
+// delimited file) into the item master. A value that does not convert or
+// that its field cannot hold (not finite, beyond its range), a unit code
+// that is no number or a missing code field raises Error naming the record,
+// and nothing is written.
 ItemLoadResult ImportItems(TFrmDbm& dbm, const QString& path, int codePage, ItemFileKind kind,
-                           const ItemLoadSettings& settings, const ItemLoadCheck& check);
+                           const ItemLoadSettings& settings, const ItemLoadCheck& check,
+                           const ItemLoadProgress& progress = {});
+
+// What the list of the dialog shows of a record read: "n 件目リード".
+QString itemReadCount(int read);
 
 // "処理終了\r\n読込み件数＝…件\r\n更新件数＝…件\r\n読み飛ばし数＝…件".
 QString itemLoadReport(const ItemLoadResult& result);

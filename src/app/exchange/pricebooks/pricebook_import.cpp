@@ -154,6 +154,11 @@ private:
     std::optional<db::Database::Transaction> transaction_;
 };
 
+// How far the pass over `lines` has come.
+void tell(const ImportProgress& progress, const TextFileLines& lines) {
+    if (progress) progress(lines.bytesRead(), lines.size());
+}
+
 // Runs `body`; an Error leaves the item master as it was and says so.
 template <class Body>
 PriceBookResult refusedUnchanged(Body body) {
@@ -184,7 +189,7 @@ void EnsurePriceBookIndexes(TFrmDbm& dbm) {
 }
 
 PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind kind, const QString& workFolder,
-                             const PriceBookSettings& s) {
+                             const PriceBookSettings& s, const ImportProgress& progress) {
     return refusedUnchanged([&] {
         EnsurePriceBookIndexes(dbm);
         TextFileLines lines(input, kShiftJis);
@@ -205,6 +210,7 @@ PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind k
         // Update pass: every line is checked here, so the add pass reads
         // only lines that can be added.
         while (lines.next(text)) {
+            tell(progress, lines);
             if (IsBlankLine(text)) continue;
             const int lineNo = lines.lineNumber();
             const KbLineRead r = ReadKbLine(kind, layout, text);
@@ -230,6 +236,7 @@ PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind k
         NewItemCodes codes(dbm.DbHin, PriceBook::Kensetsu, result.rows);
         TextFileLines rest(work.path(), kShiftJis);
         while (rest.next(text)) {
+            tell(progress, rest);
             const KbLineRead r = ReadKbLine(kind, layout, text);
             const int code = codes.ForKensetsu(r.line.code.left(6).toInt());
             if (code == 0) {
@@ -252,7 +259,7 @@ PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind k
 }
 
 PriceBookResult LoadSekisan(TFrmDbm& dbm, const QString& input, const QString& workFolder,
-                            const PriceBookSettings& s) {
+                            const PriceBookSettings& s, const ImportProgress& progress) {
     return refusedUnchanged([&] {
         EnsurePriceBookIndexes(dbm);
         TextFileLines lines(input, kShiftJis);
@@ -275,6 +282,7 @@ PriceBookResult LoadSekisan(TFrmDbm& dbm, const QString& input, const QString& w
 
         QString text;
         while (lines.next(text)) {
+            tell(progress, lines);
             if (IsBlankLine(text)) continue;
             const int lineNo = lines.lineNumber();
             const QStringList f = SplitPriceLine(text);
@@ -301,6 +309,7 @@ PriceBookResult LoadSekisan(TFrmDbm& dbm, const QString& input, const QString& w
         NewItemCodes codes(dbm.DbHin, PriceBook::Sekisan, result.rows);
         TextFileLines rest(work.path(), kShiftJis);
         while (rest.next(text)) {
+            tell(progress, rest);
             const QStringList f = SplitPriceLine(text);
             const int code = codes.ForSekisan(f[17] + f[18]);
             if (code == 0) {

@@ -12,8 +12,10 @@
 // not digits where the add pass needs them, bytes that are not Shift-JIS)
 // ends the run with a message naming the line, and the item master stays as
 // it was. Blank lines are passed over. "work.dat" is deleted in every case.
+// A run the user cancels leaves the item master as it was too.
 #pragma once
 
+#include "app/exchange/import_progress.h"
 #include "app/exchange/pricebooks/price_lines.h"
 #include "app/exchange/pricebooks/range_table.h"
 
@@ -47,10 +49,13 @@ void EnsurePriceBookIndexes(TFrmDbm& dbm);
 
 // Runs an import of `input` (Shift-JIS text) with the files in `workFolder`
 // (with trailing "/"). Raises Error on a line that cannot be read (see
-// above) and when a file cannot be opened or written.
+// above) and when a file cannot be opened or written. `progress` hears of
+// every line: the bytes read of the input in the update pass, then of
+// "work.dat" in the add pass; an Abort it raises ends the run, the item
+// master as it was.
 PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind kind, const QString& workFolder,
-                             const PriceBookSettings& settings);
+                             const PriceBookSettings& settings, const ImportProgress& progress = {});
 PriceBookResult LoadSekisan(TFrmDbm& dbm, const QString& input, const QString& workFolder,
-                            const PriceBookSettings& settings);
+                            const PriceBookSettings& settings, const ImportProgress& progress = {});
 
 }  // namespace nm
