@@ -7,11 +7,8 @@ namespace {
 
 using L = ListLabel;
 
-// A caption at (x, y).
-L Cap(const char* text, int x, int y = 5) {
-    static int n = 100;
-    return {QStringLiteral("LPr%1").arg(++n), QString::fromUtf8(text), x, y};
-}
+// A caption at (x, y); named when its form is complete.
+L Cap(const char* text, int x, int y = 5) { return {QString(), QString::fromUtf8(text), x, y}; }
 // A row label showing `field` at (x, y), or ending at `right`.
 L Fld(const char* name, const char* field, int x, int y = 5, int right = 0,
       ListText kind = ListText::Field) {
@@ -24,7 +21,7 @@ L Right(const char* name, const char* field, int right, int y = 5) {
 void TitleBand(ListForm& f, const QString& title, int rangeX) {
     f.title = title;
     f.rangeX = rangeX;
-    f.title_ = {
+    f.titleBand = {
         {QStringLiteral("LPrTitle"), title, 21, 5, 0, ListText::Fixed, true},
         {QStringLiteral("LPrHani"), QString(), rangeX, 5},
         {QStringLiteral("LPrDate"), QString(), f.b4 ? 2645 : 1481, 5},
@@ -241,9 +238,7 @@ ListForm Classes() {
     return f;
 }
 
-}  // namespace
-
-ListForm MasterListForm(int repKind, bool b4) {
+ListForm FormOf(int repKind, bool b4) {
     for (const PersonKind& k : kNameLists)
         if (k.kind == repKind) return NameList(k);
     switch (repKind) {
@@ -258,6 +253,16 @@ ListForm MasterListForm(int repKind, bool b4) {
     case 18: return Classes();
     default: return {};
     }
+}
+
+}  // namespace
+
+ListForm MasterListForm(int repKind, bool b4) {
+    ListForm f = FormOf(repKind, b4);
+    // Captions print by their names: "LPr1" and their place in the band.
+    for (size_t i = 0; i < f.captions.size(); ++i)
+        if (f.captions[i].name.isEmpty()) f.captions[i].name = QStringLiteral("LPr1%1").arg(i + 1, 2, 10, QChar('0'));
+    return f;
 }
 
 int ListRangeLength(int repKind) {

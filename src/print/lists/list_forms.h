@@ -48,7 +48,7 @@ struct ListForm {
     int rangeX = 0;        // x of the range and count text
     // Names of the labels that print begin with one of these.
     QStringList printable{QStringLiteral("L")};
-    std::vector<ListLabel> title_, captions, rows;
+    std::vector<ListLabel> titleBand, captions, rows;
     bool setWalk = false;  // the set item list: heading rows before each set's components
 };
 
@@ -56,7 +56,7 @@ struct ListForm {
 // customer (9) and item kind (13) lists. An unknown kind gives an empty form.
 ListForm MasterListForm(int repKind, bool b4);
 
-// The range box length, the group caption and the printer title of a kind.
+// The range box length of a kind and its printer job title.
 int ListRangeLength(int repKind);
 QString ListJobTitle(int repKind);
 

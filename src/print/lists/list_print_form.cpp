@@ -70,7 +70,7 @@ void TFrmQrList::Build() {
     QRBand0 = Panel(this, "QRBand0");
     QRBand1 = Panel(this, "QRBand1");
     QRBand2 = Panel(this, "QRBand2");
-    for (const ListLabel& def : form_.title_) MakeLabel(QRBand0, def);
+    for (const ListLabel& def : form_.titleBand) MakeLabel(QRBand0, def);
     for (const ListLabel& def : form_.captions) MakeLabel(QRBand1, def);
     for (const ListLabel& def : form_.rows) rowLabels_.emplace_back(MakeLabel(QRBand2, def), &def);
 }
@@ -188,7 +188,7 @@ void TFrmQrList::ComposePages() {
     if (!form_.b4) {
         // The date and page number keep their distance from the paper's right edge.
         const int shift = int(int64_t(PhyW) * 254 / PPIX) - form_.pageWidth;
-        for (const ListLabel& def : form_.title_)
+        for (const ListLabel& def : form_.titleBand)
             if (def.name == QLatin1String("LPrDate") || def.name == QLatin1String("LPrPage"))
                 Label(def.name)->Size.SetLeft(int16_t(def.x + shift));
     }
