@@ -37,11 +37,13 @@ struct WatchedList : RecordedList {
     using RecordedList::RecordedList;
     bool printAgain = false;
     int* previews = nullptr;
+    int* previewPages = nullptr;
 
 protected:
     bool ShowPreview(const QStringList& metaPos, const QString& file) override {
         RecordedList::ShowPreview(metaPos, file);
         if (previews) ++*previews;
+        if (previewPages) *previewPages = int(metaPos.size());
         return printAgain;
     }
 };
@@ -50,7 +52,7 @@ class ListDialog : public TFrmPg3 {
 public:
     ListDialog(TFrmDbm& dbm, int kind) : TFrmPg3(dbm, kind), dbm_(dbm) {}
     QString pdfFile;
-    int pdfAsked = 0, previews = 0;
+    int pdfAsked = 0, previews = 0, previewPages = 0;
     bool printAgain = false;
     std::optional<PrinterSetupChoice> setup;
 
@@ -67,6 +69,7 @@ protected:
     std::unique_ptr<TFrmQrList> CreateListForm(ListForm form) override {
         auto list = std::make_unique<WatchedList>(dbm_, std::move(form), this);
         list->previews = &previews;
+        list->previewPages = &previewPages;
         list->printAgain = printAgain && previews == 0;
         return list;
     }
@@ -224,22 +227,41 @@ TEST_F(ListPrintDialog, PageRangeCopiesAndPrintAgain) {
     d->printAgain = true;
     d->BtnPreClick(true);
     EXPECT_EQ(d->previews, 1);
+    EXPECT_EQ(d->previewPages, 5);
     EXPECT_EQ(d->pdfAsked, 2);
     EXPECT_EQ(ListPdfPages(d->pdfFile), 5);
 }
 
 TEST_F(ListPrintDialog, CancelStopsWithoutPreviewOrReprint) {
     addPersons(250);
-    for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
+    struct Case {
+        bool preview;
+        const char* how;  // a key pressed in the progress window, or its button
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {true, "Enter", Qt::Key_Return},
+        {true, "Space", Qt::Key_Space},
+        {true, "button", Qt::Key_unknown},
+        {false, "Enter on the printer", Qt::Key_Return},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        messages.shown.clear();
         auto d = open(5);
         d->printAgain = true;
-        QTimer::singleShot(0, [key] {
-            if (FrmPMsg2) QTest::keyClick(FrmPMsg2.data(), Qt::Key(key));
+        d->pdfFile = dir.file("cancelled.pdf");
+        QTimer::singleShot(0, [key = c.key] {
+            if (!FrmPMsg2) return;
+            if (key == Qt::Key_unknown) FrmPMsg2->Button1->click();
+            else QTest::keyClick(FrmPMsg2.data(), key);
         });
-        d->BtnPreClick(true);
+        d->BtnPreClick(c.preview);
         EXPECT_EQ(d->previews, 0);
-        EXPECT_EQ(d->pdfAsked, 0);
+        EXPECT_EQ(d->pdfAsked, c.preview ? 0 : 1);  // nothing printed again
+        EXPECT_TRUE(messages.shown.empty());
         EXPECT_TRUE(d->BtnPrt->isEnabled());
+        EXPECT_EQ(FrmPMsg2, nullptr);
     }
 }
 
