@@ -27,6 +27,19 @@ DeviceMode DefaultDeviceMode(const QString& printerName) {
     return mode;
 }
 
+DeviceMode& ProgramDeviceMode() {
+    static DeviceMode mode = [] {
+        const QStringList printers = QPrinterInfo::availablePrinterNames();
+        return DefaultDeviceMode(printers.isEmpty() ? QString() : printers.first());
+    }();
+    return mode;
+}
+
+PrintPageRange& ProgramPageRange() {
+    static PrintPageRange range;
+    return range;
+}
+
 std::vector<PrinterPaper> PrinterPapers(const QString& printerName) {
     std::vector<PrinterPaper> papers;
     if (!IsInstalled(printerName)) {

@@ -46,6 +46,21 @@ QSizeF ReportedPage(const DeviceMode& mode);
 // the printer's device mode.
 bool ForceOrientation(bool layoutLandscape, bool followPrinter, DeviceMode& printer);
 
+// The printer object of the running program: one device mode from the
+// first print to the end of the program, read by every print dialog when it
+// opens and changed by its paper box and printer set-up. Starts on the first
+// installed printer's own set-up (the built-in PDF printer when none).
+DeviceMode& ProgramDeviceMode();
+
+// The page range and copies that the main window's printer set-up chose;
+// they hold until the end of the next run, which sets them back to all
+// pages and one copy.
+struct PrintPageRange {
+    int fromPage = 0, toPage = 0;  // 0 open
+    int copies = 1;
+};
+PrintPageRange& ProgramPageRange();
+
 // The device mode as a QPrinter holds it, and back (the printer set-up
 // dialog edits a QPrinter).
 void ApplyDeviceMode(QPrinter& printer, const DeviceMode& mode);

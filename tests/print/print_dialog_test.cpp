@@ -86,6 +86,7 @@ protected:
         ASSERT_TRUE(WriteDefaultLayouts(dir.file("rep"), &names, &error));
         for (int slot = 1; slot <= names.size(); ++slot) IniSettings::SetReportFile(slot, names[slot - 1]);
         setMessageService(&boxes);
+        ProgramDeviceMode() = DeviceMode{};
         addItem(0);  // its print flag never set: printed
         addPriced(0, 1, QStringLiteral("配管工事"), 12000);
         addPriced(0, 2, QStringLiteral("電気工事"), 8000);
@@ -96,6 +97,7 @@ protected:
     }
     void TearDown() override {
         setMessageService(nullptr);
+        ProgramDeviceMode() = DeviceMode{};
         SetProgramDirForTesting({});
         EstimateReportFixture::TearDown();
     }
@@ -345,6 +347,19 @@ TEST_F(PrintDialog, TheCostBreakdownAndThePurchaseOrderTakeTheirOwnSlotsAndOptio
     EXPECT_EQ(header("fPrtOp").mid(4, 1), QStringLiteral("1"));
 }
 
+
+TEST_F(PrintDialog, OpensOnTheProgramsPaperAndKeepsTheOneChosen) {
+    // A paper chosen in another print dialog (the master lists') is the printer's.
+    ProgramDeviceMode().paperNumber = kPaperB5;
+    Dialog d(*dbm, host);
+    EXPECT_EQ(d.cPName->currentData().toInt(), kPaperB5);
+    EXPECT_EQ(d.RunPrinter().paperNumber, kPaperB5);
+    d.cPName->setCurrentIndex(d.cPName->findData(kPaperA3));
+    emit d.cPName->activated(d.cPName->currentIndex());
+    EXPECT_EQ(ProgramDeviceMode().paperNumber, kPaperA3);
+    Dialog next(*dbm, host);
+    EXPECT_EQ(next.cPName->currentData().toInt(), kPaperA3);
+}
 
 TEST_F(PrintDialog, ThePrinterSetUpChoosesPaperOrientationAndCopies) {
     setSlots({QStringLiteral("見積書")});

@@ -11,8 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QColorDialog>
 #include <QDate>
 #include <QDialogButtonBox>
@@ -99,16 +97,12 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
     };
 
     // Printer.
-    auto* printerBox = new QGroupBox(QStringLiteral("プリンタ"));
-    LPrtName = new QLabel;
-    LPrtName->setObjectName(QStringLiteral("LPrtName"));
-    cPName = new QComboBox;
-    cPName->setObjectName(QStringLiteral("cPName"));
+    auto* printerBox = new PrinterBox(false);
+    LPrtName = printerBox->LPrtName;
+    cPName = printerBox->cPName;
+    printerBox_ = printerBox;
     Button1 = button("Button1", "プリンタの設定(&T)...");
-    auto* printerRows = new QVBoxLayout(printerBox);
-    printerRows->addWidget(LPrtName);
-    printerRows->addWidget(cPName);
-    printerRows->addWidget(Button1);
+    printerBox->layout()->addWidget(Button1);
 
     // Report slots.
     auto* repBox = new QGroupBox(QStringLiteral("レポートファイル"));
@@ -244,7 +238,9 @@ TFrmPg1::TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent)
     BtOver1->setEnabled(false);
     Paint(shFu1, Qt::red);
     Paint(ShRemColor, QColor(0, 0, 128));  // navy
-    printer_ = DefaultDeviceMode(CurrentPrinter());
+    // The paper and orientation of the program's printer; the printer
+    // itself is the current one until the set-up chooses another.
+    printer_ = ProgramDeviceMode();
     ListPaperNames();
 
     // The estimate's slots, options and colours.
@@ -560,16 +556,14 @@ DeviceMode TFrmPg1::RunPrinter() const {
     return mode;
 }
 
-void TFrmPg1::ListPaperNames() {
-    const DeviceMode mode = RunPrinter();
-    LPrtName->setText(mode.printerName.isEmpty() ? QStringLiteral("PDF") : mode.printerName);
-    cPName->clear();
-    for (const PrinterPaper& paper : PrinterPapers(mode.printerName)) cPName->addItem(paper.name, paper.number);
-    cPName->setCurrentIndex(cPName->findData(mode.paperNumber));
-}
+void TFrmPg1::ListPaperNames() { printerBox_->FillPrinterInfo(RunPrinter()); }
 
 void TFrmPg1::cPNameChange() {
-    if (cPName->currentIndex() >= 0) printer_.paperNumber = cPName->currentData().toInt();
+    if (const int paper = printerBox_->SelectedPaper()) {
+        printer_.paperNumber = paper;
+        // The printer keeps the paper for later prints, the master lists' too.
+        ProgramDeviceMode().paperNumber = paper;
+    }
 }
 
 void TFrmPg1::Button1Click() {
@@ -579,6 +573,7 @@ void TFrmPg1::Button1Click() {
     if (!EditPrinterSetup(choice)) return;
     printer_ = choice.printer;
     printerChosen_ = true;
+    ProgramDeviceMode() = choice.printer;
     (choice.allPages ? RbAll1 : RbHani1)->setChecked(true);
     EdFromPage->setText(QString::number(choice.fromPage));
     EdToPage->setText(QString::number(choice.toPage));
@@ -586,21 +581,7 @@ void TFrmPg1::Button1Click() {
     ListPaperNames();
 }
 
-bool TFrmPg1::EditPrinterSetup(PrinterSetupChoice& choice) {
-    QPrinter printer(QPrinter::HighResolution);
-    ApplyDeviceMode(printer, choice.printer);
-    printer.setPrintRange(choice.allPages ? QPrinter::AllPages : QPrinter::PageRange);
-    printer.setFromTo(choice.fromPage, choice.toPage);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(0, 9999);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    choice.printer = DeviceModeOf(printer, choice.printer);
-    choice.allPages = printer.printRange() != QPrinter::PageRange;
-    choice.fromPage = printer.fromPage();
-    choice.toPage = printer.toPage();
-    return true;
-}
+bool TFrmPg1::EditPrinterSetup(PrinterSetupChoice& choice) { return RunPrinterSetup(this, choice); }
 
 QString TFrmPg1::CurrentPrinter() const {
     const QStringList printers = InstalledPrinterNames();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "device/device_mode.h"
+#include "print/dialog/printer_box.h"
 #include "print/dialog/report_slots.h"
 
 #include <QDialog>
@@ -46,14 +47,6 @@ struct PrintDialogHost {
     // "印刷で枠に入りきらない項目を編集": the window opens the
     // print-overflow editor once the dialog has closed.
     std::function<void()> requestOverflowEditor;
-};
-
-// What the printer set-up edits: the printer's device mode (printer,
-// paper, orientation, copies) and the page range.
-struct PrinterSetupChoice {
-    DeviceMode printer;
-    bool allPages = true;
-    int fromPage = 0, toPage = 0;
 };
 
 class TFrmPg1 : public QDialog {
@@ -123,6 +116,7 @@ private:
     bool running_ = false;
     DeviceMode printer_;
     bool printerChosen_ = false;  // the set-up chose the printer
+    PrinterBox* printerBox_ = nullptr;
 };
 
 }  // namespace nm

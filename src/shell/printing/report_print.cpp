@@ -6,6 +6,7 @@
 #include "shell/wiring/command_register.h"
 #include "shell/window/main_window.h"
 #include "shell/printing/estimate_print.h"
+#include "shell/printing/master_list_print.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +32,7 @@ void registerReportPrintCommands(CommandRegister& commands) {
     });
     estimateCommands().add(QStringLiteral("BtPrtHatClick"),
                            [](TFrmMis& window, const QString&) { OpenPrintDialog(window, false, QChar('5')); });
+    registerMasterListPrintCommand(commands);
 }
 
 }  // namespace nm

@@ -9,7 +9,8 @@ namespace nm {
 class CommandRegister;
 
 // Registers "MnLstGenClick" and "MnLstHatClick" with the main window's
-// commands and "BtPrtHatClick" with the estimate windows' commands.
+// commands and "BtPrtHatClick" with the estimate windows' commands, and the
+// master lists' "MnList9Click".
 void registerReportPrintCommands(CommandRegister& commands);
 
 }  // namespace nm

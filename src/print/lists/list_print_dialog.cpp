@@ -1,0 +1,237 @@
+// The master list print dialog.
+#include "print/lists/list_print_dialog.h"
+
+#include "app/data_module.h"
+#include "device/device_mode.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+#include "print/dialog/printer_box.h"
+#include "print/lists/list_print_form.h"
+#include "print/progress_window.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace nm {
+
+namespace {
+
+QPushButton* Button(const char* name, const char* text) {
+    auto* b = new QPushButton(QString::fromUtf8(text));
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* RangeBox(const char* name, int length, QObject* filter) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(length);
+    // Pasted text passes only as digits.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->installEventFilter(filter);
+    return edit;
+}
+
+}  // namespace
+
+TFrmPg3::TFrmPg3(TFrmDbm& dbm, int repKind, QWidget* parent) : QDialog(parent), RepKind(repKind), dbm_(dbm) {
+    setObjectName(QStringLiteral("FrmPg3"));
+    GroupBox3 = new PrinterBox(true);
+    LPrtName = GroupBox3->LPrtName;
+    cPName = GroupBox3->cPName;
+
+    GroupBox1 = new QGroupBox(RepKind == 11 ? QStringLiteral("範囲指定（品種）") : QStringLiteral("範囲指定"));
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    const int length = ListRangeLength(RepKind);
+    Edit1 = RangeBox("Edit1", length, this);
+    Edit2 = RangeBox("Edit2", length, this);
+    auto* range = new QHBoxLayout(GroupBox1);
+    range->addWidget(Edit1);
+    range->addWidget(new QLabel(QStringLiteral("～")));
+    range->addWidget(Edit2);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("カラム"));
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    Edit3 = new QSpinBox;
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit3->setRange(1, 9);
+    Edit3->setValue(1);
+    (new QHBoxLayout(GroupBox2))->addWidget(Edit3);
+
+    RgPaper1 = new QGroupBox(QStringLiteral("帳票の種類"));
+    RgPaper1->setObjectName(QStringLiteral("RgPaper1"));
+    RbA4 = new QRadioButton(QStringLiteral("A4　　 （よく使う項目だけを印刷します）"));
+    RbB4 = new QRadioButton(QStringLiteral("B4横　（全ての項目を印刷します）"));
+    RbA4->setChecked(true);
+    auto* papers = new QVBoxLayout(RgPaper1);
+    papers->addWidget(RbA4);
+    papers->addWidget(RbB4);
+
+    BtnPrt = Button("BtnPrt", "印刷(&P)");
+    BtnPrt->setDefault(true);
+    BtnPre = Button("BtnPre", "プレビュー(&W)");
+    BtnSet = Button("BtnSet", "プリンタの設定...");
+    Button2 = Button("Button2", "キャンセル");
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(GroupBox3);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(GroupBox1, 1);
+    boxes->addWidget(GroupBox2);
+    left->addLayout(boxes);
+    left->addWidget(RgPaper1);
+    left->addStretch();
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {BtnPrt, BtnPre, BtnSet, Button2}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addLayout(buttons);
+
+    // Customers and item kinds print one column and choose their paper
+    // kind; the other lists offer columns and no paper kind.
+    if (RepKind == 9 || RepKind == 13) {
+        GroupBox2->hide();
+    } else {
+        RgPaper1->setEnabled(false);
+        RgPaper1->hide();
+    }
+
+    connect(cPName, &QComboBox::activated, this, [this] { cPNameChange(); });
+    connect(BtnSet, &QPushButton::clicked, this, [this] { BtnSetClick(); });
+    connect(BtnPrt, &QPushButton::clicked, this, [this] { BtnPreClick(false); });
+    connect(BtnPre, &QPushButton::clicked, this, [this] { BtnPreClick(true); });
+    connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
+    FillPrinterInfo();
+}
+
+void TFrmPg3::FillPrinterInfo() { GroupBox3->FillPrinterInfo(ProgramDeviceMode()); }
+
+void TFrmPg3::cPNameChange() {
+    // The printer keeps the paper for later prints, estimate documents included.
+    if (const int paper = GroupBox3->SelectedPaper()) ProgramDeviceMode().paperNumber = paper;
+}
+
+void TFrmPg3::BtnSetClick() {
+    ProgramPageRange() = {};
+    PrinterSetupChoice choice{ProgramDeviceMode(), true, 0, 0};
+    choice.printer.copies = 1;
+    if (!EditPrinterSetup(choice)) return;
+    ProgramDeviceMode() = choice.printer;
+    // The page range and copies chosen apply to the next print.
+    ProgramPageRange() = {choice.allPages ? 0 : choice.fromPage, choice.allPages ? 0 : choice.toPage,
+                          std::max(1, choice.printer.copies)};
+    FillPrinterInfo();
+}
+
+bool TFrmPg3::EditPrinterSetup(PrinterSetupChoice& choice) { return RunPrinterSetup(this, choice); }
+
+std::unique_ptr<TFrmQrList> TFrmPg3::CreateListForm(ListForm form) {
+    return std::make_unique<TFrmQrList>(dbm_, std::move(form), this);
+}
+
+QString TFrmPg3::AskPdfFile(const QString& proposed) {
+    return QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("PDF (*.pdf)"));
+}
+
+bool TFrmPg3::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool passes = text.isEmpty() || key->key() == Qt::Key_Backspace ||
+                            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                            key->key() == Qt::Key_Escape || (text.size() == 1 && text[0] >= '0' && text[0] <= '9');
+        if (!passes) {
+            messages().beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmPg3::reject() {
+    if (!running_) QDialog::reject();
+}
+
+void TFrmPg3::BtnPreClick(bool preview) {
+    int start = Edit1->text().toInt();
+    int end = Edit2->text().toInt();
+    if (end < start) {
+        showWarning(QStringLiteral("\r\n行範囲指定の誤り"));
+        return;
+    }
+    const int columns = Edit3->value();
+    const bool b4 = RgPaper1->isEnabled() && RbB4->isChecked();
+    const DeviceMode printer = ProgramDeviceMode();
+    const QString jobTitle = ListJobTitle(RepKind);
+    QString pdfFile;
+    if (!preview && printer.printerName.isEmpty()) {
+        pdfFile = AskPdfFile(MasterListForm(RepKind, b4).title + QStringLiteral(".pdf"));
+        if (pdfFile.isEmpty()) return;
+    }
+
+    auto progress = std::make_unique<TFrmPMsg2>(printer.printerName, this);
+    progress->setWindowTitle(preview ? QStringLiteral("ﾌﾟﾚﾋﾞｭｰ準備中...") : QStringLiteral("印刷中..."));
+    progress->PrtForm = nullptr;
+    progress->LName->setText(jobTitle);
+    const bool syaWasOpen = dbm_.TblSya.Active();
+    if (RepKind == 17 && !syaWasOpen) dbm_.TblSya.Open();
+
+    // The dialog stays on screen under the progress window (hiding a modal
+    // dialog would end it); its controls take no input during the run.
+    QList<QWidget*> paused;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isEnabled()) paused << w;
+    for (QWidget* w : paused) w->setEnabled(false);
+    running_ = true;
+    FrmPMsg2 = progress.get();
+    progress->show();
+    progress->repaint();
+
+    int tag = kRunActive;
+    QString error;
+    {
+        std::unique_ptr<TFrmQrList> form;
+        try {
+            form = CreateListForm(MasterListForm(RepKind, b4));
+            form->HaniSet(start, end, columns);
+            progress->PrtForm = form.get();
+            const PrintPageRange pages = ProgramPageRange();
+            form->Qr0_PrinterSettings_FirstPage = pages.fromPage;
+            form->Qr0_PrinterSettings_LastPage = pages.toPage;
+            form->Copies = std::max(1, pages.copies);
+            form->PrevFlg = preview;
+            form->JobTitle = jobTitle;
+            form->PdfFileName = pdfFile;
+            form->PrintMyReport();
+            tag = form->Tag;
+        } catch (const Error& e) {
+            error = e.message();
+        }
+    }
+    // The clean-up of every run.
+    if (RepKind == 17 && !syaWasOpen) dbm_.TblSya.Close();
+    ProgramPageRange() = {};
+    FrmPMsg2 = nullptr;
+    progress.reset();
+    running_ = false;
+    for (QWidget* w : paused) w->setEnabled(true);
+    if (!error.isEmpty()) {
+        showError(error);
+        return;
+    }
+    if (tag == kRunPrintAgain) BtnPreClick(false);
+}
+
+}  // namespace nm

@@ -1,0 +1,21 @@
+// The master list print command.
+#include "shell/printing/master_list_print.h"
+
+#include "app/data_module.h"
+#include "print/lists/list_print_dialog.h"
+#include "shell/window/main_window.h"
+#include "shell/wiring/command_register.h"
+
+namespace nm {
+
+void registerMasterListPrintCommand(CommandRegister& commands) {
+    commands.add(QStringLiteral("MnList9Click"), [](const CommandContext& ctx) {
+        const int kind = masterListNumber(ctx.sender);
+        if (!FrmDbm || kind < 5 || kind > 19) return;
+        TFrmPg3 dialog(*FrmDbm, kind, ctx.main);
+        dialog.setWindowTitle(masterListCaption(kind));
+        dialog.exec();
+    });
+}
+
+}  // namespace nm
