@@ -586,12 +586,15 @@ void TFrmPg1::Button1Click() {
     ListPaperNames();
 }
 
-bool TFrmPg1::EditPrinterSetup(PrinterSetupChoice& choice) {
+namespace {
+
+// The platform's print dialog over the choice; false when cancelled.
+bool RunPrinterSetup(PrinterSetupChoice& choice, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     ApplyDeviceMode(printer, choice.printer);
     printer.setPrintRange(choice.allPages ? QPrinter::AllPages : QPrinter::PageRange);
     printer.setFromTo(choice.fromPage, choice.toPage);
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(0, 9999);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -602,9 +605,22 @@ bool TFrmPg1::EditPrinterSetup(PrinterSetupChoice& choice) {
     return true;
 }
 
-QString TFrmPg1::CurrentPrinter() const {
+// The printer of the runs until a set-up chose one: the first installed
+// printer; empty: the built-in PDF printer.
+QString ProgramPrinterName() {
     const QStringList printers = InstalledPrinterNames();
     return printers.isEmpty() ? QString() : printers.first();
+}
+
+}  // namespace
+
+bool TFrmPg1::EditPrinterSetup(PrinterSetupChoice& choice) { return RunPrinterSetup(choice, this); }
+
+QString TFrmPg1::CurrentPrinter() const { return ProgramPrinterName(); }
+
+void ProgramPrinterSetup(QWidget* parent) {
+    PrinterSetupChoice choice{DefaultDeviceMode(ProgramPrinterName()), true, 0, 0};
+    RunPrinterSetup(choice, parent);
 }
 
 }  // namespace nm

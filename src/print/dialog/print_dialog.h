@@ -56,6 +56,11 @@ struct PrinterSetupChoice {
     int fromPage = 0, toPage = 0;
 };
 
+// The printer set-up of the print dialog, opened on its own ("プリンタ設定
+// (&U)..."): the program's printer, all pages, pages 0 to 0. What the user
+// sets there is the platform dialog's; the print dialog starts afresh.
+void ProgramPrinterSetup(QWidget* parent);
+
 class TFrmPg1 : public QDialog {
 public:
     TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent = nullptr);
