@@ -34,11 +34,12 @@ struct OwnDialogKeys {
     bool escape = false;
 };
 
+// The control stands in a dialog window.
+inline bool InDialog(const QWidget* control) { return qobject_cast<const QDialog*>(control->window()) != nullptr; }
+
 // Enter and Esc belong to a dialog (its default button, its rejection) unless
 // the control uses them now; only once it has nothing left to take back does
 // Esc close the dialog.
-inline bool InDialog(const QWidget* control) { return qobject_cast<const QDialog*>(control->window()) != nullptr; }
-
 inline bool IsDialogKey(const QWidget* control, int key, OwnDialogKeys own = {}) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool dialogKey = (enter && !own.enter) || (key == Qt::Key_Escape && !own.escape);

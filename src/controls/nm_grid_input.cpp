@@ -217,10 +217,8 @@ bool TNMGrid::KeyPress(QKeyEvent* event, bool inEditor) {
 // edited; Esc while something is left to take back.
 OwnDialogKeys TNMGrid::OwnKeys() const {
     const TDataSource* source = DataSource();
-    const bool recordChanged =
-        source && source->DataSet() && link_.Editing() && source->DataSet()->Modified();
-    return {CanModify(),
-            editorModified_ || recordChanged || !selectedRows_.isEmpty()};
+    const bool recordChanged = source && source->DataSet() && link_.Editing() && source->DataSet()->Modified();
+    return {CanModify(), editorModified_ || recordChanged || !selectedRows_.isEmpty()};
 }
 
 void TNMGrid::keyPressEvent(QKeyEvent* event) {

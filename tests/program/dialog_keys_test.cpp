@@ -36,7 +36,8 @@ protected:
             units.Open();
             if (units.IsEmpty())
                 AppendRow(dbm.DbTbl, QStringLiteral("M6TANI.DB"), {{"fCode", 1}, {"fMei", QStringLiteral("m")}});
-            AppendRow(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 1}, {"fHinsyu", 0}, {"fMei", QStringLiteral("資材")}});
+            AppendRow(dbm.DbHin, QStringLiteral("M9HIMST.DB"),
+                      {{"fCD", 1}, {"fHinsyu", 0}, {"fMei", QStringLiteral("資材")}});
             for (int code : {1001, 1002})
                 AppendRow(dbm.DbHin, QStringLiteral("M9HINMEI.DB"),
                           {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}, {"fTanka", 180}});

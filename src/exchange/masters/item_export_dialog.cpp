@@ -224,7 +224,6 @@ void TFrmHOut::rKindClick() {
     findChild<QGroupBox*>(QStringLiteral("GbFixed"))->setEnabled(fixed);
     StrGrd1->setColumnHidden(kBytesColumn, !fixed);
     if (fixed) {
-        sizeColumns();
         ShowRecordSum();
     } else {
         LSum->clear();
@@ -245,7 +244,8 @@ void TFrmHOut::sizeColumns() {
     for (int c = 0; c < kExportFieldColumn; ++c) {
         int w = titles.horizontalAdvance(StrGrd1->horizontalHeaderItem(c)->text()) + margin;
         if (c == 1)
-            for (const ItemOutField& f : itemOutFields()) w = std::max(w, StrGrd1->fontMetrics().horizontalAdvance(f.label) + margin);
+            for (const ItemOutField& f : itemOutFields())
+                w = std::max(w, StrGrd1->fontMetrics().horizontalAdvance(f.label) + margin);
         w = std::max(w, 40);
         StrGrd1->setColumnWidth(c, w);
         width += w;
