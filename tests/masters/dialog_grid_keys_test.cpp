@@ -133,6 +133,7 @@ protected:
             append(dbm->DbHin, "M9HINMEI.DB",
                    {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}, {"fTanka", 180}});
         append(dbm->DbTbl, "M7HINCD.DB", {{"fCD", 1}, {"fMei", QStringLiteral("鋼材")}});
+        append(dbm->DbHin, "M9HIMST.DB", {{"fCD", 1}, {"fHinsyu", 100}, {"fMei", QStringLiteral("資材")}});
     }
     std::unique_ptr<TFrmHin> open(TFrmHin::Page page) {
         auto form = std::make_unique<TFrmHin>(*dbm);
@@ -147,9 +148,9 @@ protected:
     }
 };
 
-// "品名編集": a price typed over and the keys after it; "品種登録": a
-// kind's name.
-TEST_F(ItemWindowKeys, ItemAndKindPages) {
+// "品名編集": a price typed over and the keys after it; "分類登録" and
+// "品種登録": a class's and a kind's name.
+TEST_F(ItemWindowKeys, ItemClassAndKindPages) {
     struct Page {
         TFrmHin::Page page;
         const char* table;
@@ -157,13 +158,15 @@ TEST_F(ItemWindowKeys, ItemAndKindPages) {
         const char* typed;
     };
     for (const Page& p : {Page{TFrmHin::Tbs1, "M9HINMEI.DB", "fTanka", "999"},
+                          Page{TFrmHin::Tbs2, "M9HIMST.DB", "fMei", "ZZ"},
                           Page{TFrmHin::Tbs3, "M7HINCD.DB", "fMei", "ZZ"}}) {
-        db::Database& db = p.page == TFrmHin::Tbs1 ? dbm->DbHin : dbm->DbTbl;
+        db::Database& db = p.page == TFrmHin::Tbs3 ? dbm->DbTbl : dbm->DbHin;
         for (const KeyCase& c : kKeyCases) {
             SCOPED_TRACE(std::string(p.table) + ": " + c.name);
             const QString before = firstValue(db, p.table, p.field);
             auto form = open(p.page);
-            TNMGrid& grid = p.page == TFrmHin::Tbs1 ? *form->DBGrd5 : *form->DBGrd1;
+            TNMGrid& grid = p.page == TFrmHin::Tbs1 ? *form->DBGrd5 : p.page == TFrmHin::Tbs2 ? *form->DBGrd3
+                                                                                           : *form->DBGrd1;
             showAt(*form, grid, columnOf(grid, p.field));
             typeText(grid, p.typed);
             EXPECT_EQ(press(*form, grid, c.keys), c.openAfter);
