@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,27 @@ TEST_F(ItemWindowKeys, EscClearsSelectedRowsBeforeItCloses) {
     EXPECT_TRUE(form->DBGrd5->SelectedRowIds().isEmpty());
     QTest::keyClick(focus(*form->DBGrd5), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+// Enter with rows selected on "品名編集" presses no button: the window stays
+// and opens nothing.
+TEST_F(ItemWindowKeys, EnterOnSelectedRowsPressesNoButton) {
+    auto form = open(TFrmHin::Tbs1);
+    form->SpGyoSelClick(true);
+    showAt(*form, *form->DBGrd5, 0);
+    QStringList opened;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != form.get()) {
+            opened << modal->windowTitle();
+            modal->close();
+        }
+    });
+    guard.start(50);
+    QTest::keyClick(focus(*form->DBGrd5), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(opened, QStringList());
 }
 
 }  // namespace
