@@ -26,11 +26,24 @@ inline bool IsTextChangeKey(const QKeyEvent* e) {
            e->matches(QKeySequence::Undo);
 }
 
+// What a control does with Enter and Esc itself: a grid that can edit posts
+// with Enter, and Esc takes back what it has to take back (a cell's typed
+// text, a record's changes, selected rows).
+struct OwnDialogKeys {
+    bool enter = false;
+    bool escape = false;
+};
+
+// The control stands in a dialog window.
+inline bool InDialog(const QWidget* control) { return qobject_cast<const QDialog*>(control->window()) != nullptr; }
+
 // Enter and Esc belong to a dialog (its default button, its rejection) unless
-// the control asks for every key.
-inline bool IsDialogKey(const QWidget* control, int key) {
-    const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-    return dialogKey && qobject_cast<const QDialog*>(control->window()) != nullptr;
+// the control uses them now; only once it has nothing left to take back does
+// Esc close the dialog.
+inline bool IsDialogKey(const QWidget* control, int key, OwnDialogKeys own = {}) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool dialogKey = (enter && !own.enter) || (key == Qt::Key_Escape && !own.escape);
+    return dialogKey && InDialog(control);
 }
 
 // Focus that only passes to a pop-up (a menu, a combo box's list) or to

@@ -15,6 +15,7 @@
 
 #include "controls/data_source.h"
 #include "controls/grid_model.h"
+#include "controls/key_state.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -99,6 +100,8 @@ public:
     db::Field* SelectedField() const;
     // A cell is being edited (the in-place editor is open).
     bool EditorMode() const;
+    // The in-place editor holds typed text not yet written into the field.
+    bool EditorModified() const { return editorModified_; }
     void SetEditorMode(bool on);
     // The in-place editor; hidden while no cell is edited.
     QLineEdit* InplaceEditor() const { return editor_; }
@@ -180,6 +183,8 @@ private:
     void Scrolled();
     void CurrentRecordChanged();
     void SyncCurrent();
+    // Enter and Esc that the grid keeps from its dialog now.
+    OwnDialogKeys OwnKeys() const;
     // Keys, from the grid or from the in-place editor; true when consumed.
     bool KeyDown(QKeyEvent* event, bool inEditor);
     bool KeyPress(QKeyEvent* event, bool inEditor);

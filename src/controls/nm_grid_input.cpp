@@ -103,8 +103,10 @@ void TNMGrid::MoveToColumn(int column) {
 }
 
 // Esc: the first takes back what was typed into the cell, the next cancels
-// the record's changes (a new record goes away).
+// the record's changes (a new record goes away); either drops the selected
+// rows.
 void TNMGrid::ResetCell() {
+    ClearSelectedRows();
     if (editorModified_) {
         LoadEditor();
         editor_->selectAll();
@@ -193,6 +195,9 @@ bool TNMGrid::TypeChar(QChar typed, bool inEditor) {
     if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
         if (EditorMode()) {
             CommitEditor();
+            // In a dialog Enter also posts the row: the dialog's own Enter
+            // (its default button) does not reach it.
+            if (TDataSource* source = DataSource(); source && InDialog(this)) source->CheckBrowseMode();
             if (!(options_ & dgAlwaysShowEditor)) HideEditor();
         } else {
             ShowEditor();
@@ -215,6 +220,14 @@ bool TNMGrid::TypeChar(QChar typed, bool inEditor) {
     const QString start(ch);
     ShowEditor(&start);
     return true;
+}
+
+// Enter and Esc the grid keeps from its dialog: Enter while cells can be
+// edited; Esc while something is left to take back.
+OwnDialogKeys TNMGrid::OwnKeys() const {
+    const TDataSource* source = DataSource();
+    const bool recordChanged = source && source->DataSet() && link_.Editing() && source->DataSet()->Modified();
+    return {CanModify(), editorModified_ || recordChanged || !selectedRows_.isEmpty()};
 }
 
 void TNMGrid::TypeCommitted(const QString& text) {
@@ -257,7 +270,7 @@ void TNMGrid::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void TNMGrid::keyPressEvent(QKeyEvent* event) {
-    if (IsDialogKey(this, event->key())) {
+    if (IsDialogKey(this, event->key(), OwnKeys())) {
         event->ignore();
         return;
     }
@@ -277,7 +290,7 @@ bool TNMGrid::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsDialogKey(this, key->key())) return false;
+        if (IsDialogKey(this, key->key(), OwnKeys())) return false;
         bool consumed = false;
         const bool ran = RunReported([&] {
             if (TDataSource* source = DataSource()) source->Resync();

@@ -150,6 +150,9 @@ TFrmHin::TFrmHin(TFrmDbm& dbm, QWidget* owner)
         lastPage_ = ActivePage();
         PgcHinChange();
     });
+    // Enter belongs to the grids: no button is the window's default (with
+    // rows selected it would open the code entry or close the window).
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 }
 
 TFrmHin::~TFrmHin() {

@@ -38,10 +38,16 @@ QColor windowsColor(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF
 }  // namespace
 
 void TFrmHin::buildItemPage(QWidget* page) {
+    // The editing commands on a row of their own; the replace and view
+    // commands beside the lists, so that every button shows at the window's
+    // default width.
     auto* tools = new QToolBar(page);
     tools->setObjectName(QStringLiteral("ToolBar1"));
+    auto* viewTools = new QToolBar(page);
+    viewTools->setObjectName(QStringLiteral("ToolBar2"));
+    QToolBar* bar = tools;
     auto tool = [&](const char* name, const char* hint, bool toggle = false) {
-        QAction* a = tools->addAction(QString::fromUtf8(hint));
+        QAction* a = bar->addAction(QString::fromUtf8(hint));
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(QString::fromUtf8(hint));
         a->setCheckable(toggle);
@@ -61,6 +67,7 @@ void TFrmHin::buildItemPage(QWidget* page) {
     SpTan2 = tool("SpTan2", "原価変更");
     SpTan3 = tool("SpTan3", "定価変更");
     SpKake1 = tool("SpKake1", "歩掛１変更");
+    bar = viewTools;
     SpRpl = tool("SpRpl", "置換");
     SpReset = tool("SpReset", "表示を初期状態に戻す");
     SpPic = tool("SpPic", "画像表示切替", true);
@@ -89,14 +96,17 @@ void TFrmHin::buildItemPage(QWidget* page) {
     BtBackUp->setObjectName(QStringLiteral("BtBackUp"));
     connect(BtBackUp, &QPushButton::clicked, this, [this] { BtBackUpClick(); });
 
-    auto* top = new QHBoxLayout;
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(Button4);
+    filters->addWidget(new QLabel(QStringLiteral("分類"), page));
+    filters->addWidget(Combo1);
+    filters->addWidget(Combo2);
+    filters->addWidget(BtBackUp);
+    filters->addStretch(1);
+    filters->addWidget(viewTools);
+    auto* top = new QVBoxLayout;
     top->addWidget(tools);
-    top->addWidget(Button4);
-    top->addWidget(new QLabel(QStringLiteral("分類"), page));
-    top->addWidget(Combo1);
-    top->addWidget(Combo2);
-    top->addWidget(BtBackUp);
-    top->addStretch(1);
+    top->addLayout(filters);
 
     DBGrd5 = new TNMGrid(page);
     DBGrd5->setObjectName(QStringLiteral("DBGrd5"));

@@ -1,6 +1,8 @@
 // The start-up order of NM101 and the release of its pieces at the end.
 #include "shell/startup.h"
 
+#include "controls/control_errors.h"
+#include "controls/exception_handler.h"
 #include "controls/message_box_service.h"
 #include "editor/window/main_window_port.h"
 #include "shell/window/splash_form.h"
@@ -19,6 +21,12 @@ namespace nm {
 
 StartupOutcome runNm101(const StartupPlan& plan) {
     StartupOutcome outcome;
+    // An exception a control catches (a duplicate code posted from a grid or
+    // navigator) is shown as the application shows every exception.
+    SetControlExceptionHandler(AppException);
+    struct HandlerGuard {
+        ~HandlerGuard() { SetControlExceptionHandler(nullptr); }
+    } handlerGuard;
     auto splash = std::make_unique<TFrmSpr>();
     splash->showNow();
 

@@ -8,8 +8,10 @@
 #include "layoutobjects/device_geometry.h"
 #include "print/detail_cell_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,62 @@ TEST_F(PrintOverflowDialog, RowsCannotBeAddedAndShowLineNamesTheRowsLine) {
     dialog.DsrPMei.Resync();
     dialog.BtnShow->click();
     EXPECT_EQ(shown, std::make_pair(2, 1));
+}
+
+// Keys typed into the dialog as a user types them: each key goes to the
+// widget that has the focus (the grid, then its cell editor).
+class TypedOverflow : public PrintOverflowDialog {
+protected:
+    void type(TFrPrtOver& dialog, const QString& keys) {
+        for (QChar c : keys) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.DBGrid1;
+            QTest::keyClick(target, c.toLatin1());
+        }
+    }
+    void press(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    }
+};
+
+TEST_F(TypedOverflow, KeysTypedIntoACellStayInOrderAndEscTakesBackOnlyTheCell) {
+    TFrPrtOver dialog(*dbm);
+    dialog.SetEditKoumoku(kMisNo);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.TblPMei.FindKey({kMisNo, 1, 3}));
+    dialog.DsrPMei.Resync();
+    dialog.DBGrid1->SetSelectedIndex(kPartNo);
+    dialog.DBGrid1->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const QVariant before = lineValue(1, 3, "fHinban");
+
+    type(dialog, "AB");
+    ASSERT_TRUE(dialog.DBGrid1->EditorMode());
+    EXPECT_EQ(dialog.DBGrid1->InplaceEditor()->text(), "AB");
+
+    // Esc takes back the typing only; the dialog stays.
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.DBGrid1->InplaceEditor()->text(), before.toString());
+
+    // Typed again, Enter posts the row into its line; the dialog stays.
+    type(dialog, "P2");
+    press(Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.DsrPMei.State(), db::DataSetState::Browse);
+    EXPECT_EQ(lineValue(1, 3, "fHinban").toString(), "P2");
+
+    // Typing taken back by the first Esc, the second closes the dialog and
+    // posts nothing.
+    dialog.DBGrid1->setFocus();
+    type(dialog, "X");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(lineValue(1, 3, "fHinban").toString(), "P2");
 }
 
 }  // namespace

@@ -19,7 +19,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,38 @@ TEST_F(MasterExchangeDialogs, ItemExportShowsTheByteSumAndEditsTheLayout) {
     d.BtnAddClick();
     EXPECT_EQ(ColumnTexts(d.StrGrd1, 3), QStringList({"fHinSu1", "fCD"}));
     EXPECT_EQ(ColumnTexts(d.StrGrd1, 0), QStringList({"1", "2"}));
+}
+
+// At its default size the export's field grid shows its columns whole: the
+// order, the field names and the byte column with its title "ﾊﾞｲﾄ数", in
+// bold too (the title of the current cell's column), also when the
+// fixed-length kind is chosen again.
+TEST_F(MasterExchangeDialogs, ItemExportColumnsFitTheirTexts) {
+    TFrmHOut d(*dbm, scratch.file("hinstrV6.dat"), services);
+    d.show();
+    QApplication::processEvents();
+    const QHeaderView* header = d.StrGrd1->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(QStringLiteral("ﾊﾞｲﾄ数")) + 2 * margin;
+    const QStringList names = {QStringLiteral("ﾏｽﾀ管理No."), QStringLiteral("外部ｺｰﾄﾞ1"), QStringLiteral("補給率")};
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "chosen again" : "first");
+        if (again) {
+            d.rKind->button(1)->click();
+            d.rKind->button(0)->click();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(d.StrGrd1->horizontalHeaderItem(2)->text(), QStringLiteral("ﾊﾞｲﾄ数"));
+        EXPECT_FALSE(d.StrGrd1->isColumnHidden(2));
+        EXPECT_GE(d.StrGrd1->columnWidth(2), needed);
+        for (const QString& name : names)
+            EXPECT_GE(d.StrGrd1->columnWidth(1), d.StrGrd1->fontMetrics().horizontalAdvance(name)) << name.toStdString();
+        for (int c = 0; c <= 2; ++c)
+            EXPECT_LE(d.StrGrd1->columnViewportPosition(c) + d.StrGrd1->columnWidth(c), d.StrGrd1->viewport()->width())
+                << c;
+    }
 }
 
 TEST_F(MasterExchangeDialogs, ItemExportRangeErrorAndOutput) {
@@ -162,6 +198,51 @@ TEST_F(MasterExchangeDialogs, ItemImportShowsTheRecordsReadAsItGoes) {
     EXPECT_EQ(d.ListBox1->item(0)->text(), "3 件目リード");
     EXPECT_EQ(d.ListBox1->item(1)->text(), "z,鉛");
     EXPECT_EQ(itemValue(1003, "fMei"), "鉛");
+}
+
+// Esc typed into "品名テキストファイル入力" closes it, wherever the focus
+// stands, and reads nothing: a cell being edited takes back its text first.
+TEST_F(MasterExchangeDialogs, EscClosesTheItemImportWithoutReading) {
+    write(scratch.file("b.TXT"), "1001 zz\r\n");
+    ItemImportTarget target;
+    target.dbm = dbm.get();
+    target.settingsPath = scratch.file("hinload.dat");
+    const struct {
+        const char* focus;
+        int escapes;  // to close
+    } cases[] = {{"", 1}, {"eStrCD", 1}, {"eRecLn", 1}, {"StrGrd1", 2}, {"ListBox1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        TFrmHLd d(target, [&](QWidget*) { return scratch.file("b.TXT"); });
+        d.Button3Click();
+        d.RbHin2->click();
+        d.StrGrd1->item(0, 1)->setText("1");
+        d.StrGrd1->item(0, 2)->setText("4");
+        d.StrGrd1->item(2, 1)->setText("6");
+        d.StrGrd1->item(2, 2)->setText("2");
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        if (*c.focus) {
+            QWidget* target = d.findChild<QWidget*>(QString::fromLatin1(c.focus));
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            if (target == d.StrGrd1) {
+                d.StrGrd1->setCurrentCell(1, 1);
+                d.StrGrd1->editItem(d.StrGrd1->item(1, 1));
+            }
+        }
+        QApplication::processEvents();
+        for (int i = 0; i < c.escapes; ++i) {
+            EXPECT_TRUE(d.isVisible()) << i;
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(itemValue(1001, "fMei"), "塩ビ管_VP50");
+    }
+    EXPECT_TRUE(recorder.shown.empty());
 }
 
 TEST_F(MasterExchangeDialogs, CustomerExportRangeAndOutput) {

@@ -9,6 +9,8 @@
 #include "shell/printing/estimate_print.h"
 
 #include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -19,6 +21,7 @@ class EstimatePrint : public EditorFixture {
 protected:
     void TearDown() override {
         estimateCommands().remove(QStringLiteral("PrintSetup1Click"));
+        estimateCommands().remove(QStringLiteral("Print1Click"));
         EditorFixture::TearDown();
     }
     // Runs the command; answers the print dialog with its overflow button
@@ -64,6 +67,29 @@ TEST_F(EstimatePrint, TheTotalsCheckGatesTheDialogWhoseOverflowButtonOpensTheEdi
     EXPECT_EQ(print(*w), QStringList());
     ASSERT_FALSE(boxes.texts().isEmpty());
     EXPECT_TRUE(boxes.texts().last().startsWith(QStringLiteral("総合計と明細の合計が違います。")));
+}
+
+// "プリンタ設定(&U)...": enabled, it opens the printer set-up on all pages,
+// pages 0 to 0.
+TEST_F(EstimatePrint, PrinterSetupIsEnabledAndOpensThePlatformsPrintDialog) {
+    registerEstimatePrintCommand();
+    TFrmMis* w = New1Click();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->menuItem("Print1"), nullptr);
+    EXPECT_TRUE(w->menuItem("Print1")->isEnabled());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->printer()->printRange(), QPrinter::AllPages);
+        EXPECT_EQ(dialog->printer()->fromPage(), 0);
+        EXPECT_EQ(dialog->printer()->toPage(), 0);
+        dialog->reject();
+    });
+    w->menuItem("Print1")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace

@@ -23,10 +23,14 @@ void MnPrtOverClick(TFrmMis& w) {
     TFrPrtOver dialog(*FrmDbm, &w);
     dialog.SetEditKoumoku(w.Name());
     dialog.OnShowLine = [&w](int kouNo, int gyoNo) { ShowLineInWindow(w, kouNo, gyoNo); };
+    // A line written back is a change of the estimate: its rows are read
+    // again (the source's kept rows would show the old text) and closing
+    // asks to save.
     dialog.OnLineWritten = [&w] {
         w.TblMei.Refresh();
-        w.DsrMei.Resync();
+        w.DsrMei.DataSetChanged();
         w.state().EditMeiFlg = true;
+        w.state().SaveFlg = true;
     };
     dialog.exec();
 }

@@ -102,7 +102,8 @@ TFrPrtOver::TFrPrtOver(TFrmDbm& dbm, QWidget* parent)
     };
     DBGrid1->OnShowEditor = [this](QLineEdit& editor) {
         editor.setFrame(true);
-        editor.home(false);
+        // A cell opened by a typed key keeps the caret after that key.
+        if (!DBGrid1->EditorModified()) editor.home(false);
         const int n = RecordedColumn(DBGrid1->SelectedIndex());
         const QString suffix = QString::number(n);
         const QString face = n ? TblPMei.FieldByName("fFName" + suffix).AsString() : QString();

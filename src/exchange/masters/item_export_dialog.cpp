@@ -21,8 +21,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace nm {
 
@@ -60,7 +64,6 @@ TFrmHOut::TFrmHOut(TFrmDbm& dbm, QString settingsPath, ExportDialogServices serv
     StrGrd1->setHorizontalHeaderLabels(
         {QStringLiteral("出力順"), QStringLiteral("項目名"), QStringLiteral("ﾊﾞｲﾄ数"), QString()});
     StrGrd1->setColumnHidden(kExportFieldColumn, true);
-    StrGrd1->setColumnWidth(kBytesColumn, 40);
     StrGrd1->verticalHeader()->hide();
     StrGrd1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StrGrd1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -169,6 +172,7 @@ TFrmHOut::TFrmHOut(TFrmDbm& dbm, QString settingsPath, ExportDialogServices serv
     QFile file(settingsPath_);
     if (file.open(QIODevice::ReadOnly)) readHinstr(file.readAll(), s);
     applySettings(s);
+    sizeColumns();
 }
 
 void TFrmHOut::addRow(const ItemOutField& field) {
@@ -220,11 +224,33 @@ void TFrmHOut::rKindClick() {
     findChild<QGroupBox*>(QStringLiteral("GbFixed"))->setEnabled(fixed);
     StrGrd1->setColumnHidden(kBytesColumn, !fixed);
     if (fixed) {
-        StrGrd1->setColumnWidth(kBytesColumn, 40);
         ShowRecordSum();
     } else {
         LSum->clear();
     }
+}
+
+// The columns show their titles and the field names whole, the titles also
+// in the bold that marks the column of the current cell, and the grid is as
+// wide as its columns.
+void TFrmHOut::sizeColumns() {
+    const QHeaderView* header = StrGrd1->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics titles(bold);
+    int width = StrGrd1->verticalHeader()->sizeHint().width() + StrGrd1->verticalScrollBar()->sizeHint().width() +
+                2 * StrGrd1->frameWidth();
+    for (int c = 0; c < kExportFieldColumn; ++c) {
+        int w = titles.horizontalAdvance(StrGrd1->horizontalHeaderItem(c)->text()) + margin;
+        if (c == 1)
+            for (const ItemOutField& f : itemOutFields())
+                w = std::max(w, StrGrd1->fontMetrics().horizontalAdvance(f.label) + margin);
+        w = std::max(w, 40);
+        StrGrd1->setColumnWidth(c, w);
+        width += w;
+    }
+    StrGrd1->setMinimumWidth(width);
 }
 
 void TFrmHOut::ShowRecordSum() {

@@ -54,6 +54,7 @@ public:
 private:
     void addRow(const ItemOutField& field);
     void SetRowNumbers();
+    void sizeColumns();
 
     TFrmDbm& dbm_;
     QString settingsPath_;

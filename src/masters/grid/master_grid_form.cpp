@@ -2,6 +2,7 @@
 #include "masters/grid/master_grid_form.h"
 
 #include "app/data_module.h"
+#include "app/masters/grid/entry_rules.h"
 #include "controls/control_errors.h"
 #include "masters/column_hint.h"
 #include "masters/db_navigator.h"
@@ -9,12 +10,28 @@
 #include "platform/messages.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace nm {
+
+namespace {
+
+// The texts a number column shows in place of its values: its pick list's.
+QStringList PickTexts(const QString& field) {
+    for (const std::vector<PickListField>* lists : {&CustomerPickLists(), &CalcFormulaPickLists()})
+        for (const PickListField& list : *lists)
+            if (list.field.compare(field, Qt::CaseInsensitive) == 0) return list.texts;
+    return {};
+}
+
+}  // namespace
 
 TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidget* owner)
     : QDialog(owner), Tbl(entry.workDatabase ? dbm.DbIni : dbm.DbTbl, entry.table), dbm_(dbm), entry_(&entry) {
@@ -79,14 +96,21 @@ TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidg
 
 TFrmMasterGrid::~TFrmMasterGrid() { CloseTables(); }
 
+// Columns of the rules' fields, each at least as wide as its title and the
+// pick texts it shows (a number that does not fit would show as "####").
 std::vector<TColumn> TFrmMasterGrid::entryColumns(const FieldRules& rules) const {
+    const QHeaderView* header = DBGrd1->horizontalHeader();
+    const int titleMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const int cellMargin = 8;  // the cell's margins and its rule
     std::vector<TColumn> out;
     for (const FieldRule& rule : rules) {
         TColumn c;
         c.FieldName = rule.field;
         c.Title = rule.label;
         const bool number = rule.low || rule.high;
-        c.Width = number ? 64 : 120;
+        c.Width = std::max(number ? 64 : 120, header->fontMetrics().horizontalAdvance(rule.label) + titleMargin);
+        for (const QString& text : PickTexts(rule.field))
+            c.Width = std::max(c.Width, DBGrd1->fontMetrics().horizontalAdvance(text) + cellMargin);
         if (number) c.Alignment = Qt::AlignRight;
         out.push_back(c);
     }

@@ -49,6 +49,11 @@ struct PrintDialogHost {
     std::function<void()> requestOverflowEditor;
 };
 
+// The printer set-up of the print dialog, opened on its own ("プリンタ設定
+// (&U)..."): the program's printer, all pages, pages 0 to 0; what the user
+// chooses there becomes the program's printer.
+void ProgramPrinterSetup(QWidget* parent);
+
 class TFrmPg1 : public QDialog {
 public:
     TFrmPg1(TFrmDbm& dbm, PrintDialogHost host, QWidget* parent = nullptr);

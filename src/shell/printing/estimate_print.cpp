@@ -67,6 +67,8 @@ bool OpenPrintDialog(TFrmMis& w, bool checkTotals, QChar kind) {
 void registerEstimatePrintCommand() {
     estimateCommands().add(QStringLiteral("PrintSetup1Click"),
                            [](TFrmMis& window, const QString&) { OpenPrintDialog(window); });
+    estimateCommands().add(QStringLiteral("Print1Click"),
+                           [](TFrmMis& window, const QString&) { ProgramPrinterSetup(&window); });
 }
 
 }  // namespace nm

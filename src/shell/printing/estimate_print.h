@@ -15,7 +15,8 @@ class TFrmMis;
 // after the totals check when `checkTotals`; false when that check refused it.
 bool OpenPrintDialog(TFrmMis& window, bool checkTotals = true, QChar kind = QChar());
 
-// Registers "PrintSetup1Click" with the estimate windows' commands.
+// Registers "PrintSetup1Click" and "Print1Click" ("プリンタ設定(&U)...", the
+// print dialog's printer set-up) with the estimate windows' commands.
 void registerEstimatePrintCommand();
 
 }  // namespace nm
