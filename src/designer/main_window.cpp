@@ -5,6 +5,8 @@
 #include "designer/designer_folder.h"
 #include "designer/designer_settings.h"
 #include "designer/new_dialog.h"
+#include "designer/page_data_file.h"
+#include "designer/surface_page.h"
 #include "device/device_fonts.h"
 #include "layoutobjects/label_ex.h"
 #include "platform/errors.h"
@@ -50,6 +52,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ChooseReportKind(AskNewRe
     GridSize = ReadGridSize();
     RemoveCopiedObjects();
     BtOkClick();
+    SavePageData();
     LayoutFolder = designer::LayoutFolder();
     SetCurrentFile(QString());
     Tag = 0;
@@ -131,8 +134,23 @@ void TForm1::New1Click() {
     actions_.value(QStringLiteral("MnPg1"))->setChecked(true);
     ShowLayoutCaption();
     BtOkClick();
+    SavePageData();
     SetCurrentFile(QString());
     Tag = 0;
+}
+
+void TForm1::SavePageData() {
+    // A scratch file: when it cannot be written, Cancel of the page dialog
+    // keeps the settings it shows.
+    WritePageData(Page, {RepKind, DefaultFontOf(*surface_), 100}, UsedBands(*surface_));
+}
+
+bool TForm1::LoadPageData() {
+    PageHead head{RepKind, DefaultFontOf(*surface_), 100};
+    if (!ReadPageData(&Page, &head)) return false;
+    RepKind = head.repKind;
+    SetDefaultFont(*surface_, head.font);
+    return true;
 }
 
 void TForm1::SetCurrentFile(const QString& fileName) {
