@@ -3,6 +3,7 @@
 // paste rules, pictures of older layouts, damaged files refused before
 // anything changes, and Open, Save and Save As with their questions.
 #include "designer/file_dialogs.h"
+#include "designer/page_data_file.h"
 #include "designer/layout_loader.h"
 #include "designer/layout_writer.h"
 #include "designer_world.h"
@@ -96,6 +97,11 @@ TEST_F(LayoutFiles, EveryKindReadsBackInTheEngineAndTheDesigner) {
     EXPECT_EQ(reopened.Page.KouGrd1[2][kKouName], "別紙");
     EXPECT_EQ(reopened.windowTitle(), "レポートエディタ：all.rp8");
     EXPECT_EQ(reopened.Tag, 0);
+    // The opened page is the one "pagedata.dat" now holds.
+    TDesignPage restored;
+    PageHead head;
+    ASSERT_TRUE(ReadPageData(&restored, &head));
+    EXPECT_EQ(restored.KouGrd1[2], reopened.Page.KouGrd1[2]);
     // Written again: the same bytes.
     ASSERT_TRUE(reopened.SaveLayoutFile(Path("again.rp8")));
     EXPECT_EQ(Read("again.rp8"), Read("all.rp8"));
@@ -271,6 +277,16 @@ TEST_F(LayoutFiles, HostileFiles) {
             EXPECT_EQ(window.Tag, 1);
         }
     }
+}
+
+// A layout the print engine would refuse is saved all the same, then named.
+TEST_F(LayoutFiles, LayoutWithoutDetailRowsIsSavedThenWarnedOf) {
+    TForm1 window;
+    window.Page.KouGrd1[1][kKouRows] = "";
+    window.Page.KouGrd1[0][kKouRows] = "";
+    ASSERT_TRUE(window.SaveLayoutFile(Path("norows.rp8")));
+    EXPECT_TRUE(QFile::exists(Path("norows.rp8")));
+    EXPECT_EQ(boxes.texts(), QStringList{"レイアウトの明細行数が正しくありません。\r\n明細を印刷する行がありません。"});
 }
 
 TEST_F(LayoutFiles, OpenFilterIsTheDesignersOwn) {

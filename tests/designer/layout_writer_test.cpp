@@ -250,5 +250,24 @@ TEST_F(LayoutWriter, OlderFormatsByVersion) {
     EXPECT_EQ(old.records[1].Text(layout::texts::ShortRepeatMark), "ABCDEFGHIJ");
 }
 
+// An image number beyond 16 bits takes the smallest number no other image
+// uses; its reference and its picture records agree.
+TEST_F(LayoutWriter, ImageNumberBeyondSixteenBits) {
+    auto* small = Add<TNMImageEx>("IPrt11", 1);
+    auto* large = Add<TNMImageEx>("IPrt710000", 1);
+    for (TNMImageEx* image : {small, large}) ASSERT_TRUE(image->LoadPicture(Picture217()));
+    const LayoutFile file = Write(800);
+    QStringList references;
+    QList<int> pictureNumbers;
+    for (const LayoutRecord& r : file.records) {
+        for (int i = 0; r.Kind() == layout::kImages && i < 4 && r.Int(layout::images::Band, i) != 0; ++i)
+            references << r.Text(layout::images::Picture, i);
+        if (r.Kind() == layout::kPictureData && !pictureNumbers.contains(int(r.Int(layout::picture::Number))))
+            pictureNumbers << int(r.Int(layout::picture::Number));
+    }
+    EXPECT_EQ(references, (QStringList{"0011", "0001"}));
+    EXPECT_EQ(pictureNumbers, (QList<int>{11, 1}));
+}
+
 }  // namespace
 }  // namespace nm::test
