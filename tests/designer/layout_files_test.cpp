@@ -159,6 +159,20 @@ TEST_F(LayoutFiles, ItemOfTwoGridsOfOneLayoutStaysInTheFirst) {
     EXPECT_EQ(second->ColPrintNo(1), 29);
 }
 
+// Print items the readers never make are not created.
+TEST_F(LayoutFiles, UnreadablePrintItemsAreNotMade) {
+    TForm1 window;
+    const int numbers[] = {169, 170, 173, 174, 178, 180, 181, 186, 271, 272, 288, 290, 291};
+    for (int n : numbers) AddObject<TNMLabelEx>(window, QStringLiteral("KPrt1%1").arg(n), 1);
+    ASSERT_TRUE(window.SaveLayoutFile(Path("items.rp8")));
+    TForm1 reopened;
+    ASSERT_TRUE(reopened.OpenLayout(Path("items.rp8")));
+    QStringList made;
+    for (int n : numbers)
+        if (reopened.Surface()->Objects().Contains(QStringLiteral("KPrt1%1").arg(n))) made << QString::number(n);
+    EXPECT_EQ(made, (QStringList{"169", "174", "181", "272", "291"}));
+}
+
 // An older layout names picture files beside it.
 TEST_F(LayoutFiles, OlderPicturesAreBareNamesInTheLayoutsFolder) {
     Write("Logo.BMP", SamplePicture());

@@ -4,6 +4,7 @@
 #include "designer/design_surface.h"
 #include "designer/layout_writer.h"
 #include "layoutfile/layout_fields.h"
+#include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
@@ -248,6 +249,27 @@ TEST_F(LayoutWriter, OlderFormatsByVersion) {
     for (const LayoutRecord& r : old.records)
         if (r.Kind() == layout::kLabel) EXPECT_EQ(r.Int(layout::label::Derived), 0);
     EXPECT_EQ(old.records[1].Text(layout::texts::ShortRepeatMark), "ABCDEFGHIJ");
+}
+
+// Inner rules are stored at 96 pixels per inch whatever the screen's
+// resolution, rounded half away from zero; a ruled grid on the detail band
+// takes its layout's rows.
+TEST_F(LayoutWriter, RulesAtNinetySixPixelsPerInchAndDetailRows) {
+    auto* lines = Add<TNMLineGridEx>("GPrt11", 2);
+    lines->SetColCount(3);
+    lines->SetColLines(0, 50), lines->SetColLines(1, 125);
+    options.pixelsPerInch = 120;
+    const LayoutFile file = Write(800);
+    const LayoutRecord* grid = nullptr;
+    for (const LayoutRecord& r : file.records)
+        if (r.Kind() == layout::kLineGrids) grid = &r;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Int(layout::linegrids::Rule(0), 0), 40);   // 50 x 96 / 120
+    EXPECT_EQ(grid->Int(layout::linegrids::Rule(0), 1), 100);  // 125 x 96 / 120
+    EXPECT_EQ(grid->Int(layout::linegrids::Rule(0), 2), 0);
+    EXPECT_EQ(grid->Int(layout::linegrids::RowCount, 0), 27);
+    EXPECT_EQ(grid->Int(layout::linegrids::Height, 0), 27 * 80);
+    EXPECT_EQ(grid->Int(layout::linegrids::Band, 1), 0);  // the empty slot
 }
 
 // An image number beyond 16 bits takes the smallest number no other image
