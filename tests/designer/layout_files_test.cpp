@@ -402,7 +402,17 @@ TEST_F(LayoutFiles, YesToTheQuestionWithoutASaveCountsAsCancel) {
     EXPECT_FALSE(window.Open1Click());
     EXPECT_TRUE(window.Surface()->Objects().Contains("SPrt11"));
     EXPECT_EQ(window.Tag, 1);
+    // A save that fails (a folder that is not there) counts as Cancel too.
+    Answer(window, Path("other.rp8"), Path("missing/x.rp8"));
+    boxes.clear();
+    boxes.answers = {MsgResult::Yes};
+    EXPECT_FALSE(window.Open1Click());
+    EXPECT_EQ(boxes.texts().size(), 2);  // the question, the failure
+    EXPECT_TRUE(window.Surface()->Objects().Contains("SPrt11"));
+    EXPECT_EQ(window.windowTitle(), "レポートエディタ：無題");
+    EXPECT_EQ(window.Tag, 1);
     // And New likewise.
+    Answer(window, {}, {});
     int asked = 0;
     window.ChooseReportKind = [&](QWidget*) -> std::optional<int> { return ++asked, 1; };
     boxes.answers = {MsgResult::Yes};
