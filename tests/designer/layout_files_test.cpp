@@ -140,6 +140,25 @@ TEST_F(LayoutFiles, PastingTwiceGivesNewSerialsAndSkipsExistingItems) {
     EXPECT_EQ(items, 1);
 }
 
+// A pasted object that would lie outside its band is moved into it.
+TEST_F(LayoutFiles, PastedObjectsAreKeptInsideTheirBand) {
+    TForm1 window;
+    auto* shape = AddObject<TNMShapeEx>(window, "SPrt11", 1);
+    shape->Size.SetLeft(1950), shape->Size.SetTop(500), shape->Size.SetWidth(300), shape->Size.SetHeight(20);
+    const LayoutFile clip = BuildSelectionFile(*window.Surface(), window.Page, {shape}, 96);
+    LoadRequest request;
+    request.paste = true;
+    request.curBand = 3;  // the page footer, 10 mm high
+    LoadedLayout loaded;
+    ASSERT_TRUE(ReadLayoutObjects(clip, request, *window.Surface(), window.Page, {}, &loaded, nullptr));
+    const std::vector<QWidget*> added = AdoptLayoutObjects(*window.Surface(), loaded, request, window.Page, kEstimate);
+    ASSERT_EQ(added.size(), 1u);
+    auto* pasted = dynamic_cast<TNMShapeEx*>(added[0]);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Size.Top(), 0);
+    EXPECT_EQ(pasted->Size.Left(), 2100 - 100 - 100 - 300);
+}
+
 TEST_F(LayoutFiles, ItemOfTwoGridsOfOneLayoutStaysInTheFirst) {
     TForm1 window;
     for (const char* name : {"MPrt11", "MPrt12"}) {
