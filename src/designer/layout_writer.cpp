@@ -86,6 +86,12 @@ private:
 
 int Tenths(long double millimetres) { return RoundHalfAway(millimetres * 10); }
 
+// The reference of a place of the picture item 293: "KPr", band, layout,
+// "293" (built by parts: "%2293" would read as the place marker %22).
+QString PicturePlace(int band, int layout) {
+    return QStringLiteral("KPr") + QString::number(band) + QString::number(layout) + QStringLiteral("293");
+}
+
 class Writer {
 public:
     Writer(const DesignSurface& surface, const TDesignPage& page, const LayoutWriteOptions& options,
@@ -450,7 +456,7 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             r.SetInt(FontColor, LayoutColorValue(col.ColFont.Color));
             if (o_.version >= 200) r.SetInt(Derived, 1);
             file_.records.push_back(r);
-        } else if (pass == 2 && col.ColPrintNo == 293) {
+        } else if (pass == 2 && item == 293) {
             using namespace images;
             auto [r, i] = images.Next();
             r->SetInt(Band, band, i);
@@ -459,7 +465,7 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             r->SetInt(Top, top + m.Top, i);
             r->SetInt(Width, width - m.Left - m.Right, i);
             r->SetInt(Height, rowHeight - m.Top - m.Bottom, i);
-            r->SetText(Picture, QStringLiteral("KPr%1%2293").arg(band).arg(layout), i);
+            r->SetText(Picture, PicturePlace(band, layout), i);
             r->SetInt(ZOrder, z, i);
             images.Done();
         }
@@ -536,7 +542,7 @@ void Writer::WriteDerived(const std::vector<QWidget*>& objects) {
         r->SetInt(Top, l->Size.Top(), i);
         r->SetInt(Width, l->Size.Width(), i);
         r->SetInt(Height, l->Size.Height(), i);
-        r->SetText(Picture, QStringLiteral("KPr%1%2293").arg(band).arg(layout), i);
+        r->SetText(Picture, PicturePlace(band, layout), i);
         r->SetInt(ZOrder, Z(l), i);
         images.Done();
     }

@@ -272,6 +272,32 @@ TEST_F(LayoutWriter, RulesAtNinetySixPixelsPerInchAndDetailRows) {
     EXPECT_EQ(grid->Int(layout::linegrids::Band, 1), 0);  // the empty slot
 }
 
+// The picture item 293, in a detail grid column and placed by itself, gets
+// picture places after the derived print items; a version-100 layout has none.
+TEST_F(LayoutWriter, PicturePlacesOfItem293) {
+    auto* grid = Add<TNMMeisaiGridEx>("MPrt11", 2);
+    grid->SetColCount(2);
+    grid->SetColWidth(0, 20), grid->SetColWidth(1, 30);
+    grid->SetPrintNo(0, 1), grid->SetPrintNo(1, 293);
+    auto* item = Add<TNMLabelEx>("KPrt1293", 3);
+    item->Size.SetLeft(40), item->Size.SetTop(5), item->Size.SetWidth(200), item->Size.SetHeight(150);
+    const auto places = [](const LayoutFile& f) {
+        QStringList out;
+        for (const LayoutRecord& r : f.records)
+            for (int i = 0; r.Kind() == layout::kImages && i < 4 && r.Int(layout::images::Band, i) != 0; ++i)
+                out << QStringLiteral("%1@%2,%3,%4,%5")
+                           .arg(r.Text(layout::images::Picture, i))
+                           .arg(r.Int(layout::images::Left, i))
+                           .arg(r.Int(layout::images::Top, i))
+                           .arg(r.Int(layout::images::Width, i))
+                           .arg(r.Int(layout::images::Height, i));
+        return out;
+    };
+    // Column 1 after 20 mm and the margin of 5, row 80 less margins 5 and 5.
+    EXPECT_EQ(places(Write(800)), (QStringList{"KPr21293@205,5,285,70", "KPr31293@40,5,200,150"}));
+    EXPECT_TRUE(places(Write(100, 207)).isEmpty());
+}
+
 // An image number beyond 16 bits takes the smallest number no other image
 // uses; its reference and its picture records agree.
 TEST_F(LayoutWriter, ImageNumberBeyondSixteenBits) {
