@@ -55,9 +55,9 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
     };
     const Item items[] = {
         {"New1", "新規作成(&N)...", QKeySequence("Ctrl+N"), true},
-        {"Open1", "開く(&O)...", QKeySequence("Ctrl+O"), false},
-        {"Save1", "上書き保存(&S)", QKeySequence("Ctrl+S"), false},
-        {"SaveAs1", "名前をつけて保存(&A)...", {}, false},
+        {"Open1", "開く(&O)...", QKeySequence("Ctrl+O"), true},
+        {"Save1", "上書き保存(&S)", QKeySequence("Ctrl+S"), true},
+        {"SaveAs1", "名前をつけて保存(&A)...", {}, true},
         {"PrintSetup1", "ページ設定(&R)...", {}, false},
         {"Print1", "印刷(&P)...", {}, false},
         {"Exit1", "終了(&X)", {}, true},
@@ -232,6 +232,27 @@ TEST_F(Designer, BandLayoutGivesThePageNumberItemsOfLayoutsOneAndTwoTheirStyle) 
     window.Page.pageNumberStyle = 1;
     window.MnPgClick(2);
     EXPECT_EQ(first->Caption(), "(9999)");
+}
+
+TEST_F(Designer, PageDataIsWrittenAtStartAndNewAndReadBackPageOnly) {
+    TForm1 window;
+    EXPECT_TRUE(QFile::exists(world.DesignerFile(kPageDataFile)));
+    window.ChooseReportKind = [](QWidget*) -> std::optional<int> { return kPurchaseOrder; };
+    window.Page.margins[0] = "15";
+    window.BtOkClick();
+    window.Tag = 0;
+    window.New1Click();
+    AddLabel(window, "LPrt11");
+
+    // A cancelled page dialog takes the settings back from the file.
+    window.Page.margins[0] = "30";
+    window.Page.KouGrd1[3][kKouName] = "新";
+    window.RepKind = kEstimate;
+    ASSERT_TRUE(window.LoadPageData());
+    EXPECT_EQ(window.Page.margins[0], "15.0");
+    EXPECT_TRUE(window.Page.KouGrd1[3][kKouName].isEmpty());
+    EXPECT_EQ(window.RepKind, kPurchaseOrder);
+    EXPECT_EQ(window.Surface()->Objects().Count(), 1);  // objects stay
 }
 
 TEST_F(Designer, ScratchFilesLieInItsOwnFolderAndGoAtClosing) {

@@ -5,6 +5,9 @@
 // file menu with status 0 and no scratch file left.
 #ifdef NMLAYOUTV8_PROGRAM
 
+#include "layoutfile/default_layouts.h"
+#include "layoutfile/layout_form.h"
+#include "layoutfile/layout_reader.h"
 #include "program/program_run.h"
 #include "program/x_session.h"
 #include "support/scratch.h"
@@ -107,6 +110,61 @@ TEST_F(DesignerRun, OnePerUserLayoutKeysAndExitThroughTheFileMenu) {
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
     const QStringList left = QDir(DesignerFolder(run)).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{QStringLiteral("nmrarep8.0")});
+}
+
+// Files by typed names: Ctrl+O of a default layout, Save As ".rp2" through
+// its question, Save As with the default extension; what was saved reads
+// back in the print engine.
+TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const std::vector<DefaultLayout> defaults = DefaultLayouts();
+    ASSERT_FALSE(defaults.empty());
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(run.File(QStringLiteral("layouts/est.rp8")), defaults.front().file, &error));
+    const QString rp2 = run.File(QStringLiteral("layouts/old.rp2"));
+    const QString copy = run.File(QStringLiteral("layouts/copy"));
+
+    ASSERT_TRUE(run.Start(x));
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Pause(1.5)
+                          .Text(run.File(QStringLiteral("layouts/est.rp8"))).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString opened = x.WaitForWindow(QStringLiteral("^レポートエディタ：est\\.rp8$"), 30000);
+    ASSERT_FALSE(opened.isEmpty()) << run.Log().toStdString();
+
+    // Save As ".rp2": the question, OK; the older file is reopened and current.
+    ASSERT_TRUE(x.Focus(opened));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("a"))
+                          .Pause(1.5).Keys(QStringLiteral("ctrl+a")).Text(rp2).Keys(QStringLiteral("Return"))
+                          .Pause(1.5).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString older = x.WaitForWindow(QStringLiteral("^レポートエディタ：old\\.rp2$"), 30000);
+    ASSERT_FALSE(older.isEmpty()) << run.Log().toStdString();
+
+    // Save As by a name without extension: ".rp8" is added, no question.
+    ASSERT_TRUE(x.Focus(older));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("a"))
+                          .Pause(1.5).Keys(QStringLiteral("ctrl+a")).Text(copy).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString copied = x.WaitForWindow(QStringLiteral("^レポートエディタ：copy\\.rp8$"), 30000);
+    ASSERT_FALSE(copied.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(copied));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    for (const QString& path : {rp2, copy + QStringLiteral(".rp8")}) {
+        TLayoutForm form;
+        EXPECT_TRUE(FileLoadPro(form, path, {}, &error)) << path.toStdString() << " " << error.toStdString();
+        EXPECT_GT(form.findChildren<QWidget*>().size(), 10);
+    }
+    TLayoutForm old;
+    ASSERT_TRUE(FileLoadPro(old, rp2, {}, &error));
+    EXPECT_EQ(old.Page.Version, 200);
 }
 
 }  // namespace
