@@ -4,12 +4,15 @@
 // then 500 objects (labels, print items, shapes and ruled grids) are spread
 // over the seven layouts of an estimate, and a full repaint of the surface
 // and a switch of the shown layout with its repaint are timed (each under
-// 50 ms). The verdict goes by the processor time of the main thread, best
+// 50 ms), as is the page dialog's OK that lays the page and the bands out
+// again with a changed band height, its grids re-fitted, and the repaint
+// after it (under 50 ms). The verdict goes by the processor time of the main thread, best
 // of five rounds, which a busy machine does not inflate as it does the wall
 // time also printed. Exits with 1 when a target is missed.
 #include "designer/design_surface.h"
 #include "designer/designer_folder.h"
 #include "designer/main_window.h"
+#include "designer/page_dialog.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/shape_ex.h"
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -124,6 +128,16 @@ int main(int argc, char** argv) {
         window->MnPgClick(layout);
         Paint(*window);
     });
+    int height = 0;
+    const Timing ok = Best(
+        [&] {
+            window->FrmPage->FormShow();
+            window->FrmPage->eDetailP1->setText(QString::number(8 + height++ % 2 * 2));
+        },
+        [&] {
+            window->FrmPage->BtOkClick();
+            Paint(*window);
+        });
 
     std::printf("window made and page painted: %.1f ms processor, %.1f ms wall (target < 300 ms)\n", start.cpu,
                 start.wall);
@@ -131,6 +145,8 @@ int main(int argc, char** argv) {
                 repaint.cpu, repaint.wall);
     std::printf("layout switch with repaint: %.1f ms processor, %.1f ms wall (target < 50 ms)\n", change.cpu,
                 change.wall);
+    std::printf("page dialog OK, bands laid out again, with repaint: %.1f ms processor, %.1f ms wall (target < 50 ms)\n", ok.cpu,
+                ok.wall);
     window.reset();
-    return start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 ? 0 : 1;
+    return start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 ? 0 : 1;
 }
