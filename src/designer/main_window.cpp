@@ -5,7 +5,9 @@
 #include "designer/designer_folder.h"
 #include "designer/designer_settings.h"
 #include "designer/new_dialog.h"
+#include "designer/page_data_file.h"
 #include "designer/page_dialog.h"
+#include "designer/surface_page.h"
 #include "device/printer_device.h"
 #include "device/device_fonts.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -56,6 +58,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ChooseReportKind(AskNewRe
     Printer = DefaultDeviceMode(InstalledPrinterNames().value(0));
     FrmPage = new TFrmPage(*this);
     BtOkClick();
+    SavePageData();
     LayoutFolder = designer::LayoutFolder();
     SetCurrentFile(QString());
     Tag = 0;
@@ -80,6 +83,11 @@ void TForm1::BtOkClick() {
 }
 
 void TForm1::PrintSetup1Click() {
+    // The dialog writes the page only with OK, so Cancel has the page as it
+    // was when the dialog opened. "pagedata.dat" is not read back for it:
+    // its records keep the repeat mark to 10 bytes and give a band without
+    // objects of its own the height of layout 1 or 2, so reading it would
+    // change settings the user never touched.
     const TDesignPage opened = Page;
     FrmPage->FormShow();
     if (FrmPage->exec() != QDialog::Accepted) {
@@ -87,6 +95,7 @@ void TForm1::PrintSetup1Click() {
         FrmPage->SetKaisouMei();
         return;
     }
+    SavePageData();
     // "99/99/99" and its era form print the same sample.
     auto dateStyle = [](int format) { return format == 2 ? 1 : format; };
     if (Page.dateSeparator != opened.dateSeparator || dateStyle(Page.ymdFormat) != dateStyle(opened.ymdFormat))
@@ -177,8 +186,23 @@ void TForm1::New1Click() {
     actions_.value(QStringLiteral("MnPg1"))->setChecked(true);
     ShowLayoutCaption();
     BtOkClick();
+    SavePageData();
     SetCurrentFile(QString());
     Tag = 0;
+}
+
+void TForm1::SavePageData() {
+    // A scratch file: when it cannot be written, Cancel of the page dialog
+    // keeps the settings it shows.
+    WritePageData(Page, {RepKind, DefaultFontOf(*surface_), 100}, UsedBands(*surface_));
+}
+
+bool TForm1::LoadPageData() {
+    PageHead head{RepKind, DefaultFontOf(*surface_), 100};
+    if (!ReadPageData(&Page, &head)) return false;
+    RepKind = head.repKind;
+    SetDefaultFont(*surface_, head.font);
+    return true;
 }
 
 void TForm1::SetCurrentFile(const QString& fileName) {

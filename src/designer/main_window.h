@@ -76,6 +76,11 @@ public:
     void AskSaveChanges();
     // Names the current file (empty: none) in the caption and the registry.
     void SetCurrentFile(const QString& fileName);
+    // The page settings as they stand to "pagedata.dat"; and read back
+    // from it (page settings, report kind and default font only): false,
+    // nothing changed, when the file is missing or damaged.
+    void SavePageData();
+    bool LoadPageData();
 
     // Where New asks for the report kind; the dialog TFrmNew unless a test
     // sets another.

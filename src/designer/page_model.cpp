@@ -76,6 +76,15 @@ int TenthsRounded(const QString& millimetres) {
     return thousandths ? Clamped((*thousandths / 10 + 5) / 10) : 0;
 }
 
+int TenthsRoundedToEven(const QString& millimetres) {
+    const auto thousandths = Thousandths(millimetres);
+    if (!thousandths) return 0;
+    long long tenths = *thousandths / 100;
+    const long long rest = *thousandths % 100;
+    if (rest > 50 || (rest == 50 && tenths % 2 != 0)) ++tenths;
+    return Clamped(tenths);
+}
+
 void SetPageLayout(TDesignPage& page) {
     const Paper& paper = kPapers[page.paper >= 0 && page.paper <= kCustomPaper ? page.paper : kA4];
     int width = paper.width, height = paper.height;

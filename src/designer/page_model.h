@@ -81,6 +81,8 @@ struct TDesignPage {
 // (12.35 gives 124). Empty or unreadable text gives 0.
 int TenthsTruncated(const QString& millimetres);
 int TenthsRounded(const QString& millimetres);
+// The same rounded half to even on the hundredths (12.25 gives 122).
+int TenthsRoundedToEven(const QString& millimetres);
 
 // Paper, orientation and margins from the settings into the page fields.
 void SetPageLayout(TDesignPage& page);

@@ -234,6 +234,27 @@ TEST_F(Designer, BandLayoutGivesThePageNumberItemsOfLayoutsOneAndTwoTheirStyle) 
     EXPECT_EQ(first->Caption(), "(9999)");
 }
 
+TEST_F(Designer, PageDataIsWrittenAtStartAndNewAndReadBackPageOnly) {
+    TForm1 window;
+    EXPECT_TRUE(QFile::exists(world.DesignerFile(kPageDataFile)));
+    window.ChooseReportKind = [](QWidget*) -> std::optional<int> { return kPurchaseOrder; };
+    window.Page.margins[0] = "15";
+    window.BtOkClick();
+    window.Tag = 0;
+    window.New1Click();
+    AddLabel(window, "LPrt11");
+
+    // A cancelled page dialog takes the settings back from the file.
+    window.Page.margins[0] = "30";
+    window.Page.KouGrd1[3][kKouName] = "新";
+    window.RepKind = kEstimate;
+    ASSERT_TRUE(window.LoadPageData());
+    EXPECT_EQ(window.Page.margins[0], "15.0");
+    EXPECT_TRUE(window.Page.KouGrd1[3][kKouName].isEmpty());
+    EXPECT_EQ(window.RepKind, kPurchaseOrder);
+    EXPECT_EQ(window.Surface()->Objects().Count(), 1);  // objects stay
+}
+
 TEST_F(Designer, ScratchFilesLieInItsOwnFolderAndGoAtClosing) {
     Touch(world.DesignerFile(kCopiedObjectsFile));
     Touch(world.ProgramFolder() + "/temp001.dat");  // the estimate program's

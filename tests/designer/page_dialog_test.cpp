@@ -4,6 +4,7 @@
 // command with Cancel, the date samples and the printer set-up.
 #include "designer/design_surface.h"
 #include "designer/main_window.h"
+#include "designer/page_data_file.h"
 #include "designer/page_dialog.h"
 #include "designer_world.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -15,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -517,7 +519,13 @@ TEST_F(PageDialog, LeavingAnEditChecksIt) {
 }
 
 TEST_F(PageDialog, CancelPutsEveryChangeBack) {
+    // What "pagedata.dat" would not give back: a repeat mark past 10 bytes,
+    // layout 2's own header height with no header objects on it. Nor does
+    // Cancel need the file.
+    window.Page.repStr = QStringLiteral("〃〃〃〃〃〃〃〃");
+    window.Page.margins[1] = "12.35";
     const TDesignPage before = window.Page;
+    QFile::remove(world.DesignerFile("pagedata.dat"));
     const int leftBand = window.Surface()->Band(1)->x();
     AnswerName(QStringLiteral("工事用"));
     PageSetup(
@@ -543,6 +551,18 @@ TEST_F(PageDialog, CancelPutsEveryChangeBack) {
     Dialog().FormShow();
     EXPECT_EQ(Dialog().eYohaku[0]->text(), "10");
     EXPECT_EQ(Dialog().cPgSize->currentIndex(), kA4);
+}
+
+TEST_F(PageDialog, OkRewritesThePageDataFile) {
+    QFile::remove(world.DesignerFile("pagedata.dat"));
+    PageSetup([](TFrmPage& d) { d.eYohaku[0]->setText("25"); }, false);
+    EXPECT_FALSE(QFile::exists(world.DesignerFile("pagedata.dat")));
+    PageSetup([](TFrmPage& d) { d.eYohaku[0]->setText("25"); });
+    TDesignPage read;
+    PageHead head{};
+    ASSERT_TRUE(ReadPageData(&read, &head));
+    EXPECT_EQ(TenthsRounded(read.margins[0]), 250);
+    EXPECT_EQ(head.repKind, kEstimate);
 }
 
 TEST_F(PageDialog, ChangedDateStyleGivesTheDetailBandsDateItemsNewSamples) {

@@ -19,15 +19,18 @@ TDesignPage LaidOut(TDesignPage page = {}, int layout = 1, int repKind = kEstima
 TEST(PageModel, MillimetreTextsAsTenths) {
     struct Case {
         const char* text;
-        int truncated, rounded;
+        int truncated, rounded, even;
     };
-    const Case cases[] = {{"12.34", 123, 123}, {"12.35", 123, 124}, {"2.3", 23, 23},  {"4.35", 43, 44},
-                          {"10", 100, 100},    {"0.05", 0, 1},      {".5", 5, 5},     {"7.", 70, 70},
-                          {"", 0, 0},          {"abc", 0, 0},       {"1.2.3", 0, 0},  {".", 0, 0},
-                          {"9999999", 65535, 65535}};
+    const Case cases[] = {{"12.34", 123, 123, 123}, {"12.35", 123, 124, 124}, {"2.3", 23, 23, 23},
+                          {"4.35", 43, 44, 44},     {"10", 100, 100, 100},    {"0.05", 0, 1, 0},
+                          {".5", 5, 5, 5},          {"7.", 70, 70, 70},       {"", 0, 0, 0},
+                          {"abc", 0, 0, 0},         {"1.2.3", 0, 0, 0},       {".", 0, 0, 0},
+                          {"9999999", 65535, 65535, 65535},
+                          {"10.25", 102, 103, 102}, {"10.251", 102, 103, 103}, {"10.15", 101, 102, 102}};
     for (const Case& c : cases) {
         EXPECT_EQ(TenthsTruncated(c.text), c.truncated) << c.text;
         EXPECT_EQ(TenthsRounded(c.text), c.rounded) << c.text;
+        EXPECT_EQ(TenthsRoundedToEven(c.text), c.even) << c.text;
     }
 }
 
