@@ -118,12 +118,13 @@ TFrmPage::TFrmPage(TForm1& owner) : QDialog(&owner), owner_(owner) {
     layout->addLayout(buttons);
 
     AskLayoutName = [](QWidget* parent) -> std::optional<QString> {
-        bool ok = false;
-        const QString name = QInputDialog::getText(parent, QStringLiteral("レイアウト名称入力"),
-                                                   QStringLiteral("レイアウト名称を入力して下さい"),
-                                                   QLineEdit::Normal, QString(), &ok);
-        if (!ok) return std::nullopt;
-        return name;
+        QInputDialog box(parent);
+        box.setWindowTitle(QStringLiteral("レイアウト名称入力"));
+        box.setLabelText(QStringLiteral("レイアウト名称を入力して下さい"));
+        box.setInputMode(QInputDialog::TextInput);
+        if (auto* edit = box.findChild<QLineEdit*>()) LimitText(edit, kLayoutNameBytes);
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        return box.textValue();
     };
     EditPrinterSetup = [](QWidget* parent, DeviceMode& mode) {
         QPrinter printer(QPrinter::HighResolution);
@@ -292,6 +293,7 @@ void TFrmPage::BuildDetailTab() {
     auto* separator = new QVBoxLayout;
     separator->addWidget(Label(tab, "区切文字"));
     EdKugiri = TextEdit(tab, "EdKugiri", kSeparatorBytes);
+    EdKugiri->setMaximumWidth(40);
     separator->addWidget(EdKugiri);
     separator->addStretch();
     dates->addLayout(separator);
