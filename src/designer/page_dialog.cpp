@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -454,6 +455,8 @@ void TFrmPage::FormShow() {
     CbReport->setCurrentIndex(index < CbReport->count() ? index : 0);
     kouRow_ = CbReport->currentIndex();
     SetKaisouEdit();
+    // Each showing starts at the tabs, as the first one does.
+    PageControl1->tabBar()->setFocus();
 }
 
 void TFrmPage::SetKaisouMei() {
