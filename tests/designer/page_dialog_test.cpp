@@ -209,6 +209,13 @@ TEST_F(PageDialog, OkLaysThePageOut) {
              EXPECT_EQ(w.Page.Qr1_Page_LeftMargin, 124);
              EXPECT_EQ(w.Page.KouGrd1[0][kKouHead], "12.34");
          }},
+        {"empty margin",
+         [](TFrmPage& d) { d.eYohaku[1]->clear(); },
+         [this](TForm1& w, TFrmPage&) {
+             EXPECT_TRUE(boxes.texts().isEmpty());
+             EXPECT_EQ(w.Page.Qr1_Page_TopMargin, 0);
+             EXPECT_EQ(w.Surface()->Band(1)->y(), 0);
+         }},
         {"no rows",
          [](TFrmPage& d) { d.eGyoCnt1->setText("0"); },
          [](TForm1& w, TFrmPage&) {
