@@ -573,7 +573,7 @@ bool TFrmPage::eventFilter(QObject* watched, QEvent* event) {
             // Checked once the focus has moved, so the box does not come up
             // in the middle of the move.
             QTimer::singleShot(0, edit, [this, edit] {
-                if (!edit->hasFocus() && edit->isEnabled()) CheckNumber(edit);
+                if (isVisible() && !edit->hasFocus() && edit->isEnabled()) CheckNumber(edit);
             });
     }
     return QDialog::eventFilter(watched, event);

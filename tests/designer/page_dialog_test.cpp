@@ -522,7 +522,12 @@ TEST_F(PageDialog, LeavingAnEditChecksIt) {
     d.BtCancel->setFocus(Qt::MouseFocusReason);
     QTest::qWait(20);
     EXPECT_TRUE(boxes.texts().isEmpty());
-    d.hide();
+    // Nor does the dialog closing (Esc) with the focus in a refused edit.
+    d.eYohaku[3]->setFocus(Qt::OtherFocusReason);
+    d.eYohaku[3]->setText("1..2");
+    d.reject();
+    QTest::qWait(20);
+    EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
 TEST_F(PageDialog, CancelPutsEveryChangeBack) {
