@@ -8,19 +8,32 @@
 // again with a changed band height, its grids re-fitted, and the repaint
 // after it (under 50 ms). The verdict goes by the processor time of the main thread, best
 // of five rounds, which a busy machine does not inflate as it does the wall
-// time also printed. Exits with 1 when a target is missed.
+// time also printed.
+//
+// Layout files: 500 objects on the seven layouts, ten 20-column detail
+// grids with their header grids and two pictures of 1 MB among them, are
+// saved, synced, as ".rp8" (target under 200 ms), opened into a fresh
+// window and painted (under 300 ms), and 100 of them copied and pasted
+// through the clipboard file (under 100 ms). Exits with 1 when a target is
+// missed.
 #include "designer/design_surface.h"
 #include "designer/designer_folder.h"
+#include "designer/layout_loader.h"
+#include "designer/layout_writer.h"
 #include "designer/main_window.h"
 #include "designer/page_dialog.h"
 #include "layoutobjects/grids/line_grid_ex.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
+#include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/shape_ex.h"
 #include "platform/app_paths.h"
 #include "platform/settings/registry.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -103,6 +116,91 @@ void FillLayouts(TForm1& window) {
     window.MnPgClick(1);
 }
 
+// A bitmap file of about 1 MB whose pixels vary.
+QByteArray PictureOfOneMegabyte(int seed) {
+    QImage image(600, 580, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * seed) & 255, (y * 7) & 255, (x ^ y) & 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// 500 objects for the file benchmarks: ten detail grids of 20 columns on
+// the detail bands with a header grid each, two pictures, and labels, print
+// items, shapes and ruled grids for the rest.
+void FillForFiles(TForm1& window) {
+    for (int layout = 3; layout <= 7; ++layout)
+        window.Page.KouGrd1[layout - 1] = {QStringLiteral("工事%1").arg(layout), "40", "10", "10", "10", "5", ""};
+    window.BtOkClick();
+    DesignSurface& surface = *window.Surface();
+    const auto add = [&](QWidget* object, const QString& prefix, int layout, int band) {
+        const int number = surface.Objects().NextObjectNumber(prefix);
+        object->setObjectName(prefix + QString::number(layout) + QString::number(number));
+        surface.AddObject(object, surface.Band(band));
+    };
+    for (int g = 0; g < 10; ++g) {
+        const int layout = g % 7 + 1;
+        auto* grid = new TNMMeisaiGridEx;
+        auto* head = new TNMMeisaiGridEx;
+        grid->SetColCount(20);
+        head->SetColCount(20);
+        for (int c = 0; c < 20; ++c) {
+            grid->SetColWidth(c, 9);
+            grid->SetPrintNo(c, int16_t(c % 2 == 0 ? 1 + c : -1));
+            grid->SetColStrings(c, QStringLiteral("欄%1").arg(c));
+            head->SetColWidth(c, 9);
+            head->SetColStrings(c, QStringLiteral("見出し%1").arg(c));
+        }
+        grid->LinkNo = head->LinkNo = uint16_t(g + 1);
+        add(grid, QStringLiteral("MPrt"), layout, 2);
+        add(head, QStringLiteral("MPrt"), layout, 4);
+        grid->LinkObject = head->objectName();
+        head->LinkObject = grid->objectName();
+    }
+    for (int p = 0; p < 2; ++p) {
+        auto* image = new TNMImageEx;
+        image->LoadPicture(PictureOfOneMegabyte(p + 3));
+        image->Size.SetWidth(400), image->Size.SetHeight(300);
+        add(image, QStringLiteral("IPrt"), p + 1, 1);
+    }
+    for (int i = 0; i < 478; ++i) {
+        const int layout = i % 7 + 1, band = i % 4 + 1;
+        switch (i % 4) {
+        case 0: {
+            auto* label = new TNMLabelEx;
+            label->SetCaption(QStringLiteral("ﾗﾍﾞﾙ%1").arg(i));
+            label->Size.SetLeft(int16_t(i % 1500)), label->Size.SetWidth(300), label->Size.SetHeight(50);
+            add(label, QStringLiteral("LPrt"), layout, band);
+            break;
+        }
+        case 1: {
+            auto* item = new TNMLabelEx;
+            item->setObjectName(QStringLiteral("KPrt%1%2").arg(layout).arg(i / 4 + 1));  // items 1 to 120
+            item->SetCaption(QStringLiteral("1,234,567"));
+            surface.AddObject(item, surface.Band(band));
+            break;
+        }
+        case 2: {
+            auto* shape = new TNMShapeEx;
+            shape->Size.SetWidth(200), shape->Size.SetHeight(100);
+            add(shape, QStringLiteral("SPrt"), layout, band);
+            break;
+        }
+        default: {
+            auto* lines = new TNMLineGridEx;
+            lines->SetColCount(6);
+            lines->Size.SetWidth(800), lines->Size.SetHeight(100);
+            add(lines, QStringLiteral("GPrt"), layout, band);
+            break;
+        }
+        }
+    }
+    window.MnPgClick(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +237,48 @@ int main(int argc, char** argv) {
             Paint(*window);
         });
 
+    // Layout files.
+    auto files = std::make_unique<TForm1>();
+    files->resize(1600, 1000);
+    files->show();
+    FillForFiles(*files);
+    const QString path = dir.filePath("bench.rp8");
+    const Timing save = Best([] {}, [&] { files->SaveLayoutFile(path); });
+    std::unique_ptr<TForm1> opened;
+    const Timing open = Best([&] {
+        opened.reset();
+        opened = std::make_unique<TForm1>();
+        opened->resize(1600, 1000);
+        opened->show();
+    }, [&] {
+        opened->OpenLayout(path);
+        Paint(*opened);
+    });
+    const int objectCount = int(opened->Surface()->Objects().Count());
+    opened.reset();
+    // Copy and paste: 100 objects of layout 1 through the clipboard file.
+    std::vector<QWidget*> selection;
+    for (QWidget* w : files->Surface()->Objects().ObjectsInCreationOrder())
+        if (LayoutOfName(w->objectName()) == 1 && selection.size() < 100) selection.push_back(w);
+    std::vector<QWidget*> pasted;
+    const QString clip = DesignerFile(kCopiedObjectsFile);
+    const Timing copyPaste = Best([&] {
+        for (QWidget* w : pasted) delete w;
+        pasted.clear();
+    }, [&] {
+        const LayoutFile copied = BuildSelectionFile(*files->Surface(), files->Page, selection, 96);
+        WriteLayoutFile(clip, copied, nullptr);
+        LayoutFile read;
+        ReadLayoutFile(clip, &read, nullptr);
+        LoadRequest request;
+        request.paste = true;
+        request.curPage = 1;
+        LoadedLayout loaded;
+        ReadLayoutObjects(read, request, *files->Surface(), files->Page, {}, &loaded, nullptr);
+        pasted = AdoptLayoutObjects(*files->Surface(), loaded, request, files->Page, files->RepKind);
+    });
+    files.reset();
+
     std::printf("window made and page painted: %.1f ms processor, %.1f ms wall (target < 300 ms)\n", start.cpu,
                 start.wall);
     std::printf("500 objects over 7 layouts, full repaint: %.1f ms processor, %.1f ms wall (target < 50 ms)\n",
@@ -147,6 +287,15 @@ int main(int argc, char** argv) {
                 change.wall);
     std::printf("page dialog OK, bands laid out again, with repaint: %.1f ms processor, %.1f ms wall (target < 50 ms)\n", ok.cpu,
                 ok.wall);
+    std::printf("layout of %d objects saved, synced: %.1f ms processor, %.1f ms wall (target < 200 ms)\n",
+                objectCount, save.cpu, save.wall);
+    std::printf("layout opened and painted: %.1f ms processor, %.1f ms wall (target < 300 ms)\n", open.cpu,
+                open.wall);
+    std::printf("100 objects copied and pasted: %.1f ms processor, %.1f ms wall (target < 100 ms)\n",
+                copyPaste.cpu, copyPaste.wall);
     window.reset();
-    return start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 ? 0 : 1;
+    return start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 && save.cpu < 200 &&
+                   open.cpu < 300 && copyPaste.cpu < 100
+               ? 0
+               : 1;
 }

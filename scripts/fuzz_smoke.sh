@@ -13,7 +13,7 @@ scripts/install-deps.sh
 dir=build-fuzz
 seconds=${FUZZ_SECONDS:-20}
 mutate=${FUZZ_MUTATE:-1}
-targets=(nm8 rp8 nrp)
+targets=(nm8 rp8 nrp designer)
 
 cmake -S . -B "$dir" -G Ninja -DNM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"

@@ -32,6 +32,10 @@ void SetDataDir(const QString& folder) {
     RegistryIniFile(kDesignerRegKey).WriteString(kDesignerSection, QStringLiteral("DataDir"), folder);
 }
 
+QString DataDir() {
+    return RegistryIniFile(kDesignerRegKey).ReadString(kDesignerSection, QStringLiteral("DataDir"), {});
+}
+
 QString LayoutFolder() {
     QString folder;
     const QString ini = IniFilePath();

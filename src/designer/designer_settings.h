@@ -17,6 +17,7 @@ void WriteGridSize(int millimetres);
 
 // The folder of the current file, "DataDir"; emptied at start and by New.
 void SetDataDir(const QString& folder);
+QString DataDir();
 
 // The layout folder, without a trailing "/": "RepDir" of section "PATH" in
 // NM101.ini of the program folder; when that is unset, "RepDir" of section

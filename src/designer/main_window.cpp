@@ -4,6 +4,7 @@
 #include "designer/design_surface.h"
 #include "designer/designer_folder.h"
 #include "designer/designer_settings.h"
+#include "designer/file_dialogs.h"
 #include "designer/new_dialog.h"
 #include "designer/page_data_file.h"
 #include "designer/page_dialog.h"
@@ -36,7 +37,9 @@ QString RepKindText(int repKind) {
     return repKind >= 1 && repKind <= 7 ? QString::fromUtf8(texts[repKind - 1]) : QString();
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ChooseReportKind(AskNewReportKind) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), ChooseReportKind(AskNewReportKind), ChooseOpenFile(AskOpenLayoutFile),
+      ChooseSaveFile(AskSaveLayoutFile) {
     setObjectName(QStringLiteral("Form1"));
     const QString windowFont = QStringLiteral("ＭＳ Ｐゴシック");
     QFont font;
@@ -48,6 +51,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ChooseReportKind(AskNewRe
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    ConnectFileCommands();
 
     panels_[1]->setText(QStringLiteral("見積書 設計 ： 1ページ"));
     CurPage = 1;
@@ -164,8 +168,9 @@ void TForm1::AskSaveChanges() {
         showMessage(QStringLiteral("\r\n'") + name + QStringLiteral("'") + QStringLiteral(" は変更されています。保存しますか？"),
                     MsgIcon::Question, MsgButtons::YesNoCancel);
     if (answer == MsgResult::Cancel) throw Abort();
-    // Yes saves once the layout writer is part of the designer; until then
-    // it continues as No does.
+    // A save that was cancelled or failed counts as Cancel: the changes
+    // are not given up unsaved.
+    if (answer == MsgResult::Yes && !Save1Click()) throw Abort();
 }
 
 void TForm1::New1Click() {
@@ -205,9 +210,16 @@ bool TForm1::LoadPageData() {
     return true;
 }
 
+QString TForm1::CurrentFileName() const {
+    const QString name = windowTitle().mid(kCaptionPrefix.size());
+    return name == QStringLiteral("無題") ? QString() : name;
+}
+
 void TForm1::SetCurrentFile(const QString& fileName) {
-    setWindowTitle(kCaptionPrefix + (fileName.isEmpty() ? QStringLiteral("無題") : fileName));
-    SetDataDir(fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath());
+    const QFileInfo info(fileName);
+    setWindowTitle(kCaptionPrefix + (fileName.isEmpty() ? QStringLiteral("無題") : info.fileName()));
+    SetDataDir(fileName.isEmpty() ? QString() : info.absolutePath());
+    if (!fileName.isEmpty()) LayoutFolder = info.absolutePath();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -82,6 +82,25 @@ public:
     void SavePageData();
     bool LoadPageData();
 
+    // The file commands. Open1Click, Save1Click and SaveAs1Click answer
+    // whether a file was opened or written.
+    bool Open1Click();
+    bool Save1Click();
+    bool SaveAs1Click();
+    // Clears the surface and reads the file by its extension; a file that
+    // cannot be read whole is refused with a message and changes nothing.
+    bool OpenLayout(const QString& fileName);
+    // Writes the whole layout in the format the name's extension asks for,
+    // whole or not at all; false (after the message) when it failed.
+    bool SaveLayoutFile(const QString& fileName);
+    // The current file's name as the caption holds it ("" when untitled).
+    QString CurrentFileName() const;
+
+    // Where the file commands ask for a name; the file dialogs unless a
+    // test sets others. An empty answer is a cancel.
+    std::function<QString(QWidget*, const QString& folder)> ChooseOpenFile;
+    std::function<QString(QWidget*, const QString& folder, const QString& name)> ChooseSaveFile;
+
     // Where New asks for the report kind; the dialog TFrmNew unless a test
     // sets another.
     std::function<std::optional<int>(QWidget*)> ChooseReportKind;
@@ -97,6 +116,9 @@ private:
     QAction* AddAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {},
                        bool enabled = false);
     void SetLayoutMenu();
+    void ConnectFileCommands();
+    // After an open: the page laid out anew, layout 1 shown.
+    void ShowOpenedLayout();
     // SetBandLayout: the bands of CurPage, then the page number items of
     // layouts 1 and 2 in the chosen style.
     void LayOutBands();

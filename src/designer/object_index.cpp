@@ -28,6 +28,8 @@ void ObjectIndex::Add(QWidget* object) {
     const QString name = object->objectName();
     if (byName_.contains(name)) return;
     byName_.insert(name, object);
+    serialOf_.insert(name, nextSerial_);
+    created_.insert(nextSerial_++, object);
     const auto [prefix, number] = PrefixAndNumber(name);
     if (number >= 0) ++numbers_[prefix][number];
     connect(object, &QObject::destroyed, this, [this, name] { Forget(name); });
@@ -35,6 +37,7 @@ void ObjectIndex::Add(QWidget* object) {
 
 void ObjectIndex::Forget(const QString& name) {
     if (byName_.remove(name) == 0) return;
+    created_.remove(serialOf_.take(name));
     const auto [prefix, number] = PrefixAndNumber(name);
     if (number < 0) return;
     QHash<int, int>& counts = numbers_[prefix];
@@ -43,6 +46,10 @@ void ObjectIndex::Forget(const QString& name) {
 
 std::vector<QWidget*> ObjectIndex::Objects() const {
     return std::vector<QWidget*>(byName_.cbegin(), byName_.cend());
+}
+
+std::vector<QWidget*> ObjectIndex::ObjectsInCreationOrder() const {
+    return std::vector<QWidget*>(created_.cbegin(), created_.cend());
 }
 
 int ObjectIndex::NextObjectNumber(const QString& prefix) const {

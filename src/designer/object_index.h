@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,9 @@ public:
     bool Contains(const QString& name) const { return byName_.contains(name); }
     qsizetype Count() const { return byName_.size(); }
     std::vector<QWidget*> Objects() const;
+    // The objects in the order they were added (the order a layout file
+    // keeps within each kind).
+    std::vector<QWidget*> ObjectsInCreationOrder() const;
 
     // The smallest n from 1 to 10000 for which no object of any layout is
     // named prefix + layout digit + n; 0 when every number is taken.
@@ -40,6 +44,9 @@ private:
     void Forget(const QString& name);
 
     QHash<QString, QWidget*> byName_;
+    QHash<QString, quint64> serialOf_;
+    QMap<quint64, QWidget*> created_;
+    quint64 nextSerial_ = 0;
     // Per prefix: how many objects over all layouts carry each number.
     QHash<QString, QHash<int, int>> numbers_;
 };

@@ -253,6 +253,8 @@ constexpr RecordField Caption{F::Text, 4, 0, 128};
 }  // namespace meisai
 
 namespace hiroi {  // kind 12
+constexpr RecordField SubKindField{F::Byte, 1};
+constexpr int kSubKind = 2;
 constexpr RecordField Band{F::Byte, 2};
 constexpr RecordField Layout{F::Byte, 3};
 constexpr RecordField Left{F::Int16, 4};
@@ -267,6 +269,16 @@ constexpr RecordField LinkNo{F::Int16, 37};
 constexpr RecordField ColumnNo{F::Int16, 39, 2};
 constexpr RecordField ColWidth{F::Int16, 45, 2};
 constexpr RecordField PrintNo{F::Int16, 57, 2};
+constexpr RecordField FontName{F::Text, 63, 32, 32};
+constexpr RecordField FontSize{F::Int32, 159, 4};
+constexpr RecordField FontStyle{F::Byte, 171, 1};
+constexpr RecordField Space{F::SignedByte, 174, 1};
+constexpr RecordField FontColor{F::UInt32, 177, 4};
+constexpr RecordField Yen{F::Byte, 189, 1};
+constexpr RecordField Kanma{F::Byte, 192, 1};
+constexpr RecordField Alignment{F::Byte, 195, 1};
+constexpr RecordField TextLayout{F::Byte, 198, 1};
+constexpr RecordField Code1{F::Int16, 201, 2};
 }  // namespace hiroi
 
 namespace picture {  // kind 16

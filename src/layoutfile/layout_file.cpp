@@ -1,9 +1,11 @@
 // Layout files as sequences of fixed-size records.
 #include "layoutfile/layout_file.h"
 
+#include "platform/errors.h"
+#include "platform/replace_file.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace nm {
 
@@ -53,12 +55,20 @@ QByteArray LayoutFileBytes(const LayoutFile& file) {
 }
 
 bool WriteLayoutFile(const QString& path, const LayoutFile& file, QString* error) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(LayoutFileBytes(file)) < 0 || !out.commit()) {
-        if (error) *error = QStringLiteral("レイアウトファイルを保存できません。\r\n%1").arg(path);
-        return false;
+    const QByteArray bytes = LayoutFileBytes(file);
+    bool written = false;
+    try {
+        replaceFileWhole(path, {.targetMustExist = false, .oldVersionToTrash = false, .showMessages = false}, {},
+                         [&](const QString& work) {
+                             QFile out(work);
+                             written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+                             if (!written) throw Abort();
+                         });
+    } catch (const Abort&) {
+        written = false;
     }
-    return true;
+    if (!written && error) *error = QStringLiteral("レイアウトファイルを保存できません。\r\n%1").arg(path);
+    return written;
 }
 
 }  // namespace nm

@@ -25,7 +25,8 @@ bool ParseLayoutRecords(const QByteArray& bytes, int recordSize, LayoutFile* fil
 bool ReadLayoutFile(const QString& path, LayoutFile* file, QString* error);
 // The records one after another.
 QByteArray LayoutFileBytes(const LayoutFile& file);
-// Writes the file whole or not at all (a work file replaces the old one).
+// Writes the file whole or not at all, synced, under a kill at any instant
+// (platform/replace_file.h; the old version is dropped).
 bool WriteLayoutFile(const QString& path, const LayoutFile& file, QString* error);
 
 // Messages of damaged layouts.

@@ -28,6 +28,40 @@ Qt::BrushStyle LayoutBrushStyle(int style) {
     return style >= 0 && style < 8 ? styles[style] : Qt::SolidPattern;
 }
 
+uint32_t LayoutColorValue(const QColor& color) {
+    const QColor c = color.toRgb();
+    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+}
+
+int LayoutPenStyleCode(Qt::PenStyle style) {
+    switch (style) {
+    case Qt::DashLine: return 1;
+    case Qt::DotLine: return 2;
+    case Qt::DashDotLine: return 3;
+    case Qt::DashDotDotLine: return 4;
+    case Qt::NoPen: return 5;
+    default: return 0;
+    }
+}
+
+int LayoutBrushStyleCode(Qt::BrushStyle style) {
+    for (int code = 0; code < 8; ++code)
+        if (LayoutBrushStyle(code) == style) return code;
+    return 0;
+}
+
+void StoreGridStyle(const TNMGridBase& grid, LayoutRecord& r, const layout::GridStyleFields& f, int slot) {
+    r.SetInt(f.brushColor, LayoutColorValue(grid.Brush().color()), slot);
+    r.SetInt(f.brushStyle, LayoutBrushStyleCode(grid.Brush().style()), slot);
+    r.SetInt(f.penColor, LayoutColorValue(grid.LeftPen().color()), slot);
+    const QPen* pens[6] = {&grid.LeftPen(), &grid.TopPen(), &grid.RightPen(),
+                           &grid.BottomPen(), &grid.HorPen(), &grid.VerPen()};
+    for (int i = 0; i < 6; ++i) {
+        r.SetInt(f.penWidth[i], pens[i]->width(), slot);
+        r.SetInt(f.penStyle[i], LayoutPenStyleCode(pens[i]->style()), slot);
+    }
+}
+
 void ApplyGridStyle(TNMGridBase& grid, const LayoutRecord& r, const layout::GridStyleFields& f,
                     int slot) {
     grid.SetBrush(QBrush(LayoutColor(uint32_t(r.Int(f.brushColor, slot))),

@@ -17,9 +17,18 @@ Qt::PenStyle LayoutPenStyle(int style);
 // Brush styles 0 solid, 1 clear, 2-7 hatches; anything else solid.
 Qt::BrushStyle LayoutBrushStyle(int style);
 
+// The reverse, as the designer writes them: a colour as 0x00BBGGRR, a Qt
+// pen or brush style as its code (styles without one: 0).
+uint32_t LayoutColorValue(const QColor& color);
+int LayoutPenStyleCode(Qt::PenStyle style);
+int LayoutBrushStyleCode(Qt::BrushStyle style);
+
 class TNMGridBase;
 // The brush and the six pens of a grid from a record's style fields.
 void ApplyGridStyle(TNMGridBase& grid, const LayoutRecord& record,
                     const layout::GridStyleFields& fields, int slot);
+// And into them: one pen colour (the left pen's) for all six pens.
+void StoreGridStyle(const TNMGridBase& grid, LayoutRecord& record, const layout::GridStyleFields& fields,
+                    int slot);
 
 }  // namespace nm

@@ -12,6 +12,7 @@ TNMImageEx::TNMImageEx(QWidget* owner) : TNMLayoutControl(owner) {
 
 void TNMImageEx::SetPicture(const QImage& picture) {
     picture_ = picture;
+    data_.clear();
     update();
 }
 
@@ -36,6 +37,7 @@ bool TNMImageEx::LoadPicture(const QByteArray& bytes) {
         if (fits) image = reader.read();
     }
     SetPicture(image);
+    if (!image.isNull()) data_ = bytes;
     return !image.isNull();
 }
 

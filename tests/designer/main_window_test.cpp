@@ -55,9 +55,9 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
     };
     const Item items[] = {
         {"New1", "新規作成(&N)...", QKeySequence("Ctrl+N"), true},
-        {"Open1", "開く(&O)...", QKeySequence("Ctrl+O"), false},
-        {"Save1", "上書き保存(&S)", QKeySequence("Ctrl+S"), false},
-        {"SaveAs1", "名前をつけて保存(&A)...", {}, false},
+        {"Open1", "開く(&O)...", QKeySequence("Ctrl+O"), true},
+        {"Save1", "上書き保存(&S)", QKeySequence("Ctrl+S"), true},
+        {"SaveAs1", "名前をつけて保存(&A)...", {}, true},
         {"PrintSetup1", "ページ設定(&R)...", {}, true},
         {"Print1", "印刷(&P)...", {}, false},
         {"Exit1", "終了(&X)", {}, true},

@@ -4,6 +4,7 @@
 #include "designer/page_data_file.h"
 #include "designer/page_records.h"
 #include "designer_world.h"
+#include "record_bytes.h"
 #include "layoutfile/layout_building.h"
 #include "layoutfile/layout_fields.h"
 
@@ -15,16 +16,6 @@ namespace nm::test {
 namespace {
 
 using namespace nm::designer;
-
-// A record built byte by byte.
-struct Bytes {
-    explicit Bytes(int size, int kind) : data(size, '\0') { data[0] = char(kind); }
-    Bytes& u8(int at, int v) { data[at] = char(v); return *this; }
-    Bytes& i16(int at, int v) { data[at] = char(v & 0xFF); data[at + 1] = char((v >> 8) & 0xFF); return *this; }
-    Bytes& i32(int at, int v) { i16(at, v & 0xFFFF); return i16(at + 2, (v >> 16) & 0xFFFF); }
-    Bytes& raw(int at, const char* bytes) { data.replace(at, int(qstrlen(bytes)), bytes); return *this; }
-    QByteArray data;
-};
 
 // Automatic rows on layout 1 (page 2970, margins 100, heads 400 and 100,
 // foot 100, row 80: 27 rows); layout 2 has objects on its detail band

@@ -4,18 +4,23 @@
 // start), switched between layouts with F10 and F9 and ended through the
 // file menu with status 0 and no scratch file left; its page setup
 // clicked on the tool bar and typed at with real keys, OK kept in
-// "pagedata.dat" and Cancel keeping nothing.
+// "pagedata.dat" and in the saved layout, Cancel keeping nothing.
 #ifdef NMLAYOUTV8_PROGRAM
 
-#include "program/program_run.h"
+#include "layoutfile/default_layouts.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_file.h"
+#include "layoutfile/layout_form.h"
+#include "layoutfile/layout_reader.h"
+#include "program/program_run.h"
 #include "program/x_session.h"
 #include "support/scratch.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -153,16 +158,18 @@ TEST_F(DesignerRun, OnePerUserLayoutKeysAndExitThroughTheFileMenu) {
     EXPECT_EQ(left, QStringList{QStringLiteral("nmrarep8.0")});
 }
 
-TEST_F(DesignerRun, PageSetupTypedAtKeepsOkAndDropsCancel) {
+TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
     ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
     ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString saved = run.File(QStringLiteral("layouts/page.rp8"));
     ASSERT_TRUE(run.Start(x));
     const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
     // The tool button "ページ 設定", the fifth of the tool bar.
-    const auto openPageSetup = [&] {
-        EXPECT_TRUE(x.Focus(designer));
-        EXPECT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), designer, QStringLiteral("125"),
+    const auto openPageSetup = [&](const QString& window) {
+        EXPECT_TRUE(x.Focus(window));
+        EXPECT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("125"),
                            QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
         const QString dialog = x.WaitForWindow(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000);
         EXPECT_FALSE(dialog.isEmpty());
@@ -173,7 +180,7 @@ TEST_F(DesignerRun, PageSetupTypedAtKeepsOkAndDropsCancel) {
 
     // From the tabs: the paper one down to B4, the left and the top margin,
     // then six fields on to the layout list, layout 3 and "使用".
-    QString dialog = openPageSetup();
+    QString dialog = openPageSetup(designer);
     ASSERT_FALSE(dialog.isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Down Tab ctrl+a")).Text(QStringLiteral("15"))
                           .Keys(QStringLiteral("Tab ctrl+a")).Text(QStringLiteral("12.5"))
@@ -191,22 +198,105 @@ TEST_F(DesignerRun, PageSetupTypedAtKeepsOkAndDropsCancel) {
     const KeptPage typed{2, 150, 125, QStringLiteral("Koji3")};
     EXPECT_EQ(WaitForKeptPage(run, typed, 30000), typed);
 
-    // A changed left margin, cancelled.
-    dialog = openPageSetup();
+    // Ctrl+S of a layout without a name: Save As.
+    ASSERT_TRUE(x.Focus(designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：page\\.rp8$"), 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+
+    // A changed left margin, cancelled, and saved again.
+    dialog = openPageSetup(named);
     ASSERT_FALSE(dialog.isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("30"))
                           .Keys(QStringLiteral("Escape"))
                           .Arguments()));
     ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
-    QThread::msleep(1000);
+    QThread::msleep(500);
     EXPECT_EQ(ReadKeptPage(run), typed);
-    // The dialog shows the page as OK left it.
-    dialog = openPageSetup();
-    ASSERT_FALSE(dialog.isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Tab Return")).Arguments()));
-    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
-    QThread::msleep(1000);
-    EXPECT_EQ(ReadKeptPage(run), typed);
+    const QDateTime firstSave = QFileInfo(saved).lastModified();
+    QThread::msleep(1100);
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("alt+f"))
+                          .Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    EXPECT_GT(QFileInfo(saved).lastModified(), firstSave);
+
+    // The print engine reads the page back; the records hold the paper
+    // entry and layout 3's name.
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    EXPECT_EQ(form.Page.Qr0_Page_PaperSize, 12);
+    EXPECT_EQ(form.Page.Qr0_Page_LeftMargin, 150);
+    EXPECT_EQ(form.Page.Qr0_Page_TopMargin, 125);
+    LayoutFile file;
+    ASSERT_TRUE(ReadLayoutFile(saved, &file, &error)) << error.toStdString();
+    int paper = -1;
+    QString layout3;
+    for (const LayoutRecord& r : file.records) {
+        if (r.Kind() == layout::kHeader) paper = int(r.Int(layout::header::Paper));
+        if (r.Kind() == layout::kLayoutTable) layout3 = r.Text(layout::layouts::Name, 0);
+    }
+    EXPECT_EQ(paper, 2);
+    EXPECT_EQ(layout3, "Koji3");
+}
+
+// Files by typed names: Ctrl+O of a default layout, Save As ".rp2" through
+// its question, Save As with the default extension; what was saved reads
+// back in the print engine.
+TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const std::vector<DefaultLayout> defaults = DefaultLayouts();
+    ASSERT_FALSE(defaults.empty());
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(run.File(QStringLiteral("layouts/est.rp8")), defaults.front().file, &error));
+    const QString rp2 = run.File(QStringLiteral("layouts/old.rp2"));
+    const QString copy = run.File(QStringLiteral("layouts/copy"));
+
+    ASSERT_TRUE(run.Start(x));
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Pause(1.5)
+                          .Text(run.File(QStringLiteral("layouts/est.rp8"))).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString opened = x.WaitForWindow(QStringLiteral("^レポートエディタ：est\\.rp8$"), 30000);
+    ASSERT_FALSE(opened.isEmpty()) << run.Log().toStdString();
+
+    // Save As ".rp2": the question, OK; the older file is reopened and current.
+    ASSERT_TRUE(x.Focus(opened));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("a"))
+                          .Pause(1.5).Keys(QStringLiteral("ctrl+a")).Text(rp2).Keys(QStringLiteral("Return"))
+                          .Pause(1.5).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString older = x.WaitForWindow(QStringLiteral("^レポートエディタ：old\\.rp2$"), 30000);
+    ASSERT_FALSE(older.isEmpty()) << run.Log().toStdString();
+
+    // Save As by a name without extension: ".rp8" is added, no question.
+    ASSERT_TRUE(x.Focus(older));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("a"))
+                          .Pause(1.5).Keys(QStringLiteral("ctrl+a")).Text(copy).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString copied = x.WaitForWindow(QStringLiteral("^レポートエディタ：copy\\.rp8$"), 30000);
+    ASSERT_FALSE(copied.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(copied));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    for (const QString& path : {rp2, copy + QStringLiteral(".rp8")}) {
+        TLayoutForm form;
+        EXPECT_TRUE(FileLoadPro(form, path, {}, &error)) << path.toStdString() << " " << error.toStdString();
+        EXPECT_GT(form.findChildren<QWidget*>().size(), 10);
+    }
+    TLayoutForm old;
+    ASSERT_TRUE(FileLoadPro(old, rp2, {}, &error));
+    EXPECT_EQ(old.Page.Version, 200);
 }
 
 }  // namespace

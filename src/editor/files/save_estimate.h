@@ -1,19 +1,14 @@
 // Replacing an estimate file by a freshly written one, as Save and Save As
-// do it: the estimate is written into a work file beside the target ("~=" +
-// name) and synced, the work file must not be empty, the old version gets a
-// second name ("~=変更前_" + name, a hard link or a copy), the work file is
-// renamed over the target in one step, the folder is synced, and the old
-// version goes to the trash. At every instant, a kill included, the target's
-// name holds the old file or the complete new one. Leftovers of an
-// interrupted save under the two names go to the trash at the next save;
-// they never block it.
+// do it, through the whole-or-nothing sequence of platform/replace_file.h;
+// the old version goes to the trash.
 //
 // Every refusal beeps, shows its message and raises the silent Abort; the
 // read-only refusal is the one that ends without an abort.
 #pragma once
 
+#include "platform/replace_file.h"
+
 #include <QString>
-#include <functional>
 
 namespace nm {
 
@@ -25,12 +20,7 @@ enum class SaveCommand {
 };
 
 // Writes the whole estimate into the given path (SaveMisFile8 in the window).
-using EstimateFileWriter = std::function<void(const QString& path)>;
-
-// The work file of a target: its folder + "~=" + its file name.
-QString workFileName(const QString& target);
-// The old-file name of a target: its folder + "~=変更前_" + its file name.
-QString oldFileName(const QString& target);
+using EstimateFileWriter = FileWriter;
 
 inline const QString kReadOnlyTargetMessage = QStringLiteral(
     "このファイルは読み取り専用ファイルです。読み取り専用ファイルには保存できません。");
@@ -48,9 +38,5 @@ bool refuseReadOnlyTarget(const QString& target);
 // successful save is reported without an abort.
 void replaceEstimateFile(SaveCommand command, const QString& target,
                          const EstimateFileWriter& writer);
-
-// The points of the sequence, for tests that stop a save at each of them.
-enum class SaveStep { WorkFileCreated, WorkFileWritten, OldVersionKept, Renamed, FolderSynced };
-void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook);
 
 }  // namespace nm

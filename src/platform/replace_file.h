@@ -1,0 +1,59 @@
+// Replacing a file by a freshly written one, whole or not at all, as the
+// estimate program's Save and the designer's layout saves do it: the file
+// is written into a work file beside the target ("~=" + name) and synced,
+// the work file must not be empty, the old version may get a second name
+// ("~=変更前_" + name, a hard link or a copy) to go to the trash afterwards,
+// the work file is renamed over the target in one step and the folder is
+// synced. At every instant, a kill included, the target's name holds the
+// old file or the complete new one. Leftovers of an interrupted save under
+// the two names go to the trash at the next save; they never block it.
+//
+// Every refusal beeps, shows its message (unless told not to) and raises
+// the silent Abort.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace nm {
+
+// Writes the whole file into the given path.
+using FileWriter = std::function<void(const QString& path)>;
+
+// The work file of a target: its folder + "~=" + its file name.
+QString workFileName(const QString& target);
+// The old-file name of a target: its folder + "~=変更前_" + its file name.
+QString oldFileName(const QString& target);
+
+struct ReplaceFileOptions {
+    // The target is the document's own file and must be there (a vanished
+    // file fails with the renameOld message).
+    bool targetMustExist = false;
+    // The replaced version goes to the trash; otherwise the rename drops it.
+    bool oldVersionToTrash = true;
+    // False: a refusal raises Abort without its message; the caller tells.
+    bool showMessages = true;
+};
+
+// The messages of the failing steps.
+struct ReplaceFileTexts {
+    QString workFile;    // the work file cannot be created, written or synced
+    QString renameOld;   // the old version cannot be kept aside
+    QString renameWork;  // the work file cannot take the target's name
+};
+
+// Writes the file through `writer` into the work file of `target` and puts
+// it in the target's place. The work file is created anew, exclusively and
+// never through a symbolic link. Raises Abort after the message of the
+// failing step; a failure before the rename removes the work file again and
+// leaves the target as it was. Errors of the writer reach the caller, the
+// work file removed. The old version that cannot be put in the trash after a
+// successful save is reported without an abort.
+void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, const ReplaceFileTexts& texts,
+                      const FileWriter& writer);
+
+// The points of the sequence, for tests that stop a save at each of them.
+enum class SaveStep { WorkFileCreated, WorkFileWritten, OldVersionKept, Renamed, FolderSynced };
+void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook);
+
+}  // namespace nm
