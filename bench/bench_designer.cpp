@@ -4,7 +4,9 @@
 // then 500 objects (labels, print items, shapes and ruled grids) are spread
 // over the seven layouts of an estimate, and a full repaint of the surface
 // and a switch of the shown layout with its repaint are timed (each under
-// 50 ms). The verdict goes by the processor time of the main thread, best
+// 50 ms), as is the page dialog's OK that lays the page and the bands out
+// again with a changed band height, its grids re-fitted, and the repaint
+// after it (under 50 ms). The verdict goes by the processor time of the main thread, best
 // of five rounds, which a busy machine does not inflate as it does the wall
 // time also printed.
 //
@@ -19,6 +21,7 @@
 #include "designer/layout_loader.h"
 #include "designer/layout_writer.h"
 #include "designer/main_window.h"
+#include "designer/page_dialog.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/image_ex.h"
@@ -31,6 +34,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -222,6 +226,16 @@ int main(int argc, char** argv) {
         window->MnPgClick(layout);
         Paint(*window);
     });
+    int height = 0;
+    const Timing ok = Best(
+        [&] {
+            window->FrmPage->FormShow();
+            window->FrmPage->eDetailP1->setText(QString::number(8 + height++ % 2 * 2));
+        },
+        [&] {
+            window->FrmPage->BtOkClick();
+            Paint(*window);
+        });
 
     // Layout files.
     auto files = std::make_unique<TForm1>();
@@ -271,6 +285,8 @@ int main(int argc, char** argv) {
                 repaint.cpu, repaint.wall);
     std::printf("layout switch with repaint: %.1f ms processor, %.1f ms wall (target < 50 ms)\n", change.cpu,
                 change.wall);
+    std::printf("page dialog OK, bands laid out again, with repaint: %.1f ms processor, %.1f ms wall (target < 50 ms)\n", ok.cpu,
+                ok.wall);
     std::printf("layout of %d objects saved, synced: %.1f ms processor, %.1f ms wall (target < 200 ms)\n",
                 objectCount, save.cpu, save.wall);
     std::printf("layout opened and painted: %.1f ms processor, %.1f ms wall (target < 300 ms)\n", open.cpu,
@@ -278,8 +294,8 @@ int main(int argc, char** argv) {
     std::printf("100 objects copied and pasted: %.1f ms processor, %.1f ms wall (target < 100 ms)\n",
                 copyPaste.cpu, copyPaste.wall);
     window.reset();
-    return start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && save.cpu < 200 && open.cpu < 300 &&
-                   copyPaste.cpu < 100
+    return start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 && save.cpu < 200 &&
+                   open.cpu < 300 && copyPaste.cpu < 100
                ? 0
                : 1;
 }

@@ -7,13 +7,17 @@
 #include "designer/file_dialogs.h"
 #include "designer/new_dialog.h"
 #include "designer/page_data_file.h"
+#include "designer/page_dialog.h"
 #include "designer/surface_page.h"
+#include "device/printer_device.h"
 #include "device/device_fonts.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
 #include <QAction>
+#include <QTabWidget>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -55,6 +59,8 @@ TForm1::TForm1(QWidget* parent)
     SetDataDir(QString());
     GridSize = ReadGridSize();
     RemoveCopiedObjects();
+    Printer = DefaultDeviceMode(InstalledPrinterNames().value(0));
+    FrmPage = new TFrmPage(*this);
     BtOkClick();
     SavePageData();
     LayoutFolder = designer::LayoutFolder();
@@ -66,12 +72,57 @@ TForm1::~TForm1() = default;
 
 void TForm1::BtOkClick() {
     Tag = 1;
+    const qsizetype objects = surface_->Objects().Count();
     for (int layout = 3; layout <= 7; ++layout)
         if (!Page.LayoutUsed(layout)) surface_->FreeObjects(layout);
+    if (surface_->Objects().Count() != objects) {
+        // Nothing may point at a freed object afterwards.
+        UndoKind = 0;
+        actions_.value(QStringLiteral("Undo1"))->setEnabled(false);
+    }
     SetPageLayout(Page);
     surface_->ShowPaper(Page);
     SetLayoutMenu();
     LayOutBands();
+}
+
+void TForm1::PrintSetup1Click() {
+    // The dialog writes the page only with OK, so Cancel has the page as it
+    // was when the dialog opened. "pagedata.dat" is not read back for it:
+    // its records keep the repeat mark to 10 bytes and give a band without
+    // objects of its own the height of layout 1 or 2, so reading it would
+    // change settings the user never touched.
+    const TDesignPage opened = Page;
+    FrmPage->FormShow();
+    if (FrmPage->exec() != QDialog::Accepted) {
+        Page = opened;
+        FrmPage->SetKaisouMei();
+        return;
+    }
+    SavePageData();
+    // "99/99/99" and its era form print the same sample.
+    auto dateStyle = [](int format) { return format == 2 ? 1 : format; };
+    if (Page.dateSeparator != opened.dateSeparator || dateStyle(Page.ymdFormat) != dateStyle(opened.ymdFormat))
+        ChangeYMDFormat();
+    if (!Page.LayoutUsed(CurPage)) MnPgClick(1);
+}
+
+void TForm1::ChangeYMDFormat() {
+    const printitems::SampleSettings settings = SampleSettingsOf(Page, RepKind);
+    auto isDate = [](int code) { return code == 299 || code == 302; };
+    for (QObject* child : surface_->Band(2)->children()) {
+        const QString name = child->objectName();
+        if (!IsLayoutObjectName(name)) continue;
+        if (name.startsWith(QLatin1String("KPrt"))) {
+            auto* item = dynamic_cast<TNMLabelEx*>(child);
+            const int code = name.mid(5).toInt();
+            if (item && isDate(code)) item->SetCaption(printitems::PrintItemSampleText(code, settings));
+        } else if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(child)) {
+            for (int i = 0; i < int(grid->Columns().size()); ++i)
+                if (isDate(grid->ColPrintNo(i)))
+                    grid->SetColStrings(i, printitems::PrintItemSampleText(grid->ColPrintNo(i), settings));
+        }
+    }
 }
 
 void TForm1::LayOutBands() {
@@ -133,6 +184,7 @@ void TForm1::New1Click() {
     RepKind = *kind;
     surface_->FreeObjects(0);
     ClearSelectableLayouts(Page);
+    FrmPage->PageControl1->setCurrentIndex(0);
     EditState = 0;
     CurPage = 1;
     UndoKind = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "designer/page_model.h"
+#include "device/device_mode.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,6 +22,7 @@ class QMenu;
 namespace nm::designer {
 
 class DesignSurface;
+class TFrmPage;
 
 class TForm1 : public QMainWindow {
 public:
@@ -40,6 +42,10 @@ public:
     int Tag = 0;
     // The layout folder that the file dialogs start in.
     QString LayoutFolder;
+    // The printer that the printer set-up (PrtDlg1) edits and prints go to.
+    DeviceMode Printer;
+    // The page dialog, for the window's whole life.
+    TFrmPage* FrmPage = nullptr;
 
     DesignSurface* Surface() const { return surface_; }
     // A menu item or tool button by its name ("MnPg1", "SpBtn7").
@@ -53,6 +59,13 @@ public:
     // not in use freed, the page and the bands of CurPage laid out, the
     // layout menu renamed.
     void BtOkClick();
+    // Page setup (PrintSetup1Click, SpPage): the page dialog; Cancel puts
+    // the page back as it was, OK reformats the date samples when their
+    // style changed and leaves a layout taken out of use.
+    void PrintSetup1Click();
+    // The sample texts of the date print items 299 and 302 in the Detail
+    // band of every layout, print items and detail grid columns alike.
+    void ChangeYMDFormat();
     // Layout switch to 1 to 7 (MnPg1Click).
     void MnPgClick(int layout);
     // Panel 1 of the status bar: the report kind and the layout.

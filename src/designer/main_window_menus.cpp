@@ -46,7 +46,8 @@ void TForm1::BuildMenus() {
     AddAction(file, "Save1", "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S));
     AddAction(file, "SaveAs1", "名前をつけて保存(&A)...");
     file->addSeparator();
-    AddAction(file, "PrintSetup1", "ページ設定(&R)...");
+    connect(AddAction(file, "PrintSetup1", "ページ設定(&R)...", {}, true), &QAction::triggered, this,
+            [this] { PrintSetup1Click(); });
     AddAction(file, "Print1", "印刷(&P)...");
     file->addSeparator();
     connect(AddAction(file, "Exit1", "終了(&X)", {}, true), &QAction::triggered, this, [this] { close(); });
@@ -136,7 +137,8 @@ void TForm1::BuildToolBar() {
     add({"SpBtn4", "開く", "document-open"}, false);
     add({"SpBtn5", "上書き保存", "document-save"}, false);
     add({"SpPre", "プレビュー", "document-print"}, false);
-    add({"SpPage", "ページ 設定", "document-properties"}, false);
+    connect(add({"SpPage", "ページ 設定", "document-properties"}, true), &QAction::triggered, this,
+            [this] { PrintSetup1Click(); });
     add({"SpKou", "印刷項目 情報", nullptr}, false);
     bar->addSeparator();
     toolGroup_ = new QActionGroup(this);

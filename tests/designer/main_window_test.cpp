@@ -58,7 +58,7 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
         {"Open1", "開く(&O)...", QKeySequence("Ctrl+O"), true},
         {"Save1", "上書き保存(&S)", QKeySequence("Ctrl+S"), true},
         {"SaveAs1", "名前をつけて保存(&A)...", {}, true},
-        {"PrintSetup1", "ページ設定(&R)...", {}, false},
+        {"PrintSetup1", "ページ設定(&R)...", {}, true},
         {"Print1", "印刷(&P)...", {}, false},
         {"Exit1", "終了(&X)", {}, true},
         {"Undo1", "元に戻す(&U)", QKeySequence("Ctrl+Z"), false},

@@ -2,19 +2,25 @@
 // menu with real keys while NM101 stays open; by itself, one per user (a
 // second start shows nothing and ends with 0, a killed one blocks no later
 // start), switched between layouts with F10 and F9 and ended through the
-// file menu with status 0 and no scratch file left.
+// file menu with status 0 and no scratch file left; its page setup
+// clicked on the tool bar and typed at with real keys, OK kept in
+// "pagedata.dat" and in the saved layout, Cancel keeping nothing.
 #ifdef NMLAYOUTV8_PROGRAM
 
 #include "layoutfile/default_layouts.h"
+#include "layoutfile/layout_fields.h"
+#include "layoutfile/layout_file.h"
 #include "layoutfile/layout_form.h"
 #include "layoutfile/layout_reader.h"
 #include "program/program_run.h"
 #include "program/x_session.h"
 #include "support/scratch.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -41,6 +47,46 @@ bool WaitUntilGone(const XSession& x, const QString& pattern, int timeoutMs) {
         QThread::msleep(200);
     }
     return false;
+}
+
+// The page settings the designer keeps in "pagedata.dat": paper entry,
+// left and top margin in 0.1 mm, layout 3's name.
+struct KeptPage {
+    int paper = -1, left = -1, top = -1;
+    QString layout3;
+    bool operator==(const KeptPage&) const = default;
+};
+
+KeptPage ReadKeptPage(const ProgramRun& run) {
+    QFile file(DesignerFolder(run) + QStringLiteral("/pagedata.dat"));
+    LayoutFile layout;
+    QString error;
+    KeptPage kept;
+    if (!file.open(QIODevice::ReadOnly) ||
+        !ParseLayoutRecords(file.readAll(), layout::kShortRecordSize, &layout, &error))
+        return kept;
+    for (const LayoutRecord& r : layout.records) {
+        if (r.Kind() == layout::kHeader) {
+            kept.paper = int(r.Int(layout::header::Paper));
+            kept.left = int(r.Int(layout::header::LeftMargin));
+            kept.top = int(r.Int(layout::header::TopMargin));
+        } else if (r.Kind() == layout::kLayoutTable) {
+            kept.layout3 = r.Text(layout::layouts::Name, 0);
+        }
+    }
+    return kept;
+}
+
+// Waits up to `timeoutMs` for "pagedata.dat" to hold `expected`; what it
+// holds at the end.
+KeptPage WaitForKeptPage(const ProgramRun& run, const KeptPage& expected, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    KeptPage kept = ReadKeptPage(run);
+    while (!(kept == expected) && !deadline.hasExpired()) {
+        QThread::msleep(200);
+        kept = ReadKeptPage(run);
+    }
+    return kept;
 }
 
 class DesignerRun : public ::testing::Test {
@@ -110,6 +156,92 @@ TEST_F(DesignerRun, OnePerUserLayoutKeysAndExitThroughTheFileMenu) {
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
     const QStringList left = QDir(DesignerFolder(run)).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{QStringLiteral("nmrarep8.0")});
+}
+
+TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString saved = run.File(QStringLiteral("layouts/page.rp8"));
+    ASSERT_TRUE(run.Start(x));
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
+    // The tool button "ページ 設定", the fifth of the tool bar.
+    const auto openPageSetup = [&](const QString& window) {
+        EXPECT_TRUE(x.Focus(window));
+        EXPECT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("125"),
+                           QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
+        const QString dialog = x.WaitForWindow(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000);
+        EXPECT_FALSE(dialog.isEmpty());
+        EXPECT_TRUE(x.Focus(dialog));
+        return dialog;
+    };
+    ASSERT_EQ(WaitForKeptPage(run, {1, 100, 100, {}}, 30000), (KeptPage{1, 100, 100, {}}));
+
+    // From the tabs: the paper one down to B4, the left and the top margin,
+    // then six fields on to the layout list, layout 3 and "使用".
+    QString dialog = openPageSetup(designer);
+    ASSERT_FALSE(dialog.isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Down Tab ctrl+a")).Text(QStringLiteral("15"))
+                          .Keys(QStringLiteral("Tab ctrl+a")).Text(QStringLiteral("12.5"))
+                          .Keys(QStringLiteral("Tab Tab Tab Tab Tab Tab Down Down Tab space"))
+                          .Arguments()));
+    const QString nameBox = x.WaitForWindow(QStringLiteral("^レイアウト名称入力$"), 30000);
+    ASSERT_FALSE(nameBox.isEmpty());
+    ASSERT_TRUE(x.Focus(nameBox));
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.3).Text(QStringLiteral("Koji3")).Keys(QStringLiteral("Return")).Arguments()));
+    // Back in the dialog: on to the header height, and Return for OK.
+    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^レイアウト名称入力$"), 30000));
+    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.3).Keys(QStringLiteral("Tab Return")).Arguments()));
+    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
+    const KeptPage typed{2, 150, 125, QStringLiteral("Koji3")};
+    EXPECT_EQ(WaitForKeptPage(run, typed, 30000), typed);
+
+    // Ctrl+S of a layout without a name: Save As.
+    ASSERT_TRUE(x.Focus(designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：page\\.rp8$"), 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+
+    // A changed left margin, cancelled, and saved again.
+    dialog = openPageSetup(named);
+    ASSERT_FALSE(dialog.isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("30"))
+                          .Keys(QStringLiteral("Escape"))
+                          .Arguments()));
+    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
+    QThread::msleep(500);
+    EXPECT_EQ(ReadKeptPage(run), typed);
+    const QDateTime firstSave = QFileInfo(saved).lastModified();
+    QThread::msleep(1100);
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("alt+f"))
+                          .Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    EXPECT_GT(QFileInfo(saved).lastModified(), firstSave);
+
+    // The print engine reads the page back; the records hold the paper
+    // entry and layout 3's name.
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    EXPECT_EQ(form.Page.Qr0_Page_PaperSize, 12);
+    EXPECT_EQ(form.Page.Qr0_Page_LeftMargin, 150);
+    EXPECT_EQ(form.Page.Qr0_Page_TopMargin, 125);
+    LayoutFile file;
+    ASSERT_TRUE(ReadLayoutFile(saved, &file, &error)) << error.toStdString();
+    int paper = -1;
+    QString layout3;
+    for (const LayoutRecord& r : file.records) {
+        if (r.Kind() == layout::kHeader) paper = int(r.Int(layout::header::Paper));
+        if (r.Kind() == layout::kLayoutTable) layout3 = r.Text(layout::layouts::Name, 0);
+    }
+    EXPECT_EQ(paper, 2);
+    EXPECT_EQ(layout3, "Koji3");
 }
 
 // Files by typed names: Ctrl+O of a default layout, Save As ".rp2" through
