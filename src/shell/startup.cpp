@@ -1,6 +1,7 @@
 // The start-up order of NM101 and the release of its pieces at the end.
 #include "shell/startup.h"
 
+#include "controls/program_pictures.h"
 #include "editor/window/main_window_port.h"
 #include "shell/message_box_service.h"
 #include "shell/window/splash_form.h"
@@ -19,6 +20,8 @@ namespace nm {
 
 StartupOutcome runNm101(const StartupPlan& plan) {
     StartupOutcome outcome;
+    // Every window of the program carries its own icon.
+    QApplication::setWindowIcon(programPicture(QStringLiteral("nemoria")));
     auto splash = std::make_unique<TFrmSpr>();
     splash->showNow();
 

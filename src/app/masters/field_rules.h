@@ -40,7 +40,7 @@ QString FormatBySections(const QString& format, double value);
 
 // Installs on each field of the table that has a rule: for numbers a text
 // entry that takes "" as empty, refuses what is not a number with
-// "'12a' は項目 '単価' の数値として正しくありません。" and a value outside the
+// "「12a」は項目「単価」の数値として正しくありません。" and a value outside the
 // range with the range message (an error box, then nm::Abort: the field
 // keeps its value and the row stays in edit); and the display format.
 void ApplyFieldRules(db::Table& table, const FieldRules& rules);
