@@ -19,8 +19,8 @@ struct TColumn {
     bool ReadOnly = false;
     bool Visible = true;
     Qt::Alignment Alignment = Qt::AlignLeft;
-    QColor TitleColor;      // background of the title; invalid: the button face
-    QColor TitleFontColor;  // text of the title; invalid: the window text
+    QColor TitleColor{};      // background of the title; invalid: the button face
+    QColor TitleFontColor{};  // text of the title; invalid: the window text
 };
 
 class TGridModel : public QAbstractTableModel {

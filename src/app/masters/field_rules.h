@@ -19,11 +19,11 @@ enum class InputMode { Any, Alphanumeric, Hiragana };
 struct FieldRule {
     QString field;
     QString label;
-    QString format;                 // "0.0000;;#": positive;negative;zero; "" plain
-    std::optional<double> low;      // allowed range of a number
-    std::optional<double> high;
+    QString format{};               // "0.0000;;#": positive;negative;zero; "" plain
+    std::optional<double> low{};    // allowed range of a number
+    std::optional<double> high{};
     bool required = false;
-    QString hint;                   // status-bar hint on entering the column
+    QString hint{};                 // status-bar hint on entering the column
     bool keepEditor = false;        // the cell editor stays open in the column
     InputMode input = InputMode::Any;
 };
