@@ -54,16 +54,16 @@ TEST_F(ProgramCommands, AnEnabledCommandHasAHandler) {
             const QVariant handler = a->property("handler");
             if (!a->isEnabled() || !handler.isValid() || a->objectName().isEmpty()) continue;
             const QVariant ofMain = a->property("mainCommand");
-            QString owner = QStringLiteral("main window");
+            // An estimate window's item is its own command or a copy of one
+            // of the main window's.
+            const QString owner = ofMain.isValid() ? QStringLiteral("estimate window") : QStringLiteral("main window");
             bool handled = false;
             if (!ofMain.isValid())
                 handled = main.handlerAvailable(handler.toString());
             else if (ofMain.toBool())
                 handled = main.handlerAvailable(mainHandler(handler.toString()));
-            else {
-                owner = QStringLiteral("estimate window");
+            else
                 handled = w->hasHandler(handler.toString());
-            }
             EXPECT_TRUE(handled) << owner.toStdString() << ": " << a->objectName().toStdString() << " ("
                                  << a->text().toStdString() << ") is enabled without a handler";
         }
