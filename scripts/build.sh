@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # Configures and builds into the folder given (default build/). Extra
-# arguments go to CMake's configure step.
+# arguments go to CMake's configure step; with --programs only the programs
+# that exist among NM101, NMLayoutV8 and NMMigrate are built (what run.sh
+# starts), not the tests and benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true
-cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+configure=()
+programs=0
+for arg in "$@"; do
+  if [ "$arg" = "--programs" ]; then programs=1; else configure+=("$arg"); fi
+done
+cmake -S . -B "$dir" -G Ninja "${configure[@]}" >/dev/null
+targets=()
+if [ "$programs" = 1 ]; then
+  known=$(ninja -C "$dir" -t targets all)
+  for program in NM101 NMLayoutV8 NMMigrate; do
+    if grep -q "^$program:" <<<"$known"; then targets+=(--target "$program"); fi
+  done
+fi
+cmake --build "$dir" -j "$(nproc)" "${targets[@]}"

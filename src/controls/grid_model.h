@@ -26,8 +26,8 @@ struct TColumn {
     bool ReadOnly = false;
     bool Visible = true;
     Qt::Alignment Alignment = Qt::AlignLeft;
-    QColor TitleColor;      // background of the title; invalid: the button face
-    QColor TitleFontColor;  // text of the title; invalid: the window text
+    QColor TitleColor{};      // background of the title; invalid: the button face
+    QColor TitleFontColor{};  // text of the title; invalid: the window text
     TImeMode ImeMode = imDontCare;
 };
 

@@ -60,7 +60,7 @@ struct TCellPaint {
     QColor TextColor;
     QColor Background;
     int TintWidth = 0;
-    QColor Tint;
+    QColor Tint{};
 };
 
 // The text a cell of `width` pixels shows. A right-aligned text (a number)

@@ -5,6 +5,7 @@
 #include "app/masters/item_fields.h"
 #include "controls/control_errors.h"
 #include "editortools/common/wait_cursor.h"
+#include "masters/digit_edits.h"
 #include "masters/item_master_window.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -57,6 +58,7 @@ void TFrmHin::buildClassPage(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(split);
     DBGrd3->OnColEnter = [this] { columnEntered(*DBGrd3, ClassFieldRules()); };
+    AcceptOnlyDigitsInColumns(*DBGrd3, {QStringLiteral("fCD"), QStringLiteral("fHinsyu")});
     DBGrd4->OnDblClick = [this] {
         if (selectedFieldName(*DBGrd3) != QLatin1String("fHinsyu") || !TblHme.Active()) return;
         const QVariant kind = dbm_.TblHsy.FieldByName("fCD").Value();
@@ -80,6 +82,7 @@ void TFrmHin::buildKindPage(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(split);
     DBGrd1->OnColEnter = [this] { columnEntered(*DBGrd1, KindFieldRules()); };
+    AcceptOnlyDigitsInColumns(*DBGrd1, {QStringLiteral("fCD"), QStringLiteral("fFTanCD")});
     DBGrd2->OnDblClick = [this] {
         if (selectedFieldName(*DBGrd1) != QLatin1String("fFTanCD") || !TblHsy.Active()) return;
         const QVariant formula = TblFuku.FieldByName("fCD").Value();
@@ -123,6 +126,7 @@ void TFrmHin::installClassEvents() {
                 TblHin.Refresh();
                 DsrHin->DataSetChanged();
             }
+            ShowRecordCount();
         });
     };
 }
@@ -177,6 +181,7 @@ void TFrmHin::installKindEvents() {
     // The kind list beside the classes reads the kinds through the data
     // module's cursor: a kind posted or deleted here shows there at once.
     const auto kindsChanged = [this](db::Table&) {
+        ShowRecordCount();
         if (!dbm_.TblHsy.Active()) return;
         dbm_.TblHsy.Refresh();
         DsrHsy2->DataSetChanged();

@@ -1,6 +1,8 @@
-// Digit-only edit boxes; see digit_edits.h.
+// Digit-only edit boxes and grid columns; see digit_edits.h.
 #include "masters/digit_edits.h"
 
+#include "controls/nm_grid.h"
+#include "platform/db/field.h"
 #include "platform/messages.h"
 
 #include <QKeyEvent>
@@ -10,6 +12,13 @@
 namespace nm {
 
 namespace {
+
+// A digit, one of `also`, or a key that edits or moves (backspace, Enter,
+// Esc, Tab).
+bool digitOrEditingKey(QChar c, const QString& also) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || also.contains(c) || c == QLatin1Char('\b') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\x1b') || c == QLatin1Char('\t');
+}
 
 class DigitFilter : public QObject {
 public:
@@ -21,11 +30,7 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        const QChar c = text[0];
-        if (text.size() == 1 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || also_.contains(c) ||
-                                 c == QLatin1Char('\b') || c == QLatin1Char('\r') || c == QLatin1Char('\x1b') ||
-                                 c == QLatin1Char('\t')))
-            return false;
+        if (text.size() == 1 && digitOrEditingKey(text[0], also_)) return false;
         messages().beep();
         return true;
     }
@@ -38,6 +43,18 @@ private:
 
 void AcceptOnlyDigits(QLineEdit* edit, const QString& alsoAllowed) {
     edit->installEventFilter(new DigitFilter(edit, alsoAllowed));
+}
+
+void AcceptOnlyDigitsInColumns(TNMGrid& grid, const QStringList& fields) {
+    grid.OnKeyPress = [&grid, fields, before = grid.OnKeyPress](QChar& key) {
+        const db::Field* field = grid.SelectedField();
+        if (field && fields.contains(field->FieldName(), Qt::CaseInsensitive) && !digitOrEditingKey(key, {})) {
+            messages().beep();
+            key = QChar();
+            return;
+        }
+        if (before) before(key);
+    };
 }
 
 }  // namespace nm

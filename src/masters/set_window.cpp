@@ -165,7 +165,7 @@ void TFrmSet1::installLineEvents() {
     TblSet2.FieldByName("fKu1").OnSetText = [](db::Field& f, const QString& text) {
         const int mode = QuantityModeOf(text);
         if (mode < 0) {
-            showError(QStringLiteral("'%1' は項目 '数量区分' の数値として正しくありません。").arg(text));
+            showError(QStringLiteral("「%1」は項目「数量区分」の数値として正しくありません。").arg(text));
             throw Abort();
         }
         f.SetAsInteger(mode);
@@ -184,7 +184,7 @@ void TFrmSet1::installLineEvents() {
         bool ok = t.isEmpty();
         const double v = ok ? 0 : t.toDouble(&ok);
         if (!ok) {
-            showError(QStringLiteral("'%1' は項目 '数量' の数値として正しくありません。").arg(text));
+            showError(QStringLiteral("「%1」は項目「数量」の数値として正しくありません。").arg(text));
             throw Abort();
         }
         f.SetAsFloat(v);

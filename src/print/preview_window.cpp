@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -60,7 +62,10 @@ QToolButton* ToolButton(QWidget* parent, QLayout* layout, const QString& text, c
 
 TFrmPrv2::TFrmPrv2(const QString& pageFile, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("印刷ﾌﾟﾚﾋﾟｭｰ"));
-    setWindowFlags(Qt::Window);
+    // A window with a title, maximise and close buttons, and no minimise
+    // button (see changeEvent).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -115,6 +120,20 @@ TFrmPrv2::TFrmPrv2(const QString& pageFile, QWidget* parent) : QDialog(parent) {
     setWindowState(Qt::WindowMaximized);
     created_ = true;
     BtnHabaClick();
+}
+
+void TFrmPrv2::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isModal() || !(windowState() & Qt::WindowMinimized)) return;
+    // A window manager may minimise it all the same (a key of its own): the
+    // preview comes back at once, as it was.
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState() & ~Qt::WindowMinimized;
+    QTimer::singleShot(0, this, [this, before] {
+        setWindowState(before);
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void TFrmPrv2::LoadPage(qint64 offset) {

@@ -63,6 +63,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Shown modally, the preview is never minimised: the windows behind it
+    // wait for it, and nothing would be left to bring it back with.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

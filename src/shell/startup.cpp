@@ -4,6 +4,7 @@
 #include "controls/control_errors.h"
 #include "controls/exception_handler.h"
 #include "controls/message_box_service.h"
+#include "controls/program_pictures.h"
 #include "editor/window/main_window_port.h"
 #include "shell/window/splash_form.h"
 
@@ -27,6 +28,8 @@ StartupOutcome runNm101(const StartupPlan& plan) {
     struct HandlerGuard {
         ~HandlerGuard() { SetControlExceptionHandler(nullptr); }
     } handlerGuard;
+    // Every window of the program carries its own icon.
+    QApplication::setWindowIcon(programPicture(QStringLiteral("nemoria")));
     auto splash = std::make_unique<TFrmSpr>();
     splash->showNow();
 

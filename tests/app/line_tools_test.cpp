@@ -229,7 +229,9 @@ TEST_F(BatchWalkTest, PriceSourcesAndTheKindTheyLeave) {
         EXPECT_EQ(text(1, "fGyoKu").toInt(), c.kind);
         EXPECT_DOUBLE_EQ(num(1, "fKake"), c.kake);
         // The tax-inclusive price follows at the estimate's 10 %.
-        if (c.source == kSrcPrice) EXPECT_DOUBLE_EQ(num(1, "fSouTan"), 60.5);
+        if (c.source == kSrcPrice) {
+            EXPECT_DOUBLE_EQ(num(1, "fSouTan"), 60.5);
+        }
         if (c.source == kSrcComposite) {
             EXPECT_EQ(text(1, "fKaMei0"), QStringLiteral("労務2"));
         }

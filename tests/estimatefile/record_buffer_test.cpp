@@ -202,7 +202,9 @@ TEST(DelphiValues, NumberTextsFitTheirColumns) {
     for (const auto& c : cases) {
         const auto text = formatGeneralWithin(c.value, c.width);
         ASSERT_EQ(text.has_value(), c.text.has_value()) << c.value;
-        if (text) EXPECT_EQ(*text, QString(*c.text)) << c.value;
+        if (text) {
+            EXPECT_EQ(*text, QString(*c.text)) << c.value;
+        }
     }
     // The quantity column of a line holds 11 characters.
     RecordBuffer r(nm8::kRecordSize);

@@ -44,7 +44,9 @@ TEST(DetectCodePage, ClassifiesTheFirstBytes) {
     for (const auto& c : cases) {
         gCodePage = -1;
         EXPECT_EQ(DetectCodePage(c.bytes.constData(), c.bytes.size()), c.codePage) << c.bytes.toHex().constData();
-        if (!c.bytes.isEmpty()) EXPECT_EQ(gCodePage, c.codePage);
+        if (!c.bytes.isEmpty()) {
+            EXPECT_EQ(gCodePage, c.codePage);
+        }
         EXPECT_EQ(CodePageName(c.codePage), QString::fromUtf8(c.name));
     }
     gCodePage = 932;

@@ -56,10 +56,12 @@ TEST(DefaultLayouts, EachReadsBackAsAnA4LayoutOfItsKindThatFitsThePage) {
         // The layout objects declare no meta-object of their own, so they
         // are told apart by their C++ type, not by findChildren's cast.
         for (const QWidget* child : form.findChildren<QWidget*>()) {
-            if (const auto* label = dynamic_cast<const TNMLabelEx*>(child))
+            if (const auto* label = dynamic_cast<const TNMLabelEx*>(child)) {
                 EXPECT_LE(label->Size.Left() + label->Size.Width(), usable) << label->objectName().toStdString();
-            if (const auto* shape = dynamic_cast<const TNMShapeEx*>(child))
+            }
+            if (const auto* shape = dynamic_cast<const TNMShapeEx*>(child)) {
                 EXPECT_LE(shape->Size.Left() + shape->Size.Width(), usable) << shape->objectName().toStdString();
+            }
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -60,7 +61,7 @@ TEST_F(ItemMasterWindowTest, ANewRowGetsTheProposedCodeAndARefusedCodeKeepsTheRo
     EXPECT_EQ(f.TblHin.FieldByName("fCD").AsInteger(), 3008);
 
     EXPECT_THROW(f.TblHin.FieldByName("fCD").SetText("4001"), Abort);
-    EXPECT_TRUE(shown.texts().contains("'4001' は項目 'コード' の値として不正です。有効な範囲は 3001 から 3999 です。"));
+    EXPECT_TRUE(shown.texts().contains("「4001」は項目「コード」の値として不正です。有効な範囲は 3001 から 3999 です。"));
     EXPECT_EQ(f.TblHin.State(), db::DataSetState::Insert);
     EXPECT_EQ(f.TblHin.FieldByName("fCD").AsInteger(), 3008);
 }
@@ -189,6 +190,48 @@ TEST_F(ItemMasterWindowTest, AKindPostedOnItsPageIsListedBesideTheClasses) {
     f.DsrHsy->Delete();
     settle();
     EXPECT_EQ(f.DBGrd4->model()->rowCount(), before);
+}
+
+// The count of the class and kind pages follows a posted row, and their
+// code columns take only digits as typed.
+TEST_F(ItemMasterWindowTest, ClassAndKindPagesCountPostedRowsAndTheirCodesTakeDigitsOnly) {
+    TFrmHin& f = open();
+    f.SetActivePage(TFrmHin::Tbs2);
+    f.PgcHinChange();
+    EXPECT_EQ(f.StatusPanel1->text(), "登録件数 2 件");
+    f.DsrHme->Insert();
+    f.TblHme.FieldByName("fCD").SetText("5");
+    f.TblHme.FieldByName("fHinsyu").SetText("100");
+    f.TblHme.FieldByName("fMei").SetText("電材");
+    f.DsrHme->Post();
+    settle();
+    EXPECT_EQ(f.StatusPanel1->text(), "登録件数 3 件");
+
+    f.SetActivePage(TFrmHin::Tbs3);
+    f.PgcHinChange();
+    const int kinds = f.TblHsy.RecordCount();
+    f.DsrHsy->Insert();
+    f.TblHsy.FieldByName("fCD").SetText("4321");
+    f.TblHsy.FieldByName("fMei").SetText("General");
+    f.DsrHsy->Post();
+    settle();
+    EXPECT_EQ(f.StatusPanel1->text(), QStringLiteral("登録件数 %1 件").arg(kinds + 1));
+
+    // Typed into a new kind's code: the letters are dropped as they come.
+    f.DsrHsy->Insert();
+    f.DBGrd1->SetSelectedIndex(0);
+    ASSERT_EQ(f.DBGrd1->SelectedField()->FieldName(), "fCD");
+    f.DBGrd1->setFocus();
+    for (const QString& typed : {QStringLiteral("電"), QStringLiteral("1"), QStringLiteral("材"), QStringLiteral("2")}) {
+        QWidget* target = f.DBGrd1->EditorMode() ? static_cast<QWidget*>(f.DBGrd1->InplaceEditor()) : f.DBGrd1;
+        QKeyEvent press(QEvent::KeyPress, typed[0].isDigit() ? Qt::Key_0 + typed.toInt() : 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &release);
+    }
+    ASSERT_TRUE(f.DBGrd1->EditorMode());
+    EXPECT_EQ(f.DBGrd1->InplaceEditor()->text(), "12");
+    f.DsrHsy->Cancel();
 }
 
 TEST_F(ItemMasterWindowTest, ColumnFilesOfOurOwnFormatRoundTripAndOthersGiveTheBuiltInColumns) {

@@ -75,13 +75,13 @@ TEST_F(MasterGridTest, FieldEntriesOverTheForms) {
         const char* message;  // "" accepted
         const char* stored;
     } cases[] = {
-        {"TFrmTani", "fCode", "41", "'41' は項目 'コード' の値として不正です。有効な範囲は 1 から 40 です。", ""},
+        {"TFrmTani", "fCode", "41", "「41」は項目「コード」の値として不正です。有効な範囲は 1 から 40 です。", ""},
         {"TFrmTani", "fCode", "40", "", "40"},
-        {"TFrmTis", "fTeiCD", "10000", "'10000' は項目 'コード' の値として不正です。有効な範囲は 1 から 9999 です。",
+        {"TFrmTis", "fTeiCD", "10000", "「10000」は項目「コード」の値として不正です。有効な範囲は 1 から 9999 です。",
          ""},
-        {"TFrmPrh", "fCD", "100", "'100' は項目 'ｺｰﾄﾞ' の値として不正です。有効な範囲は 1 から 99 です。", ""},
-        {"TFrmTnt", "fTanCD", "1a", "'1a' は項目 'コード' の数値として正しくありません。", ""},
-        {"TFrmKom", "fCD", "2.5", "'2.5' は項目 'コード' の数値として正しくありません。", ""},
+        {"TFrmPrh", "fCD", "100", "「100」は項目「ｺｰﾄﾞ」の値として不正です。有効な範囲は 1 から 99 です。", ""},
+        {"TFrmTnt", "fTanCD", "1a", "「1a」は項目「コード」の数値として正しくありません。", ""},
+        {"TFrmKom", "fCD", "2.5", "「2.5」は項目「コード」の数値として正しくありません。", ""},
         {"TFrmTis", "fTei1", "ああああああああああああああああああああああああああああああああア", "",
          "ああああああああああああああああああああああああああああああああ"},
         {"TFrmBco", "fBikou", "Ａ", "", "Ａ"},
@@ -206,7 +206,7 @@ TEST_F(MasterGridTest, PriceBookUnitCodes) {
         shown.clear();
         EXPECT_THROW(f.Tbl.FieldByName("fCD").SetText(typed), Abort);
         EXPECT_EQ(shown.texts(),
-                  QStringList({QStringLiteral("'%1' は項目 'コード' の値として不正です。有効な範囲は 1 から 99 です。").arg(typed)}));
+                  QStringList({QStringLiteral("「%1」は項目「コード」の値として不正です。有効な範囲は 1 から 99 です。").arg(typed)}));
         EXPECT_EQ(f.Tbl.State(), db::DataSetState::Insert);
         f.Dsr->Cancel();
     }

@@ -76,7 +76,9 @@ TEST_F(DbRowAppenderTest, RowsAreThoseOfAppendAndPostWithAndWithoutOwnerCode) {
         rows.Finish();
 
         EXPECT_EQ(rowsOf(bulk.fileName), rowsOf(posted.fileName));
-        if (withEvent) EXPECT_EQ(seen, (QStringList{"1", "2", "3"}));
+        if (withEvent) {
+            EXPECT_EQ(seen, (QStringList{"1", "2", "3"}));
+        }
         // The cursor stands on the last row, as after its Post; another
         // cursor sees the rows on its next move and is told which they are.
         EXPECT_EQ(b.FieldByName("fAuto").AsInteger(), 3);

@@ -138,3 +138,26 @@ TEST(Preview, PrintButtonAnswersRetry) {
     QTimer::singleShot(0, p.form.Button1, &QPushButton::click);
     EXPECT_EQ(p.form.exec(), TFrmPrv2::kCancel);
 }
+
+// Shown modally, the preview offers no minimise button, and minimised all
+// the same (by a window manager's key) it comes back as it was: the print
+// dialog behind it waits for it.
+TEST(Preview, AModalPreviewIsNeverLeftMinimised) {
+    test::ScratchDir dir;
+    const QString file = dir.file("prv.dat");
+    Preview p(file, RecordPages(file, 5));
+    EXPECT_FALSE(p.form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(p.form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(p.form.windowFlags() & Qt::WindowCloseButtonHint);
+    Qt::WindowStates afterMinimise = Qt::WindowMinimized;
+    QTimer::singleShot(0, &p.form, [&] {
+        p.form.setWindowState(Qt::WindowMinimized);
+        // Looked at once the event loop has run again.
+        QTimer::singleShot(50, &p.form, [&] {
+            afterMinimise = p.form.windowState();
+            p.form.Button1->click();
+        });
+    });
+    EXPECT_EQ(p.form.exec(), TFrmPrv2::kCancel);
+    EXPECT_FALSE(afterMinimise & Qt::WindowMinimized);
+}

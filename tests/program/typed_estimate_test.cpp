@@ -4,9 +4,9 @@
 // saved under a new name and the program quit with Ctrl+Q; the file read
 // back holds every line where it was typed; full-width digits are saved as
 // ASCII ones. A saved estimate opened through Ctrl+O takes a line inserted
-// between two others and is saved over itself.
-// And quitting through the file menu with the estimate open and changed
-// asks, and ends cleanly.
+// between two others and is saved over itself. The edit commands' keys work
+// from a fresh start with no menu opened. And quitting through the file menu
+// with the estimate open and changed asks, and ends cleanly.
 #include "app/data_module.h"
 #include "platform/db/table.h"
 #include "program/program_run.h"
@@ -49,7 +49,7 @@ void fillMasters(TFrmDbm& dbm) {
 
 struct TypedLine {
     QString code;
-    QString name;  // empty on the subtotal and tax lines
+    QString name{};  // empty on the subtotal and tax lines
     int quantity = 0;
     int price = 0;
     int amount() const { return quantity * price; }
@@ -266,6 +266,59 @@ TEST_F(OpenedEstimate, ALineInsertedIntoAnOpenedEstimateIsSavedInItsPlace) {
     EXPECT_EQ(saved.lines[2].amount, 600);
     EXPECT_EQ(saved.total, 600);
 }
+
+// The edit commands' keys pressed on line 3 of an opened estimate from a
+// fresh start, no menu ever opened: each key finds its command enabled as
+// the state left by the keys before it decides (Paste after Copy or Cut,
+// Undo after Cut), and Ctrl+S saves what they did.
+struct ShortcutCase {
+    const char* name;
+    const char* keys;      // xdotool keys, pressed 0.4 s apart
+    bool confirm;          // the deletion question follows: answered "はい"
+    const char* expected;  // the names of the saved lines
+};
+
+const ShortcutCase kShortcutCases[] = {
+    {"CopyThenPaste", "ctrl+c ctrl+v", false, "F1 F2 F3 F3 F4 F5"},
+    {"Cut", "ctrl+x", false, "F1 F2 F4 F5"},
+    {"CutThenPasteTwice", "ctrl+x ctrl+v ctrl+v", false, "F1 F2 F3 F3 F4 F5"},
+    {"CopyThenPasteTwice", "ctrl+c ctrl+v ctrl+v", false, "F1 F2 F3 F3 F3 F4 F5"},
+    {"PasteTwiceThenUndo", "ctrl+c ctrl+v ctrl+v ctrl+z", false, "F1 F2 F3 F3 F4 F5"},
+    {"DeleteAfterCopy", "ctrl+c ctrl+Delete", true, "F1 F2 F4 F5"},
+};
+
+class ShortcutKeys : public OpenedEstimate, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(ShortcutKeys, WorkWithoutAMenuOpenedFirst) {
+    const ShortcutCase& c = GetParam();
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine3X), QLatin1String(kLine3Y),
+                       QStringLiteral("click"), QStringLiteral("1")}));
+    KeyScript keys(50);
+    keys.Pause(0.4);
+    for (const QString& key : QString::fromLatin1(c.keys).split(QLatin1Char(' ')))
+        keys.Keys(key).Pause(0.4);
+    ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
+    if (c.confirm) {
+        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("y")).Pause(0.5).Arguments()));
+        ASSERT_TRUE(x.Focus(mainWindow));
+    }
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    QStringList names;
+    for (const SavedLine& line : run.ReadEstimate(file()).lines) names << line.name;
+    EXPECT_EQ(names.join(QLatin1Char(' ')), QLatin1String(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditKeys, ShortcutKeys, ::testing::ValuesIn(kShortcutCases),
+                         [](const ::testing::TestParamInfo<ShortcutCase>& info) { return info.param.name; });
 
 TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsCleanly) {
     newEstimateLines();

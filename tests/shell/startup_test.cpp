@@ -1,5 +1,6 @@
 // The program entry: the order of the start, and the release of the data
 // module however the start ends.
+#include "controls/program_pictures.h"
 #include "platform/errors.h"
 #include "shell/window/splash_form.h"
 #include "shell/startup.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -21,6 +23,7 @@ struct StartRecorder {
     int code = 0;
     bool throwInCreate = false;
     QString caption;
+    QImage icon;
     bool maximised = false;
     bool splashAlive = true;
     bool splashDuringCreate = false;
@@ -39,6 +42,7 @@ struct StartRecorder {
         p.messageLoop = [this](TFrmMain& main) {
             steps << "loop";
             caption = main.windowTitle();
+            icon = main.windowIcon().pixmap(32).toImage();
             maximised = main.windowState().testFlag(Qt::WindowMaximized);
             splashAlive = findSplash();
             return 0;
@@ -58,6 +62,9 @@ TEST(Startup, NormalStartShowsTheMainWindowAndFreesEverythingAtTheEnd) {
     EXPECT_TRUE(outcome.mainWindowShown);
     EXPECT_EQ(r.steps, QStringList({"create", "loop", "destroy"}));
     EXPECT_EQ(r.caption, QStringLiteral("ネモリア for Windows Ver.8"));
+    // The program's own icon, not the toolkit's.
+    EXPECT_FALSE(r.icon.isNull());
+    EXPECT_TRUE(r.icon == programPicture(QStringLiteral("nemoria")).pixmap(32).toImage());
     EXPECT_TRUE(r.maximised);
     EXPECT_TRUE(r.splashDuringCreate);
     EXPECT_FALSE(r.splashAlive);  // released once the main window exists

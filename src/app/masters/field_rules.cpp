@@ -39,7 +39,7 @@ QString FormatBySections(const QString& format, double value) {
 }
 
 QString RangeMessage(const FieldRule& rule, const QString& value) {
-    return QStringLiteral("'%1' は項目 '%2' の値として不正です。有効な範囲は %3 から %4 です。")
+    return QStringLiteral("「%1」は項目「%2」の値として不正です。有効な範囲は %3 から %4 です。")
         .arg(value, rule.label, numberText(rule.low.value_or(0)), numberText(rule.high.value_or(0)));
 }
 
@@ -57,7 +57,7 @@ void ApplyFieldRules(db::Table& table, const FieldRules& rules) {
             const double v = text.toDouble(&ok);
             const bool whole = f.DataType() == db::FieldType::Short || f.DataType() == db::FieldType::Long;
             if (!ok || (whole && v != static_cast<double>(static_cast<qint64>(v))))
-                refuse(QStringLiteral("'%1' は項目 '%2' の数値として正しくありません。").arg(typed, rule.label));
+                refuse(QStringLiteral("「%1」は項目「%2」の数値として正しくありません。").arg(typed, rule.label));
             if ((rule.low && v < *rule.low) || (rule.high && v > *rule.high)) refuse(RangeMessage(rule, typed));
             f.SetAsFloat(v);
         };

@@ -19,11 +19,11 @@ enum class InputMode { Any, Alphanumeric, Hiragana };
 struct FieldRule {
     QString field;
     QString label;
-    QString format;                 // "0.0000;;#": positive;negative;zero; "" plain
-    std::optional<double> low;      // allowed range of a number
-    std::optional<double> high;
+    QString format{};               // "0.0000;;#": positive;negative;zero; "" plain
+    std::optional<double> low{};    // allowed range of a number
+    std::optional<double> high{};
     bool required = false;
-    QString hint;                   // status-bar hint on entering the column
+    QString hint{};                 // status-bar hint on entering the column
     bool keepEditor = false;        // the cell editor stays open in the column
     InputMode input = InputMode::Any;
 };
@@ -40,7 +40,7 @@ QString FormatBySections(const QString& format, double value);
 
 // Installs on each field of the table that has a rule: for numbers a text
 // entry that takes "" as empty, refuses what is not a number with
-// "'12a' は項目 '単価' の数値として正しくありません。" and a value outside the
+// "「12a」は項目「単価」の数値として正しくありません。" and a value outside the
 // range with the range message (an error box, then nm::Abort: the field
 // keeps its value and the row stays in edit); and the display format.
 void ApplyFieldRules(db::Table& table, const FieldRules& rules);

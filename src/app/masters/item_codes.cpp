@@ -24,20 +24,20 @@ int ClassOfEntry(const QString& entry) { return entry.left(2).trimmed().toInt();
 QString CheckItemCode(const QString& text, int selectedClass, db::Table& classes) {
     bool ok = false;
     const int code = text.trimmed().toInt(&ok);
-    if (!ok) return QStringLiteral("'%1' は項目 'コード' の数値として正しくありません。").arg(text);
+    if (!ok) return QStringLiteral("「%1」は項目「コード」の数値として正しくありません。").arg(text);
     const CodeLimits limits = ClassCodeLimits(selectedClass);
     if (selectedClass == 0) {
         const int cls = code / 1000;
         if (code >= limits.low && code <= limits.high && classes.FindKey({cls})) return {};
         if (code < limits.low || code > limits.high)
-            return QStringLiteral("'%1' は項目 'コード' の値として不正です。有効な範囲は %2 から %3 です。")
+            return QStringLiteral("「%1」は項目「コード」の値として不正です。有効な範囲は %2 から %3 です。")
                 .arg(text.trimmed())
                 .arg(limits.low)
                 .arg(limits.high);
         return QStringLiteral("このコードが属する分類 '%1' がありません。分類 '%1' を先に登録してください").arg(cls);
     }
     if (code < limits.low || code > limits.high)
-        return QStringLiteral("'%1' は項目 'コード' の値として不正です。有効な範囲は %2 から %3 です。")
+        return QStringLiteral("「%1」は項目「コード」の値として不正です。有効な範囲は %2 から %3 です。")
             .arg(text.trimmed())
             .arg(limits.low)
             .arg(limits.high);

@@ -30,11 +30,14 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nm {
 
 namespace {
 
+// The design width of the status bar's panel 3, the calculation settings.
+constexpr int kCalcSettingsPanelWidth = 342;
 
 // One edit of the cover sheet, in tab order.
 struct CoverField {
@@ -384,7 +387,7 @@ void TFrmMis::buildStatusBar() {
     StBar5 = new QStatusBar(this);
     StBar5->setObjectName(QStringLiteral("StBar5"));
     StBar5->setSizeGripEnabled(false);
-    const int widths[] = {110, 110, 110, 342, 190, 50};
+    const int widths[] = {110, 110, 110, kCalcSettingsPanelWidth, 190, 50};
     for (int i = 0; i < 6; ++i) {
         auto* panel = new QLabel(StBar5);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
@@ -586,7 +589,12 @@ void TFrmMis::SetRekiComboBox() {
 void TFrmMis::DisplayKeisanSettei() {
     const int kinHa = TblKen.IsEmpty() ? 0 : TblKen.FieldByName("fKinHa").AsInteger();
     const int taniPer = TblKen.IsEmpty() ? 0 : TblKen.FieldByName("fTaniPer").AsInteger();
-    if (auto* l = StBar5->findChild<QLabel*>(QStringLiteral("Panel3"))) l->setText(KeisanSetteiText(kinHa, taniPer));
+    auto* l = StBar5->findChild<QLabel*>(QStringLiteral("Panel3"));
+    if (!l) return;
+    l->setText(KeisanSetteiText(kinHa, taniPer));
+    // The panel is as wide as its design or as its text, whichever is wider:
+    // the settings are read whole in any font.
+    l->setFixedWidth(std::max(kCalcSettingsPanelWidth, l->sizeHint().width()));
 }
 
 }  // namespace nm

@@ -7,6 +7,7 @@
 #include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
 #include "editor/lines/code_entry.h"
+#include "editor/window/command_states.h"
 #include "editor/lines/detail_grid.h"
 #include "editor/guides/guide_follow.h"
 #include "editor/lines/line_posting.h"
@@ -122,6 +123,7 @@ TFrmMis::TFrmMis(QWidget* parent)
     attachLinePosting(*this);
     attachDetailGrid(*this);
     addOptionsListener(this);
+    commandStates_ = new CommandStateKeeper(*this);
 }
 
 // FormDestroy.
@@ -216,6 +218,7 @@ void TFrmMis::FormActivate() {
     if (checked("MnFuEdit") && FrmDbm && !FrmDbm->TblFuk.Active()) FrmDbm->TblFuk.Open();
     main.setMemoTitle(0, TabCtl1->tabText(0));
     main.setMemoTitle(1, TabCtl1->tabText(1));
+    refreshCommandStates();
 }
 
 void TFrmMis::closeEvent(QCloseEvent* event) {

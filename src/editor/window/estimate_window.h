@@ -36,6 +36,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QMdiSubWindow;
@@ -54,6 +55,7 @@ namespace nm {
 class MaterialSummaryPage;
 struct EditMenuState;
 class TDBEdit;
+class CommandStateKeeper;
 class TFrmMis;
 
 // The active estimate window; nullptr when none is open.
@@ -214,6 +216,12 @@ public:
     bool hasHandler(const QString& handler) const;
     // Chooses a menu item as the user does (its menu's enabling first).
     void clickMenuItem(const QString& component);
+    // Every item's enabled state brought up to date, as the file, estimate
+    // and edit menus and the grid's popup take it when they open; kept so
+    // between menus by a CommandStateKeeper (command_states.h).
+    void refreshCommandStates();
+    // The key sequence is the shortcut of one of the window's items.
+    bool isShortcutOfItem(const QKeySequence& keys) const;
     QString selectedGridField() const;
     void setAutoMasterChecked(bool checked);
 
@@ -266,6 +274,7 @@ private:
     bool closing_ = false;
     bool discarding_ = false;
     QString lastFileMenuPage_;
+    CommandStateKeeper* commandStates_ = nullptr;
 };
 
 }  // namespace nm

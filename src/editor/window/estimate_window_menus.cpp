@@ -2,6 +2,7 @@
 // enabling of the file and estimate menus each time they open, and running
 // the window's command handlers by name.
 #include "app/calc/calc_support.h"
+#include "editor/window/command_states.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
@@ -9,8 +10,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 
 namespace nm {
 
@@ -142,6 +145,9 @@ bool TFrmMis::hasHandler(const QString& handler) const {
 }
 
 void TFrmMis::runHandler(const QString& handler, const QString& sender) {
+    // What a command changes may decide the states of others (a copy
+    // enables Paste).
+    if (commandStates_) commandStates_->stale();
     if (const auto it = builtins_.find(handler); it != builtins_.end()) {
         it->second(sender);
         return;
@@ -149,10 +155,13 @@ void TFrmMis::runHandler(const QString& handler, const QString& sender) {
     if (EstimateHandler fn = estimateCommands().find(handler)) fn(*this, sender);
 }
 
-// An item is enabled when its handler exists and its rule allows it.
+// An item is enabled when its handler exists and its rule allows it; a
+// main-window command as the main window's own item is.
 void TFrmMis::refreshHandlerStates() {
     for (const auto& [component, a] : items_) {
-        bool enabled = a->property("mainCommand").toBool() || hasHandler(a->property("handler").toString());
+        const QString handler = a->property("handler").toString();
+        bool enabled = a->property("mainCommand").toBool() ? mainWindowPort().commandEnabled(handler)
+                                                           : hasHandler(handler);
         if (const auto rule = ruleEnabled_.find(component); rule != ruleEnabled_.end())
             enabled = enabled && rule->second;
         a->setEnabled(enabled);
@@ -211,11 +220,21 @@ void TFrmMis::K1Click() { applyMenuEnabling(k1Enabling(menuState())); }
 void TFrmMis::clickMenuItem(const QString& component) {
     QAction* a = menuItem(component);
     if (!a) return;
+    refreshCommandStates();
+    if (a->isEnabled()) a->trigger();
+}
+
+void TFrmMis::refreshCommandStates() {
+    if (closing_ || discarding_) return;
     file1Click();
     K1Click();
     Edit1Click();
     PopMn2Popup();
-    if (a->isEnabled()) a->trigger();
+}
+
+bool TFrmMis::isShortcutOfItem(const QKeySequence& keys) const {
+    return std::any_of(items_.begin(), items_.end(),
+                       [&](const auto& item) { return !keys.isEmpty() && item.second->shortcut() == keys; });
 }
 
 QString TFrmMis::selectedGridField() const {

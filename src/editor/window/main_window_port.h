@@ -36,6 +36,13 @@ public:
     virtual QMenuBar* menuBar() = 0;
     // Runs a command of the main window by its component name ("New1").
     virtual void runCommand(const QString& component) = 0;
+    // The main window's command is enabled (it has a handler and its rule
+    // allows it); the estimate window's copy of the item follows it. A port
+    // without commands of its own leaves the copies enabled.
+    virtual bool commandEnabled(const QString& component) const {
+        (void)component;
+        return true;
+    }
 
     // Tool buttons by name ("SpSave"), and the buttons of a toolbar (1-5).
     virtual void SpBtnInit() = 0;

@@ -71,9 +71,9 @@ TFrSelKake::TFrSelKake(QWidget* owner) : QDialog(owner) {
     for (int r = 0; r < kRates; ++r)
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem;
-            item->setTextAlignment(c == 0   ? int(Qt::AlignCenter)
-                                   : c == 2 ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                            : int(Qt::AlignLeft | Qt::AlignVCenter));
+            item->setTextAlignment(c == 0   ? Qt::Alignment(Qt::AlignCenter)
+                                   : c == 2 ? Qt::AlignRight | Qt::AlignVCenter
+                                            : Qt::AlignLeft | Qt::AlignVCenter);
             StrSelGrd1->setItem(r, c, item);
         }
 

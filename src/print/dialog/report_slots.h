@@ -16,10 +16,10 @@ class Table;
 
 struct ReportSlot {
     QString name;   // layout name, file name without extension
-    QString ext;    // ".rp8" ... ".nrp" of the file found
+    QString ext{};    // ".rp8" ... ".nrp" of the file found
     bool found = false;
-    QChar kind;     // report kind character of the file's header
-    QString paper;  // paper text of the header
+    QChar kind{};     // report kind character of the file's header
+    QString paper{};  // paper text of the header
 };
 
 constexpr int kReportSlotCount = 10;

@@ -560,9 +560,11 @@ void TFrmGid2::Button3Click() {
 }
 
 void TFrmGid2::SpBtn2Click() {
+    const int bottom = frameGeometry().bottom();
     if (Panel1->isHidden()) {
+        const int taller = height() + Panel1->sizeHint().height();
         Panel1->show();
-        resize(width(), height() + Panel1->sizeHint().height());
+        setHeightKeepingBottom(taller, bottom);
         Edit1->setFocus();
     } else {
         // The filter goes with the panel.
@@ -572,9 +574,22 @@ void TFrmGid2::SpBtn2Click() {
         }
         const int h = Panel1->height();
         Panel1->hide();
-        resize(width(), std::max(minimumHeight(), height() - h));
+        setHeightKeepingBottom(height() - h, bottom);
         focusList();
     }
+}
+
+// The guide stands on the main window's status bar: taller, it grows upwards
+// (no higher than the screen's work area), so that it never covers the
+// status bar's input hints; shorter, its bottom stays.
+void TFrmGid2::setHeightKeepingBottom(int h, int bottom) {
+    // The layout's minimum size counts the panel just shown or hidden.
+    if (layout()) layout()->activate();
+    resize(width(), std::max(minimumHeight(), h));
+    int shift = bottom - frameGeometry().bottom();
+    if (const QScreen* sc = screen())
+        shift = std::max(shift, sc->availableGeometry().top() - frameGeometry().top());
+    move(pos() + QPoint(0, shift));
 }
 
 // ---------------------------------------------------------------------------

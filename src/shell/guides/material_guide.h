@@ -133,6 +133,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Height h with the frame's bottom edge at `bottom`.
+    void setHeightKeepingBottom(int h, int bottom);
     void buildSearchPanel(QWidget* parent);
     void buildToolBar();
     void buildViews();

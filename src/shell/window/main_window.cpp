@@ -425,6 +425,12 @@ void TFrmMain::runOpeningHandler(const QString& menuName) {
     if (menuName == QStringLiteral("MnShow") || menuName == QStringLiteral("MnShow1")) MnShowClick();
 }
 
+bool TFrmMain::commandEnabled(const QString& component) {
+    applyEnabled(component);
+    QAction* a = action(component);
+    return a && a->isEnabled();
+}
+
 void TFrmMain::runCommand(const QString& component) {
     QAction* a = action(component);
     if (!a) return;

@@ -102,6 +102,10 @@ public:
 
     // Chooses a menu item or presses a tool button, as the user does.
     void runCommand(const QString& component);
+    // The item has a handler and its rule allows it (its state taken now).
+    bool commandEnabled(const QString& component);
+    // A handler of that name is built into the window or registered.
+    bool handlerAvailable(const QString& handler) const;
 
     // The estimate window that toolbar commands act on: the active MDI child
     // when it is an estimate window.
@@ -161,7 +165,6 @@ private:
     void dispatch(const QString& component);
     void runOpeningHandler(const QString& menuName);
     void forward(const QString& button);
-    bool handlerAvailable(const QString& handler) const;
     void setRuleEnabled(const QString& component, bool enabled);
     void applyEnabled(const QString& component);
     void setChecked(const QString& component, bool checked);

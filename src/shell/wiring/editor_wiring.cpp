@@ -51,6 +51,7 @@ public:
     QMdiArea* mdiArea() override { return main_.mdiArea(); }
     QMenuBar* menuBar() override { return main_.menuBar(); }
     void runCommand(const QString& component) override { main_.runCommand(component); }
+    bool commandEnabled(const QString& component) const override { return main_.commandEnabled(component); }
     void SpBtnInit() override { main_.SpBtnInit(); }
     void setButtonEnabled(const QString& button, bool enabled) override {
         if (QAction* a = main_.action(button)) a->setEnabled(enabled);

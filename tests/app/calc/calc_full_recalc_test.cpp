@@ -281,7 +281,9 @@ TEST_F(ThreeLevelTest, SharedTablesLeftAsTheFormulaLinesLeaveThem) {
             EXPECT_EQ(num(2, 6, "fKin"), 350);
             EXPECT_FALSE(dbm->TblKis.Active());
             ASSERT_EQ(dbm->TblKen.Active(), !rootFormula);
-            if (!rootFormula) EXPECT_EQ(dbm->TblKen.FieldByName("fMisNo").AsString(), kMisNo);
+            if (!rootFormula) {
+                EXPECT_EQ(dbm->TblKen.FieldByName("fMisNo").AsString(), kMisNo);
+            }
             deleteLine(0, 5);
         }
     }

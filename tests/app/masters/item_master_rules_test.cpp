@@ -66,9 +66,9 @@ TEST_F(ItemMasterRulesTest, TypedCodesFollowTheSelectedClass) {
         {"3005", 0, ""},
         {"5001", 0, "このコードが属する分類 '5' がありません。分類 '5' を先に登録してください"},
         {"3999", 3, ""},
-        {"4001", 3, "'4001' は項目 'コード' の値として不正です。有効な範囲は 3001 から 3999 です。"},
-        {"3000", 3, "'3000' は項目 'コード' の値として不正です。有効な範囲は 3001 から 3999 です。"},
-        {"12a", 0, "'12a' は項目 'コード' の数値として正しくありません。"},
+        {"4001", 3, "「4001」は項目「コード」の値として不正です。有効な範囲は 3001 から 3999 です。"},
+        {"3000", 3, "「3000」は項目「コード」の値として不正です。有効な範囲は 3001 から 3999 です。"},
+        {"12a", 0, "「12a」は項目「コード」の数値として正しくありません。"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckItemCode(QString::fromUtf8(c.text), c.cls, classes), QString::fromUtf8(c.message)) << c.text;
@@ -136,7 +136,7 @@ TEST_F(ItemMasterRulesTest, NumbersAreCheckedAndShownByTheirRule) {
     items.Edit();
     items.FieldByName("fTanka").SetText("1,200");
     EXPECT_THROW(items.FieldByName("fTanka").SetText("12a"), Abort);
-    EXPECT_EQ(shown.texts().last(), "'12a' は項目 '単価' の数値として正しくありません。");
+    EXPECT_EQ(shown.texts().last(), "「12a」は項目「単価」の数値として正しくありません。");
     EXPECT_DOUBLE_EQ(items.FieldByName("fTanka").AsFloat(), 1200);  // kept
     EXPECT_THROW(items.FieldByName("fHinsyu").SetText("10000"), Abort);
     items.FieldByName("fKake1").SetText("0.5");

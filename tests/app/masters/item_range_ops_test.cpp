@@ -100,7 +100,9 @@ TEST_F(ItemRangeOpsTest, CodeChangeShiftsOrRenumbersAndRefusesWhatWouldLeaveTheC
         const auto refused = ChangeItemCodes(*dbm, work, c.range, QString::fromUtf8(c.newCode), c.renumber);
         EXPECT_EQ(refused ? refused->message : QString(), QString::fromUtf8(c.refusal)) << c.newCode;
         EXPECT_EQ(codes(), c.after) << c.newCode;
-        if (refused) EXPECT_EQ(undoFile(), undoBefore) << "a refusal leaves the undo files";
+        if (refused) {
+            EXPECT_EQ(undoFile(), undoBefore) << "a refusal leaves the undo files";
+        }
     }
 }
 
@@ -151,9 +153,10 @@ TEST_F(ItemRangeOpsTest, PasteLandsRowsOneAfterAnotherOrKeepingTheirSpacing) {
     for (const auto& p : plans) {
         const PastePlan plan = PlanPaste(work, p.dest, p.spacing);
         EXPECT_EQ(plan.overflows(), p.overflows) << p.dest;
-        if (plan.overflows())
+        if (plan.overflows()) {
             EXPECT_EQ(PasteOverflowQuestion(plan),
                       QStringLiteral("複写先の品ｺｰﾄﾞが 7999 を越えます。全てのﾚｺｰﾄﾞを複写できません。続行しますか？"));
+        }
         const QStringList before = codes();
         const int last = PasteItemRows(*dbm, work, p.dest, allFields(), p.spacing);
         EXPECT_EQ(last, p.pasted.last().toInt());

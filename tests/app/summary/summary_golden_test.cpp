@@ -155,7 +155,9 @@ TEST_P(SummaryGoldenTotalsTest, TotalRowsOfTheMode) {
     ASSERT_TRUE(build(c.mode));
     EXPECT_EQ(lines(gridRows()), lines(c.kindRows + kClosingTotals));
     EXPECT_EQ(grid.Tag, c.mode);
-    if (c.majorTotals) EXPECT_EQ(lines(grid.MajorTotals), lines(*c.majorTotals));
+    if (c.majorTotals) {
+        EXPECT_EQ(lines(grid.MajorTotals), lines(*c.majorTotals));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SummaryGoldenTotalsTest, ::testing::ValuesIn(kTotalsModeCases),

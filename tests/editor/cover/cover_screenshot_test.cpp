@@ -51,7 +51,9 @@ TEST_F(CoverSheetScreenshot, CoverSheetWithJapaneseText) {
     EXPECT_EQ(w->CbGengo1->currentText(), "令和");
     EXPECT_EQ(cover->edit("EditTeiYY")->text(), "7");
     const QByteArray target = qgetenv("NM_COVER_SCREENSHOT");
-    if (!target.isEmpty()) EXPECT_TRUE(picture.save(QString::fromLocal8Bit(target), "PNG"));
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(target), "PNG"));
+    }
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST_F(PrintKind, EstimateToInvoiceAndBack) {
     EXPECT_EQ(value("fHyodai"), "御見積書");
     EXPECT_FALSE(cover->button("BtSei")->isEnabled());
     EXPECT_EQ(columns(), estimateColumns);
-    if (QAction* normal = w->menuItem("MnPat0")) EXPECT_TRUE(normal->isChecked());
+    if (QAction* normal = w->menuItem("MnPat0")) {
+        EXPECT_TRUE(normal->isChecked());
+    }
     // Kind 3 changes neither the status nor the grid.
     boxes.answers = {MsgResult::Cancel};
     ASSERT_TRUE(type("fPHyo", "3"));

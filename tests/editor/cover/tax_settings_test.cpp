@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -209,6 +210,10 @@ TEST_F(TaxSettings, CalculationSettingsAlwaysRecalculateOnOK) {
     EXPECT_EQ(value("fKinHa"), "2");
     EXPECT_EQ(value("fTaniPer"), "1");
     EXPECT_EQ(w->statusPanelText(3), "[金額端数：切り捨て] [単位が％の場合、金額＝数量×単価÷100]");
+    // The panel shows the text whole.
+    const auto* panel = w->StBar5->findChild<QLabel*>(QStringLiteral("Panel3"));
+    ASSERT_TRUE(panel);
+    EXPECT_GE(panel->width(), panel->sizeHint().width());
     EXPECT_EQ(recalcs, QStringList{"BtMisDrv"});
 
     // Unchanged: still recalculated.

@@ -71,9 +71,13 @@ TEST_F(CodeEntryText, EachTextInEachModeIsTakenOrRefusedWithItsMessage) {
         EXPECT_EQ(w->state().errIX, c.held ? codeColumn : 999);
         EXPECT_EQ(text("fHinCD"), c.stored);
         EXPECT_EQ(w->state().KouFLG, c.kouFLG);
-        if (c.kind >= 0) EXPECT_EQ(line().FieldByName("fGyoKu").AsInteger(), c.kind);
+        if (c.kind >= 0) {
+            EXPECT_EQ(line().FieldByName("fGyoKu").AsInteger(), c.kind);
+        }
         // A held refusal keeps the line from being posted.
-        if (c.held) EXPECT_FALSE(post());
+        if (c.held) {
+            EXPECT_FALSE(post());
+        }
         w->DsrMei.Cancel();
         EXPECT_EQ(w->state().errIX, 999);
     }

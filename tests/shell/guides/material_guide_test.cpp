@@ -7,6 +7,7 @@
 #include "shell/guides/guide_layout_files.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -194,6 +195,24 @@ TEST_F(MaterialGuideTest, SearchByPrefixContainedTextNameAndPrice) {
     // Clearing the conditions ends the search.
     gid().Button3Click();
     EXPECT_FALSE(gid().searchActive());
+}
+
+// The search panel opens upwards: the guide, placed on the main window's
+// status bar, never covers the bar's input hints; closed, it keeps its
+// bottom.
+TEST_F(MaterialGuideTest, TheSearchPanelOpensUpwards) {
+    TFrmGid2& g = gid();
+    g.move(0, 300);
+    g.show();
+    QCoreApplication::processEvents();
+    const int bottom = g.frameGeometry().bottom();
+    const int height = g.height();
+    g.SpBtn2Click();
+    EXPECT_GT(g.height(), height);
+    EXPECT_EQ(g.frameGeometry().bottom(), bottom);
+    g.SpBtn2Click();
+    EXPECT_EQ(g.height(), height);
+    EXPECT_EQ(g.frameGeometry().bottom(), bottom);
 }
 
 TEST_F(MaterialGuideTest, ASearchFromTheClassViewSwitchesToTheGrid) {
