@@ -38,8 +38,8 @@ QString RepKindText(int repKind) {
 }
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), ChooseReportKind(AskNewReportKind), ChooseOpenFile(AskOpenLayoutFile),
-      ChooseSaveFile(AskSaveLayoutFile) {
+    : QMainWindow(parent), ChooseOpenFile(AskOpenLayoutFile), ChooseSaveFile(AskSaveLayoutFile),
+      ChooseReportKind(AskNewReportKind) {
     setObjectName(QStringLiteral("Form1"));
     const QString windowFont = QStringLiteral("ＭＳ Ｐゴシック");
     QFont font;

@@ -247,7 +247,9 @@ TEST_F(LayoutWriter, OlderFormatsByVersion) {
     EXPECT_EQ(head->Int(layout::hiroi::PrintNo, 2), 29);
     EXPECT_EQ(count(old, layout::kMeisaiGrid, layout::meisai::kColumns), 1);
     for (const LayoutRecord& r : old.records)
-        if (r.Kind() == layout::kLabel) EXPECT_EQ(r.Int(layout::label::Derived), 0);
+        if (r.Kind() == layout::kLabel) {
+            EXPECT_EQ(r.Int(layout::label::Derived), 0);
+        }
     EXPECT_EQ(old.records[1].Text(layout::texts::ShortRepeatMark), "ABCDEFGHIJ");
 }
 

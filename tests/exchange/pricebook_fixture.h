@@ -177,7 +177,9 @@ protected:
             EXPECT_EQ(steps.back().first, steps.back().second);
             EXPECT_LT(steps.back().second, inputSize) << "the add pass runs over work.dat";
             for (size_t i = 1; i < steps.size(); ++i)
-                if (steps[i].second == steps[i - 1].second) EXPECT_GT(steps[i].first, steps[i - 1].first);
+                if (steps[i].second == steps[i - 1].second) {
+                    EXPECT_GT(steps[i].first, steps[i - 1].first);
+                }
             EXPECT_NE(items(), before);
             return;
         }

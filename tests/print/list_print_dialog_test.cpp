@@ -92,7 +92,6 @@ int ListPdfPages(const QString& file) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-}  // namespace
 
 TEST_F(ListPrintDialog, ShapeByList) {
     struct Case {
@@ -311,3 +310,5 @@ TEST_F(ListPrintDialog, PrinterFailureShowsAnErrorAndTheDialogComesBack) {
     EXPECT_EQ(ProgramPageRange().copies, 1);
     EXPECT_EQ(FrmPMsg2, nullptr);
 }
+
+}  // namespace

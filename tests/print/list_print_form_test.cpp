@@ -57,7 +57,6 @@ QStringList ListTexts(const QList<QStringList>& pages) {
     return texts;
 }
 
-}  // namespace
 
 TEST_F(ListPrintForm, ColumnsCaptionsRowLimitAndRulesOnA4At600Dpi) {
     addPersons(120);
@@ -166,7 +165,7 @@ TEST_F(ListPrintForm, RightEdgesAreMeasuredOnTheDevice) {
     SelectLayoutFont(measure, list.Label("LbCD")->Font());
     // The codes end at 8.4 mm from the column's left, however wide.
     QList<int> rightEdges;
-    for (const QString code : {QStringLiteral("7"), QStringLiteral("123")}) {
+    for (const QString& code : {QStringLiteral("7"), QStringLiteral("123")}) {
         const QList<int> xs = ListXs(pages.front(), code);
         ASSERT_EQ(xs.size(), 1);
         rightEdges << xs[0] + measure.TextWidth(code);
@@ -282,3 +281,5 @@ TEST_F(ListPrintForm, FontsAreTheListFontTheTitleBold) {
     EXPECT_EQ(list.Label("LbMei")->Font().Name, QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(list.Label("LbMei")->Font().Size, 11);
 }
+
+}  // namespace

@@ -55,7 +55,9 @@ protected:
         EXPECT_TRUE(x.Xdo(KeyScript(80).Pause(0.3).Keys(keys).Arguments()));
         const QString window = x.WaitForWindow(QLatin1Char('^') + caption + QLatin1Char('$'), 30000);
         EXPECT_FALSE(window.isEmpty()) << caption.toStdString();
-        if (!window.isEmpty()) EXPECT_TRUE(x.Focus(window));
+        if (!window.isEmpty()) {
+            EXPECT_TRUE(x.Focus(window));
+        }
         QThread::msleep(300);
         return window;
     }

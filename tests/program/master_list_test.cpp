@@ -54,7 +54,6 @@ QStringList ListPreviewTexts(const QString& pageFile) {
     return log.lines;
 }
 
-}  // namespace
 
 TEST_F(MasterList, CustomerListPreviewedAndPrintedFromTheReportsMenu) {
     ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("alt+r")).Pause(0.5).Keys(QStringLiteral("c")).Arguments()));
@@ -100,4 +99,5 @@ TEST_F(MasterList, CustomerListPreviewedAndPrintedFromTheReportsMenu) {
     EXPECT_TRUE(text.contains(QStringLiteral("乙工務店")));
 }
 
+}  // namespace
 }  // namespace nm::test
