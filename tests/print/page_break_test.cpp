@@ -81,7 +81,7 @@ QList<PrintedPage> ExpectedPages(const std::vector<std::pair<int, int>>& items, 
 }
 
 template <typename Document>
-void CheckPages(TFrmDbm& dbm, const QString& pageFile, const std::vector<std::pair<int, int>>& items,
+void CheckItemPages(TFrmDbm& dbm, const QString& pageFile, const std::vector<std::pair<int, int>>& items,
                 int rows1, int rows2, bool carries) {
     SCOPED_TRACE(testing::Message() << "rows " << rows1 << "/" << rows2);
     EstimateDocument<Document> doc(dbm, pageFile);
@@ -103,7 +103,7 @@ template <typename Document>
 void CheckAllRowCounts(TFrmDbm& dbm, const QString& pageFile, const std::vector<std::pair<int, int>>& items,
                        bool carries) {
     for (const auto& [rows1, rows2] : {std::pair{24, 34}, std::pair{34, 24}})
-        CheckPages<Document>(dbm, pageFile, items, rows1, rows2, carries);
+        CheckItemPages<Document>(dbm, pageFile, items, rows1, rows2, carries);
 }
 
 const std::vector<std::pair<int, int>> kItemZeroAlone = {{0, 70}};
