@@ -213,6 +213,16 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
         r.grid = &grid;
         if (order) r.hatText = QStringLiteral("7 山田設備商会");
     }
+    // With NM_DOCUMENT_PDF_DIR set, the document is printed on the built-in
+    // PDF printer into that folder too (pictures of the documents).
+    const QString pdfFolder = qEnvironmentVariable("NM_DOCUMENT_PDF_DIR");
+    if (!pdfFolder.isEmpty() && qstrcmp(shape.misNo, kLarge.misNo) == 0) {
+        PrintRunRequest pdf = r;
+        pdf.options[kOptOut] = false;
+        pdf.pdfFile = QDir(pdfFolder).filePath(layout.name + QStringLiteral(".pdf"));
+        const PrintRunResult printed = RunPrintDocument(*dbm, pdf);
+        EXPECT_TRUE(printed.completed) << printed.error.toStdString();
+    }
     QFile::remove(r.outputFile);
     const PrintRunResult result = RunPrintDocument(*dbm, r);
     ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();

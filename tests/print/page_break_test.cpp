@@ -139,4 +139,23 @@ TEST_F(PageBreak, TheCostBreakdownWithCalledItemsBreaksAtTheRowsOfEachPage) {
     CheckAllRowCounts<TFrmQr3>(*dbm, dir.file("prv.dat"), kItemZeroBeforeCalledItems, false);
 }
 
+// A layout whose pages hold no rows would take no line on any page: the
+// walk ends after the first page, its head and foot, instead of adding
+// pages for ever.
+template <typename Document>
+QList<QStringList> PagesWithoutRows(TFrmDbm& dbm, const QString& pageFile) {
+    EstimateDocument<Document> doc(dbm, pageFile);
+    for (int l = 1; l <= 7; ++l) doc.Page.PgGyo[l] = 0;
+    return doc.run();
+}
+
+TEST_F(PageBreak, ALayoutWithoutRowsEndsTheEstimatesWalk) {
+    addItems(kItemZeroBeforeCalledItems);
+    for (const QList<QStringList>& pages : {PagesWithoutRows<TFrmQr1>(*dbm, dir.file("prv.dat")),
+                                            PagesWithoutRows<TFrmQr1s>(*dbm, dir.file("prv.dat"))}) {
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(pages[0].last(), QStringLiteral("次頁へ 0 0"));
+    }
+}
+
 }  // namespace
