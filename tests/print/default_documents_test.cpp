@@ -51,12 +51,13 @@ struct AwaitingLayout {
     const char* reason;
 };
 const AwaitingLayout kAwaitingLayouts[] = {
-    {0, "cell", "the foot totals of the estimate layout hold no 11-digit amount"},
-    {1, "cell", "the foot totals of the estimate layout hold no 11-digit amount"},
-    {2, "cell", "the foot totals of the invoice layout hold no 11-digit amount"},
+    {0, "column", "the estimate layout's foot totals do not stand under the amount column"},
+    {1, "column", "the estimate layout's foot totals do not stand under the amount column"},
+    {2, "column", "the invoice layout's foot totals do not stand under the amount column"},
     {3, "cell", "the cost breakdown's amount columns hold no 8-digit amount with its \".0\""},
     {3, "overlap", "the cost breakdown layout prints \"0\" over a price text"},
     {4, "cell", "the material summary's cost columns hold no 8-digit amount with its \".0\""},
+    {5, "totals", "the purchase order layout shows the selling prices (029, 030, 103), not the cost"},
 };
 
 class DefaultDocuments : public CalcMasterFixture, public testing::WithParamInterface<int> {
@@ -237,9 +238,12 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     PageCheckSpec spec;
     spec.uncountedNames = {QStringLiteral("小計")};
     if (order) {
-        spec.amounts = {{30, 0, 103, 0, totals.orderKin}, {47, 0, 104, 0, totals.orderGen}};
-    } else if (layout.kind == '1' || layout.kind == '3') {
-        spec.amounts = {{30, 34, 33, 141, totals.itemZero}, {30, 0, 103, 0, totals.itemZero}};
+        // A supplier sees the cost: the cost amounts and their running sum.
+        spec.amounts = {{47, 0, 104, 0, totals.orderGen, true}};
+    } else if (layout.kind == '1') {
+        spec.amounts = {{30, 34, 33, 141, totals.itemZero, true}};
+    } else if (layout.kind == '3') {
+        spec.amounts = {{30, 0, 103, 0, totals.itemZero, true}};
     }
     PageFaults faults = CheckPages(pages, form, spec);
     for (const AwaitingLayout& a : kAwaitingLayouts) {
@@ -248,6 +252,7 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
         awaiting_ << QStringLiteral("%1 over %2, %3: %4 (%5 faults)")
                          .arg(layout.name, shape.misNo, found->first, QString::fromUtf8(a.reason))
                          .arg(found->second.size());
+        for (const QString& fault : found->second.mid(0, 3)) awaiting_ << QStringLiteral("  ") + fault;
         faults.erase(found);
     }
     EXPECT_TRUE(faults.empty()) << pages.size() << " pages\n" << DescribeFaults(faults).toStdString();

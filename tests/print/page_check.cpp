@@ -39,6 +39,7 @@ protected:
     void DrawTextLine(int x, int y, const QString& text) override {
         if (text.trimmed().isEmpty()) return;
         SeenText t{x, y, x + MeasureTextWidth(text), y + MeasureLineHeight(), text};
+        t.printedWidth = PrintedWidth(text);
         if (clip_) {
             t.left = std::max(t.left, clip_->left);
             t.top = std::max(t.top, clip_->top);
@@ -50,7 +51,18 @@ protected:
     }
 
 private:
+    // The width at the printer's resolution, in this device's pixels.
+    double PrintedWidth(const QString& text) {
+        constexpr int kPrinterDpi = 600;
+        if (!printer_) printer_ = std::make_unique<PrimitiveLog>(kPrinterDpi);
+        printer_->SetFont(Font());
+        printer_->SetFontSize(FontSize());
+        printer_->SetCharacterExtra(CharacterExtra() * kPrinterDpi / LogPixelsX());
+        return printer_->TextWidth(text) * double(LogPixelsX()) / kPrinterDpi;
+    }
+
     std::optional<DeviceRect> clip_;
+    std::unique_ptr<PrimitiveLog> printer_;
 };
 
 double PxToMm(int px) { return px * 25.4 / kScreenPixelsPerInch; }
@@ -148,19 +160,21 @@ enum Region { kHead, kRow, kFoot };
 struct PlacedOnPage {
     const SeenText* text;
     Region region;
-    int row;             // the row slot of a text in the rows
-    const LayoutCell* cell;    // the cell it is drawn for, or null
+    int row;                  // the row slot of a text in the rows
+    const LayoutCell* cell;   // the cell it is drawn for, or null
+    double left, right;       // the box as printed, aligned in its cell as drawn
 };
 
 class Checker {
 public:
     Checker(const TLayoutForm& form, const PageCheckSpec& spec) : form_(form), spec_(spec), cells_(Cells(form)) {}
 
-    // The width of a text at its cell's own font, before any fitting.
-    int LayoutFontWidth(const LayoutCell& cell, const QString& text) {
-        SelectLayoutFont(scratch_, cell.font);
-        scratch_.SetCharacterExtra(cell.extra);
-        return scratch_.TextWidth(text);
+    // The printed width of a text at its cell's own font, before any
+    // fitting, in the page's pixels.
+    double LayoutFontWidth(const LayoutCell& cell, const QString& text) {
+        SelectLayoutFont(printer_, cell.font);
+        printer_.SetCharacterExtra(cell.extra * printer_.LogPixelsX() / kScreenPixelsPerInch);
+        return printer_.TextWidth(text) * double(kScreenPixelsPerInch) / printer_.LogPixelsX();
     }
 
     PageFaults Run(const QList<SeenPage>& pages) {
@@ -179,7 +193,7 @@ private:
         QList<PlacedOnPage> placed;
         for (const SeenText& t : page) {
             const double y = PxToMm(t.top) * 10;
-            PlacedOnPage at{&t, kHead, -1, nullptr};
+            PlacedOnPage at{&t, kHead, -1, nullptr, double(t.left), t.left + t.printedWidth};
             if (y >= b.rowsEnd - 1) at.region = kFoot;
             else if (y >= b.rowsTop - 1) {
                 at.region = kRow;
@@ -195,6 +209,13 @@ private:
                 if (!best || c.right - c.left > best->right - best->left) best = &c;
             }
             at.cell = best;
+            if (best && best->alignment == taRightJustify) {
+                at.right = t.right;
+                at.left = t.right - t.printedWidth;
+            } else if (best && best->alignment == taCenter) {
+                at.left = (t.left + t.right - t.printedWidth) / 2;
+                at.right = at.left + t.printedWidth;
+            }
             placed << at;
         }
         return placed;
@@ -213,37 +234,39 @@ private:
         for (const PlacedOnPage& at : placed) {
             const SeenText& t = *at.text;
             const QString where = QStringLiteral("\"%1\" at %2,%3 mm").arg(t.text).arg(PxToMm(t.left), 0, 'f', 1).arg(PxToMm(t.top), 0, 'f', 1);
+            const double width = at.right - at.left;
+            const auto cellWidth = [&] { return double(at.cell->right - at.cell->left); };
+            const auto mm = [](double px) { return QString::number(px * 25.4 / kScreenPixelsPerInch, 'f', 1); };
             if (!at.cell) {
                 Fault(QStringLiteral("cell"), p, where + QStringLiteral(" is drawn outside every cell"));
-            } else if (t.right - t.left > at.cell->right - at.cell->left + 1) {
+            } else if (width > cellWidth() + 1) {
                 Fault(QStringLiteral("cell"), p,
                       QStringLiteral("%1 (%2 mm wide) passes its cell %3 (%4 mm)")
-                          .arg(where).arg(PxToMm(t.right - t.left), 0, 'f', 1).arg(at.cell->name)
-                          .arg(PxToMm(at.cell->right - at.cell->left), 0, 'f', 1));
-            } else if (PrintedAmount(t.text) && LayoutFontWidth(*at.cell, t.text) > at.cell->right - at.cell->left + 1) {
+                          .arg(where, mm(width), at.cell->name, mm(cellWidth())));
+            } else if (PrintedAmount(t.text) && LayoutFontWidth(*at.cell, t.text) > cellWidth() + 1) {
                 // A number fits its column at the layout's font; fitting is for names.
                 Fault(QStringLiteral("cell"), p,
                       QStringLiteral("%1 needs %2 mm at the font of its cell %3 (%4 mm)")
-                          .arg(where).arg(PxToMm(LayoutFontWidth(*at.cell, t.text)), 0, 'f', 1).arg(at.cell->name)
-                          .arg(PxToMm(at.cell->right - at.cell->left), 0, 'f', 1));
+                          .arg(where, mm(LayoutFontWidth(*at.cell, t.text)), at.cell->name, mm(cellWidth())));
             }
             const double tol = 0.3;
-            if (PxToMm(t.left) < left - tol || PxToMm(t.right) > right + tol || PxToMm(t.top) < top - tol ||
-                PxToMm(t.bottom) > bottom + tol)
+            if (PxToMm(int(at.left)) < left - tol || PxToMm(int(std::ceil(at.right))) > right + tol ||
+                PxToMm(t.top) < top - tol || PxToMm(t.bottom) > bottom + tol)
                 Fault(QStringLiteral("margin"), p, where + QStringLiteral(" passes the page margin"));
         }
-        // Overlaps: boxes one pixel smaller on every side, for rounding.
-        QList<const SeenText*> byTop;
-        for (const SeenText& t : page) byTop << &t;
-        std::sort(byTop.begin(), byTop.end(), [](auto* a, auto* b) { return a->top < b->top; });
+        // Overlaps of the printed boxes, one pixel smaller on every side for rounding.
+        QList<const PlacedOnPage*> byTop;
+        for (const PlacedOnPage& at : placed) byTop << &at;
+        std::sort(byTop.begin(), byTop.end(), [](auto* a, auto* b) { return a->text->top < b->text->top; });
         for (int i = 0; i < byTop.size(); ++i)
-            for (int j = i + 1; j < byTop.size() && byTop[j]->top < byTop[i]->bottom - 1; ++j) {
-                const SeenText &a = *byTop[i], &b = *byTop[j];
-                if (a.left < b.right - 1 && b.left < a.right - 1 && b.top + 1 < a.bottom - 1)
+            for (int j = i + 1; j < byTop.size() && byTop[j]->text->top < byTop[i]->text->bottom - 1; ++j) {
+                const PlacedOnPage &a = *byTop[i], &b = *byTop[j];
+                if (a.left < b.right - 1 && b.left < a.right - 1 && b.text->top + 1 < a.text->bottom - 1)
                     Fault(QStringLiteral("overlap"), p,
                           QStringLiteral("\"%1\" and \"%2\" overlap at %3,%4 mm")
-                              .arg(a.text, b.text).arg(PxToMm(std::max(a.left, b.left)), 0, 'f', 1)
-                              .arg(PxToMm(b.top), 0, 'f', 1));
+                              .arg(a.text->text, b.text->text)
+                              .arg(PxToMm(int(std::max(a.left, b.left))), 0, 'f', 1)
+                              .arg(PxToMm(b.text->top), 0, 'f', 1));
             }
         // The page number.
         std::optional<int> number;
@@ -275,11 +298,40 @@ private:
     }
 
     void CheckTotals(const QList<SeenPage>& pages, AmountColumn column) {
-        if (!LayoutHas(2, column.detailItem)) return;
+        const QString check = QStringLiteral("totals");
+        const int footItems[] = {column.pageTotalItem, column.runningItem, column.finalItem};
         for (int* item : {&column.pageTotalItem, &column.runningItem, &column.finalItem})
             if (*item && !LayoutHas(3, *item)) *item = 0;
-        if (!column.pageTotalItem && !column.runningItem && !column.finalItem) return;
-        const QString check = QStringLiteral("totals");
+        if (!LayoutHas(2, column.detailItem) || (!column.pageTotalItem && !column.runningItem && !column.finalItem)) {
+            if (column.required)
+                Fault(check, 0, QStringLiteral("the layout has not the amounts %1 in its rows with %2 in its foot")
+                                    .arg(column.detailItem)
+                                    .arg(QStringList({QString::number(footItems[0]), QString::number(footItems[1]),
+                                                      QString::number(footItems[2])})
+                                             .filter(QRegularExpression(QStringLiteral("[1-9]")))
+                                             .join(QStringLiteral(", "))));
+            return;
+        }
+        // The foot's sums stand under their column, right edge on right edge.
+        for (int item : {column.pageTotalItem, column.runningItem, column.finalItem}) {
+            if (!item) continue;
+            for (const LayoutCell& foot : cells_) {
+                if (!foot.printItem || foot.band != 3 || foot.item != item) continue;
+                for (const LayoutCell& detail : cells_) {
+                    // Companions ("KPr21030C") share their item's frame.
+                    if (!detail.printItem || detail.band != 2 || detail.item != column.detailItem ||
+                        detail.name.size() != foot.name.size() ||
+                        detail.layout != foot.layout || std::abs(foot.right - detail.right) <= 1)
+                        continue;
+                    faults_[QStringLiteral("column")]
+                        << QStringLiteral("%1 ends %2 mm %3 of its column %4")
+                               .arg(foot.name)
+                               .arg(PxToMm(std::abs(foot.right - detail.right)), 0, 'f', 1)
+                               .arg(foot.right < detail.right ? QStringLiteral("left") : QStringLiteral("right"),
+                                    detail.name);
+                }
+            }
+        }
         const QString carryName = form_.Page.rZenM1;
         double before = 0;  // the section's running total before the page
         bool firstDone = false;
@@ -359,7 +411,7 @@ private:
     const TLayoutForm& form_;
     const PageCheckSpec& spec_;
     QList<LayoutCell> cells_;
-    SeenDevice scratch_;
+    PrimitiveLog printer_{600};
     PageFaults faults_;
 };
 

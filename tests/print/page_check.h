@@ -11,6 +11,8 @@
 //                cell's own font (fitting may shrink names, not amounts)
 //   margin       no text passes the page's margins
 //   page number  the pages are numbered 1..N
+//   column       the foot items that carry a column's sums end where the
+//                column ends
 //   totals       the amounts of each page's rows add up to the page total
 //                and to the change of the running total in the foot, the
 //                carry row shows the running total of the page before,
@@ -32,9 +34,14 @@
 
 namespace nm::test {
 
+// A text of a recorded page: its box in device pixels of the page, and
+// its width as the printer draws it (measured at 600 dpi, in the page's
+// pixels): the page is recorded at screen resolution, where whole-pixel
+// font sizes and advances make a text up to a tenth wider than on paper.
 struct SeenText {
-    int left = 0, top = 0, right = 0, bottom = 0;  // device pixels of the recorded page
+    int left = 0, top = 0, right = 0, bottom = 0;
     QString text;
+    double printedWidth = 0;
 };
 using SeenPage = QList<SeenText>;
 
@@ -53,6 +60,9 @@ struct AmountColumn {
     // the first page that shows the final item, or the running total before
     // the first new section; unset: not checked.
     std::optional<double> firstSectionTotal;
+    // A column the document must show with a foot item carrying its sums; a
+    // column that is not required is checked where the layout has it.
+    bool required = false;
 };
 
 struct PageCheckSpec {
@@ -63,7 +73,7 @@ struct PageCheckSpec {
 };
 
 // The faults found, grouped by check ("overlap", "cell", "margin", "page
-// number", "totals"); no key when a check found none.
+// number", "column", "totals"); no key when a check found none.
 using PageFaults = std::map<QString, QStringList>;
 
 // `layout`: a form with the layout the document printed with, loaded.
