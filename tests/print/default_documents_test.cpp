@@ -186,6 +186,7 @@ EstimateTotals DefaultDocuments::writeEstimate(const EstimateShape& shape) {
     line(0, ++g0, {{"fHinCD", "91002"}, {"fGyoKu", 4}, {"fMei", "消費税"}, {"fKin", tax}});
     totals.itemZero = sum + tax;
     transaction.Commit();
+    setRow("M10KENMEI.DB", {misNo}, {{"fKin", totals.itemZero}, {"fZei", tax}});
     return totals;
 }
 
@@ -242,6 +243,8 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
         spec.amounts = {{47, 0, 104, 0, totals.orderGen, true}};
     } else if (layout.kind == '1') {
         spec.amounts = {{30, 34, 33, 141, totals.itemZero, true}};
+        spec.headTotalItem = 14;
+        spec.headTotal = totals.itemZero;
     } else if (layout.kind == '3') {
         spec.amounts = {{30, 0, 103, 0, totals.itemZero, true}};
     }

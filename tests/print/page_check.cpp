@@ -180,6 +180,7 @@ public:
     PageFaults Run(const QList<SeenPage>& pages) {
         for (int p = 0; p < pages.size(); ++p) CheckPage(p, pages[p]);
         for (const AmountColumn& column : spec_.amounts) CheckTotals(pages, column);
+        if (spec_.headTotalItem && !pages.isEmpty() && LayoutHas(1, spec_.headTotalItem)) CheckHeadTotal(pages[0]);
         return faults_;
     }
 
@@ -290,6 +291,20 @@ private:
             }
         *shown = false;
         return std::nullopt;
+    }
+
+    void CheckHeadTotal(const SeenPage& page) {
+        for (const PlacedOnPage& at : Place(0, page)) {
+            if (at.region != kHead || !at.cell || !at.cell->printItem || at.cell->band != 1 ||
+                at.cell->item != spec_.headTotalItem)
+                continue;
+            const auto value = PrintedAmount(at.text->text);
+            if (!value || std::abs(*value - spec_.headTotal) > 0.5)
+                Fault(QStringLiteral("totals"), 0, QStringLiteral("the head shows \"%1\" (item %2) for the total %3")
+                                                        .arg(at.text->text).arg(spec_.headTotalItem).arg(MoneyText(spec_.headTotal)));
+            return;
+        }
+        Fault(QStringLiteral("totals"), 0, QStringLiteral("the head shows no total (item %1)").arg(spec_.headTotalItem));
     }
 
     bool LayoutHas(int band, int item) const {

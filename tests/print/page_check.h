@@ -16,7 +16,8 @@
 //   totals       the amounts of each page's rows add up to the page total
 //                and to the change of the running total in the foot, the
 //                carry row shows the running total of the page before,
-//                and the first section's total is the expected one
+//                and the first section's total is the expected one, as
+//                is the total in the first page's head
 //
 // The document's first page is taken to use the first-page layout and
 // every other page the following-page layout (documents that begin with
@@ -70,6 +71,10 @@ struct PageCheckSpec {
     // Rows whose name begins with one of these print an amount that adds to
     // no total (subtotals); the carry row (the layout's rZenM1) neither.
     QStringList uncountedNames;
+    // A print item of the first page's head that shows the document's total
+    // (the estimate's amount), with that total; 0: not checked.
+    int headTotalItem = 0;
+    double headTotal = 0;
 };
 
 // The faults found, grouped by check ("overlap", "cell", "margin", "page
