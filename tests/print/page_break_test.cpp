@@ -1,12 +1,13 @@
-// The page break of the estimate documents on layouts whose first and
-// following pages hold different row counts: a page takes the rows of the
-// layout in force on it, never those of the page after it, so pages are
-// numbered without a gap, every line is printed once, and the carry rows
-// and foot texts stand on the pages they belong to.
+// The page break of every document on layouts whose first and following
+// pages hold different row counts: a page takes the rows of the layout in
+// force on it, never those of the page after it, so pages are numbered
+// without a gap, every line is printed once, and the carry rows and foot
+// texts stand on the pages they belong to.
 #include "estimate_report_fixture.h"
 
 #include "print/documents/cost_breakdown_report.h"
 #include "print/documents/estimate_tree_report.h"
+#include "print/documents/purchase_order_report.h"
 
 #include <QRegularExpression>
 
@@ -137,6 +138,65 @@ TEST_F(PageBreak, TheCostBreakdownBreaksAtTheRowsOfEachPage) {
 TEST_F(PageBreak, TheCostBreakdownWithCalledItemsBreaksAtTheRowsOfEachPage) {
     addItems(kItemZeroBeforeCalledItems);
     CheckAllRowCounts<TFrmQr3>(*dbm, dir.file("prv.dat"), kItemZeroBeforeCalledItems, false);
+}
+
+// The material summary and the purchase order over 70 summary rows: the
+// first page with the rows of layout 1, the others with those of layout 2;
+// the last page filled with empty rows.
+template <typename Document>
+void CheckSummaryPages(Document& doc, const QString& pageFile, int rows1, int rows2) {
+    SCOPED_TRACE(testing::Message() << "rows " << rows1 << "/" << rows2);
+    doc.PrevFlg = true;
+    doc.PageFileName = pageFile;
+    auto& p = doc.Page;
+    p.Qr0_Page_TopMargin = 100;
+    p.Qr0_Page_LeftMargin = 100;
+    p.PgSta = p.PgInt = 1;
+    for (int l = 1; l <= 7; ++l) {
+        p.PgHHeight[l] = 200;
+        p.PgDHeight[l] = 50;
+        p.PgFHeight[l] = 100;
+        p.PgGyo[l] = l == 1 ? rows1 : rows2;
+        p.PgHeadNo[l] = p.PgGHeadNo[l] = p.PgDetailNo[l] = p.PgFootNo[l] = 1;
+    }
+    // Page number in the head; code and name in the rows.
+    const std::pair<const char*, int> labels[] = {{"KPr11002", 0}, {"KPr21068", 0}, {"KPr21026", 200}};
+    for (const auto& [name, left] : labels) {
+        auto* label = new TNMLabelEx(name[3] == '1' ? doc.NMBand1 : doc.NMBand2);
+        label->setObjectName(QString::fromLatin1(name));
+        label->Size.SetLeft(int16_t(left));
+        label->Size.SetWidth(150);
+        label->Size.SetHeight(40);
+    }
+    SummaryGrid grid;
+    for (int row = 1; row <= 70; ++row) {
+        grid.SetCell(summary_col::kCode, row, QStringLiteral("C%1").arg(row));
+        grid.SetCell(summary_col::kName, row, QStringLiteral("材%1").arg(row));
+        grid.SetCell(summary_col::kEstQty, row, QStringLiteral("1"));
+        grid.SetCell(summary_col::kPrice, row, QStringLiteral("10"));
+        grid.SetCell(summary_col::kAmount, row, QStringLiteral("10"));
+    }
+    doc.Grid = &grid;
+    doc.PrintMyReport();
+    QList<QStringList> expected;
+    for (int row = 1, page = 0; row <= 70; ++page) {
+        QStringList lines{QString::number(page + 1)};
+        for (int slot = 0; slot < (page == 0 ? rows1 : rows2) && row <= 70; ++slot, ++row)
+            lines << QStringLiteral("C%1 材%1").arg(row);
+        expected << lines;
+    }
+    QList<QStringList> printed;
+    for (const QStringList& primitives : PagePrimitives(pageFile, doc.PreviewPages)) printed << TextLines(primitives);
+    EXPECT_EQ(printed, expected);
+}
+
+TEST_F(PageBreak, TheSummaryDocumentsBreakAtTheRowsOfEachPage) {
+    for (const auto& [rows1, rows2] : {std::pair{24, 34}, std::pair{34, 24}}) {
+        RecordedRun<TFrmQr2> summary;
+        CheckSummaryPages(summary, dir.file("prv.dat"), rows1, rows2);
+        RecordedRun<TFrmQr6> order(*dbm);
+        CheckSummaryPages(order, dir.file("prv.dat"), rows1, rows2);
+    }
 }
 
 // A layout whose pages hold no rows would take no line on any page: the
