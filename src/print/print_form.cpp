@@ -340,7 +340,6 @@ int TFrmQr0::DrawPageHead() {
         myCanvas->ResetClip();
     }
     FillLineGrid(2, p.PgDetailNo[L], detailTop);
-    LCnt = 0;
     return detailTop;
 }
 
@@ -352,7 +351,6 @@ int TFrmQr0::DrawDetailRow(int posY) {
         DrawMyBand(NMBand2, 2, posY, Page.PgDetailNo[L]);
         myCanvas->ResetClip();
     }
-    ++LCnt;
     return posY + height;
 }
 
