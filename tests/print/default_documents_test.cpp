@@ -57,6 +57,7 @@ const AwaitingLayout kAwaitingLayouts[] = {
     {3, "cell", "the cost breakdown's amount columns hold no 8-digit amount with its \".0\""},
     {3, "overlap", "the cost breakdown layout prints \"0\" over a price text"},
     {4, "cell", "the material summary's cost columns hold no 8-digit amount with its \".0\""},
+    {4, "title", "the material summary layout is titled by the estimate's title on page 1"},
     {5, "totals", "the purchase order layout shows the selling prices (029, 030, 103), not the cost"},
 };
 

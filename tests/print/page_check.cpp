@@ -281,6 +281,14 @@ private:
         if (!number) Fault(QStringLiteral("page number"), p, QStringLiteral("no page number"));
         else if (*number != p + 1)
             Fault(QStringLiteral("page number"), p, QStringLiteral("numbered %1").arg(*number));
+        // The title (print item 000 of the head) reads as on the first page.
+        for (const PlacedOnPage& at : placed) {
+            if (at.region != kHead || !at.cell || at.cell->band != 1 || at.cell->item != 0 || !at.cell->printItem)
+                continue;
+            if (p == 0) firstTitle_ = at.text->text;
+            else if (at.text->text != firstTitle_)
+                Fault(QStringLiteral("title"), p, QStringLiteral("titled \"%1\", page 1 \"%2\"").arg(at.text->text, firstTitle_));
+        }
     }
 
     // The value shown in an item of the foot, or nothing.
@@ -428,6 +436,7 @@ private:
     const PageCheckSpec& spec_;
     QList<LayoutCell> cells_;
     PrimitiveLog printer_{600};
+    QString firstTitle_;
     PageFaults faults_;
 };
 

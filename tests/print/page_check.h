@@ -11,6 +11,7 @@
 //                cell's own font (fitting may shrink names, not amounts)
 //   margin       no text passes the page's margins
 //   page number  the pages are numbered 1..N
+//   title        the title (print item 000) reads the same on every page
 //   column       the foot items that carry a column's sums end where the
 //                column ends
 //   totals       the amounts of each page's rows add up to the page total
@@ -78,7 +79,7 @@ struct PageCheckSpec {
 };
 
 // The faults found, grouped by check ("overlap", "cell", "margin", "page
-// number", "column", "totals"); no key when a check found none.
+// number", "title", "column", "totals"); no key when a check found none.
 using PageFaults = std::map<QString, QStringList>;
 
 // `layout`: a form with the layout the document printed with, loaded.
