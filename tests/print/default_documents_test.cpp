@@ -1,8 +1,9 @@
 // Every document of a fresh data folder's layouts, printed through the
 // print pipeline into an image file over a small estimate, a flat estimate
 // of 40 lines and a large one (20,000 lines, 8-digit amounts, long names,
-// price-as-text lines, tax, subtotal and remark lines), and looked at as a
-// customer would: the page check of page_check.h on every page.
+// price-as-text lines, tax, subtotal, remark and heading lines), and
+// looked at as a customer would: the page check of page_check.h on every
+// page.
 #include "page_check.h"
 
 #include "app/calc/calc_master_fixture.h"
@@ -56,6 +57,7 @@ const AwaitingLayout kAwaitingLayouts[] = {
     {2, "column", "the invoice layout's foot totals do not stand under the amount column"},
     {3, "cell", "the cost breakdown's amount columns hold no 8-digit amount with its \".0\""},
     {3, "overlap", "the cost breakdown layout prints \"0\" over a price text"},
+    {3, "heading", "the cost breakdown prints amounts on heading lines"},
     {4, "cell", "the material summary's cost columns hold no 8-digit amount with its \".0\""},
     {4, "title", "the material summary layout is titled by the estimate's title on page 1"},
     {5, "totals", "the purchase order layout shows the selling prices (029, 030, 103), not the cost"},
@@ -109,6 +111,11 @@ LineValues ItemLine(int kouNo, int g) {
         l.kind = 6;
         l.values = {{"fHinCD", "91003"}, {"fGyoKu", 6}, {"fMei", "※搬入経路・作業時間は別途協議のうえ決定"},
                     {"fMSu", "0"}, {"fKin", 0}};
+        return l;
+    }
+    if (g % 25 == 19) {
+        l.kind = 8;
+        l.values = {{"fHinCD", "91005"}, {"fGyoKu", 8}, {"fMei", "【配管・配線工事】"}, {"fMSu", "0"}, {"fKin", 0}};
         return l;
     }
     if (g % 25 == 13) {
@@ -239,6 +246,7 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     ASSERT_TRUE(LoadDocumentLayout(form, layoutPath, context, &error)) << error.toStdString();
     PageCheckSpec spec;
     spec.uncountedNames = {QStringLiteral("小計")};
+    spec.headingNames = {QStringLiteral("【")};
     if (order) {
         // A supplier sees the cost: the cost amounts and their running sum.
         spec.amounts = {{47, 0, 104, 0, totals.orderGen, true}};

@@ -281,6 +281,18 @@ private:
         if (!number) Fault(QStringLiteral("page number"), p, QStringLiteral("no page number"));
         else if (*number != p + 1)
             Fault(QStringLiteral("page number"), p, QStringLiteral("numbered %1").arg(*number));
+        // Heading rows: nothing but the name and the line number.
+        std::map<int, QString> names;
+        for (const PlacedOnPage& at : placed)
+            if (at.region == kRow && at.cell && at.cell->printItem && at.cell->item == 26) names[at.row] = at.text->text;
+        for (const PlacedOnPage& at : placed) {
+            if (at.region != kRow || !names.count(at.row) || !PrintedAmount(at.text->text)) continue;
+            if (at.cell && at.cell->printItem && at.cell->item == 24) continue;
+            const QString& name = names.at(at.row);
+            if (std::any_of(spec_.headingNames.begin(), spec_.headingNames.end(),
+                            [&](const QString& prefix) { return name.startsWith(prefix); }))
+                Fault(QStringLiteral("heading"), p, QStringLiteral("the heading \"%1\" shows \"%2\"").arg(name, at.text->text));
+        }
         // The title (print item 000 of the head) reads as on the first page.
         for (const PlacedOnPage& at : placed) {
             if (at.region != kHead || !at.cell || at.cell->band != 1 || at.cell->item != 0 || !at.cell->printItem)

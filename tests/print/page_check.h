@@ -12,6 +12,7 @@
 //   margin       no text passes the page's margins
 //   page number  the pages are numbered 1..N
 //   title        the title (print item 000) reads the same on every page
+//   heading      a heading row shows no number but its line number
 //   column       the foot items that carry a column's sums end where the
 //                column ends
 //   totals       the amounts of each page's rows add up to the page total
@@ -72,6 +73,9 @@ struct PageCheckSpec {
     // Rows whose name begins with one of these print an amount that adds to
     // no total (subtotals); the carry row (the layout's rZenM1) neither.
     QStringList uncountedNames;
+    // Rows whose name begins with one of these are headings: they show no
+    // number but their line number.
+    QStringList headingNames;
     // A print item of the first page's head that shows the document's total
     // (the estimate's amount), with that total; 0: not checked.
     int headTotalItem = 0;
@@ -79,7 +83,8 @@ struct PageCheckSpec {
 };
 
 // The faults found, grouped by check ("overlap", "cell", "margin", "page
-// number", "title", "column", "totals"); no key when a check found none.
+// number", "title", "heading", "column", "totals"); no key when a check
+// found none.
 using PageFaults = std::map<QString, QStringList>;
 
 // `layout`: a form with the layout the document printed with, loaded.
