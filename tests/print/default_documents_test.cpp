@@ -52,6 +52,12 @@ struct AwaitingLayout {
     const char* reason;
 };
 const AwaitingLayout kAwaitingLayouts[] = {
+    {0, "decimals", "the estimate layout prints whole quantities and yen prices with decimals"},
+    {1, "decimals", "the estimate layout prints whole quantities and yen prices with decimals"},
+    {2, "decimals", "the invoice layout prints whole quantities and yen prices with decimals"},
+    {3, "decimals", "the cost breakdown layout prints whole quantities and yen prices with decimals"},
+    {4, "decimals", "the material summary layout prints whole quantities and yen prices with decimals"},
+    {5, "decimals", "the purchase order layout prints whole quantities and yen prices with decimals"},
     {0, "column", "the estimate layout's foot totals do not stand under the amount column"},
     {1, "column", "the estimate layout's foot totals do not stand under the amount column"},
     {2, "column", "the invoice layout's foot totals do not stand under the amount column"},

@@ -281,6 +281,17 @@ private:
         if (!number) Fault(QStringLiteral("page number"), p, QStringLiteral("no page number"));
         else if (*number != p + 1)
             Fault(QStringLiteral("page number"), p, QStringLiteral("numbered %1").arg(*number));
+        // Quantities, prices and amounts show no decimals of zeros ("1.000",
+        // "1,075,000.0"): the layouts print whole numbers whole.
+        static const QRegularExpression zeroDecimals(QStringLiteral(R"(\.0+$)"));
+        for (const PlacedOnPage& at : placed) {
+            static const int kNumberItems[] = {27, 29, 30, 45, 46, 47, 48};
+            if (at.region == kHead || !at.cell || !at.cell->printItem ||
+                std::find(std::begin(kNumberItems), std::end(kNumberItems), at.cell->item) == std::end(kNumberItems))
+                continue;
+            if (PrintedAmount(at.text->text) && zeroDecimals.match(at.text->text).hasMatch())
+                Fault(QStringLiteral("decimals"), p, QStringLiteral("\"%1\" (%2) shows decimals of zeros").arg(at.text->text, at.cell->name));
+        }
         // Heading rows: nothing but the name and the line number.
         std::map<int, QString> names;
         for (const PlacedOnPage& at : placed)

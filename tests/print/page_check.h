@@ -13,6 +13,8 @@
 //   page number  the pages are numbered 1..N
 //   title        the title (print item 000) reads the same on every page
 //   heading      a heading row shows no number but its line number
+//   decimals     quantities, prices and amounts (items 027, 029, 030, 045
+//                to 048) show no decimals of zeros
 //   column       the foot items that carry a column's sums end where the
 //                column ends
 //   totals       the amounts of each page's rows add up to the page total
@@ -83,8 +85,8 @@ struct PageCheckSpec {
 };
 
 // The faults found, grouped by check ("overlap", "cell", "margin", "page
-// number", "title", "heading", "column", "totals"); no key when a check
-// found none.
+// number", "title", "heading", "decimals", "column", "totals"); no key
+// when a check found none.
 using PageFaults = std::map<QString, QStringList>;
 
 // `layout`: a form with the layout the document printed with, loaded.
