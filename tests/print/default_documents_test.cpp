@@ -52,6 +52,12 @@ struct AwaitingLayout {
     const char* reason;
 };
 const AwaitingLayout kAwaitingLayouts[] = {
+    {0, "name", "the estimate layout has no repeat mark: grouped names print blank"},
+    {1, "name", "the estimate layout has no repeat mark: grouped names print blank"},
+    {2, "name", "the invoice layout has no repeat mark: grouped names print blank"},
+    {3, "name", "the cost breakdown layout has no repeat mark: grouped names print blank"},
+    {4, "name", "the material summary layout has no repeat mark: grouped names print blank"},
+    {5, "name", "the purchase order layout has no repeat mark: grouped names print blank"},
     {0, "decimals", "the estimate layout prints whole quantities and yen prices with decimals"},
     {1, "decimals", "the estimate layout prints whole quantities and yen prices with decimals"},
     {2, "decimals", "the invoice layout prints whole quantities and yen prices with decimals"},
@@ -216,6 +222,7 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     r.slot = 1;
     r.options[kOptOut] = true;
     r.options[kOptScale] = true;  // names that do not fit are shrunk
+    r.options[kOptGroup] = true;  // repeated names show the repeat mark
     r.options[kOptTree] = layout.name.contains(QStringLiteral("ツリー"));
     r.outputFile = dir.file("pages.dat");
     SummaryGrid grid;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace nm::test {
 
@@ -292,13 +293,21 @@ private:
             if (PrintedAmount(at.text->text) && zeroDecimals.match(at.text->text).hasMatch())
                 Fault(QStringLiteral("decimals"), p, QStringLiteral("\"%1\" (%2) shows decimals of zeros").arg(at.text->text, at.cell->name));
         }
-        // Heading rows: nothing but the name and the line number.
+        // Rows: a name beside every number but the line number (a grouped
+        // name shows the repeat mark); heading rows show nothing but that.
         std::map<int, QString> names;
         for (const PlacedOnPage& at : placed)
             if (at.region == kRow && at.cell && at.cell->printItem && at.cell->item == 26) names[at.row] = at.text->text;
+        const bool layoutHasNames = LayoutHas(2, 26);
+        std::set<int> nameless;
         for (const PlacedOnPage& at : placed) {
-            if (at.region != kRow || !names.count(at.row) || !PrintedAmount(at.text->text)) continue;
-            if (at.cell && at.cell->printItem && at.cell->item == 24) continue;
+            if (at.region != kRow || !PrintedAmount(at.text->text)) continue;
+            if (at.cell && at.cell->printItem && (at.cell->item == 24 || at.cell->item == 68)) continue;
+            if (!names.count(at.row)) {
+                if (layoutHasNames && nameless.insert(at.row).second)
+                    Fault(QStringLiteral("name"), p, QStringLiteral("row %1 shows \"%2\" without a name").arg(at.row + 1).arg(at.text->text));
+                continue;
+            }
             const QString& name = names.at(at.row);
             if (std::any_of(spec_.headingNames.begin(), spec_.headingNames.end(),
                             [&](const QString& prefix) { return name.startsWith(prefix); }))

@@ -12,6 +12,8 @@
 //   margin       no text passes the page's margins
 //   page number  the pages are numbered 1..N
 //   title        the title (print item 000) reads the same on every page
+//   name         a row that shows a number shows a name (grouped names
+//                the repeat mark)
 //   heading      a heading row shows no number but its line number
 //   decimals     quantities, prices and amounts (items 027, 029, 030, 045
 //                to 048) show no decimals of zeros
@@ -85,8 +87,8 @@ struct PageCheckSpec {
 };
 
 // The faults found, grouped by check ("overlap", "cell", "margin", "page
-// number", "title", "heading", "decimals", "column", "totals"); no key
-// when a check found none.
+// number", "title", "name", "heading", "decimals", "column", "totals");
+// no key when a check found none.
 using PageFaults = std::map<QString, QStringList>;
 
 // `layout`: a form with the layout the document printed with, loaded.
