@@ -2,9 +2,13 @@
 #include "layoutfile/default_layouts.h"
 
 #include "layoutfile/layout_fields.h"
+#include "platform/settings/registry_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
+#include <map>
 
 namespace nm {
 
@@ -16,6 +20,7 @@ using namespace layout;
 // and bottom, so the bands are 1800 wide.
 constexpr int kWidth = 1800;
 constexpr int kRowHeight = 70;
+constexpr int kColHead = 70;
 const QString kFace = QStringLiteral("ＭＳ 明朝");
 
 enum Align { kLeft = 0, kRight = 1, kCenter = 2 };
@@ -25,6 +30,10 @@ struct Text {
     bool bold = false;
 };
 
+// How a print item shows a number: thousands separators, and the yen mark
+// before it.
+enum Number { kPlain, kSeparated, kYen };
+
 // One column of the detail rows: its caption in the column head and the
 // print item that the row shows.
 struct Column {
@@ -32,47 +41,76 @@ struct Column {
     int item;
     int left, width;
     Align align;
-    bool number;
+    Number number;
 };
 
+// The three texts of each print kind (the amount's caption, the line under
+// it, nothing) and the repeat mark of an item name equal to the one above.
+struct KindTexts {
+    RecordKind kind;
+    const char* amount;
+    const char* line;
+};
+constexpr KindTexts kKindTexts[] = {
+    {kEstimateTexts, "御見積金額", "下記の通り御見積申し上げます。"},
+    {kInvoiceTexts, "御請求金額", "下記の通り御請求申し上げます。"},
+    {kOtherTexts, "合計金額", "下記の通り申し上げます。"},
+};
+const QString kRepeatMark = QStringLiteral("〃");
+
+// The records of a layout in the order of the layout format: the header,
+// the text records, then the shapes seven to a record, the fixed labels one
+// to a record and the print items three to a record. Each object's drawing
+// order is its index among the objects of its band.
 class Builder {
 public:
-    Builder(char kind, int head1, int head2, int foot) {
-        LayoutRecord h(kRecordSize, kHeader);
+    struct Options {
+        char kind;
+        int head1, head2, foot;
+        int fontSize = 9;  // the detail rows'
+        QString nextPage = QStringLiteral("次頁へ"), lastPage = QStringLiteral("合　計");
+        bool blankZeros = false;  // zero quantities and prices print blank
+    };
+
+    explicit Builder(const Options& o) : options_(o) {
+        LayoutRecord& h = header_;
         h.SetInt(header::Version, 800);
-        h.SetInt(header::ReportKind, uint8_t(kind));
+        h.SetInt(header::ReportKind, uint8_t(o.kind));
         h.SetInt(header::Paper, 1);  // A4
         h.SetInt(header::LeftMargin, 150);
         h.SetInt(header::TopMargin, 100);
         h.SetInt(header::RightMargin, 150);
         h.SetInt(header::BottomMargin, 100);
-        h.SetInt(header::HeadHeight1, head1);
-        h.SetInt(header::HeadHeight2, head2);
+        h.SetInt(header::HeadHeight1, o.head1);
+        h.SetInt(header::HeadHeight2, o.head2);
         h.SetInt(header::ColHeadUsed, 1);
         h.SetInt(header::ColHeadHeight1, kColHead);
         h.SetInt(header::ColHeadHeight2, kColHead);
         h.SetInt(header::DetailHeight1, kRowHeight);
         h.SetInt(header::DetailHeight2, kRowHeight);
-        h.SetInt(header::FootHeight1, foot);
-        h.SetInt(header::FootHeight2, foot);
+        h.SetInt(header::FootHeight1, o.foot);
+        h.SetInt(header::FootHeight2, o.foot);
         // Rows that fit between head and foot on an A4 page of 2770 usable.
-        h.SetInt(header::Rows1, (2770 - head1 - kColHead - foot) / kRowHeight);
-        h.SetInt(header::Rows2, (2770 - head2 - kColHead - foot) / kRowHeight);
+        h.SetInt(header::Rows1, (2770 - o.head1 - kColHead - o.foot) / kRowHeight);
+        h.SetInt(header::Rows2, (2770 - o.head2 - kColHead - o.foot) / kRowHeight);
         h.SetInt(header::PgSta, 1);
         h.SetInt(header::PgInt, 1);
         h.SetInt(header::PgPat, 2);  // "-n-"
-        h.SetText(header::rJiyoM1, QStringLiteral("次頁へ"));
-        h.SetText(header::rJiyoM2, QStringLiteral("合　計"));
+        // Whole numbers print without their zero decimals ("1", not "1.000").
+        h.SetInt(header::rSyo0, 1);
+        if (o.blankZeros) {
+            h.SetInt(header::rSu0, 1);
+            h.SetInt(header::rTan0, 1);
+        }
+        h.SetText(header::rJiyoM1, o.nextPage);
+        h.SetText(header::rJiyoM2, o.lastPage);
         h.SetText(header::rZenM1, QStringLiteral("前頁より"));
         h.SetText(header::FontName, kFace);
         h.SetInt(header::FontSize, 10);
         h.SetInt(header::HeadSW, '2');  // continuation pages show the estimate's title
         for (const RecordField& use : {header::UseHead2, header::UseGHead2, header::UseDetail2, header::UseFoot2})
             h.SetInt(use, 1);
-        file.records.push_back(h);
     }
-
-    static constexpr int kColHead = 70;
 
     void label(int band, int layout, int left, int top, int width, int height, const QString& text,
                Align align = kLeft, Text t = {}) {
@@ -88,43 +126,46 @@ public:
         r.SetText(label::FontName, kFace);
         r.SetInt(label::FontSize, t.size);
         r.SetInt(label::FontStyle, t.bold ? 1 : 0);
-        r.SetInt(label::ZOrder, ++z_);
-        file.records.push_back(r);
+        r.SetInt(label::ZOrder, nextZ(band));
+        labels_.push_back(r);
     }
 
     void item(int band, int layout, int itemNo, int left, int top, int width, int height,
-              Align align = kLeft, Text t = {}, bool number = false) {
-        LayoutRecord r(kRecordSize, kItems);
-        r.SetInt(items::Band, band);
-        r.SetInt(items::Layout, layout);
-        r.SetInt(items::Left, left);
-        r.SetInt(items::Top, top);
-        r.SetInt(items::Width, width);
-        r.SetInt(items::Height, height);
-        r.SetInt(items::ItemNo, itemNo);
-        r.SetInt(items::Alignment, align);
-        r.SetText(items::FontName, kFace);
-        r.SetInt(items::FontSize, t.size);
-        r.SetInt(items::FontStyle, t.bold ? 1 : 0);
-        r.SetInt(items::ZOrder, ++z_);
-        r.SetInt(items::ShowKanma, number ? 1 : 0);
-        file.records.push_back(r);
+              Align align = kLeft, Text t = {}, Number number = kPlain) {
+        const int z = nextZ(band);
+        items_.push_back([=](LayoutRecord& r, int i) {
+            r.SetInt(items::Band, band, i);
+            r.SetInt(items::Layout, layout, i);
+            r.SetInt(items::Left, left, i);
+            r.SetInt(items::Top, top, i);
+            r.SetInt(items::Width, width, i);
+            r.SetInt(items::Height, height, i);
+            r.SetInt(items::ItemNo, itemNo, i);
+            r.SetInt(items::Alignment, align, i);
+            r.SetText(items::FontName, kFace, i);
+            r.SetInt(items::FontSize, t.size, i);
+            r.SetInt(items::FontStyle, t.bold ? 1 : 0, i);
+            r.SetInt(items::ZOrder, z, i);
+            r.SetInt(items::ShowKanma, number != kPlain ? 1 : 0, i);
+            r.SetInt(items::ShowYen, number == kYen ? 1 : 0, i);
+        });
     }
 
     // A rule across `width` at `top` of a band.
     void rule(int band, int layout, int left, int top, int width, int penWidth = 1) {
-        LayoutRecord r(kRecordSize, kShapes);
-        r.SetInt(shapes::Band, band);
-        r.SetInt(shapes::Layout, layout);
-        r.SetInt(shapes::Left, left);
-        r.SetInt(shapes::Top, top);
-        r.SetInt(shapes::Width, width);
-        r.SetInt(shapes::Height, 4);
-        r.SetInt(shapes::BrushStyle, 1);  // clear
-        r.SetInt(shapes::PenWidth, penWidth);
-        r.SetInt(shapes::ShapeType, 3);  // horizontal line
-        r.SetInt(shapes::ZOrder, ++z_);
-        file.records.push_back(r);
+        const int z = nextZ(band);
+        shapes_.push_back([=](LayoutRecord& r, int i) {
+            r.SetInt(shapes::Band, band, i);
+            r.SetInt(shapes::Layout, layout, i);
+            r.SetInt(shapes::Left, left, i);
+            r.SetInt(shapes::Top, top, i);
+            r.SetInt(shapes::Width, width, i);
+            r.SetInt(shapes::Height, 4, i);
+            r.SetInt(shapes::BrushStyle, 1, i);  // clear
+            r.SetInt(shapes::PenWidth, penWidth, i);
+            r.SetInt(shapes::ShapeType, 3, i);  // horizontal line
+            r.SetInt(shapes::ZOrder, z, i);
+        });
     }
 
     // Column captions, row items and row rules on both page layouts.
@@ -133,11 +174,18 @@ public:
             rule(4, layout, 0, 0, kWidth, 2);
             for (const Column& c : cols) {
                 label(4, layout, c.left, 15, c.width, 45, QString::fromUtf8(c.caption), kCenter, {9, false});
-                item(2, layout, c.item, c.left, 15, c.width, 45, c.align, {9, false}, c.number);
+                item(2, layout, c.item, c.left, 15, c.width, 45, c.align, {options_.fontSize, false}, c.number);
             }
             rule(4, layout, 0, kColHead - 4, kWidth, 2);
             rule(2, layout, 0, kRowHeight - 4, kWidth);
         }
+    }
+
+    // The column of `item` among `cols`: foot items stand under it.
+    static const Column& under(const std::vector<Column>& cols, int item) {
+        for (const Column& c : cols)
+            if (c.item == item) return c;
+        return cols.front();
     }
 
     // Title, page number and estimate number at the top of both layouts,
@@ -188,10 +236,11 @@ public:
         item(1, 1, 10, 1250, top + 230, 550, 45, kLeft, {9, false});
     }
 
-    // "caption" and a print item side by side on the first page.
-    void field(int top, const QString& caption, int itemNo, int width = 800) {
+    // "caption" and a print item side by side on the first page; amounts
+    // stand right-aligned with separators.
+    void field(int top, const QString& caption, int itemNo, int width = 800, Number number = kPlain) {
         label(1, 1, 0, top, 200, 45, caption);
-        item(1, 1, itemNo, 200, top, width, 45);
+        item(1, 1, itemNo, 200, top, width, 45, number == kPlain ? kLeft : kRight, {}, number);
         rule(1, 1, 0, top + 50, 200 + width);
     }
 
@@ -200,116 +249,163 @@ public:
         item(1, 2, 35, 0, top, 1200, 50, kLeft, {11, true});
     }
 
-    // Foot texts and totals: the carried or final text, page total and
-    // total of the construction item, on both layouts.
-    void totals(int pageTotal, int itemTotal) {
+    // The foot text (the next-page or last-page text of the header) in the
+    // column `text`, and the running total under the column `amount`.
+    void footTotal(const Column& text, const Column& amount, int totalItem) {
         for (int layout = 1; layout <= 2; ++layout) {
             rule(3, layout, 0, 0, kWidth, 2);
-            item(3, layout, 32, 150, 15, 600, 45, kCenter);
-            item(3, layout, pageTotal, 1050, 15, 250, 45, kRight, {}, true);
-            item(3, layout, itemTotal, 1320, 15, 250, 45, kRight, {10, true}, true);
+            item(3, layout, 32, text.left, 15, text.width, 45, kCenter);
+            item(3, layout, totalItem, amount.left, 15, amount.width, 45, kRight, {options_.fontSize, true},
+                 kSeparated);
         }
     }
 
-    LayoutFile file;
+    LayoutFile finish() const {
+        LayoutFile file;
+        file.records.push_back(header_);
+        for (const KindTexts& k : kKindTexts) {
+            // Invoice and other texts belong to estimate layouts only.
+            if (k.kind != kEstimateTexts && options_.kind != '1') continue;
+            LayoutRecord r(kRecordSize, k.kind);
+            r.SetText(texts::Text1, QString::fromUtf8(k.amount));
+            r.SetText(texts::Text2, QString::fromUtf8(k.line));
+            if (k.kind == kEstimateTexts) r.SetText(texts::RepeatMark, kRepeatMark);
+            file.records.push_back(r);
+        }
+        pack(file, kShapes, shapes::kSlots, shapes_);
+        for (const LayoutRecord& r : labels_) file.records.push_back(r);
+        pack(file, kItems, items::kSlots, items_);
+        return file;
+    }
 
 private:
-    int z_ = 0;
+    using Slot = std::function<void(LayoutRecord&, int slot)>;
+
+    static void pack(LayoutFile& file, RecordKind kind, int perRecord, const std::vector<Slot>& objects) {
+        for (size_t at = 0; at < objects.size();) {
+            LayoutRecord r(kRecordSize, kind);
+            for (int slot = 0; slot < perRecord && at < objects.size(); ++slot) objects[at++](r, slot);
+            file.records.push_back(r);
+        }
+    }
+
+    int nextZ(int band) { return zOrder_[band]++; }
+
+    Options options_;
+    LayoutRecord header_{kRecordSize, kHeader};
+    std::vector<Slot> shapes_, items_;
+    std::vector<LayoutRecord> labels_;
+    std::map<int, int> zOrder_;  // band -> objects so far
 };
 
+// Amount columns hold 11 digits with their separators at 9 points.
 const std::vector<Column> kEstimateColumns = {
-    {"No", 24, 0, 70, kRight, false},        {"品　名", 26, 90, 620, kLeft, false},
-    {"数量", 27, 720, 150, kRight, true},     {"単位", 28, 880, 80, kCenter, false},
-    {"単価", 29, 970, 220, kRight, true},     {"金額", 30, 1200, 250, kRight, true},
-    {"備考", 31, 1470, 330, kLeft, false},
+    {"No", 24, 0, 60, kRight, kPlain},         {"品　名", 26, 80, 560, kLeft, kPlain},
+    {"数量", 27, 650, 150, kRight, kSeparated}, {"単位", 28, 810, 80, kCenter, kPlain},
+    {"単価", 29, 900, 230, kRight, kSeparated}, {"金額", 30, 1140, 240, kRight, kSeparated},
+    {"備考", 31, 1400, 400, kLeft, kPlain},
 };
 
 // The estimate and the invoice: the customer, title, amount and the
-// construction's name, site and terms on the first page.
+// construction's name, site and terms on the first page. The amount's
+// caption and the line under it are the texts of the estimate's print kind;
+// the invoice keeps its own.
 LayoutFile EstimateLike(bool invoice, bool tree) {
-    Builder b('1', 900, 220, 90);
-    b.titles(0);
+    Builder b({'1', 900, 220, 90});
+    if (invoice) b.titles(0, RegSettings::kHyodai2StrDefault);
+    else b.titles(0);
     b.date(1350, 240);
     b.customer(250);
     b.company(420);
     const int top = 420;
-    b.label(1, 1, 0, top, 350, 70,
-            invoice ? QStringLiteral("御請求金額") : QStringLiteral("御見積金額"), kLeft, {14, true});
-    b.item(1, 1, 14, 350, top, 500, 70, kRight, {16, true}, true);
+    if (invoice) b.label(1, 1, 0, top, 350, 70, QStringLiteral("御請求金額"), kLeft, {14, true});
+    else b.item(1, 1, 7, 0, top, 350, 70, kLeft, {14, true});
+    b.item(1, 1, 14, 350, top, 550, 70, kRight, {16, true}, kYen);
     b.rule(1, 1, 0, top + 80, 900, 3);
-    b.label(1, 1, 0, top + 90, 900, 40,
-            invoice ? QStringLiteral("下記の通り御請求申し上げます。") : QStringLiteral("下記の通り御見積申し上げます。"),
-            kLeft, {9, false});
-    b.field(top + 150, QStringLiteral("工事名"), 15);
-    b.field(top + 210, QStringLiteral("工事場所"), 16);
+    if (invoice) b.label(1, 1, 0, top + 90, 900, 40, QStringLiteral("下記の通り御請求申し上げます。"), kLeft, {9, false});
+    else b.item(1, 1, 8, 0, top + 90, 900, 40, kLeft, {9, false});
+    b.field(top + 140, QStringLiteral("工事名"), 15);
+    b.field(top + 195, QStringLiteral("工事場所"), 16);
     if (invoice) {
-        b.field(top + 270, QStringLiteral("前月請求額"), 296, 300);
-        b.field(top + 330, QStringLiteral("当月入金額"), 297, 300);
-        b.field(top + 390, QStringLiteral("当月請求額"), 307, 300);
+        b.field(top + 250, QStringLiteral("前月請求額"), 296, 300, kSeparated);
+        b.field(top + 305, QStringLiteral("当月入金額"), 297, 300, kSeparated);
+        b.field(top + 360, QStringLiteral("当月請求額"), 298, 300, kSeparated);
     } else {
-        b.field(top + 270, QStringLiteral("有効期限"), 17);
-        b.field(top + 330, QStringLiteral("支払条件"), 185);
-        b.field(top + 390, QStringLiteral("備考"), 18);
+        b.field(top + 250, QStringLiteral("有効期限"), 17);
+        b.field(top + 305, QStringLiteral("支払条件"), 185);
+        b.field(top + 360, QStringLiteral("備考"), 18);
     }
     b.itemName(130);
     std::vector<Column> cols = kEstimateColumns;
     if (tree) {  // no line numbers: the names take the room and show the tree by indent
         cols.erase(cols.begin());
         cols.front().left = 0;
-        cols.front().width = 710;
+        cols.front().width = 640;
     }
     b.columns(cols);
-    b.item(1, 1, 35, 0, 850, 1200, 45, kLeft, {11, true});
-    b.totals(34, 141);
-    return b.file;
+    b.item(1, 1, 35, 0, 845, 1200, 45, kLeft, {11, true});
+    b.footTotal(Builder::under(cols, 26), Builder::under(cols, 30), 33);
+    return b.finish();
 }
 
 // The cost breakdown: per construction item its lines with cost and
-// profit, and in the foot the item's totals up to the page.
+// profit, and in the foot the item's totals up to the page. Ten columns
+// at 8 points.
 LayoutFile CostBreakdown() {
-    Builder b('3', 330, 220, 90);
+    Builder::Options o{'3', 330, 220, 90};
+    o.fontSize = 8;
+    Builder b(o);
     b.titles(0, QStringLiteral("原 価 明 細 表"));
     b.item(1, 1, 15, 0, 200, 1200, 50, kLeft, {11, false});
     b.item(1, 1, 35, 0, 270, 1200, 50, kLeft, {11, true});
     b.itemName(130);
-    b.columns({
-        {"No", 24, 0, 60, kRight, false},          {"品　名", 26, 70, 430, kLeft, false},
-        {"数量", 27, 510, 120, kRight, true},       {"単位", 28, 640, 60, kCenter, false},
-        {"単価", 29, 710, 160, kRight, true},       {"金額", 30, 880, 190, kRight, true},
-        {"原価", 46, 1080, 160, kRight, true},      {"原価金額", 47, 1250, 190, kRight, true},
-        {"粗利", 48, 1450, 180, kRight, true},      {"粗利率", 49, 1640, 160, kRight, false},
-    });
+    const std::vector<Column> cols = {
+        {"No", 24, 0, 50, kRight, kPlain},            {"品　名", 26, 60, 330, kLeft, kPlain},
+        {"数量", 27, 400, 130, kRight, kSeparated},    {"単位", 28, 540, 60, kCenter, kPlain},
+        {"単価", 29, 610, 180, kRight, kSeparated},    {"金額", 30, 800, 205, kRight, kSeparated},
+        {"原価", 46, 1015, 180, kRight, kSeparated},   {"原価金額", 47, 1205, 205, kRight, kSeparated},
+        {"粗利", 48, 1420, 205, kRight, kSeparated},   {"粗利率", 49, 1635, 165, kRight, kPlain},
+    };
+    b.columns(cols);
     for (int layout = 1; layout <= 2; ++layout) {
         b.rule(3, layout, 0, 0, kWidth, 2);
-        b.label(3, layout, 70, 15, 430, 45, QStringLiteral("累　計"), kCenter);
-        b.item(3, layout, 103, 880, 15, 190, 45, kRight, {}, true);
-        b.item(3, layout, 104, 1250, 15, 190, 45, kRight, {}, true);
-        b.item(3, layout, 105, 1450, 15, 180, 45, kRight, {}, true);
-        b.item(3, layout, 106, 1640, 15, 160, 45, kRight);
+        b.label(3, layout, 60, 15, 330, 45, QStringLiteral("累　計"), kCenter);
+        const std::pair<int, int> totals[] = {{103, 30}, {104, 47}, {105, 48}, {106, 49}};
+        for (const auto& [total, column] : totals) {
+            const Column& c = Builder::under(cols, column);
+            b.item(3, layout, total, c.left, 15, c.width, 45, kRight, {8, false}, total == 106 ? kPlain : kSeparated);
+        }
     }
-    return b.file;
+    return b.finish();
 }
 
+// The material summary: one title on every page, zero quantities and
+// prices of its subtotal rows blank.
 LayoutFile MaterialSummary() {
-    Builder b('2', 330, 220, 90);
-    b.titles(0);
-    b.label(1, 1, 0, 140, 500, 60, QStringLiteral("材料集計表"), kLeft, {14, true});
+    Builder::Options o{'2', 330, 220, 90};
+    o.blankZeros = true;
+    Builder b(o);
+    b.titles(0, QStringLiteral("材 料 集 計 表"));
     b.item(1, 1, 15, 0, 220, 1200, 50, kLeft, {11, false});
     b.item(1, 1, 169, 0, 270, 1400, 45, kLeft, {9, false});
     b.columns({
-        {"コード", 68, 0, 150, kLeft, false},     {"品　名", 26, 160, 560, kLeft, false},
-        {"数量", 27, 730, 150, kRight, true},      {"単位", 28, 890, 80, kCenter, false},
-        {"単価", 29, 980, 190, kRight, true},      {"金額", 30, 1180, 220, kRight, true},
-        {"原価", 46, 1410, 170, kRight, true},     {"原価金額", 47, 1590, 210, kRight, true},
+        {"コード", 68, 0, 130, kLeft, kPlain},         {"品　名", 26, 140, 470, kLeft, kPlain},
+        {"数量", 27, 620, 150, kRight, kSeparated},     {"単位", 28, 780, 70, kCenter, kPlain},
+        {"単価", 29, 860, 220, kRight, kSeparated},     {"金額", 30, 1090, 240, kRight, kSeparated},
+        {"原価", 46, 1340, 220, kRight, kSeparated},    {"原価金額", 47, 1570, 230, kRight, kSeparated},
     });
     for (int layout = 1; layout <= 2; ++layout) b.rule(3, layout, 0, 0, kWidth, 2);
-    return b.file;
+    return b.finish();
 }
 
 // The purchase order: the destination, the materials of the summary
-// numbered across the pages, and in the foot the order's amount so far.
+// numbered across the pages at their cost, and in the foot the order's cost
+// so far ("累　計"), on the last page its total ("合　計").
 LayoutFile PurchaseOrder() {
-    Builder b('5', 700, 220, 90);
+    Builder::Options o{'5', 700, 220, 90};
+    o.nextPage = QStringLiteral("累　計");
+    o.blankZeros = true;
+    Builder b(o);
     b.titles(0, QStringLiteral("発　注　書"));
     b.date(1350, 240);
     b.item(1, 1, 142, 0, 250, 150, 60, kLeft, {14, false});
@@ -321,18 +417,15 @@ LayoutFile PurchaseOrder() {
     b.field(560, QStringLiteral("工事名"), 15);
     b.field(620, QStringLiteral("工事場所"), 16);
     b.item(1, 2, 143, 0, 130, 1200, 50, kLeft, {11, true});
-    b.columns({
-        {"No", 24, 0, 60, kRight, false},      {"コード", 68, 70, 150, kLeft, false},
-        {"品　名", 26, 230, 640, kLeft, false}, {"数量", 27, 880, 150, kRight, true},
-        {"単位", 28, 1040, 80, kCenter, false}, {"単価", 29, 1130, 220, kRight, true},
-        {"金額", 30, 1360, 250, kRight, true},
-    });
-    for (int layout = 1; layout <= 2; ++layout) {
-        b.rule(3, layout, 0, 0, kWidth, 2);
-        b.label(3, layout, 230, 15, 640, 45, QStringLiteral("合　計"), kCenter);
-        b.item(3, layout, 103, 1360, 15, 250, 45, kRight, {10, true}, true);
-    }
-    return b.file;
+    const std::vector<Column> cols = {
+        {"No", 24, 0, 60, kRight, kPlain},             {"コード", 68, 70, 150, kLeft, kPlain},
+        {"品　名", 26, 230, 620, kLeft, kPlain},        {"数量", 27, 860, 160, kRight, kSeparated},
+        {"単位", 28, 1030, 80, kCenter, kPlain},        {"単価", 46, 1120, 240, kRight, kSeparated},
+        {"金額", 47, 1370, 250, kRight, kSeparated},
+    };
+    b.columns(cols);
+    b.footTotal(Builder::under(cols, 26), Builder::under(cols, 47), 104);
+    return b.finish();
 }
 
 }  // namespace

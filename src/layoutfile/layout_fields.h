@@ -169,10 +169,12 @@ constexpr RecordField FontSpace{F::SignedByte, 166, 1};
 constexpr RecordField Wrap{F::Byte, 169, 1};
 constexpr RecordField FontColor{F::UInt32, 172, 4};
 constexpr RecordField HsyCD{F::Int16, 184, 2};
+// The name suffix: on entries derived from grid columns the column's link
+// number, 0 on items placed by themselves.
 constexpr RecordField LinkNo{F::Int16, 190, 2};
 constexpr RecordField TextLayout{F::Byte, 196, 1};
 constexpr ItemFields kFields{kSlots, {Band, Layout, Left, Top, Width, Height, ZOrder}, ItemNo, Alignment,
-                             FontName, FontSize, FontStyle, FontColor};
+                             FontName, FontSize, FontStyle, FontColor, LinkNo};
 }  // namespace items
 
 // Brush and the six pens of a grid, as the ruled grid packs them per slot
@@ -223,6 +225,10 @@ constexpr RecordField OffLeft{F::Int16, 39};
 constexpr RecordField OffTop{F::Int16, 41};
 constexpr RecordField OffRight{F::Int16, 43};
 constexpr RecordField OffBottom{F::Int16, 45};
+// A version-100 head holds no cell margins but its first three columns,
+// laid out as the take-off grid's (a number above 999 marks an empty slot).
+constexpr RecordField InlineColumnNo{F::Int16, 39, 2};
+constexpr RecordField InlineColWidth{F::Int16, 45, 2};
 // Column records: three slots, a slot whose number is above 999 is empty
 // (written as 1000).
 constexpr int kColumnSlots = 3;

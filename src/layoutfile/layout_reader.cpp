@@ -194,6 +194,10 @@ void Reader::LineGrids(const LayoutRecord& r) {
     }
 }
 
+// The other product's layouts keep a detail grid's first three columns in
+// its head record.
+constexpr int kInlineColumnsVersion = 100;
+
 void Reader::Meisai(const LayoutRecord& r) {
     using namespace meisai;
     const int sub = int(r.Int(SubKindField));
@@ -211,6 +215,9 @@ void Reader::Meisai(const LayoutRecord& r) {
         }
         Sort(band, int(r.Int(ZOrder)), grid_->objectName());
         column_ = 0;
+        if (page_.Version == kInlineColumnsVersion)
+            for (int c = 0; c < kColumnSlots && r.Int(InlineColumnNo, c) <= 999; ++c)
+                grid_->SetColWidth(column_++, double(r.Int(InlineColWidth, c)));
     } else if (sub == kColumns && grid_) {
         for (int c = 0; c < kColumnSlots && r.Int(ColumnNo, c) <= 999; ++c)
             grid_->SetColWidth(column_++, double(r.Int(ColWidth, c)));

@@ -34,6 +34,10 @@ struct ItemFields {
     PlacedFields at;
     RecordField itemNo, alignment, fontName, fontSize, fontStyle;
     std::optional<RecordField> fontColor;
+    // A number appended to the label's name when not 0, so that one item
+    // can stand more than once on a band (grid columns linked to another
+    // grid); none: the family stores no suffix.
+    std::optional<RecordField> nameSuffix = std::nullopt;
 };
 
 }  // namespace nm

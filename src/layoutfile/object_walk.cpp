@@ -85,7 +85,9 @@ void ObjectWalk::Items(const LayoutRecord& r, const ItemFields& f, bool copySize
         if (band == 0) break;
         const int item = int(r.Int(f.itemNo, i));
         auto* l = new TNMLabelEx(Panel(band));
-        l->setObjectName(QString("KPr%1%2").arg(band).arg(layout * 1000 + item));
+        const int suffix = f.nameSuffix ? int(r.Int(*f.nameSuffix, i)) : 0;
+        l->setObjectName(QString("KPr%1%2").arg(band).arg(layout * 1000 + item) +
+                         (suffix != 0 ? QString::number(suffix) : QString()));
         l->Transparent = true;
         l->SetCaption(" ");
         l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(f.alignment, i), taCenter)));

@@ -72,6 +72,11 @@ void FillMeisaiGridBack(const TPrintOwner& owner, DrawingDevice& device,
 // The fraction companion of an item (name with "B" as ninth character)
 // takes the size its main item left on the printer.
 int FitFontToWidth(DrawingDevice& printer, const QString& text, const TNMLabelEx& label, int style);
+// A value that a print item draws on one line: a number with its
+// separators and yen mark. Such a text that would pass the item's frame is
+// shrunk by FitFontToWidth whether or not the run fits its texts, so that
+// it never runs over the item beside it.
+bool ShrinksToItem(const TNMLabelEx& label, const QString& shown);
 // True when the text at that size and style is wider than the item.
 bool TextOverflowsItem(DrawingDevice& printer, const QString& text, const TNMLabelEx& label,
                        int size, int style);

@@ -29,6 +29,14 @@ int FitFontToWidth(DrawingDevice& printer, const QString& text, const TNMLabelEx
     return size;
 }
 
+bool ShrinksToItem(const TNMLabelEx& label, const QString& shown) {
+    if (label.MAuto() || !label.objectName().startsWith(QLatin1Char('K'))) return false;
+    QString digits = shown;
+    if (digits.startsWith(QLatin1Char('\\'))) digits.remove(0, 1);
+    digits.remove(QLatin1Char(','));
+    return !digits.isEmpty() && IsNumericText(digits);
+}
+
 bool TextOverflowsItem(DrawingDevice& printer, const QString& text, const TNMLabelEx& label,
                        int size, int style) {
     const int available = MmToDeviceX(printer.LogPixelsX(), label.Size.Width());

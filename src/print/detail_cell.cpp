@@ -36,7 +36,10 @@ void DrawMeisaiCell(TFrmQr0& owner, DrawingDevice& canvas, const TNMLabelEx& lab
     ItemTextPlace place = PlaceItemText(canvas, label, font, mode, offsetY, offsetX);
     if (owner.Tag != 0) return;
     const QString name = label.objectName();
-    const bool fitting = fit && !label.MAuto() && name.startsWith(QLatin1Char('K'));
+    // With the run's fitting on every print item is fitted to its frame;
+    // without it a value still is, rather than run over its neighbour.
+    const bool fitting = (fit && !label.MAuto() && name.startsWith(QLatin1Char('K'))) ||
+                         (!place.multiLine && ShrinksToItem(label, place.text));
     bool tightened = false;
     const auto shrunkTo = [&](int size) {
         if (owner.PrevFlg && size <= 8 && TightensInPreview(font.Name)) {

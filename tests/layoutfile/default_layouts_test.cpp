@@ -1,13 +1,21 @@
 // The layouts of a fresh data folder: each reads back through the print
-// engine's reader as an A4 layout of its kind whose bands fit the page, and
-// writing them keeps a layout the user already has.
+// engine's reader as an A4 layout of its kind whose bands fit the page, its
+// records in the format's order and packing, with the items, texts and
+// number options a contractor's documents need; writing them keeps a layout
+// the user already has.
 #include "layoutfile/default_layouts.h"
 #include "layoutfile/layout_reader.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/shape_ex.h"
+#include "layoutfile/layout_fields.h"
+#include "support/primitive_log.h"
 #include "support/scratch.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +75,187 @@ TEST(DefaultLayouts, WritingKeepsALayoutThatIsAlreadyThere) {
     EXPECT_EQ(mine.readAll(), QByteArray("mine"));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("請求書.rp8"))));
     EXPECT_EQ(names.first(), QStringLiteral("見積書"));
+}
+
+namespace {
+
+const DefaultLayout& Named(const char* name) {
+    static const std::vector<DefaultLayout> layouts = DefaultLayouts();
+    for (const DefaultLayout& l : layouts)
+        if (l.name == QString::fromUtf8(name)) return l;
+    ADD_FAILURE() << name;
+    return layouts.front();
+}
+
+// The layout read back by the print engine, for an estimate of print kind
+// `printKind`.
+struct ReadBack {
+    ReadBack(const DefaultLayout& layout, int printKind = 1) {
+        dir.write(layout.name + ".rp8", LayoutFileBytes(layout.file));
+        LayoutLoadContext context;
+        context.estimatePrintKind = printKind;
+        QString error;
+        ok = FileLoadPro(form, dir.file(layout.name + ".rp8"), context, &error);
+        EXPECT_TRUE(ok) << error.toStdString();
+    }
+    TNMLabelEx* item(int band, int layout, int item) {
+        return form.Find<TNMLabelEx>(QStringLiteral("KPr%1").arg((band * 10 + layout) * 1000 + item));
+    }
+    QStringList captions(int band, int layout) {
+        QStringList texts;
+        const QString prefix = QStringLiteral("LPr%1%2").arg(band).arg(layout);
+        for (QObject* o : form.findChildren<QObject*>())
+            if (auto* l = dynamic_cast<TNMLabelEx*>(o); l && o->objectName().startsWith(prefix)) texts << l->Caption();
+        return texts;
+    }
+    test::ScratchDir dir;
+    TLayoutForm form;
+    bool ok = false;
+};
+
+}  // namespace
+
+// Header, the text records (kinds 2 and 3 only for estimate layouts), then
+// shapes seven to a record, fixed labels, print items three to a record;
+// only the last record of a kind has empty slots.
+TEST(DefaultLayouts, RecordsFollowTheFormatsOrderAndPacking) {
+    for (const DefaultLayout& layout : DefaultLayouts()) {
+        SCOPED_TRACE(layout.name.toStdString());
+        QString kinds;
+        for (const LayoutRecord& r : layout.file.records) kinds += QString::number(r.Kind(), 16);
+        const QString texts = layout.kind == '1' ? "123" : "1";
+        EXPECT_TRUE(QRegularExpression("^0" + texts + "4+6+7+$").match(kinds).hasMatch()) << kinds.toStdString();
+        const struct {
+            uint8_t kind;
+            int perRecord;
+            RecordField band;
+        } packed[] = {{layout::kShapes, layout::shapes::kSlots, layout::shapes::Band},
+                      {layout::kItems, layout::items::kSlots, layout::items::Band}};
+        for (const auto& p : packed) {
+            std::vector<int> filled;
+            for (const LayoutRecord& r : layout.file.records) {
+                if (r.Kind() != p.kind) continue;
+                int n = 0;
+                while (n < p.perRecord && r.Int(p.band, n) != 0) ++n;
+                for (int i = n; i < p.perRecord; ++i) EXPECT_EQ(r.Int(p.band, i), 0);
+                filled.push_back(n);
+            }
+            ASSERT_FALSE(filled.empty());
+            for (size_t i = 0; i + 1 < filled.size(); ++i) EXPECT_EQ(filled[i], p.perRecord) << "record " << i;
+            EXPECT_GE(filled.back(), 1);
+        }
+        const LayoutRecord& estimateTexts = layout.file.records[1];
+        EXPECT_EQ(estimateTexts.Text(layout::texts::RepeatMark), QStringLiteral("〃"));
+        // Whole numbers print without zero decimals.
+        EXPECT_EQ(layout.file.records[0].Int(layout::header::rSyo0), 1);
+    }
+}
+
+// The estimate's amount caption and the line under it are the texts of its
+// print kind, so an estimate printed as an invoice says so; the total has
+// the yen mark and separators; the repeat mark stands for a repeated name.
+TEST(DefaultLayouts, TheEstimateTakesThePrintKindsTexts) {
+    const struct {
+        int kind;
+        const char* caption;
+        const char* line;
+    } cases[] = {{1, "御見積金額", "下記の通り御見積申し上げます。"},
+                 {2, "御請求金額", "下記の通り御請求申し上げます。"},
+                 {3, "合計金額", "下記の通り申し上げます。"}};
+    for (const auto& c : cases) {
+        ReadBack r(Named("見積書"), c.kind);
+        ASSERT_TRUE(r.item(1, 1, 7) && r.item(1, 1, 8));
+        EXPECT_EQ(r.item(1, 1, 7)->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(r.item(1, 1, 8)->Caption(), QString::fromUtf8(c.line));
+        EXPECT_FALSE(r.captions(1, 1).contains(QStringLiteral("御見積金額")));
+        EXPECT_EQ(r.form.Page.rRepStr, QStringLiteral("〃"));
+    }
+    ReadBack r(Named("見積書"));
+    TNMLabelEx* total = r.item(1, 1, 14);
+    ASSERT_TRUE(total);
+    EXPECT_TRUE(total->ShowYen() && total->ShowKanma());
+}
+
+// The invoice: its own title, and this month's amount (item 298) with
+// separators beside the previous balance and the payments.
+TEST(DefaultLayouts, TheInvoiceShowsItsTitleAndThisMonthsAmount) {
+    ReadBack r(Named("請求書"));
+    EXPECT_FALSE(r.item(1, 1, 0));
+    EXPECT_TRUE(r.captions(1, 1).contains(QStringLiteral("御請求書")));
+    EXPECT_FALSE(r.item(1, 1, 307));
+    for (int item : {296, 297, 298}) {
+        TNMLabelEx* l = r.item(1, 1, item);
+        ASSERT_TRUE(l) << item;
+        EXPECT_TRUE(l->ShowKanma()) << item;
+        EXPECT_EQ(l->Alignment(), taRightJustify) << item;
+    }
+    TNMLabelEx* thisMonth = r.item(1, 1, 298);
+    bool captioned = false;
+    for (QObject* o : r.form.NMBand1->children())
+        if (auto* l = dynamic_cast<TNMLabelEx*>(o); l && l->Caption() == QStringLiteral("当月請求額"))
+            captioned = l->Size.Top() == thisMonth->Size.Top();
+    EXPECT_TRUE(captioned);
+}
+
+// The purchase order shows cost: cost prices and amounts in the rows, the
+// cost total in the foot under the amounts, "累　計" on the pages before
+// the last and "合　計" on the last.
+TEST(DefaultLayouts, ThePurchaseOrderShowsCost) {
+    ReadBack r(Named("発注書"));
+    for (int layout = 1; layout <= 2; ++layout) {
+        for (int item : {46, 47}) EXPECT_TRUE(r.item(2, layout, item)) << item;
+        for (int item : {29, 30}) EXPECT_FALSE(r.item(2, layout, item)) << item;
+        EXPECT_FALSE(r.item(3, layout, 103));
+        TNMLabelEx* total = r.item(3, layout, 104);
+        TNMLabelEx* amount = r.item(2, layout, 47);
+        ASSERT_TRUE(total && amount && r.item(3, layout, 32));
+        EXPECT_EQ(total->Size.Left(), amount->Size.Left());
+        EXPECT_EQ(total->Size.Width(), amount->Size.Width());
+        EXPECT_FALSE(r.captions(3, layout).contains(QStringLiteral("合　計")));
+    }
+    EXPECT_EQ(r.form.Page.rJiyoM1, QStringLiteral("累　計"));
+    EXPECT_EQ(r.form.Page.rJiyoM2, QStringLiteral("合　計"));
+}
+
+// One title on every page of the material summary, and zero quantities
+// and prices of its subtotal rows left blank.
+TEST(DefaultLayouts, TheMaterialSummaryKeepsItsTitle) {
+    ReadBack r(Named("材料集計表"));
+    for (int layout = 1; layout <= 2; ++layout) {
+        EXPECT_FALSE(r.item(1, layout, 0));
+        EXPECT_TRUE(r.captions(1, layout).contains(QStringLiteral("材 料 集 計 表"))) << layout;
+    }
+    EXPECT_EQ(r.form.Page.rSu0, 1);
+    EXPECT_EQ(r.form.Page.rTan0, 1);
+}
+
+// Every amount of the detail rows and the foot holds 11 digits with their
+// separators at its font; numbers are right-aligned with separators, and
+// the foot's totals stand under the detail column they sum.
+TEST(DefaultLayouts, AmountColumnsHoldElevenDigits) {
+    const QString widest = QStringLiteral("99,999,999,999");
+    test::PrimitiveLog printer(600);
+    const std::set<int> amounts = {30, 47, 48, 33, 103, 104, 105};
+    const std::map<int, int> footUnder = {{33, 30}, {103, 30}, {104, 47}, {105, 48}};
+    for (const DefaultLayout& layout : DefaultLayouts()) {
+        SCOPED_TRACE(layout.name.toStdString());
+        ReadBack r(layout);
+        for (int band : {2, 3})
+            for (int l = 1; l <= 2; ++l)
+                for (int item : amounts) {
+                    TNMLabelEx* label = r.item(band, l, item);
+                    if (!label) continue;
+                    SelectLayoutFont(printer, label->Font());
+                    EXPECT_LE(printer.TextWidth(widest), MmToDeviceX(600, label->Size.Width()))
+                        << "band " << band << " item " << item;
+                    EXPECT_TRUE(label->ShowKanma()) << item;
+                    EXPECT_EQ(label->Alignment(), taRightJustify) << item;
+                    if (band == 3 && footUnder.count(item)) {
+                        TNMLabelEx* column = r.item(2, l, footUnder.at(item));
+                        ASSERT_TRUE(column) << item;
+                        EXPECT_EQ(label->Size.Left(), column->Size.Left()) << item;
+                        EXPECT_EQ(label->Size.Width(), column->Size.Width()) << item;
+                    }
+                }
+    }
 }

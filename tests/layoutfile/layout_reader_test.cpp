@@ -199,6 +199,59 @@ TEST(LayoutReader, GridsTakeTheirRulesAndColumnWidths) {
     EXPECT_EQ(detail->ColWidth(3), 750);
 }
 
+// Entries derived from the columns of a grid linked to another carry the
+// column's link number at offset 190: it ends their names, so two columns of
+// one item stand side by side and each keeps its own label.
+TEST(LayoutReader, ItemNamesEndWithTheirSuffix) {
+    Rec items(7);
+    test::Item(items, 0, 2, 1, 26, 0, 0, 300, 50);
+    test::Item(items, 1, 2, 1, 26, 300, 0, 300, 50);
+    items.i16(190 + 2 * 1, 2);
+    test::Item(items, 2, 4, 1, 276, 600, 0, 300, 50);
+    items.i16(190 + 2 * 2, 3);
+    Rec plain(7);
+    test::Item(plain, 0, 2, 1, 27, 900, 0, 300, 50);
+    Loaded l(test::Join({test::Header(), items, plain}));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    const struct {
+        const char* name;
+        int left;
+    } expected[] = {{"KPr21026", 0}, {"KPr210262", 300}, {"KPr412763", 600}, {"KPr21027", 900}};
+    for (const auto& e : expected) {
+        auto* label = l.form.Find<TNMLabelEx>(QString::fromLatin1(e.name));
+        ASSERT_TRUE(label) << e.name;
+        EXPECT_EQ(label->Size.Left(), e.left) << e.name;
+    }
+    EXPECT_FALSE(l.form.Find<TNMLabelEx>("KPr41276"));
+    int named26 = 0;
+    for (QObject* o : l.form.NMBand2->children()) named26 += o->objectName() == "KPr21026";
+    EXPECT_EQ(named26, 1);
+}
+
+// A version-100 detail grid head holds its first three columns (numbers at
+// 39, widths at 45); the column records go on from column 3.
+TEST(LayoutReader, VersionOneHundredGridHeadsHoldTheFirstColumns) {
+    Rec head(10);
+    head.u8(1, 0).u8(2, 2).u8(3, 1).i16(8, 1500).i16(10, 700).u8(33, 5).u8(34, 10);
+    head.i16(39, 0).i16(41, 1).i16(43, 2).i16(45, 120).i16(47, 480).i16(49, 200);
+    Rec columns(10);
+    columns.u8(1, 1).i16(2, 3).i16(4, 4).i16(6, 1000).i16(8, 300).i16(10, 400).i16(12, 999);
+    Loaded l(test::Join({test::Header(100), head, columns}), {}, "layout.rp3");
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    auto* grid = l.form.Find<TNMMeisaiGridEx>("MPr210");
+    ASSERT_TRUE(grid);
+    const double widths[] = {120, 480, 200, 300, 400};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->ColWidth(c), widths[c]) << "column " << c;
+
+    // From version 200 on the same bytes are cell margins, not columns.
+    Loaded later(test::Join({test::Header(200), head, columns}), {}, "layout.rp2");
+    ASSERT_TRUE(later.ok) << later.error.toStdString();
+    auto* grid200 = later.form.Find<TNMMeisaiGridEx>("MPr210");
+    ASSERT_TRUE(grid200);
+    EXPECT_EQ(grid200->ColWidth(0), 300);
+    EXPECT_EQ(grid200->ColWidth(1), 400);
+}
+
 TEST(LayoutReader, PicturesEmbeddedAndBesideTheLayout) {
     const QByteArray bmp = test::BmpBytes(7, 5, Qt::blue);
     Rec images(5);

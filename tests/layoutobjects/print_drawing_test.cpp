@@ -83,6 +83,39 @@ TEST(DrawItemText, LineBreaksUseFormattedOutputWithoutSpacing) {
     EXPECT_TRUE(log.lines.isEmpty());
 }
 
+// A head or foot value too wide for its frame is drawn smaller, its right
+// edge where the frame's is, so it never reaches the item beside it; texts
+// and fixed labels keep their size.
+TEST(DrawItemText, ValuesPassingTheirFrameAreShrunk) {
+    const TPrintOwner owner;
+    test::PrimitiveLog log(kTenthMm);
+    const auto drawnSize = [&](const char* name, const QString& caption, bool right) {
+        TNMLabelEx label;
+        label.setObjectName(name);
+        Place(label, 100, 0, 150, 50);
+        LayoutFont font;
+        font.Size = 10;
+        label.SetFont(font);
+        label.SetCaption(caption);
+        label.SetShowKanma(true);
+        if (right) label.SetAlignment(taRightJustify);
+        log.lines.clear();
+        DrawItemText(owner, log, label, 0, 0, 0);
+        const int size = log.FontSize();
+        if (right) {
+            const QString shown = FormatPrintedNumber(caption, true, false);
+            EXPECT_LE(log.TextWidth(shown), 150) << name;
+            EXPECT_TRUE(log.lines.value(0).startsWith(QString("text %1,").arg(250 - log.TextWidth(shown))))
+                << log.lines.value(0).toStdString();
+        }
+        return size;
+    };
+    EXPECT_LT(drawnSize("KPr31033", "12345678901", true), 10);
+    EXPECT_EQ(drawnSize("KPr31033", "1234", true), 10);
+    EXPECT_EQ(drawnSize("KPr31015", QStringLiteral("中央ビル３階事務所改修工事"), false), 10);
+    EXPECT_EQ(drawnSize("LPr3110", "12345678901", false), 10);
+}
+
 TEST(DrawImageItem, DetailPicturesKeepTheirProportions) {
     const TPrintOwner owner;
     TNMImageEx image;

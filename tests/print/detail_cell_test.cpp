@@ -56,6 +56,28 @@ TEST_F(DetailCell, NamesShrinkToTheirFrameAndOverflowingLinesAreRecorded) {
     }
 }
 
+// Without the run's fitting a value that would pass its frame still
+// shrinks to it, with separators and yen mark counted; a name keeps its
+// size (and is recorded as overflowing), and a value that fits keeps its.
+TEST_F(DetailCell, ValuesShrinkToTheirFrameWithoutFitting) {
+    form.ScaleFlg = false;
+    const QString amount = QStringLiteral("46,226,343");
+    TNMLabelEx* big = addLabel("KPr21030", "46226343", frameFor(amount, 7));
+    big->SetShowKanma(true);
+    TNMLabelEx* small = addLabel("KPr21029", "980", frameFor("980", 11));
+    small->SetShowKanma(true);
+    TNMLabelEx* yen = addLabel("KPr21014", "1234567", frameFor(QStringLiteral("\\1,234,567"), 8));
+    yen->SetShowKanma(true);
+    yen->SetShowYen(true);
+    addLabel("KPr21026", kLong, frameFor(kLong, 7));
+    drawRow();
+    EXPECT_EQ(drawn(amount).height, heightAt(7));
+    EXPECT_EQ(drawn("980").height, heightAt(11));
+    EXPECT_EQ(drawn(QStringLiteral("¥1,234,567")).height, heightAt(8));  // the mark drawn as the yen sign
+    EXPECT_EQ(drawn(kLong).height, heightAt(11));
+    EXPECT_FALSE(recorded().isEmpty());
+}
+
 TEST_F(DetailCell, RemarkAndPartNumberOverflowFillOneRowAndBoldIsRecorded) {
     line["fBikou"] = kLong;
     form.RemSW = 1;

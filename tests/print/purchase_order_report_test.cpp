@@ -1,7 +1,8 @@
 // The purchase order document: kind headings and rows without code take no
 // row, row numbers run across the pages, the destination comes from
 // M6HAT.db, the last page is filled to its foot, the foot shows the order's
-// running totals and leaves the estimate's foot texts blank.
+// running totals under the layout's next-page text and, on the last page,
+// its last-page text, and leaves the estimate's other foot items blank.
 #include "app/calc/calc_master_fixture.h"
 #include "layoutobjects/label_ex.h"
 #include "print/documents/purchase_order_report.h"
@@ -109,15 +110,18 @@ TEST_F(PurchaseOrder, MaterialRowsAreNumberedAcrossPagesUnderTheirDestination) {
     doc.addRow(" ", "（コードなし）", "1", "1", "1", "1");  // a blank code: no row
     doc.addRow("2002", "端子", "20", "100", "2,000", "1,500");
     doc.addRow("", "合　  　    計", "", "", "26,000", "15,100");
+    doc.Page.rJiyoM1 = QStringLiteral("累計");
+    doc.Page.rJiyoM2 = QStringLiteral("合計");
     const QList<QStringList> pages = doc.run();
     ASSERT_EQ(pages.size(), 2);
     // Head: page number and the destination; rows: number, kind, code,
-    // name, amount; the foot: amount, cost, profit, rate, man-hours so far.
+    // name, amount; the foot: amount, cost, profit, rate, man-hours so far
+    // and the running text.
     EXPECT_EQ(pages[0], (QStringList{"1 7 山田商店", "1 100 1001 鋼管 15000", "2 100 1002 継手 1000",
-                                     "3 200 2001 電線 8000", "24000 13600 10400 43.3 3.7500"}));
+                                     "3 200 2001 電線 8000", "24000 13600 10400 43.3 3.7500 累計"}));
     // The last page is filled with empty rows: its foot stands where a full
-    // page's does.
-    EXPECT_EQ(pages[1], (QStringList{"2 7 山田商店", "4 200 2002 端子 2000", "26000 15100 10900 41.9 3.7500"}));
+    // page's does, under the last-page text.
+    EXPECT_EQ(pages[1], (QStringList{"2 7 山田商店", "4 200 2002 端子 2000", "26000 15100 10900 41.9 3.7500 合計"}));
     EXPECT_EQ(doc.GyoNo, 7);  // every printed slot counts, the empty ones too
 }
 

@@ -1,9 +1,11 @@
-// The cost breakdown and the purchase order of an office refurbishment
-// estimate printed on the built-in PDF printer through the print pipeline
-// with the layouts of a fresh data folder, read back from the PDF: every
-// construction item on a page of its own with its totals in the foot, and
-// the order of one destination with only its materials and their total.
-// With NM_REPORT_PDF_DIR set, the PDFs are kept in that folder.
+// The documents of an office refurbishment estimate printed on the built-in
+// PDF printer through the print pipeline with the layouts of a fresh data
+// folder, read back from the PDF as a customer reads them: every
+// construction item on a page of its own with its totals in the foot, the
+// order of one destination with only its materials at cost, amounts with
+// separators under their column and never over each other, the texts of
+// the estimate's print kind. With NM_REPORT_PDF_DIR set, the PDFs are kept
+// in that folder.
 #include "estimate_report_fixture.h"
 
 #include "app/summary/material_summary.h"
@@ -15,6 +17,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,12 @@ protected:
         material(2, 3, 6003, "分電盤_主幹75A", "面", 1, 128000, 96000, 3.0, 8);
         material(2, 4, 6004, "コンセント_2口", "個", 18, 980, 620, 0.25, 8);
         labour(2, 5, "電工", 5, 25000, 20000);
+        // A heading, a supply priced as a text, and a switchboard of eight
+        // digits.
+        addLine(2, 6, {{"fHinCD", ""}, {"fGyoKu", 8}, {"fMei", "受変電設備"}});
+        addLine(2, 7, {{"fHinCD", "6010"}, {"fGyoKu", 7}, {"fMei", "引込負担金"}, {"fTanStr", "別途"},
+                       {"fKinStr", "別途"}});
+        material(2, 8, 6020, "キュービクル_300kVA", "基", 1, 46226343, 37328905, 8.0, 8);
         const auto call = [this](int gyoNo, int kouNo, const QString& name) {
             addLine(0, gyoNo,
                     {{"fHinCD", QString::number(kouNo)}, {"fGyoKu", 0}, {"fMei", name}, {"fTani", "式"},
@@ -102,8 +112,67 @@ protected:
         addLine(0, 3, {{"fHinCD", "9901"}, {"fGyoKu", 0}, {"fMei", "諸経費"}, {"fTani", "式"}, {"fMSu", "1"},
                        {"fGSu", "1"}, {"fMTan", "120000"}, {"fKin", 120000}, {"fGen", 60000}});
         grand_ = totals_[1].first + totals_[2].first + 120000;
-        addLine(0, 4, {{"fHinCD", "91002"}, {"fGyoKu", 4}, {"fMei", "消費税"}, {"fKin", grand_ / 10}});
+        tax_ = std::floor(grand_ / 10);
+        addLine(0, 4, {{"fHinCD", "91002"}, {"fGyoKu", 4}, {"fMei", "消費税"}, {"fKin", tax_}});
+        db::Table ken(dbm->DbIni, "M10KENMEI.DB");
+        ken.Open();
+        ASSERT_TRUE(ken.FindKey({kMisNo}));
+        ken.Edit();
+        post(ken, {{"fKin", grand_ + tax_}, {"fZei", tax_}, {"fZSyori", "2"}, {"fPHyo", "1"},
+                   {"fHyodai", "御見積書"}});
     }
+
+    // The estimate printed as the print kind `kind` (1 estimate, 2 invoice)
+    // with its title.
+    void setPrintKind(int kind, const QString& title, double previous = 0, double paid = 0) {
+        db::Table ken(dbm->DbIni, "M10KENMEI.DB");
+        ken.Open();
+        ASSERT_TRUE(ken.FindKey({kMisNo}));
+        ken.Edit();
+        post(ken, {{"fPHyo", QString::number(kind)}, {"fHyodai", title}, {"fZenSei", previous}, {"fNyukin", paid}});
+    }
+
+    // The words of a page with their boxes in millimetres.
+    struct Word {
+        QRectF box;
+        QString text;
+    };
+    static QList<Word> Words(const QString& pdf, int page) {
+        const QString html = RunPdfTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l",
+                                                      QString::number(page), pdf, "-"});
+        static const QRegularExpression re(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+        QList<Word> words;
+        const double mm = 25.4 / 72;
+        for (auto it = re.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const QPointF a(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm);
+            const QPointF b(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm);
+            words.push_back({QRectF(a, b), m.captured(5)});
+        }
+        return words;
+    }
+    static const Word* Find(const QList<Word>& words, const QString& text) {
+        for (const Word& w : words)
+            if (w.text == text) return &w;
+        return nullptr;
+    }
+    static const Word* FindLast(const QList<Word>& words, const QString& text) {
+        for (qsizetype i = words.size() - 1; i >= 0; --i)
+            if (words[i].text == text) return &words[i];
+        return nullptr;
+    }
+    // Words drawn into each other: boxes that overlap by more than a hair.
+    static QStringList Overlaps(const QList<Word>& words) {
+        QStringList found;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (qsizetype j = i + 1; j < words.size(); ++j) {
+                const QRectF both = words[i].box.intersected(words[j].box);
+                if (both.width() > 0.3 && both.height() > 0.3) found << words[i].text + " / " + words[j].text;
+            }
+        return found;
+    }
+    static QString Money(double v) { return QLocale(QLocale::English).toString(qint64(v)); }
 
     PrintRunRequest request(QChar kind, const QString& layout, const QString& pdf) {
         PrintRunRequest r;
@@ -131,8 +200,16 @@ protected:
         QFile::copy(pdf, folder + "/" + name);
     }
 
+    PrintRunResult print(const PrintRunRequest& r, const QString& kept) {
+        const PrintRunResult result = RunPrintDocument(*dbm, r);
+        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        EXPECT_TRUE(result.completed);
+        Keep(r.pdfFile, kept);
+        return result;
+    }
+
     std::map<int, std::pair<double, double>> totals_;  // amount and cost per construction item
-    double grand_ = 0;
+    double grand_ = 0, tax_ = 0;
 };
 
 TEST_F(ReportPdf, TheCostBreakdownShowsEveryItemWithItsTotals) {
@@ -151,7 +228,7 @@ TEST_F(ReportPdf, TheCostBreakdownShowsEveryItemWithItsTotals) {
         double kin, gen;
         const char* line;
     } expected[] = {
-        {1, totals_[1].first + totals_[2].first + 120000 + grand_ / 10, 0, "空調設備工事"},
+        {1, totals_[1].first + totals_[2].first + 120000 + tax_, 0, "空調設備工事"},
         {2, totals_[1].first, totals_[1].second, "屋外機"},
         {3, totals_[2].first, totals_[2].second, "分電盤"},
     };
@@ -193,14 +270,106 @@ TEST_F(ReportPdf, ThePurchaseOrderListsTheMaterialsOfItsDestination) {
     EXPECT_TRUE(text.contains(QStringLiteral("山田設備商会")));
     EXPECT_TRUE(text.contains(QStringLiteral("屋外機")));
     EXPECT_FALSE(text.contains(QStringLiteral("分電盤")));  // another destination's
-    // Rows 1 to 5, then the total of the order.
+    // Rows 1 to 5, then the order's total at cost: the supplier sees cost.
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(\b5\s+5020\s)")).match(text).hasMatch());
-    const QString total = QLocale(QLocale::English).toString(qint64(totals_[1].first - 6 * 26000));
+    const QString total = QLocale(QLocale::English).toString(qint64(totals_[1].second - 6 * 21000));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("合\\s*計\\s+") + QRegularExpression::escape(total)).match(text).hasMatch())
         << total.toStdString();
     // The purchase order records no slot and no print date.
     for (const char* field : {"fPPatNo", "fZPatNo", "fGPatNo"})
         EXPECT_EQ(rowValue("M10KENMEI.DB", {kMisNo}, field).toString(), QString()) << field;
+}
+
+// The estimate as a customer gets it: the total with the yen mark under
+// the print kind's caption, whole prices and quantities without zero
+// decimals, amounts right-aligned under "金額" and the foot's total under
+// the same column.
+TEST_F(ReportPdf, TheEstimateShowsItsAmountsUnderTheirColumn) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    const PrintRunRequest r = request('1', QStringLiteral("見積書"), "estimate.pdf");
+    print(r, QStringLiteral("estimate.pdf"));
+    const QString first = PageText(r.pdfFile, 1);
+    SCOPED_TRACE(first.toStdString());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("御見積金額\\s+¥") + QRegularExpression::escape(Money(grand_ + tax_)))
+                    .match(first).hasMatch());
+    EXPECT_TRUE(first.contains(QStringLiteral("下記の通り御見積申し上げます。")));
+    EXPECT_FALSE(first.contains(QStringLiteral(".0 "))) << "zero decimals";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("空調設備工事\\s+1\\s+式\\s+") + QRegularExpression::escape(Money(totals_[1].first)))
+                    .match(first).hasMatch());
+    // Page 3: the electrical work with its switchboard of eight digits.
+    const QList<Word> words = Words(r.pdfFile, 3);
+    EXPECT_EQ(Overlaps(words), QStringList());
+    const Word* caption = Find(words, QStringLiteral("金額"));
+    const Word* amount = FindLast(words, Money(46226343));  // the amount, after the unit price
+    const Word* total = Find(words, Money(totals_[2].first));
+    ASSERT_TRUE(caption && amount && total);
+    EXPECT_NEAR(amount->box.right(), total->box.right(), 0.5);
+    EXPECT_GT(total->box.right(), caption->box.right());
+    EXPECT_LT(total->box.left(), caption->box.right()) << "the total stands under 金額";
+    EXPECT_TRUE(PageText(r.pdfFile, 3).contains(QRegularExpression(QStringLiteral("合\\s*計\\s+") + QRegularExpression::escape(Money(totals_[2].first)))));
+}
+
+// An estimate set to the invoice kind prints the invoice texts on the
+// estimate layout; the invoice layout shows its own title and this
+// month's amount (previous balance less payments plus this invoice).
+TEST_F(ReportPdf, TheInvoiceKindsTextsAndBalances) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    setPrintKind(2, QStringLiteral("御請求書"), 1200000, 1000000);
+    const PrintRunRequest estimate = request('1', QStringLiteral("見積書"), "invoice_kind.pdf");
+    print(estimate, QStringLiteral("invoice_kind.pdf"));
+    const QString first = PageText(estimate.pdfFile, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("御請求書"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("御請求金額"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("御見積金額"))) << first.toStdString();
+
+    setPrintKind(1, QStringLiteral("御見積書"), 1200000, 1000000);
+    const PrintRunRequest invoice = request('1', QStringLiteral("請求書"), "invoice.pdf");
+    print(invoice, QStringLiteral("invoice.pdf"));
+    const QString text = PageText(invoice.pdfFile, 1);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.contains(QStringLiteral("御請求書")));
+    EXPECT_FALSE(text.contains(QStringLiteral("御見積書")));
+    const double thisMonth = 1200000 - 1000000 + grand_ + tax_;
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("当月請求額\\s+") + QRegularExpression::escape(Money(thisMonth)) + "\\s")
+                    .match(text).hasMatch()) << Money(thisMonth).toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("前月請求額\\s+1,200,000")).match(text).hasMatch());
+}
+
+// The cost breakdown's eight-digit amounts stand apart in their columns, a
+// price-as-text line shows its text alone and a heading line no amounts.
+TEST_F(ReportPdf, TheCostBreakdownKeepsEveryAmountInItsColumn) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    const PrintRunRequest r = request('3', QStringLiteral("原価明細表"), "cost_columns.pdf");
+    print(r, QStringLiteral("cost_breakdown.pdf"));
+    const QList<Word> words = Words(r.pdfFile, 3);
+    EXPECT_EQ(Overlaps(words), QStringList());
+    for (double v : {46226343.0, 37328905.0, 8897438.0}) EXPECT_TRUE(Find(words, Money(v))) << v;
+    const QString text = PageText(r.pdfFile, 3);
+    SCOPED_TRACE(text.toStdString());
+    // Its price and amount texts, the amount's on the amount's frame alone.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("引込負担金.*別途\\s+別途")).match(text).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("受変電設備\\s*$"), QRegularExpression::MultilineOption).match(text).hasMatch());
+}
+
+// The material summary: one title on its pages, and its subtotal rows
+// without zero quantities and prices.
+TEST_F(ReportPdf, TheMaterialSummaryHasOneTitleAndNoZeroDecimals) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    SummaryGrid grid;
+    SummaryLabels labels;
+    SummaryRequest summary;
+    summary.name = kMisNo;
+    ASSERT_TRUE(BuildMaterialSummary(*dbm, ctx, summary, grid, labels));
+    PrintRunRequest r = request('2', QStringLiteral("材料集計表"), "summary.pdf");
+    r.grid = &grid;
+    print(r, QStringLiteral("material_summary.pdf"));
+    const QString text = PageText(r.pdfFile, 1);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.contains(QStringLiteral("材 料 集 計 表")));
+    EXPECT_FALSE(text.contains(QStringLiteral("御見積書")));
+    EXPECT_FALSE(QRegularExpression(QStringLiteral(R"((^|\s)[\d,]*\.0+(\s|$))")).match(text).hasMatch());
+    EXPECT_TRUE(text.contains(Money(46226343)));
+    EXPECT_EQ(Overlaps(Words(r.pdfFile, 1)), QStringList());
 }
 
 }  // namespace

@@ -277,11 +277,17 @@ void TFrmQr3::SetDetailValues() {
         wgKake1 += kake1;
         wgKake2 += kake2;
     }
+    // A heading line carries no amounts; a remark line of amount 0 shows
+    // none; a price-as-text line shows its amount text (030C on the same
+    // frame) instead of the amount.
+    const bool heading = kind == kKindHeading;
     const bool remarkZero = kind == kKindRemark && kin == 0;
-    set(30, remarkZero ? QStringLiteral(" ") : AmountText(kin));
-    set(47, remarkZero ? QStringLiteral(" ") : AmountText(gen));
-    set(326, kind == kKindRemark && teiKin == 0 ? QStringLiteral(" ") : AmountText(teiKin));
-    const bool costed = kind != kKindTax && kind != kKindRemark && kind != kKindPayment;
+    const bool amountAsText = kind == kKindPriceText && !Mei.FieldByName("fKinStr").AsString().trimmed().isEmpty();
+    const QString blank = QStringLiteral(" ");
+    set(30, remarkZero || heading || amountAsText ? blank : AmountText(kin));
+    set(47, remarkZero || heading ? blank : AmountText(gen));
+    set(326, (kind == kKindRemark && teiKin == 0) || heading ? blank : AmountText(teiKin));
+    const bool costed = kind != kKindTax && kind != kKindRemark && kind != kKindPayment && !heading;
     if (costed) {
         amount(48, kin - gen);
         if (kin != 0) set(49, Percent(kin - gen, kin));

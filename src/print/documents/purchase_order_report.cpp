@@ -16,6 +16,12 @@ bool TFrmQr6::IsMaterialRow(int row) const {
     return !heading && !Grid->Cell(summary_col::kCode, row).trimmed().isEmpty();
 }
 
+bool TFrmQr6::MaterialRowsFollow() const {
+    for (int row = StrCnt; Grid && row <= Grid->RowCount() - 1; ++row)
+        if (IsMaterialRow(row)) return true;
+    return false;
+}
+
 void TFrmQr6::PassRow(int row) {
     if (Grid->Cell(summary_col::kEstQty, row).isEmpty() && Grid->Cell(summary_col::kPrice, row).isEmpty())
         PrtHinsyu = Grid->Cell(summary_col::kCode, row).trimmed().toInt();
@@ -98,7 +104,10 @@ void TFrmQr6::SetFootValues() {
     SetItemText(*this, key, 107,
                 FormatFloat(Page.rKin0 != 0 ? QStringLiteral("0.0000;;#") : QStringLiteral("0.0000"),
                             double(wRuiKou) / 10000));
-    for (int item : {32, 33, 34, 141}) SetItemText(*this, key, item, QStringLiteral(" "));
+    // The foot's text: the layout's next-page text while the order goes on,
+    // its last-page text under the order's total.
+    SetItemText(*this, key, 32, MaterialRowsFollow() ? Page.rJiyoM1 : Page.rJiyoM2);
+    for (int item : {33, 34, 141}) SetItemText(*this, key, item, QStringLiteral(" "));
 }
 
 }  // namespace nm

@@ -40,6 +40,8 @@ public:
 private:
     // A row of the grid that is printed: neither a kind heading nor without code.
     bool IsMaterialRow(int row) const;
+    // A material row from the row `StrCnt` stands on to the grid's end.
+    bool MaterialRowsFollow() const;
     // Passes over a row that takes no slot; a kind heading sets PrtHinsyu.
     void PassRow(int row);
 
