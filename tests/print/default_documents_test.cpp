@@ -44,37 +44,6 @@ struct EstimateTotals {
     double orderKin = 0, orderGen = 0;  // destination 7's materials
 };
 
-// Checks of a default document that still find faults of its layout (not
-// of the documents), with the reason; such a check is reported as skipped.
-struct AwaitingLayout {
-    int document;  // index in DefaultLayouts()
-    const char* check;
-    const char* reason;
-};
-const AwaitingLayout kAwaitingLayouts[] = {
-    {0, "name", "the estimate layout has no repeat mark: grouped names print blank"},
-    {1, "name", "the estimate layout has no repeat mark: grouped names print blank"},
-    {2, "name", "the invoice layout has no repeat mark: grouped names print blank"},
-    {3, "name", "the cost breakdown layout has no repeat mark: grouped names print blank"},
-    {4, "name", "the material summary layout has no repeat mark: grouped names print blank"},
-    {5, "name", "the purchase order layout has no repeat mark: grouped names print blank"},
-    {0, "decimals", "the estimate layout prints whole quantities and yen prices with decimals"},
-    {1, "decimals", "the estimate layout prints whole quantities and yen prices with decimals"},
-    {2, "decimals", "the invoice layout prints whole quantities and yen prices with decimals"},
-    {3, "decimals", "the cost breakdown layout prints whole quantities and yen prices with decimals"},
-    {4, "decimals", "the material summary layout prints whole quantities and yen prices with decimals"},
-    {5, "decimals", "the purchase order layout prints whole quantities and yen prices with decimals"},
-    {0, "column", "the estimate layout's foot totals do not stand under the amount column"},
-    {1, "column", "the estimate layout's foot totals do not stand under the amount column"},
-    {2, "column", "the invoice layout's foot totals do not stand under the amount column"},
-    {3, "cell", "the cost breakdown's amount columns hold no 8-digit amount with its \".0\""},
-    {3, "overlap", "the cost breakdown layout prints \"0\" over a price text"},
-    {3, "heading", "the cost breakdown prints amounts on heading lines"},
-    {4, "cell", "the material summary's cost columns hold no 8-digit amount with its \".0\""},
-    {4, "title", "the material summary layout is titled by the estimate's title on page 1"},
-    {5, "totals", "the purchase order layout shows the selling prices (029, 030, 103), not the cost"},
-};
-
 class DefaultDocuments : public CalcMasterFixture, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -99,7 +68,6 @@ protected:
     void checkDocument(const DefaultLayout& layout, const EstimateShape& shape, const EstimateTotals& totals);
 
     ScratchDir dir;
-    QStringList awaiting_;  // checks left to the layouts, with their reasons
 };
 
 // One line of an item: kinds by place, material codes shared across the
@@ -270,16 +238,7 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     } else if (layout.kind == '3') {
         spec.amounts = {{30, 0, 103, 0, totals.itemZero, true}};
     }
-    PageFaults faults = CheckPages(pages, form, spec);
-    for (const AwaitingLayout& a : kAwaitingLayouts) {
-        const auto found = faults.find(QString::fromLatin1(a.check));
-        if (a.document != GetParam() || found == faults.end()) continue;
-        awaiting_ << QStringLiteral("%1 over %2, %3: %4 (%5 faults)")
-                         .arg(layout.name, shape.misNo, found->first, QString::fromUtf8(a.reason))
-                         .arg(found->second.size());
-        for (const QString& fault : found->second.mid(0, 3)) awaiting_ << QStringLiteral("  ") + fault;
-        faults.erase(found);
-    }
+    const PageFaults faults = CheckPages(pages, form, spec);
     EXPECT_TRUE(faults.empty()) << pages.size() << " pages\n" << DescribeFaults(faults).toStdString();
 }
 
@@ -294,7 +253,6 @@ TEST_P(DefaultDocuments, PagesACustomerCanRead) {
         checkDocument(layout, shape, totals);
     }
     RecordProperty("ms", int(timer.elapsed()));
-    if (!awaiting_.isEmpty()) GTEST_SKIP() << awaiting_.join('\n').toStdString();
 }
 
 std::string DocumentName(const testing::TestParamInfo<int>& info) {
