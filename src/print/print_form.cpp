@@ -237,6 +237,7 @@ void TFrmQr0::BeginReport() {
     OutputError.clear();
     firstPage_ = true;
     aborted_ = false;
+    pageRows_ = -1;
     const auto pageSize =
         PageSizeForPaper(Page.Qr0_Page_PaperSize, Page.Qr0_Page_Width, Page.Qr0_Page_Length);
     QSizeF mm = pageSize ? pageSize->size(QPageSize::Millimeter) : QSizeF(210, 297);
@@ -307,6 +308,19 @@ void TFrmQr0::StartPage() {
     if (PrevFlg || Qr0_PrinterSettings_FirstPage < PrtPageNumber) PrintNewPage();
 }
 
+bool TFrmQr0::NextRowPage(const std::function<void()>& head, const std::function<void()>& foot) {
+    if (pageRows_ >= 0 && LCnt <= pageRows_) return true;
+    if (!PageWanted()) return false;
+    StartPage();
+    head();
+    pageRows_ = std::max(0, Page.PgGyo[EffectiveLayout()]);
+    LCnt = 1;
+    if (pageRows_ > 0) return true;
+    foot();
+    FinishPage();
+    return false;
+}
+
 void TFrmQr0::ClipBand(int top, int bottom) {
     myCanvas->SetBrush(QBrush(Qt::white));
     myCanvas->SetClipRect({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin) - PhyOffX,
@@ -326,7 +340,6 @@ int TFrmQr0::DrawPageHead() {
         myCanvas->ResetClip();
     }
     FillLineGrid(2, p.PgDetailNo[L], detailTop);
-    LCnt = 0;
     return detailTop;
 }
 
@@ -338,7 +351,6 @@ int TFrmQr0::DrawDetailRow(int posY) {
         DrawMyBand(NMBand2, 2, posY, Page.PgDetailNo[L]);
         myCanvas->ResetClip();
     }
-    ++LCnt;
     return posY + height;
 }
 
@@ -355,6 +367,7 @@ void TFrmQr0::DrawPageFoot(int posY) {
 void TFrmQr0::FinishPage() {
     PrintLineGrid();
     PrintMeisaiGrid();
+    pageRows_ = -1;
     ++MisPageNumber;
     ++PrtPageNumber;
 }

@@ -6,13 +6,16 @@
 // A document derives from TFrmQr0 and walks its data in PrintMyReport:
 //
 //   BeginReport();
-//   while (rows left && PageWanted()) {
-//       StartPage();                      // page break before every page but the first
-//       DrawPageHead();                   // bands 1 and 4, grid backgrounds of band 2
-//       for (each row && PollRow()) DrawMyBand(NMBand2, 2, DetailRowY(row), ...);
-//       DrawPageFoot(y); FinishPage();    // page grids, page numbers up by one
+//   while (rows left) {
+//       if (!NextRowPage(head, foot)) break;  // a new page when the page is full
+//       for (; LCnt <= PageRows() && PollRow(); ++LCnt) draw the row slot;
+//       draw the foot; FinishPage();          // page grids, page numbers up by one
 //   }
-//   EndReport();                          // preview, image file or end of job
+//   EndReport();                              // preview, image file or end of job
+//
+// NextRowPage is the one page break of the documents: the rows a page takes
+// are those of the layout in force when its head was drawn, so a page never
+// takes the row count of the page after it.
 //
 // The run state is Tag: 0 running or done, 1 cancelled, 4 print again on
 // the printer (the preview's print button).
@@ -124,6 +127,18 @@ public:
     // runs); false once the run is cancelled.
     bool PollRow();
     void StartPage();
+    // The page break of every document's walk, before the row slot LCnt:
+    // when that row would pass the rows of the page being filled (or no page
+    // is being filled: none yet, or the last one finished), a new page starts,
+    // `head` draws its head, and the rows of the layout then in force become
+    // the page's, LCnt 1. A layout without rows would take no row on any page:
+    // its page gets `foot` under the head and the walk ends. False when the
+    // walk ends (cancelled, the job aborted, past the last page of the
+    // printer range, a page without rows); no page was started then but the
+    // one without rows.
+    bool NextRowPage(const std::function<void()>& head, const std::function<void()>& foot);
+    // The row slots of the page being filled.
+    int PageRows() const { return pageRows_; }
     // Page head at the top margin (bands 1 and 4 of their layouts) and the
     // backgrounds of the detail grids; returns where the detail rows begin.
     int DrawPageHead();
@@ -131,6 +146,7 @@ public:
     int DrawDetailRow(int posY);
     // The page foot at `posY`, clipped from there to the page bottom.
     void DrawPageFoot(int posY);
+    // Page grids, page counters up by one; the next row begins a new page.
     void FinishPage();
     void EndReport();
 
@@ -162,6 +178,7 @@ private:
     std::unique_ptr<EmfRecorder> measure_;
     QSizeF pageMm_;
     bool firstPage_ = true;
+    int pageRows_ = -1;
     bool aborted_ = false;
 };
 

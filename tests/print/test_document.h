@@ -45,12 +45,14 @@ public:
 
     void PrintMyReport() {
         BeginReport();
-        int row = 0;
-        while (row < rows_ && PageWanted()) {
-            StartPage();
+        int row = 0, y = 0;
+        const auto head = [&] {
             if (OnPage) OnPage(PrtPageNumber);
-            int y = DrawPageHead();
-            for (int i = 0; i < Page.PgGyo[EffectiveLayout()] && row < rows_ && PollRow(); ++i) {
+            y = DrawPageHead();
+        };
+        while (row < rows_) {
+            if (!NextRowPage(head, [&] { DrawPageFoot(y); })) break;
+            for (; LCnt <= PageRows() && row < rows_ && PollRow(); ++LCnt) {
                 Row->SetCaption(QStringLiteral("行%1").arg(++row));
                 y = DrawDetailRow(y);
             }

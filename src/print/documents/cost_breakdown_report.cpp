@@ -94,10 +94,10 @@ void TFrmQr3::PrintMyReport() {
     oldfMei = kNoName;
     const int y0 = RoundHalfAway(Page.Qr0_Page_TopMargin);
     while (!ended_ && SelectNextKouji() && PageWanted()) {
-        StartPage();
-        PrintPageHead(y0);
         if (HyosiSW) {
             // The cover page: its ruled grids, then the first item on the next page.
+            StartPage();
+            PrintPageHead(y0);
             PrintLineGrid();
             HyosiSW = false;
             ++MisPageNumber;
@@ -116,27 +116,18 @@ void TFrmQr3::PrintItemPages(int y0) {
     const int kouNo = CurrentKouNo();
     const int n = Mei.RecordCount();
     int i = 1;
-    LCnt = 1;
+    const auto detailTop = [&] {
+        return y0 + Page.PgHHeight[EffectiveLayout()] + Page.PgCHeight[EffectiveLayout()];
+    };
     while (i <= n && Tag == kRunActive) {
-        if (Page.PgGyo[EffectiveLayout()] <= 0) {
-            // A layout without rows would take no line on any page: the walk ends.
-            PrintFootBand(y0 + Page.PgHHeight[EffectiveLayout()] + Page.PgCHeight[EffectiveLayout()]);
-            FinishPage();
+        // Every item begins on a page of its own: the last page of the item
+        // before it is finished.
+        if (!NextRowPage([&] { PrintPageHead(y0); }, [&] { PrintFootBand(detailTop()); })) {
             ended_ = true;
             return;
         }
-        if (LCnt > Page.PgGyo[EffectiveLayout()]) {
-            if (!PageWanted()) {
-                ended_ = true;
-                return;
-            }
-            StartPage();
-            PrintPageHead(y0);
-        }
-        const int L = EffectiveLayout();
-        const int rows = Page.PgGyo[L];
-        int y = y0 + Page.PgHHeight[L] + Page.PgCHeight[L];
-        for (LCnt = 1; LCnt <= rows && PollRow(); ++LCnt) {
+        int y = detailTop();
+        for (; LCnt <= PageRows() && PollRow(); ++LCnt) {
             PrintDetailBand(y);
             if (!Mei.Eof()) {
                 Mei.Next();

@@ -103,9 +103,9 @@ void TFrmQr1::PrintMyReport() {
     const int y0 = RoundHalfAway(Page.Qr0_Page_TopMargin);
     while (!ended_ && SelectNextKouji() && Tag == kRunActive) {
         if (!PollRow() || PastLastPage()) break;
-        StartPage();
-        PrintPageHead(y0);
         if (HyosiSW) {
+            StartPage();
+            PrintPageHead(y0);
             FinishPage();
             HyosiSW = false;
             continue;
@@ -123,20 +123,22 @@ void TFrmQr1::PrintItemPages(int y0) {
     const int n = Mei.RecordCount();
     int i = 1;
     ZenYoFlg = false;
-    LCnt = 1;
+    const auto detailTop = [&] {
+        return y0 + Page.PgHHeight[EffectiveLayout()] + Page.PgCHeight[EffectiveLayout()];
+    };
+    const auto nextPage = [&] {
+        if (NextRowPage([&] { PrintPageHead(y0); }, [&] { PrintFootBand(detailTop()); })) return true;
+        ended_ = true;
+        return false;
+    };
+    // Every item begins on a page of its own (the last page of the item
+    // before it is finished), also one whose walk ends at once.
+    if (!nextPage()) return;
     while (Tag == kRunActive) {
         if (ItemPagesDone(kouNo, n, i)) break;
-        if (LCnt > Page.PgGyo[EffectiveLayout()]) {
-            if (PastLastPage()) {
-                ended_ = true;
-                return;
-            }
-            StartPage();
-            PrintPageHead(y0);
-        }
-        const int rows = Page.PgGyo[EffectiveLayout()];
-        int y = y0 + Page.PgHHeight[EffectiveLayout()] + Page.PgCHeight[EffectiveLayout()];
-        for (LCnt = 1; LCnt <= rows && Tag == kRunActive;) {
+        if (!nextPage()) return;
+        int y = detailTop();
+        while (LCnt <= PageRows() && Tag == kRunActive) {
             PollRow();
             PrintDetailBand(y);
             ++LCnt;

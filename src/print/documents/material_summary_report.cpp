@@ -48,15 +48,10 @@ void TFrmQr2::PrintMyReport() {
     LCnt = 1;
     LayoutNo = 1;
     const int rows = Grid ? Grid->RowCount() : 1;
-    while (StrCnt <= rows - 1 && PageWanted()) {
-        StartPage();
-        LayoutNo = MisPageNumber == 1 ? 1 : 2;
-        const int top = RoundHalfAway(Page.Qr0_Page_TopMargin);
-        PrintPageHead(top);
-        const int L = EffectiveLayout();
-        GyoHeight = Page.PgDHeight[Page.PgDetailNo[L]];
-        int y = top + Page.PgHHeight[Page.PgHeadNo[L]] + Page.PgCHeight[Page.PgGHeadNo[L]];
-        for (LCnt = 1; LCnt <= Page.PgGyo[L] && PollRow(); ++LCnt, ++StrCnt) {
+    while (StrCnt <= rows - 1) {
+        if (!NextRowPage([&] { PrintRowPageHead(); }, [&] { PrintFootBand(RowsTop()); })) break;
+        int y = RowsTop();
+        for (; LCnt <= PageRows() && PollRow(); ++LCnt, ++StrCnt) {
             PrintDetailBand(y);
             y += GyoHeight;
         }
@@ -64,6 +59,18 @@ void TFrmQr2::PrintMyReport() {
         FinishPage();
     }
     EndReport();
+}
+
+void TFrmQr2::PrintRowPageHead() {
+    LayoutNo = MisPageNumber == 1 ? 1 : 2;
+    PrintPageHead(RoundHalfAway(Page.Qr0_Page_TopMargin));
+    GyoHeight = Page.PgDHeight[Page.PgDetailNo[EffectiveLayout()]];
+}
+
+int TFrmQr2::RowsTop() const {
+    const int L = EffectiveLayout();
+    return RoundHalfAway(Page.Qr0_Page_TopMargin) + Page.PgHHeight[Page.PgHeadNo[L]] +
+           Page.PgCHeight[Page.PgGHeadNo[L]];
 }
 
 void TFrmQr2::ClipFrom(int posY, int bottomPixels) {

@@ -31,6 +31,11 @@ public:
     virtual void SetFootValues() {}
 
 protected:
+    // The head of a page of rows: layout 1 on the first page, 2 after it,
+    // and the row height of its detail band.
+    void PrintRowPageHead();
+    // Where the rows of the page begin.
+    int RowsTop() const;
     // Layout digit of the detail and foot bands on this page.
     int BandDigit(bool layout2HasBand) const { return MisPageNumber > 1 && layout2HasBand ? 2 : 1; }
 

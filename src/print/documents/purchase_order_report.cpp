@@ -46,19 +46,14 @@ void TFrmQr6::PrintMyReport() {
     wRuiKin = wRuiGen = wRuiKou = 0;
     oldfMei = QString(QChar(0x0100));
     const int rows = Grid ? Grid->RowCount() : 1;
-    const int top = RoundHalfAway(Page.Qr0_Page_TopMargin);
-    while (StrCnt <= rows - 1 && PageWanted()) {
+    while (StrCnt <= rows - 1) {
         if (!IsMaterialRow(StrCnt)) {
             PassRow(StrCnt++);
             continue;
         }
-        StartPage();
-        LayoutNo = MisPageNumber == 1 ? 1 : 2;
-        PrintPageHead(top);
-        const int L = EffectiveLayout();
-        GyoHeight = Page.PgDHeight[Page.PgDetailNo[L]];
-        int y = top + Page.PgHHeight[Page.PgHeadNo[L]] + Page.PgCHeight[Page.PgGHeadNo[L]];
-        for (LCnt = 1; LCnt <= Page.PgGyo[L] && PollRow(); ++StrCnt) {
+        if (!NextRowPage([&] { PrintRowPageHead(); }, [&] { PrintFootBand(RowsTop()); })) break;
+        int y = RowsTop();
+        for (; LCnt <= PageRows() && PollRow(); ++StrCnt) {
             if (StrCnt <= rows - 1 && !IsMaterialRow(StrCnt)) {
                 PassRow(StrCnt);
                 continue;
@@ -69,8 +64,6 @@ void TFrmQr6::PrintMyReport() {
         }
         PrintFootBand(y);
         FinishPage();
-        // A layout without rows would print its head for ever: the order ends.
-        if (Page.PgGyo[L] <= 0) break;
     }
     EndReport();
 }
