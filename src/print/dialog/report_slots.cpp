@@ -97,7 +97,7 @@ int SlotOfField(const QString& field) {
     return field.size() == 1 && field[0] >= '1' && field[0] <= '9' ? field.toInt() : 0;
 }
 
-QString SlotField(int slot) { return slot == 10 ? QStringLiteral("A") : QString::number(slot); }
+QString ReportSlotField(int slot) { return slot == 10 ? QStringLiteral("A") : QString::number(slot); }
 
 QString RegisteredName(const QString& fileName) {
     const QString base = QFileInfo(fileName).fileName();

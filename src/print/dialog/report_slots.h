@@ -57,7 +57,7 @@ QString KindText(QChar kind);
 // The slot a stored slot field names: "A" slot 10, "1"-"9" that slot, else 0.
 int SlotOfField(const QString& field);
 // The field of slot 1-10.
-QString SlotField(int slot);
+QString ReportSlotField(int slot);
 
 // The name a layout file registers under: its file name without folder and
 // without its last four characters (the extension with its dot).
