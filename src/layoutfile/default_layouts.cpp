@@ -472,14 +472,14 @@ LayoutFile EstimateList() {
     o.landscape = true;
     Builder b(o);
     b.listTitle(QStringLiteral("件 名 一 覧 表"));
-    b.headField(0, 140, QStringLiteral("フォルダ"), 150, 158, 900);
-    b.headField(1100, 140, QStringLiteral("期間"), 100, 165, 500);
-    b.headField(1750, 140, QStringLiteral("ファイル"), 150, 295, 700);
-    b.headField(0, 200, QStringLiteral("受注区分"), 150, 154, 200);
-    b.headField(400, 200, QStringLiteral("見積区分"), 150, 155, 200);
-    b.headField(800, 200, QStringLiteral("提出先"), 120, 156, 500);
-    b.headField(1470, 200, QStringLiteral("担当者"), 120, 157, 300);
-    b.headField(1940, 200, QStringLiteral("自社"), 100, 292, 630);
+    b.headField(0, 140, QStringLiteral("フォルダ"), 150, 158, 1500);
+    b.headField(1750, 140, QStringLiteral("ファイル"), 150, 295, 770);
+    b.headField(0, 200, QStringLiteral("受注区分"), 130, 154, 150);
+    b.headField(310, 200, QStringLiteral("見積区分"), 130, 155, 150);
+    b.headField(620, 200, QStringLiteral("提出先"), 100, 156, 420);
+    b.headField(1170, 200, QStringLiteral("担当者"), 100, 157, 260);
+    b.headField(1560, 200, QStringLiteral("自社"), 70, 292, 420);
+    b.headField(2080, 200, QStringLiteral("期間"), 70, 165, 520);
     const std::vector<Column> cols = {
         {"ファイル名", 161, 0, 330, kLeft, kPlain},    {"フォルダ", 159, 340, 200, kLeft, kPlain},
         {"提出先", 4, 550, 400, kLeft, kPlain},        {"工事名", 15, 960, 520, kLeft, kPlain},
