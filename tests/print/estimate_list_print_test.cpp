@@ -8,6 +8,7 @@
 #include "layoutfile/default_layouts.h"
 #include "layoutobjects/label_ex.h"
 #include "platform/app_paths.h"
+#include "platform/errors.h"
 #include "platform/settings/ini_settings.h"
 #include "print/lists/estimate_list_dialog.h"
 #include "print/lists/estimate_list_form.h"
@@ -265,4 +266,56 @@ TEST_F(EstimateListPrint, DialogPreviewsTheList) {
     EXPECT_TRUE(d.previewed.contains(QStringLiteral("本社.nm8")));
     EXPECT_TRUE(d.previewed.contains(QStringLiteral("件 名 一 覧 表")));
     EXPECT_FALSE(zzzLeft());
+}
+
+// Cancelling stops after the line being read: no page is shown and no
+// row stays under "zzz"; a reader's error is shown and the list goes on.
+TEST_F(EstimateListPrint, CancelAndReaderErrorsLeaveNoRows) {
+    MessageRecorder boxes;
+    std::vector<FileListRow> rows;
+    for (int i = 1; i <= 5; ++i)
+        rows.push_back(addFile(QStringLiteral("ES%1.nm8").arg(i), {{"fKin", 1000}, {"fZSyori", "1"}, {"fZRitsu", 10}}));
+    {
+        const EstimateFileLoader read = loader();
+        RecordedEstimates* running = nullptr;
+        int n = 0;
+        // The form reads through the fixture's loader; the third read cancels.
+        auto f = std::make_unique<RecordedEstimates>(*dbm, FileListPrintRequest{rows, root, root, {}, {}},
+                                                [&](const QString& file, const QString& key) {
+                                                    const int version = read(file, key);
+                                                    if (++n == 3) running->CancelRun();
+                                                    return version;
+                                                });
+        running = f.get();
+        QString error;
+        ASSERT_TRUE(LoadListLayout(*f, dir.file(QStringLiteral("件名一覧表.rp8")), 96, {}, &error));
+        f->PrevFlg = true;
+        f->PageFileName = dir.file("prv.dat");
+        f->PrintMyReport();
+        EXPECT_EQ(n, 3);
+        EXPECT_EQ(f->Tag, kRunCancelled);
+        EXPECT_TRUE(f->PreviewPages.isEmpty());
+        EXPECT_FALSE(zzzLeft());
+    }
+    {
+        int n = 0;
+        const EstimateFileLoader read = loader();
+        RecordedEstimates f(*dbm, FileListPrintRequest{rows, root, root, {}, {}},
+                            [&](const QString& file, const QString& key) -> int {
+                                if (++n == 2) {
+                                    read(file, key);
+                                    throw Error(QStringLiteral("壊れています"));
+                                }
+                                return read(file, key);
+                            });
+        QString error;
+        ASSERT_TRUE(LoadListLayout(f, dir.file(QStringLiteral("件名一覧表.rp8")), 96, {}, &error));
+        f.PrevFlg = true;
+        f.PageFileName = dir.file("prv.dat");
+        f.PrintMyReport();
+        EXPECT_EQ(n, 5);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("壊れています")});
+        EXPECT_EQ(f.wgZBKin, 4000);
+        EXPECT_FALSE(zzzLeft());
+    }
 }
