@@ -16,9 +16,10 @@ namespace {
 
 using namespace layout;
 
-// A4 portrait in 0.1 mm: 2100 x 2970, margins 150 left and right, 100 top
-// and bottom, so the bands are 1800 wide.
+// A4 in 0.1 mm: 2100 x 2970, margins 150 left and right, 100 top and
+// bottom, so the bands are 1800 wide in portrait and 2670 in landscape.
 constexpr int kWidth = 1800;
+constexpr int kLandscapeWidth = 2670;
 constexpr int kRowHeight = 70;
 constexpr int kColHead = 70;
 const QString kFace = QStringLiteral("ＭＳ 明朝");
@@ -70,13 +71,14 @@ public:
         int fontSize = 9;  // the detail rows'
         QString nextPage = QStringLiteral("次頁へ"), lastPage = QStringLiteral("合　計");
         bool blankZeros = false;  // zero quantities and prices print blank
+        bool landscape = false;
     };
 
-    explicit Builder(const Options& o) : options_(o) {
+    explicit Builder(const Options& o) : options_(o), width_(o.landscape ? kLandscapeWidth : kWidth) {
         LayoutRecord& h = header_;
         h.SetInt(header::Version, 800);
         h.SetInt(header::ReportKind, uint8_t(o.kind));
-        h.SetInt(header::Paper, 1);  // A4
+        h.SetInt(header::Paper, o.landscape ? 5 : 1);  // A4, A4 landscape
         h.SetInt(header::LeftMargin, 150);
         h.SetInt(header::TopMargin, 100);
         h.SetInt(header::RightMargin, 150);
@@ -90,9 +92,10 @@ public:
         h.SetInt(header::DetailHeight2, kRowHeight);
         h.SetInt(header::FootHeight1, o.foot);
         h.SetInt(header::FootHeight2, o.foot);
-        // Rows that fit between head and foot on an A4 page of 2770 usable.
-        h.SetInt(header::Rows1, (2770 - o.head1 - kColHead - o.foot) / kRowHeight);
-        h.SetInt(header::Rows2, (2770 - o.head2 - kColHead - o.foot) / kRowHeight);
+        // Rows that fit between head and foot on the page's usable height.
+        const int usable = o.landscape ? 1900 : 2770;
+        h.SetInt(header::Rows1, (usable - o.head1 - kColHead - o.foot) / kRowHeight);
+        h.SetInt(header::Rows2, (usable - o.head2 - kColHead - o.foot) / kRowHeight);
         h.SetInt(header::PgSta, 1);
         h.SetInt(header::PgInt, 1);
         h.SetInt(header::PgPat, 2);  // "-n-"
@@ -111,6 +114,9 @@ public:
         for (const RecordField& use : {header::UseHead2, header::UseGHead2, header::UseDetail2, header::UseFoot2})
             h.SetInt(use, 1);
     }
+
+    // The width of the bands.
+    int width() const { return width_; }
 
     void label(int band, int layout, int left, int top, int width, int height, const QString& text,
                Align align = kLeft, Text t = {}) {
@@ -171,13 +177,13 @@ public:
     // Column captions, row items and row rules on both page layouts.
     void columns(const std::vector<Column>& cols) {
         for (int layout = 1; layout <= 2; ++layout) {
-            rule(4, layout, 0, 0, kWidth, 2);
+            rule(4, layout, 0, 0, width_, 2);
             for (const Column& c : cols) {
                 label(4, layout, c.left, 15, c.width, 45, QString::fromUtf8(c.caption), kCenter, {9, false});
                 item(2, layout, c.item, c.left, 15, c.width, 45, c.align, {options_.fontSize, false}, c.number);
             }
-            rule(4, layout, 0, kColHead - 4, kWidth, 2);
-            rule(2, layout, 0, kRowHeight - 4, kWidth);
+            rule(4, layout, 0, kColHead - 4, width_, 2);
+            rule(2, layout, 0, kRowHeight - 4, width_);
         }
     }
 
@@ -186,6 +192,33 @@ public:
         for (const Column& c : cols)
             if (c.item == item) return c;
         return cols.front();
+    }
+
+    // The title `text` and the page number at the top of both layouts, with
+    // today's date (era, year, month, day) under the page number.
+    void listTitle(const QString& text) {
+        const int right = width_;
+        for (int layout = 1; layout <= 2; ++layout) {
+            label(1, layout, (width_ - 800) / 2, 20, 800, 90, text, kCenter, {18, true});
+            item(1, layout, 2, right - 300, 0, 300, 45, kRight, {9, false});
+            item(1, layout, 39, right - 420, 60, 90, 45, kRight, {9, false});
+            item(1, layout, 40, right - 330, 60, 60, 45, kRight, {9, false});
+            label(1, layout, right - 270, 60, 45, 45, QStringLiteral("年"), kLeft, {9, false});
+            item(1, layout, 41, right - 225, 60, 60, 45, kRight, {9, false});
+            label(1, layout, right - 165, 60, 45, 45, QStringLiteral("月"), kLeft, {9, false});
+            item(1, layout, 42, right - 120, 60, 60, 45, kRight, {9, false});
+            label(1, layout, right - 60, 60, 45, 45, QStringLiteral("日"), kLeft, {9, false});
+        }
+    }
+
+    // "caption" and a print item side by side at `left`, `top` of the page
+    // head of both layouts.
+    void headField(int left, int top, const QString& caption, int captionWidth, int itemNo, int width) {
+        for (int layout = 1; layout <= 2; ++layout) {
+            label(1, layout, left, top, captionWidth, 45, caption, kLeft, {9, false});
+            item(1, layout, itemNo, left + captionWidth, top, width, 45, kLeft, {9, false});
+            rule(1, layout, left, top + 50, captionWidth + width);
+        }
     }
 
     // Title, page number and estimate number at the top of both layouts,
@@ -253,7 +286,7 @@ public:
     // column `text`, and the running total under the column `amount`.
     void footTotal(const Column& text, const Column& amount, int totalItem) {
         for (int layout = 1; layout <= 2; ++layout) {
-            rule(3, layout, 0, 0, kWidth, 2);
+            rule(3, layout, 0, 0, width_, 2);
             item(3, layout, 32, text.left, 15, text.width, 45, kCenter);
             item(3, layout, totalItem, amount.left, 15, amount.width, 45, kRight, {options_.fontSize, true},
                  kSeparated);
@@ -292,6 +325,7 @@ private:
     int nextZ(int band) { return zOrder_[band]++; }
 
     Options options_;
+    int width_;
     LayoutRecord header_{kRecordSize, kHeader};
     std::vector<Slot> shapes_, items_;
     std::vector<LayoutRecord> labels_;
@@ -368,7 +402,7 @@ LayoutFile CostBreakdown() {
     };
     b.columns(cols);
     for (int layout = 1; layout <= 2; ++layout) {
-        b.rule(3, layout, 0, 0, kWidth, 2);
+        b.rule(3, layout, 0, 0, b.width(), 2);
         b.label(3, layout, 60, 15, 330, 45, QStringLiteral("累　計"), kCenter);
         const std::pair<int, int> totals[] = {{103, 30}, {104, 47}, {105, 48}, {106, 49}};
         for (const auto& [total, column] : totals) {
@@ -394,7 +428,7 @@ LayoutFile MaterialSummary() {
         {"単価", 29, 860, 220, kRight, kSeparated},     {"金額", 30, 1090, 240, kRight, kSeparated},
         {"原価", 46, 1340, 220, kRight, kSeparated},    {"原価金額", 47, 1570, 230, kRight, kSeparated},
     });
-    for (int layout = 1; layout <= 2; ++layout) b.rule(3, layout, 0, 0, kWidth, 2);
+    for (int layout = 1; layout <= 2; ++layout) b.rule(3, layout, 0, 0, b.width(), 2);
     return b.finish();
 }
 
@@ -428,7 +462,80 @@ LayoutFile PurchaseOrder() {
     return b.finish();
 }
 
+// The estimate list on A4 landscape: the filter of the list in the page
+// head, one estimate a row with its file, customer, title, amounts before
+// and with tax, cost and profit, and in the foot the number of estimates
+// and the totals so far.
+LayoutFile EstimateList() {
+    Builder::Options o{'6', 260, 260, 90};
+    o.fontSize = 8;
+    o.landscape = true;
+    Builder b(o);
+    b.listTitle(QStringLiteral("件 名 一 覧 表"));
+    b.headField(0, 140, QStringLiteral("フォルダ"), 150, 158, 1500);
+    b.headField(1750, 140, QStringLiteral("ファイル"), 150, 295, 770);
+    b.headField(0, 200, QStringLiteral("受注区分"), 130, 154, 150);
+    b.headField(310, 200, QStringLiteral("見積区分"), 130, 155, 150);
+    b.headField(620, 200, QStringLiteral("提出先"), 100, 156, 420);
+    b.headField(1170, 200, QStringLiteral("担当者"), 100, 157, 260);
+    b.headField(1560, 200, QStringLiteral("自社"), 70, 292, 420);
+    b.headField(2080, 200, QStringLiteral("期間"), 70, 165, 520);
+    const std::vector<Column> cols = {
+        {"ファイル名", 161, 0, 330, kLeft, kPlain},    {"フォルダ", 159, 340, 200, kLeft, kPlain},
+        {"提出先", 4, 550, 400, kLeft, kPlain},        {"工事名", 15, 960, 520, kLeft, kPlain},
+        {"税別金額", 11, 1490, 220, kRight, kSeparated}, {"税込金額", 13, 1720, 220, kRight, kSeparated},
+        {"原価", 44, 1950, 220, kRight, kSeparated},    {"粗利益", 53, 2180, 220, kRight, kSeparated},
+        {"利益率", 49, 2410, 120, kRight, kPlain},      {"受注区分", 162, 2540, 130, kCenter, kPlain},
+    };
+    b.columns(cols);
+    for (int layout = 1; layout <= 2; ++layout) {
+        b.rule(3, layout, 0, 0, b.width(), 2);
+        b.label(3, layout, 0, 15, 150, 45, QStringLiteral("件数"), kLeft, {8, false});
+        b.item(3, layout, 160, 150, 15, 150, 45, kRight, {8, false}, kSeparated);
+        b.label(3, layout, 960, 15, 520, 45, QStringLiteral("累　計"), kCenter, {8, false});
+        const std::pair<int, int> totals[] = {{166, 11}, {168, 13}, {104, 44}, {105, 53}, {106, 49}};
+        for (const auto& [total, column] : totals) {
+            const Column& c = Builder::under(cols, column);
+            b.item(3, layout, total, c.left, 15, c.width, 45, kRight, {8, false}, total == 106 ? kPlain : kSeparated);
+        }
+    }
+    return b.finish();
+}
+
+// The item master list on A4 portrait: the item master and the class with
+// its count in the page head, one item a row with its code, number, name
+// and specification, unit and prices.
+LayoutFile ItemMasterList() {
+    Builder::Options o{'4', 260, 260, 90};
+    o.fontSize = 8;
+    Builder b(o);
+    b.listTitle(QStringLiteral("品名マスターリスト"));
+    b.headField(0, 140, QStringLiteral("品名マスタ"), 170, 98, 100);
+    b.item(1, 1, 132, 280, 140, 600, 45, kLeft, {9, false});
+    b.item(1, 2, 132, 280, 140, 600, 45, kLeft, {9, false});
+    b.headField(0, 200, QStringLiteral("分類"), 170, 128, 100);
+    b.item(1, 1, 127, 280, 200, 600, 45, kLeft, {9, false});
+    b.item(1, 2, 127, 280, 200, 600, 45, kLeft, {9, false});
+    b.headField(1300, 200, QStringLiteral("件数"), 150, 131, 350);
+    b.columns({
+        {"No", 24, 0, 60, kRight, kPlain},             {"コード", 68, 70, 110, kLeft, kPlain},
+        {"品　番", 25, 190, 220, kLeft, kPlain},         {"品　名", 26, 420, 420, kLeft, kPlain},
+        {"規　格", 150, 850, 330, kLeft, kPlain},        {"単位", 28, 1190, 80, kCenter, kPlain},
+        {"単価", 29, 1280, 170, kRight, kSeparated},     {"原価", 46, 1460, 170, kRight, kSeparated},
+        {"定価", 325, 1640, 160, kRight, kSeparated},
+    });
+    for (int layout = 1; layout <= 2; ++layout) b.rule(3, layout, 0, 0, b.width(), 2);
+    return b.finish();
+}
+
 }  // namespace
+
+std::vector<DefaultLayout> DefaultListLayouts() {
+    std::vector<DefaultLayout> all;
+    all.push_back({QStringLiteral("件名一覧表"), '6', EstimateList()});
+    all.push_back({QStringLiteral("品名マスターリスト"), '4', ItemMasterList()});
+    return all;
+}
 
 std::vector<DefaultLayout> DefaultLayouts() {
     std::vector<DefaultLayout> all;
@@ -441,14 +548,28 @@ std::vector<DefaultLayout> DefaultLayouts() {
     return all;
 }
 
-bool WriteDefaultLayouts(const QString& folder, QStringList* names, QString* error) {
-    names->clear();
-    for (const DefaultLayout& layout : DefaultLayouts()) {
+namespace {
+
+bool WriteMissing(const QString& folder, const std::vector<DefaultLayout>& layouts, QStringList* names,
+                  QString* error) {
+    for (const DefaultLayout& layout : layouts) {
         const QString path = QDir(folder).filePath(layout.name + QStringLiteral(".rp8"));
         if (!QFileInfo::exists(path) && !WriteLayoutFile(path, layout.file, error)) return false;
-        *names << layout.name;
+        if (names) *names << layout.name;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteDefaultLayouts(const QString& folder, QStringList* names, QString* error) {
+    names->clear();
+    return WriteMissing(folder, DefaultLayouts(), names, error) &&
+           WriteMissing(folder, DefaultListLayouts(), nullptr, error);
+}
+
+bool WriteDefaultListLayouts(const QString& folder, QString* error) {
+    return WriteMissing(folder, DefaultListLayouts(), nullptr, error);
 }
 
 }  // namespace nm

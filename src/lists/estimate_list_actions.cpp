@@ -2,6 +2,7 @@
 // searches, the filter and the CSV output.
 #include "controls/control_errors.h"
 #include "estimatefile/filelist/list_csv.h"
+#include "estimatefile/filelist/list_print_port.h"
 #include "lists/estimate_list_model.h"
 #include "lists/estimate_list_window.h"
 #include "platform/messages.h"
@@ -227,6 +228,12 @@ void TFrmHyo4::search(bool byCustomer) {
     anchor_ = -1;
     setCurrentRow(0);
     ShowFilterStatus();
+}
+
+void TFrmHyo4::btnPrtClick() {
+    const FileListPrinter& print = fileListPrinter();
+    if (!print) return;
+    print(this, {model_->rows(), RootPath, eFldName->currentText(), filter, services_.names});
 }
 
 void TFrmHyo4::BtExpCsvClick() {

@@ -2,6 +2,7 @@
 #include "lists/estimate_list_window.h"
 
 #include "app/data_module.h"
+#include "estimatefile/filelist/list_print_port.h"
 #include "lists/estimate_list_filter_dialog.h"
 #include "lists/estimate_list_model.h"
 #include "platform/db/table.h"
@@ -195,6 +196,7 @@ void TFrmHyo4::buildForm() {
     connect(btnEnd, &QPushButton::clicked, this, [this] { pageClicked(false); });
     connect(BtnIniHaba, &QPushButton::clicked, this, [this] { SetDefaultColWidths(); });
     connect(BtExpCsv, &QPushButton::clicked, this, [this] { BtExpCsvClick(); });
+    connect(btnPrt, &QPushButton::clicked, this, [this] { btnPrtClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
     connect(btnFolder, &QPushButton::clicked, this, [this] { btnFolderClick(); });
     connect(CbSubFld, &QCheckBox::clicked, this, [this] { CbSubFldClick(); });
@@ -204,7 +206,6 @@ void TFrmHyo4::buildForm() {
             [this] { changeFolder(eFldName->currentText()); });
     connect(StrGrd1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { titleClicked(column); });
-    // The print of the list is not available yet.
     btnPrt->setEnabled(false);
 }
 
@@ -310,7 +311,8 @@ void TFrmHyo4::ShowFilterStatus() {
 void TFrmHyo4::UpdateButtons() {
     const bool any = !model_->rows().empty() && model_->rows().front().hasFile();
     btnOpen->setEnabled(any);
-    btnPrt->setEnabled(false);
+    // The list prints when a print is registered.
+    btnPrt->setEnabled(any && fileListPrinter());
     pager_.setMaxCnt(maxCnt);
     btnPlay->setEnabled(pager_.canNext());
     btnEnd->setEnabled(pager_.canPrev());

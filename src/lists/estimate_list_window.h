@@ -78,6 +78,8 @@ public:
     void btnClearClick();
     void search(bool byCustomer);
     void BtExpCsvClick();
+    // The list's print with its rows, folder and filter.
+    void btnPrtClick();
     void changeFolder(const QString& folder);  // the folder box's choice or edit
     void btnFolderClick();
     void CbSubFldClick();

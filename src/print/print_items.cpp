@@ -79,9 +79,6 @@ std::optional<double> AmountBeforeTax(const TaxInputs& in) {
     }
 }
 
-namespace {
-
-// The era of a day and the year within it, from the system's era list.
 bool EraOf(const QDate& day, QString* name, int* year) {
     static const std::vector<SystemEra> eras = systemEras();  // fixed for the run
     const SystemEra* found = nullptr;
@@ -100,8 +97,6 @@ bool EraOf(const QDate& day, QString* name, int* year) {
     *year = day.year() - firstYear + 1;
     return true;
 }
-
-}  // namespace
 
 namespace {
 

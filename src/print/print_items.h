@@ -100,6 +100,10 @@ struct FillOptions {
     QString memoTitle1 = QStringLiteral("メモ1"), memoTitle2 = QStringLiteral("メモ2");
 };
 
+// The era of a day and the year within it, from the system's era list;
+// false for a day before every era.
+bool EraOf(const QDate& day, QString* name, int* year);
+
 // Item 169: for each construction item of the summary's selection, the
 // name of the line that calls it (`callingLineName`, empty when none), joined
 // by " , "; "全工事" for an empty selection (all items).

@@ -21,38 +21,62 @@
 
 using namespace nm;
 
+namespace {
+
+// The slot layouts, then the list layouts.
+std::vector<DefaultLayout> AllLayouts() {
+    std::vector<DefaultLayout> all = DefaultLayouts();
+    for (DefaultLayout& l : DefaultListLayouts()) all.push_back(std::move(l));
+    return all;
+}
+
+}  // namespace
+
 TEST(DefaultLayouts, EachReadsBackAsAnA4LayoutOfItsKindThatFitsThePage) {
     test::ScratchDir dir;
     QStringList names;
     QString error;
     ASSERT_TRUE(WriteDefaultLayouts(dir.path(), &names, &error)) << error.toStdString();
-    const std::vector<DefaultLayout> layouts = DefaultLayouts();
-    ASSERT_EQ(names.size(), qsizetype(layouts.size()));
+    const std::vector<DefaultLayout> layouts = AllLayouts();
+    // The row item every page layout shows.
     const struct {
         const char* name;
         int kind;
-    } expected[] = {{"見積書", 1}, {"見積書_工事項目ツリー", 1}, {"請求書", 1},
-                    {"原価明細表", 3}, {"材料集計表", 2}, {"発注書", 5}};
+        bool landscape;
+        int rowItem;
+    } expected[] = {{"見積書", 1, false, 26},      {"見積書_工事項目ツリー", 1, false, 26},
+                    {"請求書", 1, false, 26},      {"原価明細表", 3, false, 26},
+                    {"材料集計表", 2, false, 26},  {"発注書", 5, false, 26},
+                    {"件名一覧表", 6, true, 161},  {"品名マスターリスト", 4, false, 26}};
     ASSERT_EQ(std::size(expected), layouts.size());
+    // Only the estimate layouts take report slots.
+    ASSERT_EQ(names.size(), qsizetype(DefaultLayouts().size()));
     for (size_t i = 0; i < layouts.size(); ++i) {
         const QString name = QString::fromUtf8(expected[i].name);
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(names[qsizetype(i)], name);
+        if (i < size_t(names.size())) {
+            EXPECT_EQ(names[qsizetype(i)], name);
+        }
+        EXPECT_EQ(layouts[i].name, name);
+        EXPECT_EQ(layouts[i].kind, '0' + expected[i].kind);
         TLayoutForm form;
         ASSERT_TRUE(FileLoadPro(form, dir.file(name + ".rp8"), {}, &error)) << error.toStdString();
         const TPageModel& p = form.Page;
         EXPECT_EQ(p.RepKind, expected[i].kind);
         EXPECT_EQ(p.Qr0_Page_PaperSize, 9);  // A4
+        EXPECT_EQ(p.Landscape, expected[i].landscape);
+        const int pageHeight = p.Landscape ? 2100 : 2970;
+        const int pageWidth = p.Landscape ? 2970 : 2100;
         for (int l = 1; l <= 2; ++l) {
             EXPECT_GE(p.PgGyo[l], 15) << "layout " << l;
             EXPECT_LE(p.Qr0_Page_TopMargin + p.PgHHeight[l] + p.PgCHeight[l] + p.PgGyo[l] * p.PgDHeight[l] +
                           p.PgFHeight[l] + p.Qr0_Page_BottomMargin,
-                      2970)
+                      pageHeight)
                 << "layout " << l;
-            // Every page layout shows the item names in its rows.
-            EXPECT_NE(form.Find(QStringLiteral("KPr2%1").arg(l * 1000 + 26)), nullptr) << "layout " << l;
+            EXPECT_NE(form.Find(QStringLiteral("KPr2%1").arg(l * 1000 + expected[i].rowItem)), nullptr)
+                << "layout " << l;
         }
-        const int usable = 2100 - p.Qr0_Page_LeftMargin - p.Qr0_Page_RightMargin;
+        const int usable = pageWidth - p.Qr0_Page_LeftMargin - p.Qr0_Page_RightMargin;
         // The layout objects declare no meta-object of their own, so they
         // are told apart by their C++ type, not by findChildren's cast.
         for (const QWidget* child : form.findChildren<QWidget*>()) {
@@ -76,13 +100,30 @@ TEST(DefaultLayouts, WritingKeepsALayoutThatIsAlreadyThere) {
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine.readAll(), QByteArray("mine"));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("請求書.rp8"))));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("件名一覧表.rp8"))));
     EXPECT_EQ(names.first(), QStringLiteral("見積書"));
+}
+
+// A start writes the list layouts a layout folder lacks, and nothing else:
+// a list layout the user changed stays, the estimate layouts are not added.
+TEST(DefaultLayouts, TheListLayoutsGoIntoAFolderThatLacksThem) {
+    test::ScratchDir dir;
+    dir.write(QStringLiteral("品名マスターリスト.rp8"), "mine");
+    QString error;
+    ASSERT_TRUE(WriteDefaultListLayouts(dir.path(), &error)) << error.toStdString();
+    QFile mine(dir.file(QStringLiteral("品名マスターリスト.rp8")));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("mine"));
+    QFile list(dir.file(QStringLiteral("件名一覧表.rp8")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), LayoutFileBytes(DefaultListLayouts().front().file));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("見積書.rp8"))));
 }
 
 namespace {
 
 const DefaultLayout& Named(const char* name) {
-    static const std::vector<DefaultLayout> layouts = DefaultLayouts();
+    static const std::vector<DefaultLayout> layouts = AllLayouts();
     for (const DefaultLayout& l : layouts)
         if (l.name == QString::fromUtf8(name)) return l;
     ADD_FAILURE() << name;
@@ -121,7 +162,7 @@ struct ReadBack {
 // shapes seven to a record, fixed labels, print items three to a record;
 // only the last record of a kind has empty slots.
 TEST(DefaultLayouts, RecordsFollowTheFormatsOrderAndPacking) {
-    for (const DefaultLayout& layout : DefaultLayouts()) {
+    for (const DefaultLayout& layout : AllLayouts()) {
         SCOPED_TRACE(layout.name.toStdString());
         QString kinds;
         for (const LayoutRecord& r : layout.file.records) kinds += QString::number(r.Kind(), 16);
@@ -237,10 +278,13 @@ TEST(DefaultLayouts, TheMaterialSummaryKeepsItsTitle) {
 TEST(DefaultLayouts, AmountColumnsHoldElevenDigits) {
     const QString widest = QStringLiteral("99,999,999,999");
     test::PrimitiveLog printer(600);
-    const std::set<int> amounts = {30, 47, 48, 33, 103, 104, 105};
-    const std::map<int, int> footUnder = {{33, 30}, {103, 30}, {104, 47}, {105, 48}};
-    for (const DefaultLayout& layout : DefaultLayouts()) {
+    const std::set<int> amounts = {30, 47, 48, 33, 103, 104, 105, 11, 13, 44, 53, 166, 168};
+    for (const DefaultLayout& layout : AllLayouts()) {
         SCOPED_TRACE(layout.name.toStdString());
+        // The estimate list sums its own columns.
+        const std::map<int, int> footUnder =
+            layout.kind == '6' ? std::map<int, int>{{166, 11}, {168, 13}, {104, 44}, {105, 53}}
+                               : std::map<int, int>{{33, 30}, {103, 30}, {104, 47}, {105, 48}};
         ReadBack r(layout);
         for (int band : {2, 3})
             for (int l = 1; l <= 2; ++l)
@@ -259,5 +303,29 @@ TEST(DefaultLayouts, AmountColumnsHoldElevenDigits) {
                         EXPECT_EQ(label->Size.Width(), column->Size.Width()) << item;
                     }
                 }
+    }
+}
+
+// The list layouts carry what their prints fill: the estimate list the
+// list's filter in the page head and the count and totals in the foot, the
+// item master list the master, the class and the count in the page head;
+// both on every page.
+TEST(DefaultLayouts, TheListLayoutsCarryTheirHeadAndFootItems) {
+    const struct {
+        const char* name;
+        std::vector<int> head, row, foot;
+    } cases[] = {
+        {"件名一覧表", {2, 39, 40, 41, 42, 154, 155, 156, 157, 158, 165, 292, 295},
+         {161, 159, 4, 15, 11, 13, 44, 53, 49}, {160, 166, 168, 104, 105, 106}},
+        {"品名マスターリスト", {2, 39, 40, 41, 42, 98, 127, 128, 131, 132}, {24, 68, 25, 26, 150, 28, 29, 46, 325}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadBack r(Named(c.name));
+        for (int layout = 1; layout <= 2; ++layout) {
+            for (int item : c.head) EXPECT_TRUE(r.item(1, layout, item)) << "head " << item << " layout " << layout;
+            for (int item : c.row) EXPECT_TRUE(r.item(2, layout, item)) << "row " << item << " layout " << layout;
+            for (int item : c.foot) EXPECT_TRUE(r.item(3, layout, item)) << "foot " << item << " layout " << layout;
+        }
     }
 }

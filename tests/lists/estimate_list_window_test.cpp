@@ -3,6 +3,7 @@
 // and the CSV output's dialog.
 #include "estimatefile/estimate_file_builder.h"
 #include "estimatefile/filelist/list_filter.h"
+#include "estimatefile/filelist/list_print_port.h"
 #include "lists/estimate_list_model.h"
 #include "lists/estimate_list_window.h"
 #include "support/scratch.h"
@@ -272,6 +273,43 @@ TEST_F(EstimateListWindow, CsvOutputEndsWithItsMessageOrNotAtAll) {
     EXPECT_EQ(recorder.texts(), QStringList({"処理終了"}));
     EXPECT_TRUE(settings.read("list.csv").startsWith("No.,"));
     EXPECT_EQ(settings.read("list.csv").count("\r\n"), 2);
+}
+
+}  // namespace
+}  // namespace nm
+
+namespace nm {
+namespace {
+
+// The print button hands the print its rows, folders and filter, and stays
+// disabled while no print is registered or nothing is listed.
+TEST_F(EstimateListWindow, PrintHandsOverTheRows) {
+    estimate("a.nm8");
+    estimate("b.nm8");
+    {
+        auto unwired = open();
+        EXPECT_FALSE(button(*unwired, "btnPrt")->isEnabled());
+    }
+    std::vector<FileListPrintRequest> printed;
+    SetFileListPrinter([&](QWidget*, const FileListPrintRequest& r) { printed.push_back(r); });
+    auto w = open();
+    w->filter.gJyuKu = 2;
+    ASSERT_TRUE(button(*w, "btnPrt")->isEnabled());
+    button(*w, "btnPrt")->click();
+    ASSERT_EQ(printed.size(), 1u);
+    QStringList files;
+    for (const FileListRow& r : printed[0].rows) files << r.cells[kColFile];
+    EXPECT_EQ(files, QStringList({"a.nm8", "b.nm8"}));
+    EXPECT_EQ(printed[0].rootPath, folder.path());
+    EXPECT_EQ(printed[0].filter.gJyuKu, 2);
+    EXPECT_TRUE(bool(printed[0].names.customer));
+
+    test::ScratchDir empty;
+    auto none = std::make_unique<TFrmHyo4>(services());
+    none->RootPath = empty.path();
+    none->DisplayNMFiles2();
+    EXPECT_FALSE(button(*none, "btnPrt")->isEnabled());
+    SetFileListPrinter({});
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     const char* slotField = r.kind == '1' ? "fPPatNo" : r.kind == '2' ? "fZPatNo" : r.kind == '3' ? "fGPatNo" : nullptr;
     if (result.completed && slotField) {
         ken.Edit();
-        ken.FieldByName(slotField).SetAsString(SlotField(r.slot));
+        ken.FieldByName(slotField).SetAsString(ReportSlotField(r.slot));
         if (r.kind == '1' && !r.preview && !o[kOptOut])
             ken.FieldByName("fPrDate").SetAsDateTime(QDateTime::currentDateTime());
         ken.Post();

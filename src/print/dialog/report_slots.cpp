@@ -5,6 +5,7 @@
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/nrp_fields.h"
 #include "platform/db/table.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,23 +45,32 @@ void ReadRepHeaders(const QString& folder, ReportSlots& all) {
         }
         if (s.ext.isEmpty()) continue;
         s.found = true;
-        QFile file(QDir(folder).filePath(s.name + s.ext));
-        const bool old = s.ext == QLatin1String(".nrp");
-        const int size = old ? 193 : 225;
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray h = file.read(size);
-        if (h.size() < size) continue;
-        const LayoutRecord r = LayoutRecord::FromBytes(h.constData(), size);
-        if (old) {
-            s.kind = QChar(uchar(r.Int(nrp::header::ReportKind)));
-            s.paper = PaperText(int(r.Int(nrp::header::Paper)), r.Real(nrp::header::PageWidth),
-                                r.Real(nrp::header::PageLength));
-        } else {
-            s.kind = QChar(uchar(r.Int(layout::header::ReportKind)));
-            s.paper = PaperText(int(r.Int(layout::header::Paper)), r.Int(layout::header::PageWidth) / 10.0,
-                                r.Int(layout::header::PageLength) / 10.0);
-        }
+        LayoutHeaderInfo info;
+        if (!ReadLayoutHeader(QDir(folder).filePath(s.name + s.ext), s.ext == QLatin1String(".nrp"), info)) continue;
+        s.kind = info.kind;
+        s.paper = info.paper;
     }
+}
+
+bool ReadLayoutHeader(const QString& path, bool old, LayoutHeaderInfo& info) {
+    QFile file;
+    const int size = old ? 193 : 225;
+    if (!OpenRegularFile(file, path)) return false;
+    const QByteArray h = file.read(size);
+    if (h.size() < size) return false;
+    const LayoutRecord r = LayoutRecord::FromBytes(h.constData(), size);
+    if (old) {
+        info.kind = QChar(uchar(r.Int(nrp::header::ReportKind)));
+        info.paper = PaperText(int(r.Int(nrp::header::Paper)), r.Real(nrp::header::PageWidth),
+                               r.Real(nrp::header::PageLength));
+        info.version = int(r.Int(nrp::header::Version));
+    } else {
+        info.kind = QChar(uchar(r.Int(layout::header::ReportKind)));
+        info.paper = PaperText(int(r.Int(layout::header::Paper)), r.Int(layout::header::PageWidth) / 10.0,
+                               r.Int(layout::header::PageLength) / 10.0);
+        info.version = 0;
+    }
+    return true;
 }
 
 QString PaperText(int code, double widthMm, double lengthMm) {
@@ -87,7 +97,7 @@ int SlotOfField(const QString& field) {
     return field.size() == 1 && field[0] >= '1' && field[0] <= '9' ? field.toInt() : 0;
 }
 
-QString SlotField(int slot) { return slot == 10 ? QStringLiteral("A") : QString::number(slot); }
+QString ReportSlotField(int slot) { return slot == 10 ? QStringLiteral("A") : QString::number(slot); }
 
 QString RegisteredName(const QString& fileName) {
     const QString base = QFileInfo(fileName).fileName();

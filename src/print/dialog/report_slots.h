@@ -31,6 +31,18 @@ void ReadSlotNames(db::Table& rep, const QString& misNo, ReportSlots& all);
 // keeps its row with the name. The caller holds the transaction.
 void WriteSlotNames(db::Table& rep, const QString& misNo, const ReportSlots& all);
 
+// What the first record of a layout file says: its report kind
+// character, paper text and (old 193-byte layouts) version.
+struct LayoutHeaderInfo {
+    QChar kind;
+    QString paper;
+    int version = 0;
+};
+// Reads the header of the layout at `path`, a 193-byte record for an old
+// layout (`old`), else 225 bytes; false when the file cannot be read or is
+// shorter than a record.
+bool ReadLayoutHeader(const QString& path, bool old, LayoutHeaderInfo& info);
+
 // Looks every named slot's layout up in `folder` (".rp8" first, ".nrp"
 // last) and reads kind and paper from its header. A file that cannot be
 // read, or too short for a header, counts as found with no kind (it is
@@ -45,7 +57,7 @@ QString KindText(QChar kind);
 // The slot a stored slot field names: "A" slot 10, "1"-"9" that slot, else 0.
 int SlotOfField(const QString& field);
 // The field of slot 1-10.
-QString SlotField(int slot);
+QString ReportSlotField(int slot);
 
 // The name a layout file registers under: its file name without folder and
 // without its last four characters (the extension with its dot).

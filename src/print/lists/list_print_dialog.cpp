@@ -7,18 +7,18 @@
 #include "platform/messages.h"
 #include "print/dialog/printer_box.h"
 #include "print/lists/list_print_form.h"
+#include "print/lists/range_boxes.h"
 #include "print/progress_window.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -31,16 +31,6 @@ QPushButton* Button(const char* name, const char* text) {
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
-}
-
-QLineEdit* RangeBox(const char* name, int length, QObject* filter) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(length);
-    // Pasted text passes only as digits.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->installEventFilter(filter);
-    return edit;
 }
 
 }  // namespace
@@ -146,17 +136,7 @@ QString TFrmPg3::AskPdfFile(const QString& proposed) {
 }
 
 bool TFrmPg3::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool passes = text.isEmpty() || key->key() == Qt::Key_Backspace ||
-                            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                            key->key() == Qt::Key_Escape || (text.size() == 1 && text[0] >= '0' && text[0] <= '9');
-        if (!passes) {
-            messages().beep();
-            return true;
-        }
-    }
+    if ((watched == Edit1 || watched == Edit2) && RefusedRangeKey(event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 #include "shell/printing/master_list_print.h"
 
 #include "app/data_module.h"
+#include "print/lists/item_list_dialog.h"
 #include "print/lists/list_print_dialog.h"
 #include "shell/window/main_window.h"
 #include "shell/wiring/command_register.h"
@@ -14,6 +15,11 @@ void registerMasterListPrintCommand(CommandRegister& commands) {
         if (!FrmDbm || kind < 5 || kind > 19) return;
         TFrmPg3 dialog(*FrmDbm, kind, ctx.main);
         dialog.setWindowTitle(masterListCaption(kind));
+        dialog.exec();
+    });
+    commands.add(QStringLiteral("K3Click"), [](const CommandContext& ctx) {
+        if (!FrmDbm) return;
+        TFrmPg2 dialog(*FrmDbm, ctx.main);
         dialog.exec();
     });
 }

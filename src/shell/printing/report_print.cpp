@@ -5,6 +5,7 @@
 #include "editor/window/estimate_window.h"
 #include "shell/wiring/command_register.h"
 #include "shell/window/main_window.h"
+#include "shell/printing/estimate_list_print.h"
 #include "shell/printing/estimate_print.h"
 #include "shell/printing/master_list_print.h"
 
@@ -33,6 +34,7 @@ void registerReportPrintCommands(CommandRegister& commands) {
     estimateCommands().add(QStringLiteral("BtPrtHatClick"),
                            [](TFrmMis& window, const QString&) { OpenPrintDialog(window, false, QChar('5')); });
     registerMasterListPrintCommand(commands);
+    registerEstimateListPrint();
 }
 
 }  // namespace nm

@@ -10,7 +10,7 @@ class CommandRegister;
 
 // Registers "MnLstGenClick" and "MnLstHatClick" with the main window's
 // commands and "BtPrtHatClick" with the estimate windows' commands, and the
-// master lists' "MnList9Click".
+// master lists' "MnList9Click", and the estimate file list's print.
 void registerReportPrintCommands(CommandRegister& commands);
 
 }  // namespace nm

@@ -3,11 +3,28 @@
 #include "app/data_folders.h"
 #include "app/data_module.h"
 #include "layoutfile/default_layouts.h"
+#include "app/startup_checks.h"
 #include "platform/errors.h"
+#include "platform/settings/ini_settings.h"
 #include "shell/settings_globals.h"
 #include "shell/startup.h"
 
+#include <QFileInfo>
+
 namespace nm {
+
+namespace {
+
+// A layout folder of an older installation gets the list prints' layouts;
+// one that cannot take them (read-only, gone) leaves the lists without.
+void writeMissingListLayouts() {
+    const QString folder = IniSettings::RepDir();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    QString error;
+    WriteDefaultListLayouts(folder, &error);
+}
+
+}  // namespace
 
 DataModuleStep dataModuleStep() {
     DataModuleStep step;
@@ -19,7 +36,9 @@ DataModuleStep dataModuleStep() {
             return names;
         });
         FrmDbm = new TFrmDbm;
-        return FrmDbm->Create();
+        const int started = FrmDbm->Create();
+        if (started == kStartGoOn) writeMissingListLayouts();
+        return started;
     };
     step.destroy = [] {
         delete FrmDbm;
