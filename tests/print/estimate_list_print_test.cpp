@@ -108,7 +108,6 @@ int LinesHolding(const QStringList& lines, const QString& text) {
     return n;
 }
 
-}  // namespace
 
 // 25 files on a layout of 20 lines: two pages, the second with 5 lines and
 // its foot carrying the totals of all 25, the first the totals of its 20;
@@ -319,3 +318,5 @@ TEST_F(EstimateListPrint, CancelAndReaderErrorsLeaveNoRows) {
         EXPECT_FALSE(zzzLeft());
     }
 }
+
+}  // namespace

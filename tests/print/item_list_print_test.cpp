@@ -53,7 +53,6 @@ QByteArray OldHeader(char kind, int paper, int version) {
     return b;
 }
 
-}  // namespace
 
 // Files of the kind with an exact layout extension are listed with their
 // paper; the resolution option applies to old layouts from version 202 on.
@@ -86,7 +85,6 @@ TEST(ListLayoutFiles, ResolutionOption) {
     for (const auto& c : cases) EXPECT_EQ(LayoutResolution(c[0], c[1] != 0), c[2]) << c[0] << " " << c[1];
 }
 
-namespace {
 
 using RecordedItems = RecordedRun<TFrmQr4>;
 
@@ -142,7 +140,6 @@ bool Holds(const QStringList& lines, const QString& text) {
     return false;
 }
 
-}  // namespace
 
 // The range chooses the items; every class begins a page even with lines
 // left on the one before; the head names the class and counts the items
@@ -253,7 +250,6 @@ TEST_F(ItemListPrint, PictureFitsItsBox) {
     EXPECT_EQ(f->PreviewPages.size(), 1);
 }
 
-namespace {
 
 class ItemDialog : public TFrmPg2 {
 public:
@@ -294,7 +290,6 @@ protected:
     MessageRecorder boxes;
 };
 
-}  // namespace
 
 // The dialog lists the layouts of kind 4 with their paper and previews the
 // list on the chosen one; the range and a layout gone since are refused
@@ -340,3 +335,5 @@ TEST_F(ItemListDialog, ListsLayoutsAndRuns) {
     EXPECT_FALSE(d.BtnPrt->isEnabled());
     EXPECT_FALSE(d.BtnPre->isEnabled());
 }
+
+}  // namespace
