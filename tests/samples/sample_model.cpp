@@ -123,7 +123,8 @@ SampleModel smallModel() {
     m.treeHidden = false;
     m.memoTab1 = QStringLiteral("表ソ見積メモ１２");  // 16 bytes, the full field
     for (int n = 0; n < 10; ++n)
-        m.repNames[n] = n == 0 ? QStringLiteral("見積書ソ") : sampleText(500 + n, 60);
+        // Plain file names: 0x5C would be a folder separator.
+        m.repNames[n] = n == 0 ? QStringLiteral("見積書ソ") : QStringLiteral("様式%1ｶﾅ表").arg(n);
     m.items = {itemRow(0, 0, 700), itemRow(1, 0, 740), itemRow(2, 1, 780), itemRow(3, 0, 820)};
     int seed = 1000;
     for (int k = 0; k < 3; ++k)
