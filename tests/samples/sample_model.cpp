@@ -130,6 +130,11 @@ SampleModel smallModel() {
     for (int k = 0; k < 3; ++k)
         for (int g = 1; g <= 2; ++g)
             m.lines.push_back({lineRow(k, g, seed += 90), std::nullopt, {}});
+    // Item 0 calls items 1 and 3, item 1 calls item 2.
+    for (const auto& [line, item] : {std::pair{0, 1}, std::pair{1, 3}, std::pair{2, 2}}) {
+        m.lines[line].fields["fHinCD"] = QString::number(item);
+        m.lines[line].fields["fSHin"] = item;
+    }
     m.lines[0].picture = pictureBytes(451, 1);
     m.lines[1].picture = pictureBytes(452, 2);
     m.lines[2].fields["fDate"] = QVariant();  // stored 0, read back null
