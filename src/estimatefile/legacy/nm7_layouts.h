@@ -28,14 +28,7 @@ inline constexpr int kMemoPieceReadBytes = 458;
 inline constexpr int kMemoPages = 2;
 inline constexpr int kReportPatterns = 10;
 
-// Chunk records ("jpg" pictures, "rep" layout files).
-inline constexpr int kChunkTagOffset = 1;
-inline constexpr int kChunkTagWidth = 4;
-inline constexpr int kChunkSizeOffset = 5;
-inline constexpr int kChunkDataOffset = 9;
-inline constexpr int kChunkDataBytes = 451;
-inline constexpr char kTagImage[] = "jpg";
-inline constexpr char kTagRepFile[] = "rep";
+// Kind 8 records are laid out as chunk_records.h's kNm7Chunks tells.
 inline constexpr char kLongTextColumn[] = "fURL";
 
 // Values of the records that are no table column.

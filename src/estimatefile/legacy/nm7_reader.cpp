@@ -2,6 +2,7 @@
 // work tables in one transaction.
 #include "estimatefile/legacy/nm7_reader.h"
 
+#include "estimatefile/chunk_records.h"
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/legacy/nm7_layouts.h"
@@ -101,7 +102,7 @@ private:
         case kLongText: readLongTexts(record); break;
         case kChunk:
             // "rep" chunks (embedded layouts) are passed over record by record.
-            if (recordTag(record, kChunkTagOffset, kChunkTagWidth) == kTagImage) readImage(record, lineBefore);
+            if (recordTag(record, 1, kNm7Chunks.tagWidth) == kChunkTagPicture) readImage(lineBefore);
             break;
         default: break;
         }
@@ -123,28 +124,14 @@ private:
     }
 
     // A picture: its first chunk directly after its line's record, the
-    // further chunks directly after it, all of the same stream. The total
-    // size is trusted only as far as the file has the chunks for it.
-    void readImage(const RecordBuffer& first, bool lineBefore) {
+    // further chunks of the same stream directly after it. An empty one
+    // leaves the line without a picture.
+    void readImage(bool lineBefore) {
         if (!lineBefore || content_.lines.empty()) damaged();
-        const qint32 size = first.i32(kChunkSizeOffset);
-        const qint64 chunks = (qint64(size) + kChunkDataBytes - 1) / kChunkDataBytes;
-        if (size <= 0 || size == 0x7FFFFFFF || chunks - 1 > file_.recordCount() - next_) damaged();
-        QByteArray image;
-        image.reserve(size);
-        qint64 left = size;
-        RecordBuffer chunk = first;
-        for (;;) {
-            const auto n = static_cast<int>(std::min<qint64>(left, kChunkDataBytes));
-            image.append(chunk.bytesAt(kChunkDataOffset, n));
-            left -= kChunkDataBytes;
-            if (left <= 0) break;
-            chunk = file_.record(next_++);
-            if (chunk.u8(0) != kChunk || recordTag(chunk, kChunkTagOffset, kChunkTagWidth) != kTagImage ||
-                chunk.i32(kChunkSizeOffset) != size)
-                damaged();
-        }
-        content_.lines.back().image = std::move(image);
+        const auto stream = readPicture(kNm7Chunks, file_.bytes(), next_ - 1);
+        if (!stream) damaged();
+        next_ += stream->records - 1;
+        if (!stream->bytes.isEmpty()) content_.lines.back().image = stream->bytes;
     }
 
     // Entry 1, then entry 2, up to the first empty text. Only fURL is
@@ -319,7 +306,7 @@ void applyRepNames(const Content& c, const QString& key, db::Table& source) {
             if (found) rep->Delete();
             continue;
         }
-        if (!nm8::isPlainLayoutName(name)) continue;
+        if (!isPlainFileName(name)) continue;
         if (found) {
             rep->Edit();
         } else {
