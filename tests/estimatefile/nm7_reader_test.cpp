@@ -3,10 +3,13 @@
 // and damaged or hostile files, which must leave no row and touch no other
 // estimate.
 #include "estimatefile/legacy/nm7_reader.h"
+#include "estimatefile/legacy/nm7_writer.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/nm7_sample.h"
 #include "samples/sample_model.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -299,6 +302,60 @@ TEST_F(Nm7Read, DamagedFilesLeaveNoRow) {
         expectOtherUntouched();
     }
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Read and written again, a file is the generator's bytes; the layout of
+// pattern 1 found by its name in the layout folder (.rp6 before .rp5).
+TEST_F(Nm7Read, WrittenAgainGivesTheGeneratorsBytes) {
+    const samples::SampleModel m = samples::smallModel();
+    const QByteArray bytes = samples::nm7Bytes(m);
+    nm8::WindowState window;
+    ASSERT_EQ(load(bytes, kKey, &window), 703);
+    QDir().mkpath(w.dir.file("layouts"));
+    w.dir.write("layouts/見積書ソ.rp6", m.layouts[0].bytes);
+    w.dir.write("layouts/見積書ソ.rp5", "older");
+    w.onHeader(kKey);
+    const QString out = w.dir.file("out.nm7");
+    nm7::SaveMisFile7(out, w.ken, w.mei, w.kbn, {w.grd, w.mem, w.rep, window, w.dir.file("layouts")});
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    ASSERT_EQ(written.size(), bytes.size());
+    // The first byte that differs, per record.
+    for (int i = 0; i * kNm7RecordSize < bytes.size(); ++i) {
+        const QByteArray a = record(written, i), b = record(bytes, i);
+        int at = 0;
+        while (at < a.size() && a[at] == b[at]) ++at;
+        EXPECT_EQ(at, a.size()) << "record " << i << " kind " << int(b[0]) << ": "
+                                << a.mid(at, 8).toHex().toStdString() << " for " << b.mid(at, 8).toHex().toStdString();
+    }
+}
+
+// What the writer leaves out or cuts: a number over 12 bytes, a line without
+// an item code with its picture and long text.
+TEST_F(Nm7Read, WriterCuts) {
+    samples::SampleModel m = samples::smallModel();
+    ASSERT_EQ(load(samples::nm7Bytes(m)), 703);
+    w.onHeader(kKey);
+    w.ken.Edit();
+    w.ken.FieldByName("fMisNo2").SetAsString("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    w.ken.Post();
+    ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, 0, 1}));
+    w.mei.Edit();
+    w.mei.FieldByName("fHinCD").SetAsString("");
+    w.mei.Post();
+    w.onHeader(kKey);
+    const QString out = w.dir.file("cut.nm7");
+    nm7::SaveMisFile7(out, w.ken, w.mei, w.kbn, {w.grd, w.mem, w.rep, {}, {}});
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    EXPECT_EQ(written.mid(1, 12), QByteArray("ABCDEFGHIJKL"));
+    ASSERT_EQ(load(written, "FrmMis_8"), 703);
+    EXPECT_EQ(w.rows(w.mei, "FrmMis_8"), int(m.lines.size()) - 1);
+    m.lines.erase(m.lines.begin());
+    ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {"FrmMis_8", 1, 2}));
+    EXPECT_EQ(w.mei.FieldByName("fURL").AsString(), m.lines[2].url);  // paired with line 2-2 now
 }
 
 TEST_F(Nm7Read, NotWholeRecordsIsRefusedWithTheVersionsMessage) {
