@@ -358,6 +358,27 @@ TEST_F(Nm7Read, WriterCuts) {
     EXPECT_EQ(w.mei.FieldByName("fURL").AsString(), m.lines[2].url);  // paired with line 2-2 now
 }
 
+TEST_F(Nm7Read, LargeSampleReadsBack) {
+    const samples::SampleModel m = samples::largeModel();
+    ASSERT_EQ(load(samples::nm7Bytes(m)), 703);
+    EXPECT_EQ(w.rows(w.mei, kKey), 20000);
+    EXPECT_EQ(w.rows(w.kbn, kKey), 300);
+    int pictures = 0;
+    for (const auto& line : m.lines) pictures += line.picture ? 1 : 0;
+    EXPECT_EQ(pictures, 200);
+    for (size_t i : {size_t(0), size_t(998), size_t(999), m.lines.size() - 1}) {
+        const auto& line = m.lines[i];
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, line.fields.at("fKouNo"), line.fields.at("fGyoNo")}));
+        expectRow(w.mei, line.fields, QString("line %1").arg(i));
+    }
+    int checked = 0;
+    for (const auto& line : m.lines) {
+        if (!line.picture || ++checked > 20) continue;
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, line.fields.at("fKouNo"), line.fields.at("fGyoNo")}));
+        EXPECT_EQ(w.mei.FieldByName("fImage").Value().toByteArray(), *line.picture);
+    }
+}
+
 TEST_F(Nm7Read, NotWholeRecordsIsRefusedWithTheVersionsMessage) {
     EXPECT_EQ(load(samples::nm7Bytes(samples::smallModel()).left(kNm7RecordSize + 1)), nm7::kLoadNotNm7);
     ASSERT_EQ(messages.shown.size(), 1u);

@@ -113,10 +113,20 @@ private:
             content_.repNames[static_cast<size_t>(n - 1)] = record.text(repNameOffset(n), kRepNameWidth, kRepNameWidth);
     }
 
+    // The key, and the numbers that must fit their text columns, are
+    // checked here; the rest is decoded when the line is applied.
     void readLine(const RecordBuffer& record) {
-        decodeSlotInto(lineLayout(), record, 0, scratch_);  // every value must decode
-        const int k = intAt(scratch_, lineLayout(), "fKouNo");
-        const int g = intAt(scratch_, lineLayout(), "fGyoNo");
+        static const SlotField& kou = lineLayout().field(u"fKouNo");
+        static const SlotField& gyo = lineLayout().field(u"fGyoNo");
+        static const std::vector<const SlotField*> fitted = [] {
+            std::vector<const SlotField*> f;
+            for (const SlotField& field : lineLayout().fields)
+                if (field.form == ColumnForm::NumberOfText) f.push_back(&field);
+            return f;
+        }();
+        for (const SlotField* f : fitted) decodeField(*f, record);
+        const int k = decodeField(kou, record).toInt();
+        const int g = decodeField(gyo, record).toInt();
         if (k < 0 || k > kLargestItem) damaged();
         if (!lineAt_.emplace(std::pair{k, g}, content_.lines.size()).second) damaged();
         content_.lines.push_back(LineContent{record, {}, {}});
@@ -217,7 +227,6 @@ private:
     const RecordFileReader& file_;
     const bool readGrid_;
     Content content_;
-    RecordValues scratch_;
     int next_ = 0;
     bool lastWasLine_ = false;
     std::map<std::pair<int, int>, size_t> lineAt_;
