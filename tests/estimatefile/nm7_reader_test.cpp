@@ -358,6 +358,52 @@ TEST_F(Nm7Read, WriterCuts) {
     EXPECT_EQ(w.mei.FieldByName("fURL").AsString(), m.lines[2].url);  // paired with line 2-2 now
 }
 
+// Memo pieces of 344 bytes, and a picture of 0 bytes, which gives no chunk.
+TEST_F(Nm7Read, WriterPiecesOfMemoAndPicture) {
+    struct Case {
+        int memoBytes;
+        int memoRecords;
+    };
+    int n = 20;
+    for (const Case c : {Case{344, 1}, Case{345, 2}, Case{0, 0}}) {
+        SCOPED_TRACE(c.memoBytes);
+        const QString key = QString("FrmMis_%1").arg(n++);
+        ASSERT_EQ(load(samples::nm7Bytes(samples::smallModel()), key), 703);
+        ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {key, 1}));
+        w.mem.Edit();
+        w.mem.FieldByName("fMemo").SetAsString(QString(c.memoBytes, 'x'));
+        w.mem.Post();
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, 0, 2}));  // the picture of 452 bytes
+        w.mei.Edit();
+        w.mei.FieldByName("fImage").SetValue(QByteArray(""));
+        w.mei.Post();
+        w.onHeader(key);
+        const QString out = w.dir.file("pieces.nm7");
+        nm7::SaveMisFile7(out, w.ken, w.mei, w.kbn, {w.grd, w.mem, w.rep, {}, {}});
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray written = f.readAll();
+        int page1 = 0, chunks = 0;
+        for (int i = 0; i * kNm7RecordSize < written.size(); ++i) {
+            const QByteArray r = record(written, i);
+            page1 += r[0] == 6 && r[1] == 1;
+            chunks += r[0] == 8 && r.mid(1, 3) == "jpg";
+        }
+        EXPECT_EQ(page1, c.memoRecords);
+        EXPECT_EQ(chunks, 1);  // the picture of 451 bytes alone
+        const QString again = key + "a";
+        ASSERT_EQ(load(written, again), 703);
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {again, 0, 2}));
+        EXPECT_TRUE(w.mei.FieldByName("fImage").IsNull());
+        if (c.memoBytes > 0) {
+            ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {again, 1}));
+            EXPECT_EQ(w.mem.FieldByName("fMemo").AsString(), QString(c.memoBytes, 'x'));
+        } else {
+            EXPECT_FALSE(w.mem.Locate("fMisNo;fPage", {again, 1}));
+        }
+    }
+}
+
 TEST_F(Nm7Read, LargeSampleReadsBack) {
     const samples::SampleModel m = samples::largeModel();
     ASSERT_EQ(load(samples::nm7Bytes(m)), 703);
