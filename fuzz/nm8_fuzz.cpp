@@ -8,6 +8,7 @@
 //   as whatever the format's empty value reads as).
 #include "fuzz_support.h"
 
+#include "estimate_rows.h"
 #include "estimatefile/work_tables_fixture.h"
 
 #include <QDateTime>
@@ -25,72 +26,11 @@ const QString kOpen = QStringLiteral("FrmMis");     // the estimate already open
 const QString kRead = QStringLiteral("FrmMis_1");   // the file under test
 const QString kAgain = QStringLiteral("FrmMis_2");  // the same written and read again
 
-using Rows = std::vector<QVariantList>;
-
+using fuzz::describe;
+using fuzz::sameValue;
+using fuzz::snapshot;
+using fuzz::Snapshot;
 using test::WorkTables;
-
-// The rows of every table by estimate key, each table's in primary-key
-// order, without the key and the file name the header remembers; texts that
-// a read replaced (holding U+FFFD) count as columns without value. The
-// tables hold a few rows, so one walk over each is cheaper than a cursor
-// per estimate.
-using Snapshot = std::map<QString, std::vector<Rows>>;
-
-Snapshot snapshot(WorkTables& w) {
-    Snapshot all;
-    const std::vector<db::Table*> tables = w.all();
-    for (size_t i = 0; i < tables.size(); ++i) {
-        db::Table& t = *tables[i];
-        db::Field& misNo = t.FieldByName("fMisNo");
-        for (t.First(); !t.Eof(); t.Next()) {
-            QVariantList row;
-            for (db::Field* f : t.Fields()) {
-                if (f == &misNo || f->FieldName() == QLatin1String("fPass")) continue;
-                QVariant v = f->Value();
-                if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0xFFFD))) v = QVariant();
-                row.push_back(v);
-            }
-            std::vector<Rows>& rows = all[misNo.AsString()];
-            rows.resize(tables.size());
-            rows[i].push_back(std::move(row));
-        }
-    }
-    return all;
-}
-
-// Deletes every row but the open estimate's.
-void removeRead(WorkTables& w) {
-    for (db::Table* t : w.all()) {
-        db::Field& misNo = t->FieldByName("fMisNo");
-        t->First();
-        while (!t->Eof()) {
-            if (misNo.AsString() != kOpen) t->Delete();
-            else t->Next();
-        }
-    }
-}
-
-// A column the first read left unset has no value to keep: the format
-// stores none, so the second read gives what the format's empty value
-// reads as (an empty text, 0, "1" for fJyuKu).
-bool sameValue(const QVariant& first, const QVariant& again) { return first.isNull() || first == again; }
-
-// Empty when the second reading gives the first one's rows.
-QString describe(const std::vector<Rows>& a, const std::vector<Rows>& b) {
-    if (a.size() != b.size()) return QStringLiteral("no rows when read again");
-    for (size_t t = 0; t < a.size(); ++t) {
-        if (a[t].size() != b[t].size())
-            return QStringLiteral("table %1: %2 rows, then %3").arg(t).arg(a[t].size()).arg(b[t].size());
-        for (size_t r = 0; r < a[t].size(); ++r)
-            for (qsizetype i = 0; i < a[t][r].size(); ++i)
-                if (!sameValue(a[t][r][i], b[t][r][i]))
-                    return QStringLiteral("table %1 row %2 field %3: '%4' (%5) then '%6' (%7)")
-                        .arg(t).arg(r).arg(i)
-                        .arg(a[t][r][i].toString(), a[t][r][i].typeName(), b[t][r][i].toString(),
-                             b[t][r][i].typeName());
-    }
-    return {};
-}
 
 struct State {
     State() {
@@ -169,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       sameValue(window.memoTab2.contains(QChar(0xFFFD)) ? QVariant() : window.memoTab2,
                                 windowAgain.memoTab2),
                   "written and read again, the window state differs");
-    removeRead(s.w);
+    fuzz::removeRead(s.w, kOpen);
     s.messages.clear();
     return 0;
 }

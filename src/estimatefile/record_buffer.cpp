@@ -88,7 +88,7 @@ void RecordBuffer::putCurrency(int offset, double amount) {
 
 void RecordBuffer::putText(int offset, int width, const QString& text, int limit) {
     check(offset, width);
-    const int room = (limit < 0 || limit > width - 1) ? width - 1 : limit;
+    const int room = limit < 0 ? width - 1 : qMin(limit, width);
     putBytes(offset, width, cp932::cutBytes(encodeText(text), room));
 }
 

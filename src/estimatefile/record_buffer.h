@@ -52,8 +52,9 @@ public:
     // Currency (amount x 10000); raises Error when the amount does not fit.
     void putCurrency(int offset, double amount);
     // CP932 text in a slot of `width` bytes: at most `limit` bytes of text
-    // (default and upper bound width - 1, so a NUL always ends it), never
-    // ending in half a double-byte character, zero-padded.
+    // (default width - 1, so a NUL always ends it; a limit of the width fills
+    // the slot without terminator, as older formats do), never ending in half
+    // a double-byte character, zero-padded.
     void putText(int offset, int width, const QString& text, int limit = -1);
     // Raw bytes, at most `width` of them, the rest of the slot zero.
     void putBytes(int offset, int width, const QByteArray& bytes);

@@ -29,6 +29,8 @@ public:
     // file included).
     bool wholeRecords() const { return data_.size() % recordSize_ == 0; }
     int recordCount() const { return static_cast<int>(data_.size() / recordSize_); }
+    // The whole file.
+    const QByteArray& bytes() const { return data_; }
     // Record i, sharing the file's bytes. Raises RecordRangeError past the end.
     RecordBuffer record(int i) const;
 

@@ -13,6 +13,7 @@
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/wait_cursor.h"
+#include "estimatefile/legacy/nm7_reader.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/messages.h"
@@ -42,6 +43,15 @@ std::map<QString, EstimateReader>& readers() {
              nm8::WindowState window;
              EstimateReadResult result;
              result.version = nm8::LoadMisFile8(file, key, targets, &window);
+             result.window = window;
+             return result;
+         }},
+        {QStringLiteral(".nm7"),
+         [](const QString& file, const QString& key, TFrmDbm& dbm) {
+             nm7::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblGrd, dbm.TblMem, dbm.TblRep};
+             nm8::WindowState window;
+             EstimateReadResult result;
+             result.version = nm7::LoadMisFile7(file, key, targets, &window);
              result.window = window;
              return result;
          }},

@@ -33,34 +33,6 @@ void appendHeader(const Nm8Content& c, const QString& key, const QString& fileNa
     header.Post();
 }
 
-// Each kind's column list becomes the file's: columns 1..n edited or added
-// (keeping columns the file does not carry, such as the colours), the
-// columns after n removed.
-void applyGrid(const Nm8Content& c, const QString& key, db::Table& source) {
-    if (c.grid.empty()) return;
-    auto grid = openEstimateCursor(source, key, CursorOrder::PrimaryKey);
-    grid->CancelRange();
-    const ColumnBinding binding(gridLayout(), *grid);
-    for (const auto& [kind, columns] : c.grid) {
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const int no = static_cast<int>(i) + 1;
-            if (grid->FindKey({key, kind, no})) {
-                grid->Edit();
-            } else {
-                grid->Append();
-                grid->FieldByName(kMisNo).SetAsString(key);
-                grid->FieldByName(QStringLiteral("fPHyo")).SetAsInteger(kind);
-                grid->FieldByName(QStringLiteral("fNo")).SetAsInteger(no);
-            }
-            binding.write(columns[i]);
-            grid->Post();
-        }
-        grid->SetRange({key, kind, static_cast<int>(columns.size()) + 1}, {key, kind, 32767});
-        while (!grid->Eof()) grid->Delete();
-        grid->CancelRange();
-    }
-}
-
 void applyMemo(const Nm8Content& c, const QString& key, db::Table& source) {
     if (c.memo.empty()) return;
     auto memo = openEstimateCursor(source, key, CursorOrder::PrimaryKey);
@@ -123,6 +95,32 @@ WindowState windowStateOf(const RecordValues& header0) {
 
 }  // namespace
 
+void applyGridColumns(const std::map<int, std::vector<RecordValues>>& columnLists, const RecordLayout& layout,
+                      const QString& key, db::Table& source) {
+    if (columnLists.empty()) return;
+    auto grid = openEstimateCursor(source, key, CursorOrder::PrimaryKey);
+    grid->CancelRange();
+    const ColumnBinding binding(layout, *grid);
+    for (const auto& [kind, columns] : columnLists) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int no = static_cast<int>(i) + 1;
+            if (grid->FindKey({key, kind, no})) {
+                grid->Edit();
+            } else {
+                grid->Append();
+                grid->FieldByName(kMisNo).SetAsString(key);
+                grid->FieldByName(QStringLiteral("fPHyo")).SetAsInteger(kind);
+                grid->FieldByName(QStringLiteral("fNo")).SetAsInteger(no);
+            }
+            binding.write(columns[i]);
+            grid->Post();
+        }
+        grid->SetRange({key, kind, static_cast<int>(columns.size()) + 1}, {key, kind, 32767});
+        while (!grid->Eof()) grid->Delete();
+        grid->CancelRange();
+    }
+}
+
 void appendLines(const Nm8Content& c, const QString& key, db::Table& lines) {
     if (c.lines.empty()) return;
     const db::Field& misNo = lines.FieldByName(kMisNo);
@@ -175,7 +173,7 @@ int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets&
         appendHeader(content, key, fileName, t.header);
         appendLines(content, key, t.lines);
         appendItems(content, key, t.items);
-        applyGrid(content, key, t.grid);
+        applyGridColumns(content.grid, gridLayout(), key, t.grid);
         applyMemo(content, key, t.memo);
         applyRepNames(content, key, t.repNames);
         appendSaveLog(content, key, t.saveLog);

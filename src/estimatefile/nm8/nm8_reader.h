@@ -48,4 +48,10 @@ int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets&
 void appendLines(const Nm8Content& content, const QString& key, db::Table& lines);
 void appendItems(const Nm8Content& content, const QString& key, db::Table& items);
 
+// Each print kind's column list in M7Grid becomes the given one: columns
+// 1..n edited or added (keeping the columns the file does not carry, such as
+// the colours), the columns after n removed. `layout` binds the values.
+void applyGridColumns(const std::map<int, std::vector<RecordValues>>& columnLists, const RecordLayout& layout,
+                      const QString& key, db::Table& source);
+
 }  // namespace nm::nm8

@@ -19,7 +19,7 @@ namespace nm::nm8 {
 
 namespace {
 
-const char* const kLayoutExtensions[] = {".rp8", ".rp7", ".rp6", ".rp5", ".rp4", ".rp2", ".nrp"};
+const QStringList kLayoutExtensions = {".rp8", ".rp7", ".rp6", ".rp5", ".rp4", ".rp2", ".nrp"};
 
 void setValue(const RecordLayout& layout, RecordValues& values, const char* name, const QVariant& v) {
     values[static_cast<size_t>(layout.indexOf(name))] = v;
@@ -34,11 +34,15 @@ int targetVersion(const QString& fileName) {
 }
 
 QString findLayoutFile(const QString& reportFolder, const QString& name) {
+    return findLayoutFile(reportFolder, name, kLayoutExtensions);
+}
+
+QString findLayoutFile(const QString& reportFolder, const QString& name, const QStringList& extensions) {
     // No folder is no layouts: never the current folder nor the root.
     if (reportFolder.isEmpty() || !isPlainLayoutName(name)) return {};
     const QDir folder(reportFolder);
-    for (const char* ext : kLayoutExtensions) {
-        const QString wanted = name + QLatin1String(ext);
+    for (const QString& ext : extensions) {
+        const QString wanted = name + ext;
         if (QFileInfo(folder.filePath(wanted)).isFile()) return folder.filePath(wanted);
         // Layouts copied from Windows may differ in case.
         const QStringList found = folder.entryList({wanted}, QDir::Files | QDir::Hidden);

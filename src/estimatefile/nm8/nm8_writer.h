@@ -14,6 +14,7 @@
 #include "platform/db/table.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -100,5 +101,7 @@ private:
 // exists (a name spelled in other case counts). Empty when none exists or
 // when the name would leave the folder.
 QString findLayoutFile(const QString& reportFolder, const QString& name);
+// The same over the layout extensions a format knows, in order of preference.
+QString findLayoutFile(const QString& reportFolder, const QString& name, const QStringList& extensions);
 
 }  // namespace nm::nm8

@@ -6,6 +6,7 @@
 #include "editor/files/open_estimate.h"
 #include "editor/editor_fixture.h"
 #include "estimatefile/nm8/nm8_reader.h"
+#include "samples/nm7_sample.h"
 
 #include <QFile>
 #include <QLabel>
@@ -17,7 +18,8 @@ namespace {
 class OpenEstimate : public test::EditorFixture {
 protected:
     void TearDown() override {
-        registerEstimateReader(".nm7", {});
+        registerEstimateReader(".nm6", {});
+        registerEstimateReader(".nm4", {});
         registerEstimateReader("", {});
         EditorFixture::TearDown();
     }
@@ -118,13 +120,13 @@ TEST_F(OpenEstimate, DamagedOrForeignFilesLeaveNoWindowAndNoRows) {
 TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
     // A reader of another version that writes rows and then fails half-way:
     // the window goes and its rows with it.
-    registerEstimateReader(".nm7", [this](const QString&, const QString& key, TFrmDbm&) -> EstimateReadResult {
+    registerEstimateReader(".nm6", [this](const QString&, const QString& key, TFrmDbm&) -> EstimateReadResult {
         append("M10KENMEI.DB", {{"fMisNo", key}});
         append("M9MEISAI.DB", {{"fMisNo", key}, {"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1001"}});
         throw Error("読込エラー");
     });
-    scratch.write("files/old.nm7", "x");
-    EXPECT_THROW(OpenMisFile(scratch.file("files/old.nm7"), kOpenNormal), Error);
+    scratch.write("files/old.nm6", "x");
+    EXPECT_THROW(OpenMisFile(scratch.file("files/old.nm6"), kOpenNormal), Error);
     flush();
     EXPECT_TRUE(estimateWindows().empty());
     EXPECT_EQ(rowsOf("FrmMis"), 0);
@@ -179,7 +181,7 @@ TEST_F(OpenEstimate, TaxRateAskedOnceAndEraRegistrationOffered) {
 TEST_F(OpenEstimate, FixUpsOfAnOlderVersion) {
     // A version-5 file: parents 999 detached, a creation date from the last
     // edit, print colours none, the calendar kind derived.
-    registerEstimateReader(".nm7", [this](const QString&, const QString& key, TFrmDbm&) {
+    registerEstimateReader(".nm4", [this](const QString&, const QString& key, TFrmDbm&) {
         append("M10KENMEI.DB", {{"fMisNo", key}, {"fPHyo", "3"}, {"fNengo2", ""}, {"fYY2", 2003}, {"fWa2", 0},
                                 {"fEdDate", QDateTime(QDate(2003, 5, 1), QTime(0, 0))}, {"fKinHa", 2},
                                 {"fZRitsu", 10}});
@@ -187,8 +189,8 @@ TEST_F(OpenEstimate, FixUpsOfAnOlderVersion) {
         append("M10KBN.DB", {{"fMisNo", key}, {"fKouNo", 6}, {"fOKouNo", 5}, {"fFLG", 1}});
         return EstimateReadResult{500, {}};
     });
-    scratch.write("files/v5.nm7", "x");
-    TFrmMis* w = OpenMisFile(scratch.file("files/v5.nm7"), kOpenNormal);
+    scratch.write("files/v5.nm4", "x");
+    TFrmMis* w = OpenMisFile(scratch.file("files/v5.nm4"), kOpenNormal);
     ASSERT_TRUE(w);
     auto h = [&](const char* f) { return value("M10KENMEI.DB", {"FrmMis"}, QLatin1String(f)); };
     EXPECT_EQ(value("M10KBN.DB", {"FrmMis", 0}, "fFLG").toInt(), 1);  // root added
@@ -200,6 +202,37 @@ TEST_F(OpenEstimate, FixUpsOfAnOlderVersion) {
     EXPECT_EQ(h("fTanKu").toString(), "1");
     EXPECT_EQ(h("fKinHa").toInt(), 1);  // < 700: the program's rounding
     EXPECT_EQ(w->GetMeisaiPattern(), 1);
+}
+
+// A version 7 file opens by its extension: lines, memo pages, tree and the
+// memo tab captions; an empty file and a file cut short open nothing.
+TEST_F(OpenEstimate, Version7FileOpens) {
+    const samples::SampleModel m = samples::smallModel();
+    scratch.write("files/見積7.nm7", samples::nm7Bytes(m));
+    TFrmMis* w = OpenMisFile(scratch.file("files/見積7.nm7"), kOpenNormal);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "見積7");
+    EXPECT_EQ(value("M9MEISAI.DB", {"FrmMis", 1, 2}, "fMei").toString(), m.lines[3].fields.at("fMei").toString());
+    EXPECT_EQ(value("M9memo.db", {"FrmMis", 0}, "fMemo").toString(), m.memo[0]);
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fMisNo2").toString(), m.header.at("fMisNo2").toString());
+    EXPECT_EQ(treeTexts(w->Tree1->topLevelItem(0)).size(), 4);  // the root calls items 1 and 3, item 1 calls 2
+    // Only the questions about the tax rate and the era, no warning.
+    for (const auto& b : boxes.shown) EXPECT_EQ(b.icon, MsgIcon::Question) << b.text.toStdString();
+    closeAll();
+
+    for (const auto& [name, bytes] : {std::pair{"empty.nm7", QByteArray()},
+                                      std::pair{"cut.nm7", samples::nm7Bytes(m).left(844 * 2)}}) {
+        boxes.clear();
+        scratch.write(QStringLiteral("files/") + name, bytes);
+        try {
+            EXPECT_EQ(OpenMisFile(scratch.file(QStringLiteral("files/") + name), kOpenNormal), nullptr) << name;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith("\n見積ファイルが壊れているため読み込めません。\n")) << name;
+        }
+        flush();
+        EXPECT_TRUE(estimateWindows().empty()) << name;
+        EXPECT_EQ(rowsOf("FrmMis"), 0) << name;
+    }
 }
 
 TEST_F(OpenEstimate, WindowStateOfTheFileAndPresentingUnderAnotherName) {

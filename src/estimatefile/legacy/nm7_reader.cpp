@@ -1,0 +1,379 @@
+// The .nm7 reader: every record checked and decoded, then applied to the
+// work tables in one transaction.
+#include "estimatefile/legacy/nm7_reader.h"
+
+#include "estimatefile/chunk_records.h"
+#include "estimatefile/column_binding.h"
+#include "estimatefile/estimate_cursor.h"
+#include "estimatefile/legacy/nm7_layouts.h"
+#include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/nm8/nm8_reader.h"
+#include "estimatefile/record_file.h"
+#include "platform/cp932.h"
+#include "platform/db/row_appender.h"
+#include "platform/messages.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace nm::nm7 {
+
+namespace {
+
+const QString kMisNo = QStringLiteral("fMisNo");
+constexpr int kLargestItem = 999;
+constexpr int kDetachedParent = 1000;  // the parent of an item taken out of the tree
+
+struct LineContent {
+    RecordBuffer record;
+    std::optional<QByteArray> image;
+    std::optional<QString> url;
+};
+
+struct Content {
+    std::optional<RecordValues> header0, header1, header2;
+    int version = 0;
+    std::array<QString, kReportPatterns> repNames;
+    std::vector<LineContent> lines;
+    std::vector<RecordValues> items;
+    std::map<int, std::vector<RecordValues>> grid;
+    std::map<int, QByteArray> memo;  // pieces of a page joined byte for byte
+};
+
+int intAt(const RecordValues& v, const RecordLayout& l, const char* name) {
+    return v[static_cast<size_t>(l.indexOf(name))].toInt();
+}
+
+class Parser {
+public:
+    Parser(const RecordFileReader& file, bool readGrid) : file_(file), readGrid_(readGrid) {}
+
+    Content run() {
+        const int count = file_.recordCount();
+        try {
+            for (next_ = 0; next_ < count;) {
+                const RecordBuffer record = file_.record(next_++);
+                const bool lineBefore = lastWasLine_;
+                lastWasLine_ = false;
+                dispatch(record, lineBefore);
+            }
+        } catch (const RecordRangeError&) {
+            damaged();  // a number that no column of its kind can hold
+        }
+        // A header begun but never completed: the file was cut short.
+        if (content_.header0 && !content_.header2) damaged();
+        checkItemTree();
+        return std::move(content_);
+    }
+
+private:
+    [[noreturn]] void damaged() const { throw nm8::Nm8DamagedError(file_.fileName()); }
+
+    void dispatch(const RecordBuffer& record, bool lineBefore) {
+        const int kind = record.u8(0);
+        if (kind > kChunk) return;  // other kinds are passed over
+        // Every record belongs to the header that record 0 begins, in the
+        // order 0, 1, 2.
+        if (kind != kHeader0 && !content_.header0) damaged();
+        switch (kind) {
+        case kHeader0:
+            if (content_.header0) damaged();
+            content_.header0 = decodeRecord(header0Layout(), record);
+            break;
+        case kHeader1:
+            if (content_.header1 || content_.header2) damaged();
+            content_.header1 = decodeRecord(header1Layout(), record);
+            readRepNames(record, 1, 6);
+            break;
+        case kHeader2:
+            if (!content_.header1 || content_.header2) damaged();
+            content_.header2 = decodeRecord(header2Layout(), record);
+            content_.version = intAt(*content_.header2, header2Layout(), kVersionValue);
+            readRepNames(record, 7, 10);
+            break;
+        case kLine: readLine(record); break;
+        case kItems: readItems(record); break;
+        case kGrid:
+            if (readGrid_) readGrid(record);
+            break;
+        case kMemo: readMemo(record); break;
+        case kLongText: readLongTexts(record); break;
+        case kChunk:
+            // "rep" chunks (embedded layouts) are passed over record by record.
+            if (recordTag(record, 1, kNm7Chunks.tagWidth) == kChunkTagPicture) readImage(lineBefore);
+            break;
+        default: break;
+        }
+    }
+
+    void readRepNames(const RecordBuffer& record, int first, int last) {
+        for (int n = first; n <= last; ++n)
+            content_.repNames[static_cast<size_t>(n - 1)] = record.text(repNameOffset(n), kRepNameWidth, kRepNameWidth);
+    }
+
+    // The key, and the numbers that must fit their text columns, are
+    // checked here; the rest is decoded when the line is applied.
+    void readLine(const RecordBuffer& record) {
+        static const SlotField& kou = lineLayout().field(u"fKouNo");
+        static const SlotField& gyo = lineLayout().field(u"fGyoNo");
+        static const std::vector<const SlotField*> fitted = [] {
+            std::vector<const SlotField*> f;
+            for (const SlotField& field : lineLayout().fields)
+                if (field.form == ColumnForm::NumberOfText) f.push_back(&field);
+            return f;
+        }();
+        for (const SlotField* f : fitted) decodeField(*f, record);
+        const int k = decodeField(kou, record).toInt();
+        const int g = decodeField(gyo, record).toInt();
+        if (k < 0 || k > kLargestItem) damaged();
+        if (!lineAt_.emplace(std::pair{k, g}, content_.lines.size()).second) damaged();
+        content_.lines.push_back(LineContent{record, {}, {}});
+        lastWasLine_ = true;
+    }
+
+    // A picture: its first chunk directly after its line's record, the
+    // further chunks of the same stream directly after it. An empty one
+    // leaves the line without a picture.
+    void readImage(bool lineBefore) {
+        if (!lineBefore || content_.lines.empty()) damaged();
+        const auto stream = readPicture(kNm7Chunks, file_.bytes(), next_ - 1);
+        if (!stream) damaged();
+        next_ += stream->records - 1;
+        if (!stream->bytes.isEmpty()) content_.lines.back().image = stream->bytes;
+    }
+
+    // Entry 1, then entry 2, up to the first empty text. Only fURL is
+    // carried; an entry naming another column, or a line not read before
+    // it, is passed over.
+    void readLongTexts(const RecordBuffer& record) {
+        const RecordLayout& l = longTextLayout();
+        for (int slot = 0; slot < kLongTextsPerRecord; ++slot) {
+            const RecordValues v = decodeSlot(l, record, slot);
+            const QString text = v[static_cast<size_t>(l.indexOf(kTextValue))].toString();
+            if (text.isEmpty()) break;
+            if (v[static_cast<size_t>(l.indexOf(kColumnNameValue))].toString() != QLatin1String(kLongTextColumn))
+                continue;
+            const auto it = lineAt_.find({intAt(v, l, "fKouNo"), intAt(v, l, "fGyoNo")});
+            if (it != lineAt_.end()) content_.lines[it->second].url = text;
+        }
+    }
+
+    // Slot 0 always, slots 1 and 2 while their item number is not 0.
+    void readItems(const RecordBuffer& record) {
+        const RecordLayout& l = itemsLayout();
+        for (int slot = 0; slot < kItemsPerRecord; ++slot) {
+            RecordValues v = decodeSlot(l, record, slot);
+            const int k = intAt(v, l, "fKouNo");
+            if (slot > 0 && k == 0) break;
+            const int parent = intAt(v, l, "fOKouNo");
+            if (k < 0 || k > kLargestItem || parent < 0 || parent > kDetachedParent) damaged();
+            if (!parents_.emplace(k, parent).second) damaged();
+            content_.items.push_back(std::move(v));
+        }
+    }
+
+    // Every item's chain of parents ends at the root, at a detached mark or
+    // at an item the file does not hold; a chain that comes back to itself
+    // would make the tree endless.
+    void checkItemTree() const {
+        for (const auto& [item, parent] : parents_) {
+            int at = item;
+            for (size_t steps = 0; at != 0; ++steps) {
+                const auto it = parents_.find(at);
+                if (it == parents_.end()) break;
+                if (steps > parents_.size()) damaged();
+                at = it->second;
+            }
+        }
+    }
+
+    // The columns of a record follow the columns before them; a change of
+    // print kind starts the new kind's list at column 1, and the list of the
+    // current kind ends after the record's last column.
+    void readGrid(const RecordBuffer& record) {
+        const RecordLayout& l = gridLayout();
+        const auto name = static_cast<size_t>(l.indexOf("fFldName"));
+        const auto readOnly = static_cast<size_t>(l.indexOf("fRead"));
+        for (int slot = 0; slot < kGridColumnsPerRecord; ++slot) {
+            RecordValues v = decodeSlot(l, record, slot);
+            const QString field = v[name].toString();
+            if (field.isEmpty()) break;
+            const int kind = intAt(v, l, "fPHyo");
+            if (kind != gridKind_) {
+                endGridList();
+                gridKind_ = kind;
+                gridNext_ = 1;
+            }
+            if (field == QLatin1String("fKin")) v[readOnly] = false;
+            std::vector<RecordValues>& list = content_.grid[gridKind_];
+            list.resize(static_cast<size_t>(gridNext_ - 1));
+            list.push_back(std::move(v));
+            ++gridNext_;
+        }
+        endGridList();
+    }
+    void endGridList() { content_.grid[gridKind_].resize(static_cast<size_t>(gridNext_ - 1)); }
+
+    // A piece of a page other than the window's two is passed over.
+    void readMemo(const RecordBuffer& record) {
+        const RecordValues v = decodeRecord(memoLayout(), record);
+        const int page = v[0].toInt();
+        if (page < 0 || page >= kMemoPages) return;
+        content_.memo[page].append(v[1].toByteArray());
+    }
+
+    const RecordFileReader& file_;
+    const bool readGrid_;
+    Content content_;
+    int next_ = 0;
+    bool lastWasLine_ = false;
+    std::map<std::pair<int, int>, size_t> lineAt_;
+    std::map<int, int> parents_;
+    int gridKind_ = 1;
+    int gridNext_ = 1;
+};
+
+void appendHeader(const Content& c, const QString& key, const QString& fileName, db::Table& header) {
+    header.Append();
+    header.FieldByName(kMisNo).SetAsString(key);
+    ColumnBinding(header0Layout(), header).write(*c.header0);
+    ColumnBinding(header1Layout(), header).write(*c.header1);
+    ColumnBinding(header2Layout(), header).write(*c.header2);
+    header.FieldByName(QStringLiteral("fPass")).SetAsString(fileName);
+    header.Post();
+}
+
+void appendLines(const Content& c, const QString& key, db::Table& lines) {
+    if (c.lines.empty()) return;
+    const RecordLayout& l = lineLayout();
+    const ColumnBinding binding(l, lines);
+    const db::Field& misNo = lines.FieldByName(kMisNo);
+    const db::Field& sortCode = lines.FieldByName(QStringLiteral("fSHin"));
+    const db::Field& url = lines.FieldByName(QStringLiteral("fURL"));
+    const db::Field& image = lines.FieldByName(QStringLiteral("fImage"));
+    std::vector<size_t> costs;
+    for (const char* name : taxLineCosts()) costs.push_back(static_cast<size_t>(l.indexOf(name)));
+    const auto kind = static_cast<size_t>(l.indexOf("fGyoKu"));
+    const auto code = static_cast<size_t>(l.indexOf("fHinCD"));
+    db::RowAppender rows(lines);
+    RecordValues v;
+    for (const LineContent& line : c.lines) {
+        decodeSlotInto(l, line.record, 0, v);
+        if (v[kind].toInt() == 4)  // a tax line carries no costs
+            for (size_t i : costs) v[i] = 0.0;
+        rows.SetAsString(misNo, key);
+        rows.SetInteger(sortCode, v[code].toString().toInt());
+        binding.write(v, rows);
+        if (line.url) rows.SetAsString(url, *line.url);
+        if (line.image) rows.SetValue(image, *line.image);
+        rows.Post();
+    }
+    rows.Finish();
+}
+
+void appendItems(const Content& c, const QString& key, db::Table& items) {
+    if (c.items.empty()) return;
+    const ColumnBinding binding(itemsLayout(), items);
+    const db::Field& misNo = items.FieldByName(kMisNo);
+    db::RowAppender rows(items);
+    for (const RecordValues& v : c.items) {
+        rows.SetAsString(misNo, key);
+        binding.write(v, rows);
+        rows.Post();
+    }
+    rows.Finish();
+}
+
+// A page of the file replaces the page's text.
+void applyMemo(const Content& c, const QString& key, db::Table& source) {
+    if (c.memo.empty()) return;
+    auto memo = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
+    for (const auto& [page, bytes] : c.memo) {
+        if (memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) {
+            memo->Edit();
+        } else {
+            memo->Append();
+            memo->FieldByName(kMisNo).SetAsString(key);
+            memo->FieldByName(QStringLiteral("fPage")).SetAsInteger(page);
+        }
+        // Joined as bytes: a character cut between two pieces is whole again.
+        memo->FieldByName(QStringLiteral("fMemo")).SetAsString(cp932::decode(bytes));
+        memo->Post();
+    }
+}
+
+// A named layout is stored for its pattern, an empty name removes the
+// pattern's entry; a name that would leave the layout folder is not stored.
+void applyRepNames(const Content& c, const QString& key, db::Table& source) {
+    auto rep = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
+    for (int n = 1; n <= kReportPatterns; ++n) {
+        const QString& name = c.repNames[static_cast<size_t>(n - 1)];
+        const bool found = rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n});
+        if (name.isEmpty()) {
+            if (found) rep->Delete();
+            continue;
+        }
+        if (!isPlainFileName(name)) continue;
+        if (found) {
+            rep->Edit();
+        } else {
+            rep->Append();
+            rep->FieldByName(kMisNo).SetAsString(key);
+            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(n);
+        }
+        rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
+        rep->Post();
+    }
+}
+
+nm8::WindowState windowStateOf(const RecordValues& header0) {
+    const RecordLayout& l = header0Layout();
+    const auto at = [&](const char* name) { return header0[static_cast<size_t>(l.indexOf(name))]; };
+    nm8::WindowState w;
+    w.treeHidden = at(kTreeHiddenValue).toInt() == 1;
+    w.detailPattern = static_cast<quint16>(at(kDetailPatternValue).toUInt());
+    w.memoTab1 = at(kMemoTab1Value).toString();
+    w.memoTab2 = at(kMemoTab2Value).toString();
+    return w;
+}
+
+}  // namespace
+
+int LoadMisFile7(const QString& fileName, const QString& key, const LoadTargets& t, nm8::WindowState* window) {
+    const RecordFileReader file(fileName, kRecordSize);
+    if (!file.wholeRecords()) {
+        showWarning(kNotNm7FileMessage);
+        return kLoadNotNm7;
+    }
+    const Content content = Parser(file, key.startsWith(QLatin1String("FrmMis"))).run();
+    if (!content.header0) return content.version;  // no header record: nothing to read
+    // A version of 1 would read as the refusal above, leaving the caller with
+    // rows it believes were never written.
+    if (content.version == kLoadNotNm7) throw nm8::Nm8DamagedError(fileName);
+    // A grid column must show a column of the detail table.
+    for (const auto& [kind, columns] : content.grid)
+        for (const RecordValues& v : columns)
+            if (!t.lines.FindField(v[static_cast<size_t>(gridLayout().indexOf("fFldName"))].toString()))
+                throw nm8::Nm8DamagedError(fileName);
+
+    try {
+        db::Database::Transaction transaction(t.header.GetDatabase());
+        appendHeader(content, key, fileName, t.header);
+        appendLines(content, key, t.lines);
+        appendItems(content, key, t.items);
+        nm8::applyGridColumns(content.grid, gridLayout(), key, t.grid);
+        applyMemo(content, key, t.memo);
+        applyRepNames(content, key, t.repNames);
+        transaction.Commit();
+    } catch (...) {
+        for (db::Table* table : {&t.header, &t.lines, &t.items})
+            if (table->Active() && table->Editing()) table->Cancel();
+        throw;
+    }
+    if (window) *window = windowStateOf(*content.header0);
+    return content.version;
+}
+
+}  // namespace nm::nm7
