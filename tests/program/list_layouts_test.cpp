@@ -92,7 +92,6 @@ protected:
     ProgramRun run;
 };
 
-}  // namespace
 
 TEST_F(ListLayouts, ItemMasterListFromTheReportsMenu) {
     ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("alt+r")).Pause(0.5).Keys(QStringLiteral("h")).Arguments()));
@@ -137,4 +136,5 @@ TEST_F(ListLayouts, EstimateListFromTheFileList) {
     EXPECT_TRUE(printed.contains(QStringLiteral("乙工務店")));
 }
 
+}  // namespace
 }  // namespace nm::test
