@@ -41,19 +41,24 @@ struct ExcelEstimate {
     std::vector<ExcelItem> items;  // flagged items in output order
 };
 
-// The dialog's choices.
+// The dialog's choices, with its defaults; M7expexl.dat keeps them
+// (excel_settings.h) but for hinUB, which the registry holds.
 struct ExcelOptions {
-    bool keisen = true;      // CbKeisen: borders
-    bool pageBreak = true;   // CbPageBreak: fixed lines per page, manual breaks
+    int paper = 0;              // CbPaper: the paper layout, 0 to 7
+    bool keisen = true;         // CbKeisen: borders
+    bool pageBreak = true;      // CbPageBreak: fixed lines per page, manual breaks
     bool sheetPerItem = false;  // CbSheet: items 1 on, each on a sheet of its own
-    bool siki = true;        // CbSiki: no unit price on a lump-sum line
-    bool speed = false;      // CbSpeed1: no merges
-    int hyodai = 0;          // CbHyodai: 0 EdHyodai, 1 the cover's title, 2 fHyoM
-    QString edHyodai = QStringLiteral("内訳明細書");
-    QString edZenyo;         // brought-forward text; empty for none
-    QString edKei = QStringLiteral("合　　計");
+    bool siki = false;          // CbSiki: no unit price on a lump-sum line
+    bool speed = false;         // CbSpeed1: no merges
+    int hyodai = 2;             // CbHyodai: 0 EdHyodai, 1 the cover's title, 2 fHyoM
+    QString edHyodai;
+    QString mMoji1 = QStringLiteral("下記の通りお見積り申し上げます。");  // cover greetings
+    QString mMoji2, mMoji3;
     QString edJiyo = QStringLiteral("次　葉　繰　越");
-    bool hinUB = false;      // HinUBFlg: the first half-width "_" of a name as a blank
+    QString edKei = QStringLiteral("合　　計");
+    QString edZenyo;            // brought-forward text; empty for none
+    bool hinUB = false;         // HinUBFlg: the first half-width "_" of a name as a blank
+    bool operator==(const ExcelOptions&) const = default;
 };
 
 // Reads the estimate `misNo` over the estimate export's walk: the items

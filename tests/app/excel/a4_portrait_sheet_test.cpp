@@ -37,6 +37,7 @@ ExcelItem ItemOf(int kouNo, int lines, const QString& heading = {}) {
     item.heading = heading;
     item.prh.found = true;
     item.prh.captions = kCaptions;
+    item.prh.hyoM = QStringLiteral("内訳明細書");
     for (int i = 1; i <= lines; ++i) item.lines.push_back(NormalLine(i));
     return item;
 }
@@ -142,7 +143,11 @@ TEST(A4PortraitSheet, DialogChoicesByTheRowsTheyChange) {
          nullptr,
          {{51, "B=品目30 E=2 F=個 G=3000 H=6000"}, {52, "B=合　　計 H=93000"}, {53, ""}, {47, "B=品目26 E=2 F=個 G=2600 H=5200"}},
          {}},
-        {"title from the dialog's text", 30, [](ExcelOptions& o) { o.edHyodai = QStringLiteral("工事内訳"); },
+        {"title from the dialog's text", 30,
+         [](ExcelOptions& o) {
+             o.hyodai = 0;
+             o.edHyodai = QStringLiteral("工事内訳");
+         },
          nullptr, {{49, "D=工事内訳"}}, {48, 94}},
         {"title from the cover's title", 30, [](ExcelOptions& o) { o.hyodai = 1; }, nullptr,
          {{49, "D=表紙の表題"}}, {48, 94}},
@@ -215,6 +220,7 @@ TEST(A4PortraitSheet, LineKindsAndTheDialogsLineChoices) {
         ExcelOptions o;
         o.pageBreak = false;
         o.hinUB = true;
+        o.siki = true;
         Written w;
         w.write(e, o);
         const std::map<int, QString> rows{
