@@ -219,10 +219,12 @@ void TFrExpExl::ExportExcel(const QString& path) {
     WaitCursor wait;
     SetKouFlgAll(*source_.dbm, source_.misNo);
     if (source_.itemsChanged) source_.itemsChanged();
+    const CoverData cover = ReadCoverData(*source_.dbm, source_.misNo, source_.date);
     const ExcelEstimate estimate = ReadExcelEstimate(*source_.dbm, source_.misNo);
     xlsx::Workbook book;
-    SetupA4Tate(book.AddSheet());
-    WriteA4Tate(book, estimate, o);
+    xlsx::Sheet& first = book.AddSheet();
+    SetupA4Tate(first);
+    WriteA4Tate(book, estimate, o, WriteA4TateCover(first, cover, o));
     xlsx::WriteWorkbook(book, path);
 }
 

@@ -4,6 +4,7 @@
 // writes the workbook. A failed export leaves the dialog open.
 #pragma once
 
+#include "app/excel/estimate_cover.h"
 #include "app/excel/excel_estimate.h"
 
 #include <QDialog>
@@ -27,6 +28,7 @@ struct ExcelExportSource {
     QString caption;       // the window's caption, the proposed file name
     QString settingsPath;  // work folder + "M7expexl.dat"
     bool hinUB = true;     // HinUBFlg of the registry
+    ShownDate date;        // the submission date as the window shows it
     // After the output flags were recomputed: the window refreshes its items.
     std::function<void()> itemsChanged;
 };

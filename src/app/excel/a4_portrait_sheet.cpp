@@ -54,12 +54,7 @@ public:
     void Write() {
         for (const ExcelItem& item : est_.items) {
             sum_ = 0;
-            if (opt_.sheetPerItem && item.kouNo >= 1) {
-                sheet_ = &book_.AddSheet();
-                SetupA4Tate(*sheet_);
-                row_ = 2;
-                counter_ = kNewSheet;
-            }
+            if (opt_.sheetPerItem && item.kouNo >= 1) NewSheet();
             // Item 0, which no line calls, keeps the heading before it.
             if (item.kouNo != 0) heading_ = item.heading;
             size_t next = 0;
@@ -68,6 +63,13 @@ public:
     }
 
 private:
+    void NewSheet() {
+        sheet_ = &book_.AddSheet();
+        SetupA4Tate(*sheet_);
+        row_ = 2;
+        counter_ = kNewSheet;
+        full_ = false;
+    }
     void Text(int row, int col, const QString& text) { sheet_->SetText(Range::Cell(row, col), text); }
     void Number(int row, int col, const NumberFormat& format, double value) {
         sheet_->SetNumberText(Range::Cell(row, col), format.Format(value));
@@ -123,6 +125,7 @@ private:
 
     // One page block from line `next` on; the index of the line after it.
     size_t WritePageBlock(const ExcelItem& item, size_t next) {
+        if (full_) NewSheet();
         if (counter_ != kUnderCover) WritePageHead(item);
         const int headingRow = row_;
         WriteMeisaiTitle(*sheet_, row_, kPaperIndex, item.prh.captions, opt_.speed, opt_.keisen);
@@ -165,7 +168,12 @@ private:
         for (const int col : {kB, kF, kI})
             sheet_->SetNumberFormat({headingRow, col, foot, col}, QStringLiteral("@"));
         if (opt_.pageBreak) {
-            sheet_->AddPageBreak(foot + 2);
+            // A sheet holds at most the format's manual breaks; the pages
+            // after them go on in a new sheet.
+            if (sheet_->pageBreakCount() < xlsx::Sheet::kMaxPageBreaks)
+                sheet_->AddPageBreak(foot + 2);
+            else
+                full_ = true;
             ++page_;
         }
         row_ = foot + 3;
@@ -181,6 +189,7 @@ private:
     int counter_ = kUnderCover;
     int page_ = 1;
     int64_t sum_ = 0;  // fixed point, x 10000
+    bool full_ = false;  // the sheet has all the manual breaks it can take
     QString heading_;
 };
 

@@ -298,6 +298,25 @@ TEST(A4PortraitSheet, ItemsOnSheetsOfTheirOwnAndWithoutMerges) {
     EXPECT_EQ(third.Cell(5, 2)->style.hAlign, xlsx::HAlign::Left);
 }
 
+// The page after the sheet's 1023rd manual break starts a new sheet set up
+// as one of its own.
+TEST(A4PortraitSheet, PagesPastTheManualBreaksOfASheetGoOnInANewSheet) {
+    const int lines = 24 + 39 * xlsx::Sheet::kMaxPageBreaks + 1;
+    ExcelEstimate e;
+    e.items.push_back(ItemOf(0, lines));
+    Written w;
+    w.write(e, ExcelOptions{});
+    ASSERT_EQ(w.book.sheetCount(), 2);
+    EXPECT_EQ(w.sheet(0).pageBreakCount(), xlsx::Sheet::kMaxPageBreaks);
+    const xlsx::Sheet& next = w.sheet(1);
+    EXPECT_EQ(next.columnWidths().size(), size_t(9));
+    EXPECT_EQ(RowText(next, 1), QStringLiteral("I=P. %1").arg(xlsx::Sheet::kMaxPageBreaks + 2));
+    EXPECT_EQ(RowText(next, 2), "D=内訳明細書");
+    EXPECT_EQ(RowText(next, 5), kHeadingRow);
+    EXPECT_TRUE(RowText(next, 6).startsWith(QStringLiteral("B=品目%1 ").arg(lines)));
+    EXPECT_EQ(next.pageBreaks(), (std::vector<int>{47}));
+}
+
 TEST(A4PortraitSheet, ARunningSumBeyondTheFixedPointRangeStops) {
     ExcelEstimate e;
     e.items.push_back(ItemOf(0, 2));
