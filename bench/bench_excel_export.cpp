@@ -97,8 +97,7 @@ Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
             SetupA4Tate(first);
             WriteA4Tate(book, estimate, o, WriteA4TateCover(first, cover, o));
         });
-        for (int i = 0; i < book.sheetCount(); ++i)
-            for (const auto& [k, c] : book.sheet(i).cells()) run.rows = std::max(run.rows, int(k >> 32));
+        for (int i = 0; i < book.sheetCount(); ++i) run.rows = std::max(run.rows, book.sheet(i).rowExtent());
         run.file = millis([&] { xlsx::WriteWorkbook(book, path); });
     });
     return run;

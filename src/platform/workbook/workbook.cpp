@@ -130,10 +130,10 @@ void Sheet::SetBorders(const Range& range, Edge edge, Line line) {
     for (int row = range.top; row <= range.bottom; ++row) {
         for (int col = range.left; col <= range.right; ++col) {
             switch (edge) {
-            case Edge::Left: vertical_[Key(row, col)] = line; break;
-            case Edge::Right: vertical_[Key(row, col + 1)] = line; break;
-            case Edge::Top: horizontal_[Key(row, col)] = line; break;
-            case Edge::Bottom: horizontal_[Key(row + 1, col)] = line; break;
+            case Edge::Left: Grow(vertical_, row, col) = line; break;
+            case Edge::Right: Grow(vertical_, row, col + 1) = line; break;
+            case Edge::Top: Grow(horizontal_, row, col) = line; break;
+            case Edge::Bottom: Grow(horizontal_, row + 1, col) = line; break;
             }
         }
     }
@@ -194,19 +194,24 @@ void Sheet::AddPageBreak(int row) {
     breaks_.push_back(row);
 }
 
-Line Sheet::VerticalEdge(int row, int col) const {
-    const auto it = vertical_.find(Key(row, col));
-    return it == vertical_.end() ? Line{} : it->second;
-}
-
-Line Sheet::HorizontalEdge(int row, int col) const {
-    const auto it = horizontal_.find(Key(row, col));
-    return it == horizontal_.end() ? Line{} : it->second;
-}
-
 const CellValue* Sheet::Cell(int row, int col) const {
-    const auto it = cells_.find(Key(row, col));
-    return it == cells_.end() ? nullptr : &it->second;
+    if (row < 1 || col < 1 || size_t(row) > cells_.size()) return nullptr;
+    const std::vector<CellValue>& cells = cells_[size_t(row) - 1];
+    if (size_t(col) > cells.size()) return nullptr;
+    const CellValue& cell = cells[size_t(col) - 1];
+    return cell.styled || cell.value.index() != 0 ? &cell : nullptr;
+}
+
+int Sheet::rowExtent() const {
+    return int(std::max({cells_.size(), vertical_.size(), horizontal_.size()}));
+}
+
+int Sheet::columnExtent() const {
+    size_t extent = 0;
+    for (const Grid<CellValue>* grid : {&cells_}) for (const auto& row : *grid) extent = std::max(extent, row.size());
+    for (const Grid<Line>* grid : {&vertical_, &horizontal_})
+        for (const auto& row : *grid) extent = std::max(extent, row.size());
+    return int(extent);
 }
 
 // --- Workbook --------------------------------------------------------------

@@ -132,41 +132,48 @@ public:
     void InsertPicture(const Picture& picture) { pictures_.push_back(picture); }
 
     // What the file writer reads.
-    const std::unordered_map<std::uint64_t, CellValue>& cells() const { return cells_; }
-    // Merged areas by their top row.
-    const std::multimap<int, Range>& merges() const { return merges_; }
+    const std::multimap<int, Range>& merges() const { return merges_; }  // by top row
     const std::vector<int>& pageBreaks() const { return breaks_; }
     const std::vector<Picture>& pictures() const { return pictures_; }
     const std::unordered_map<int, double>& rowHeights() const { return rowHeights_; }
     const std::unordered_map<int, double>& columnWidths() const { return columnWidths_; }
+    // The rows and columns that calls reached, cells or edges (a bottom or
+    // right edge counts the row or column beyond).
+    int rowExtent() const;
+    int columnExtent() const;
     // The line on the left edge of (row, col); col = last + 1 is a right edge.
-    Line VerticalEdge(int row, int col) const;
+    Line VerticalEdge(int row, int col) const { return Find(vertical_, row, col); }
     // The line on the top edge of (row, col); row = last + 1 is a bottom edge.
-    Line HorizontalEdge(int row, int col) const;
-    // Calls f(vertical, row, col) for every edge with a line.
-    template <class F> void ForEachEdge(F f) const {
-        for (const auto& [key, line] : vertical_)
-            if (line.style != Line::None) f(true, int(key >> 32), int(key & 0xffffffffu));
-        for (const auto& [key, line] : horizontal_)
-            if (line.style != Line::None) f(false, int(key >> 32), int(key & 0xffffffffu));
-    }
+    Line HorizontalEdge(int row, int col) const { return Find(horizontal_, row, col); }
     // The cell as the calls left it (a merged area's other cells included),
-    // or null when no call reached it.
+    // or null when no value or format call reached it.
     const CellValue* Cell(int row, int col) const;
-    static std::uint64_t Key(int row, int col) {
-        return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
-    }
+    bool empty() const { return rowExtent() == 0; }
 
 private:
     friend class Workbook;
     Sheet(Workbook& book, QString name) : book_(book), name_(std::move(name)) {}
-    CellValue& At(int row, int col) { return cells_[Key(row, col)]; }
+    // Cells and edges by row, then column, both counted from 1; rows hold
+    // what calls reached, so the grids stay dense for the writers' sheets.
+    template <class T> using Grid = std::vector<std::vector<T>>;
+    template <class T> static T& Grow(Grid<T>& grid, int row, int col) {
+        if (grid.size() < size_t(row)) grid.resize(size_t(row));
+        std::vector<T>& cells = grid[size_t(row) - 1];
+        if (cells.size() < size_t(col)) cells.resize(size_t(col));
+        return cells[size_t(col) - 1];
+    }
+    template <class T> static T Find(const Grid<T>& grid, int row, int col) {
+        if (row < 1 || col < 1 || size_t(row) > grid.size()) return T{};
+        const std::vector<T>& cells = grid[size_t(row) - 1];
+        return size_t(col) > cells.size() ? T{} : cells[size_t(col) - 1];
+    }
+    CellValue& At(int row, int col) { return Grow(cells_, row, col); }
     template <class F> void EachCell(const Range& range, F f);
 
     Workbook& book_;
     QString name_;
-    std::unordered_map<std::uint64_t, CellValue> cells_;
-    std::unordered_map<std::uint64_t, Line> vertical_, horizontal_;
+    Grid<CellValue> cells_;
+    Grid<Line> vertical_, horizontal_;
     std::multimap<int, Range> merges_;
     int tallestMerge_ = 1;
     std::unordered_map<int, double> rowHeights_, columnWidths_;

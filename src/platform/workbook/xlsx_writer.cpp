@@ -14,7 +14,7 @@
 
 #include <cstdio>
 #include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
 
 namespace nm::xlsx {
 namespace {
@@ -89,17 +89,35 @@ public:
         for (const auto& [row, height] : sheet_.rowHeights())
             Check(worksheet_set_row(ws_, lxw_row_t(row - 1), height, nullptr));
 
-        // Cells in merged areas are written with their area.
-        std::unordered_set<std::uint64_t> merged;
-        for (const auto& [top, area] : sheet_.merges())
-            for (int row = area.top; row <= area.bottom; ++row)
-                for (int col = area.left; col <= area.right; ++col) merged.insert(Sheet::Key(row, col));
-        for (const std::uint64_t key : CellsToWrite()) {
-            if (merged.count(key)) continue;
-            const int row = int(key >> 32), col = int(key & 0xffffffffu);
-            const CellValue* cell = sheet_.Cell(row, col);
-            WriteCell(row, col, cell ? cell->value : Value{}, cell);
+        // Every cell with a value, a format or an edge, in row order; the
+        // cells of merged areas are written with their area.
+        enum : std::uint8_t { kSkip, kWrite, kMerged };
+        const int rows = sheet_.rowExtent(), cols = sheet_.columnExtent();
+        std::vector<std::vector<std::uint8_t>> todo(size_t(rows), std::vector<std::uint8_t>(size_t(cols), kSkip));
+        const auto mark = [&](int row, int col) { todo[size_t(row) - 1][size_t(col) - 1] = kWrite; };
+        for (int row = 1; row <= rows; ++row) {
+            for (int col = 1; col <= cols; ++col) {
+                if (sheet_.Cell(row, col)) mark(row, col);
+                if (sheet_.VerticalEdge(row, col).style != Line::None) {
+                    mark(row, col);
+                    if (col > 1) mark(row, col - 1);
+                }
+                if (sheet_.HorizontalEdge(row, col).style != Line::None) {
+                    mark(row, col);
+                    if (row > 1) mark(row - 1, col);
+                }
+            }
         }
+        for (const auto& [top, area] : sheet_.merges())
+            for (int row = area.top; row <= std::min(area.bottom, rows); ++row)
+                for (int col = area.left; col <= std::min(area.right, cols); ++col)
+                    todo[size_t(row) - 1][size_t(col) - 1] = kMerged;
+        for (int row = 1; row <= rows; ++row)
+            for (int col = 1; col <= cols; ++col)
+                if (todo[size_t(row) - 1][size_t(col) - 1] == kWrite) {
+                    const CellValue* cell = sheet_.Cell(row, col);
+                    WriteCell(row, col, cell ? cell->value : Value{}, cell);
+                }
         for (const auto& [top, area] : sheet_.merges()) WriteMerge(area);
 
         WriteBreaks();
@@ -134,20 +152,6 @@ private:
         // The header and footer margins may be 0, which the option call refuses.
         ws_->margin_header = page.headerMargin / 72;
         ws_->margin_footer = page.footerMargin / 72;
-    }
-
-    // Every cell with a value, a format or an edge.
-    std::vector<std::uint64_t> CellsToWrite() const {
-        std::unordered_set<std::uint64_t> keys;
-        keys.reserve(sheet_.cells().size() * 2);
-        for (const auto& [key, cell] : sheet_.cells())
-            if (cell.styled || cell.value.index() != 0) keys.insert(key);
-        sheet_.ForEachEdge([&](bool vertical, int row, int col) {
-            keys.insert(Sheet::Key(row, col));
-            if (vertical && col > 1) keys.insert(Sheet::Key(row, col - 1));
-            if (!vertical && row > 1) keys.insert(Sheet::Key(row - 1, col));
-        });
-        return {keys.begin(), keys.end()};
     }
 
     lxw_format* FormatOf(int row, int col, const CellValue* cell) {

@@ -284,7 +284,7 @@ TEST(A4PortraitSheet, ItemsOnSheetsOfTheirOwnAndWithoutMerges) {
     ASSERT_EQ(w.book.sheetCount(), 3);
     EXPECT_EQ(RowText(w.sheet(0), 46), "B=合　　計 H=600");
     // An item without lines: its sheet is set up and empty.
-    EXPECT_TRUE(w.sheet(1).cells().empty());
+    EXPECT_TRUE(w.sheet(1).empty());
     EXPECT_EQ(w.sheet(1).columnWidths().size(), size_t(9));
     const xlsx::Sheet& third = w.sheet(2);
     EXPECT_EQ(RowText(third, 1), "I=P. 2");
