@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kExcelItems = 200;
 
-// 200 items called from the root page, `perItem` plain lines in each.
-int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem) {
-    std::vector<int> parent(kExcelItems + 1, 0);
+// `items` items called from the root page, `perItem` plain lines in each.
+int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items = kExcelItems) {
+    std::vector<int> parent(size_t(items) + 1, 0);
     PageFill fill;
     fill.call = [](int child) {
         return Values{{"fHinCD", QString::number(child)}, {"fGyoKu", 0}, {"fMei", QStringLiteral("工事%1").arg(child)},
@@ -107,6 +107,14 @@ Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // --sample FILE: a small estimate of two items of 30 lines, for the
+    // pictures of its pages.
+    if (argc == 3 && QString(argv[1]) == QLatin1String("--sample")) {
+        DataBench bench;
+        BuildExcelEstimate(bench.dbm, QStringLiteral("FrmMis"), 30, 2);
+        Export(bench.dbm, QStringLiteral("FrmMis"), QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     Run runs[2];
     int lines[2] = {};
     for (int i = 0; i < 2; ++i) {

@@ -219,6 +219,7 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
         EXPECT_NEAR(StoredWidthInCharacters(one["cols"].toObject()[ColumnLetters(col)].toDouble()),
                     QString(widths[col - 1]).toDouble(), 1.0 / 7) << col;
     EXPECT_EQ(one["rows"].toObject()["3"].toDouble(), 28.5);
+    EXPECT_EQ(one["default_row"].toDouble(), kDefaultRowHeight);
     EXPECT_EQ(one["rows"].toObject()["21"].toDouble(), 17.25);
     EXPECT_EQ(one["breaks"].toArray(), (QJsonArray{48, 95}));
     EXPECT_EQ(one["pictures"].toArray(), (QJsonArray{QJsonObject{{"cell", "H2"}, {"x", 5}, {"y", 3}}}));

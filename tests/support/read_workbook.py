@@ -2,7 +2,7 @@
 """Reads an .xlsx file with openpyxl and prints what the tests check as JSON.
 
 Output: {"sheets": [{"name", "cells": {"B22": {...}}, "merges": ["B22:D22"],
-"rows": {"22": height}, "cols": {"A": width}, "page": {...}, "breaks": [48],
+"default_row": height, "rows": {"22": height}, "cols": {"A": width}, "page": {...}, "breaks": [48],
 "pictures": [{"cell": "H2", "x": px, "y": px}]}]}
 
 A cell holds "value" (text or number, absent when empty), "type" (openpyxl's
@@ -78,6 +78,7 @@ def main():
             "cells": {c.coordinate: cell_of(c) for row in ws.iter_rows() for c in row
                       if c.has_style or c.value is not None},
             "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+            "default_row": ws.sheet_format.defaultRowHeight,
             "rows": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
             "cols": {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth},
             "page": {

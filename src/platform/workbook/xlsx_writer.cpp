@@ -141,6 +141,9 @@ private:
     }
 
     void SetUpPage() {
+        // Rows without a height of their own take the height of the cells'
+        // face, not the library's default of 15 points.
+        worksheet_set_default_row(ws_, kDefaultRowHeight, LXW_FALSE);
         const PageSetup& page = sheet_.pageSetup();
         worksheet_set_paper(ws_, std::uint8_t(page.paperSize));
         if (page.orientation == Orientation::Landscape)

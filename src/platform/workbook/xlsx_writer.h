@@ -12,6 +12,8 @@ namespace nm::xlsx {
 
 // The face every cell carries; the column widths of the writers are set for it.
 inline constexpr const char* kCellFont = "ＭＳ Ｐゴシック";
+// Excel's height of a row in that face at 11 points.
+inline constexpr double kDefaultRowHeight = 13.5;
 
 // Raises Error with "ファイル … を作成できません。" when the file cannot be written.
 void WriteWorkbook(const Workbook& book, const QString& path);
