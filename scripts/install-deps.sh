@@ -11,7 +11,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev
   poppler-utils
-  python3
+  python3 python3-openpyxl
+  libreoffice-calc-nogui libreoffice-draw-nogui
   xvfb xdotool
   clang libclang-rt-dev
 )

@@ -58,27 +58,6 @@ void SetNumPrintItem(TLayoutForm& form, int key, int item, int64_t value, int al
     }
 }
 
-EstimateTax TaxOf(const TaxInputs& in) {
-    switch (in.zSyori) {
-    case 1: {
-        const double tax = HasuCalc(in.zHasu, 0, ToCurrency(in.kin * in.zRitsu / 100));
-        return {tax, in.kin + tax};
-    }
-    case 2: return {in.zei, in.kin};
-    case 3: return {in.souKin - *AmountBeforeTax(in), in.souKin};
-    default: return {};
-    }
-}
-
-std::optional<double> AmountBeforeTax(const TaxInputs& in) {
-    switch (in.zSyori) {
-    case 1: return in.kin;
-    case 2: return in.kin - in.zei;
-    case 3: return HasuCalc(in.zHasu, 0, ToCurrency(in.souKin * 100 / (100 + in.zRitsu)));
-    default: return std::nullopt;
-    }
-}
-
 bool EraOf(const QDate& day, QString* name, int* year) {
     static const std::vector<SystemEra> eras = systemEras();  // fixed for the run
     const SystemEra* found = nullptr;

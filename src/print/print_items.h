@@ -6,6 +6,7 @@
 // the amount pattern "#0", or "#" when zero amounts stay blank.
 #pragma once
 
+#include "app/amounts/estimate_tax.h"
 #include "common/amount_text.h"
 #include "layoutfile/item_defaults.h"
 
@@ -51,25 +52,6 @@ void SetSuPrintItems(TLayoutForm& form, const LineField& line, int key, int item
 void SetTanKinPrintItems(TLayoutForm& form, const LineField& line, int key, int item, int align,
                          int zSyori, int trim, int oneRule, int zeroBlank, int tanSyo,
                          bool plainEstimate);
-
-// Tax and total with tax of an estimate by its tax mode `fZSyori`:
-// 1 computed from the amount and rate, 2 entered as tax lines, 3 prices with
-// tax; any other mode gives 0 and 0.
-struct EstimateTax {
-    double tax = 0;
-    double total = 0;
-};
-struct TaxInputs {
-    int zSyori = 0;
-    double kin = 0;     // fKin
-    double zei = 0;     // fZei
-    double souKin = 0;  // fSouKin
-    double zRitsu = 0;  // fZRitsu, per cent
-    int zHasu = 0;      // fZHasu, rounding mode
-};
-EstimateTax TaxOf(const TaxInputs& in);
-// The amount before tax (item 11); none for an unknown mode.
-std::optional<double> AmountBeforeTax(const TaxInputs& in);
 
 // The estimate header as the filling reads it: a field's value by name
 // (`TblKen` in the program, a map in tests).

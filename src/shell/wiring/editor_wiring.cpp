@@ -19,6 +19,7 @@
 #include "editor/tools/range_commands.h"
 #include "editor/tools/range_fill_commands.h"
 #include "editor/tools/tool_commands.h"
+#include "shell/wiring/excel_wiring.h"
 #include "shell/wiring/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/printing/estimate_print.h"
@@ -176,6 +177,7 @@ void addEditorServices(MainWindowServices& services) {
     registerToolCommands();
     registerSummaryPrintCommand();
     registerExchangeCommands();
+    registerExcelCommands();
     registerRangeCommands();
     registerRangeFillCommands();
     registerEstimateInfoCommands();

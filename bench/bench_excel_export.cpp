@@ -1,0 +1,137 @@
+// The Excel export of a large estimate: 200 construction items of 100 lines
+// each (then of 200), read from the work tables, written as the A4 portrait
+// workbook with borders, page breaks and merges, and saved as .xlsx; beside
+// it the time libxlsxwriter alone takes for as many cells, merges and breaks
+// written straight through its calls.
+#include "estimate_fixture.h"
+
+#include "app/excel/a4_portrait_sheet.h"
+#include "app/excel/estimate_cover.h"
+#include "app/excel/page_setups.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_writer.h"
+
+#include <QApplication>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+using namespace nm;
+using namespace nm::bench;
+
+namespace {
+
+constexpr int kExcelItems = 200;
+
+// `items` items called from the root page, `perItem` plain lines in each.
+int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items = kExcelItems) {
+    std::vector<int> parent(size_t(items) + 1, 0);
+    PageFill fill;
+    fill.call = [](int child) {
+        return Values{{"fHinCD", QString::number(child)}, {"fGyoKu", 0}, {"fMei", QStringLiteral("工事%1").arg(child)},
+                      {"fMSu", "1"}, {"fTani", "式"}, {"fMTan", "0"}, {"fKin", "0"}};
+    };
+    fill.plainCount = [perItem](int page) { return page == 0 ? 0 : perItem; };
+    fill.plain = [](int page, int i) {
+        const int price = 100 + (page * 37 + i * 11) % 900;
+        return Values{{"fHinCD", QString::number(1001 + i)}, {"fGyoKu", 0},
+                      {"fMei", QStringLiteral("材料_%1").arg(i)}, {"fMSu", "2.5"}, {"fTani", "個"},
+                      {"fMTan", QString::number(price)}, {"fKin", QString::number(price * 2.5)},
+                      {"fBikou", QStringLiteral("備考%1").arg(i % 7)}};
+    };
+    fill.closing = [](int) { return std::vector<Values>{}; };
+    return appendEstimate(dbm, key, {{"fZSyori", "1"}, {"fZRitsu", 10}, {"fZHasu", "1"}, {"fKin", 1}}, parent, {},
+                          fill);
+}
+
+// Rows x 9 cells (a text, numbers and texts), a B:D merge in every row, a
+// break every 45 rows: what the export's calls come to, straight through
+// libxlsxwriter with three shared formats.
+void WriteStraight(const QString& path, int rows) {
+    lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* text = workbook_add_format(book);
+    format_set_font_name(text, xlsx::kCellFont);
+    format_set_border(text, LXW_BORDER_HAIR);
+    lxw_format* number = workbook_add_format(book);
+    format_set_font_name(number, xlsx::kCellFont);
+    format_set_num_format(number, "#,##0");
+    format_set_border(number, LXW_BORDER_HAIR);
+    std::vector<lxw_row_t> breaks;
+    for (int r = 0; r < rows; ++r) {
+        const QByteArray name = QStringLiteral("材料_%1").arg(r).toUtf8();
+        worksheet_merge_range(sheet, lxw_row_t(r), 1, lxw_row_t(r), 3, name.constData(), text);
+        worksheet_write_number(sheet, lxw_row_t(r), 4, 2.5, number);
+        worksheet_write_string(sheet, lxw_row_t(r), 5, "個", text);
+        worksheet_write_number(sheet, lxw_row_t(r), 6, 100 + r % 900, number);
+        worksheet_write_number(sheet, lxw_row_t(r), 7, (100 + r % 900) * 2.5, number);
+        worksheet_write_string(sheet, lxw_row_t(r), 8, "備考", text);
+        worksheet_set_row(sheet, lxw_row_t(r), 17.25, nullptr);
+        if (r % 45 == 44 && breaks.size() < 1023) breaks.push_back(lxw_row_t(r + 1));
+    }
+    breaks.push_back(0);
+    worksheet_set_h_pagebreaks(sheet, breaks.data());
+    workbook_close(book);
+}
+
+struct Run {
+    Millis total, read, sheets, file;
+    int rows = 0;
+};
+
+Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
+    Run run;
+    ExcelOptions o;
+    o.siki = true;
+    run.total = millis([&] {
+        CoverData cover;
+        ExcelEstimate estimate;
+        run.read = millis([&] {
+            cover = ReadCoverData(dbm, key, {});
+            estimate = ReadExcelEstimate(dbm, key);
+        });
+        xlsx::Workbook book;
+        run.sheets = millis([&] {
+            xlsx::Sheet& first = book.AddSheet();
+            SetupA4Tate(first);
+            WriteA4Tate(book, estimate, o, WriteA4TateCover(first, cover, o));
+        });
+        for (int i = 0; i < book.sheetCount(); ++i) run.rows = std::max(run.rows, book.sheet(i).rowExtent());
+        run.file = millis([&] { xlsx::WriteWorkbook(book, path); });
+    });
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // --sample FILE: a small estimate of two items of 30 lines, for the
+    // pictures of its pages.
+    if (argc == 3 && QString(argv[1]) == QLatin1String("--sample")) {
+        DataBench bench;
+        BuildExcelEstimate(bench.dbm, QStringLiteral("FrmMis"), 30, 2);
+        Export(bench.dbm, QStringLiteral("FrmMis"), QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    Run runs[2];
+    int lines[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        DataBench bench;
+        const QString key = QStringLiteral("FrmMis");
+        lines[i] = BuildExcelEstimate(bench.dbm, key, 100 * (i + 1));
+        runs[i] = Export(bench.dbm, key, bench.dir.filePath("estimate.xlsx"));
+        const Run& r = runs[i];
+        std::printf("%d lines in %d items: .xlsx in %.0f ms (cpu %.0f ms): reading %.0f ms, sheets %.0f ms, "
+                    "file %.0f ms; %d rows\n",
+                    lines[i], kExcelItems, r.total.wall, r.total.cpu, r.read.wall, r.sheets.wall, r.file.wall,
+                    r.rows);
+        const Millis straight = millis([&] { WriteStraight(bench.dir.filePath("straight.xlsx"), r.rows); });
+        std::printf("  libxlsxwriter alone, %d rows of cells, merges and breaks: %.0f ms (cpu %.0f ms)\n", r.rows,
+                    straight.wall, straight.cpu);
+    }
+    std::printf("40,000 lines / 20,000 lines: %.2fx (cpu %.2fx)\n", runs[1].total.wall / runs[0].total.wall,
+                runs[1].total.cpu / runs[0].total.cpu);
+    return 0;
+}

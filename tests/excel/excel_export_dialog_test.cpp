@@ -1,0 +1,144 @@
+// The Excel export dialog: its first-use state, the settings it restores,
+// and OK with the file dialog cancelled, answered and failing.
+#include "app/calc/calc_master_fixture.h"
+#include "app/excel/excel_settings.h"
+#include "excel/excel_export_dialog.h"
+#include "platform/cp932.h"
+#include "support/workbook_reader.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+
+using namespace nm;
+using namespace nm::test;
+
+namespace {
+
+class ExcelDialogTest : public CalcMasterFixture {
+protected:
+    void SetUp() override {
+        CalcMasterFixture::SetUp();
+        addHeader();
+        append(dbm->DbIni, "M10KBN.DB", {{"fMisNo", kMisNo}, {"fKouNo", 0}, {"fFLG", 1}, {"fOKouNo", 0}});
+        addLine(0, 1, {{"fGyoKu", 0}, {"fMei", QStringLiteral("配線工事")}, {"fMSu", "2"},
+                       {"fTani", QStringLiteral("式")}, {"fMTan", "1500"}, {"fKin", "3000"}});
+    }
+    ExcelExportSource source() {
+        ExcelExportSource s;
+        s.dbm = dbm.get();
+        s.misNo = kMisNo;
+        s.caption = QStringLiteral("見積１");
+        s.settingsPath = settingsPath();
+        s.hinUB = false;
+        return s;
+    }
+    QString settingsPath() const { return scratch.file("ini/M7expexl.dat"); }
+    // A dialog whose file dialog answers `answer` and records what it proposed.
+    std::unique_ptr<TFrExpExl> dialog(const QString& answer) {
+        return std::make_unique<TFrExpExl>(
+            source(),
+            [this, answer](QWidget*, const QString& filter, const QString& proposed) {
+                asked << filter << proposed;
+                return answer;
+            },
+            [](const QString&) { return true; });
+    }
+    QStringList asked;
+    MessageRecorder messages;
+};
+
+TEST_F(ExcelDialogTest, FirstUseShowsTheDefaultsWithTheWrittenLayout) {
+    auto d = dialog({});
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("エクセルファイル出力"));
+    // Only the layout with a writer can be chosen; it stands for item 0.
+    EXPECT_EQ(d->CbPaper->count(), 8);
+    EXPECT_EQ(d->CbPaper->currentText(), QStringLiteral("Ａ4縦備考つき"));
+    auto* model = qobject_cast<QStandardItemModel*>(d->CbPaper->model());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(model->item(i)->isEnabled(), i == 2) << i;
+    EXPECT_TRUE(d->CbKeisen->isChecked());
+    EXPECT_TRUE(d->CbPageBreak->isChecked());
+    for (QCheckBox* off : {d->CbSheet, d->CbSiki, d->CbSpeed1}) EXPECT_FALSE(off->isChecked());
+    EXPECT_EQ(d->CbHyodai->currentText(), QStringLiteral("明細設定"));
+    EXPECT_FALSE(d->EdHyodai->isEnabled());
+    EXPECT_FALSE(d->LbHyodai->isEnabled());
+    EXPECT_EQ(d->EdMMoji1->text(), QStringLiteral("下記の通りお見積り申し上げます。"));
+    EXPECT_EQ(d->EdJiyo->text(), QStringLiteral("次　葉　繰　越"));
+    EXPECT_EQ(d->EdKei->text(), QStringLiteral("合　　計"));
+    EXPECT_EQ(d->EdZenyo->text(), QString());
+    EXPECT_EQ(d->EdHyodai->maxLength(), 12);
+    EXPECT_EQ(d->EdMMoji2->maxLength(), 64);
+    EXPECT_EQ(d->EdZenyo->maxLength(), 30);
+    // The title edit follows the title source.
+    d->CbHyodai->setCurrentIndex(0);
+    EXPECT_TRUE(d->EdHyodai->isEnabled());
+    EXPECT_TRUE(d->LbHyodai->isEnabled());
+    d->CbHyodai->setCurrentIndex(1);
+    EXPECT_FALSE(d->EdHyodai->isEnabled());
+}
+
+TEST_F(ExcelDialogTest, RestoresTheSettingsFileWithTheTitleEditFollowingItsSource) {
+    scratch.write("ini/M7expexl.dat", cp932::encode(QStringLiteral(
+                                          "201010\r\n一\r\n二\r\n三\r\n次\r\n計\r\n前\r\n0見積内訳\r\n")));
+    auto d = dialog({});
+    EXPECT_EQ(d->CbPaper->currentIndex(), 2);
+    EXPECT_FALSE(d->CbKeisen->isChecked());
+    EXPECT_TRUE(d->CbPageBreak->isChecked());
+    EXPECT_TRUE(d->CbSiki->isChecked());
+    EXPECT_EQ(d->CbHyodai->currentIndex(), 0);
+    EXPECT_EQ(d->EdHyodai->text(), QStringLiteral("見積内訳"));
+    EXPECT_TRUE(d->EdHyodai->isEnabled());
+    EXPECT_EQ(d->EdZenyo->text(), QStringLiteral("前"));
+}
+
+TEST_F(ExcelDialogTest, CancellingTheFileDialogWritesNothingAndStaysOpen) {
+    auto d = dialog({});
+    d->BtOkClick();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("ｴｸｾﾙﾌｧｲﾙ (*.xlsx)"), QStringLiteral("見積１")}));
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_TRUE(QDir(scratch.path()).entryList({"*.xls*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(ExcelDialogTest, OkKeepsTheSettingsAndWritesTheWorkbookUnderItsXlsxName) {
+    auto d = dialog(scratch.file("見積１.xls"));
+    d->CbSiki->setChecked(true);
+    d->BtOkClick();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(LoadExcelSettings(settingsPath()).siki, true);
+    EXPECT_FALSE(QFile::exists(scratch.file("見積１.xls")));
+    const QJsonObject read = ReadWorkbook(scratch.file("見積１.xlsx"));
+    ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+    const QJsonObject cells = read["sheets"].toArray()[0].toObject()["cells"].toObject();
+    EXPECT_EQ(cells["B22"].toObject()["value"].toString(), QStringLiteral("配線工事"));
+    EXPECT_EQ(cells["H22"].toObject()["value"].toDouble(), 3000);
+    EXPECT_EQ(cells["B46"].toObject()["value"].toString(), QStringLiteral("合　　計"));
+    // The output flags were recomputed on the way.
+    EXPECT_EQ(rowValue("M10KBN.DB", {kMisNo, 0}, "fFLG").toInt(), 1);
+}
+
+TEST_F(ExcelDialogTest, AFailedExportTellsTheUserAndLeavesTheDialogOpen) {
+    auto d = dialog(scratch.file("none/見積１.xlsx"));
+    d->BtOkClick();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("を作成できません。")));
+    // The settings were kept before the export.
+    EXPECT_TRUE(QFile::exists(settingsPath()));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(ExcelFileNames, XlsxAddedOrCompleted) {
+    EXPECT_EQ(ExcelFileName("/a/見積"), "/a/見積.xlsx");
+    EXPECT_EQ(ExcelFileName("/a/b.xls"), "/a/b.xlsx");
+    EXPECT_EQ(ExcelFileName("/a/b.XLS"), "/a/b.XLSx");
+    EXPECT_EQ(ExcelFileName("/a/b.xlsx"), "/a/b.xlsx");
+    EXPECT_EQ(ExcelFileName("/a/b.txt"), "/a/b.txt");
+}
+
+}  // namespace
