@@ -589,14 +589,7 @@ QString TFrmPg1::CurrentPrinter() const {
 }
 
 void ProgramPrinterSetup(QWidget* parent) {
-    // The set-up edits the program's printer, which every print dialog
-    // opens on; its page range is the next run's.
-    PrinterSetupChoice choice{ProgramDeviceMode(), true, 0, 0};
-    if (choice.printer.printerName.isEmpty()) {
-        const QStringList printers = InstalledPrinterNames();
-        if (!printers.isEmpty()) choice.printer.printerName = printers.first();
-    }
-    if (RunPrinterSetup(parent, choice)) ProgramDeviceMode() = choice.printer;
+    EditProgramPrinter([parent](PrinterSetupChoice& choice) { return RunPrinterSetup(parent, choice); });
 }
 
 }  // namespace nm

@@ -51,7 +51,7 @@ struct PrintDialogHost {
 
 // The printer set-up of the print dialog, opened on its own ("プリンタ設定
 // (&U)..."): the program's printer, all pages, pages 0 to 0; what the user
-// chooses there becomes the program's printer.
+// chooses there becomes the program's printer and the next run's pages.
 void ProgramPrinterSetup(QWidget* parent);
 
 class TFrmPg1 : public QDialog {

@@ -1,6 +1,8 @@
 // The printer box and the printer set-up.
 #include "print/dialog/printer_box.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -58,6 +60,17 @@ bool RunPrinterSetup(QWidget* parent, PrinterSetupChoice& choice) {
     choice.allPages = printer.printRange() != QPrinter::PageRange;
     choice.fromPage = printer.fromPage();
     choice.toPage = printer.toPage();
+    return true;
+}
+
+bool EditProgramPrinter(const std::function<bool(PrinterSetupChoice&)>& edit) {
+    ProgramPageRange() = {};
+    PrinterSetupChoice choice{ProgramDeviceMode(), true, 0, 0};
+    choice.printer.copies = 1;
+    if (!edit(choice)) return false;
+    ProgramDeviceMode() = choice.printer;
+    ProgramPageRange() = {choice.allPages ? 0 : choice.fromPage, choice.allPages ? 0 : choice.toPage,
+                          std::max(1, choice.printer.copies)};
     return true;
 }
 

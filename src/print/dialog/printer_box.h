@@ -8,6 +8,8 @@
 
 #include <QGroupBox>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 
@@ -40,5 +42,10 @@ public:
 // Qt's print dialog over `choice`, page numbers allowed; false when the
 // user cancelled (then `choice` is unchanged).
 bool RunPrinterSetup(QWidget* parent, PrinterSetupChoice& choice);
+
+// The printer set-up over the program's printer (all pages, one copy):
+// what the user chooses becomes the program's printer, and its page range
+// and copies the next run's. `edit` shows the set-up; false when cancelled.
+bool EditProgramPrinter(const std::function<bool(PrinterSetupChoice&)>& edit);
 
 }  // namespace nm

@@ -136,15 +136,8 @@ void LayoutListDialog::cPNameChange() {
 }
 
 void LayoutListDialog::Button1Click() {
-    ProgramPageRange() = {};
-    PrinterSetupChoice choice{ProgramDeviceMode(), true, 0, 0};
-    choice.printer.copies = 1;
-    if (!EditPrinterSetup(choice)) return;
-    ProgramDeviceMode() = choice.printer;
-    // The page range and copies chosen apply to the next print.
-    ProgramPageRange() = {choice.allPages ? 0 : choice.fromPage, choice.allPages ? 0 : choice.toPage,
-                          std::max(1, choice.printer.copies)};
-    FillPrinterInfo();
+    if (EditProgramPrinter([this](PrinterSetupChoice& choice) { return EditPrinterSetup(choice); }))
+        FillPrinterInfo();
 }
 
 bool LayoutListDialog::EditPrinterSetup(PrinterSetupChoice& choice) { return RunPrinterSetup(this, choice); }

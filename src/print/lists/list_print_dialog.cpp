@@ -114,15 +114,8 @@ void TFrmPg3::cPNameChange() {
 }
 
 void TFrmPg3::BtnSetClick() {
-    ProgramPageRange() = {};
-    PrinterSetupChoice choice{ProgramDeviceMode(), true, 0, 0};
-    choice.printer.copies = 1;
-    if (!EditPrinterSetup(choice)) return;
-    ProgramDeviceMode() = choice.printer;
-    // The page range and copies chosen apply to the next print.
-    ProgramPageRange() = {choice.allPages ? 0 : choice.fromPage, choice.allPages ? 0 : choice.toPage,
-                          std::max(1, choice.printer.copies)};
-    FillPrinterInfo();
+    if (EditProgramPrinter([this](PrinterSetupChoice& choice) { return EditPrinterSetup(choice); }))
+        FillPrinterInfo();
 }
 
 bool TFrmPg3::EditPrinterSetup(PrinterSetupChoice& choice) { return RunPrinterSetup(this, choice); }
