@@ -4,7 +4,8 @@
 // start), switched between layouts with F10 and F9 and ended through the
 // file menu with status 0 and no scratch file left; its page setup
 // clicked on the tool bar and typed at with real keys, OK kept in
-// "pagedata.dat" and in the saved layout, Cancel keeping nothing.
+// "pagedata.dat" and in the saved layout, Cancel keeping nothing; a
+// changed layout closed through the file menu asks, and Yes saves it.
 #ifdef NMLAYOUTV8_PROGRAM
 
 #include "layoutfile/default_layouts.h"
@@ -297,6 +298,76 @@ TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
     TLayoutForm old;
     ASSERT_TRUE(FileLoadPro(old, rp2, {}, &error));
     EXPECT_EQ(old.Page.Version, 200);
+}
+
+// A changed layout closed through the file menu: the question, Yes, and
+// Save As by a typed name, since the layout came from a ".rp6" file; the
+// new file holds the change, the opened one is left as it was.
+TEST_F(DesignerRun, ClosingAChangedLayoutAsksAndSavesItAs) {
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const std::vector<DefaultLayout> defaults = DefaultLayouts();
+    ASSERT_FALSE(defaults.empty());
+    const QString opened = run.File(QStringLiteral("layouts/est.rp6"));
+    const QString saved = run.File(QStringLiteral("layouts/changed.rp8"));
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(opened, defaults.front().file, &error)) << error.toStdString();
+    // Qt's file dialogs, in Japanese when its translations are installed.
+    const QString openDialog = QStringLiteral("^(Open|開く)$");
+    const QString saveDialog = QStringLiteral("^(Save As|名前を付けて保存)$");
+
+    ASSERT_TRUE(run.Start(x));
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    const QString open = x.WaitForWindow(openDialog, 30000);
+    ASSERT_FALSE(open.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(open));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Text(opened).Keys(QStringLiteral("Return")).Arguments()));
+    const QString window = x.WaitForWindow(QStringLiteral("^レポートエディタ：est\\.rp6$"), 30000);
+    ASSERT_FALSE(window.isEmpty()) << run.Log().toStdString();
+
+    // The tool button "ページ 設定"; from the tabs on to the left margin,
+    // typed, and Return for OK.
+    ASSERT_TRUE(x.Focus(window));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("125"),
+                       QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
+    const QString page = x.WaitForWindow(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000);
+    ASSERT_FALSE(page.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(page));
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("22.5"))
+                          .Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
+    const QDeadlineTimer kept(30000);
+    while (ReadKeptPage(run).left != 225 && !kept.hasExpired()) QThread::msleep(200);
+    ASSERT_EQ(ReadKeptPage(run).left, 225);
+
+    // "ファイル(&F)" > "終了(&X)": the question, Return for its first button "はい".
+    ASSERT_TRUE(x.Focus(window));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    const QString question = x.WaitForWindow(QStringLiteral("^レポートエディタ 8$"), 30000);
+    ASSERT_FALSE(question.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(question));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
+    const QString saveAs = x.WaitForWindow(saveDialog, 30000);
+    ASSERT_FALSE(saveAs.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(saveAs));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(saved)
+                          .Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    TLayoutForm form;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    EXPECT_EQ(form.Page.Qr0_Page_LeftMargin, 225);
+    EXPECT_GT(form.findChildren<QWidget*>().size(), 10);
+    TLayoutForm original;
+    ASSERT_TRUE(FileLoadPro(original, opened, {}, &error)) << error.toStdString();
+    EXPECT_EQ(original.Page.Qr0_Page_LeftMargin, 150);
 }
 
 }  // namespace
