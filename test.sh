@@ -14,6 +14,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
+# CI builds no benchmarks (they are programs, not tests); a developer's run does.
+bench=ON
+[ "${CI:-}" = true ] && bench=OFF
+args+=(-DNM_BENCH=$bench)
 scripts/build.sh "$dir" "${args[@]}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900

@@ -17,9 +17,13 @@
 #include "print/print_form.h"
 #include "support/scratch.h"
 
+#include <vector>
+
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace nm;
 using namespace nm::test;
@@ -243,12 +247,18 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
 }
 
 // Every default document over the three estimates; the large one is
-// printed once per document.
+// printed once per document. Under the sanitizers it only repeats the
+// checks of the others at many times the cost, so there it is left out.
 TEST_P(DefaultDocuments, PagesACustomerCanRead) {
     const DefaultLayout layout = DefaultLayouts().at(GetParam());
     QElapsedTimer timer;
     timer.start();
-    for (const EstimateShape& shape : {kSmall, kFlat, kLarge}) {
+#ifdef NM_SANITIZED
+    const std::vector<EstimateShape> shapes{kSmall, kFlat};
+#else
+    const std::vector<EstimateShape> shapes{kSmall, kFlat, kLarge};
+#endif
+    for (const EstimateShape& shape : shapes) {
         const EstimateTotals totals = writeEstimate(shape);
         checkDocument(layout, shape, totals);
     }
