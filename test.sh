@@ -8,11 +8,16 @@ scripts/install-deps.sh
 
 dir=build
 args=()
+skip=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   args=(-DNM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # The real programs under Xvfb run in the optimised pass only: under the
+  # sanitizers the widget tests drive the same code, and the programs cost
+  # several times the processor time there.
+  skip=(-E '^program/')
 fi
 # CI builds no benchmarks (they are programs, not tests); a developer's run does.
 bench=ON
@@ -20,4 +25,4 @@ bench=ON
 args+=(-DNM_BENCH=$bench)
 scripts/build.sh "$dir" "${args[@]}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900 "${skip[@]}"

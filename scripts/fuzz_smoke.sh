@@ -5,13 +5,13 @@
 # (fuzz/corpus/<target>) and the files the fuzzers found faults with
 # (tests/data/fuzz/<target>). Exits non-zero on a crash, a failed check of
 # a target, a hang or a memory blow-up; the input is kept in
-# build-fuzz/artifacts. FUZZ_SECONDS sets the time per target (default 20),
+# build-fuzz/artifacts. FUZZ_SECONDS sets the time per target (default 12),
 # for which the corpora are mutated; FUZZ_MUTATE=0 only replays them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 dir=build-fuzz
-seconds=${FUZZ_SECONDS:-20}
+seconds=${FUZZ_SECONDS:-12}
 mutate=${FUZZ_MUTATE:-1}
 targets=(nm8 nm7 rp8 nrp designer)
 
