@@ -503,8 +503,8 @@ LayoutFile EstimateList() {
 }
 
 // The item master list on A4 portrait: the item master and the class with
-// its count in the page head, one item a row with its code, number, name
-// and specification, unit and prices.
+// its count in the page head, one item a row with its code, number, names,
+// unit and prices.
 LayoutFile ItemMasterList() {
     Builder::Options o{'4', 260, 260, 90};
     o.fontSize = 8;

@@ -229,20 +229,20 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     LayoutLoadContext context;
     QString error;
     ASSERT_TRUE(LoadDocumentLayout(form, layoutPath, context, &error)) << error.toStdString();
-    PageCheckSpec spec;
-    spec.uncountedNames = {QStringLiteral("小計")};
-    spec.headingNames = {QStringLiteral("【")};
+    PageExpectations expected;
+    expected.uncountedNames = {QStringLiteral("小計")};
+    expected.headingNames = {QStringLiteral("【")};
     if (order) {
         // A supplier sees the cost: the cost amounts and their running sum.
-        spec.amounts = {{47, 0, 104, 0, totals.orderGen, true}};
+        expected.amounts = {{47, 0, 104, 0, totals.orderGen, true}};
     } else if (layout.kind == '1') {
-        spec.amounts = {{30, 34, 33, 141, totals.itemZero, true}};
-        spec.headTotalItem = 14;
-        spec.headTotal = totals.itemZero;
+        expected.amounts = {{30, 34, 33, 141, totals.itemZero, true}};
+        expected.headTotalItem = 14;
+        expected.headTotal = totals.itemZero;
     } else if (layout.kind == '3') {
-        spec.amounts = {{30, 0, 103, 0, totals.itemZero, true}};
+        expected.amounts = {{30, 0, 103, 0, totals.itemZero, true}};
     }
-    const PageFaults faults = CheckPages(pages, form, spec);
+    const PageFaults faults = CheckPages(pages, form, expected);
     EXPECT_TRUE(faults.empty()) << pages.size() << " pages\n" << DescribeFaults(faults).toStdString();
 }
 

@@ -169,7 +169,7 @@ struct PlacedOnPage {
 
 class Checker {
 public:
-    Checker(const TLayoutForm& form, const PageCheckSpec& spec) : form_(form), spec_(spec), cells_(Cells(form)) {}
+    Checker(const TLayoutForm& form, const PageExpectations& expected) : form_(form), expected_(expected), cells_(Cells(form)) {}
 
     // The printed width of a text at its cell's own font, before any
     // fitting, in the page's pixels.
@@ -181,8 +181,8 @@ public:
 
     PageFaults Run(const QList<SeenPage>& pages) {
         for (int p = 0; p < pages.size(); ++p) CheckPage(p, pages[p]);
-        for (const AmountColumn& column : spec_.amounts) CheckTotals(pages, column);
-        if (spec_.headTotalItem && !pages.isEmpty() && LayoutHas(1, spec_.headTotalItem)) CheckHeadTotal(pages[0]);
+        for (const AmountColumn& column : expected_.amounts) CheckTotals(pages, column);
+        if (expected_.headTotalItem && !pages.isEmpty() && LayoutHas(1, expected_.headTotalItem)) CheckHeadTotal(pages[0]);
         return faults_;
     }
 
@@ -309,7 +309,7 @@ private:
                 continue;
             }
             const QString& name = names.at(at.row);
-            if (std::any_of(spec_.headingNames.begin(), spec_.headingNames.end(),
+            if (std::any_of(expected_.headingNames.begin(), expected_.headingNames.end(),
                             [&](const QString& prefix) { return name.startsWith(prefix); }))
                 Fault(QStringLiteral("heading"), p, QStringLiteral("the heading \"%1\" shows \"%2\"").arg(name, at.text->text));
         }
@@ -337,15 +337,15 @@ private:
     void CheckHeadTotal(const SeenPage& page) {
         for (const PlacedOnPage& at : Place(0, page)) {
             if (at.region != kHead || !at.cell || !at.cell->printItem || at.cell->band != 1 ||
-                at.cell->item != spec_.headTotalItem)
+                at.cell->item != expected_.headTotalItem)
                 continue;
             const auto value = PrintedAmount(at.text->text);
-            if (!value || std::abs(*value - spec_.headTotal) > 0.5)
+            if (!value || std::abs(*value - expected_.headTotal) > 0.5)
                 Fault(QStringLiteral("totals"), 0, QStringLiteral("the head shows \"%1\" (item %2) for the total %3")
-                                                        .arg(at.text->text).arg(spec_.headTotalItem).arg(MoneyText(spec_.headTotal)));
+                                                        .arg(at.text->text).arg(expected_.headTotalItem).arg(MoneyText(expected_.headTotal)));
             return;
         }
-        Fault(QStringLiteral("totals"), 0, QStringLiteral("the head shows no total (item %1)").arg(spec_.headTotalItem));
+        Fault(QStringLiteral("totals"), 0, QStringLiteral("the head shows no total (item %1)").arg(expected_.headTotalItem));
     }
 
     bool LayoutHas(int band, int item) const {
@@ -417,7 +417,7 @@ private:
                     carry = amount;
                     continue;
                 }
-                if (std::any_of(spec_.uncountedNames.begin(), spec_.uncountedNames.end(),
+                if (std::any_of(expected_.uncountedNames.begin(), expected_.uncountedNames.end(),
                                 [&](const QString& prefix) { return name.startsWith(prefix); }))
                     continue;
                 sum += *amount;
@@ -465,7 +465,7 @@ private:
     }
 
     const TLayoutForm& form_;
-    const PageCheckSpec& spec_;
+    const PageExpectations& expected_;
     QList<LayoutCell> cells_;
     PrimitiveLog printer_{600};
     QString firstTitle_;
@@ -490,8 +490,8 @@ QList<SeenPage> ReadSeenPages(const QString& pageFile) {
     return pages;
 }
 
-PageFaults CheckPages(const QList<SeenPage>& pages, const TLayoutForm& layout, const PageCheckSpec& spec) {
-    return Checker(layout, spec).Run(pages);
+PageFaults CheckPages(const QList<SeenPage>& pages, const TLayoutForm& layout, const PageExpectations& expected) {
+    return Checker(layout, expected).Run(pages);
 }
 
 QString DescribeFaults(const PageFaults& faults, int perCheck) {

@@ -72,7 +72,7 @@ struct AmountColumn {
     bool required = false;
 };
 
-struct PageCheckSpec {
+struct PageExpectations {
     QList<AmountColumn> amounts;
     // Rows whose name begins with one of these print an amount that adds to
     // no total (subtotals); the carry row (the layout's rZenM1) neither.
@@ -92,7 +92,7 @@ struct PageCheckSpec {
 using PageFaults = std::map<QString, QStringList>;
 
 // `layout`: a form with the layout the document printed with, loaded.
-PageFaults CheckPages(const QList<SeenPage>& pages, const TLayoutForm& layout, const PageCheckSpec& spec);
+PageFaults CheckPages(const QList<SeenPage>& pages, const TLayoutForm& layout, const PageExpectations& expected);
 
 // The faults as a message: each check's count and its first faults.
 QString DescribeFaults(const PageFaults& faults, int perCheck = 12);
