@@ -10,8 +10,9 @@ data type: "s" text, "n" number, "f" formula), "font" [name, size], "h" and "v" 
 "format" (number format), "border" {"left": style, ...} (styles as openpyxl
 names them: "thin", "hair", "medium", "thick", "dashed", ...; only edges with
 a line). "breaks" are the rows a new page starts on (1-based). Margins are in
-points. Pictures are read from the drawing parts of the file itself, so that
-their anchors are seen without an imaging library.
+points, "scale" is the print scale in per cent. Pictures are read from the
+drawing parts of the file itself, so that their anchors are seen without an
+imaging library.
 
 Usage: read_workbook.py FILE.xlsx
 """
@@ -86,6 +87,7 @@ def main():
                 "orientation": ws.page_setup.orientation,
                 "margins": {k: round(getattr(m, k) * 72, 2)
                             for k in ("left", "right", "top", "bottom", "header", "footer")},
+                "scale": int(ws.page_setup.scale) if ws.page_setup.scale else 100,
                 "fit": bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage),
                 "print_titles": bool(ws.print_title_rows or ws.print_title_cols),
             },

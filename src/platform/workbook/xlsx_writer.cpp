@@ -155,6 +155,7 @@ private:
         // The header and footer margins may be 0, which the option call refuses.
         ws_->margin_header = page.headerMargin / 72;
         ws_->margin_footer = page.footerMargin / 72;
+        if (page.scale != 100) worksheet_set_print_scale(ws_, std::uint16_t(page.scale));
     }
 
     lxw_format* FormatOf(int row, int col, const CellValue* cell) {

@@ -2,11 +2,13 @@
 // the line kinds, checked row by row on the workbook model and once read
 // back from the file.
 #include "app/excel/a4_portrait_sheet.h"
+#include "app/excel/estimate_cover.h"
 #include "app/excel/page_setups.h"
 #include "common/rounding.h"
 #include "platform/errors.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
+#include "support/pdf_tools.h"
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
 
@@ -361,6 +363,44 @@ TEST(A4PortraitSheet, TheThirtyLineExampleReadBackFromTheFile) {
     EXPECT_TRUE(sheet["merges"].toArray().contains("B92:D92"));
     EXPECT_EQ(sheet["rows"].toObject()["49"].toDouble(), 28.5);
     EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), "portrait");
+    EXPECT_EQ(sheet["page"].toObject()["scale"].toInt(), 90);
+}
+
+// Printed, the cover and the 30-line example make two A4 pages, each a page
+// block whole from the left column to the remarks: the foot row stays on
+// the page its break closes.
+TEST(A4PortraitSheet, EachPageBlockPrintsOnOnePageWithAllItsColumns) {
+    if (!HaveLibreOffice()) GTEST_SKIP() << "soffice is missing";
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are missing";
+    if (!HaveCalibriMetrics()) GTEST_SKIP() << "fonts-crosextra-carlito is missing (scripts/install-deps.sh)";
+    ExcelEstimate e;
+    e.items.push_back(ItemOf(0, 30));
+    e.items[0].lines[0].bikou = QStringLiteral("支給品");
+    xlsx::Workbook book;
+    xlsx::Sheet& first = book.AddSheet();
+    SetupA4Tate(first);
+    CoverData cover;
+    cover.hyodai = QStringLiteral("御見積書");
+    cover.date = {QStringLiteral("令和"), "8", "12", "15"};
+    WriteA4Tate(book, e, ExcelOptions{}, WriteA4TateCover(first, cover, ExcelOptions{}));
+    ScratchDir dir;
+    xlsx::WriteWorkbook(book, dir.file("a4.xlsx"));
+    const QString pdf = ConvertToPdf(dir.file("a4.xlsx"), dir.path());
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString info = RunPdfTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(R"(Pages:\s+2\b)"))) << info.toStdString();
+    // The pages' texts without blanks, which the PDF's text runs place as
+    // they like.
+    auto page = [&](const char* number) {
+        QString text = RunPdfTool("pdftotext", {"-f", number, "-l", number, pdf, "-"});
+        text.removeIf([](QChar c) { return c.isSpace(); });
+        return text;
+    };
+    const QString one = page("1"), two = page("2");
+    for (const char* text : {"P.1", "令和8年12月15日", "備考", "支給品", "品目24", "次葉繰越", "60,000"})
+        EXPECT_TRUE(one.contains(QString::fromUtf8(text))) << text << "\n" << one.toStdString();
+    for (const char* text : {"P.2", "品目25", "品目30", "合計", "93,000"})
+        EXPECT_TRUE(two.contains(QString::fromUtf8(text))) << text << "\n" << two.toStdString();
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
     }
 
     // The root page calls items 1, 3 and the empty item 4; item 1 calls
-    // item 2, whose 30 lines of 11-digit amounts run over two pages.
+    // item 2, whose 45 lines of 11-digit amounts run over two pages.
     void fillEstimate(int zSyori) {
         addEstimate({{"fZSyori", QString::number(zSyori)}});
         addItem(0, 0);
@@ -67,8 +67,8 @@ protected:
         over(1, 6, 5, 1, 5);
         over(1, 7, 4, 1, 5);
 
-        for (int n = 1; n <= 30; ++n)
-            priced(2, n, 0, QString::number(1100 + n), QString::number(n % 4 + 1),
+        for (int n = 1; n <= 45; ++n)
+            priced(2, n, 0, QString::number(1100 + n), QString::number(n % 3 + 1),
                    QString::number(9876543210LL + 7919LL * n), zSyori,
                    {{"fMei", QStringLiteral("長い名称の配管材料_呼び径%1A").arg(n)}});
 
