@@ -13,7 +13,6 @@ packages=(
   poppler-utils
   python3 python3-openpyxl
   libreoffice-calc-nogui libreoffice-draw-nogui
-  fonts-crosextra-carlito
   xvfb xdotool
   clang libclang-rt-dev
 )

@@ -1,7 +1,6 @@
 // Reading a PDF back with poppler's command-line tools.
 #pragma once
 
-#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Reads an .xlsx file with openpyxl and prints what the tests check as JSON.
 
-Output: {"sheets": [{"name", "cells": {"B22": {...}}, "merges": ["B22:D22"],
+Output: {"face": [name, size], "sheets": [{"name", "cells": {"B22": {...}}, "merges": ["B22:D22"],
 "default_row": height, "rows": {"22": height}, "cols": {"A": width}, "page": {...}, "breaks": [48],
 "pictures": [{"cell": "H2", "x": px, "y": px}]}]}
 
-A cell holds "value" (text or number, absent when empty), "type" (openpyxl's
+"face" is the workbook's own face (its Normal style), in whose digits Excel
+counts column widths. A cell holds "value" (text or number, absent when empty), "type" (openpyxl's
 data type: "s" text, "n" number, "f" formula), "font" [name, size], "h" and "v" (alignments, null for the default),
 "format" (number format), "border" {"left": style, ...} (styles as openpyxl
 names them: "thin", "hair", "medium", "thick", "dashed", ...; only edges with
@@ -94,7 +95,8 @@ def main():
             "breaks": [b.id + 1 for b in ws.row_breaks.brk],
             "pictures": pictures_of(archive, index),
         })
-    json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
+    normal = next(style for style in book._named_styles if style.name == "Normal")
+    json.dump({"face": [normal.font.name, normal.font.sz], "sheets": sheets}, sys.stdout, ensure_ascii=False)
 
 
 if __name__ == "__main__":

@@ -57,18 +57,6 @@ inline double StoredWidthInCharacters(double stored) {
 
 inline bool HaveLibreOffice() { return !QStandardPaths::findExecutable("soffice").isEmpty(); }
 
-// Whether LibreOffice finds the metrics of Calibri, the face a file's column
-// widths are counted in (Carlito has the same; scripts/install-deps.sh
-// installs it). Without them it measures the widths in a wider face, and
-// columns that fit the page in Excel pass it.
-inline bool HaveCalibriMetrics() {
-    QProcess p;
-    p.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family}"), QStringLiteral("Calibri")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return false;
-    const QString family = QString::fromUtf8(p.readAllStandardOutput());
-    return family.contains(QLatin1String("Carlito")) || family.contains(QLatin1String("Calibri"));
-}
-
 // Converts `file` to PDF in `outDir` with LibreOffice headless, in a profile
 // of its own under `outDir`; the PDF's path, or empty.
 inline QString ConvertToPdf(const QString& file, const QString& outDir) {

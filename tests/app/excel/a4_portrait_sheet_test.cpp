@@ -8,12 +8,13 @@
 #include "platform/errors.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
-#include "support/pdf_tools.h"
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace nm;
 using namespace nm::test;
@@ -366,41 +367,47 @@ TEST(A4PortraitSheet, TheThirtyLineExampleReadBackFromTheFile) {
     EXPECT_EQ(sheet["page"].toObject()["scale"].toInt(), 90);
 }
 
-// Printed, the cover and the 30-line example make two A4 pages, each a page
-// block whole from the left column to the remarks: the foot row stays on
-// the page its break closes.
-TEST(A4PortraitSheet, EachPageBlockPrintsOnOnePageWithAllItsColumns) {
-    if (!HaveLibreOffice()) GTEST_SKIP() << "soffice is missing";
-    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are missing";
-    if (!HaveCalibriMetrics()) GTEST_SKIP() << "fonts-crosextra-carlito is missing (scripts/install-deps.sh)";
+// Each page between the manual breaks, the cover's included, fits the A4
+// page within its margins at the sheet's print scale, in Excel's measures
+// of the workbook's face (ＭＳ Ｐゴシック 11: 8 pixels a digit, 5 pixels of
+// padding a column, rows without a height of their own 13.5 points): the
+// foot row stays on the page its break closes and the remarks column beside
+// the others.
+TEST(A4PortraitSheet, EveryPageBetweenTheBreaksFitsTheA4PageAtItsPrintScale) {
     ExcelEstimate e;
     e.items.push_back(ItemOf(0, 30));
-    e.items[0].lines[0].bikou = QStringLiteral("支給品");
-    xlsx::Workbook book;
-    xlsx::Sheet& first = book.AddSheet();
-    SetupA4Tate(first);
-    CoverData cover;
-    cover.hyodai = QStringLiteral("御見積書");
-    cover.date = {QStringLiteral("令和"), "8", "12", "15"};
-    WriteA4Tate(book, e, ExcelOptions{}, WriteA4TateCover(first, cover, ExcelOptions{}));
-    ScratchDir dir;
-    xlsx::WriteWorkbook(book, dir.file("a4.xlsx"));
-    const QString pdf = ConvertToPdf(dir.file("a4.xlsx"), dir.path());
-    ASSERT_FALSE(pdf.isEmpty());
-    const QString info = RunPdfTool("pdfinfo", {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(R"(Pages:\s+2\b)"))) << info.toStdString();
-    // The pages' texts without blanks, which the PDF's text runs place as
-    // they like.
-    auto page = [&](const char* number) {
-        QString text = RunPdfTool("pdftotext", {"-f", number, "-l", number, pdf, "-"});
-        text.removeIf([](QChar c) { return c.isSpace(); });
-        return text;
-    };
-    const QString one = page("1"), two = page("2");
-    for (const char* text : {"P.1", "令和8年12月15日", "備考", "支給品", "品目24", "次葉繰越", "60,000"})
-        EXPECT_TRUE(one.contains(QString::fromUtf8(text))) << text << "\n" << one.toStdString();
-    for (const char* text : {"P.2", "品目25", "品目30", "合計", "93,000"})
-        EXPECT_TRUE(two.contains(QString::fromUtf8(text))) << text << "\n" << two.toStdString();
+    e.items.push_back(ItemOf(1, 80, QStringLiteral("電気設備工事")));
+    ExcelOptions withBroughtForward;
+    withBroughtForward.edZenyo = QStringLiteral("前　葉　繰　越");
+    for (const ExcelOptions& o : {ExcelOptions{}, withBroughtForward}) {
+        SCOPED_TRACE(o.edZenyo.toStdString());
+        xlsx::Workbook book;
+        xlsx::Sheet& s = book.AddSheet();
+        SetupA4Tate(s);
+        WriteA4Tate(book, e, o, WriteA4TateCover(s, CoverData{}, o));
+        const xlsx::PageSetup& page = s.pageSetup();
+        const double scale = page.scale / 100.0;
+
+        double pixels = 0;
+        for (int col = 1; col <= 9; ++col) pixels += std::floor(s.columnWidths().at(col) * 8 + 5);
+        EXPECT_LE(pixels * 0.75 * scale, 595.28 - page.leftMargin - page.rightMargin);
+
+        std::vector<int> starts{1};
+        for (int row : s.pageBreaks()) starts.push_back(row);
+        ASSERT_EQ(starts.size(), size_t(6));  // 30 lines on two pages, 80 on three
+        int last = starts.back();
+        for (int row = last; row < last + 100; ++row)
+            if (s.Cell(row, 2) || s.Cell(row, 8)) last = row;
+        starts.push_back(last + 1);
+        for (size_t p = 0; p + 1 < starts.size(); ++p) {
+            double points = 0;
+            for (int row = starts[p]; row < starts[p + 1]; ++row) {
+                const auto height = s.rowHeights().find(row);
+                points += height == s.rowHeights().end() ? xlsx::kDefaultRowHeight : height->second;
+            }
+            EXPECT_LE(points * scale, 841.89 - page.topMargin - page.bottomMargin) << "page " << p + 1;
+        }
+    }
 }
 
 }  // namespace
