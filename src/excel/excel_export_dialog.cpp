@@ -65,10 +65,9 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
 }  // namespace
 
 QString ExcelFileName(const QString& chosen) {
-    const QString suffix = QFileInfo(chosen).suffix();
-    if (suffix.isEmpty()) return chosen + QStringLiteral(".xlsx");
-    if (suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) return chosen + QLatin1Char('x');
-    return chosen;
+    if (chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) return chosen;
+    if (chosen.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) return chosen + QLatin1Char('x');
+    return chosen + QStringLiteral(".xlsx");
 }
 
 bool PaperWritten(int paper) { return paper == kShownPaper; }

@@ -1,6 +1,7 @@
 // The Excel export dialog: its first-use state, the settings it restores,
 // and OK with the file dialog cancelled, answered and failing.
 #include "app/calc/calc_master_fixture.h"
+#include "common/rounding.h"
 #include "app/excel/excel_settings.h"
 #include "excel/excel_export_dialog.h"
 #include "platform/cp932.h"
@@ -123,22 +124,68 @@ TEST_F(ExcelDialogTest, OkKeepsTheSettingsAndWritesTheWorkbookUnderItsXlsxName) 
 }
 
 TEST_F(ExcelDialogTest, AFailedExportTellsTheUserAndLeavesTheDialogOpen) {
-    auto d = dialog(scratch.file("none/見積１.xlsx"));
-    d->BtOkClick();
-    EXPECT_NE(d->result(), QDialog::Accepted);
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("を作成できません。")));
-    // The settings were kept before the export.
-    EXPECT_TRUE(QFile::exists(settingsPath()));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    struct Case {
+        const char* what;
+        const char* file;
+        bool overflow;  // two amounts whose running sum leaves the fixed-point range
+        QString message;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", "none/見積１.xlsx", false, QStringLiteral("を作成できません。")},
+        {"a running sum beyond the fixed-point range", "見積１.xlsx", true, kMsgCalcOverflow},
+    };
+    addLine(0, 2, {{"fGyoKu", 0}, {"fMei", QStringLiteral("配管工事")}, {"fMSu", "1"}, {"fMTan", "3000"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        QFile::remove(settingsPath());
+        for (int gyoNo : {1, 2})
+            setRow("M9MEISAI.DB", {kMisNo, 0, gyoNo}, {{"fKin", c.overflow ? "900000000000000" : "3000"}});
+        // A workbook of an earlier export stands where the new one would go.
+        const QString target = scratch.file(QString::fromUtf8(c.file));
+        if (c.overflow) {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        auto d = dialog(target);
+        d->BtOkClick();
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].contains(c.message)) << messages.texts()[0].toStdString();
+        // The settings were kept before the export.
+        EXPECT_TRUE(QFile::exists(settingsPath()));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        // The earlier file stays whole and no half file is left beside it.
+        if (c.overflow) {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "earlier");
+            EXPECT_EQ(QDir(scratch.path()).entryList({"*.xls*"}, QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("見積１.xlsx")});
+        }
+        // The walk gave the item table back without its order and filter.
+        EXPECT_FALSE(dbm->TblKbn.Filtered());
+        EXPECT_TRUE(dbm->TblKbn.IndexName().isEmpty());
+    }
 }
 
 TEST(ExcelFileNames, XlsxAddedOrCompleted) {
-    EXPECT_EQ(ExcelFileName("/a/見積"), "/a/見積.xlsx");
-    EXPECT_EQ(ExcelFileName("/a/b.xls"), "/a/b.xlsx");
-    EXPECT_EQ(ExcelFileName("/a/b.XLS"), "/a/b.XLSx");
-    EXPECT_EQ(ExcelFileName("/a/b.xlsx"), "/a/b.xlsx");
-    EXPECT_EQ(ExcelFileName("/a/b.txt"), "/a/b.txt");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a/見積", "/a/見積.xlsx"},
+        {"/a/b.xls", "/a/b.xlsx"},
+        {"/a/b.XLS", "/a/b.XLSx"},
+        {"/a/b.xlsx", "/a/b.xlsx"},
+        {"/a/b.XLSX", "/a/b.XLSX"},
+        // A caption with a dot of its own, and other extensions, are not
+        // the workbook's extension.
+        {"/a/R8.12 改修", "/a/R8.12 改修.xlsx"},
+        {"/a/見積.v2", "/a/見積.v2.xlsx"},
+        {"/a/b.txt", "/a/b.txt.xlsx"},
+        {"/a.d/見積", "/a.d/見積.xlsx"},
+    };
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ(ExcelFileName(QString::fromUtf8(chosen)), QString::fromUtf8(written)) << chosen;
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     page.rightMargin = 40;
     page.footerMargin = 0;
     page.bottomMargin = 57;
+    page.scale = 90;
     const char* widths[] = {"1.13", "10.25", "18.5", "15.5", "7.38", "4.25", "8", "9.88", "11.5"};
     for (int col = 1; col <= 9; ++col) first.SetColumnWidth(col, widths[col - 1]);
     first.SetRowHeight(3, "28.5");
@@ -213,8 +214,11 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     EXPECT_EQ(setup["margins"].toObject(),
               (QJsonObject{{"left", 40}, {"right", 40}, {"top", 57}, {"bottom", 57},
                            {"header", 0}, {"footer", 0}}));
+    EXPECT_EQ(setup["scale"].toInt(), 90);
     EXPECT_FALSE(setup["fit"].toBool());
     EXPECT_FALSE(setup["print_titles"].toBool());
+    // The widths count digits of the workbook's own face, the cells' face.
+    EXPECT_EQ(read_["face"].toArray(), (QJsonArray{QString::fromUtf8(kCellFont), 11}));
     for (int col = 1; col <= 9; ++col)
         EXPECT_NEAR(StoredWidthInCharacters(one["cols"].toObject()[ColumnLetters(col)].toDouble()),
                     QString(widths[col - 1]).toDouble(), 1.0 / 7) << col;
@@ -225,6 +229,7 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     EXPECT_EQ(one["pictures"].toArray(), (QJsonArray{QJsonObject{{"cell", "H2"}, {"x", 5}, {"y", 3}}}));
     EXPECT_EQ(two["page"].toObject()["paper"].toInt(), 13);
     EXPECT_EQ(two["page"].toObject()["orientation"].toString(), "landscape");
+    EXPECT_EQ(two["page"].toObject()["scale"].toInt(), 100);
 }
 
 TEST(WorkbookPageBreaks, ASheetTakesNoMoreThanExcelsManualBreaks) {

@@ -37,6 +37,15 @@ void SetupA4Yoko(xlsx::Sheet& sheet) {
 void SetupA4Tate(xlsx::Sheet& sheet) {
     Setup(sheet, 9, xlsx::Orientation::Portrait, {0, 57, 40, 40, 0, 57},
           {"1.13", "10.25", "18.5", "15.5", "7.38", "4.25", "8", "9.88", "11.5"});
+    // A page block is larger than the page within its margins, 515 x 728
+    // points: columns A to I come to 736 pixels (552 points) in the digits of
+    // ＭＳ Ｐゴシック 11, and a later page holds the page number, the title
+    // (28.5), the item heading and 41 rows of 17.25 from the heading row to
+    // the foot row, 790 points in all (781 for the first page with the
+    // cover). Printed at 100 % the remarks column and the foot row would go
+    // on pages of their own; at 90 % every block fills one page, as its
+    // manual break means.
+    sheet.pageSetup().scale = 90;
 }
 
 }  // namespace nm

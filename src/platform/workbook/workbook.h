@@ -88,6 +88,7 @@ struct PageSetup {
     // Margins in points, as Excel's PageSetup takes them.
     double headerMargin = 0, topMargin = 72, leftMargin = 54, rightMargin = 54,
            footerMargin = 0, bottomMargin = 72;
+    int scale = 100;  // the print scale in per cent, 10 to 400
 };
 
 struct Picture {

@@ -155,6 +155,7 @@ private:
         // The header and footer margins may be 0, which the option call refuses.
         ws_->margin_header = page.headerMargin / 72;
         ws_->margin_footer = page.footerMargin / 72;
+        if (page.scale != 100) worksheet_set_print_scale(ws_, std::uint16_t(page.scale));
     }
 
     lxw_format* FormatOf(int row, int col, const CellValue* cell) {
@@ -243,6 +244,11 @@ void WriteWorkbook(const Workbook& book, const QString& path) {
     lxw_workbook_options options{};
     lxw_workbook* lxw = workbook_new_opt(workName.constData(), &options);
     if (!lxw) throw Error(message);
+    // Excel counts column widths in digits of the workbook's own face, the
+    // face of its first format (the library has no call for it). The
+    // writers' widths count digits of the cells' face, 8 pixels at 11
+    // points where the library's default would give 7.
+    format_set_font_name(STAILQ_FIRST(lxw->formats), kCellFont);
     Formats formats(lxw, book);
     lxw_error error = LXW_NO_ERROR;
     for (int i = 0; i < book.sheetCount(); ++i) {

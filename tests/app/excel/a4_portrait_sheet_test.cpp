@@ -2,6 +2,7 @@
 // the line kinds, checked row by row on the workbook model and once read
 // back from the file.
 #include "app/excel/a4_portrait_sheet.h"
+#include "app/excel/estimate_cover.h"
 #include "app/excel/page_setups.h"
 #include "common/rounding.h"
 #include "platform/errors.h"
@@ -12,6 +13,8 @@
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace nm;
 using namespace nm::test;
@@ -361,6 +364,50 @@ TEST(A4PortraitSheet, TheThirtyLineExampleReadBackFromTheFile) {
     EXPECT_TRUE(sheet["merges"].toArray().contains("B92:D92"));
     EXPECT_EQ(sheet["rows"].toObject()["49"].toDouble(), 28.5);
     EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), "portrait");
+    EXPECT_EQ(sheet["page"].toObject()["scale"].toInt(), 90);
+}
+
+// Each page between the manual breaks, the cover's included, fits the A4
+// page within its margins at the sheet's print scale, in Excel's measures
+// of the workbook's face (ＭＳ Ｐゴシック 11: 8 pixels a digit, 5 pixels of
+// padding a column, rows without a height of their own 13.5 points): the
+// foot row stays on the page its break closes and the remarks column beside
+// the others.
+TEST(A4PortraitSheet, EveryPageBetweenTheBreaksFitsTheA4PageAtItsPrintScale) {
+    ExcelEstimate e;
+    e.items.push_back(ItemOf(0, 30));
+    e.items.push_back(ItemOf(1, 80, QStringLiteral("電気設備工事")));
+    ExcelOptions withBroughtForward;
+    withBroughtForward.edZenyo = QStringLiteral("前　葉　繰　越");
+    for (const ExcelOptions& o : {ExcelOptions{}, withBroughtForward}) {
+        SCOPED_TRACE(o.edZenyo.toStdString());
+        xlsx::Workbook book;
+        xlsx::Sheet& s = book.AddSheet();
+        SetupA4Tate(s);
+        WriteA4Tate(book, e, o, WriteA4TateCover(s, CoverData{}, o));
+        const xlsx::PageSetup& page = s.pageSetup();
+        const double scale = page.scale / 100.0;
+
+        double pixels = 0;
+        for (int col = 1; col <= 9; ++col) pixels += std::floor(s.columnWidths().at(col) * 8 + 5);
+        EXPECT_LE(pixels * 0.75 * scale, 595.28 - page.leftMargin - page.rightMargin);
+
+        std::vector<int> starts{1};
+        for (int row : s.pageBreaks()) starts.push_back(row);
+        ASSERT_EQ(starts.size(), size_t(6));  // 30 lines on two pages, 80 on three
+        int last = starts.back();
+        for (int row = last; row < last + 100; ++row)
+            if (s.Cell(row, 2) || s.Cell(row, 8)) last = row;
+        starts.push_back(last + 1);
+        for (size_t p = 0; p + 1 < starts.size(); ++p) {
+            double points = 0;
+            for (int row = starts[p]; row < starts[p + 1]; ++row) {
+                const auto height = s.rowHeights().find(row);
+                points += height == s.rowHeights().end() ? xlsx::kDefaultRowHeight : height->second;
+            }
+            EXPECT_LE(points * scale, 841.89 - page.topMargin - page.bottomMargin) << "page " << p + 1;
+        }
+    }
 }
 
 }  // namespace
