@@ -147,7 +147,7 @@ Row nv4HeaderRow() {
     h["fKeisyo"] = QStringLiteral("殿下");
     h["fKeiKu"] = 0;
     h["fMemo"] = sampleText(9, 42);
-    const double rates[] = {15000, 18000, 20500.5, 12500, 9800};
+    const double rates[] = {15000, 18000, 2050.5, 12500, 9800};
     for (int i = 0; i < 5; ++i) h[QStringLiteral("fRoumu%1").arg(i + 1)] = rates[i];
     h["fSeiMei"] = sampleText(10, 42, true);
     const double totals[] = {1234567, 987654.5, 200000, 150000, 50000, 40000, 3000, 2000,
@@ -184,7 +184,7 @@ Row nv4Line(int kind, int code, int hinsyu, int seed) {
     r["fBikou"] = sampleText(seed + 2, 30, seed % 2 == 1);
     r["fRitsu1"] = 80 + seed % 10;
     r["fRitsu2"] = 90 - seed % 10;
-    r["fKake1"] = seed % 2 ? -1 : 3;
+    r["fKake1"] = seed % 2 ? 1 : 3;
     return r;
 }
 

@@ -110,8 +110,11 @@ struct Content {
 // A text field's bytes as text; a lead byte left without its trail byte at
 // the end is dropped.
 QString fieldText(const QVariant& bytes) {
-    const QByteArray raw = bytes.toByteArray();
-    return cp932::decode(cp932::cutBytes(raw, raw.size()));
+    QByteArray raw = bytes.toByteArray();
+    qsizetype i = 0;
+    while (i < raw.size()) i += cp932::isLeadByte(static_cast<unsigned char>(raw[i])) ? 2 : 1;
+    if (i > raw.size()) raw.chop(1);
+    return cp932::decode(raw);
 }
 
 // Index of a field of a layout, for the values decoded by it.
