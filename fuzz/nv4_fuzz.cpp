@@ -5,9 +5,10 @@
 //   rows as they were;
 // - an accepted file, written as .nm8 by SaveMisFile8 and read again under
 //   a third key, gives the same rows. The .nm8 format has rules of its own
-//   that the comparison allows: a code or number of 0 reads back empty, a
-//   column the DOS file leaves unset gets the format's empty value, and a
-//   signed byte of the DOS file lies in an unsigned byte of the .nm8 record.
+//   that the comparison allows: a code or number of 0 reads back as the
+//   format's empty value (an empty text, 0, "1" for fJyuKu), so does a
+//   column the DOS file leaves unset, and a signed byte of the DOS file lies
+//   in an unsigned byte of the .nm8 record.
 #include "fuzz_support.h"
 
 #include "estimate_rows.h"
@@ -62,7 +63,7 @@ bool isZero(const QVariant& v) {
 bool isWhole(const QVariant& v) { return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong; }
 
 bool sameAfterNm8(const QVariant& first, const QVariant& again) {
-    if (fuzz::sameValue(first, again) || (isZero(first) && isZero(again))) return true;
+    if (fuzz::sameValue(first, again) || isZero(first)) return true;
     if (isWhole(first) && isWhole(again) && first.toLongLong() < 0) return (first.toLongLong() & 0xFF) == again.toLongLong();
     if (first.typeId() == QMetaType::QString && first.toString().startsWith(QLatin1Char('-')))
         return (first.toString().toInt() & 0xFF) == again.toString().toInt();

@@ -409,6 +409,7 @@ TEST_F(Nv4Read, DamagedFilesLeaveNoRow) {
              putBytes(b, callLine, 63, samples::mbf4(0.0001f));
              putBytes(b, callLine, 119, samples::mbf8(1E12));
          })},
+        {"a code its column cannot hold", patched([](QByteArray& b) { *at(b, 0, 114) = char(-5); })},
         {"an item number twice", [&] { return small + itemRecord(1, 0); }},
         {"an item number beyond 999", [&] { return small + itemRecord(1000, 0); }},
         {"items in a loop", [&] { return small + itemRecord(5, 6) + itemRecord(6, 5); }},

@@ -12,6 +12,7 @@
 #include "platform/db/row_appender.h"
 #include "platform/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -103,6 +104,7 @@ struct Item {
 
 struct Content {
     std::vector<std::pair<QString, QVariant>> header;
+    std::vector<QString> codeTexts;  // header columns holding a stored number as text
     std::vector<Item> items;
     std::vector<Line> lines;
 };
@@ -190,6 +192,7 @@ private:
                     continue;
                 }
                 content_.header.emplace_back(QLatin1String(f.name), value);
+                if (f.form == ColumnForm::IntOfText) content_.codeTexts.emplace_back(QLatin1String(f.name));
             }
         }
         auto find = [&](const char* name) -> QVariant& {
@@ -484,6 +487,11 @@ bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTarge
         return false;
     }
     const Content content = Parser(file, modes).run();
+    // A code whose digits its column cannot hold was never typed there.
+    for (const auto& [column, value] : content.header)
+        if (std::find(content.codeTexts.begin(), content.codeTexts.end(), column) != content.codeTexts.end() &&
+            !t.header.FieldByName(column).Holds(value))
+            throw nm8::Nm8DamagedError(fileName);
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
         appendHeader(content, key, fileName, t.header);
