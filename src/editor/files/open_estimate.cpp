@@ -44,13 +44,9 @@ bool isDosFile(const QString& fileName) {
 // The amount-block and composite-price columns, which a DOS estimate's
 // grid does not show.
 void removeDosColumns(TFrmMis& w) {
-    w.removeGridColumns({QStringLiteral("fZai"), QStringLiteral("fZGen"), QStringLiteral("fRoumu"),
-                         QStringLiteral("fRGen"), QStringLiteral("fKeihi"), QStringLiteral("fKGen"),
-                         QStringLiteral("fEKei"), QStringLiteral("fEGen"), QStringLiteral("fEKei1"),
-                         QStringLiteral("fEGen1"), QStringLiteral("fEKei2"), QStringLiteral("fEGen2"),
-                         QStringLiteral("fEKei3"), QStringLiteral("fEGen3"), QStringLiteral("fEKei4"),
-                         QStringLiteral("fEGen4"), QStringLiteral("fRouTan"), QStringLiteral("fHokyu"),
-                         QStringLiteral("fSouTan"), QStringLiteral("fSouKin")});
+    w.removeGridColumns(QStringLiteral("fZai fZGen fRoumu fRGen fKeihi fKGen fEKei fEGen fEKei1 fEGen1 fEKei2 "
+                                       "fEGen2 fEKei3 fEGen3 fEKei4 fEGen4 fRouTan fHokyu fSouTan fSouKin")
+                            .split(QLatin1Char(' ')));
 }
 
 

@@ -185,9 +185,8 @@ private:
                     value = l == &header2Layout() ? QVariant(amountText(c, kLabourRateWidth))
                                                   : QVariant(fromDelphiCurrency(c));
                 }
-                if (f.source == ValueSource::Extra) {
-                    // The tax rate is stored times 10; the integer column
-                    // keeps the quotient.
+                if (qstrcmp(f.name, kTaxRateTimes10) == 0) {
+                    // The integer column keeps the quotient.
                     content_.header.emplace_back(QStringLiteral("fZRitsu"), value.toInt() / 10.0);
                     continue;
                 }
