@@ -251,6 +251,7 @@ TEST_F(Nv4Read, ReadingRules) {
          [&](QByteArray& f) { putBytes(f, recordOfLine(m, 1234), 111, samples::mbf4(0.12346f)); }, l(0, 3, "fMKake1"),
          0.1235},
         {"a double of exponent byte 0", byte(callLine, 126, 0), l(0, 1, "fKin"), "0"},
+        {"a double of exponent byte 1", byte(callLine, 126, 1), l(0, 1, "fKin"), "0"},
         {"a single of exponent byte 1", byte(callLine, 66, 1), l(0, 1, "fMSu"), "0"},
     };
     int n = 10;
