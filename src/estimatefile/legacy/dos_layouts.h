@@ -15,8 +15,8 @@ inline constexpr int kHeaderRecords = 3;
 inline constexpr int kItemMarker = 121;
 inline constexpr int kShownItemMarker = 121;  // the item's fFLG is 1
 
-// Header parts 1 to 3 (records 1 to 3). Part 1's "zRitsu10" is the tax rate
-// times 10; part 3 holds the fifteen totals in the order of headerTotals().
+// The three header records. The first holds "zRitsu10", the tax rate times
+// 10; the third the estimate's fifteen totals.
 const RecordLayout& header1Layout();
 const RecordLayout& header2Layout();
 const RecordLayout& header3Layout();
