@@ -242,16 +242,16 @@ private:
 
     void readLine(const RecordBuffer& record) {
         const RecordLayout& l = lineLayout();
-        static const size_t kind_ = at(l, "fGyoKu"), code_ = at(l, "fHinCD"), hinsyu_ = at(l, "fHinsyu"),
-                            hinban_ = at(l, "fHinban"), mei_ = at(l, "fMei"), remark_ = at(l, kRemarkName),
-                            msu_ = at(l, "fMSu"), gsu_ = at(l, "fGSu"), first_ = at(l, kRangeFirst),
-                            last_ = at(l, kRangeLast), tani_ = at(l, "fTani"), kake_ = at(l, "fKake"),
-                            mtan_ = at(l, "fMTan"), mastan_ = at(l, "fMasTan"), mgen_ = at(l, "fMGen"),
-                            masgen_ = at(l, "fMasGen"), mkake1_ = at(l, "fMKake1"), mkake2_ = at(l, "fMKake2"),
-                            kin_ = at(l, "fKin"), gen_ = at(l, "fGen"), tanHead_ = at(l, kTanHead),
-                            tanTail_ = at(l, kTanTail), kinHead_ = at(l, kKinHead), kinTail_ = at(l, kKinTail),
-                            bikou_ = at(l, "fBikou"), ritsu1_ = at(l, "fRitsu1"), ritsu2_ = at(l, "fRitsu2"),
-                            kake1_ = at(l, "fKake1"), block_ = at(l, kAmountBlock[0]);
+        static const size_t atKind = at(l, "fGyoKu"), atCode = at(l, "fHinCD"), atHinsyu = at(l, "fHinsyu"),
+                            atHinban = at(l, "fHinban"), atMei = at(l, "fMei"), atRemark = at(l, kRemarkName),
+                            atMsu = at(l, "fMSu"), atGsu = at(l, "fGSu"), atFirst = at(l, kRangeFirst),
+                            atLast = at(l, kRangeLast), atTani = at(l, "fTani"), atKake = at(l, "fKake"),
+                            atMtan = at(l, "fMTan"), atMastan = at(l, "fMasTan"), atMgen = at(l, "fMGen"),
+                            atMasgen = at(l, "fMasGen"), atMkake1 = at(l, "fMKake1"), atMkake2 = at(l, "fMKake2"),
+                            atKin = at(l, "fKin"), atGen = at(l, "fGen"), atTanHead = at(l, kTanHead),
+                            atTanTail = at(l, kTanTail), atKinHead = at(l, kKinHead), atKinTail = at(l, kKinTail),
+                            atBikou = at(l, "fBikou"), atRitsu1 = at(l, "fRitsu1"), atRitsu2 = at(l, "fRitsu2"),
+                            atKake1 = at(l, "fKake1"), atBlock = at(l, kAmountBlock[0]);
         if (nextLine_ > kLargestLineNumber) damaged();
         decodeSlotInto(l, record, 0, values_);
         const auto& in = values_;
@@ -259,50 +259,50 @@ private:
         line.kouNo = currentItem_;
         line.gyoNo = nextLine_++;
         LineValues& v = line.v;
-        const int kind = in[kind_].toInt();
-        const int code = mappedCode(in[code_].toInt());
+        const int kind = in[atKind].toInt();
+        const int code = mappedCode(in[atCode].toInt());
         v[cHinCD] = QString::number(code);
         v[cGyoKu] = kind;
-        v[cMei] = fieldText(kind == kRemarkLine ? in[remark_] : in[mei_]);
+        v[cMei] = fieldText(kind == kRemarkLine ? in[atRemark] : in[atMei]);
         const bool heading = code == kHeadingCode || code == kRemarkCode;
         auto cur = [&](size_t i) { return currency(in[i].toDouble()); };
         auto amount = [&](LineColumn c) { return currencyOf(v[c]); };
         auto setAmount = [&](LineColumn c, qint64 value) { v[c] = fromDelphiCurrency(value); };
         if (!heading) {
-            v[cHinban] = fieldText(in[hinban_]);
+            v[cHinban] = fieldText(in[atHinban]);
             // A remark line's name covers the numbers up to byte 86: it
             // takes no number from its record but those behind its name.
             if (kind != kRemarkLine) {
-                v[cHinsyu] = in[hinsyu_];
+                v[cHinsyu] = in[atHinsyu];
                 if (kind == kTaxLine || kind == kSubtotalLine) {
-                    v[cMSu] = QString::number(in[first_].toInt());
-                    v[cGSu] = QString::number(in[last_].toInt());
+                    v[cMSu] = QString::number(in[atFirst].toInt());
+                    v[cGSu] = QString::number(in[atLast].toInt());
                 } else {
-                    v[cMSu] = amountText(cur(msu_), kQuantityWidth);
-                    v[cGSu] = amountText(cur(gsu_), kQuantityWidth);
+                    v[cMSu] = amountText(cur(atMsu), kQuantityWidth);
+                    v[cGSu] = amountText(cur(atGsu), kQuantityWidth);
                 }
-                v[cTani] = fieldText(in[tani_]);
-                v[cKake] = factor(cur(kake_));
+                v[cTani] = fieldText(in[atTani]);
+                v[cKake] = factor(cur(atKake));
                 if (kind == kPriceTextLine) {
-                    v[cTanStr] = priceText(in[tanHead_], in[tanTail_]);
-                    v[cKinStr] = priceText(in[kinHead_], in[kinTail_]);
+                    v[cTanStr] = priceText(in[atTanHead], in[atTanTail]);
+                    v[cKinStr] = priceText(in[atKinHead], in[atKinTail]);
                 } else {
-                    v[cMTan] = amountText(cur(mtan_), kPriceWidth);
-                    v[cMGen] = amountText(cur(mgen_), kPriceWidth);
-                    v[cKin] = amountText(cur(kin_), kAmountWidth);
+                    v[cMTan] = amountText(cur(atMtan), kPriceWidth);
+                    v[cMGen] = amountText(cur(atMgen), kPriceWidth);
+                    v[cKin] = amountText(cur(atKin), kAmountWidth);
                 }
-                setAmount(cMasTan, cur(mastan_));
-                setAmount(cMasGen, cur(masgen_));
+                setAmount(cMasTan, cur(atMastan));
+                setAmount(cMasGen, cur(atMasgen));
                 const bool product = code >= kFirstItemCode;
-                v[cMKake1] = product ? factor(cur(mkake1_)) : fromDelphiCurrency(cur(mkake1_));
-                v[cMKake2] = product ? factor(cur(mkake2_)) : fromDelphiCurrency(cur(mkake2_));
-                setAmount(cGen, cur(gen_));
+                v[cMKake1] = product ? factor(cur(atMkake1)) : fromDelphiCurrency(cur(atMkake1));
+                v[cMKake2] = product ? factor(cur(atMkake2)) : fromDelphiCurrency(cur(atMkake2));
+                setAmount(cGen, cur(atGen));
                 const int hinsyu = v[cHinsyu].toInt();
                 if (hinsyu > 0 && hinsyu < 9900 && kind != kPriceTextLine) {
                     v[cZai] = fromDelphiCurrency(amount(cKin));
                     v[cZGen] = v[cGen];
                 }
-                for (int i = 0; i < cEGen2 - cRoumu + 1; ++i) setAmount(LineColumn(cRoumu + i), cur(block_ + size_t(i)));
+                for (int i = 0; i < cEGen2 - cRoumu + 1; ++i) setAmount(LineColumn(cRoumu + i), cur(atBlock + size_t(i)));
                 // A call of an item and a subtotal: materials are what the
                 // other classes leave.
                 if (code < kFirstItemCode || kind == kSubtotalLine) {
@@ -314,10 +314,10 @@ private:
                     setAmount(cZGen, zgen);
                 }
             }
-            v[cBikou] = fieldText(in[bikou_]);
-            v[cRitsu1] = in[ritsu1_];
-            v[cRitsu2] = in[ritsu2_];
-            v[cKake1] = in[kake1_];
+            v[cBikou] = fieldText(in[atBikou]);
+            v[cRitsu1] = in[atRitsu1];
+            v[cRitsu2] = in[atRitsu2];
+            v[cKake1] = in[atKake1];
         }
         v[cSHin] = code;
         if (kind == kTaxLine)
