@@ -2,17 +2,21 @@
 // same estimate: the large sample (20,000 lines over 300 items, one item of
 // 999 lines, 200 pictures) is read with LoadMisFile7, written again with
 // SaveMisFile7 and SaveMisFile8, and the .nm8 file read with LoadMisFile8.
-// Target: each version 7 figure within 1.5 times its .nm8 counterpart.
+// The DOS reader reads the large DOS sample (20,000 lines over 21 items)
+// against LoadMisFile8 reading the same estimate saved as .nm8.
+// Target: each older format's figure within 1.5 times its .nm8 counterpart.
 // Figures are thread CPU time, the best of three runs. Exits with 1 when a
 // target is missed.
 #include "app/schema/work_tables.h"
 #include "estimate_fixture.h"
+#include "estimatefile/legacy/dos_reader.h"
 #include "estimatefile/legacy/nm7_reader.h"
 #include "estimatefile/legacy/nm7_writer.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/nm8/nm8_writer.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
+#include "samples/dos_sample.h"
 #include "samples/nm7_sample.h"
 
 #include <QCoreApplication>
@@ -58,11 +62,16 @@ double bestCpu(int runs, const std::function<void()>& before, const std::functio
     return best;
 }
 
-bool report(const char* what, double nm7, double nm8) {
-    const bool ok = nm7 <= 1.5 * nm8;
-    std::printf("%-12s .nm7 %8.1f ms   .nm8 %8.1f ms   %.2fx  %s\n", what, nm7, nm8, nm7 / nm8,
+bool report(const char* what, const char* format, double older, double nm8) {
+    const bool ok = older <= 1.5 * nm8;
+    std::printf("%-12s %s %8.1f ms   .nm8 %8.1f ms   %.2fx  %s\n", what, format, older, nm8, older / nm8,
                 ok ? "ok (within 1.5x)" : "MISSED (over 1.5x)");
     return ok;
+}
+
+bool writeFile(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -73,11 +82,10 @@ int main(int argc, char** argv) {
     db::Database db(dir.path(), db::Durability::Scratch);
     schema::CreateData0(db);
     const QString nm7File = dir.path() + "/large.nm7", nm8File = dir.path() + "/large.nm8";
-    {
-        QFile f(nm7File);
-        const QByteArray bytes = samples::nm7Bytes(samples::largeModel());
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return 2;
-    }
+    const QString nv4File = dir.path() + "/large.nv4", dosNm8File = dir.path() + "/large_dos.nm8";
+    if (!writeFile(nm7File, samples::nm7Bytes(samples::largeModel())) ||
+        !writeFile(nv4File, samples::nv4Bytes(samples::largeNv4Model())))
+        return 2;
     Tables t(db);
     const nm7::LoadTargets targets7{t.ken, t.mei, t.kbn, t.grd, t.mem, t.rep};
     const nm8::LoadTargets targets8{t.ken, t.mei, t.kbn, t.mlog, t.grd, t.mem, t.rep};
@@ -100,7 +108,19 @@ int main(int argc, char** argv) {
 
     std::printf("large sample: 20,000 lines, 300 items, 200 pictures; .nm7 %lld bytes, .nm8 %lld bytes\n",
                 static_cast<long long>(QFileInfo(nm7File).size()), static_cast<long long>(QFileInfo(nm8File).size()));
-    bool ok = report("read", read7, read8);
-    ok &= report("write", write7, write8);
+    const double readNv4 = bestCpu(3, [&] { removeEstimate(db, "FrmMis_2"); }, [&] {
+        if (!dos::LoadMisFileNv4(nv4File, "FrmMis_2", {t.ken, t.mei, t.kbn}, {})) std::exit(2);
+    });
+    t.ken.Locate("fMisNo", {"FrmMis_2"});
+    nm8::SaveMisFile8(dosNm8File, nm8::kModeWindow, t.ken, t.mei, t.kbn, context);
+    const double readDosNm8 = bestCpu(3, [&] { removeEstimate(db, "FrmMis_3"); }, [&] {
+        if (nm8::LoadMisFile8(dosNm8File, "FrmMis_3", targets8) != 801) std::exit(2);
+    });
+    std::printf("large DOS sample: 20,000 lines, 21 items; .nv4 %lld bytes, .nm8 %lld bytes\n",
+                static_cast<long long>(QFileInfo(nv4File).size()), static_cast<long long>(QFileInfo(dosNm8File).size()));
+
+    bool ok = report("read", ".nm7", read7, read8);
+    ok &= report("write", ".nm7", write7, write8);
+    ok &= report("read", ".nv4", readNv4, readDosNm8);
     return ok ? 0 : 1;
 }

@@ -58,6 +58,7 @@ MsgResult RecordingMessages::show(const ShownMessage& message) {
     switch (message.buttons) {
     case MsgButtons::Ok:
     case MsgButtons::OkCancel: return MsgResult::Ok;
+    case MsgButtons::Yes:
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel: return MsgResult::Yes;
     }

@@ -1,5 +1,6 @@
 // Writes the sample estimate files of the older formats into a folder:
 //   sample_files <folder> [--large]
+#include "samples/dos_sample.h"
 #include "samples/nm7_sample.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(args[1]));
         return 1;
     }
-    for (const auto& file : nm::samples::nm7Samples(args.contains(QStringLiteral("--large")))) {
+    const bool large = args.contains(QStringLiteral("--large"));
+    auto files = nm::samples::nm7Samples(large);
+    for (auto& file : nm::samples::nv4Samples(large)) files.push_back(std::move(file));
+    for (const auto& file : files) {
         QFile out(dir.filePath(file.name));
         if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
