@@ -2,12 +2,12 @@
 // each (then of 200), read from the work tables, written as the A4 portrait
 // workbook with borders, page breaks and merges, and saved as .xlsx; beside
 // it the time libxlsxwriter alone takes for as many cells, merges and breaks
-// written straight through its calls.
+// written straight through its calls. Then the 20,000 lines in each of the
+// other paper layouts.
 #include "estimate_fixture.h"
 
-#include "app/excel/a4_portrait_sheet.h"
 #include "app/excel/estimate_cover.h"
-#include "app/excel/page_setups.h"
+#include "app/excel/estimate_sheet.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
 
@@ -16,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace nm;
 using namespace nm::bench;
@@ -80,9 +81,10 @@ struct Run {
     int rows = 0;
 };
 
-Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
+Run Export(TFrmDbm& dbm, const QString& key, const QString& path, int paper = 2) {
     Run run;
     ExcelOptions o;
+    o.paper = paper;
     o.siki = true;
     run.total = millis([&] {
         CoverData cover;
@@ -92,11 +94,7 @@ Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
             estimate = ReadExcelEstimate(dbm, key);
         });
         xlsx::Workbook book;
-        run.sheets = millis([&] {
-            xlsx::Sheet& first = book.AddSheet();
-            SetupA4Tate(first);
-            WriteA4Tate(book, estimate, o, WriteA4TateCover(first, cover, o));
-        });
+        run.sheets = millis([&] { WriteEstimateWorkbook(book, estimate, cover, o); });
         for (int i = 0; i < book.sheetCount(); ++i) run.rows = std::max(run.rows, book.sheet(i).rowExtent());
         run.file = millis([&] { xlsx::WriteWorkbook(book, path); });
     });
@@ -107,12 +105,13 @@ Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // --sample FILE: a small estimate of two items of 30 lines, for the
-    // pictures of its pages.
-    if (argc == 3 && QString(argv[1]) == QLatin1String("--sample")) {
+    // --sample FILE [PAPER]: a small estimate of two items of 30 lines, for
+    // the pictures of its pages.
+    if ((argc == 3 || argc == 4) && QString(argv[1]) == QLatin1String("--sample")) {
         DataBench bench;
         BuildExcelEstimate(bench.dbm, QStringLiteral("FrmMis"), 30, 2);
-        Export(bench.dbm, QStringLiteral("FrmMis"), QString::fromLocal8Bit(argv[2]));
+        Export(bench.dbm, QStringLiteral("FrmMis"), QString::fromLocal8Bit(argv[2]),
+               argc == 4 ? std::atoi(argv[3]) : 2);
         return 0;
     }
     Run runs[2];
@@ -133,5 +132,13 @@ int main(int argc, char** argv) {
     }
     std::printf("40,000 lines / 20,000 lines: %.2fx (cpu %.2fx)\n", runs[1].total.wall / runs[0].total.wall,
                 runs[1].total.cpu / runs[0].total.cpu);
+    DataBench bench;
+    const QString key = QStringLiteral("FrmMis");
+    const int count = BuildExcelEstimate(bench.dbm, key, 100);
+    for (int paper = 3; paper <= 7; ++paper) {
+        const Run r = Export(bench.dbm, key, bench.dir.filePath("estimate.xlsx"), paper);
+        std::printf("paper %d: %d lines in %.0f ms (cpu %.0f ms): sheets %.0f ms, file %.0f ms; %d rows\n", paper,
+                    count, r.total.wall, r.total.cpu, r.sheets.wall, r.file.wall, r.rows);
+    }
     return 0;
 }

@@ -55,11 +55,12 @@ protected:
 TEST_F(ExcelDialogTest, FirstUseShowsTheDefaultsWithTheWrittenLayout) {
     auto d = dialog({});
     EXPECT_EQ(d->windowTitle(), QStringLiteral("エクセルファイル出力"));
-    // Only the layout with a writer can be chosen; it stands for item 0.
+    // Only the layouts with a writer can be chosen; A4 portrait stands for
+    // item 0, the A4 landscape layouts.
     EXPECT_EQ(d->CbPaper->count(), 8);
     EXPECT_EQ(d->CbPaper->currentText(), QStringLiteral("Ａ4縦備考つき"));
     auto* model = qobject_cast<QStandardItemModel*>(d->CbPaper->model());
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(model->item(i)->isEnabled(), i == 2) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(model->item(i)->isEnabled(), i >= 2) << i;
     EXPECT_TRUE(d->CbKeisen->isChecked());
     EXPECT_TRUE(d->CbPageBreak->isChecked());
     for (QCheckBox* off : {d->CbSheet, d->CbSiki, d->CbSpeed1}) EXPECT_FALSE(off->isChecked());

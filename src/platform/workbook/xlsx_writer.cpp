@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <unordered_map>
 #include <algorithm>
 
@@ -84,8 +85,7 @@ public:
 
     lxw_error Write() {
         SetUpPage();
-        for (const auto& [col, width] : sheet_.columnWidths())
-            Check(worksheet_set_column(ws_, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr));
+        SetColumns();
         for (const auto& [row, height] : sheet_.rowHeights())
             Check(worksheet_set_row(ws_, lxw_row_t(row - 1), height, nullptr));
 
@@ -157,8 +157,25 @@ private:
         ws_->margin_footer = page.footerMargin / 72;
     }
 
+    // Column widths; a sheet-wide font goes into every column's default
+    // format, so that cells typed later take it too.
+    void SetColumns() {
+        lxw_format* format = nullptr;
+        if (!(sheet_.defaultStyle() == Style{})) format = formats_.Of(sheet_.defaultStyle(), 0, 0, 0, 0);
+        std::map<int, double> widths(sheet_.columnWidths().begin(), sheet_.columnWidths().end());
+        int next = 1;  // the first column not yet set
+        for (const auto& [col, width] : widths) {
+            if (format && col > next)
+                Check(worksheet_set_column(ws_, lxw_col_t(next - 1), lxw_col_t(col - 2), LXW_DEF_COL_WIDTH, format));
+            Check(worksheet_set_column(ws_, lxw_col_t(col - 1), lxw_col_t(col - 1), width, format));
+            next = col + 1;
+        }
+        if (format && next <= LXW_COL_MAX)
+            Check(worksheet_set_column(ws_, lxw_col_t(next - 1), lxw_col_t(LXW_COL_MAX - 1), LXW_DEF_COL_WIDTH, format));
+    }
+
     lxw_format* FormatOf(int row, int col, const CellValue* cell) {
-        return formats_.Of(cell ? cell->style : Style{}, BorderOf(sheet_.VerticalEdge(row, col)),
+        return formats_.Of(cell ? cell->style : sheet_.defaultStyle(), BorderOf(sheet_.VerticalEdge(row, col)),
                            BorderOf(sheet_.VerticalEdge(row, col + 1)),
                            BorderOf(sheet_.HorizontalEdge(row, col)),
                            BorderOf(sheet_.HorizontalEdge(row + 1, col)));

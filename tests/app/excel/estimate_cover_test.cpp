@@ -1,6 +1,7 @@
 // The cover block of the Excel workbook: the figures by tax mode, the cells
 // by the header and the dialog's choices, and the file read back.
 #include "app/excel/estimate_cover.h"
+#include "app/excel/paper_layouts.h"
 #include "app/excel/page_setups.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
@@ -69,7 +70,7 @@ TEST(ExcelCover, AmountTaxAndTotalByTaxMode) {
         cover.tax = c.tax;
         xlsx::Workbook book;
         xlsx::Sheet& s = book.AddSheet();
-        WriteA4TateCover(s, cover, ExcelOptions{});
+        WriteCover(s, PaperLayoutOf(2), cover, ExcelOptions{});
         EXPECT_EQ(NumberAt(s, "C9"), c.amount);
         EXPECT_EQ(NumberAt(s, "C10"), c.tax_);
         EXPECT_EQ(NumberAt(s, "C11"), c.total);
@@ -81,7 +82,7 @@ TEST(ExcelCover, CellsByTheHeaderAndTheDialogsChoices) {
     {
         xlsx::Workbook book;
         xlsx::Sheet& s = book.AddSheet();
-        const SheetStart start = WriteA4TateCover(s, SampleCover(), ExcelOptions{});
+        const SheetStart start = WriteCover(s, PaperLayoutOf(2), SampleCover(), ExcelOptions{});
         EXPECT_EQ(start.row, 21);
         EXPECT_EQ(start.lineLimit, 24);
         const std::pair<const char*, const char*> cells[] = {
@@ -112,7 +113,7 @@ TEST(ExcelCover, CellsByTheHeaderAndTheDialogsChoices) {
         o.keisen = false;
         xlsx::Workbook book;
         xlsx::Sheet& s = book.AddSheet();
-        WriteA4TateCover(s, cover, o);
+        WriteCover(s, PaperLayoutOf(2), cover, o);
         EXPECT_EQ(TextAt(s, "B4"), QString());
         EXPECT_EQ(TextAt(s, "B5"), QStringLiteral("株式会社山田建設 御中"));
         EXPECT_EQ(TextAt(s, "I1"), QString());
@@ -129,7 +130,7 @@ TEST(ExcelCover, ReadBackFromTheFile) {
     SetupA4Tate(s);
     CoverData cover = SampleCover();
     cover.company->yubin = QStringLiteral("100-0001");
-    WriteA4TateCover(s, cover, ExcelOptions{});
+    WriteCover(s, PaperLayoutOf(2), cover, ExcelOptions{});
     ScratchDir dir;
     xlsx::WriteWorkbook(book, dir.file("cover.xlsx"));
     const QJsonObject read = ReadWorkbook(dir.file("cover.xlsx"));

@@ -1,7 +1,8 @@
 // The A4 portrait breakdown: page blocks, foot rows, the dialog's choices and
 // the line kinds, checked row by row on the workbook model and once read
 // back from the file.
-#include "app/excel/a4_portrait_sheet.h"
+#include "app/excel/estimate_sheet.h"
+#include "app/excel/paper_layouts.h"
 #include "app/excel/page_setups.h"
 #include "common/rounding.h"
 #include "platform/errors.h"
@@ -61,7 +62,7 @@ struct Written {
     xlsx::Workbook book;
     void write(const ExcelEstimate& e, const ExcelOptions& o) {
         SetupA4Tate(book.AddSheet());
-        WriteA4Tate(book, e, o);
+        WriteBreakdown(book, PaperLayoutOf(2), e, o);
     }
     xlsx::Sheet& sheet(int i = 0) { return book.sheet(i); }
 };
@@ -325,7 +326,7 @@ TEST(A4PortraitSheet, ARunningSumBeyondTheFixedPointRangeStops) {
     xlsx::Workbook book;
     SetupA4Tate(book.AddSheet());
     try {
-        WriteA4Tate(book, e, ExcelOptions{});
+        WriteBreakdown(book, PaperLayoutOf(2), e, ExcelOptions{});
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(error.message(), kMsgCalcOverflow);
