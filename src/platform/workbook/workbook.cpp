@@ -106,6 +106,7 @@ void Sheet::SetFontSize(const Range& range, double points) {
 
 void Sheet::SetSheetFontSize(double points) {
     defaultStyle_.fontSizeTenths = std::uint16_t(std::lround(points * 10));
+    sheetFontSize_ = true;
     for (std::vector<CellValue>& row : cells_)
         for (CellValue& cell : row) cell.style.fontSizeTenths = defaultStyle_.fontSizeTenths;
 }

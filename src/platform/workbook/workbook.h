@@ -121,8 +121,10 @@ public:
     // Excel's Cells.Font.Size: the size of every cell of the sheet, those
     // written before and after the call and those never written.
     void SetSheetFontSize(double points);
-    // The format of a cell no call reached.
+    // The format of a cell no call reached, and whether the sheet's font
+    // size was set.
     Style defaultStyle() const { return defaultStyle_; }
+    bool hasSheetFontSize() const { return sheetFontSize_; }
 
     // Heights and widths as the writers pass them ("17.25", "1.13").
     void SetRowHeight(int row, const QString& points);
@@ -190,6 +192,7 @@ private:
     std::vector<Picture> pictures_;
     PageSetup page_;
     Style defaultStyle_;
+    bool sheetFontSize_ = false;
 };
 
 class Workbook {

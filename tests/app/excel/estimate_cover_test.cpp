@@ -1,8 +1,9 @@
 // The cover block of the Excel workbook: the figures by tax mode, the cells
 // by the header and the dialog's choices, and the file read back.
 #include "app/excel/estimate_cover.h"
-#include "app/excel/paper_layouts.h"
+#include "app/excel/excel_fixture.h"
 #include "app/excel/page_setups.h"
+#include "app/excel/paper_layouts.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "support/scratch.h"
@@ -17,36 +18,6 @@ using namespace nm::test;
 namespace {
 
 const QString kYen = QStringLiteral("\"¥\"#,##0;\"¥\"-#,##0");
-
-CoverData SampleCover() {
-    CoverData c;
-    c.hyodai = QStringLiteral("御見積書");
-    c.tei1 = QStringLiteral("株式会社山田建設");
-    c.tei2 = QStringLiteral("工事部");
-    c.keisyo = QStringLiteral("御中");
-    c.misNo2 = QStringLiteral("0012");
-    c.tMei = QStringLiteral("佐藤");
-    c.date = {QStringLiteral("令和"), "8", "12", "15"};
-    c.captions = {"工事名", "場所", "期限", "備考", "概要", "支払"};
-    c.values = {"本社改修", "東京", "30日", "=A1", "", "現金"};
-    c.tax = {1, 123456, 0, 0, 10, 2};
-    c.company = CoverCompany{"山田工業株式会社", "見積課", "代表 山田", "", "東京都千代田区1-2", "3階",
-                             "03-1234-5678", "03-1234-5679"};
-    return c;
-}
-
-double NumberAt(const xlsx::Sheet& s, const char* address) {
-    const xlsx::Range r = xlsx::Range::Parse(address);
-    const xlsx::CellValue* cell = s.Cell(r.top, r.left);
-    return cell ? std::get<double>(cell->value) : -1;
-}
-
-QString TextAt(const xlsx::Sheet& s, const char* address) {
-    const xlsx::Range r = xlsx::Range::Parse(address);
-    const xlsx::CellValue* cell = s.Cell(r.top, r.left);
-    const QString* text = cell ? std::get_if<QString>(&cell->value) : nullptr;
-    return text ? *text : QString();
-}
 
 TEST(ExcelCover, AmountTaxAndTotalByTaxMode) {
     struct Case {

@@ -2,8 +2,9 @@
 // the line kinds, checked row by row on the workbook model and once read
 // back from the file.
 #include "app/excel/estimate_sheet.h"
-#include "app/excel/paper_layouts.h"
+#include "app/excel/excel_fixture.h"
 #include "app/excel/page_setups.h"
+#include "app/excel/paper_layouts.h"
 #include "common/rounding.h"
 #include "platform/errors.h"
 #include "platform/workbook/workbook.h"
@@ -18,45 +19,6 @@ using namespace nm;
 using namespace nm::test;
 
 namespace {
-
-const HeadingCaptions kCaptions{"名称", "数量", "単位", "単価", "金額", "備考"};
-
-// Line i: "品目i", 2 個 at 100 × i.
-ExcelLine NormalLine(int i) {
-    ExcelLine l;
-    l.mei = QStringLiteral("品目%1").arg(i);
-    l.mSu = 2;
-    l.tani = QStringLiteral("個");
-    l.mTan = 100 * i;
-    l.kin = 200 * i;
-    return l;
-}
-
-ExcelItem ItemOf(int kouNo, int lines, const QString& heading = {}) {
-    ExcelItem item;
-    item.kouNo = kouNo;
-    item.heading = heading;
-    item.prh.found = true;
-    item.prh.captions = kCaptions;
-    item.prh.hyoM = QStringLiteral("内訳明細書");
-    for (int i = 1; i <= lines; ++i) item.lines.push_back(NormalLine(i));
-    return item;
-}
-
-// The row's values by column, "B=品目1 E=2 F=個 G=100 H=200"; numbers as
-// their value.
-QString RowText(const xlsx::Sheet& sheet, int row) {
-    QStringList parts;
-    for (int col = 1; col <= 10; ++col) {
-        const xlsx::CellValue* cell = sheet.Cell(row, col);
-        if (!cell) continue;
-        const QString column = xlsx::ColumnLetters(col) + "=";
-        if (const auto* text = std::get_if<QString>(&cell->value)) parts << column + *text;
-        if (const auto* number = std::get_if<double>(&cell->value))
-            parts << column + QString::number(*number, 'g', 17);
-    }
-    return parts.join(' ');
-}
 
 struct Written {
     xlsx::Workbook book;
