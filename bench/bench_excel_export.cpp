@@ -26,7 +26,8 @@ namespace {
 constexpr int kExcelItems = 200;
 
 // `items` items called from the root page, `perItem` plain lines in each.
-int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items = kExcelItems) {
+int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items = kExcelItems,
+                       const Values& header = {}) {
     std::vector<int> parent(size_t(items) + 1, 0);
     PageFill fill;
     fill.call = [](int child) {
@@ -42,8 +43,9 @@ int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items 
                       {"fBikou", QStringLiteral("備考%1").arg(i % 7)}};
     };
     fill.closing = [](int) { return std::vector<Values>{}; };
-    return appendEstimate(dbm, key, {{"fZSyori", "1"}, {"fZRitsu", 10}, {"fZHasu", "1"}, {"fKin", 1}}, parent, {},
-                          fill);
+    Values head{{"fZSyori", "1"}, {"fZRitsu", 10}, {"fZHasu", "1"}, {"fKin", 1}};
+    head.insert(head.end(), header.begin(), header.end());
+    return appendEstimate(dbm, key, head, parent, {}, fill);
 }
 
 // Rows x 9 cells (a text, numbers and texts), a B:D merge in every row, a
@@ -109,7 +111,19 @@ int main(int argc, char** argv) {
     // the pictures of its pages.
     if ((argc == 3 || argc == 4) && QString(argv[1]) == QLatin1String("--sample")) {
         DataBench bench;
-        BuildExcelEstimate(bench.dbm, QStringLiteral("FrmMis"), 30, 2);
+        // A customer, conditions and the own company, as a cover shows them.
+        BuildExcelEstimate(bench.dbm, QStringLiteral("FrmMis"), 30, 2,
+                           {{"fTei1", QStringLiteral("株式会社山田建設")}, {"fTei2", QStringLiteral("工事部")},
+                            {"fKeisyo", QStringLiteral("御中")}, {"fHyodai", QStringLiteral("御見積書")},
+                            {"fMisNo2", "2026-0012"}, {"fTMei", QStringLiteral("佐藤")}, {"fSyaCD", 1},
+                            {"fJyo1", QStringLiteral("工事名")}, {"fKMei", QStringLiteral("本社改修工事")},
+                            {"fJyo2", QStringLiteral("工事場所")}, {"fKBasyo", QStringLiteral("東京都千代田区")},
+                            {"fJyo3", QStringLiteral("有効期限")}, {"fKigen", QStringLiteral("30日")}});
+        db::Table company(bench.dbm.DbTbl, "M10SYA.db");
+        company.Open();
+        append(company, {{"fCD", 1}, {"fMei1", QStringLiteral("山田工業株式会社")}, {"fMei2", QStringLiteral("見積課")},
+                         {"fYubin", "100-0001"}, {"fAdd1", QStringLiteral("東京都千代田区1-2")},
+                         {"fAdd2", QStringLiteral("山田ビル3階")}, {"fTel1", "03-1234-5678"}, {"fTel2", "03-1234-5679"}});
         Export(bench.dbm, QStringLiteral("FrmMis"), QString::fromLocal8Bit(argv[2]),
                argc == 4 ? std::atoi(argv[3]) : 2);
         return 0;

@@ -123,9 +123,17 @@ TEST_F(WorkbookFileTest, MergesKeepTheShownValueAndOverlappingOnesBecomeOneArea)
     sheet.Merge(Range::Parse("H8"));
     sheet.SetHAlign(Range::Parse("B3"), HAlign::Center);
     sheet.SetVAlign(Range::Parse("B1:D1"), VAlign::Center);
+    // A title in the middle of its area, with a size and centring of its own.
+    sheet.SetText(Range::Parse("H10"), "title");
+    sheet.SetFontSize(Range::Parse("H10"), 26);
+    sheet.Merge(Range::Parse("E10:J10"));
+    sheet.SetHAlign(Range::Parse("H10"), HAlign::Center);
 
     const QJsonObject read = WriteAndRead(book);
-    EXPECT_EQ(read["merges"].toArray(), (QJsonArray{"B1:D1", "B3:D3", "B5:F6"}));
+    EXPECT_EQ(read["merges"].toArray(), (QJsonArray{"B1:D1", "B3:D3", "B5:F6", "E10:J10"}));
+    EXPECT_EQ(CellOf(read, "E10")["value"].toString(), "title");
+    EXPECT_EQ(CellOf(read, "E10")["font"].toArray()[1].toDouble(), 26);
+    EXPECT_EQ(CellOf(read, "E10")["h"].toString(), "center");
     EXPECT_EQ(CellOf(read, "B1")["value"].toString(), "left");
     EXPECT_FALSE(CellOf(read, "C1").contains("value"));
     EXPECT_EQ(CellOf(read, "B3")["value"].toDouble(), 1500);

@@ -215,8 +215,10 @@ private:
     }
 
     // The area shows its upper-left value, or its only value where that lies
-    // elsewhere (with that cell's number format where the corner has none);
-    // its other cells keep their own formats and edges.
+    // elsewhere, then in that cell's font size and alignments where it has
+    // its own (a title set in the middle of its area and centred there) and
+    // in its number format where the corner has none; its other cells keep
+    // their own formats and edges.
     void WriteMerge(const Range& area) {
         const CellValue* shown = nullptr;
         for (int row = area.top; row <= area.bottom && !shown; ++row)
@@ -227,6 +229,13 @@ private:
         CellValue corner;
         if (const CellValue* own = sheet_.Cell(area.top, area.left)) corner = *own;
         if (shown) {
+            if (shown != sheet_.Cell(area.top, area.left)) {
+                const Style& own = shown->style;
+                if (own.fontSizeTenths != sheet_.defaultStyle().fontSizeTenths)
+                    corner.style.fontSizeTenths = own.fontSizeTenths;
+                if (own.hAlign != HAlign::General) corner.style.hAlign = own.hAlign;
+                if (own.vAlign != VAlign::Bottom) corner.style.vAlign = own.vAlign;
+            }
             corner.value = shown->value;
             if (corner.style.numberFormat == 0) corner.style.numberFormat = shown->style.numberFormat;
         }

@@ -455,14 +455,16 @@ TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
         int paperSize;
         double stampLeft, stampTop;
         double sheetFont;  // size of the columns' default format; 0 for none
+        const char* title;  // the upper-left cell of the title's area
+        double titleSize;
         const char* pdfSize;  // pdfinfo's page size
     };
     const Case cases[] = {
-        {3, "portrait", 9, 415, 245, 0, R"(595\.\d* x 84[12])"},
-        {4, "portrait", 13, 320, 225, 10, R"(515\.\d* x 728\.\d*)"},
-        {5, "landscape", 13, 600, 210, 11, R"(728\.\d* x 515\.\d*)"},
-        {6, "landscape", 13, 500, 375, 11, R"(728\.\d* x 515\.\d*)"},
-        {7, "landscape", 13, 600, 210, 11, R"(728\.\d* x 515\.\d*)"},
+        {3, "portrait", 9, 415, 245, 0, "D2", 24, R"(595\.\d* x 84[12])"},
+        {4, "portrait", 13, 320, 225, 10, "C2", 22, R"(515\.\d* x 728\.\d*)"},
+        {5, "landscape", 13, 600, 210, 11, "D2", 24, R"(728\.\d* x 515\.\d*)"},
+        {6, "landscape", 13, 500, 375, 11, "E1", 26, R"(728\.\d* x 515\.\d*)"},
+        {7, "landscape", 13, 600, 210, 11, "D2", 24, R"(728\.\d* x 515\.\d*)"},
     };
     ScratchDir dir;
     QStringList files;
@@ -485,6 +487,11 @@ TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
         QJsonArray breaks;
         for (const int row : book->sheet(0).pageBreaks()) breaks.append(row);
         EXPECT_EQ(sheet["breaks"].toArray(), breaks);
+        // The title shows in its area as written in its own cell.
+        const QJsonObject title = sheet["cells"].toObject()[c.title].toObject();
+        EXPECT_EQ(title["value"].toString(), QStringLiteral("御見積書"));
+        EXPECT_EQ(title["font"].toArray()[1].toDouble(), c.titleSize);
+        EXPECT_EQ(title["h"].toString(), "center");
         ASSERT_EQ(sheet["pictures"].toArray().size(), 1);
         const QPointF stamps = PicturePoints(sheet);
         EXPECT_NEAR(stamps.x(), c.stampLeft, 1.5);
