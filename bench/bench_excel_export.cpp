@@ -6,6 +6,8 @@
 // other paper layouts.
 #include "estimate_fixture.h"
 
+#include "app/calc/estimate_context.h"
+#include "app/calc/totals/full_recalc.h"
 #include "app/excel/estimate_cover.h"
 #include "app/excel/estimate_sheet.h"
 #include "platform/workbook/workbook.h"
@@ -124,6 +126,11 @@ int main(int argc, char** argv) {
         append(company, {{"fCD", 1}, {"fMei1", QStringLiteral("山田工業株式会社")}, {"fMei2", QStringLiteral("見積課")},
                          {"fYubin", "100-0001"}, {"fAdd1", QStringLiteral("東京都千代田区1-2")},
                          {"fAdd2", QStringLiteral("山田ビル3階")}, {"fTel1", "03-1234-5678"}, {"fTel2", "03-1234-5679"}});
+        // The header's figures as the estimate window keeps them.
+        fillMasters(bench.dbm);
+        EstimateContext ctx;
+        ctx.gSyori = 1;
+        RunFullRecalc(bench.dbm, ctx, QStringLiteral("FrmMis"), RecalcOptions{});
         Export(bench.dbm, QStringLiteral("FrmMis"), QString::fromLocal8Bit(argv[2]),
                argc == 4 ? std::atoi(argv[3]) : 2);
         return 0;
