@@ -17,14 +17,14 @@
 namespace nm::test {
 namespace {
 
-const char* const kExcelMainWindow = "ネモリア for Windows";
-const char* const kExcelMaterialGuide = "材料 ガイド";
-const char* const kExcelDialog = "エクセルファイル出力";
+const char* const kLayoutRunMainWindow = "ネモリア for Windows";
+const char* const kLayoutRunMaterialGuide = "材料 ガイド";
+const char* const kLayoutRunDialog = "エクセルファイル出力";
 // A point inside the detail grid's empty area.
-const char* const kExcelGridX = "600";
-const char* const kExcelGridY = "250";
+const char* const kLayoutRunGridX = "600";
+const char* const kLayoutRunGridY = "250";
 
-void fillExcelMasters(TFrmDbm& dbm) {
+void fillLayoutRunMasters(TFrmDbm& dbm) {
     AppendRow(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 1}, {"fHinsyu", 0}, {"fMei", QStringLiteral("資材")}});
     for (int code : {1001, 1002})
         AppendRow(dbm.DbHin, QStringLiteral("M9HINMEI.DB"),
@@ -37,9 +37,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
         ASSERT_TRUE(run.Ready());
-        run.WithData(fillExcelMasters);
+        run.WithData(fillLayoutRunMasters);
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kExcelMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kLayoutRunMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(x.Focus(mainWindow));
     }
@@ -54,7 +54,7 @@ protected:
                     QStringLiteral("1")}))
             return false;
         if (!x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("f")).Arguments())) return false;
-        const QString dialog = x.WaitForWindow(QString::fromUtf8(kExcelDialog), 30000);
+        const QString dialog = x.WaitForWindow(QString::fromUtf8(kLayoutRunDialog), 30000);
         if (dialog.isEmpty() || !x.Focus(dialog)) return false;
         KeyScript script(80);
         script.Pause(0.5);
@@ -77,9 +77,9 @@ protected:
 TEST_F(ExcelLayoutRun, SeparateCoverChosenWrittenAndKeptForTheNextExport) {
     // A new estimate of three lines.
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+n")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kExcelMaterialGuide), 30000).isEmpty());
+    ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kLayoutRunMaterialGuide), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
-    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kExcelGridX), QLatin1String(kExcelGridY),
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLayoutRunGridX), QLatin1String(kLayoutRunGridY),
                        QStringLiteral("click"), QStringLiteral("1")}));
     KeyScript lines(60);
     lines.Pause(0.3).Keys(QStringLiteral("Return")).Pause(0.3);
