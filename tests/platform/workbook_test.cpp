@@ -204,6 +204,8 @@ TEST_F(WorkbookFileTest, RowHeightsPicturePlacesAndTheSheetsFontSize) {
     sheet.SetSheetFontSize(10);
     sheet.SetText(Range::Parse("C3"), "after");
     sheet.SetFontSize(Range::Parse("D3"), 14);
+    sheet.SetText(Range::Parse("F5"), "merged");
+    sheet.Merge(Range::Parse("E5:F5"));
     sheet.SetColumnWidth(2, "20");
     // Rows 1 to 11: 15, 13.5 x 6, 17.25, 8, 13.5, 30.75 points: 20 + 108 +
     // 23 + 10 + 18 + 41 pixels; 230 pixels lie 10 into row 12. Columns A,
@@ -221,6 +223,7 @@ TEST_F(WorkbookFileTest, RowHeightsPicturePlacesAndTheSheetsFontSize) {
     EXPECT_EQ(CellOf(read, "B2")["font"].toArray()[1].toDouble(), 10);
     EXPECT_EQ(CellOf(read, "C3")["font"].toArray()[1].toDouble(), 10);
     EXPECT_EQ(CellOf(read, "D3")["font"].toArray()[1].toDouble(), 14);
+    EXPECT_EQ(CellOf(read, "E5")["font"].toArray()[1].toDouble(), 10);
     int covered = 0;
     for (const QJsonValue span : read["col_fonts"].toObject()) {
         EXPECT_EQ(span.toArray()[2].toDouble(), 10);

@@ -227,6 +227,7 @@ private:
                 if (cell && cell->value.index() != 0) shown = cell;
             }
         CellValue corner;
+        corner.style = sheet_.defaultStyle();
         if (const CellValue* own = sheet_.Cell(area.top, area.left)) corner = *own;
         if (shown) {
             if (shown != sheet_.Cell(area.top, area.left)) {
