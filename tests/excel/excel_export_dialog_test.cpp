@@ -56,11 +56,12 @@ protected:
 TEST_F(ExcelDialogTest, FirstUseShowsTheDefaultsWithTheWrittenLayout) {
     auto d = dialog({});
     EXPECT_EQ(d->windowTitle(), QStringLiteral("エクセルファイル出力"));
-    // Only the layout with a writer can be chosen; it stands for item 0.
+    // Only the layouts with a writer can be chosen; A4 portrait stands for
+    // item 0, the A4 landscape layouts.
     EXPECT_EQ(d->CbPaper->count(), 8);
     EXPECT_EQ(d->CbPaper->currentText(), QStringLiteral("Ａ4縦備考つき"));
     auto* model = qobject_cast<QStandardItemModel*>(d->CbPaper->model());
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(model->item(i)->isEnabled(), i == 2) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(model->item(i)->isEnabled(), i >= 2) << i;
     EXPECT_TRUE(d->CbKeisen->isChecked());
     EXPECT_TRUE(d->CbPageBreak->isChecked());
     for (QCheckBox* off : {d->CbSheet, d->CbSiki, d->CbSpeed1}) EXPECT_FALSE(off->isChecked());
@@ -121,6 +122,44 @@ TEST_F(ExcelDialogTest, OkKeepsTheSettingsAndWritesTheWorkbookUnderItsXlsxName) 
     EXPECT_EQ(cells["B46"].toObject()["value"].toString(), QStringLiteral("合　　計"));
     // The output flags were recomputed on the way.
     EXPECT_EQ(rowValue("M10KBN.DB", {kMisNo, 0}, "fFLG").toInt(), 1);
+}
+
+// Each layout with a writer, chosen and written: its paper and orientation,
+// the line in its own columns, and the dialog opened again on it.
+TEST_F(ExcelDialogTest, EveryLayoutWrittenAndChosenAgainNextTime) {
+    struct Case {
+        int paper;
+        int paperSize;
+        const char* orientation;
+        const char* name;    // the line's name cell
+        const char* amount;  // its amount cell
+    };
+    const Case cases[] = {
+        {2, 9, "portrait", "B22", "H22"},  {3, 9, "portrait", "B22", "H22"},
+        {4, 13, "portrait", "B22", "H22"}, {5, 13, "landscape", "B20", "H20"},
+        {6, 13, "landscape", "B33", "J33"}, {7, 13, "landscape", "B20", "H20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        const QString file = scratch.file(QStringLiteral("paper%1.xlsx").arg(c.paper));
+        auto d = dialog(file);
+        d->CbPaper->setCurrentIndex(c.paper);
+        d->BtOkClick();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        const QJsonObject sheet = ReadWorkbook(file)["sheets"].toArray()[0].toObject();
+        EXPECT_EQ(sheet["page"].toObject()["paper"].toInt(), c.paperSize);
+        EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), c.orientation);
+        const QJsonObject cells = sheet["cells"].toObject();
+        EXPECT_EQ(cells[c.name].toObject()["value"].toString(), QStringLiteral("配線工事"));
+        EXPECT_EQ(cells[c.amount].toObject()["value"].toDouble(), 3000);
+        EXPECT_EQ(dialog({})->CbPaper->currentIndex(), c.paper);
+    }
+    // A stored A4 landscape layout, which has no writer yet, opens on A4
+    // portrait.
+    for (const char* stored : {"001010", "101010"}) {
+        scratch.write("ini/M7expexl.dat", cp932::encode(QString::fromLatin1(stored) + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n2\r\n"));
+        EXPECT_EQ(dialog({})->CbPaper->currentIndex(), 2) << stored;
+    }
 }
 
 TEST_F(ExcelDialogTest, AFailedExportTellsTheUserAndLeavesTheDialogOpen) {

@@ -2,7 +2,8 @@
 """Reads an .xlsx file with openpyxl and prints what the tests check as JSON.
 
 Output: {"face": [name, size], "sheets": [{"name", "cells": {"B22": {...}}, "merges": ["B22:D22"],
-"default_row": height, "rows": {"22": height}, "cols": {"A": width}, "page": {...}, "breaks": [48],
+"default_row": height, "rows": {"22": height}, "cols": {"A": width},
+"col_fonts": {"A": [first, last, size]}, "page": {...}, "breaks": [48],
 "pictures": [{"cell": "H2", "x": px, "y": px}]}]}
 
 "face" is the workbook's own face (its Normal style), in whose digits Excel
@@ -11,9 +12,10 @@ data type: "s" text, "n" number, "f" formula), "font" [name, size], "h" and "v" 
 "format" (number format), "border" {"left": style, ...} (styles as openpyxl
 names them: "thin", "hair", "medium", "thick", "dashed", ...; only edges with
 a line). "breaks" are the rows a new page starts on (1-based). Margins are in
-points, "scale" is the print scale in per cent. Pictures are read from the
-drawing parts of the file itself, so that their anchors are seen without an
-imaging library.
+points, "scale" is the print scale in per cent. "col_fonts" are the font
+sizes of the columns' default formats, by the first column of each span.
+Pictures are read from the drawing parts of the file itself, so that their
+anchors are seen without an imaging library.
 
 Usage: read_workbook.py FILE.xlsx
 """
@@ -83,6 +85,8 @@ def main():
             "default_row": ws.sheet_format.defaultRowHeight,
             "rows": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
             "cols": {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth},
+            "col_fonts": {k: [d.min, d.max, d.font.sz] for k, d in ws.column_dimensions.items()
+                          if d.has_style},
             "page": {
                 "paper": int(ws.page_setup.paperSize) if ws.page_setup.paperSize else None,
                 "orientation": ws.page_setup.orientation,

@@ -6,10 +6,11 @@
 #include "app/calc/calc_recalc_fixture.h"
 #include "app/calc/item_tree.h"
 #include "app/calc/totals/full_recalc.h"
-#include "app/excel/a4_portrait_sheet.h"
+#include "app/excel/estimate_sheet.h"
 #include "app/excel/estimate_cover.h"
 #include "app/excel/excel_estimate.h"
 #include "app/excel/page_setups.h"
+#include "app/excel/paper_layouts.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "support/workbook_reader.h"
@@ -117,10 +118,11 @@ TEST_P(ExcelFootSumsByCase, EachItemsLastFootRowHoldsItsTotalAfterTheFullRecalcu
 
     const ExcelEstimate estimate = ReadExcelEstimate(*dbm, kMisNo);
     xlsx::Workbook book;
+    const PaperLayout& layout = PaperLayoutOf(2);
     xlsx::Sheet& first = book.AddSheet();
-    SetupA4Tate(first);
-    const SheetStart start = WriteA4TateCover(first, ReadCoverData(*dbm, kMisNo, {}), c.options);
-    WriteA4Tate(book, estimate, c.options, start);
+    SetupPaperSheet(first, layout);
+    const SheetStart start = WriteCover(first, layout, ReadCoverData(*dbm, kMisNo, {}), c.options);
+    WriteBreakdown(book, layout, estimate, c.options, start);
     const QString file = scratch.file(QStringLiteral("sums.xlsx"));
     xlsx::WriteWorkbook(book, file);
     const QJsonObject read = ReadWorkbook(file);

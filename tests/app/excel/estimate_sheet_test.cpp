@@ -1,9 +1,11 @@
 // The A4 portrait breakdown: page blocks, foot rows, the dialog's choices and
 // the line kinds, checked row by row on the workbook model and once read
 // back from the file.
-#include "app/excel/a4_portrait_sheet.h"
 #include "app/excel/estimate_cover.h"
+#include "app/excel/estimate_sheet.h"
+#include "app/excel/excel_fixture.h"
 #include "app/excel/page_setups.h"
+#include "app/excel/paper_layouts.h"
 #include "common/rounding.h"
 #include "platform/errors.h"
 #include "platform/workbook/workbook.h"
@@ -21,50 +23,11 @@ using namespace nm::test;
 
 namespace {
 
-const HeadingCaptions kCaptions{"名称", "数量", "単位", "単価", "金額", "備考"};
-
-// Line i: "品目i", 2 個 at 100 × i.
-ExcelLine NormalLine(int i) {
-    ExcelLine l;
-    l.mei = QStringLiteral("品目%1").arg(i);
-    l.mSu = 2;
-    l.tani = QStringLiteral("個");
-    l.mTan = 100 * i;
-    l.kin = 200 * i;
-    return l;
-}
-
-ExcelItem ItemOf(int kouNo, int lines, const QString& heading = {}) {
-    ExcelItem item;
-    item.kouNo = kouNo;
-    item.heading = heading;
-    item.prh.found = true;
-    item.prh.captions = kCaptions;
-    item.prh.hyoM = QStringLiteral("内訳明細書");
-    for (int i = 1; i <= lines; ++i) item.lines.push_back(NormalLine(i));
-    return item;
-}
-
-// The row's values by column, "B=品目1 E=2 F=個 G=100 H=200"; numbers as
-// their value.
-QString RowText(const xlsx::Sheet& sheet, int row) {
-    QStringList parts;
-    for (int col = 1; col <= 10; ++col) {
-        const xlsx::CellValue* cell = sheet.Cell(row, col);
-        if (!cell) continue;
-        const QString column = xlsx::ColumnLetters(col) + "=";
-        if (const auto* text = std::get_if<QString>(&cell->value)) parts << column + *text;
-        if (const auto* number = std::get_if<double>(&cell->value))
-            parts << column + QString::number(*number, 'g', 17);
-    }
-    return parts.join(' ');
-}
-
 struct Written {
     xlsx::Workbook book;
     void write(const ExcelEstimate& e, const ExcelOptions& o) {
         SetupA4Tate(book.AddSheet());
-        WriteA4Tate(book, e, o);
+        WriteBreakdown(book, PaperLayoutOf(2), e, o);
     }
     xlsx::Sheet& sheet(int i = 0) { return book.sheet(i); }
 };
@@ -328,7 +291,7 @@ TEST(A4PortraitSheet, ARunningSumBeyondTheFixedPointRangeStops) {
     xlsx::Workbook book;
     SetupA4Tate(book.AddSheet());
     try {
-        WriteA4Tate(book, e, ExcelOptions{});
+        WriteBreakdown(book, PaperLayoutOf(2), e, ExcelOptions{});
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(error.message(), kMsgCalcOverflow);
@@ -367,45 +330,53 @@ TEST(A4PortraitSheet, TheThirtyLineExampleReadBackFromTheFile) {
     EXPECT_EQ(sheet["page"].toObject()["scale"].toInt(), 90);
 }
 
-// Each page between the manual breaks, the cover's included, fits the A4
-// page within its margins at the sheet's print scale, in Excel's measures
-// of the workbook's face (ＭＳ Ｐゴシック 11: 8 pixels a digit, 5 pixels of
-// padding a column, rows without a height of their own 13.5 points): the
-// foot row stays on the page its break closes and the remarks column beside
-// the others.
-TEST(A4PortraitSheet, EveryPageBetweenTheBreaksFitsTheA4PageAtItsPrintScale) {
+// Each page between the manual breaks, the cover's included, fits its paper
+// within the margins at the sheet's print scale, in every paper layout, in
+// Excel's measures of the workbook's face (ＭＳ Ｐゴシック 11: 8 pixels a
+// digit, 5 pixels of padding a column, rows without a height of their own
+// 13.5 points): the foot row stays on the page its break closes and the
+// last column beside the others.
+TEST(PaperLayoutPages, EveryPageBetweenTheBreaksFitsThePaperAtItsPrintScale) {
     ExcelEstimate e;
     e.items.push_back(ItemOf(0, 30));
     e.items.push_back(ItemOf(1, 80, QStringLiteral("電気設備工事")));
-    ExcelOptions withBroughtForward;
-    withBroughtForward.edZenyo = QStringLiteral("前　葉　繰　越");
-    for (const ExcelOptions& o : {ExcelOptions{}, withBroughtForward}) {
-        SCOPED_TRACE(o.edZenyo.toStdString());
-        xlsx::Workbook book;
-        xlsx::Sheet& s = book.AddSheet();
-        SetupA4Tate(s);
-        WriteA4Tate(book, e, o, WriteA4TateCover(s, CoverData{}, o));
-        const xlsx::PageSetup& page = s.pageSetup();
-        const double scale = page.scale / 100.0;
+    for (int paper = 2; paper <= 7; ++paper) {
+        ExcelOptions plain;
+        plain.paper = paper;
+        ExcelOptions withBroughtForward = plain;
+        withBroughtForward.edZenyo = QStringLiteral("前　葉　繰　越");
+        for (const ExcelOptions& o : {plain, withBroughtForward}) {
+            SCOPED_TRACE("paper " + std::to_string(paper) + " " + o.edZenyo.toStdString());
+            xlsx::Workbook book;
+            WriteEstimateWorkbook(book, e, CoverData{}, o);
+            const xlsx::Sheet& s = book.sheet(0);
+            const xlsx::PageSetup& page = s.pageSetup();
+            const double scale = page.scale / 100.0;
+            // A4 (9) or B5 (13) in points, turned for landscape.
+            double width = page.paperSize == 9 ? 595.28 : 515.91;
+            double height = page.paperSize == 9 ? 841.89 : 728.50;
+            if (page.orientation == xlsx::Orientation::Landscape) std::swap(width, height);
 
-        double pixels = 0;
-        for (int col = 1; col <= 9; ++col) pixels += std::floor(s.columnWidths().at(col) * 8 + 5);
-        EXPECT_LE(pixels * 0.75 * scale, 595.28 - page.leftMargin - page.rightMargin);
+            const int columns = int(PaperLayoutOf(paper).page.widths.size());
+            double pixels = 0;
+            for (int col = 1; col <= columns; ++col) pixels += std::floor(s.columnWidths().at(col) * 8 + 5);
+            EXPECT_LE(pixels * 0.75 * scale, width - page.leftMargin - page.rightMargin);
 
-        std::vector<int> starts{1};
-        for (int row : s.pageBreaks()) starts.push_back(row);
-        ASSERT_EQ(starts.size(), size_t(6));  // 30 lines on two pages, 80 on three
-        int last = starts.back();
-        for (int row = last; row < last + 100; ++row)
-            if (s.Cell(row, 2) || s.Cell(row, 8)) last = row;
-        starts.push_back(last + 1);
-        for (size_t p = 0; p + 1 < starts.size(); ++p) {
-            double points = 0;
-            for (int row = starts[p]; row < starts[p + 1]; ++row) {
-                const auto height = s.rowHeights().find(row);
-                points += height == s.rowHeights().end() ? xlsx::kDefaultRowHeight : height->second;
+            std::vector<int> starts{1};
+            for (int row : s.pageBreaks()) starts.push_back(row);
+            int last = starts.back();
+            for (int row = last; row < last + 100; ++row)
+                for (int col = 1; col <= columns; ++col)
+                    if (s.Cell(row, col)) last = row;
+            starts.push_back(last + 1);
+            for (size_t p = 0; p + 1 < starts.size(); ++p) {
+                double points = 0;
+                for (int row = starts[p]; row < starts[p + 1]; ++row) {
+                    const auto rowHeight = s.rowHeights().find(row);
+                    points += rowHeight == s.rowHeights().end() ? xlsx::kDefaultRowHeight : rowHeight->second;
+                }
+                EXPECT_LE(points * scale, height - page.topMargin - page.bottomMargin) << "page " << p + 1;
             }
-            EXPECT_LE(points * scale, 841.89 - page.topMargin - page.bottomMargin) << "page " << p + 1;
         }
     }
 }
