@@ -16,12 +16,12 @@
 // window and painted (under 300 ms), and 100 of them copied and pasted
 // through the clipboard file (under 100 ms). Exits with 1 when a target is
 // missed.
-#include "designer/design_surface.h"
-#include "designer/designer_folder.h"
-#include "designer/layout_loader.h"
-#include "designer/layout_writer.h"
-#include "designer/main_window.h"
-#include "designer/page_dialog.h"
+#include "designer/files/designer_folder.h"
+#include "designer/files/layout_loader.h"
+#include "designer/files/layout_writer.h"
+#include "designer/page/page_dialog.h"
+#include "designer/surface/design_surface.h"
+#include "designer/window/main_window.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/image_ex.h"
