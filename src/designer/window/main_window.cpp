@@ -1,6 +1,10 @@
 // The designer's main window: creation, layout switching, New and closing.
 #include "designer/window/main_window.h"
 
+#include "designer/dialogs/grid_size_dialog.h"
+#include "designer/dialogs/print_item_picker_dialog.h"
+#include "designer/editing/object_creation.h"
+#include "designer/editing/surface_editor.h"
 #include "designer/files/designer_folder.h"
 #include "designer/files/file_dialogs.h"
 #include "designer/files/page_data_file.h"
@@ -17,17 +21,27 @@
 #include "platform/messages.h"
 
 #include <QAction>
-#include <QTabWidget>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 
 namespace nm::designer {
 
 namespace {
 
 const QString kCaptionPrefix = QStringLiteral("レポートエディタ：");
+
+// The picture tool's open dialog.
+QString AskPictureFile(QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(QtNameFilters(kPictureFilter));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
 
 }  // namespace
 
@@ -39,6 +53,7 @@ QString RepKindText(int repKind) {
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), ChooseOpenFile(AskOpenLayoutFile), ChooseSaveFile(AskSaveLayoutFile),
+      ChoosePrintItem(AskPrintItem), ChoosePictureFile(AskPictureFile), ChooseGridSize(AskGridSize),
       ChooseReportKind(AskNewReportKind) {
     setObjectName(QStringLiteral("Form1"));
     const QString windowFont = QStringLiteral("ＭＳ Ｐゴシック");
@@ -52,6 +67,8 @@ TForm1::TForm1(QWidget* parent)
     BuildToolBar();
     BuildStatusBar();
     ConnectFileCommands();
+    editor_ = new SurfaceEditor(*this);
+    editor_->Install();
 
     panels_[1]->setText(QStringLiteral("見積書 設計 ： 1ページ"));
     CurPage = 1;
@@ -144,6 +161,7 @@ void TForm1::SetLayoutMenu() {
 }
 
 void TForm1::MnPgClick(int layout) {
+    editor_->ResetObj();
     CurPage = layout;
     actions_.value(QStringLiteral("MnPg%1").arg(layout))->setChecked(true);
     surface_->ShowLayout(layout);
@@ -182,6 +200,8 @@ void TForm1::New1Click() {
     const std::optional<int> kind = ChooseReportKind(this);
     if (!kind) return;
     RepKind = *kind;
+    editor_->ResetObj();
+    actions_.value(QStringLiteral("SpObj7"))->setVisible(RepKind == kMaterialTakeOff);
     surface_->FreeObjects(0);
     ClearSelectableLayouts(Page);
     FrmPage->PageControl1->setCurrentIndex(0);
@@ -208,6 +228,24 @@ bool TForm1::LoadPageData() {
     RepKind = head.repKind;
     SetDefaultFont(*surface_, head.font);
     return true;
+}
+
+void TForm1::SetUndoSize(int i, const QWidget* object) {
+    RecordUndoSize(UndoObjs, i, object);
+    UndoKind = 1;
+}
+
+void TForm1::ShowDefaultFont() {
+    const QFont font = surface_->Panel2->font();
+    Combo1->setCurrentIndex(Combo1->findText(font.family()));
+    Combo2->setCurrentIndex(Combo2->findText(QString::number(DefaultFontOf(*surface_).size)));
+}
+
+void TForm1::MnGrdSetClick() {
+    const std::optional<int> size = ChooseGridSize(this, GridSize);
+    if (!size) return;
+    GridSize = *size;
+    WriteGridSize(GridSize);
 }
 
 QString TForm1::CurrentFileName() const {

@@ -4,14 +4,18 @@
 // layout switching, help, the question whether to save).
 #pragma once
 
+#include "designer/editing/undo_store.h"
 #include "designer/page/page_model.h"
+#include "layoutfile/printitems/print_item_picker.h"
 #include "device/device_mode.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -22,6 +26,7 @@ class QMenu;
 namespace nm::designer {
 
 class DesignSurface;
+class SurfaceEditor;
 class TFrmPage;
 
 class TForm1 : public QMainWindow {
@@ -38,6 +43,14 @@ public:
     bool ClipFlag = false;
     int EditState = 0;
     int UndoKind = 0;
+    // The selection in order; the first is the reference object. An
+    // object freed while selected leaves an empty place.
+    std::vector<QPointer<QWidget>> SelObjs;
+    // The undo store: one entry per selected object.
+    std::vector<TUndoObj> UndoObjs;
+    QString UndoText;
+    // Records the object's logical geometry in undo entry i; UndoKind 1.
+    void SetUndoSize(int i, const QWidget* object);
     // The modified flag (the window's tag): 0 not modified, 1 modified.
     int Tag = 0;
     // The layout folder that the file dialogs start in.
@@ -48,6 +61,8 @@ public:
     TFrmPage* FrmPage = nullptr;
 
     DesignSurface* Surface() const { return surface_; }
+    // The mouse and keyboard editing of the surface.
+    SurfaceEditor* Editor() const { return editor_; }
     // A menu item or tool button by its name ("MnPg1", "SpBtn7").
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // A status bar panel 0 to 3.
@@ -101,6 +116,22 @@ public:
     std::function<QString(QWidget*, const QString& folder)> ChooseOpenFile;
     std::function<QString(QWidget*, const QString& folder, const QString& name)> ChooseSaveFile;
 
+    // Where the print item tool asks for the item (TFrmSelK) and the
+    // picture tool for the file; dialogs unless a test sets others. None
+    // or an empty name is a cancel.
+    std::function<std::optional<int>(QWidget*, const std::vector<printitems::PickerRow>&)> ChoosePrintItem;
+    std::function<QString(QWidget*)> ChoosePictureFile;
+    // Where the grid command asks for the snap grid's size (TFrmGrd).
+    std::function<std::optional<int>(QWidget*, int)> ChooseGridSize;
+
+    // SetBandLayout: the bands of CurPage, then the page number items of
+    // layouts 1 and 2 in the chosen style.
+    void LayOutBands();
+    // The font name and size boxes show the default font (Panel2's).
+    void ShowDefaultFont();
+    // The snap grid's size (MnGrdSetClick): TFrmGrd, and "Grid" stored on OK.
+    void MnGrdSetClick();
+
     // Where New asks for the report kind; the dialog TFrmNew unless a test
     // sets another.
     std::function<std::optional<int>(QWidget*)> ChooseReportKind;
@@ -119,11 +150,8 @@ private:
     void ConnectFileCommands();
     // After an open: the page laid out anew, layout 1 shown.
     void ShowOpenedLayout();
-    // SetBandLayout: the bands of CurPage, then the page number items of
-    // layouts 1 and 2 in the chosen style.
-    void LayOutBands();
-
     DesignSurface* surface_ = nullptr;
+    SurfaceEditor* editor_ = nullptr;
     QHash<QString, QAction*> actions_;
     QActionGroup* layoutGroup_ = nullptr;
     QActionGroup* toolGroup_ = nullptr;

@@ -62,7 +62,8 @@ void TForm1::BuildMenus() {
     AddAction(edit, "MnBrng", "前面に移動(&F)");
     AddAction(edit, "MnSend", "背面に移動(&B)");
     edit->addSeparator();
-    AddAction(edit, "MnGrdSet", "グリッドの設定(&I)...");
+    connect(AddAction(edit, "MnGrdSet", "グリッドの設定(&I)...", {}, true), &QAction::triggered, this,
+            [this] { MnGrdSetClick(); });
     QAction* snap = AddAction(edit, "MnGrd1", "グリッドに吸着(&G)", {}, true);
     snap->setCheckable(true);
     snap->setChecked(true);
@@ -148,7 +149,7 @@ void TForm1::BuildToolBar() {
                             {"SpObj4", "絵 読込", nullptr},       {"SpObj5", "罫線 作成", nullptr},
                             {"SpObj6", "明細グリッド 作成", nullptr}, {"SpObj7", "", nullptr}};
     for (const Button& b : tools) {
-        QAction* tool = add(b, b.name == std::string_view("SpBtn7"));
+        QAction* tool = add(b, true);
         tool->setCheckable(true);
         toolGroup_->addAction(tool);
     }

@@ -67,7 +67,7 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
         {"Paste1", "貼り付け(&P)", QKeySequence("Ctrl+V"), false},
         {"MnBrng", "前面に移動(&F)", {}, false},
         {"MnSend", "背面に移動(&B)", {}, false},
-        {"MnGrdSet", "グリッドの設定(&I)...", {}, false},
+        {"MnGrdSet", "グリッドの設定(&I)...", {}, true},
         {"MnGrd1", "グリッドに吸着(&G)", {}, true},
         {"MnYose", "位置合わせ(&A)...", {}, false},
         {"MnImgHi1", "縦横比を元画像に合わせる", {}, false},
