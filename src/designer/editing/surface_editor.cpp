@@ -165,7 +165,13 @@ void SurfaceEditor::MousePress(const QPoint& global, Qt::MouseButtons buttons, Q
     DownPos = ToBand(global);
     CurPos = DownPos;
     form_.EditState = kPressedOnBand;
-    if (IsSelectTool(form_)) SelectAtPoint();
+    if (IsSelectTool(form_)) {
+        SelectAtPoint();
+    } else {
+        // A creation tool: no rectangle is drawn yet.
+        StartRect = QRect();
+        focusShown_ = false;
+    }
     Repaint();
 }
 

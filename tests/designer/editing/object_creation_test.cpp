@@ -118,6 +118,17 @@ TEST_F(ObjectCreation, EachToolMakesItsObjectAtThePressOrInTheDrawnRectangle) {
     }
 }
 
+TEST_F(ObjectCreation, AClickAfterADrawnObjectTakesThePointNotTheLastRectangle) {
+    Tool("SpObj1");
+    Drag(Band(1), {10, 10}, {110, 40});
+    Tool("SpObj3");
+    Click(Band(1), {200, 20});
+    QWidget* shape = window->Surface()->Objects().Find("SPrt11");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->geometry(), QRect(200, 20, 65, 65));
+    EXPECT_EQ(window->Surface()->Objects().Find("LPrt11")->geometry(), QRect(10, 10, 100, 30));
+}
+
 TEST_F(ObjectCreation, BelowTheFirstDetailRowOnlyTheGridToolsCreate) {
     // Estimate layout 1: rows of 10 mm, 38 pixels.
     const struct {
