@@ -1,5 +1,6 @@
 // The main window's file commands: Open, Save and Save As of layouts in
 // every format the designer writes, and the current file.
+#include "designer/editing/surface_editor.h"
 #include "designer/files/file_dialogs.h"
 #include "designer/files/layout_loader.h"
 #include "designer/files/layout_writer.h"
@@ -96,6 +97,7 @@ bool TForm1::OpenLayout(const QString& fileName) {
         return false;
     }
 
+    editor_->ResetObj();
     surface_->FreeObjects(0);
     Page = loaded.page;
     RepKind = loaded.head.repKind;

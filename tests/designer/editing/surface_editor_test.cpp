@@ -144,6 +144,17 @@ TEST_F(SurfaceEditing, ShiftClickAppendsAndNeverRemoves) {
     EXPECT_EQ(a->y(), b->y());
     EXPECT_EQ(b->y(), c->y());
     EXPECT_EQ(c->x() - a->x(), 180);
+    // With Shift held on one of them nothing moves; the press ended the
+    // undo of the move.
+    const QPoint at = b->pos();
+    EXPECT_EQ(window->UndoKind, 1);
+    Press(Band(1), at + QPoint(5, 5), Qt::ShiftModifier);
+    EXPECT_EQ(window->UndoKind, 0);
+    Move(Band(1), at + QPoint(40, 25));
+    Move(Band(1), at + QPoint(80, 45));
+    Release(Band(1), at + QPoint(80, 45), Qt::ShiftModifier);
+    EXPECT_EQ(b->pos(), at);
+    EXPECT_EQ(Selection().size(), 3u);
 }
 
 TEST_F(SurfaceEditing, RubberBandThatTouchesAnObjectSelectsIt) {
