@@ -202,10 +202,13 @@ void SurfaceEditor::MouseRelease(const QPoint& global) {
     } else if (state >= kDraggingD && state <= kDraggingS) {
         EndMarkDrag();
     } else if (state == kPressedOnBand) {
-        if (IsSelectTool(form_))
+        if (IsSelectTool(form_)) {
             SelectInRect();
-        else
+        } else {
+            // The drawn rectangle goes; the new object shows its handles.
+            focusShown_ = false;
             CreateToolObject(form_, *this);
+        }
     } else if (state >= 1 && state <= kSelected) {
         if (SelectedCount() == 1 || !ShiftSel) focusShown_ = false;
         DisplayObj();
@@ -291,6 +294,7 @@ void SurfaceEditor::SelectAtPoint() {
         form_.EditState = kIdle;
         ResetObj();
     } else {
+        // The tool bar's font boxes follow the object with the font commands.
         ResizeMode = ResizeModeOf(control, CurBand);
         focusShown_ = true;
         StartRect = FocusRect = control->geometry();
@@ -476,6 +480,7 @@ void SurfaceEditor::ResetObj() {
 
 bool SurfaceEditor::KeyDown(int key) {
     if (SelectedCount() == 0) return false;
+    // Delete goes to the editing commands' DeleteObj.
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return false;
     QWidget* first = First();
     QWidget* band = first->parentWidget();

@@ -48,7 +48,6 @@ public:
     std::vector<QPointer<QWidget>> SelObjs;
     // The undo store: one entry per selected object.
     std::vector<TUndoObj> UndoObjs;
-    QString UndoText;
     // Records the object's logical geometry in undo entry i; UndoKind 1.
     void SetUndoSize(int i, const QWidget* object);
     // The modified flag (the window's tag): 0 not modified, 1 modified.

@@ -262,6 +262,13 @@ TEST_F(ObjectCreation, PictureToolReadsTheChosenFileOrLeavesNothing) {
         window->Surface()->FreeObjects();
         Editor().ResetObj();
     }
+    // A rectangle drawn for a picture that is then cancelled goes away.
+    window->ChoosePictureFile = [](QWidget*) { return QString(); };
+    Tool("SpObj4");
+    Drag(Band(1), {30, 10}, {130, 60});
+    EXPECT_EQ(window->Surface()->Objects().Count(), 0);
+    EXPECT_FALSE(Editor().FocusShown());
+    EXPECT_TRUE(Editor().StartRect.isEmpty());
     EXPECT_EQ(kPictureFilter, "画像 ﾌｧｲﾙ (*.bmp *.jpg)|*.bmp;*.jpg|JPEGﾌｧｲﾙ (*.jpg)|*.jpg|BMPﾌｧｲﾙ (*.bmp)|*.bmp");
 }
 
