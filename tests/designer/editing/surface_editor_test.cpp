@@ -10,6 +10,7 @@
 #include "designer/files/page_records.h"
 #include "designer/page/page_model.h"
 #include "layoutobjects/grids/hiroi_grid.h"
+#include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/screen_units.h"
@@ -397,11 +398,18 @@ TEST_F(SurfaceEditing, BandMarksChangeTheLayoutTable) {
     window->Page.columnHeader = true;
     window->Page.KouGrd1[0] = KouRow{"1", "15", "10", "6.35", "10", "20", ""};
     window->BtOkClick();
+    auto* lines = new TNMLineGridEx;
+    lines->setObjectName("GPrt11");
+    window->Surface()->AddObject(lines, Band(2));
+    lines->setGeometry(10, 0, 200, Band(2)->height());
     window->Surface()->ensureWidgetVisible(window->Surface()->FMark, 0, 300);
     const QPoint f = MarkCentre(window->Surface()->FMark);
     Drag(window->Surface()->Panel3, f, f + QPoint(0, 40));
     EXPECT_EQ(window->Page.QRBand2_Size_Height, 20 * 69);
     EXPECT_EQ(window->Surface()->markL1->y(), 26);
+    // The Detail band's grids take its new height.
+    EXPECT_EQ(lines->height(), Band(2)->height());
+    EXPECT_GT(lines->height(), 480);
     // A drop where it was pressed changes nothing but the flag.
     const TDesignPage before = window->Page;
     window->Tag = 0;
