@@ -108,7 +108,7 @@ QWidget* CreatePrintItemObj(const Creation& c) {
     auto item = std::make_unique<TNMLabelEx>();
     item->setObjectName(name);
     item->Page = int16_t(c.form.CurPage);
-    item->SetFont(c.DefaultFont());
+    // A print item keeps its own font, not the page's.
     item->SetRectColor(Qt::red);
     item->SetCaption(printitems::PrintItemSampleText(*code, SampleSettingsOf(c.form.Page, c.form.RepKind)));
     item->SetShowYen(printitems::DefaultShowYen(*code));

@@ -37,8 +37,9 @@ struct CreationCase {
 TEST_F(ObjectCreation, EachToolMakesItsObjectAtThePressOrInTheDrawnRectangle) {
     const CreationCase cases[] = {
         {"a label click after labels 1 and 2", "SpObj1", kEstimate, 1, {20, 10}, {20, 10}, "LPrt13",
-         [](QWidget* o, QWidget*, const ObjectCreation&) {
+         [](QWidget* o, QWidget*, const ObjectCreation& t) {
              EXPECT_EQ(dynamic_cast<TNMLabelEx*>(o)->Caption(), "ﾍﾟｰｼﾞ1ﾗﾍﾞﾙ3");
+             EXPECT_EQ(dynamic_cast<TNMLabelEx*>(o)->Font().Name, t.window->Surface()->Panel2->font().family());
              EXPECT_EQ(o->pos(), QPoint(20, 10));
          }},
         {"a 3 x 3 label", "SpObj1", kEstimate, 1, {30, 20}, {33, 23}, "LPrt13",
@@ -167,6 +168,7 @@ TEST_F(ObjectCreation, PrintItemComesFromThePickerOncePerLayout) {
     EXPECT_TRUE(Editor().Installed());
     EXPECT_FALSE(offered.empty());
     EXPECT_EQ(item->RectColor(), QColor(Qt::red));
+    EXPECT_EQ(item->Font(), LayoutFont());
     EXPECT_EQ(item->pos(), QPoint(100, 20));
 
     // Again on layout 1: nothing more, no message; on layout 2: KPrt22.
