@@ -312,7 +312,11 @@ int main(int argc, char** argv) {
     editing->resize(1600, 1000);
     editing->show();
     editing->activateWindow();
-    QTest::qWaitForWindowActive(editing.get());
+    // The editor takes events only while its window is active.
+    if (!QTest::qWaitForWindowActive(editing.get())) {
+        std::fprintf(stderr, "the designer window never became active\n");
+        return 1;
+    }
     FillForEditing(*editing);
     editing->Action("MnGrd1")->setChecked(true);
     QWidget* header = editing->Surface()->Band(1);
