@@ -56,15 +56,17 @@ bool askAboutLosses(const QStringList& losses) {
 
 quint16 ConversionVersionLimit(db::Table& items, const QString& misNo) {
     auto cursor = nm8::openEstimateCursor(items, misNo, nm8::CursorOrder::PrimaryKey);
+    if (cursor->IsEmpty()) return 0;
     cursor->Last();
-    if (cursor->Eof() || cursor->FieldByName(QStringLiteral("fKouNo")).AsInteger() < 200) return 0;
+    if (cursor->FieldByName(QStringLiteral("fKouNo")).AsInteger() < 200) return 0;
     messages().beep();
     showMessage(kItemNumbersOver199Message, MsgIcon::Warning);
     return 6;
 }
 
-TFrmCvt1::TFrmCvt1(ConversionSource source, AskConversionFile askFile, QWidget* parent)
-    : QDialog(parent), source_(std::move(source)), askFile_(std::move(askFile)) {
+TFrmCvt1::TFrmCvt1(ConversionSource source, AskConversionFile askFile, QWidget* parent,
+                   const ConversionFormats& formats)
+    : QDialog(parent), source_(std::move(source)), askFile_(std::move(askFile)), formats_(formats) {
     if (!askFile_) askFile_ = AskWithDialog;
     setObjectName(QStringLiteral("FrmCvt1"));
     setWindowTitle(QStringLiteral("見積書変換"));
@@ -72,7 +74,7 @@ TFrmCvt1::TFrmCvt1(ConversionSource source, AskConversionFile askFile, QWidget* 
     RgFile1 = new QGroupBox(QStringLiteral("見積書の種類"), this);
     RgFile1->setObjectName(QStringLiteral("RgFile1"));
     auto* choices = new QVBoxLayout(RgFile1);
-    for (const ConversionFormat& f : conversionFormats()) {
+    for (const ConversionFormat& f : formats_) {
         auto* item = new QRadioButton(QString::fromUtf8(f.caption), RgFile1);
         item->setObjectName(QStringLiteral("RgFile1_%1").arg(f.item));
         choices->addWidget(item);
@@ -111,7 +113,7 @@ bool TFrmCvt1::writable(const ConversionFormat& format) const {
 }
 
 void TFrmCvt1::FormShow() {
-    for (size_t i = 0; i < RgFile1Items.size(); ++i) RgFile1Items[i]->setEnabled(writable(conversionFormats()[i]));
+    for (size_t i = 0; i < RgFile1Items.size(); ++i) RgFile1Items[i]->setEnabled(writable(formats_[i]));
 }
 
 void TFrmCvt1::showEvent(QShowEvent* event) {
@@ -122,7 +124,7 @@ void TFrmCvt1::showEvent(QShowEvent* event) {
 void TFrmCvt1::Button1Click() {
     const int index = ItemIndex();
     if (index < 0) return;
-    const ConversionFormat& chosenItem = conversionFormats()[static_cast<size_t>(index)];
+    const ConversionFormat& chosenItem = formats_[static_cast<size_t>(index)];
     FileName = changeFileExt(FileName, QString::fromLatin1(chosenItem.extension));
     const QString defaultExt = QString::fromLatin1(chosenItem.defaultExt);
     QString chosen = askFile_(this, dialogFilter(chosenItem), defaultExt, FileName);
@@ -130,7 +132,7 @@ void TFrmCvt1::Button1Click() {
     if (extractFileExt(chosen).isEmpty()) chosen += QLatin1Char('.') + defaultExt;
     FileName = chosen;
     // The extension typed decides the format, not the choice.
-    const ConversionFormat* format = conversionFormatOf(chosen);
+    const ConversionFormat* format = conversionFormatOf(formats_, chosen);
     if (!format || !format->write) {
         messages().beep();
         showMessage(kNotConvertibleMessage, MsgIcon::Warning);

@@ -40,7 +40,9 @@ using AskConversionFile = std::function<QString(QWidget* owner, const QString& f
 class TFrmCvt1 : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmCvt1(ConversionSource source, AskConversionFile askFile = {}, QWidget* parent = nullptr);
+    // `formats`: the table of conversionFormats() (tests give their own).
+    explicit TFrmCvt1(ConversionSource source, AskConversionFile askFile = {}, QWidget* parent = nullptr,
+                      const ConversionFormats& formats = conversionFormats());
 
     QGroupBox* RgFile1 = nullptr;
     std::vector<QRadioButton*> RgFile1Items;  // in the order of conversionFormats()
@@ -68,6 +70,7 @@ private:
 
     ConversionSource source_;
     AskConversionFile askFile_;
+    const ConversionFormats& formats_;
 };
 
 }  // namespace nm

@@ -22,9 +22,9 @@ QStringList lostInNm7(const ConversionSource& s) {
 
 }  // namespace
 
-const std::array<ConversionFormat, kConversionFormats>& conversionFormats() {
+const ConversionFormats& conversionFormats() {
     // item, caption, filter, default extension, extension, writer, losses, items below 200
-    static const std::array<ConversionFormat, kConversionFormats> formats = {{
+    static const ConversionFormats formats = {{
         {1, "ネモリア V7 (*.nm7)", "ネモリアV7 (*.nm7)|*.nm7", "nm7", ".nm7", writeNm7, lostInNm7, false},
         {2, "ネモリア V6 (*.nm6)", "ネモリアV6 (*.nm6)|*.nm6", "nm6", ".nm6", nullptr, nullptr, false},
         {3, "ネモリア V5 (*.nm5)", "ネモリアV5 (*.nm5)|*.nm5", "nm5", ".nm5", nullptr, nullptr, true},
@@ -49,10 +49,10 @@ QString changeFileExt(const QString& fileName, const QString& extension) {
     return fileName.left(fileName.size() - ext.size()) + extension;
 }
 
-const ConversionFormat* conversionFormatOf(const QString& fileName) {
+const ConversionFormat* conversionFormatOf(const ConversionFormats& formats, const QString& fileName) {
     // ".NM7" is the same file type as ".nm7" to every program that reads it.
     const QString ext = extractFileExt(fileName);
-    for (const ConversionFormat& f : conversionFormats())
+    for (const ConversionFormat& f : formats)
         if (ext.compare(QLatin1String(f.extension), Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
 }

@@ -50,11 +50,12 @@ struct ConversionFormat {
 };
 
 inline constexpr int kConversionFormats = 9;
-const std::array<ConversionFormat, kConversionFormats>& conversionFormats();
+using ConversionFormats = std::array<ConversionFormat, kConversionFormats>;
+const ConversionFormats& conversionFormats();
 
 // The row of a file name's extension (from its last dot; in any case), or
 // nullptr when it is none of the nine.
-const ConversionFormat* conversionFormatOf(const QString& fileName);
+const ConversionFormat* conversionFormatOf(const ConversionFormats& formats, const QString& fileName);
 
 // The filter as the save dialog takes it: "ネモリアV7 (*.nm7)".
 QString dialogFilter(const ConversionFormat& format);
