@@ -51,7 +51,8 @@ private:
 
 }  // namespace
 
-void FormatLosses::rows(const QString& what, db::Table& table, const Layouts& kept, const Layouts& current) {
+void FormatLosses::rows(const QString& what, db::Table& table, const Layouts& kept, const Layouts& current,
+                        const QStringList& rebuilt) {
     auto cursor = nm8::openEstimateCursor(table, key_, nm8::CursorOrder::PrimaryKey);
     // The column fields of each side that the table has.
     std::set<std::string> keptNames;
@@ -63,7 +64,8 @@ void FormatLosses::rows(const QString& what, db::Table& table, const Layouts& ke
     std::set<std::string> lackingNames;
     for (const RecordLayout* l : current)
         for (const SlotField& f : l->fields)
-            if (f.source == ValueSource::Column && !keptNames.count(f.name) && lackingNames.insert(f.name).second)
+            if (f.source == ValueSource::Column && !keptNames.count(f.name) &&
+                !rebuilt.contains(QLatin1String(f.name)) && lackingNames.insert(f.name).second)
                 if (db::Field* column = cursor->FindField(f.name)) lackingFields.emplace_back(&f, column);
 
     Counts lacking, cut, beyond;

@@ -26,8 +26,10 @@ public:
     // fields of `kept` (the format's layouts of that table): the columns
     // that `current` (the current format's layouts) carries and `kept`
     // does not, where a row holds a value; texts longer than their field;
-    // numbers beyond it.
-    void rows(const QString& what, db::Table& table, const Layouts& kept, const Layouts& current);
+    // numbers beyond it. The columns of `rebuilt` are made again from the
+    // others when the file is opened, and are not counted.
+    void rows(const QString& what, db::Table& table, const Layouts& kept, const Layouts& current,
+              const QStringList& rebuilt = {});
     // A line of the format's own (lines left out, layouts not embedded).
     void add(const QString& line) { lines_ << line; }
 

@@ -49,8 +49,9 @@ QStringList LostInMisFile7(db::Table& header, db::Table& lines, db::Table& items
                            db::Table* saveLog) {
     const QString key = header.FieldByName(QStringLiteral("fMisNo")).AsString();
     FormatLosses losses(key);
+    // The calendar kind is set again from the era when the file is opened.
     losses.rows(QStringLiteral("見積書"), header, {&header0Layout(), &header1Layout(), &header2Layout()},
-                {&nm8::header0Layout(), &nm8::header1Layout(), &nm8::header2Layout()});
+                {&nm8::header0Layout(), &nm8::header1Layout(), &nm8::header2Layout()}, {QStringLiteral("fRekiKu")});
     losses.rows(QStringLiteral("明細行"), lines, {&lineLayout()}, {&nm8::lineLayout()});
     losses.rows(QStringLiteral("工事項目"), items, {&itemsLayout()}, {&nm8::itemsLayout()});
     losses.rows(QStringLiteral("明細の列"), sources.grid, {&gridLayout()}, {&nm8::gridLayout()});
