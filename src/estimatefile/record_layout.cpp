@@ -100,7 +100,10 @@ FieldFit fieldFit(const SlotField& f, const QVariant& value) {
     case SlotEncoding::I32: low = -0x80000000LL, high = 0x7FFFFFFF; break;
     case SlotEncoding::Text: {
         const int room = f.textLimit < 0 ? f.width - 1 : qMin(f.textLimit, f.width);
-        return cp932::encode(value.toString()).size() > room ? FieldFit::TextCut : FieldFit::Whole;
+        const QString text = value.toString();
+        // A character takes at most two bytes: most texts need no encoding.
+        if (text.size() * 2 <= room) return FieldFit::Whole;
+        return cp932::encode(text).size() > room ? FieldFit::TextCut : FieldFit::Whole;
     }
     default: return FieldFit::Whole;
     }

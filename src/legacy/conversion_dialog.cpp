@@ -59,8 +59,7 @@ quint16 ConversionVersionLimit(db::Table& items, const QString& misNo) {
     if (cursor->IsEmpty()) return 0;
     cursor->Last();
     if (cursor->FieldByName(QStringLiteral("fKouNo")).AsInteger() < 200) return 0;
-    messages().beep();
-    showMessage(kItemNumbersOver199Message, MsgIcon::Warning);
+    showWarning(kItemNumbersOver199Message);
     return 6;
 }
 
@@ -134,13 +133,11 @@ void TFrmCvt1::Button1Click() {
     // The extension typed decides the format, not the choice.
     const ConversionFormat* format = conversionFormatOf(formats_, chosen);
     if (!format || !format->write) {
-        messages().beep();
-        showMessage(kNotConvertibleMessage, MsgIcon::Warning);
+        showWarning(kNotConvertibleMessage);
         return;
     }
     if (!writable(*format)) {
-        messages().beep();
-        showMessage(kItemNumbersOver199Message, MsgIcon::Warning);
+        showWarning(kItemNumbersOver199Message);
         return;
     }
     if (save(*format, chosen)) accept();
