@@ -144,9 +144,13 @@ TEST_F(Conversion, TheTypedExtensionDecidesWhatIsWritten) {
         EXPECT_EQ(d->result() == QDialog::Accepted, c.closed);
         EXPECT_EQ(boxes.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(written(), c.file.isEmpty() ? QStringList() : QStringList{c.file});
-        if (!c.file.isEmpty()) EXPECT_EQ(w->dir.read("out/" + c.file), sampleBytes);
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(w->dir.read("out/" + c.file), sampleBytes);
+        }
         // The next try starts from the name chosen.
-        if (!c.typed.isEmpty() && !c.closed) EXPECT_TRUE(d->FileName.endsWith(c.typed));
+        if (!c.typed.isEmpty() && !c.closed) {
+            EXPECT_TRUE(d->FileName.endsWith(c.typed));
+        }
     }
     EXPECT_EQ(w->rowsOfEstimate(kKey), rows);  // the estimate itself unchanged
 }
@@ -347,7 +351,9 @@ TEST_F(Conversion, AFailedWriteLeavesTheOldFileAndKeepsTheDialog) {
         }
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
-        if (!c.message.isEmpty()) EXPECT_EQ(boxes.shown[0].text, c.message);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(boxes.shown[0].text, c.message);
+        }
         EXPECT_NE(d->result(), QDialog::Accepted);
         EXPECT_EQ(w->dir.read("out/" + c.typed), old);
         EXPECT_EQ(written(), QStringList{c.typed});  // no work file left
