@@ -39,6 +39,7 @@ MsgResult resultOf(int button, MsgButtons buttons) {
     default:
         // Closed with the window's close box or Esc: the box's way out.
         if (buttons == MsgButtons::Ok) return MsgResult::Ok;
+        if (buttons == MsgButtons::Yes) return MsgResult::Yes;
         if (buttons == MsgButtons::YesNo) return MsgResult::No;
         return MsgResult::Cancel;
     }

@@ -112,6 +112,44 @@ double mbfValue(const SlotField& f, const RecordBuffer& r, int off) {
 
 }  // namespace
 
+FieldFit fieldFit(const SlotField& f, const QVariant& value) {
+    if (f.fixedValue || isEmptyValue(value)) return FieldFit::Whole;
+    qint64 low = 0, high = 0;
+    switch (f.encoding) {
+    case SlotEncoding::U8: high = 0xFF; break;
+    case SlotEncoding::I16: low = -0x8000, high = 0x7FFF; break;
+    case SlotEncoding::U16: high = 0xFFFF; break;
+    case SlotEncoding::I32: low = -0x80000000LL, high = 0x7FFFFFFF; break;
+    case SlotEncoding::Text: {
+        const int room = f.textLimit < 0 ? f.width - 1 : qMin(f.textLimit, f.width);
+        const QString text = value.toString();
+        // A character takes at most two bytes: most texts need no encoding.
+        if (text.size() * 2 <= room) return FieldFit::Whole;
+        return cp932::encode(text).size() > room ? FieldFit::TextCut : FieldFit::Whole;
+    }
+    default: return FieldFit::Whole;
+    }
+    qint64 n = 0;
+    switch (f.form) {
+    case ColumnForm::CharOfText:
+        return cp932::encode(value.toString()).size() > 1 ? FieldFit::TextCut : FieldFit::Whole;
+    case ColumnForm::IntOfText: {
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty()) return FieldFit::Whole;
+        const auto parsed = parseIntegerText(text);
+        if (!parsed) return FieldFit::Whole;
+        n = *parsed;
+        break;
+    }
+    default: {
+        const double d = value.toDouble();
+        if (!(d >= double(low) && d <= double(high))) return FieldFit::NumberBeyond;
+        n = value.toLongLong();
+    }
+    }
+    return n < low || n > high ? FieldFit::NumberBeyond : FieldFit::Whole;
+}
+
 void encodeField(const SlotField& f, RecordBuffer& r, int slot, const QVariant& value) {
     const int off = f.offsetOf(slot);
     switch (f.encoding) {

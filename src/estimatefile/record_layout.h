@@ -160,6 +160,12 @@ QByteArray recordTag(const RecordBuffer& record, int tagOffset = 1, int tagWidth
 QVariant decodeField(const SlotField& field, const RecordBuffer& record, int slot = 0);
 void encodeField(const SlotField& field, RecordBuffer& record, int slot, const QVariant& value);
 
+// Whether a column's value is stored whole by its field: a text within the
+// field's bytes, a whole number within the range of its encoding. A text
+// that should hold a number and does not fits (the writer refuses it).
+enum class FieldFit { Whole, TextCut, NumberBeyond };
+FieldFit fieldFit(const SlotField& field, const QVariant& value);
+
 // The message of a code text that is not a whole number.
 QString notAnIntegerMessage(const QString& text);
 

@@ -48,6 +48,11 @@ void showWarning(const QString& text) {
     showMessage(text, MsgIcon::Warning);
 }
 
+void showWarningYes(const QString& text) {
+    messages().beep();
+    showMessage(text, MsgIcon::Warning, MsgButtons::Yes);
+}
+
 MsgResult RecordingMessages::show(const ShownMessage& message) {
     shown.push_back(message);
     if (!answers.empty()) {

@@ -481,8 +481,7 @@ bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTarge
     // opens all the same.
     const RecordFileReader file(fileName, kRecordSize);
     if (!file.wholeRecords()) {
-        messages().beep();
-        showMessage(kNotDosFileMessage, MsgIcon::Warning, MsgButtons::Yes);
+        showWarningYes(kNotDosFileMessage);
         return false;
     }
     const Content content = Parser(file, modes).run();

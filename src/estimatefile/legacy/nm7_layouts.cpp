@@ -302,6 +302,11 @@ const RecordLayout& longTextLayout() {
 int repNameRecord(int pattern) { return pattern <= 6 ? kHeader1 : kHeader2; }
 int repNameOffset(int pattern) { return pattern <= 6 ? 20 + 64 * (pattern - 1) : 458 + 64 * (pattern - 7); }
 
+const QStringList& layoutExtensions() {
+    static const QStringList extensions = {".rp6", ".rp5", ".rp4", ".rp2", ".nrp"};
+    return extensions;
+}
+
 const std::vector<const char*>& taxLineCosts() {
     static const std::vector<const char*> costs = {"fGen", "fZai", "fZGen", "fRoumu", "fRGen",
                                                     "fKeihi", "fKGen", "fEKei", "fEGen", "fEKei1",

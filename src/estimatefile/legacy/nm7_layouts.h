@@ -4,6 +4,8 @@
 
 #include "estimatefile/record_layout.h"
 
+#include <QStringList>
+
 namespace nm::nm7 {
 
 inline constexpr int kRecordSize = 844;
@@ -53,6 +55,9 @@ const RecordLayout& longTextLayout();
 int repNameRecord(int pattern);
 int repNameOffset(int pattern);
 inline constexpr int kRepNameWidth = 64;
+
+// The layout files a version 7 file embeds, in order of preference.
+const QStringList& layoutExtensions();
 
 // The thirteen cost columns that a tax line reads as 0.
 const std::vector<const char*>& taxLineCosts();

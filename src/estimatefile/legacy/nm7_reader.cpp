@@ -344,7 +344,7 @@ nm8::WindowState windowStateOf(const RecordValues& header0) {
 int LoadMisFile7(const QString& fileName, const QString& key, const LoadTargets& t, nm8::WindowState* window) {
     const RecordFileReader file(fileName, kRecordSize);
     if (!file.wholeRecords()) {
-        showWarning(kNotNm7FileMessage);
+        showWarningYes(kNotNm7FileMessage);
         return kLoadNotNm7;
     }
     const Content content = Parser(file, key.startsWith(QLatin1String("FrmMis"))).run();

@@ -134,14 +134,13 @@ public:
 
     void layouts(db::Table& header, db::Table& repNames, const QString& key, const QString& folder) {
         if (folder.isEmpty()) return;
-        static const QStringList extensions = {".rp6", ".rp5", ".rp4", ".rp2", ".nrp"};
         auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
         for (int n = 1; n <= kReportPatterns; ++n) {
             if (!header.FieldByName(QStringLiteral("fPPatS%1").arg(n)).AsBoolean()) continue;
             if (!rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n})) continue;
             const QString name = rep->FieldByName(QStringLiteral("fName")).AsString();
             if (name.isEmpty()) continue;
-            const QString path = nm8::findLayoutFile(folder, name, extensions);
+            const QString path = nm8::findLayoutFile(folder, name, layoutExtensions());
             if (path.isEmpty()) continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) throw Error(cannotOpenMessage(path));

@@ -1,5 +1,5 @@
 // Save and Save As of an estimate file over file paths.
-#include "editor/files/save_estimate.h"
+#include "estimatefile/save_estimate.h"
 
 #include "platform/messages.h"
 
