@@ -91,6 +91,7 @@ QVariant integerToColumn(const SlotField& f, qint64 n) {
 }  // namespace
 
 void encodeField(const SlotField& f, RecordBuffer& r, int slot, const QVariant& value) {
+    if (!f.written) return;  // the record was cleared when it was begun
     const int off = f.offsetOf(slot);
     switch (f.encoding) {
     case SlotEncoding::U8: r.putU8(off, static_cast<quint8>(integerToStore(f, value))); break;

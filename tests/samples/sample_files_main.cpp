@@ -1,5 +1,6 @@
 // Writes the sample estimate files of the older formats into a folder:
 //   sample_files <folder> [--large]
+#include "samples/foreign_sample.h"
 #include "samples/nm7_sample.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(args[1]));
         return 1;
     }
-    for (const auto& file : nm::samples::nm7Samples(args.contains(QStringLiteral("--large")))) {
+    const bool large = args.contains(QStringLiteral("--large"));
+    auto files = nm::samples::nm7Samples(large);
+    for (auto more : {nm::samples::gd1Samples(large), nm::samples::pk1Samples(large)})
+        files.insert(files.end(), more.begin(), more.end());
+    for (const auto& file : files) {
         QFile out(dir.filePath(file.name));
         if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
