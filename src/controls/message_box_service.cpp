@@ -25,6 +25,7 @@ QMessageBox::StandardButtons boxButtons(MsgButtons buttons) {
     case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::Yes: return QMessageBox::Yes;
     }
     return QMessageBox::Ok;
 }
@@ -38,6 +39,7 @@ MsgResult resultOf(int button, MsgButtons buttons) {
     default:
         // Closed with the window's close box or Esc: the box's way out.
         if (buttons == MsgButtons::Ok) return MsgResult::Ok;
+        if (buttons == MsgButtons::Yes) return MsgResult::Yes;
         if (buttons == MsgButtons::YesNo) return MsgResult::No;
         return MsgResult::Cancel;
     }

@@ -59,7 +59,8 @@ MsgResult RecordingMessages::show(const ShownMessage& message) {
     case MsgButtons::Ok:
     case MsgButtons::OkCancel: return MsgResult::Ok;
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgResult::Yes;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::Yes: return MsgResult::Yes;
     }
     return MsgResult::Ok;
 }

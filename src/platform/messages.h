@@ -17,7 +17,7 @@ namespace nm {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, Yes };
 
 enum class MsgResult { Ok, Cancel, Yes, No };
 

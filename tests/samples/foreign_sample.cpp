@@ -110,10 +110,10 @@ std::vector<FieldSpec> pk1Items() {
     };
 }
 
-std::vector<FieldSpec> withoutOwn(const std::vector<FieldSpec>& fields) {
+std::vector<FieldSpec> withoutOwn(int kind, const std::vector<FieldSpec>& fields) {
     std::vector<FieldSpec> f;
     for (const auto& spec : fields)
-        if (!isGaldanOwnField(spec.name))
+        if (!isGaldanOwnField(kind, spec.name))
             f.push_back(spec);
     return f;
 }
@@ -163,11 +163,14 @@ int galdanItemKind(int h) {
     return v % 100 == 0 ? v + 100 : v;
 }
 
-bool isGaldanOwnField(const char* name) {
-    static const char* const own[] = {"fTRKu",   "fTanKu",  "fMasTan2", "fMasTan3", "fMasTan4", "fMasTan5",
-                                      "fMKake3", "fMKake4", "fHensu",   "fSiyo",    "fTanMei",  "fFukMei",
-                                      "fSikMei", "fTHenKu", "fTRitsu",  "fGHenKu",  "fGRitsu",  "fHirKu",
-                                      "fPrtFlg"};
+bool isGaldanOwnField(int kind, const char* name) {
+    static const std::vector<const char*> header = {"fTRKu"};
+    static const std::vector<const char*> line = {"fTanKu",  "fMasTan2", "fMasTan3", "fMasTan4", "fMasTan5", "fMKake3",
+                                                  "fMKake4", "fHensu",   "fSiyo",    "fTanMei",  "fFukMei",  "fSikMei",
+                                                  "fTHenKu", "fTRitsu",  "fGHenKu",  "fGRitsu",  "fHirKu"};
+    static const std::vector<const char*> item = {"fPrtFlg"};
+    static const std::vector<const char*> none;
+    const auto& own = kind == 0 ? header : kind == 3 ? line : kind == 4 ? item : none;
     for (const char* o : own)
         if (std::strcmp(o, name) == 0)
             return true;
@@ -241,7 +244,7 @@ SampleModel foreignLargeModel(Product p) {
 
 QByteArray gd1Bytes(const SampleModel& m, bool ownFields) {
     const Product p = Product::Galdan1;
-    auto fields = [&](int kind) { return ownFields ? foreignFields(p, kind) : withoutOwn(foreignFields(p, kind)); };
+    auto fields = [&](int kind) { return ownFields ? foreignFields(p, kind) : withoutOwn(kind, foreignFields(p, kind)); };
     SampleRecords w(kGd1RecordSize);
     w.begin(0);
     w.putFields(fields(0), m.header);

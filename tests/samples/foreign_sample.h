@@ -41,8 +41,8 @@ QByteArray pk1Bytes(const SampleModel& model);
 // The field tables: kinds 0-2 (header records), 3 (line), 4 (item slot 0;
 // slot s lies s * width further).
 const std::vector<FieldSpec>& foreignFields(Product product, int kind);
-// The fields of kind 0, 3 and 4 that only ガルダン writes.
-bool isGaldanOwnField(const char* name);
+// The fields of a record kind (0 to 4) that only ガルダン writes.
+bool isGaldanOwnField(int kind, const char* name);
 
 // small, empty, zero bytes, cut short, out of order, header records twice;
 // `large` adds the large sample.
