@@ -91,7 +91,6 @@ QVariant integerToColumn(const SlotField& f, qint64 n) {
 }  // namespace
 
 void encodeField(const SlotField& f, RecordBuffer& r, int slot, const QVariant& value) {
-    if (!f.written) return;  // the record was cleared when it was begun
     const int off = f.offsetOf(slot);
     switch (f.encoding) {
     case SlotEncoding::U8: r.putU8(off, static_cast<quint8>(integerToStore(f, value))); break;
@@ -162,7 +161,8 @@ void beginRecord(const RecordLayout& layout, RecordBuffer& r) {
 
 void encodeSlot(const RecordLayout& layout, RecordBuffer& r, int slot, const RecordValues& values) {
     for (size_t i = 0; i < layout.fields.size(); ++i)
-        encodeField(layout.fields[i], r, slot, i < values.size() ? values[i] : QVariant());
+        // Another program's field stays as the begun record has it: zero.
+        if (layout.fields[i].written) encodeField(layout.fields[i], r, slot, i < values.size() ? values[i] : QVariant());
 }
 
 void encodeRecord(const RecordLayout& layout, RecordBuffer& r, const RecordValues& values) {

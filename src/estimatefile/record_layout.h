@@ -68,7 +68,7 @@ struct SlotField {
     qint64 emptyValue = 0;  // stored when the column is null (or empty text)
     std::optional<qint64> zeroReadsAs;  // value read for a stored 0
     std::optional<qint64> fixedValue;   // always written, whatever the value
-    bool written = true;  // false: another program's field, left zero by our writers
+    bool written = true;  // false: another program's field, left zero by encodeSlot
 
     int offsetOf(int slot) const { return offset + slot * (stride ? stride : width); }
 

@@ -250,8 +250,7 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
                bool headerOnly, const ImportTargets& t) {
     const RecordFileReader file(path, f.recordSize);
     if (!file.wholeRecords()) {
-        messages().beep();
-        showMessage(notFileMessage, MsgIcon::Warning, MsgButtons::Yes);
+        showWarningYes(notFileMessage);
         return kReadNotGaldan;
     }
     const Content content = Parser(f, file, headerOnly, key.startsWith(QLatin1String("FrmMis"))).run();
