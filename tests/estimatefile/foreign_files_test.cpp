@@ -285,6 +285,8 @@ TEST_F(ForeignFiles, Gd1ReadingRules) {
         {"fZSyori 0 stays empty", [](QByteArray& f) { poke<quint8>(f, 1, 16, 0); }, "ken", "fZSyori", QString()},
         {"fTRKu", [](QByteArray& f) { poke<quint8>(f, 0, 332, 9); }, "ken", "fTRKu", 9},
         {"fPPatNo 49 reads \"1\"", [](QByteArray& f) { poke<quint8>(f, 2, 359, 49); }, "ken", "fPPatNo", "1"},
+        {"a report name leaving its folder is not stored",
+         [](QByteArray& f) { std::memcpy(f.data() + kGd1RecordSize + 20, "../x\0", 5); }, "rep", "fName", QVariant()},
         {"kind 7 is passed over",
          [](QByteArray& f) {
              QByteArray r(kGd1RecordSize, '\x01');
@@ -300,6 +302,10 @@ TEST_F(ForeignFiles, Gd1ReadingRules) {
         c.patch(bytes);
         const QString key = QString("FrmMis_%1").arg(n++);
         ASSERT_EQ(read(bytes, key), 100);
+        if (QLatin1String(c.table) == "rep") {
+            EXPECT_FALSE(krep.Locate("fMisNo;fGyoNo", {key, 1}));
+            continue;
+        }
         db::Table& t = QLatin1String(c.table) == "ken" ? kken : kmei;
         if (&t == &kken) ASSERT_TRUE(kken.Locate("fMisNo", {key}));
         else ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, 0, 1}));
@@ -589,6 +595,26 @@ TEST_F(ForeignFiles, WriterCases) {
         const bool galdan = c.product == Product::Galdan1;
         const QByteArray f = write(galdan ? foreign::WriteGaldanV1 : foreign::WritePk1File, key, grid);
         c.check(f, galdan ? kGd1RecordSize : kPk1RecordSize);
+    }
+}
+
+// A line code that is no number stops the writer before the target changes.
+TEST_F(ForeignFiles, WriterFailureKeepsTheOldFile) {
+    samples::SampleModel m = samples::foreignSmallModel(Product::Galdan1);
+    m.lines[4].fields["fHinCD"] = "12A";
+    fill(m, "FrmMis_7");
+    w.dir.write("old.gd1", "old");
+    w.onHeader("FrmMis_7");
+    for (auto fn : {foreign::WriteGaldanV1, foreign::WritePk1File}) {
+        try {
+            fn(w.dir.file("old.gd1"), w.ken, w.mei, w.kbn, {w.mem, w.rep, gridOf(m)});
+            ADD_FAILURE() << "written";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), "'12A' は正しい整数値ではありません。");
+        }
+        QFile f(w.dir.file("old.gd1"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "old");
     }
 }
 
