@@ -327,7 +327,7 @@ bool pk1WritesGridColumn(const QString& name) {
 
 const ForeignFormat& galdanV1() {
     static const ForeignFormat f{
-        "gd1", kGd1RecordSize, 100, &gd1Header0(), &gd1Header1(), &gd1Header2(), &gd1Line(), &gd1Items(),
+        "gd1", kGd1RecordSize, &gd1Header0(), &gd1Header1(), &gd1Header2(), &gd1Line(), &gd1Items(),
         &gd1Grid(), UseGaldanMeiField,
         /*memoOffset*/ 1, /*memoPieceBytes*/ 344, /*memoReadBytes*/ 345,
         /*repNameOffset*/ 20, /*repNameWidth*/ 32, /*repNameSlots*/ 6,
@@ -338,7 +338,7 @@ const ForeignFormat& galdanV1() {
 
 const ForeignFormat& pk1() {
     static const ForeignFormat f{
-        "pk1", kPk1RecordSize, 100, &pk1Header0(), &pk1Header1(), &pk1Header2(), &pk1Line(), &pk1Items(),
+        "pk1", kPk1RecordSize, &pk1Header0(), &pk1Header1(), &pk1Header2(), &pk1Line(), &pk1Items(),
         &pk1Grid(), pk1WritesGridColumn,
         /*memoOffset*/ 1, /*memoPieceBytes*/ 450, /*memoReadBytes*/ 451,
         /*repNameOffset*/ 20, /*repNameWidth*/ 32, /*repNameSlots*/ 6,

@@ -38,8 +38,7 @@ inline constexpr int kLargestCall = 999;
 
 struct ForeignFormat {
     const char* title;  // for messages and tests
-    int recordSize;
-    int versionCode;  // written into the record that holds kVersionValue
+    int recordSize;  // the version code is a fixed field (kVersionValue) of a header layout
     const RecordLayout* header0;
     const RecordLayout* header1;
     const RecordLayout* header2;

@@ -11,7 +11,6 @@
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/record_file.h"
-#include "estimatefile/report_names.h"
 #include "platform/db/row_appender.h"
 #include "platform/messages.h"
 
