@@ -42,6 +42,13 @@ QVariant valueFor(const FieldSpec& f, int seed) {
     return {};
 }
 
+Row rowFor(const std::vector<FieldSpec>& fields, int seed) {
+    Row row;
+    for (const auto& f : fields)
+        row[QString::fromLatin1(f.name)] = valueFor(f, seed++);
+    return row;
+}
+
 Row headerRow() {
     Row h;
     int seed = 1;
@@ -58,7 +65,7 @@ Row headerRow() {
 }
 
 Row lineRow(int kouNo, int gyoNo, int seed) {
-    Row r = sampleRow(nm7LineFields(), seed);
+    Row r = rowFor(nm7LineFields(), seed);
     r["fKouNo"] = kouNo;
     r["fGyoNo"] = gyoNo;
     r["fGyoKu"] = 1 + seed % 3;  // never a tax line: its costs read back as 0
@@ -67,7 +74,7 @@ Row lineRow(int kouNo, int gyoNo, int seed) {
 }
 
 Row itemRow(int kouNo, int parent, int seed) {
-    Row r = sampleRow(nm7ItemFields(), seed);
+    Row r = rowFor(nm7ItemFields(), seed);
     r["fKouNo"] = kouNo;
     r["fOKouNo"] = parent;
     return r;
@@ -82,12 +89,7 @@ QByteArray pictureBytes(int size, int seed) {
 
 }  // namespace
 
-Row sampleRow(const std::vector<FieldSpec>& fields, int seed) {
-    Row row;
-    for (const auto& f : fields)
-        row[QString::fromLatin1(f.name)] = valueFor(f, seed++);
-    return row;
-}
+Row sampleRow(const std::vector<FieldSpec>& fields, int seed) { return rowFor(fields, seed); }
 
 QString sampleText(int seed, int width, bool full) {
     static const QString parts[] = {QStringLiteral("表"), QStringLiteral("ｿ"), QStringLiteral("ソ"),

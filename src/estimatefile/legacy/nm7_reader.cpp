@@ -6,7 +6,6 @@
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/legacy/nm7_layouts.h"
-#include "estimatefile/memo_pages.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/record_file.h"
@@ -287,6 +286,24 @@ void appendItems(const Content& c, const QString& key, db::Table& items) {
     rows.Finish();
 }
 
+// A page of the file replaces the page's text.
+void applyMemo(const Content& c, const QString& key, db::Table& source) {
+    if (c.memo.empty()) return;
+    auto memo = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
+    for (const auto& [page, bytes] : c.memo) {
+        if (memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) {
+            memo->Edit();
+        } else {
+            memo->Append();
+            memo->FieldByName(kMisNo).SetAsString(key);
+            memo->FieldByName(QStringLiteral("fPage")).SetAsInteger(page);
+        }
+        // Joined as bytes: a character cut between two pieces is whole again.
+        memo->FieldByName(QStringLiteral("fMemo")).SetAsString(cp932::decode(bytes));
+        memo->Post();
+    }
+}
+
 // A named layout is stored for its pattern, an empty name removes the
 // pattern's entry; a name that would leave the layout folder is not stored.
 void applyRepNames(const Content& c, const QString& key, db::Table& source) {
@@ -347,7 +364,7 @@ int LoadMisFile7(const QString& fileName, const QString& key, const LoadTargets&
         appendLines(content, key, t.lines);
         appendItems(content, key, t.items);
         nm8::applyGridColumns(content.grid, gridLayout(), key, t.grid);
-        replaceMemoPages(content.memo, key, t.memo);
+        applyMemo(content, key, t.memo);
         applyRepNames(content, key, t.repNames);
         transaction.Commit();
     } catch (...) {
