@@ -22,6 +22,7 @@ QMessageBox::Icon boxIcon(MsgIcon icon) {
 QMessageBox::StandardButtons boxButtons(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::Yes: return QMessageBox::Yes;
     case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case MsgButtons::Yes: return QMessageBox::Yes;
     case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;

@@ -232,7 +232,8 @@ void beginRecord(const RecordLayout& layout, RecordBuffer& r) {
 
 void encodeSlot(const RecordLayout& layout, RecordBuffer& r, int slot, const RecordValues& values) {
     for (size_t i = 0; i < layout.fields.size(); ++i)
-        encodeField(layout.fields[i], r, slot, i < values.size() ? values[i] : QVariant());
+        // Another program's field stays as the begun record has it: zero.
+        if (layout.fields[i].written) encodeField(layout.fields[i], r, slot, i < values.size() ? values[i] : QVariant());
 }
 
 void encodeRecord(const RecordLayout& layout, RecordBuffer& r, const RecordValues& values) {

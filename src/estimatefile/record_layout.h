@@ -74,6 +74,7 @@ struct SlotField {
     qint64 emptyValue = 0;  // stored when the column is null (or empty text)
     std::optional<qint64> zeroReadsAs;  // value read for a stored 0
     std::optional<qint64> fixedValue;   // always written, whatever the value
+    bool written = true;  // false: another program's field, left zero by encodeSlot
 
     int offsetOf(int slot) const { return offset + slot * (stride ? stride : width); }
 
@@ -82,6 +83,7 @@ struct SlotField {
     constexpr SlotField charOfText() const { auto f = *this; f.form = ColumnForm::CharOfText; return f; }
     constexpr SlotField nonZero() const { auto f = *this; f.read = ReadRule::NonZero; return f; }
     constexpr SlotField notRead() const { auto f = *this; f.read = ReadRule::Never; return f; }
+    constexpr SlotField notWritten() const { auto f = *this; f.written = false; return f; }
     constexpr SlotField extra() const { auto f = *this; f.source = ValueSource::Extra; return f; }
     constexpr SlotField whenEmpty(qint64 v) const { auto f = *this; f.emptyValue = v; return f; }
     constexpr SlotField zeroReads(qint64 v) const { auto f = *this; f.zeroReadsAs = v; return f; }

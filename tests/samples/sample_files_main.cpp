@@ -1,6 +1,7 @@
 // Writes the sample estimate files of the older formats into a folder:
 //   sample_files <folder> [--large]
 #include "samples/dos_sample.h"
+#include "samples/foreign_sample.h"
 #include "samples/nm7_sample.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     }
     const bool large = args.contains(QStringLiteral("--large"));
     auto files = nm::samples::nm7Samples(large);
-    for (auto& file : nm::samples::nv4Samples(large)) files.push_back(std::move(file));
+    for (auto more : {nm::samples::nv4Samples(large), nm::samples::gd1Samples(large), nm::samples::pk1Samples(large)})
+        files.insert(files.end(), more.begin(), more.end());
     for (const auto& file : files) {
         QFile out(dir.filePath(file.name));
         if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {

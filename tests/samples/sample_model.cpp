@@ -89,6 +89,8 @@ QByteArray pictureBytes(int size, int seed) {
 
 }  // namespace
 
+Row sampleRow(const std::vector<FieldSpec>& fields, int seed) { return rowFor(fields, seed); }
+
 QString sampleText(int seed, int width, bool full) {
     static const QString parts[] = {QStringLiteral("表"), QStringLiteral("ｿ"), QStringLiteral("ソ"),
                                     QStringLiteral("\\"), QStringLiteral("見積"), QStringLiteral("ｶﾅ"),
