@@ -24,7 +24,6 @@ QMessageBox::StandardButtons boxButtons(MsgButtons buttons) {
     case MsgButtons::Ok: return QMessageBox::Ok;
     case MsgButtons::Yes: return QMessageBox::Yes;
     case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MsgButtons::Yes: return QMessageBox::Yes;
     case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
