@@ -1,8 +1,13 @@
 // The real NM101 under Xvfb, typed at with real keys: the small version 7
 // sample opened by its typed name and saved again as version 7 through the
 // estimate window's "見積書変換" gives the file it was read from, its lines,
-// memo pages, tree switch and embedded layout included.
+// memo pages, tree switch and embedded layout included; saved as a
+// ガルダン file it reads back through the partner file reader.
 #include "app/data_module.h"
+#include "app/schema/import_tables.h"
+#include "common/old_fields.h"
+#include "estimatefile/foreign/galdan_reader.h"
+#include "estimatefile/work_tables_fixture.h"
 #include "estimatefile/legacy/nm7_layouts.h"
 #include "platform/settings/ini_settings.h"
 #include "program/program_run.h"
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -46,6 +52,49 @@ protected:
 
     QString sample() const { return run.File(QStringLiteral("sample.nm7")); }
 
+    // Opens the sample by its typed name, keeping its tax rate.
+    void openSample() {
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
+        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(sample())
+                              .Keys(QStringLiteral("Return")).Arguments()));
+        // The sample's tax rate is not today's: kept as it is (いいえ).
+        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("n")).Arguments()));
+        ASSERT_TRUE(x.Focus(mainWindow));
+    }
+
+    // ファイル → 見積書変換(&C) from the estimate window's file menu, OK on
+    // the first choice, `typed` as the name; the question of what the format
+    // cannot hold, when it comes, answered Yes. Waits for `out`.
+    void convert(const QString& typed, const QString& out, bool question = false) {
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
+        ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"),
+                           QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("c")).Arguments()));
+        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^見積書変換$"), 30000).isEmpty()) << run.Log().toStdString();
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
+        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(typed)
+                              .Keys(QStringLiteral("Return")).Arguments()));
+        if (question) {
+            ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty()) << run.Log().toStdString();
+            ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("y")).Arguments()));
+        }
+        for (int i = 0; i < 100 && !QFile::exists(out); ++i) QThread::msleep(100);
+        ASSERT_TRUE(QFile::exists(out)) << run.Log().toStdString();
+        ASSERT_TRUE(x.Focus(mainWindow));
+    }
+
+    void quit() {
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
+        // A question about changes, should the opening have made any, is answered No.
+        if (!x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
+            ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+        }
+        EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
+    }
+
     MessageRecorder messages;
     XSession x;
     QString mainWindow;
@@ -55,35 +104,10 @@ protected:
 };
 
 TEST_F(ConversionRun, TheSampleOpenedAndConvertedAgainIsTheSameFile) {
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(sample())
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    // The sample's tax rate is not today's: kept as it is (いいえ).
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("n")).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
-    // ファイル → 見積書変換(&C) from the estimate window's file menu.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
-    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
-                       QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("c")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^見積書変換$"), 30000).isEmpty()) << run.Log().toStdString();
-    // OK (the default button) on the first choice, then the name typed.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
+    openSample();
     const QString out = run.File(QStringLiteral("again.nm7"));
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(out)
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && !QFile::exists(out); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFile::exists(out)) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
-    // A question about changes, should the opening have made any, is answered No.
-    if (!x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
-    }
-    EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
+    convert(out, out);
+    quit();
 
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -108,6 +132,47 @@ TEST_F(ConversionRun, TheSampleOpenedAndConvertedAgainIsTheSameFile) {
     for (int i = 1; i * size < sampleBytes.size(); ++i)
         EXPECT_EQ(written.mid(i * size, size), sampleBytes.mid(i * size, size))
             << "record " << i << " kind " << int(sampleBytes[i * size]);
+}
+
+// Saved as ガルダン's file by the typed extension: the question of what
+// the format cannot hold answered Yes, the file reads back to the sample's
+// header, lines and memo, with the window's grid columns the format knows.
+TEST_F(ConversionRun, TheSampleSavedAsAGaldanFileReadsBack) {
+    openSample();
+    const QString out = run.File(QStringLiteral("partner.gd1"));
+    convert(out, out, true);
+    quit();
+
+    test::WorkTables t;
+    for (const db::TableDef& def : schema::ImportTables()) t.db.CreateTable(def);
+    db::Table kken{t.db, "P3KENMEI.DB"}, kmei{t.db, "P3MEISAI.DB"}, kkbn{t.db, "P2KBN.DB"}, krep{t.db, "P2RepName.DB"};
+    for (db::Table* table : {&kken, &kmei, &kkbn, &krep}) table->Open();
+    const QString key = QStringLiteral("FrmMis_1");
+    ASSERT_EQ(foreign::ReadGaldanV1(out, key, false, {kken, kmei, kkbn, krep, t.grd, t.mem}), 100);
+
+    ASSERT_TRUE(kken.Locate("fMisNo", {key}));
+    for (const char* column : {"fKMei", "fKBasyo", "fTei1"}) {
+        const QString was = model.header.at(column).toString();
+        const QString read = kken.FieldByName(column).AsString();
+        EXPECT_FALSE(read.isEmpty()) << column;
+        EXPECT_TRUE(was.startsWith(read)) << column;  // cut to the field at most
+    }
+    ASSERT_GT(t.rows(kmei, key), 0);
+    for (kmei.First(); !kmei.Eof(); kmei.Next()) {
+        const int k = kmei.FieldByName("fKouNo").AsInteger(), g = kmei.FieldByName("fGyoNo").AsInteger();
+        const auto line = std::find_if(model.lines.begin(), model.lines.end(), [&](const samples::SampleLine& l) {
+            return l.fields.at("fKouNo").toInt() == k && l.fields.at("fGyoNo").toInt() == g;
+        });
+        ASSERT_NE(line, model.lines.end()) << k << "-" << g;
+        EXPECT_TRUE(line->fields.at("fMei").toString().startsWith(kmei.FieldByName("fMei").AsString())) << k << "-" << g;
+        EXPECT_EQ(kmei.FieldByName("fKin").AsFloat(), line->fields.at("fKin").toDouble()) << k << "-" << g;
+    }
+    ASSERT_TRUE(t.mem.Locate("fMisNo;fPage", {key, 0}));
+    EXPECT_EQ(t.mem.FieldByName("fMemo").AsString(), model.memo[0]);
+    QStringList grid;
+    for (t.grd.First(); !t.grd.Eof(); t.grd.Next()) grid << t.grd.FieldByName("fFldName").AsString();
+    EXPECT_TRUE(grid.contains(QStringLiteral("fMei"))) << grid.join(',').toStdString();
+    for (const QString& name : grid) EXPECT_TRUE(UseGaldanMeiField(name) || name == "fKaMei0") << name.toStdString();
 }
 
 }  // namespace conversion_run
