@@ -2,10 +2,12 @@
 // sample opened by its typed name and saved again as version 7 through the
 // estimate window's "見積書変換" gives the file it was read from, its lines,
 // memo pages, tree switch and embedded layout included; saved as a
-// ガルダン file it reads back through the partner file reader.
+// ガルダン file it reads back through the partner file reader; saved as
+// ペルカ's file it holds the sample's header and lines.
 #include "app/data_module.h"
 #include "app/schema/import_tables.h"
 #include "common/old_fields.h"
+#include "estimatefile/foreign/foreign_layouts.h"
 #include "estimatefile/foreign/galdan_reader.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "estimatefile/legacy/nm7_layouts.h"
@@ -65,15 +67,21 @@ protected:
     }
 
     // ファイル → 見積書変換(&C) from the estimate window's file menu, OK on
-    // the first choice, `typed` as the name; the question of what the format
-    // cannot hold, when it comes, answered Yes. Waits for `out`.
-    void convert(const QString& typed, const QString& out, bool question = false) {
+    // the first choice (or, `last`, on the last one, reached with the arrow
+    // key), `typed` as the name; the question of what the format cannot
+    // hold, when it comes, answered Yes. Waits for `out`.
+    void convert(const QString& typed, const QString& out, bool question = false, bool last = false) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
         ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"),
                            QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("c")).Arguments()));
         ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^見積書変換$"), 30000).isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
+        KeyScript keys(50);
+        keys.Pause(0.5);
+        // The arrow passes over disabled choices and stops at the last.
+        if (last)
+            for (int i = 0; i < 9; ++i) keys.Keys(QStringLiteral("Down"));
+        ASSERT_TRUE(x.Xdo(keys.Keys(QStringLiteral("Return")).Arguments()));
         ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
         ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(typed)
                               .Keys(QStringLiteral("Return")).Arguments()));
@@ -173,6 +181,38 @@ TEST_F(ConversionRun, TheSampleSavedAsAGaldanFileReadsBack) {
     for (t.grd.First(); !t.grd.Eof(); t.grd.Next()) grid << t.grd.FieldByName("fFldName").AsString();
     EXPECT_TRUE(grid.contains(QStringLiteral("fMei"))) << grid.join(',').toStdString();
     for (const QString& name : grid) EXPECT_TRUE(UseGaldanMeiField(name) || name == "fKaMei0") << name.toStdString();
+}
+
+// The last choice, ペルカ, under a name typed without an extension: the
+// file gets the choice's extension and holds the sample's header and lines.
+TEST_F(ConversionRun, TheSampleSavedAsAPerukaFileUnderANameWithoutExtension) {
+    openSample();
+    const QString out = run.File(QStringLiteral("light.pk1"));
+    convert(run.File(QStringLiteral("light")), out, true, true);
+    quit();
+
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    const foreign::ForeignFormat& format = foreign::pk1();
+    ASSERT_GT(written.size(), 0);
+    ASSERT_EQ(written.size() % format.recordSize, 0);
+    const RecordValues head = decodeRecord(*format.header0, RecordBuffer::fromBytes(written.left(format.recordSize)));
+    const QString name = head[size_t(format.header0->indexOf("fKMei"))].toString();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(model.header.at("fKMei").toString().startsWith(name)) << name.toStdString();
+    int lines = 0;
+    for (int i = 0; i < written.size(); i += format.recordSize) {
+        if (quint8(written[i]) != foreign::kLine) continue;
+        const RecordValues line = decodeRecord(*format.line, RecordBuffer::fromBytes(written.mid(i, format.recordSize)));
+        const QString text = line[size_t(format.line->indexOf("fMei"))].toString();
+        ++lines;
+        if (text.isEmpty()) continue;
+        EXPECT_TRUE(std::any_of(model.lines.begin(), model.lines.end(), [&](const samples::SampleLine& l) {
+            return l.fields.at("fMei").toString().startsWith(text);
+        })) << text.toStdString();
+    }
+    EXPECT_GT(lines, 0);
 }
 
 }  // namespace conversion_run
