@@ -51,7 +51,8 @@ protected:
         ASSERT_EQ(nm7::LoadMisFile7(w->dir.file("in.nm7"), kKey, {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep}, &window),
                   703);
         w->onHeader(kKey);
-        columns = {{"fHinban", 80, false, 255, 0, 0}, {"fMei", 120, true, 0, 65280, 2}, {"fKin", 90, false, 0, 0, 1}};
+        columns = {{"fHinban", 80, false, 255, 0, 0}, {"fMei", 120, true, 0, 65280, 2}, {"fKaMei0", 70, false, 0, 0, 0},
+                   {"fKin", 90, false, 0, 0, 1}};
     }
     void TearDown() override {
         SetTrashDirForTesting({});
@@ -457,7 +458,8 @@ TEST_F(Conversion, ThePartnerFormatsWriteTheEstimateAndTheWindowsGrid) {
                 EXPECT_TRUE(w->grd.FieldByName("fRead").AsBoolean());
             }
         }
-    EXPECT_EQ(grid, (QStringList{"fHinban", "fMei", "fKin"}));
+    // The rate name column travels in the partner's rate name field.
+    EXPECT_EQ(grid, (QStringList{"fHinban", "fMei", "fKaMei0", "fKin"}));
     ASSERT_TRUE(w->mem.Locate("fMisNo;fPage", {kKey, 0}));
     const QString memo = w->mem.FieldByName("fMemo").AsString();
     ASSERT_TRUE(w->mem.Locate("fMisNo;fPage", {back, 0}));
@@ -518,6 +520,7 @@ TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
          {}},
         {"grid column", gd1, column("fURL"), {"明細の列: この形式にない列 fURL"}},
         {"grid column", gd1, column("fKake"), {}},
+        {"rate name column", gd1, column("fKaMei0"), {}},
         {"grid column", pk1, column("fKake"), {"明細の列: この形式にない列 fKake"}},
         {"second memo page", gd1,
          [](auto& t, auto&) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二枚目"}}); },

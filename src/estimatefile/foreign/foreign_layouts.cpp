@@ -325,6 +325,13 @@ bool pk1WritesGridColumn(const QString& name) {
 
 }  // namespace
 
+QString gridFieldName(const ForeignFormat& format, const QString& fieldName) {
+    const QString name = fieldName == QLatin1String(kRateNameSource) && format.line->indexOf(kRateNameColumn) >= 0
+                             ? QString::fromLatin1(kRateNameColumn)
+                             : fieldName;
+    return format.writesGridColumn(name) ? name : QString();
+}
+
 const ForeignFormat& galdanV1() {
     static const ForeignFormat f{
         "gd1", kGd1RecordSize, &gd1Header0(), &gd1Header1(), &gd1Header2(), &gd1Line(), &gd1Items(),

@@ -60,6 +60,12 @@ struct ForeignFormat {
     bool taxModeAboveTwoAsOne;
 };
 
+// The name under which the format's grid keeps the window's column
+// `fieldName`: the rate name column (fKaMei0) goes under the rate name
+// field of a format that has one, as its reader takes it back. Empty when
+// the format's grid does not know the column.
+QString gridFieldName(const ForeignFormat& format, const QString& fieldName);
+
 // ガルダン version 1.
 const ForeignFormat& galdanV1();
 // ペルカ.

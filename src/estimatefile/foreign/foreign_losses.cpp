@@ -100,7 +100,7 @@ QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db
 
     QStringList columns;
     for (const nm8::GridColumnState& c : sources.gridColumns)
-        if (!format.writesGridColumn(c.fieldName)) columns << c.fieldName;
+        if (gridFieldName(format, c.fieldName).isEmpty()) columns << c.fieldName;
     if (!columns.isEmpty()) losses.add(QStringLiteral("明細の列: この形式にない列 %1").arg(columns.join(QStringLiteral(", "))));
 
     if (const int n = memoPagesPastFirst(sources.memo, key)) losses.add(QStringLiteral("2ページ目以降のメモ %1件").arg(n));

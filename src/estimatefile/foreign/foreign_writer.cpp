@@ -103,9 +103,10 @@ public:
         RecordValues v(l.fields.size());
         int slot = 0;
         for (const nm8::GridColumnState& c : columns) {
-            if (!f_.writesGridColumn(c.fieldName)) continue;
+            const QString name = gridFieldName(f_, c.fieldName);
+            if (name.isEmpty()) continue;
             if (slot == 0) beginRecord(l, rec_);
-            v[at(l, "fFldName")] = c.fieldName;
+            v[at(l, "fFldName")] = name;
             v[at(l, "fWidth")] = c.width;
             v[at(l, "fRead")] = c.readOnly;
             v[at(l, "fCColor")] = c.colour;
