@@ -3,6 +3,7 @@
 #include "estimatefile/format_losses.h"
 
 #include "estimatefile/estimate_cursor.h"
+#include "estimatefile/nm8/nm8_writer.h"
 
 #include <map>
 #include <set>
@@ -83,6 +84,23 @@ void FormatLosses::rows(const QString& what, db::Table& table, const Layouts& ke
     if (!lacking.empty()) lines_ << QStringLiteral("%1: この形式にない項目 %2").arg(what, lacking.text(false));
     if (!cut.empty()) lines_ << QStringLiteral("%1: 切り詰められる文字 %2").arg(what, cut.text(true));
     if (!beyond.empty()) lines_ << QStringLiteral("%1: 桁があふれる数値 %2").arg(what, beyond.text(true));
+}
+
+void FormatLosses::layouts(db::Table& header, db::Table& repNames, const QString& folder,
+                           const QStringList& keptExtensions) {
+    if (folder.isEmpty()) return;
+    constexpr int kPatterns = 10;
+    QStringList names;
+    auto rep = nm8::openEstimateCursor(repNames, key_, nm8::CursorOrder::PrimaryKey);
+    for (int n = 1; n <= kPatterns; ++n) {
+        if (!header.FieldByName(QStringLiteral("fPPatS%1").arg(n)).AsBoolean()) continue;
+        if (!rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key_, n})) continue;
+        const QString name = rep->FieldByName(QStringLiteral("fName")).AsString();
+        if (name.isEmpty() || nm8::findLayoutFile(folder, name).isEmpty()) continue;
+        if (!keptExtensions.isEmpty() && !nm8::findLayoutFile(folder, name, keptExtensions).isEmpty()) continue;
+        if (!names.contains(name)) names << name;
+    }
+    if (!names.isEmpty()) lines_ << QStringLiteral("見積書に添付されないレイアウト %1").arg(names.join(QStringLiteral(", ")));
 }
 
 }  // namespace nm

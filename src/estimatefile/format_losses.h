@@ -30,7 +30,11 @@ public:
     // others when the file is opened, and are not counted.
     void rows(const QString& what, db::Table& table, const Layouts& kept, const Layouts& current,
               const QStringList& rebuilt = {});
-    // A line of the format's own (lines left out, layouts not embedded).
+    // The layouts of the estimate's print patterns (fPPatS1-fPPatS10 with
+    // their names in `repNames`) that the current format embeds from
+    // `folder` and this one does not: none of `keptExtensions` exists.
+    void layouts(db::Table& header, db::Table& repNames, const QString& folder, const QStringList& keptExtensions);
+    // A line of the format's own (lines left out, save history).
     void add(const QString& line) { lines_ << line; }
 
     const QStringList& lines() const { return lines_; }

@@ -1,6 +1,8 @@
 // The nine formats of the conversion dialog.
 #include "legacy/conversion_formats.h"
 
+#include "estimatefile/foreign/foreign_losses.h"
+#include "estimatefile/foreign/foreign_writer.h"
 #include "estimatefile/legacy/nm7_losses.h"
 #include "estimatefile/legacy/nm7_writer.h"
 
@@ -20,6 +22,28 @@ QStringList lostInNm7(const ConversionSource& s) {
     return nm7::LostInMisFile7(s.header, s.lines, s.items, nm7Sources(s), s.saveLog);
 }
 
+foreign::ForeignSources foreignSources(const ConversionSource& s) {
+    return {s.memo, s.repNames, s.gridColumns};
+}
+
+void writeGaldanV1(const QString& path, const ConversionSource& s) {
+    foreign::WriteGaldanV1(path, s.header, s.lines, s.items, foreignSources(s));
+}
+
+QStringList lostInGaldanV1(const ConversionSource& s) {
+    return foreign::LostInForeignFile(foreign::galdanV1(), s.header, s.lines, s.items, foreignSources(s),
+                                      s.reportFolder, s.saveLog);
+}
+
+void writePk1(const QString& path, const ConversionSource& s) {
+    foreign::WritePk1File(path, s.header, s.lines, s.items, foreignSources(s));
+}
+
+QStringList lostInPk1(const ConversionSource& s) {
+    return foreign::LostInForeignFile(foreign::pk1(), s.header, s.lines, s.items, foreignSources(s),
+                                      s.reportFolder, s.saveLog);
+}
+
 }  // namespace
 
 const ConversionFormats& conversionFormats() {
@@ -32,8 +56,8 @@ const ConversionFormats& conversionFormats() {
         {5, "ネモリア V3 (*.nm3)", "ネモリアV3 (*.nm3)|*.nm3", "nm3", ".nm3", nullptr, nullptr, true},
         {6, "ガルダン V3 (*.gd3)", "ガルダンV3 (*.gd3)|*.gd3", "gd3", ".gd3", nullptr, nullptr, true},
         {7, "ガルダン V2 (*.gd2)", "ガルダンV2 (*.gd2)|*.gd2", "gd2", ".gd2", nullptr, nullptr, true},
-        {8, "ガルダン (*.gd1)", "ガルダン (*.gd1)|*.gd1", "gd1", ".gd1", nullptr, nullptr, true},
-        {9, "ペルカ (*.pk1)", "ペルカ (*.pk1)|*.pk1", "pk1", ".pk1", nullptr, nullptr, true},
+        {8, "ガルダン (*.gd1)", "ガルダン (*.gd1)|*.gd1", "gd1", ".gd1", writeGaldanV1, lostInGaldanV1, true},
+        {9, "ペルカ (*.pk1)", "ペルカ (*.pk1)|*.pk1", "pk1", ".pk1", writePk1, lostInPk1, true},
     }};
     return formats;
 }

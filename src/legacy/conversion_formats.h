@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace nm {
 
@@ -28,6 +29,9 @@ struct ConversionSource {
     db::Table* saveLog = nullptr;  // M10MisLog of the window (TblMLog)
     nm8::WindowState window;       // tree switch, display pattern, memo tab captions
     QString reportFolder;          // the layout folder
+    // The columns of the window's detail grid in display order, for the
+    // formats that keep the grid as shown rather than M7Grid's patterns.
+    std::vector<nm8::GridColumnState> gridColumns;
 };
 
 // Writes the whole estimate into `path` (a work file the caller puts in the

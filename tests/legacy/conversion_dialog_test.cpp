@@ -3,6 +3,9 @@
 // format cannot hold, and what a failed or killed write leaves at the name.
 #include "legacy/conversion_dialog.h"
 
+#include "app/schema/import_tables.h"
+#include "estimatefile/foreign/foreign_writer.h"
+#include "estimatefile/foreign/galdan_reader.h"
 #include "estimatefile/legacy/nm7_reader.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/errors.h"
@@ -48,6 +51,7 @@ protected:
         ASSERT_EQ(nm7::LoadMisFile7(w->dir.file("in.nm7"), kKey, {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep}, &window),
                   703);
         w->onHeader(kKey);
+        columns = {{"fHinban", 80, false, 255, 0, 0}, {"fMei", 120, true, 0, 65280, 2}, {"fKin", 90, false, 0, 0, 1}};
     }
     void TearDown() override {
         SetTrashDirForTesting({});
@@ -55,7 +59,7 @@ protected:
     }
 
     ConversionSource source() {
-        return {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep, &w->mlog, window, w->dir.file("layouts")};
+        return {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep, &w->mlog, window, w->dir.file("layouts"), columns};
     }
 
     // The dialog; its save dialog answers `typed` (empty: Cancel) and
@@ -83,6 +87,7 @@ protected:
     samples::SampleModel model = samples::smallModel();
     QByteArray sampleBytes = samples::nm7Bytes(model);
     nm8::WindowState window;
+    std::vector<nm8::GridColumnState> columns;  // the window's detail grid
     Asked asked;
 };
 
@@ -197,8 +202,8 @@ TEST_F(Conversion, AWriterInTheTableIsPickedByItsExtensionWithinTheItemNumberLim
         std::vector<int> enabled;
     };
     const Case cases[] = {
-        {0, "x.gd3", "gd3", "", {0, 1, 5}},
-        {0, "x.nm6", "nm6", "", {0, 1, 5}},
+        {0, "x.gd3", "gd3", "", {0, 1, 5, 7, 8}},
+        {0, "x.nm6", "nm6", "", {0, 1, 5, 7, 8}},
         {6, "x.nm6", "nm6", "", {0, 1}},
         {6, "x.gd3", "", kItemNumbersOver199Message, {0, 1}},
     };
@@ -397,6 +402,148 @@ TEST_F(Conversion, AWriteKilledAtAnyStepLeavesAWholeFileAtTheName) {
         EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_EQ(w->dir.read("out/k.nm7"), sampleBytes);
         EXPECT_EQ(written(), QStringList{"k.nm7"});
+    }
+}
+
+// The partner formats' choices: a name typed without an extension gets the
+// choice's and Yes to the question writes the file. The .gd1 file reads
+// back to the estimate and the window's grid; the .pk1 file, which nothing
+// reads, is what its writer makes of the same tables and grid.
+TEST_F(Conversion, ThePartnerFormatsWriteTheEstimateAndTheWindowsGrid) {
+    boxes.answers = {MsgResult::Yes};
+    auto pk = dialog(w->dir.file("out/p"));
+    pk->SetItemIndex(8);
+    pk->Button1Click();
+    ASSERT_EQ(pk->result(), QDialog::Accepted);
+    ASSERT_EQ(written(), QStringList{"p.pk1"});
+    w->onHeader(kKey);
+    foreign::WritePk1File(w->dir.file("direct.pk1"), w->ken, w->mei, w->kbn, {w->mem, w->rep, columns});
+    EXPECT_EQ(w->dir.read("out/p.pk1"), w->dir.read("direct.pk1"));
+
+    boxes.answers = {MsgResult::Yes};
+    auto gd = dialog(w->dir.file("out/g"));
+    gd->SetItemIndex(7);
+    gd->Button1Click();
+    ASSERT_EQ(gd->result(), QDialog::Accepted);
+    ASSERT_EQ(written(), (QStringList{"g.gd1", "p.pk1"}));
+
+    for (const db::TableDef& def : schema::ImportTables()) w->db.CreateTable(def);
+    db::Table kken{w->db, "P3KENMEI.DB"}, kmei{w->db, "P3MEISAI.DB"}, kkbn{w->db, "P2KBN.DB"},
+        krep{w->db, "P2RepName.DB"};
+    for (db::Table* t : {&kken, &kmei, &kkbn, &krep}) t->Open();
+    const QString back = "FrmMis_9";
+    ASSERT_EQ(foreign::ReadGaldanV1(w->dir.file("out/g.gd1"), back, false, {kken, kmei, kkbn, krep, w->grd, w->mem}),
+              100);
+    w->onHeader(kKey);
+    ASSERT_TRUE(kken.Locate("fMisNo", {back}));
+    for (const char* column : {"fKMei", "fKBasyo", "fTei1"})
+        EXPECT_EQ(kken.FieldByName(column).AsString(), w->ken.FieldByName(column).AsString()) << column;
+    ASSERT_GT(w->rows(kmei, back), 0);
+    for (kmei.First(); !kmei.Eof(); kmei.Next()) {
+        if (kmei.FieldByName("fMisNo").AsString() != back) continue;
+        const int k = kmei.FieldByName("fKouNo").AsInteger(), g = kmei.FieldByName("fGyoNo").AsInteger();
+        SCOPED_TRACE(QString("line %1-%2").arg(k).arg(g).toStdString());
+        ASSERT_TRUE(w->mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, k, g}));
+        EXPECT_EQ(kmei.FieldByName("fMei").AsString(), w->mei.FieldByName("fMei").AsString());
+        EXPECT_EQ(kmei.FieldByName("fKin").AsFloat(), w->mei.FieldByName("fKin").AsFloat());
+        EXPECT_TRUE(w->mei.FieldByName("fKaMei0").AsString().startsWith(kmei.FieldByName("fBuMei").AsString()));
+    }
+    QStringList grid;
+    for (w->grd.First(); !w->grd.Eof(); w->grd.Next())
+        if (w->grd.FieldByName("fMisNo").AsString() == back) {
+            grid << w->grd.FieldByName("fFldName").AsString();
+            if (grid.last() == "fMei") {
+                EXPECT_EQ(w->grd.FieldByName("fWidth").AsInteger(), 120);
+                EXPECT_TRUE(w->grd.FieldByName("fRead").AsBoolean());
+            }
+        }
+    EXPECT_EQ(grid, (QStringList{"fHinban", "fMei", "fKin"}));
+    ASSERT_TRUE(w->mem.Locate("fMisNo;fPage", {kKey, 0}));
+    const QString memo = w->mem.FieldByName("fMemo").AsString();
+    ASSERT_TRUE(w->mem.Locate("fMisNo;fPage", {back, 0}));
+    EXPECT_EQ(w->mem.FieldByName("fMemo").AsString(), memo);
+}
+
+// What the partner formats cannot hold, one change at a time on an estimate
+// of one line and one item that loses nothing: the partner's own fields
+// keep nothing of the columns of their names, the rate name travels in the
+// .gd1 rate field, and ペルカ lacks more than ガルダン.
+TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
+    const int gd1 = 7, pk1 = 8;
+    using Change = std::function<void(test::WorkTables&, std::vector<nm8::GridColumnState>&)>;
+    using Values = std::vector<std::pair<const char*, QVariant>>;
+    // The estimate's first row of a table with other values.
+    auto row = [](db::Table test::WorkTables::*table, Values more) {
+        return [table, more](test::WorkTables& t, auto&) {
+            db::Table& rows = t.*table;
+            ASSERT_TRUE(rows.Locate("fMisNo", {kKey}));
+            rows.Edit();
+            for (const auto& [name, value] : more) rows.FieldByName(name).SetValue(value);
+            rows.Post();
+        };
+    };
+    auto line = [&](Values more) { return row(&test::WorkTables::mei, std::move(more)); };
+    auto column = [](const char* name) {
+        return [name](test::WorkTables&, std::vector<nm8::GridColumnState>& grid) { grid.push_back({name, 64}); };
+    };
+    struct Case {
+        const char* what;
+        int item;
+        Change change;
+        QStringList lines;  // empty: nothing lost
+    };
+    const Case cases[] = {
+        {"partner's own price factor", gd1, line({{"fMKake3", 1.5}}), {"明細行: この形式にない項目 fMKake3"}},
+        {"partner's own factor 4", gd1, line({{"fMKake4", 2.0}}), {"明細行: この形式にない項目 fMKake4"}},
+        {"price factor 1", gd1, line({{"fMKake1", 1.5}}), {}},
+        {"rate name", gd1, line({{"fKaMei0", "材工共"}}), {}},
+        {"long rate name", gd1, line({{"fKaMei0", "あいうえおかきくけこさしすせそた"}}),
+         {"明細行: 切り詰められる文字 fKaMei0（1件）"}},
+        {"rate name", pk1, line({{"fKaMei0", "材工共"}}), {"明細行: この形式にない項目 fKaMei0"}},
+        {"rate", gd1, line({{"fKake", 0.8}}), {}},
+        {"rate", pk1, line({{"fKake", 0.8}}), {"明細行: この形式にない項目 fKake"}},
+        {"labour", gd1, line({{"fRoumu", 100.0}}), {"明細行: この形式にない項目 fRoumu"}},
+        {"labour rate", gd1, row(&test::WorkTables::ken, {{"fRoumu1", "12.5"}}), {}},
+        {"labour rate", pk1, row(&test::WorkTables::ken, {{"fRoumu1", "12.5"}}), {"見積書: この形式にない項目 fRoumu1"}},
+        {"item factor total", gd1, row(&test::WorkTables::kbn, {{"fTKake1", 100.0}}), {}},
+        {"item factor total", pk1, row(&test::WorkTables::kbn, {{"fTKake1", 100.0}}),
+         {"工事項目: この形式にない項目 fTKake1"}},
+        {"picture", gd1, line({{"fImage", QByteArray("\xff\xd8jpeg")}}), {"明細行の画像 1件"}},
+        {"long text", pk1, line({{"fURL", "https://example.jp/a"}}), {"明細行の長い文字 1件"}},
+        {"payment line", gd1, line({{"fGyoKu", 11}}), {"品コードのない明細行と支払の行 1行"}},
+        {"line without code", pk1, line({{"fHinCD", ""}}), {"品コードのない明細行と支払の行 1行"}},
+        {"slot 7", gd1, [](auto& t, auto&) { test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 7}, {"fName", "様式7"}}); },
+         {"印刷パターン 7 の名前"}},
+        {"slot 6", gd1, [](auto& t, auto&) { test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 6}, {"fName", "様式6"}}); },
+         {}},
+        {"grid column", gd1, column("fURL"), {"明細の列: この形式にない列 fURL"}},
+        {"grid column", gd1, column("fKake"), {}},
+        {"grid column", pk1, column("fKake"), {"明細の列: この形式にない列 fKake"}},
+        {"second memo page", gd1,
+         [](auto& t, auto&) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二枚目"}}); },
+         {"2ページ目以降のメモ 1件"}},
+        {"save history", pk1, [](auto& t, auto&) { test::WorkTables::add(t.mlog, kKey, {{"fPCName", "pc"}}); },
+         {"保存履歴 1件"}},
+        {"layout of a print pattern", gd1,
+         [&](auto& t, auto& grid) {
+             row(&test::WorkTables::ken, {{"fPPatS1", true}})(t, grid);
+             test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 1}, {"fName", "様式"}});
+             t.dir.write("layouts/様式.rp7", "layout");
+         },
+         {"見積書: この形式にない項目 fPPatS1", "見積書に添付されないレイアウト 様式"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.item == gd1 ? " gd1" : " pk1"));
+        test::WorkTables t;
+        QDir().mkpath(t.dir.file("layouts"));
+        test::WorkTables::add(t.ken, kKey, {{"fKMei", "工事"}});
+        test::WorkTables::add(t.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "品"}});
+        test::WorkTables::add(t.kbn, kKey, {{"fKouNo", 0}});
+        std::vector<nm8::GridColumnState> grid = {{"fMei", 120}};
+        c.change(t, grid);
+        t.onHeader(kKey);
+        const ConversionSource s{t.ken, t.mei, t.kbn, t.grd, t.mem, t.rep, &t.mlog, {}, t.dir.file("layouts"), grid};
+        EXPECT_EQ(conversionFormats()[size_t(c.item)].losses(s), c.lines);
     }
 }
 

@@ -119,6 +119,13 @@ nm8::WindowState windowStateOf(TFrmMis& w) {
     return state;
 }
 
+std::vector<nm8::GridColumnState> gridColumnStatesOf(TFrmMis& w) {
+    std::vector<nm8::GridColumnState> columns;
+    for (const GridLayoutRow& r : w.currentGridColumns())
+        columns.push_back({r.field, r.width, r.readOnly, r.columnColor, r.fontColor, r.titleAlign});
+    return columns;
+}
+
 void SaveWindowEstimate(TFrmMis& w, const QString& path) {
     TFrmDbm& dbm = *FrmDbm;
     nm8::SaveContext context(dbm.TblGrd, dbm.TblMem, dbm.TblRep);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace nm {
 
@@ -23,6 +24,8 @@ void SaveAs1Click(TFrmMis& window);
 // What an estimate file keeps of the window: its tree switch, display
 // pattern and memo tab captions.
 nm8::WindowState windowStateOf(TFrmMis& window);
+// The columns of the window's detail grid as shown, in display order.
+std::vector<nm8::GridColumnState> gridColumnStatesOf(TFrmMis& window);
 
 // SaveMisFile8 of the window's estimate in mode 0: its own header, line and
 // item tables, the data module's layout, memo and report-slot tables, its

@@ -6,6 +6,7 @@
 #include "app/data_module.h"
 #include "app/entry/line_post.h"
 #include "editor/lines/code_entry.h"
+#include "editor/files/save_commands.h"
 #include "editor/lines/entry_services.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
@@ -286,8 +287,7 @@ void SaveWindowBackup(TFrmMis& w) {
     window.state.detailPattern = quint16(w.GetMeisaiPattern());
     window.state.memoTab1 = mainWindowPort().memoTitle(0);
     window.state.memoTab2 = mainWindowPort().memoTitle(1);
-    for (const GridLayoutRow& r : w.currentGridColumns())
-        window.columns.push_back({r.field, r.width, r.readOnly, r.columnColor, r.fontColor, r.titleAlign});
+    window.columns = gridColumnStatesOf(w);
     nm8::SaveBackupFile(w.Name(), gBackUpDir, window, FrmDbm->TblKen, FrmDbm->TblMei, FrmDbm->TblKbn,
                         FrmDbm->TblMem);
 }

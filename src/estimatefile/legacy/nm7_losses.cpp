@@ -5,7 +5,6 @@
 #include "estimatefile/format_losses.h"
 #include "estimatefile/legacy/nm7_layouts.h"
 #include "estimatefile/nm8/nm8_layouts.h"
-#include "estimatefile/nm8/nm8_writer.h"
 
 namespace nm::nm7 {
 
@@ -27,22 +26,6 @@ int rowsOf(db::Table& table, const QString& key) {
     return n;
 }
 
-// The layout files the current format embeds and version 7 does not (only
-// .rp8 and .rp7 files of the pattern's name).
-QStringList layoutsLeftOut(db::Table& header, db::Table& repNames, const QString& key, const QString& folder) {
-    QStringList names;
-    if (folder.isEmpty()) return names;
-    auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
-    for (int n = 1; n <= kReportPatterns; ++n) {
-        if (!header.FieldByName(QStringLiteral("fPPatS%1").arg(n)).AsBoolean()) continue;
-        if (!rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n})) continue;
-        const QString name = rep->FieldByName(QStringLiteral("fName")).AsString();
-        if (name.isEmpty() || nm8::findLayoutFile(folder, name).isEmpty()) continue;
-        if (nm8::findLayoutFile(folder, name, layoutExtensions()).isEmpty() && !names.contains(name)) names << name;
-    }
-    return names;
-}
-
 }  // namespace
 
 QStringList LostInMisFile7(db::Table& header, db::Table& lines, db::Table& items, const SaveSources& sources,
@@ -57,9 +40,7 @@ QStringList LostInMisFile7(db::Table& header, db::Table& lines, db::Table& items
     losses.rows(QStringLiteral("明細の列"), sources.grid, {&gridLayout()}, {&nm8::gridLayout()});
     if (const int n = linesWithoutCode(lines, key))
         losses.add(QStringLiteral("品コードのない明細行 %1行（その画像と長い文字も）").arg(n));
-    const QStringList layouts = layoutsLeftOut(header, sources.repNames, key, sources.reportFolder);
-    if (!layouts.isEmpty())
-        losses.add(QStringLiteral("見積書に添付されないレイアウト %1").arg(layouts.join(QStringLiteral(", "))));
+    losses.layouts(header, sources.repNames, sources.reportFolder, layoutExtensions());
     if (saveLog)
         if (const int n = rowsOf(*saveLog, key)) losses.add(QStringLiteral("保存履歴 %1件").arg(n));
     return losses.lines();

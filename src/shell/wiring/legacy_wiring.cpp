@@ -15,8 +15,8 @@ namespace nm {
 
 ConversionSource conversionSourceOf(TFrmMis& w) {
     TFrmDbm& dbm = *FrmDbm;
-    return {w.TblKen,    w.TblMei,     w.TblKbn,         dbm.TblGrd,           dbm.TblMem,
-            dbm.TblRep,  &w.TblMLog,   windowStateOf(w), IniSettings::RepDir()};
+    return {w.TblKen,   w.TblMei,   w.TblKbn,         dbm.TblGrd,            dbm.TblMem,
+            dbm.TblRep, &w.TblMLog, windowStateOf(w), IniSettings::RepDir(), gridColumnStatesOf(w)};
 }
 
 void N11Click(TFrmMis& w) {

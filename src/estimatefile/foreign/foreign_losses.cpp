@@ -1,0 +1,113 @@
+// The partner formats against the current one.
+#include "estimatefile/foreign/foreign_losses.h"
+
+#include "estimatefile/estimate_cursor.h"
+#include "estimatefile/format_losses.h"
+#include "estimatefile/nm8/nm8_layouts.h"
+
+namespace nm::foreign {
+
+namespace {
+
+// The fields of a layout that keep a column of the estimate: the partner's
+// own fields are written as zero and keep nothing, and the rate name field
+// keeps the line's fKaMei0.
+RecordLayout keptFieldsOf(const RecordLayout& layout) {
+    RecordLayout kept = layout;
+    kept.fields.clear();
+    for (SlotField f : layout.fields) {
+        if (!f.written) continue;
+        if (qstrcmp(f.name, kRateNameColumn) == 0) f.name = kRateNameSource;
+        kept.fields.push_back(f);
+    }
+    return kept;
+}
+
+struct LineCounts {
+    int leftOut = 0;  // without an item code, or payment lines
+    int pictures = 0;
+    int longTexts = 0;
+};
+
+LineCounts countLines(const ForeignFormat& format, db::Table& lines, const QString& key) {
+    auto cursor = nm8::openEstimateCursor(lines, key, nm8::CursorOrder::PrimaryKey);
+    const db::Field& code = cursor->FieldByName(QStringLiteral("fHinCD"));
+    const db::Field& kind = cursor->FieldByName(QStringLiteral("fGyoKu"));
+    const db::Field& image = cursor->FieldByName(QStringLiteral("fImage"));
+    const db::Field& url = cursor->FieldByName(QStringLiteral("fURL"));
+    LineCounts n;
+    for (; !cursor->Eof(); cursor->Next()) {
+        const int k = kind.AsInteger();
+        if (code.AsString().isEmpty() || (k >= format.skippedLineKindFrom && k <= format.skippedLineKindTo))
+            ++n.leftOut;
+        if (!image.IsNull() && !image.AsBytes().isEmpty()) ++n.pictures;
+        if (!url.AsString().isEmpty()) ++n.longTexts;
+    }
+    return n;
+}
+
+// The print slots past the format's with a report name.
+QStringList slotsPast(const ForeignFormat& format, db::Table& repNames, const QString& key) {
+    QStringList named;
+    auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
+    for (; !rep->Eof(); rep->Next()) {
+        const int slot = rep->FieldByName(QStringLiteral("fGyoNo")).AsInteger();
+        if (slot > format.repNameSlots && !rep->FieldByName(QStringLiteral("fName")).AsString().isEmpty())
+            named << QString::number(slot);
+    }
+    return named;
+}
+
+int memoPagesPastFirst(db::Table& memo, const QString& key) {
+    auto cursor = nm8::openEstimateCursor(memo, key, nm8::CursorOrder::PrimaryKey);
+    int n = 0;
+    for (; !cursor->Eof(); cursor->Next())
+        if (cursor->FieldByName(QStringLiteral("fPage")).AsInteger() > 0 &&
+            !cursor->FieldByName(QStringLiteral("fMemo")).AsString().isEmpty())
+            ++n;
+    return n;
+}
+
+int rowsOf(db::Table& table, const QString& key) {
+    auto cursor = nm8::openEstimateCursor(table, key, nm8::CursorOrder::PrimaryKey);
+    int n = 0;
+    for (; !cursor->Eof(); cursor->Next()) ++n;
+    return n;
+}
+
+}  // namespace
+
+QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db::Table& lines, db::Table& items,
+                              const ForeignSources& sources, const QString& reportFolder, db::Table* saveLog) {
+    const QString key = header.FieldByName(QStringLiteral("fMisNo")).AsString();
+    FormatLosses losses(key);
+    const RecordLayout header0 = keptFieldsOf(*format.header0), header1 = keptFieldsOf(*format.header1),
+                       header2 = keptFieldsOf(*format.header2), line = keptFieldsOf(*format.line),
+                       itemSlots = keptFieldsOf(*format.items);
+    // The calendar kind is set again from the era when the file is opened.
+    losses.rows(QStringLiteral("見積書"), header, {&header0, &header1, &header2},
+                {&nm8::header0Layout(), &nm8::header1Layout(), &nm8::header2Layout()}, {QStringLiteral("fRekiKu")});
+    losses.rows(QStringLiteral("明細行"), lines, {&line}, {&nm8::lineLayout()});
+    losses.rows(QStringLiteral("工事項目"), items, {&itemSlots}, {&nm8::itemsLayout()});
+
+    const LineCounts counted = countLines(format, lines, key);
+    if (counted.leftOut) losses.add(QStringLiteral("品コードのない明細行と支払の行 %1行").arg(counted.leftOut));
+    if (counted.pictures) losses.add(QStringLiteral("明細行の画像 %1件").arg(counted.pictures));
+    if (counted.longTexts) losses.add(QStringLiteral("明細行の長い文字 %1件").arg(counted.longTexts));
+
+    const QStringList pastSlots = slotsPast(format, sources.repNames, key);
+    if (!pastSlots.isEmpty()) losses.add(QStringLiteral("印刷パターン %1 の名前").arg(pastSlots.join(QStringLiteral(", "))));
+
+    QStringList columns;
+    for (const nm8::GridColumnState& c : sources.gridColumns)
+        if (!format.writesGridColumn(c.fieldName)) columns << c.fieldName;
+    if (!columns.isEmpty()) losses.add(QStringLiteral("明細の列: この形式にない列 %1").arg(columns.join(QStringLiteral(", "))));
+
+    if (const int n = memoPagesPastFirst(sources.memo, key)) losses.add(QStringLiteral("2ページ目以降のメモ %1件").arg(n));
+    losses.layouts(header, sources.repNames, reportFolder, {});
+    if (saveLog)
+        if (const int n = rowsOf(*saveLog, key)) losses.add(QStringLiteral("保存履歴 %1件").arg(n));
+    return losses.lines();
+}
+
+}  // namespace nm::foreign

@@ -1,0 +1,23 @@
+// What a partner product's file cannot hold of an estimate, for the
+// question before the estimate is saved in that format.
+#pragma once
+
+#include "estimatefile/foreign/foreign_writer.h"
+
+#include <QStringList>
+
+namespace nm::foreign {
+
+// The losses of the estimate whose header row is the current row of
+// `header` in `format`, one line each: the columns of the current format
+// that the partner's records lack (where they hold a value; the partner's
+// own fields, written as zero, keep nothing), texts cut and numbers beyond
+// their fields, the lines left out (without an item code, payment lines),
+// pictures and long texts, the report names past the format's slots, the
+// grid columns the partner's grid does not know, memo pages after the
+// first, the layouts of the print patterns (none is embedded) and the save
+// history (`saveLog`, when given). Empty when nothing is lost.
+QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db::Table& lines, db::Table& items,
+                              const ForeignSources& sources, const QString& reportFolder, db::Table* saveLog);
+
+}  // namespace nm::foreign
