@@ -202,8 +202,8 @@ TEST_F(Conversion, AWriterInTheTableIsPickedByItsExtensionWithinTheItemNumberLim
         std::vector<int> enabled;
     };
     const Case cases[] = {
-        {0, "x.gd3", "gd3", "", {0, 1, 5, 7, 8}},
-        {0, "x.nm6", "nm6", "", {0, 1, 5, 7, 8}},
+        {0, "x.gd3", "gd3", "", {0, 1, 5, 6, 7, 8}},
+        {0, "x.nm6", "nm6", "", {0, 1, 5, 6, 7, 8}},
         {6, "x.nm6", "nm6", "", {0, 1}},
         {6, "x.gd3", "", kItemNumbersOver199Message, {0, 1}},
     };
@@ -467,9 +467,10 @@ TEST_F(Conversion, ThePartnerFormatsWriteTheEstimateAndTheWindowsGrid) {
 // What the partner formats cannot hold, one change at a time on an estimate
 // of one line and one item that loses nothing: the partner's own fields
 // keep nothing of the columns of their names, the rate name travels in the
-// .gd1 rate field, and ペルカ lacks more than ガルダン.
+// .gd1 rate field, ペルカ lacks more than ガルダン, and ガルダン's version 2
+// keeps pictures, long texts, slots 7 to 10 and its own layout files.
 TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
-    const int gd1 = 7, pk1 = 8;
+    const int gd2 = 6, gd1 = 7, pk1 = 8;
     using Change = std::function<void(test::WorkTables&, std::vector<nm8::GridColumnState>&)>;
     using Values = std::vector<std::pair<const char*, QVariant>>;
     // The estimate's first row of a table with other values.
@@ -522,6 +523,32 @@ TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
         {"second memo page", gd1,
          [](auto& t, auto&) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二枚目"}}); },
          {"2ページ目以降のメモ 1件"}},
+        {"price factor 3", gd2, line({{"fMKake3", 1.5}}), {}},
+        {"price factor 5", gd1, line({{"fMKake5", 1.5}}), {"明細行: この形式にない項目 fMKake5"}},
+        {"price factor 5", gd2, line({{"fMKake5", 1.5}}), {}},
+        {"picture", gd2, line({{"fImage", QByteArray("\xff\xd8jpeg")}}), {}},
+        {"long text", gd2, line({{"fURL", "https://example.jp/a"}}), {}},
+        {"slot 10", gd2, [](auto& t, auto&) { test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 10}, {"fName", "様式10"}}); },
+         {}},
+        {"grid column", gd2, column("fURL"), {}},
+        {"grid column", gd2, column("fKake"), {}},
+        {"second memo page", gd2,
+         [](auto& t, auto&) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二枚目"}}); },
+         {"2ページ目以降のメモ 1件"}},
+        {"layout of a print pattern", gd2,
+         [&](auto& t, auto& grid) {
+             row(&test::WorkTables::ken, {{"fPPatS1", true}})(t, grid);
+             test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 1}, {"fName", "様式"}});
+             t.dir.write("layouts/様式.rp3", "layout");
+         },
+         {}},
+        {"a layout it does not know", gd2,
+         [&](auto& t, auto& grid) {
+             row(&test::WorkTables::ken, {{"fPPatS1", true}})(t, grid);
+             test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 1}, {"fName", "様式"}});
+             t.dir.write("layouts/様式.rp7", "layout");
+         },
+         {"見積書に添付されないレイアウト 様式"}},
         {"save history", pk1, [](auto& t, auto&) { test::WorkTables::add(t.mlog, kKey, {{"fPCName", "pc"}}); },
          {"保存履歴 1件"}},
         {"layout of a print pattern", gd1,
@@ -533,7 +560,7 @@ TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
          {"見積書: この形式にない項目 fPPatS1", "見積書に添付されないレイアウト 様式"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (c.item == gd1 ? " gd1" : " pk1"));
+        SCOPED_TRACE(std::string(c.what) + (c.item == gd1 ? " gd1" : c.item == gd2 ? " gd2" : " pk1"));
         test::WorkTables t;
         QDir().mkpath(t.dir.file("layouts"));
         test::WorkTables::add(t.ken, kKey, {{"fKMei", "工事"}});
