@@ -4,6 +4,7 @@
 #include "legacy/conversion_dialog.h"
 
 #include "app/schema/import_tables.h"
+#include "estimatefile/chunk_records.h"
 #include "estimatefile/foreign/foreign_writer.h"
 #include "estimatefile/foreign/galdan_reader.h"
 #include "estimatefile/legacy/nm7_reader.h"
@@ -462,6 +463,52 @@ TEST_F(Conversion, ThePartnerFormatsWriteTheEstimateAndTheWindowsGrid) {
     const QString memo = w->mem.FieldByName("fMemo").AsString();
     ASSERT_TRUE(w->mem.Locate("fMisNo;fPage", {back, 0}));
     EXPECT_EQ(w->mem.FieldByName("fMemo").AsString(), memo);
+}
+
+// ガルダン V2 keeps what version 1 loses: saved through its choice, the
+// estimate's pictures, long texts, report names and its switched-on layout
+// come back from the file.
+TEST_F(Conversion, TheGaldanV2ChoiceKeepsPicturesLongTextsAndLayouts) {
+    boxes.answers = {MsgResult::Yes};
+    auto d = dialog(w->dir.file("out/g2"));
+    d->SetItemIndex(6);
+    d->Button1Click();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(written(), QStringList{"g2.gd2"});
+
+    const auto embedded = embeddedFiles(kGd2Chunks, w->dir.read("out/g2.gd2"));
+    ASSERT_TRUE(embedded);
+    ASSERT_EQ(embedded->size(), 1u);
+    EXPECT_EQ((*embedded)[0].name, model.layouts[0].name);
+    EXPECT_EQ((*embedded)[0].bytes, model.layouts[0].bytes);
+
+    for (const db::TableDef& def : schema::ImportTables()) w->db.CreateTable(def);
+    db::Table kken{w->db, "P3KENMEI.DB"}, kmei{w->db, "P3MEISAI.DB"}, kkbn{w->db, "P2KBN.DB"},
+        krep{w->db, "P2RepName.DB"};
+    for (db::Table* t : {&kken, &kmei, &kkbn, &krep}) t->Open();
+    const QString back = "FrmMis_9";
+    ASSERT_EQ(foreign::ReadGaldanV2(w->dir.file("out/g2.gd2"), back, false, {kken, kmei, kkbn, krep, w->grd, w->mem}),
+              200);
+    int pictures = 0, texts = 0;
+    for (w->mei.First(); !w->mei.Eof(); w->mei.Next()) {
+        if (w->mei.FieldByName("fMisNo").AsString() != kKey || w->mei.FieldByName("fHinCD").AsString().isEmpty())
+            continue;
+        const int k = w->mei.FieldByName("fKouNo").AsInteger(), g = w->mei.FieldByName("fGyoNo").AsInteger();
+        SCOPED_TRACE(QString("line %1-%2").arg(k).arg(g).toStdString());
+        ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {back, k, g}));
+        EXPECT_EQ(kmei.FieldByName("fURL").AsString(), w->mei.FieldByName("fURL").AsString());
+        EXPECT_EQ(kmei.FieldByName("fImage").Value().toByteArray(), w->mei.FieldByName("fImage").Value().toByteArray());
+        pictures += !w->mei.FieldByName("fImage").IsNull();
+        texts += !w->mei.FieldByName("fURL").AsString().isEmpty();
+    }
+    EXPECT_GT(pictures, 0);
+    EXPECT_GT(texts, 0);
+    for (int n = 1; n <= 10; ++n) {
+        const QString name = model.repNames[size_t(n - 1)];
+        SCOPED_TRACE(n);
+        EXPECT_EQ(krep.Locate("fMisNo;fGyoNo", {back, n}), !name.isEmpty());
+        if (!name.isEmpty()) EXPECT_EQ(krep.FieldByName("fName").AsString(), name);
+    }
 }
 
 // What the partner formats cannot hold, one change at a time on an estimate
