@@ -708,6 +708,16 @@ TEST_F(ForeignFiles, Gd2SampleReadsIntoTheImportTablesAsTheModel) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The header alone: no line, item, long-text or chunk record.
+TEST_F(ForeignFiles, Gd2EmptySampleReadsTheHeader) {
+    const samples::SampleModel m = samples::foreignEmptyModel(Product::Galdan2);
+    ASSERT_EQ(readV2(samples::gd2Bytes(m)), 200);
+    ASSERT_TRUE(kken.Locate("fMisNo", {kKey}));
+    expectRow(kken, m.header, "header");
+    EXPECT_EQ(w.rows(kmei, kKey), 0);
+    EXPECT_EQ(w.rows(krep, kKey), 0);
+}
+
 TEST_F(ForeignFiles, Gd2LargeSampleReads) {
     const samples::SampleModel m = samples::foreignLargeModel(Product::Galdan2);
     ASSERT_EQ(readV2(samples::gd2Bytes(m)), 200);

@@ -9,6 +9,7 @@
 #include "estimatefile/foreign/foreign_layouts.h"
 #include "estimatefile/memo_pages.h"
 #include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/record_file.h"
 #include "platform/db/row_appender.h"
@@ -19,7 +20,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 
 namespace nm::foreign {
 
@@ -165,12 +165,15 @@ private:
     // it, is passed over.
     void readLongTexts(const RecordBuffer& record) {
         const RecordLayout& l = *f_.longText;
+        const auto kou = static_cast<size_t>(l.indexOf("fKouNo")), gyo = static_cast<size_t>(l.indexOf("fGyoNo")),
+                          column = static_cast<size_t>(l.indexOf(nm8::kColumnNameValue)),
+                          textAt = static_cast<size_t>(l.indexOf(nm8::kTextValue));
         for (int slot = 0; slot < l.slotCount; ++slot) {
             const RecordValues v = decodeSlot(l, record, slot);
-            const QString text = v[3].toString();
+            const QString text = v[textAt].toString();
             if (text.isEmpty()) break;
-            if (v[2].toString() != QLatin1String(kLongTextColumn)) continue;
-            const auto it = lineAt_.find({v[0].toInt(), v[1].toInt()});
+            if (v[column].toString() != QLatin1String(kLongTextColumn)) continue;
+            const auto it = lineAt_.find({v[kou].toInt(), v[gyo].toInt()});
             if (it != lineAt_.end()) c_.lines[it->second].url = text;
         }
     }
