@@ -32,7 +32,7 @@ void writeGaldanV1(const QString& path, const ConversionSource& s) {
 
 QStringList lostInGaldanV1(const ConversionSource& s) {
     return foreign::LostInForeignFile(foreign::galdanV1(), s.header, s.lines, s.items, foreignSources(s),
-                                      s.reportFolder, s.saveLog);
+                                      s.saveLog);
 }
 
 void writeGaldanV2(const QString& path, const ConversionSource& s) {
@@ -41,7 +41,7 @@ void writeGaldanV2(const QString& path, const ConversionSource& s) {
 
 QStringList lostInGaldanV2(const ConversionSource& s) {
     return foreign::LostInForeignFile(foreign::galdanV2(), s.header, s.lines, s.items, foreignSources(s),
-                                      s.reportFolder, s.saveLog);
+                                      s.saveLog);
 }
 
 void writePk1(const QString& path, const ConversionSource& s) {
@@ -50,7 +50,7 @@ void writePk1(const QString& path, const ConversionSource& s) {
 
 QStringList lostInPk1(const ConversionSource& s) {
     return foreign::LostInForeignFile(foreign::pk1(), s.header, s.lines, s.items, foreignSources(s),
-                                      s.reportFolder, s.saveLog);
+                                      s.saveLog);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ int rowsOf(db::Table& table, const QString& key) {
 }  // namespace
 
 QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db::Table& lines, db::Table& items,
-                              const ForeignSources& sources, const QString& reportFolder, db::Table* saveLog) {
+                              const ForeignSources& sources, db::Table* saveLog) {
     const QString key = header.FieldByName(QStringLiteral("fMisNo")).AsString();
     FormatLosses losses(key);
     const RecordLayout header0 = keptFieldsOf(*format.header0), header1 = keptFieldsOf(*format.header1),
@@ -108,7 +108,7 @@ QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db
     if (!columns.isEmpty()) losses.add(QStringLiteral("明細の列: この形式にない列 %1").arg(columns.join(QStringLiteral(", "))));
 
     if (const int n = memoPagesPastFirst(sources.memo, key)) losses.add(QStringLiteral("2ページ目以降のメモ %1件").arg(n));
-    losses.layouts(header, sources.repNames, reportFolder,
+    losses.layouts(header, sources.repNames, sources.reportFolder,
                    format.layoutExtensions ? *format.layoutExtensions : QStringList());
     if (saveLog)
         if (const int n = rowsOf(*saveLog, key)) losses.add(QStringLiteral("保存履歴 %1件").arg(n));
