@@ -355,11 +355,14 @@ TEST_F(ForeignFiles, Gd1WhatIsReadForWhom) {
 }
 
 // The file is opened for reading only: a read-only file imports.
-TEST_F(ForeignFiles, Gd1ReadOnlyFileImports) {
+TEST_F(ForeignFiles, ReadOnlyFilesImport) {
     w.dir.write("ro.gd1", samples::gd1Bytes(samples::foreignSmallModel(Product::Galdan1)));
-    QFile::setPermissions(w.dir.file("ro.gd1"), QFileDevice::ReadOwner);
+    w.dir.write("ro.gd2", samples::gd2Bytes(samples::foreignSmallModel(Product::Galdan2)));
+    for (const char* name : {"ro.gd1", "ro.gd2"}) QFile::setPermissions(w.dir.file(name), QFileDevice::ReadOwner);
     EXPECT_EQ(foreign::ReadGaldanV1(w.dir.file("ro.gd1"), kKey, false, targets()), 100);
     EXPECT_EQ(w.rows(kmei, kKey), 6);
+    EXPECT_EQ(foreign::ReadGaldanV2(w.dir.file("ro.gd2"), "FrmMis_4", false, targets()), 200);
+    EXPECT_EQ(w.rows(kmei, "FrmMis_4"), 6);
 }
 
 TEST_F(ForeignFiles, Gd1NotWholeRecordsIsRefusedWithItsMessage) {
