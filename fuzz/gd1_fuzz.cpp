@@ -1,8 +1,9 @@
-// The .gd1 reader under libFuzzer, through ReadGaldanV1 as the import calls
-// it, beside an open estimate and an earlier import; seeded by the sample
-// generator (sample_files). For every input, the rows under other keys stay
-// as they were, and a refused file leaves no row in the import tables, the
-// work tables or the grid and memo tables.
+// The .gd1 and .gd2 readers under libFuzzer, through ReadGaldanV1 and
+// ReadGaldanV2 as the import calls them, each input read by both, beside an
+// open estimate and an earlier import; seeded by the sample generator
+// (sample_files). For every input and version, the rows under other keys
+// stay as they were, and a refused file leaves no row in the import tables,
+// the work tables or the grid and memo tables.
 #include "fuzz_support.h"
 
 #include "app/schema/import_tables.h"
@@ -53,21 +54,15 @@ struct State {
 // Made before the first input, so that no input's time includes it.
 State* state = nullptr;
 
-}  // namespace
+using Reader = int (*)(const QString&, const QString&, bool, const foreign::ImportTargets&);
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::startApplication();
-    state = new State;
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void readAs(Reader reader, const uint8_t* data, size_t size) {
     State& s = *state;
-    const QString file = fuzz::writeInput("in.gd1", data, size);
+    const QString file = fuzz::writeInput("in.gd", data, size);
     bool accepted = false;
     try {
         const foreign::ImportTargets targets{s.kken, s.kmei, s.kkbn, s.krep, s.w.grd, s.w.mem};
-        accepted = foreign::ReadGaldanV1(file, kRead, false, targets) != foreign::kReadNotGaldan;
+        accepted = reader(file, kRead, false, targets) != foreign::kReadNotGaldan;
     } catch (const Error& e) {
         if (qEnvironmentVariableIsSet("NM_FUZZ_VERBOSE")) qWarning("refused: %s", qUtf8Printable(e.message()));
     }
@@ -78,5 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!accepted) fuzz::require(!rows, "a refused file left rows");
     if (rows) fuzz::removeRead(s.tables(), kOpen);
     s.messages.clear();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startApplication();
+    state = new State;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    for (Reader reader : {foreign::ReadGaldanV1, foreign::ReadGaldanV2}) readAs(reader, data, size);
     return 0;
 }

@@ -29,7 +29,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/corpus-$t"
   corpora=("$work/corpus-$t")
   [ -d "fuzz/corpus/$t" ] && corpora+=("fuzz/corpus/$t")
-  # The version 7, DOS and .gd1 targets start from the sample generator's files.
+  # The version 7, DOS and .gd1/.gd2 targets start from the sample generator's files.
   case $t in nm7 | nv4 | gd1) "$dir/bin/sample_files" "$work/corpus-$t" ;; esac
   [ -d "tests/data/fuzz/$t" ] && corpora+=("tests/data/fuzz/$t")
   echo "fuzzing $t"

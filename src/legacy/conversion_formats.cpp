@@ -23,7 +23,7 @@ QStringList lostInNm7(const ConversionSource& s) {
 }
 
 foreign::ForeignSources foreignSources(const ConversionSource& s) {
-    return {s.memo, s.repNames, s.gridColumns};
+    return {s.memo, s.repNames, s.gridColumns, s.reportFolder};
 }
 
 void writeGaldanV1(const QString& path, const ConversionSource& s) {
@@ -32,7 +32,16 @@ void writeGaldanV1(const QString& path, const ConversionSource& s) {
 
 QStringList lostInGaldanV1(const ConversionSource& s) {
     return foreign::LostInForeignFile(foreign::galdanV1(), s.header, s.lines, s.items, foreignSources(s),
-                                      s.reportFolder, s.saveLog);
+                                      s.saveLog);
+}
+
+void writeGaldanV2(const QString& path, const ConversionSource& s) {
+    foreign::WriteGaldanV2(path, s.header, s.lines, s.items, foreignSources(s));
+}
+
+QStringList lostInGaldanV2(const ConversionSource& s) {
+    return foreign::LostInForeignFile(foreign::galdanV2(), s.header, s.lines, s.items, foreignSources(s),
+                                      s.saveLog);
 }
 
 void writePk1(const QString& path, const ConversionSource& s) {
@@ -41,7 +50,7 @@ void writePk1(const QString& path, const ConversionSource& s) {
 
 QStringList lostInPk1(const ConversionSource& s) {
     return foreign::LostInForeignFile(foreign::pk1(), s.header, s.lines, s.items, foreignSources(s),
-                                      s.reportFolder, s.saveLog);
+                                      s.saveLog);
 }
 
 }  // namespace
@@ -55,7 +64,7 @@ const ConversionFormats& conversionFormats() {
         {4, "ネモリア V4 (*.nm4)", "ネモリアV4 (*.nm4)|*.nm4", "nm4", ".nm4", nullptr, nullptr, true},
         {5, "ネモリア V3 (*.nm3)", "ネモリアV3 (*.nm3)|*.nm3", "nm3", ".nm3", nullptr, nullptr, true},
         {6, "ガルダン V3 (*.gd3)", "ガルダンV3 (*.gd3)|*.gd3", "gd3", ".gd3", nullptr, nullptr, true},
-        {7, "ガルダン V2 (*.gd2)", "ガルダンV2 (*.gd2)|*.gd2", "gd2", ".gd2", nullptr, nullptr, true},
+        {7, "ガルダン V2 (*.gd2)", "ガルダンV2 (*.gd2)|*.gd2", "gd2", ".gd2", writeGaldanV2, lostInGaldanV2, true},
         {8, "ガルダン (*.gd1)", "ガルダン (*.gd1)|*.gd1", "gd1", ".gd1", writeGaldanV1, lostInGaldanV1, true},
         {9, "ペルカ (*.pk1)", "ペルカ (*.pk1)|*.pk1", "pk1", ".pk1", writePk1, lostInPk1, true},
     }};

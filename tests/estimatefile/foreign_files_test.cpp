@@ -1,8 +1,8 @@
 // The partner products' files on the sample generator's bytes: ReadGaldanV1
-// fills the import tables as the model holds them and refuses damaged files
-// without touching a table; WriteGaldanV1 and WritePk1File write the
-// generator's bytes for the same estimate, with the cuts, calls, slots and
-// pieces of their formats.
+// and ReadGaldanV2 fill the import tables as the model holds them and refuse
+// damaged files without touching a table; WriteGaldanV1, WriteGaldanV2 and
+// WritePk1File write the generator's bytes for the same estimate, with the
+// cuts, calls, slots, pieces and chunks of their formats.
 #include "app/schema/import_tables.h"
 #include "estimatefile/foreign/foreign_writer.h"
 #include "estimatefile/foreign/galdan_reader.h"
@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "samples/foreign_sample.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
@@ -21,6 +22,7 @@
 
 using namespace nm;
 using samples::kGd1RecordSize;
+using samples::kGd2RecordSize;
 using samples::kPk1RecordSize;
 using samples::Product;
 using T = nm::test::WorkTables;
@@ -44,8 +46,8 @@ int recordsOf(const QByteArray& file, int size, int kind) {
 template <typename V> V at(const QByteArray& file, int size, int rec, int offset) {
     return qFromLittleEndian<V>(file.constData() + rec * size + offset);
 }
-template <typename V> void poke(QByteArray& file, int rec, int offset, V value) {
-    qToLittleEndian(value, file.data() + rec * kGd1RecordSize + offset);
+template <typename V> void poke(QByteArray& file, int rec, int offset, V value, int size = kGd1RecordSize) {
+    qToLittleEndian(value, file.data() + rec * size + offset);
 }
 void pokeF64(QByteArray& file, int rec, int offset, double value) {
     quint64 bits;
@@ -81,10 +83,10 @@ void expectRow(db::Table& t, const samples::Row& row, const QString& where) {
 
 // The model as this program's writer leaves it: the fields only the other
 // product writes are zero.
-samples::SampleModel withoutOwnFields(samples::SampleModel m) {
-    auto clear = [](int kind, samples::Row& row) {
+samples::SampleModel withoutOwnFields(samples::SampleModel m, Product p = Product::Galdan1) {
+    auto clear = [p](int kind, samples::Row& row) {
         for (auto& [name, value] : row)
-            if (samples::isGaldanOwnField(kind, name.toLatin1().constData()))
+            if (samples::isGaldanOwnField(kind, name.toLatin1().constData(), p))
                 value = value.typeId() == QMetaType::QString ? QVariant(QString()) : QVariant(0);
     };
     clear(0, m.header);
@@ -117,20 +119,35 @@ protected:
         w.dir.write("in.gd1", bytes);
         return foreign::ReadGaldanV1(w.dir.file("in.gd1"), key, headerOnly, targets());
     }
+    int readV2(const QByteArray& bytes, const QString& key = kKey, bool headerOnly = false,
+               const QString& name = "in.gd2") {
+        w.dir.write(name, bytes);
+        return foreign::ReadGaldanV2(w.dir.file(name), key, headerOnly, targets());
+    }
 
-    // The import rows of `key`, compared with the model.
-    void expectImported(const samples::SampleModel& m, const QString& key) {
+    // The import rows of `key`, compared with the model. Version 1 has a row
+    // for each of slots 1 to 6, an empty name too; version 2 one for each
+    // named slot.
+    void expectImported(const samples::SampleModel& m, const QString& key, Product p = Product::Galdan1) {
         ASSERT_TRUE(kken.Locate("fMisNo", {key}));
         expectRow(kken, m.header, "header");
-        for (int n = 1; n <= 6; ++n) {
-            ASSERT_TRUE(krep.Locate("fMisNo;fGyoNo", {key, n})) << n;  // an empty name too
-            EXPECT_EQ(krep.FieldByName("fName").AsString(), m.repNames[size_t(n - 1)]);
+        for (int n = 1; n <= (p == Product::Galdan1 ? 6 : 10); ++n) {
+            const QString& name = m.repNames[size_t(n - 1)];
+            if (p == Product::Galdan2 && name.isEmpty()) {
+                EXPECT_FALSE(krep.Locate("fMisNo;fGyoNo", {key, n})) << n;
+                continue;
+            }
+            ASSERT_TRUE(krep.Locate("fMisNo;fGyoNo", {key, n})) << n;
+            EXPECT_EQ(krep.FieldByName("fName").AsString(), name);
         }
         ASSERT_EQ(w.rows(kmei, key), int(m.lines.size()));
         for (const auto& line : m.lines) {
             const int k = line.fields.at("fKouNo").toInt(), g = line.fields.at("fGyoNo").toInt();
             ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, k, g}));
             expectRow(kmei, line.fields, QString("line %1-%2").arg(k).arg(g));
+            EXPECT_EQ(kmei.FieldByName("fURL").AsString(), line.url);
+            EXPECT_EQ(kmei.FieldByName("fImage").IsNull(), !line.picture);
+            if (line.picture) EXPECT_EQ(kmei.FieldByName("fImage").Value().toByteArray(), *line.picture);
         }
         ASSERT_EQ(w.rows(kkbn, key), int(m.items.size()));
         for (const auto& item : m.items) {
@@ -155,6 +172,8 @@ protected:
             const int call = row.at("fCKouNo").toInt();
             if (call != 0) row["fHinCD"] = QString::number(call);
             if (row.count("fBuMei")) row["fKaMei0"] = row.at("fBuMei");
+            if (line.picture) row["fImage"] = *line.picture;
+            if (!line.url.isEmpty()) row["fURL"] = line.url;
             put(w.mei, row);
             w.mei.Post();
         }
@@ -163,25 +182,27 @@ protected:
             w.kbn.Post();
         }
         if (!m.memo[0].isEmpty()) T::add(w.mem, key, {{"fPage", 0}, {"fMemo", m.memo[0]}});
-        for (int n = 1; n <= 6; ++n)
+        for (int n = 1; n <= 10; ++n)
             if (!m.repNames[size_t(n - 1)].isEmpty())
                 T::add(w.rep, key, {{"fGyoNo", n}, {"fName", m.repNames[size_t(n - 1)]}});
     }
-    // The window's grid: the model's columns with columns no partner grid has.
-    static std::vector<nm8::GridColumnState> gridOf(const samples::SampleModel& m) {
+    // The window's grid: the model's columns with columns no partner grid
+    // has (`other`, fZai).
+    static std::vector<nm8::GridColumnState> gridOf(const samples::SampleModel& m, const QString& other = "fURL") {
         std::vector<nm8::GridColumnState> g;
         for (const auto& c : m.grid) {
             g.push_back({c.fieldName, c.width, c.readOnly, c.colour, c.fontColour, c.titleAlignment});
-            if (g.size() % 5 == 0) g.push_back({"fURL", 9, false, 1, 2, 0});
+            if (g.size() % 5 == 0) g.push_back({other, 9, false, 1, 2, 0});
         }
         g.push_back({"fZai", 9, false, 1, 2, 0});
         return g;
     }
     using WriteFn = void (*)(const QString&, db::Table&, db::Table&, db::Table&, const foreign::ForeignSources&);
-    QByteArray write(WriteFn fn, const QString& key, std::vector<nm8::GridColumnState> grid) {
+    QByteArray write(WriteFn fn, const QString& key, std::vector<nm8::GridColumnState> grid,
+                     const QString& reportFolder = {}) {
         w.onHeader(key);
         const QString out = w.dir.file("out.bin");
-        fn(out, w.ken, w.mei, w.kbn, {w.mem, w.rep, std::move(grid)});
+        fn(out, w.ken, w.mei, w.kbn, {w.mem, w.rep, std::move(grid), reportFolder});
         QFile f(out);
         if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("not written");
         return f.readAll();
@@ -334,11 +355,14 @@ TEST_F(ForeignFiles, Gd1WhatIsReadForWhom) {
 }
 
 // The file is opened for reading only: a read-only file imports.
-TEST_F(ForeignFiles, Gd1ReadOnlyFileImports) {
+TEST_F(ForeignFiles, ReadOnlyFilesImport) {
     w.dir.write("ro.gd1", samples::gd1Bytes(samples::foreignSmallModel(Product::Galdan1)));
-    QFile::setPermissions(w.dir.file("ro.gd1"), QFileDevice::ReadOwner);
+    w.dir.write("ro.gd2", samples::gd2Bytes(samples::foreignSmallModel(Product::Galdan2)));
+    for (const char* name : {"ro.gd1", "ro.gd2"}) QFile::setPermissions(w.dir.file(name), QFileDevice::ReadOwner);
     EXPECT_EQ(foreign::ReadGaldanV1(w.dir.file("ro.gd1"), kKey, false, targets()), 100);
     EXPECT_EQ(w.rows(kmei, kKey), 6);
+    EXPECT_EQ(foreign::ReadGaldanV2(w.dir.file("ro.gd2"), "FrmMis_4", false, targets()), 200);
+    EXPECT_EQ(w.rows(kmei, "FrmMis_4"), 6);
 }
 
 TEST_F(ForeignFiles, Gd1NotWholeRecordsIsRefusedWithItsMessage) {
@@ -628,6 +652,311 @@ TEST_F(ForeignFiles, Gd1WriterWritesTheIdAsText) {
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().mid(2 * kGd1RecordSize + 347, 6), QByteArray("12345\0", 6));
+}
+
+// ガルダン version 2 ------------------------------------------------------
+
+const samples::SampleModel& gd2Model() {
+    static const samples::SampleModel m = samples::foreignSmallModel(Product::Galdan2);
+    return m;
+}
+QByteArray gd2Sample() { return samples::gd2Bytes(gd2Model()); }
+
+// A "ren" record with the given payload.
+QByteArray renRecord(const QByteArray& payload) {
+    QByteArray r(kGd2RecordSize, '\0');
+    r[0] = 11;
+    std::memcpy(r.data() + 1, "ren", 3);
+    std::memcpy(r.data() + 9, payload.constData(), size_t(qMin<qsizetype>(payload.size(), 451)));
+    return r;
+}
+// The text of the file's nth "ren" record.
+QByteArray renText(const QByteArray& f, int nth) {
+    for (int i = 0; i * kGd2RecordSize < f.size(); ++i)
+        if (f[i * kGd2RecordSize] == 11 && f.mid(i * kGd2RecordSize + 1, 4) == QByteArray("ren\0", 4) && nth-- == 0)
+            return f.mid(i * kGd2RecordSize + 9, 451).split('\0').first();
+    throw std::logic_error("no such record");
+}
+// A long-text record of one entry.
+QByteArray longTextRecord(int kouNo, int gyoNo, const QByteArray& column, const QByteArray& text) {
+    QByteArray r(kGd2RecordSize, '\0');
+    r[0] = 10;
+    qToLittleEndian<qint16>(qint16(kouNo), r.data() + 1);
+    qToLittleEndian<qint16>(qint16(gyoNo), r.data() + 5);
+    std::memcpy(r.data() + 9, column.constData(), size_t(column.size()));
+    std::memcpy(r.data() + 35, text.constData(), size_t(text.size()));
+    return r;
+}
+// The file with `records` inserted before record `at` (-1: appended).
+QByteArray gd2With(const QByteArray& records, int at = -1) {
+    QByteArray f = gd2Sample();
+    if (at < 0) return f + records;
+    return f.insert(at * kGd2RecordSize, records);
+}
+
+TEST_F(ForeignFiles, Gd2SampleReadsIntoTheImportTablesAsTheModel) {
+    const samples::SampleModel& m = gd2Model();
+    EXPECT_EQ(readV2(gd2Sample()), 200);
+    expectImported(m, kKey, Product::Galdan2);
+    ASSERT_TRUE(kken.Locate("fMisNo", {kKey}));
+    EXPECT_EQ(kken.FieldByName("fPass").AsString(), w.dir.file("in.gd2"));
+    EXPECT_TRUE(kken.FieldByName("fPPatS3").AsBoolean());
+    EXPECT_FALSE(kken.FieldByName("fPPatS1").AsBoolean());
+    ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {kKey, 0}));
+    EXPECT_EQ(w.mem.FieldByName("fMemo").AsString(), m.memo[0]);
+    // fURL and fImage are grid columns like the others; 24 columns in two records.
+    for (const char* name : {"fURL", "fImage"}) EXPECT_TRUE(w.grd.Locate("fMisNo;fFldName", {kKey, name})) << name;
+    EXPECT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kKey, 2, 21}));  // 24 less the three own columns
+    EXPECT_EQ(rowsOf(kOther), others);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The header alone: no line, item, long-text or chunk record.
+TEST_F(ForeignFiles, Gd2EmptySampleReadsTheHeader) {
+    const samples::SampleModel m = samples::foreignEmptyModel(Product::Galdan2);
+    ASSERT_EQ(readV2(samples::gd2Bytes(m)), 200);
+    ASSERT_TRUE(kken.Locate("fMisNo", {kKey}));
+    expectRow(kken, m.header, "header");
+    EXPECT_EQ(w.rows(kmei, kKey), 0);
+    EXPECT_EQ(w.rows(krep, kKey), 0);
+}
+
+TEST_F(ForeignFiles, Gd2LargeSampleReads) {
+    const samples::SampleModel m = samples::foreignLargeModel(Product::Galdan2);
+    ASSERT_EQ(readV2(samples::gd2Bytes(m)), 200);
+    EXPECT_EQ(w.rows(kmei, kKey), 20000);
+    const auto& line = m.lines.back().fields;
+    ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, line.at("fKouNo"), line.at("fGyoNo")}));
+    expectRow(kmei, line, "last line");
+}
+
+// Written from the work tables with slot 3's layout in the report folder, the
+// file is the generator's with the other product's own fields zero; read
+// back it gives what was written: the picture, the long texts, the names.
+TEST_F(ForeignFiles, Gd2WriterWritesTheGeneratorsBytes) {
+    const samples::SampleModel& m = gd2Model();
+    fill(m, "FrmMis_5");
+    ASSERT_TRUE(QDir().mkpath(w.dir.file("rep")));
+    w.dir.write("rep/" + m.layouts[0].name, m.layouts[0].bytes);
+    const QByteArray written = write(foreign::WriteGaldanV2, "FrmMis_5", gridOf(m, "fZai"), w.dir.file("rep"));
+    expectSameBytes(written, samples::gd2Bytes(m, false), kGd2RecordSize);
+    ASSERT_EQ(readV2(written), 200);
+    expectImported(withoutOwnFields(m, Product::Galdan2), kKey, Product::Galdan2);
+}
+
+// What the version 2 writer puts where; offsets from the generator's tables.
+TEST_F(ForeignFiles, Gd2WriterCases) {
+    const int s = kGd2RecordSize;
+    struct Case {
+        const char* what;
+        std::function<void(samples::SampleModel&)> change;
+        std::vector<const char*> layoutFiles;  // in the report folder
+        std::function<void(const QByteArray&)> check;
+    };
+    auto embedded = [s](const QByteArray& f) {
+        QByteArray name;
+        for (int i = 0; i * s < f.size(); ++i)
+            if (f[i * s] == 11 && f.mid(i * s + 1, 4) == QByteArray("rep\0", 4))
+                return f.mid(i * s + 10, int(quint8(f[i * s + 9])));
+        return name;
+    };
+    auto names = [s](const QByteArray& f, int nth) { return renText(f, nth); };
+    const std::vector<Case> cases = {
+        {"version 200, tax mode 3 as 3", {}, {},
+         [](const QByteArray& f) {
+             EXPECT_EQ(at<quint16>(f, s, 0, 328), 200);
+             EXPECT_EQ(f[s + 16], 3);
+             EXPECT_EQ(f.mid(s + 20, 192), QByteArray(192, '\0'));  // no names in header record 2
+         }},
+        {"a picture of 1000 bytes: three chunks right after its line", {}, {},
+         [](const QByteArray& f) {
+             const int line = recordOf(f, s, 3);
+             for (int i = 1; i <= 3; ++i) {
+                 EXPECT_EQ(f[(line + i) * s], 11);
+                 EXPECT_EQ(f.mid((line + i) * s + 1, 4), QByteArray("jpg\0", 4));
+                 EXPECT_EQ(at<qint32>(f, s, line + i, 5), 1000);
+             }
+             EXPECT_EQ(f[(line + 4) * s], 3);
+         }},
+        {"slots 1, 2, 3 and 10 in one \"ren\" record", {}, {},
+         [&](const QByteArray& f) {
+             const QList<QByteArray> lines = names(f, 0).split('\n');
+             ASSERT_EQ(lines.size(), 5);
+             EXPECT_EQ(lines[0].left(3), "001");
+             EXPECT_EQ(lines[1].left(3), "002");
+             EXPECT_EQ(lines[2], "003" + cp932::encode("様式3") + '\r');
+             EXPECT_EQ(lines[3].left(3), "010");
+             EXPECT_TRUE(lines[4].isEmpty());
+         }},
+        {"names that pass 451 bytes start a new record",
+         [](samples::SampleModel& m) {
+             for (int n = 0; n < 10; ++n) m.repNames[size_t(n)] = QString(100, QChar('a' + n));
+         },
+         {},
+         [&](const QByteArray& f) {
+             // 105 bytes an entry: four in a record (420 + 105 + 1 > 451).
+             EXPECT_EQ(names(f, 0).size(), 420);
+             EXPECT_EQ(names(f, 1).size(), 420);
+             EXPECT_EQ(names(f, 2), "009" + QByteArray(100, 'i') + "\r\n010" + QByteArray(100, 'j') + "\r\n");
+         }},
+        {".rp3 before .rp1", {}, {"様式3.rp1", "様式3.rp3"},
+         [&](const QByteArray& f) { EXPECT_EQ(embedded(f), cp932::encode("様式3.rp3")); }},
+        {".rp1 without .rp3", {}, {"様式3.rp1", "様式3.nrp"},
+         [&](const QByteArray& f) { EXPECT_EQ(embedded(f), cp932::encode("様式3.rp1")); }},
+        {".nrp last", {}, {"様式3.nrp"}, [&](const QByteArray& f) { EXPECT_EQ(embedded(f), cp932::encode("様式3.nrp")); }},
+        {"no file, no stream", {}, {"様式3.rp7"}, [&](const QByteArray& f) { EXPECT_TRUE(embedded(f).isEmpty()); }},
+        {"a slot switched off is listed, not embedded",
+         [](samples::SampleModel& m) { m.header["fPPatS3"] = false; }, {"様式3.rp3"},
+         [&](const QByteArray& f) {
+             EXPECT_TRUE(embedded(f).isEmpty());
+             EXPECT_TRUE(names(f, 0).contains("003"));
+         }},
+    };
+    int n = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::SampleModel m = gd2Model();
+        if (c.change) c.change(m);
+        const QString key = QString("FrmMis_%1").arg(n++);
+        fill(m, key);
+        const QString folder = "rep" + QString::number(n);
+        ASSERT_TRUE(QDir().mkpath(w.dir.file(folder)));
+        for (const char* file : c.layoutFiles) w.dir.write(folder + "/" + QString::fromUtf8(file), "layout");
+        try {
+            c.check(write(foreign::WriteGaldanV2, key, gridOf(m, "fZai"), w.dir.file(folder)));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// A report-name row with an empty name is passed over; the walk goes on.
+TEST_F(ForeignFiles, Gd2WriterPassesOverEmptyNames) {
+    samples::SampleModel m = gd2Model();
+    fill(m, "FrmMis_8");
+    T::add(w.rep, "FrmMis_8", {{"fGyoNo", 4}, {"fName", ""}});
+    const QByteArray f = write(foreign::WriteGaldanV2, "FrmMis_8", gridOf(m, "fZai"));
+    const QByteArray text = renText(f, 0);
+    EXPECT_EQ(text.count("\r\n"), 4);
+    EXPECT_FALSE(text.contains("004"));
+    EXPECT_TRUE(text.contains("010"));
+}
+
+// What the version 2 reader takes, keeps and passes over.
+TEST_F(ForeignFiles, Gd2ReadingRules) {
+    const int s = kGd2RecordSize;
+    const int firstLine = recordOf(gd2Sample(), s, 3);
+    const int afterHeader = 3;
+    QByteArray kind7(s, '\x01');
+    kind7[0] = 7;
+    QByteArray kind12 = kind7;
+    kind12[0] = 12;
+    struct Case {
+        const char* what;
+        QByteArray file;
+        std::function<void(const QString& key)> check;
+        bool headerOnly = false;
+    };
+    auto nameOf = [&](const QString& key, int slot) {
+        return krep.Locate("fMisNo;fGyoNo", {key, slot}) ? krep.FieldByName("fName").AsString() : QString("-");
+    };
+    auto urlOf = [&](const QString& key, int k, int g) {
+        return kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, k, g}) ? kmei.FieldByName("fURL").AsString() : QString("-");
+    };
+    const std::vector<Case> cases = {
+        {"the second name of a slot changes nothing", gd2With(renRecord("001second\r\n")),
+         [&](const QString& key) { EXPECT_EQ(nameOf(key, 1), gd2Model().repNames[0]); }},
+        {"slots 000 and 011 passed over", gd2With(renRecord("000zero\r\n011eleven\r\n005five\r\n")),
+         [&](const QString& key) {
+             EXPECT_EQ(nameOf(key, 0), "-");
+             EXPECT_EQ(nameOf(key, 11), "-");
+             EXPECT_EQ(nameOf(key, 5), "five");
+         }},
+        {"a text without CR LF", gd2With(renRecord("006six")),
+         [&](const QString& key) { EXPECT_EQ(nameOf(key, 6), "six"); }},
+        {"a text of exactly 451 bytes",
+         gd2With(renRecord("007" + QByteArray(200, 'n') + "\r\n008" + QByteArray(243, 'm'))),
+         [&](const QString& key) {
+             EXPECT_EQ(nameOf(key, 7), QString(200, 'n'));
+             EXPECT_EQ(nameOf(key, 8), QString(243, 'm'));
+         }},
+        {"a name that is no plain file name", gd2With(renRecord("008../up\r\n009a\\b\r\n")),
+         [&](const QString& key) {
+             EXPECT_EQ(nameOf(key, 8), "-");
+             EXPECT_EQ(nameOf(key, 9), "-");
+         }},
+        {"long texts for a missing line or another column",
+         gd2With(longTextRecord(7, 7, "fURL", "none") + longTextRecord(0, 1, "fMei", "other")),
+         [&](const QString& key) {
+             EXPECT_EQ(urlOf(key, 7, 7), "-");
+             EXPECT_EQ(urlOf(key, 0, 1), "");
+         }},
+        {"a long text before its line is passed over", gd2With(longTextRecord(0, 1, "fURL", "early"), afterHeader),
+         [&](const QString& key) { EXPECT_EQ(urlOf(key, 0, 1), ""); }},
+        {"kinds 7 and 12 passed over", gd2With(kind7 + kind12, firstLine),
+         [&](const QString& key) { EXPECT_EQ(w.rows(kmei, key), 6); }},
+        {"header only: no long texts, pictures or names", gd2Sample(),
+         [&](const QString& key) {
+             EXPECT_EQ(w.rows(kmei, key), 0);
+             EXPECT_EQ(w.rows(krep, key), 0);
+         },
+         true},
+    };
+    int n = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = QString("FrmMis_%1").arg(n++);
+        ASSERT_EQ(readV2(c.file, key, c.headerOnly), 200);
+        c.check(key);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A backup copy ("~=...") is read without becoming the estimate's file; a
+// row that exists keeps its name.
+TEST_F(ForeignFiles, Gd2BackupCopyAndExistingNames) {
+    T::add(krep, "FrmMis_9", {{"fGyoNo", 2}, {"fName", "mine"}});
+    ASSERT_EQ(readV2(gd2Sample(), "FrmMis_9", false, "~=copy.gd2"), 200);
+    ASSERT_TRUE(kken.Locate("fMisNo", {"FrmMis_9"}));
+    EXPECT_TRUE(kken.FieldByName("fPass").IsNull() || kken.FieldByName("fPass").AsString().isEmpty());
+    ASSERT_TRUE(krep.Locate("fMisNo;fGyoNo", {"FrmMis_9", 2}));
+    EXPECT_EQ(krep.FieldByName("fName").AsString(), "mine");
+}
+
+TEST_F(ForeignFiles, Gd2NotWholeRecordsIsRefusedWithItsMessage) {
+    EXPECT_EQ(readV2(gd2Sample().left(kGd2RecordSize + 1)), foreign::kReadNotGaldan);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "ガルダンV2のファイルではありません");
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Yes);
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(rowsOf(kKey), 0);
+    // A .gd1 file of whole 514-byte records is no .gd2 file either.
+    EXPECT_EQ(readV2(QByteArray(kGd1RecordSize, '\0')), foreign::kReadNotGaldan);
+}
+
+TEST_F(ForeignFiles, Gd2DamagedFilesChangeNoTable) {
+    const int s = kGd2RecordSize;
+    const QByteArray small = gd2Sample();
+    const int firstPicture = recordOf(small, s, 11);
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"a \"ren\" line beginning with no number", gd2With(renRecord("004four\r\nxyzname\r\n"))},
+        {"a picture with no line before it", gd2With(record(small, s, firstPicture), recordOf(small, s, 4))},
+        {"a picture cut short", small.left((firstPicture + 2) * s) + small.mid((firstPicture + 3) * s)},
+        {"a chunk before the header", record(small, s, firstPicture) + small},
+        {"a line before header record 1", record(small, s, 3) + small},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        try {
+            readV2(bytes);
+            ADD_FAILURE() << "read";
+        } catch (const nm8::Nm8DamagedError& e) {
+            EXPECT_EQ(e.message(), "\n見積ファイルが壊れているため読み込めません。\n" + w.dir.file("in.gd2"));
+        }
+        EXPECT_EQ(rowsOf(kKey), 0);
+        EXPECT_EQ(rowsOf(kOther), others);
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace foreignfiles

@@ -4,6 +4,7 @@
 #include "legacy/conversion_dialog.h"
 
 #include "app/schema/import_tables.h"
+#include "estimatefile/chunk_records.h"
 #include "estimatefile/foreign/foreign_writer.h"
 #include "estimatefile/foreign/galdan_reader.h"
 #include "estimatefile/legacy/nm7_reader.h"
@@ -203,8 +204,8 @@ TEST_F(Conversion, AWriterInTheTableIsPickedByItsExtensionWithinTheItemNumberLim
         std::vector<int> enabled;
     };
     const Case cases[] = {
-        {0, "x.gd3", "gd3", "", {0, 1, 5, 7, 8}},
-        {0, "x.nm6", "nm6", "", {0, 1, 5, 7, 8}},
+        {0, "x.gd3", "gd3", "", {0, 1, 5, 6, 7, 8}},
+        {0, "x.nm6", "nm6", "", {0, 1, 5, 6, 7, 8}},
         {6, "x.nm6", "nm6", "", {0, 1}},
         {6, "x.gd3", "", kItemNumbersOver199Message, {0, 1}},
     };
@@ -466,12 +467,59 @@ TEST_F(Conversion, ThePartnerFormatsWriteTheEstimateAndTheWindowsGrid) {
     EXPECT_EQ(w->mem.FieldByName("fMemo").AsString(), memo);
 }
 
+// ガルダン V2 keeps what version 1 loses: saved through its choice, the
+// estimate's pictures, long texts, report names and its switched-on layout
+// come back from the file.
+TEST_F(Conversion, TheGaldanV2ChoiceKeepsPicturesLongTextsAndLayouts) {
+    boxes.answers = {MsgResult::Yes};
+    auto d = dialog(w->dir.file("out/g2"));
+    d->SetItemIndex(6);
+    d->Button1Click();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(written(), QStringList{"g2.gd2"});
+
+    const auto embedded = embeddedFiles(kGd2Chunks, w->dir.read("out/g2.gd2"));
+    ASSERT_TRUE(embedded);
+    ASSERT_EQ(embedded->size(), 1u);
+    EXPECT_EQ((*embedded)[0].name, model.layouts[0].name);
+    EXPECT_EQ((*embedded)[0].bytes, model.layouts[0].bytes);
+
+    for (const db::TableDef& def : schema::ImportTables()) w->db.CreateTable(def);
+    db::Table kken{w->db, "P3KENMEI.DB"}, kmei{w->db, "P3MEISAI.DB"}, kkbn{w->db, "P2KBN.DB"},
+        krep{w->db, "P2RepName.DB"};
+    for (db::Table* t : {&kken, &kmei, &kkbn, &krep}) t->Open();
+    const QString back = "FrmMis_9";
+    ASSERT_EQ(foreign::ReadGaldanV2(w->dir.file("out/g2.gd2"), back, false, {kken, kmei, kkbn, krep, w->grd, w->mem}),
+              200);
+    int pictures = 0, texts = 0;
+    for (w->mei.First(); !w->mei.Eof(); w->mei.Next()) {
+        if (w->mei.FieldByName("fMisNo").AsString() != kKey || w->mei.FieldByName("fHinCD").AsString().isEmpty())
+            continue;
+        const int k = w->mei.FieldByName("fKouNo").AsInteger(), g = w->mei.FieldByName("fGyoNo").AsInteger();
+        SCOPED_TRACE(QString("line %1-%2").arg(k).arg(g).toStdString());
+        ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {back, k, g}));
+        EXPECT_EQ(kmei.FieldByName("fURL").AsString(), w->mei.FieldByName("fURL").AsString());
+        EXPECT_EQ(kmei.FieldByName("fImage").Value().toByteArray(), w->mei.FieldByName("fImage").Value().toByteArray());
+        pictures += !w->mei.FieldByName("fImage").IsNull();
+        texts += !w->mei.FieldByName("fURL").AsString().isEmpty();
+    }
+    EXPECT_GT(pictures, 0);
+    EXPECT_GT(texts, 0);
+    for (int n = 1; n <= 10; ++n) {
+        const QString name = model.repNames[size_t(n - 1)];
+        SCOPED_TRACE(n);
+        EXPECT_EQ(krep.Locate("fMisNo;fGyoNo", {back, n}), !name.isEmpty());
+        if (!name.isEmpty()) EXPECT_EQ(krep.FieldByName("fName").AsString(), name);
+    }
+}
+
 // What the partner formats cannot hold, one change at a time on an estimate
 // of one line and one item that loses nothing: the partner's own fields
 // keep nothing of the columns of their names, the rate name travels in the
-// .gd1 rate field, and ペルカ lacks more than ガルダン.
+// .gd1 rate field, ペルカ lacks more than ガルダン, and ガルダン's version 2
+// keeps pictures, long texts, slots 7 to 10 and its own layout files.
 TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
-    const int gd1 = 7, pk1 = 8;
+    const int gd2 = 6, gd1 = 7, pk1 = 8;
     using Change = std::function<void(test::WorkTables&, std::vector<nm8::GridColumnState>&)>;
     using Values = std::vector<std::pair<const char*, QVariant>>;
     // The estimate's first row of a table with other values.
@@ -525,6 +573,32 @@ TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
         {"second memo page", gd1,
          [](auto& t, auto&) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二枚目"}}); },
          {"2ページ目以降のメモ 1件"}},
+        {"price factor 3", gd2, line({{"fMKake3", 1.5}}), {}},
+        {"price factor 5", gd1, line({{"fMKake5", 1.5}}), {"明細行: この形式にない項目 fMKake5"}},
+        {"price factor 5", gd2, line({{"fMKake5", 1.5}}), {}},
+        {"picture", gd2, line({{"fImage", QByteArray("\xff\xd8jpeg")}}), {}},
+        {"long text", gd2, line({{"fURL", "https://example.jp/a"}}), {}},
+        {"slot 10", gd2, [](auto& t, auto&) { test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 10}, {"fName", "様式10"}}); },
+         {}},
+        {"grid column", gd2, column("fURL"), {}},
+        {"grid column", gd2, column("fKake"), {}},
+        {"second memo page", gd2,
+         [](auto& t, auto&) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二枚目"}}); },
+         {"2ページ目以降のメモ 1件"}},
+        {"layout of a print pattern", gd2,
+         [&](auto& t, auto& grid) {
+             row(&test::WorkTables::ken, {{"fPPatS1", true}})(t, grid);
+             test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 1}, {"fName", "様式"}});
+             t.dir.write("layouts/様式.rp3", "layout");
+         },
+         {}},
+        {"a layout it does not know", gd2,
+         [&](auto& t, auto& grid) {
+             row(&test::WorkTables::ken, {{"fPPatS1", true}})(t, grid);
+             test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 1}, {"fName", "様式"}});
+             t.dir.write("layouts/様式.rp7", "layout");
+         },
+         {"見積書に添付されないレイアウト 様式"}},
         {"save history", pk1, [](auto& t, auto&) { test::WorkTables::add(t.mlog, kKey, {{"fPCName", "pc"}}); },
          {"保存履歴 1件"}},
         {"layout of a print pattern", gd1,
@@ -536,7 +610,7 @@ TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
          {"見積書: この形式にない項目 fPPatS1", "見積書に添付されないレイアウト 様式"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (c.item == gd1 ? " gd1" : " pk1"));
+        SCOPED_TRACE(std::string(c.what) + (c.item == gd1 ? " gd1" : c.item == gd2 ? " gd2" : " pk1"));
         test::WorkTables t;
         QDir().mkpath(t.dir.file("layouts"));
         test::WorkTables::add(t.ken, kKey, {{"fKMei", "工事"}});

@@ -24,7 +24,7 @@ std::vector<FieldSpec> header0(Product p) {
         {"fTAdd1", 333, 64, T::Text}, {"fTAdd2", 397, 64, T::Text}, {"fTTel1", 461, 15, T::Text},
         {"fTTel2", 476, 15, T::Text}, {"fTYubin", 491, 8, T::Text},
     };
-    if (p == Product::Galdan1)
+    if (p != Product::Pk1)
         f.push_back({"fTRKu", 332, 1, T::U8});
     return f;
 }
@@ -36,11 +36,18 @@ std::vector<FieldSpec> header1(Product p) {
         {"fJyo3", 222, 10, T::Text}, {"fJyo4", 232, 10, T::Text}, {"fJyo5", 242, 10, T::Text},
         {"fJyo6", 252, 10, T::Text}, {"fKigen", 262, 64, T::Text},
     };
-    if (p == Product::Galdan1)
+    if (p != Product::Pk1)
         for (int i = 0; i < 5; ++i) {
             static const char* const names[] = {"fRoumu1", "fRoumu2", "fRoumu3", "fRoumu4", "fRoumu5"};
             f.push_back({names[i], 326 + 8 * i, 8, T::F64, true});
         }
+    if (p == Product::Galdan2) {
+        static const char* const switches[] = {"fPPatS1", "fPPatS2", "fPPatS3", "fPPatS4", "fPPatS5",
+                                            "fPPatS6", "fPPatS7", "fPPatS8", "fPPatS9", "fPPatS10"};
+        for (int i = 0; i < 10; ++i)
+            f.push_back({switches[i], 366 + i, 1, T::Bool});
+        f.push_back({"fSouKin", 376, 8, T::F64});
+    }
     return f;
 }
 
@@ -52,7 +59,7 @@ std::vector<FieldSpec> header2(Product p) {
         {"fGenka", 315, 8, T::F64}, {"fZei", 323, 8, T::F64},
         {"fPPatNo", 359, 1, T::Char}, {"fZPatNo", 360, 1, T::Char}, {"fGPatNo", 361, 1, T::Char},
     };
-    if (p == Product::Galdan1) {
+    if (p != Product::Pk1) {
         f.push_back({"fBuKin", 331, 8, T::F64});
         f.push_back({"fBuGen", 339, 8, T::F64});
     }
@@ -80,6 +87,19 @@ std::vector<FieldSpec> gd1Line() {
     };
 }
 
+// Version 1's line with fHirKu widened and the fields behind it moved.
+std::vector<FieldSpec> gd2Line() {
+    std::vector<FieldSpec> f;
+    for (const auto& spec : gd1Line())
+        if (std::strcmp(spec.name, "fHirKu") != 0 && std::strcmp(spec.name, "fHokyu") != 0)
+            f.push_back(spec);
+    for (const FieldSpec& spec : {FieldSpec{"fHirKu", 505, 2, T::U16}, FieldSpec{"fHokyu", 507, 8, T::F64},
+                                  FieldSpec{"fSouTan", 515, 8, T::F64}, FieldSpec{"fSouKin", 523, 8, T::F64},
+                                  FieldSpec{"fMKake5", 531, 8, T::F64}})
+        f.push_back(spec);
+    return f;
+}
+
 std::vector<FieldSpec> pk1Line() {
     return {
         {"fKouNo", 1, 4, T::I32}, {"fGyoNo", 5, 2, T::I16}, {"fHinCD", 7, 4, T::I32, true},
@@ -102,6 +122,13 @@ std::vector<FieldSpec> gd1Items() {
     };
 }
 
+std::vector<FieldSpec> gd2Items() {
+    std::vector<FieldSpec> f = gd1Items();
+    f.push_back({"fLayout", 133, 2, T::I16});
+    f.push_back({"fTSouKin", 137, 8, T::F64});
+    return f;
+}
+
 std::vector<FieldSpec> pk1Items() {
     return {
         {"fKouNo", 1, 4, T::I32}, {"fFLG", 17, 1, T::I8}, {"fOKouNo", 21, 4, T::I32},
@@ -110,10 +137,10 @@ std::vector<FieldSpec> pk1Items() {
     };
 }
 
-std::vector<FieldSpec> withoutOwn(int kind, const std::vector<FieldSpec>& fields) {
+std::vector<FieldSpec> withoutOwn(Product p, int kind, const std::vector<FieldSpec>& fields) {
     std::vector<FieldSpec> f;
     for (const auto& spec : fields)
-        if (!isGaldanOwnField(kind, spec.name))
+        if (!isGaldanOwnField(kind, spec.name, p))
             f.push_back(spec);
     return f;
 }
@@ -143,7 +170,7 @@ void makeCall(Product p, Row& line, int item) {
     line["fHinCD"] = QStringLiteral("0");
     line["fSHin"] = 0;
     line["fCKouNo"] = item;
-    if (p == Product::Galdan1)
+    if (p != Product::Pk1)
         line["fKake"] = 0.0;
 }
 
@@ -154,7 +181,10 @@ Row itemRow(Product p, int kouNo, int parent, int seed) {
     return r;
 }
 
-int memoPiece(Product p) { return p == Product::Galdan1 ? 344 : 450; }
+int memoPiece(Product p) { return p == Product::Pk1 ? 450 : 344; }
+
+// The layout file of print slot 3 in the .gd2 sample.
+const char kSlot3Layout[] = "様式3";
 
 }  // namespace
 
@@ -163,7 +193,10 @@ int galdanItemKind(int h) {
     return v % 100 == 0 ? v + 100 : v;
 }
 
-bool isGaldanOwnField(int kind, const char* name) {
+bool isGaldanOwnField(int kind, const char* name, Product p) {
+    // Version 2 writes fMKake3 and fMKake4.
+    if (p == Product::Galdan2 && kind == 3 && (std::strcmp(name, "fMKake3") == 0 || std::strcmp(name, "fMKake4") == 0))
+        return false;
     static const std::vector<const char*> header = {"fTRKu"};
     static const std::vector<const char*> line = {"fTanKu",  "fMasTan2", "fMasTan3", "fMasTan4", "fMasTan5", "fMKake3",
                                                   "fMKake4", "fHensu",   "fSiyo",    "fTanMei",  "fFukMei",  "fSikMei",
@@ -180,9 +213,11 @@ bool isGaldanOwnField(int kind, const char* name) {
 const std::vector<FieldSpec>& foreignFields(Product p, int kind) {
     static const std::vector<std::vector<FieldSpec>> gd1 = {header0(Product::Galdan1), header1(Product::Galdan1),
                                                             header2(Product::Galdan1), gd1Line(), gd1Items()};
+    static const std::vector<std::vector<FieldSpec>> gd2 = {header0(Product::Galdan2), header1(Product::Galdan2),
+                                                            header2(Product::Galdan2), gd2Line(), gd2Items()};
     static const std::vector<std::vector<FieldSpec>> pk = {header0(Product::Pk1), header1(Product::Pk1),
                                                            header2(Product::Pk1), pk1Line(), pk1Items()};
-    return (p == Product::Galdan1 ? gd1 : pk)[size_t(kind)];
+    return (p == Product::Galdan1 ? gd1 : p == Product::Galdan2 ? gd2 : pk)[size_t(kind)];
 }
 
 SampleModel foreignEmptyModel(Product p) {
@@ -200,6 +235,11 @@ SampleModel foreignEmptyModel(Product p) {
     m.header["fZPatNo"] = QString();  // stored as 0, read back empty
     m.header["fGPatNo"] = QStringLiteral("3");
     m.header["fPHyo"] = QStringLiteral("2");
+    if (p == Product::Galdan2) {
+        for (int n = 1; n <= 10; ++n)
+            m.header[QStringLiteral("fPPatS%1").arg(n)] = n == 3;
+        m.header["fZSyori"] = QStringLiteral("3");  // written as it is
+    }
     return m;
 }
 
@@ -217,11 +257,25 @@ SampleModel foreignSmallModel(Product p) {
     makeCall(p, m.lines[0].fields, 1);
     makeCall(p, m.lines[1].fields, 3);
     makeCall(p, m.lines[2].fields, 2);
-    const bool galdan = p == Product::Galdan1;
+    const bool galdan = p != Product::Pk1;
     const int columns = galdan ? 22 : 21;
     for (int i = 0; i < columns; ++i)
         m.grid.push_back({2, QString::fromLatin1(galdan ? kGaldanGrid[i] : kPk1Grid[i]), 40 + i, i % 2 == 1, i % 3,
                           0x00100000 + i, 0x00200000 + 7 * i});
+    if (p == Product::Galdan2) {
+        m.grid.push_back({2, QStringLiteral("fURL"), 90, false, 1, 0, 0});
+        m.grid.push_back({2, QStringLiteral("fImage"), 91, true, 2, 0, 0});
+        m.repNames = {QStringLiteral("様式0ｶﾅ"), QStringLiteral("様式1"), QString::fromUtf8(kSlot3Layout),
+                      QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("様式9表ソ")};
+        QByteArray picture(1000, '\0');
+        for (int i = 0; i < picture.size(); ++i)
+            picture[i] = char(i * 7 + 3);
+        m.lines[0].picture = picture;
+        m.lines[1].url = QStringLiteral("https://example.jp/表ソ");
+        m.lines[2].url = QString(128, QLatin1Char('u'));
+        m.lines[4].url = QStringLiteral("file:///見積");
+        m.layouts = {{QString::fromUtf8(kSlot3Layout) + ".rp3", QByteArray(700, 'L') + "end"}};
+    }
     // A kanji split between the first two pieces.
     m.memo[0] = QString(memoPiece(p) - 1, QLatin1Char('m')) + QStringLiteral("表ソ\\ｶﾅ見積");
     return m;
@@ -244,7 +298,7 @@ SampleModel foreignLargeModel(Product p) {
 
 QByteArray gd1Bytes(const SampleModel& m, bool ownFields) {
     const Product p = Product::Galdan1;
-    auto fields = [&](int kind) { return ownFields ? foreignFields(p, kind) : withoutOwn(kind, foreignFields(p, kind)); };
+    auto fields = [&](int kind) { return ownFields ? foreignFields(p, kind) : withoutOwn(p, kind, foreignFields(p, kind)); };
     SampleRecords w(kGd1RecordSize);
     w.begin(0);
     w.putFields(fields(0), m.header);
@@ -291,6 +345,131 @@ QByteArray gd1Bytes(const SampleModel& m, bool ownFields) {
         w.begin(6);
         w.putBytes(1, memo.mid(at, 344));
         w.end();
+    }
+    return w.out;
+}
+
+namespace {
+
+void gd2Chunks(SampleRecords& w, const char* tag, qint32 total, const QByteArray& stream) {
+    for (qsizetype at = 0; at < stream.size(); at += 451) {
+        w.begin(11);
+        w.putBytes(1, QByteArray(tag));
+        w.put<qint32>(5, total);
+        w.putBytes(9, stream.mid(at, 451));
+        w.end();
+    }
+}
+
+struct LongTextEntry {
+    int kouNo, gyoNo;
+    QString text;
+};
+
+void gd2Url(SampleRecords& w, const LongTextEntry& a, const LongTextEntry* b) {
+    w.begin(10);
+    w.put<qint16>(1, qint16(a.kouNo));
+    w.put<qint16>(5, qint16(a.gyoNo));
+    w.putText(9, 12, QStringLiteral("fURL"));
+    w.putText(35, 128, a.text);
+    if (b) {
+        w.put<qint16>(3, qint16(b->kouNo));
+        w.put<qint16>(7, qint16(b->gyoNo));
+        w.putText(22, 12, QStringLiteral("fURL"));
+        w.putText(164, 128, b->text);
+    }
+    w.end();
+}
+
+}  // namespace
+
+QByteArray gd2Bytes(const SampleModel& m, bool ownFields) {
+    const Product p = Product::Galdan2;
+    auto fields = [&](int kind) {
+        return ownFields ? foreignFields(p, kind) : withoutOwn(p, kind, foreignFields(p, kind));
+    };
+    SampleRecords w(kGd2RecordSize);
+    w.begin(0);
+    w.putFields(fields(0), m.header);
+    w.put<quint16>(328, 200);
+    w.end();
+    w.begin(1);
+    w.putFields(fields(1), m.header);
+    w.end();
+    w.begin(2);
+    w.putFields(fields(2), m.header);
+    w.end();
+    const auto line = fields(3);
+    std::optional<LongTextEntry> pending;
+    for (const auto& l : m.lines) {
+        w.begin(3);
+        w.putFields(line, l.fields);
+        w.end();
+        if (l.picture)
+            gd2Chunks(w, "jpg", qint32(l.picture->size()), *l.picture);
+        if (l.url.isEmpty())
+            continue;
+        const LongTextEntry e{l.fields.at("fKouNo").toInt(), l.fields.at("fGyoNo").toInt(), l.url};
+        if (pending) {
+            gd2Url(w, *pending, &e);
+            pending.reset();
+        } else {
+            pending = e;
+        }
+    }
+    if (pending)
+        gd2Url(w, *pending, nullptr);
+    const auto item = fields(4);
+    for (size_t i = 0; i < m.items.size(); ++i) {
+        if (i % 2 == 0)
+            w.begin(4);
+        w.putFields(item, m.items[i], int(i % 2));
+        if (i % 2 == 1 || i + 1 == m.items.size())
+            w.end();
+    }
+    for (size_t i = 0; i < m.grid.size(); ++i) {
+        const int s = int(i % 17);
+        if (s == 0)
+            w.begin(5);
+        const auto& c = m.grid[i];
+        w.putText(1 + 8 * s, 8, c.fieldName);
+        w.put<qint16>(137 + 2 * s, qint16(c.width));
+        w.rec[171 + s] = char(c.readOnly ? 1 : 0);
+        w.put<qint32>(188 + 4 * s, qint32(0xFF000005));
+        w.put<qint32>(256 + 4 * s, qint32(0xFF000008));
+        w.rec[324 + s] = char(c.titleAlignment);
+        if (s == 16 || i + 1 == m.grid.size())
+            w.end();
+    }
+    const QByteArray memo = cp932::encode(m.memo[0]);
+    for (qsizetype at = 0; at < memo.size(); at += 344) {
+        w.begin(6);
+        w.putBytes(1, memo.mid(at, 344));
+        w.end();
+    }
+    // The named slots, as many to a record as fit 451 bytes with a zero.
+    QByteArray names;
+    auto flushNames = [&] {
+        w.begin(11);
+        w.putBytes(1, QByteArray("ren"));
+        w.putBytes(9, names);
+        w.end();
+        names.clear();
+    };
+    for (int n = 1; n <= 10; ++n) {
+        const QString& name = m.repNames[size_t(n - 1)];
+        if (name.isEmpty())
+            continue;
+        const QByteArray entry = QByteArray::number(n).rightJustified(3, '0') + cp932::encode(name) + "\r\n";
+        if (!names.isEmpty() && names.size() + entry.size() + 1 > 451)
+            flushNames();
+        names += entry;
+    }
+    if (!names.isEmpty())
+        flushNames();
+    for (const auto& layout : m.layouts) {
+        const QByteArray name = cp932::encode(layout.name);
+        gd2Chunks(w, "rep", qint32(layout.bytes.size()), char(name.size()) + name + layout.bytes);
     }
     return w.out;
 }
@@ -368,6 +547,12 @@ std::vector<SampleFile> gd1Samples(bool large) {
     const QByteArray big = large ? gd1Bytes(foreignLargeModel(Product::Galdan1)) : QByteArray();
     return samplesOf("gd1", kGd1RecordSize, gd1Bytes(foreignSmallModel(Product::Galdan1)),
                      gd1Bytes(foreignEmptyModel(Product::Galdan1)), large ? &big : nullptr);
+}
+
+std::vector<SampleFile> gd2Samples(bool large) {
+    const QByteArray big = large ? gd2Bytes(foreignLargeModel(Product::Galdan2)) : QByteArray();
+    return samplesOf("gd2", kGd2RecordSize, gd2Bytes(foreignSmallModel(Product::Galdan2)),
+                     gd2Bytes(foreignEmptyModel(Product::Galdan2)), large ? &big : nullptr);
 }
 
 std::vector<SampleFile> pk1Samples(bool large) {

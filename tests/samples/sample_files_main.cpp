@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     }
     const bool large = args.contains(QStringLiteral("--large"));
     auto files = nm::samples::nm7Samples(large);
-    for (auto more : {nm::samples::nv4Samples(large), nm::samples::gd1Samples(large), nm::samples::pk1Samples(large)})
+    for (auto more : {nm::samples::nv4Samples(large), nm::samples::gd1Samples(large), nm::samples::gd2Samples(large),
+                      nm::samples::pk1Samples(large)})
         files.insert(files.end(), more.begin(), more.end());
     for (const auto& file : files) {
         QFile out(dir.filePath(file.name));

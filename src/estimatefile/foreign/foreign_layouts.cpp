@@ -5,12 +5,14 @@
 #include "estimatefile/foreign/foreign_layouts.h"
 
 #include "common/old_fields.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 
 namespace nm::foreign {
 
 namespace {
 
 constexpr int kGd1RecordSize = 514;
+constexpr int kGd2RecordSize = 539;
 constexpr int kPk1RecordSize = 546;
 
 // The system colours of window backgrounds and window text.
@@ -154,8 +156,10 @@ const RecordLayout& gd1Header2() {
     return l;
 }
 
-const RecordLayout& gd1Line() {
-    static const RecordLayout l = make("gd1 line", kGd1RecordSize, kLine, 1, {
+// The line record of ガルダン's versions 1 and 2 up to byte 298, and from
+// byte 315 to 504.
+std::vector<SlotField> galdanLineStart() {
+    return {
         i32Field("fKouNo", 1),
         i16Field("fGyoNo", 5),
         i32Field("fHinCD", 7).ofText(),
@@ -188,8 +192,6 @@ const RecordLayout& gd1Line() {
         f64Field("fMasTan3", 275).notWritten(),
         f64Field("fMasTan4", 283).notWritten(),
         f64Field("fMasTan5", 291).notWritten(),
-        f64Field("fMKake3", 299).notWritten(),
-        f64Field("fMKake4", 307).notWritten(),
         f64Field("fHensu", 315).notWritten(),
         text("fSiyo", 323, 64).notWritten(),
         i32Field(kCallColumn, 387),
@@ -201,15 +203,23 @@ const RecordLayout& gd1Line() {
         f64Field("fTRitsu", 487).notWritten(),
         i16Field("fGHenKu", 495).notWritten(),
         f64Field("fGRitsu", 497).notWritten(),
-        u8Field("fHirKu", 505).notWritten(),
-        f64Field("fHokyu", 506),
-    });
+    };
+}
+
+const RecordLayout& gd1Line() {
+    static const RecordLayout l = make("gd1 line", kGd1RecordSize, kLine, 1,
+                                       galdanLineStart() + std::vector<SlotField>{
+                                                               f64Field("fMKake3", 299).notWritten(),
+                                                               f64Field("fMKake4", 307).notWritten(),
+                                                               u8Field("fHirKu", 505).notWritten(),
+                                                               f64Field("fHokyu", 506),
+                                                           });
     return l;
 }
 
 // Two items per record: slot s of a field at its offset + s * width.
-const RecordLayout& gd1Items() {
-    static const RecordLayout l = make("gd1 items", kGd1RecordSize, kItems, 2, {
+std::vector<SlotField> galdanItems() {
+    return {
         i32Field("fKouNo", 1),
         u8Field("fFLG", 9),
         i16Field("fOKouNo", 11),
@@ -220,22 +230,115 @@ const RecordLayout& gd1Items() {
         f64Field("fTZei", 79),
         i16Field("fPNo", 95),
         u8Field("fPrtFlg", 99).notWritten(),
-    });
+    };
+}
+
+const RecordLayout& gd1Items() {
+    static const RecordLayout l = make("gd1 items", kGd1RecordSize, kItems, 2, galdanItems());
     return l;
 }
 
 // Seventeen columns per record; the colours are always the window's.
-const RecordLayout& gd1Grid() {
-    static const RecordLayout l = make("gd1 grid", kGd1RecordSize, kGrid, 17, {
+std::vector<SlotField> galdanGrid() {
+    return {
         text("fFldName", 1, 8),
         i16Field("fWidth", 137),
         boolField("fRead", 171),
         i32Field("fCColor", 188).fixed(kWindowColour).notRead(),
         i32Field("fFColor", 256).fixed(kWindowTextColour).notRead(),
         u8Field("fTAlign", 324),
-    });
+    };
+}
+
+const RecordLayout& gd1Grid() {
+    static const RecordLayout l = make("gd1 grid", kGd1RecordSize, kGrid, 17, galdanGrid());
     return l;
 }
+
+// ガルダン version 2: version 1 with more fields; the report names move to
+// "ren" chunk records ------------------------------------------------------
+
+const RecordLayout& gd2Header0() {
+    static const RecordLayout l = make("gd2 header0", kGd2RecordSize, kHeader0, 1,
+                                       header0Start() +
+                                           std::vector<SlotField>{
+                                               u16Field(kVersionValue, 328).extra().fixed(200),
+                                               u8Field("fTRKu", 332).notWritten(),
+                                           } +
+                                           header0End());
+    return l;
+}
+
+const RecordLayout& gd2Header1() {
+    static const RecordLayout l = make("gd2 header1", kGd2RecordSize, kHeader1, 1,
+                                       header1Fields() + roumu() +
+                                           std::vector<SlotField>{
+                                               boolField("fPPatS1", 366),
+                                               boolField("fPPatS2", 367),
+                                               boolField("fPPatS3", 368),
+                                               boolField("fPPatS4", 369),
+                                               boolField("fPPatS5", 370),
+                                               boolField("fPPatS6", 371),
+                                               boolField("fPPatS7", 372),
+                                               boolField("fPPatS8", 373),
+                                               boolField("fPPatS9", 374),
+                                               boolField("fPPatS10", 375),
+                                               f64Field("fSouKin", 376),
+                                           });
+    return l;
+}
+
+const RecordLayout& gd2Header2() {
+    static const RecordLayout l = make("gd2 header2", kGd2RecordSize, kHeader2, 1,
+                                       header2Start() +
+                                           std::vector<SlotField>{f64Field("fBuKin", 331), f64Field("fBuGen", 339)} +
+                                           header2End());
+    return l;
+}
+
+const RecordLayout& gd2Line() {
+    static const RecordLayout l = make("gd2 line", kGd2RecordSize, kLine, 1,
+                                       galdanLineStart() + std::vector<SlotField>{
+                                                               f64Field("fMKake3", 299),
+                                                               f64Field("fMKake4", 307),
+                                                               u16Field("fHirKu", 505).notWritten(),
+                                                               f64Field("fHokyu", 507),
+                                                               f64Field("fSouTan", 515),
+                                                               f64Field("fSouKin", 523),
+                                                               f64Field("fMKake5", 531),
+                                                           });
+    return l;
+}
+
+const RecordLayout& gd2Items() {
+    static const RecordLayout l = make("gd2 items", kGd2RecordSize, kItems, 2,
+                                       galdanItems() + std::vector<SlotField>{
+                                                           i16Field("fLayout", 133),
+                                                           f64Field("fTSouKin", 137),
+                                                       });
+    return l;
+}
+
+const RecordLayout& gd2Grid() {
+    static const RecordLayout l = make("gd2 grid", kGd2RecordSize, kGrid, 17, galdanGrid());
+    return l;
+}
+
+// Two fURL texts per record, at the offsets every format shares.
+const RecordLayout& gd2LongText() {
+    static const RecordLayout l = [] {
+        RecordLayout t = nm8::longTextLayout();
+        t.name = "gd2 longText";
+        t.recordSize = kGd2RecordSize;
+        t.type = kLongText;
+        return t;
+    }();
+    return l;
+}
+
+bool gd2WritesGridColumn(const QString& name) { return UseGaldanMeiField(name) || UseGaldanMediaField(name); }
+
+const QStringList kGd2LayoutExtensions = {".rp3", ".rp1", ".rp6", ".rp5", ".rp4", ".rp2", ".nrp"};
 
 // ペルカ -------------------------------------------------------------------
 
@@ -340,6 +443,25 @@ const ForeignFormat& galdanV1() {
         /*repNameOffset*/ 20, /*repNameWidth*/ 32, /*repNameSlots*/ 6,
         /*skippedLineKind*/ 11, 11, /*taxModeAboveTwoAsOne*/ true,
     };
+    return f;
+}
+
+const ForeignFormat& galdanV2() {
+    static const ForeignFormat f = [] {
+        ForeignFormat g{
+            "gd2", kGd2RecordSize, &gd2Header0(), &gd2Header1(), &gd2Header2(), &gd2Line(), &gd2Items(),
+            &gd2Grid(), gd2WritesGridColumn,
+            /*memoOffset*/ 1, /*memoPieceBytes*/ 344, /*memoReadBytes*/ 345,
+            /*repNameOffset*/ 0, /*repNameWidth*/ 0, /*repNameSlots*/ 0,
+            /*skippedLineKind*/ 11, 11, /*taxModeAboveTwoAsOne*/ false,
+        };
+        g.chunks = &kGd2Chunks;
+        g.longText = &gd2LongText();
+        g.chunkSlots = 10;
+        g.layoutExtensions = &kGd2LayoutExtensions;
+        g.backupCopyKeepsNoPath = true;
+        return g;
+    }();
     return f;
 }
 

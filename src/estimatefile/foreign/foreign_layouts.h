@@ -1,6 +1,6 @@
 // The record layouts of the partner products' estimate files: ガルダン's files
-// (version 1, ".gd1", 514-byte records) and ペルカ's file (".pk1", 546-byte
-// records). Both are flat sequences of fixed-size records without a file
+// (version 1, ".gd1", 514-byte records; version 2, ".gd2", 539-byte
+// records) and ペルカ's file (".pk1", 546-byte records). Both are flat sequences of fixed-size records without a file
 // header, byte 0 the record kind, written in the order of the kinds below.
 //
 // A format is data: its record size, one layout per record kind and the
@@ -9,9 +9,11 @@
 // layouts of the one before it.
 #pragma once
 
+#include "estimatefile/chunk_records.h"
 #include "estimatefile/record_layout.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace nm::foreign {
 
@@ -23,6 +25,9 @@ inline constexpr quint8 kLine = 3;
 inline constexpr quint8 kItems = 4;
 inline constexpr quint8 kGrid = 5;
 inline constexpr quint8 kMemo = 6;
+// Version 2 on: long texts and chunks ("jpg", "ren", "rep").
+inline constexpr quint8 kLongText = 10;
+inline constexpr quint8 kChunk = 11;
 
 // Values of the records that are no column of the source table. The line's
 // call of a construction item and its rate name carry the names of the
@@ -32,6 +37,10 @@ inline constexpr char kVersionValue[] = "version";
 inline constexpr char kCallColumn[] = "fCKouNo";
 inline constexpr char kRateNameColumn[] = "fBuMei";
 inline constexpr char kRateNameSource[] = "fKaMei0";
+// The long texts carry this column; the report names travel in chunks of
+// this tag.
+inline constexpr char kLongTextColumn[] = "fURL";
+inline constexpr char kRepNameTag[] = "ren";
 
 // The largest line code that calls a construction item (codes 1 to 999).
 inline constexpr int kLargestCall = 999;
@@ -58,6 +67,16 @@ struct ForeignFormat {
     int skippedLineKindFrom, skippedLineKindTo;
     // A tax mode (fZSyori) above 2 is written as 1.
     bool taxModeAboveTwoAsOne;
+
+    // Version 2 on: pictures, long texts, report names and layout files in
+    // chunk records (nullptr: none of them). With chunks the report names
+    // travel in "ren" records instead of header record 2 (repNameSlots 0).
+    const ChunkFormat* chunks = nullptr;
+    const RecordLayout* longText = nullptr;  // two fURL texts per record
+    int chunkSlots = 0;                      // print slots 1..chunkSlots named in "ren" and embedded
+    const QStringList* layoutExtensions = nullptr;  // in order of preference
+    // A file whose name begins with "~=" (a backup copy) leaves fPass unset.
+    bool backupCopyKeepsNoPath = false;
 };
 
 // The name under which the format's grid keeps the window's column
@@ -68,6 +87,8 @@ QString gridFieldName(const ForeignFormat& format, const QString& fieldName);
 
 // ガルダン version 1.
 const ForeignFormat& galdanV1();
+// ガルダン version 2.
+const ForeignFormat& galdanV2();
 // ペルカ.
 const ForeignFormat& pk1();
 

@@ -46,13 +46,16 @@ LineCounts countLines(const ForeignFormat& format, db::Table& lines, const QStri
     return n;
 }
 
+// The print slots whose report names the format carries.
+int namedSlots(const ForeignFormat& format) { return format.chunks ? format.chunkSlots : format.repNameSlots; }
+
 // The print slots past the format's with a report name.
 QStringList slotsPast(const ForeignFormat& format, db::Table& repNames, const QString& key) {
     QStringList named;
     auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
     for (; !rep->Eof(); rep->Next()) {
         const int slot = rep->FieldByName(QStringLiteral("fGyoNo")).AsInteger();
-        if (slot > format.repNameSlots && !rep->FieldByName(QStringLiteral("fName")).AsString().isEmpty())
+        if (slot > namedSlots(format) && !rep->FieldByName(QStringLiteral("fName")).AsString().isEmpty())
             named << QString::number(slot);
     }
     return named;
@@ -78,7 +81,7 @@ int rowsOf(db::Table& table, const QString& key) {
 }  // namespace
 
 QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db::Table& lines, db::Table& items,
-                              const ForeignSources& sources, const QString& reportFolder, db::Table* saveLog) {
+                              const ForeignSources& sources, db::Table* saveLog) {
     const QString key = header.FieldByName(QStringLiteral("fMisNo")).AsString();
     FormatLosses losses(key);
     const RecordLayout header0 = keptFieldsOf(*format.header0), header1 = keptFieldsOf(*format.header1),
@@ -92,8 +95,9 @@ QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db
 
     const LineCounts counted = countLines(format, lines, key);
     if (counted.leftOut) losses.add(QStringLiteral("品コードのない明細行と支払の行 %1行").arg(counted.leftOut));
-    if (counted.pictures) losses.add(QStringLiteral("明細行の画像 %1件").arg(counted.pictures));
-    if (counted.longTexts) losses.add(QStringLiteral("明細行の長い文字 %1件").arg(counted.longTexts));
+    // Formats with chunk records carry the pictures and long texts.
+    if (counted.pictures && !format.chunks) losses.add(QStringLiteral("明細行の画像 %1件").arg(counted.pictures));
+    if (counted.longTexts && !format.chunks) losses.add(QStringLiteral("明細行の長い文字 %1件").arg(counted.longTexts));
 
     const QStringList pastSlots = slotsPast(format, sources.repNames, key);
     if (!pastSlots.isEmpty()) losses.add(QStringLiteral("印刷パターン %1 の名前").arg(pastSlots.join(QStringLiteral(", "))));
@@ -104,7 +108,8 @@ QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db
     if (!columns.isEmpty()) losses.add(QStringLiteral("明細の列: この形式にない列 %1").arg(columns.join(QStringLiteral(", "))));
 
     if (const int n = memoPagesPastFirst(sources.memo, key)) losses.add(QStringLiteral("2ページ目以降のメモ %1件").arg(n));
-    losses.layouts(header, sources.repNames, reportFolder, {});
+    losses.layouts(header, sources.repNames, sources.reportFolder,
+                   format.layoutExtensions ? *format.layoutExtensions : QStringList());
     if (saveLog)
         if (const int n = rowsOf(*saveLog, key)) losses.add(QStringLiteral("保存履歴 %1件").arg(n));
     return losses.lines();

@@ -13,11 +13,12 @@ namespace nm::foreign {
 // that the partner's records lack (where they hold a value; the partner's
 // own fields, written as zero, keep nothing), texts cut and numbers beyond
 // their fields, the lines left out (without an item code, payment lines),
-// pictures and long texts, the report names past the format's slots, the
-// grid columns the partner's grid does not know, memo pages after the
-// first, the layouts of the print patterns (none is embedded) and the save
-// history (`saveLog`, when given). Empty when nothing is lost.
+// pictures and long texts (in formats without chunk records), the report
+// names past the format's slots, the grid columns the partner's grid does
+// not know, memo pages after the first, the layouts of the print patterns in
+// `sources.reportFolder` it does not embed (none without chunk records) and
+// the save history (`saveLog`, when given). Empty when nothing is lost.
 QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db::Table& lines, db::Table& items,
-                              const ForeignSources& sources, const QString& reportFolder, db::Table* saveLog);
+                              const ForeignSources& sources, db::Table* saveLog);
 
 }  // namespace nm::foreign

@@ -7,7 +7,13 @@
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/record_file.h"
 #include "estimatefile/report_names.h"
+#include "estimatefile/nm8/nm8_writer.h"
 #include "platform/cp932.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace nm::foreign {
 
@@ -37,10 +43,12 @@ public:
             }
         }
         encodeRecord(*f_.header1, rec_, v);
-        auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
-        for (int slot = 1; slot <= f_.repNameSlots; ++slot)
-            rec_.putText(f_.repNameOffset + f_.repNameWidth * (slot - 1), f_.repNameWidth,
-                         GetRepName(*rep, key, static_cast<quint16>(slot)), f_.repNameWidth);
+        if (f_.repNameSlots > 0) {
+            auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
+            for (int slot = 1; slot <= f_.repNameSlots; ++slot)
+                rec_.putText(f_.repNameOffset + f_.repNameWidth * (slot - 1), f_.repNameWidth,
+                             GetRepName(*rep, key, static_cast<quint16>(slot)), f_.repNameWidth);
+        }
         flush();
 
         encodeRecord(*f_.header2, rec_, ColumnBinding(*f_.header2, header).read());
@@ -58,6 +66,11 @@ public:
         const db::Field* rateName =
             has(l, kRateNameColumn) ? &lines->FieldByName(QString::fromLatin1(kRateNameSource)) : nullptr;
         const size_t codeAt = at(l, "fHinCD"), callAt = at(l, kCallColumn);
+        const db::Field& image = lines->FieldByName(QStringLiteral("fImage"));
+        const db::Field& url = lines->FieldByName(QStringLiteral("fURL"));
+        const db::Field& kouNo = lines->FieldByName(QStringLiteral("fKouNo"));
+        const db::Field& gyoNo = lines->FieldByName(QStringLiteral("fGyoNo"));
+        std::optional<PendingText> pending;
         RecordValues v;
         for (; !lines->Eof(); lines->Next()) {
             const QString text = code.AsString();
@@ -77,7 +90,24 @@ public:
             if (rateName) v[at(l, kRateNameColumn)] = rateName->Value();
             encodeRecord(l, rec_, v);
             flush();
+            if (!f_.chunks) continue;
+            // The line's picture directly after it; its long text paired
+            // with the next line's.
+            if (!image.IsNull()) {
+                const QByteArray chunks = pictureChunks(*f_.chunks, image.Value().toByteArray());
+                out_.append(chunks, int(chunks.size() / f_.recordSize));
+            }
+            const QString longText = url.AsString();
+            if (longText.isEmpty()) continue;
+            const PendingText entry{kouNo.AsInteger(), gyoNo.AsInteger(), longText};
+            if (!pending) {
+                pending = entry;
+                continue;
+            }
+            longTexts(*pending, &entry);
+            pending.reset();
         }
+        if (pending) longTexts(*pending, nullptr);
     }
 
     void items(db::Table& source, const QString& key) {
@@ -135,8 +165,70 @@ public:
         }
     }
 
+    // The names of the print slots as "ren" chunks: per named slot its
+    // number in three digits, the name and CR LF, as many entries to a
+    // record as fit its payload with a closing zero byte.
+    void repNameChunks(db::Table& repNames, const QString& key) {
+        const ChunkFormat& c = *f_.chunks;
+        auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
+        const db::Field& slot = rep->FieldByName(QStringLiteral("fGyoNo"));
+        const db::Field& name = rep->FieldByName(QStringLiteral("fName"));
+        QByteArray collected;
+        auto write = [&] {
+            rec_.clear();
+            rec_.putU8(0, c.chunkKind);
+            rec_.putText(1, c.tagWidth, QString::fromLatin1(kRepNameTag), c.tagWidth);
+            rec_.putBytes(c.dataOffset, kChunkPayloadBytes, collected);
+            flush();
+            collected.clear();
+        };
+        for (; !rep->Eof(); rep->Next()) {
+            const QString text = name.AsString();
+            if (text.isEmpty()) continue;
+            const QByteArray entry = QByteArray::number(slot.AsInteger() + 1000).mid(1, 3) + cp932::encode(text) + "\r\n";
+            if (!collected.isEmpty() && collected.size() + entry.size() + 1 > kChunkPayloadBytes) write();
+            collected += entry.left(kChunkPayloadBytes - 1);
+        }
+        if (!collected.isEmpty()) write();
+    }
+
+    // The layout file of every switched-on print slot that has a name, as a
+    // "rep" stream: the first of the format's extensions found in the folder.
+    void layouts(db::Table& header, db::Table& repNames, const QString& key, const QString& folder) {
+        if (folder.isEmpty()) return;
+        auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
+        for (int n = 1; n <= f_.chunkSlots; ++n) {
+            if (!header.FieldByName(QStringLiteral("fPPatS%1").arg(n)).AsBoolean()) continue;
+            if (!rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n})) continue;
+            const QString name = rep->FieldByName(QStringLiteral("fName")).AsString();
+            if (name.isEmpty()) continue;
+            const QString path = nm8::findLayoutFile(folder, name, *f_.layoutExtensions);
+            if (path.isEmpty()) continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) throw Error(cannotOpenMessage(path));
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError) throw Error(cannotOpenMessage(path));
+            // A name the record cannot carry (over 255 bytes) is left out.
+            if (const auto chunks = layoutChunks(*f_.chunks, QFileInfo(path).fileName(), bytes))
+                out_.append(*chunks, int(chunks->size() / f_.recordSize));
+        }
+    }
+
 private:
+    struct PendingText {
+        int kouNo, gyoNo;
+        QString text;
+    };
+
     void flush() { out_.append(rec_); }
+
+    void longTexts(const PendingText& a, const PendingText* b) {
+        const RecordLayout& l = *f_.longText;
+        beginRecord(l, rec_);
+        encodeSlot(l, rec_, 0, {a.kouNo, a.gyoNo, QString::fromLatin1(kLongTextColumn), a.text});
+        if (b) encodeSlot(l, rec_, 1, {b->kouNo, b->gyoNo, QString::fromLatin1(kLongTextColumn), b->text});
+        flush();
+    }
 
     const ForeignFormat& f_;
     RecordFileWriter& out_;
@@ -155,12 +247,24 @@ void WriteForeignFile(const ForeignFormat& format, const QString& fileName, db::
     w.items(items, key);
     w.grid(sources.gridColumns);
     w.memo(sources.memo, key);
+    if (format.chunks) {
+        w.repNameChunks(sources.repNames, key);
+        w.layouts(header, sources.repNames, key,
+                  sources.reportFolder.isEmpty() || sources.reportFolder.endsWith(QLatin1Char('/'))
+                      ? sources.reportFolder
+                      : sources.reportFolder + QLatin1Char('/'));
+    }
     out.commit();
 }
 
 void WriteGaldanV1(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
                    const ForeignSources& sources) {
     WriteForeignFile(galdanV1(), fileName, header, lines, items, sources);
+}
+
+void WriteGaldanV2(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
+                   const ForeignSources& sources) {
+    WriteForeignFile(galdanV2(), fileName, header, lines, items, sources);
 }
 
 void WritePk1File(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,

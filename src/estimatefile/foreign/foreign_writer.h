@@ -1,6 +1,6 @@
 // Writing the estimate of a window in a partner product's format: ガルダン
-// version 1 (.gd1) and ペルカ (.pk1), through a work file that replaces the
-// target only when complete.
+// versions 1 and 2 (.gd1, .gd2) and ペルカ (.pk1), through a work file that
+// replaces the target only when complete.
 #pragma once
 
 #include "estimatefile/foreign/foreign_layouts.h"
@@ -15,10 +15,13 @@ namespace nm::foreign {
 
 struct ForeignSources {
     db::Table& memo;      // M9memo (TblMem): page 0 is written
-    db::Table& repNames;  // M10RepName (TblRep): the names of print slots 1 to 6
+    db::Table& repNames;  // M10RepName (TblRep): the names of the print slots
     // The columns of the window's detail grid (DBGrd1), in column order; the
     // format keeps those its product's grid knows.
     std::vector<nm8::GridColumnState> gridColumns;
+    // The layout folder ("RepDir"); empty: no layout file embedded. Only
+    // formats with chunk records embed layouts.
+    QString reportFolder = {};
 };
 
 // Writes the estimate whose header row is the current row of `header` in
@@ -29,8 +32,10 @@ struct ForeignSources {
 void WriteForeignFile(const ForeignFormat& format, const QString& fileName, db::Table& header, db::Table& lines,
                       db::Table& items, const ForeignSources& sources);
 
-// The two formats, in the shape of the other estimate writers.
+// The formats, in the shape of the other estimate writers.
 void WriteGaldanV1(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
+                   const ForeignSources& sources);
+void WriteGaldanV2(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
                    const ForeignSources& sources);
 void WritePk1File(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
                   const ForeignSources& sources);

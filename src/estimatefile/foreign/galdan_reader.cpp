@@ -1,5 +1,5 @@
-// The .gd1 reader: every record checked and decoded, then applied to the
-// import tables in one transaction.
+// The .gd1 and .gd2 reader: every record checked and decoded, then applied
+// to the import tables in one transaction.
 #include "estimatefile/foreign/galdan_reader.h"
 
 #include "common/old_fields.h"
@@ -9,14 +9,17 @@
 #include "estimatefile/foreign/foreign_layouts.h"
 #include "estimatefile/memo_pages.h"
 #include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/record_file.h"
 #include "platform/db/row_appender.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
+
+#include <QFileInfo>
 
 #include <map>
 #include <optional>
-#include <set>
 
 namespace nm::foreign {
 
@@ -26,11 +29,19 @@ const QString kMisNo = QStringLiteral("fMisNo");
 constexpr int kLargestItem = 999;
 constexpr int kDetachedParent = 1000;  // the parent of an item taken out of the tree
 
+// A line record (a view of the file's bytes, decoded when applied) with the
+// picture and long text that follow it.
+struct Line {
+    RecordBuffer record;
+    std::optional<QByteArray> image;
+    QString url;
+};
+
 struct Content {
     std::optional<RecordValues> header0, header1, header2;
     int version = 0;
-    std::vector<QString> repNames;
-    std::vector<RecordBuffer> lines;  // views of the file's bytes, decoded when applied
+    std::map<int, QString> repNames;  // by print slot
+    std::vector<Line> lines;
     std::vector<RecordValues> items;
     std::optional<std::vector<RecordValues>> grid;  // set by the first grid record
     std::map<int, QByteArray> memo;                 // page 0, its pieces joined byte for byte
@@ -55,7 +66,12 @@ public:
 
     Content run() {
         try {
-            for (int i = 0; i < file_.recordCount(); ++i) dispatch(file_.record(i));
+            for (next_ = 0; next_ < file_.recordCount();) {
+                const RecordBuffer record = file_.record(next_++);
+                const bool lineBefore = lastWasLine_;
+                lastWasLine_ = record.u8(0) == kLine;
+                dispatch(record, lineBefore);
+            }
         } catch (const RecordRangeError&) {
             damaged();  // a number that no column of its kind can hold
         }
@@ -69,8 +85,9 @@ private:
     [[noreturn]] void damaged() const { throw nm8::Nm8DamagedError(file_.fileName()); }
 
     // Header records 1, 2 and 3 once each and in that order, before every
-    // other record; kinds above 6 are passed over.
-    void dispatch(const RecordBuffer& record) {
+    // other record; kinds above 6 are passed over, but for the long texts
+    // and chunks of the formats that have them.
+    void dispatch(const RecordBuffer& record, bool lineBefore) {
         const int kind = record.u8(0);
         switch (kind) {
         case kHeader0:
@@ -82,7 +99,7 @@ private:
             if (!c_.header0 || c_.header1) damaged();
             c_.header1 = decodeRecord(*f_.header1, record);
             for (int slot = 0; slot < f_.repNameSlots; ++slot)
-                c_.repNames.push_back(record.text(f_.repNameOffset + f_.repNameWidth * slot, f_.repNameWidth));
+                c_.repNames[slot + 1] = record.text(f_.repNameOffset + f_.repNameWidth * slot, f_.repNameWidth);
             return;
         case kHeader2:
             if (!c_.header1 || c_.header2) damaged();
@@ -90,7 +107,8 @@ private:
             return;
         default: break;
         }
-        if (kind > kMemo) return;
+        const bool chunked = f_.chunks && (kind == kLongText || kind == kChunk);
+        if (kind > kMemo && !chunked) return;
         if (!c_.header2) damaged();
         switch (kind) {
         case kLine:
@@ -103,7 +121,60 @@ private:
             if (readGrid_) readGrid(record);
             break;
         case kMemo: c_.memo[0].append(record.textBytes(f_.memoOffset, f_.memoReadBytes)); break;
+        case kLongText:
+            if (!headerOnly_) readLongTexts(record);
+            break;
+        case kChunk:
+            if (!headerOnly_) readChunk(record, lineBefore);
+            break;
         default: break;
+        }
+    }
+
+    // "jpg": the picture of the line just read; "ren": report names; every
+    // other tag ("rep" included) is passed over record by record.
+    void readChunk(const RecordBuffer& record, bool lineBefore) {
+        const QByteArray tag = recordTag(record, 1, f_.chunks->tagWidth);
+        if (tag == kChunkTagPicture) {
+            if (!lineBefore || c_.lines.empty()) damaged();
+            const auto stream = readPicture(*f_.chunks, file_.bytes(), next_ - 1);
+            if (!stream) damaged();
+            next_ += stream->records - 1;
+            if (!stream->bytes.isEmpty()) c_.lines.back().image = stream->bytes;
+        } else if (tag == kRepNameTag) {
+            readRepNames(record);
+        }
+    }
+
+    // Lines of a slot number in three digits, the name and CR LF. The first
+    // name of a slot counts; slots outside 1 to chunkSlots are passed over.
+    // A line that begins with no number makes the file damaged.
+    void readRepNames(const RecordBuffer& record) {
+        const QString text = record.text(f_.chunks->dataOffset, kChunkPayloadBytes, kChunkPayloadBytes);
+        for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+            if (line.isEmpty()) continue;
+            bool ok = false;
+            const int n = line.left(3).toInt(&ok);
+            if (!ok) damaged();
+            if (n >= 1 && n <= f_.chunkSlots) c_.repNames.try_emplace(n, line.mid(3));
+        }
+    }
+
+    // Entry 1, then entry 2, up to the first empty text. Only fURL is
+    // carried; an entry naming another column, or a line not read before
+    // it, is passed over.
+    void readLongTexts(const RecordBuffer& record) {
+        const RecordLayout& l = *f_.longText;
+        const auto kou = static_cast<size_t>(l.indexOf("fKouNo")), gyo = static_cast<size_t>(l.indexOf("fGyoNo")),
+                          column = static_cast<size_t>(l.indexOf(nm8::kColumnNameValue)),
+                          textAt = static_cast<size_t>(l.indexOf(nm8::kTextValue));
+        for (int slot = 0; slot < l.slotCount; ++slot) {
+            const RecordValues v = decodeSlot(l, record, slot);
+            const QString text = v[textAt].toString();
+            if (text.isEmpty()) break;
+            if (v[column].toString() != QLatin1String(kLongTextColumn)) continue;
+            const auto it = lineAt_.find({v[kou].toInt(), v[gyo].toInt()});
+            if (it != lineAt_.end()) c_.lines[it->second].url = text;
         }
     }
 
@@ -116,8 +187,8 @@ private:
         const int k = decodeField(l.field(u"fKouNo"), record).toInt();
         const int g = decodeField(l.field(u"fGyoNo"), record).toInt();
         if (k < 0 || k > kLargestItem) damaged();
-        if (!lineKeys_.emplace(k, g).second) damaged();
-        c_.lines.push_back(record);
+        if (!lineAt_.emplace(std::pair{k, g}, c_.lines.size()).second) damaged();
+        c_.lines.push_back({record, std::nullopt, {}});
     }
 
     // Slot 0 always, the further slots while their item number is not 0.
@@ -162,7 +233,7 @@ private:
             if (field.isEmpty()) break;
             if (field == u"fSiyo" || field == u"fTanKu" || field == u"fTanMei") continue;
             // A column the other product's grid does not know is no column of ours.
-            if (!UseGaldanMeiField(field)) damaged();
+            if (!f_.writesGridColumn(field)) damaged();
             if (field == QLatin1String(kRateNameColumn)) v[name] = QString::fromLatin1(kRateNameSource);
             if (field == u"fKin") v[readOnly] = false;
             c_.grid->push_back(std::move(v));
@@ -174,7 +245,9 @@ private:
     const bool headerOnly_;
     const bool readGrid_;
     Content c_;
-    std::set<std::pair<int, int>> lineKeys_;
+    int next_ = 0;
+    bool lastWasLine_ = false;
+    std::map<std::pair<int, int>, size_t> lineAt_;  // index in c_.lines by (fKouNo, fGyoNo)
     std::map<int, int> parents_;
 };
 
@@ -185,23 +258,26 @@ void appendHeader(const ForeignFormat& f, const Content& c, const QString& key, 
     ColumnBinding(*f.header0, header).write(*c.header0);
     ColumnBinding(*f.header1, header).write(*c.header1);
     ColumnBinding(*f.header2, header).write(*c.header2);
-    header.FieldByName(QStringLiteral("fPass")).SetAsString(path);
+    // A backup copy ("~=...") does not become the estimate's file.
+    if (!f.backupCopyKeepsNoPath || !QFileInfo(path).fileName().startsWith(QLatin1String("~=")))
+        header.FieldByName(QStringLiteral("fPass")).SetAsString(path);
     header.Post();
 }
 
 // Every slot's row, an empty name too; a name that would leave the layout
-// folder is not stored.
-void putRepNames(const Content& c, const QString& key, db::Table& source) {
+// folder is not stored. Names from header record 2 replace a row's name;
+// names from "ren" chunks leave a row that exists as it is.
+void putRepNames(const ForeignFormat& f, const Content& c, const QString& key, db::Table& source) {
     auto rep = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-    for (size_t i = 0; i < c.repNames.size(); ++i) {
-        const QString& name = c.repNames[i];
+    for (const auto& [slot, name] : c.repNames) {
         if (!name.isEmpty() && !isPlainFileName(name)) continue;
-        if (rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, static_cast<int>(i) + 1})) {
+        if (rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, slot})) {
+            if (f.repNameSlots == 0) continue;
             rep->Edit();
         } else {
             rep->Append();
             rep->FieldByName(kMisNo).SetAsString(key);
-            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(static_cast<int>(i) + 1);
+            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(slot);
         }
         rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
         rep->Post();
@@ -219,14 +295,18 @@ void appendLines(const ForeignFormat& f, const Content& c, const QString& key, d
     const db::Field& otherKind = lines.FieldByName(QStringLiteral("fZHsyCD"));
     const auto code = static_cast<size_t>(l.indexOf("fHinCD"));
     const auto kind = static_cast<size_t>(l.indexOf("fHinsyu"));
+    const db::Field& url = lines.FieldByName(QStringLiteral("fURL"));
+    const db::Field& image = lines.FieldByName(QStringLiteral("fImage"));
     db::RowAppender rows(lines);
     RecordValues v;
-    for (const RecordBuffer& record : c.lines) {
-        decodeSlotInto(l, record, 0, v);
+    for (const Line& line : c.lines) {
+        decodeSlotInto(l, line.record, 0, v);
         rows.SetAsString(misNo, key);
         rows.SetInteger(sortCode, v[code].toString().toInt());
         rows.SetInteger(otherKind, otherKindOf(v[kind].toInt()));
         binding.write(v, rows);
+        if (!line.url.isEmpty()) rows.SetAsString(url, line.url);
+        if (line.image) rows.SetValue(image, *line.image);
         rows.Post();
     }
     rows.Finish();
@@ -261,7 +341,7 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
         appendHeader(f, content, key, path, t.header);
-        putRepNames(content, key, t.repNames);
+        putRepNames(f, content, key, t.repNames);
         appendLines(f, content, key, t.lines);
         appendItems(f, content, key, t.items);
         if (content.grid) {
@@ -283,6 +363,10 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
 
 int ReadGaldanV1(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets) {
     return readGaldan(galdanV1(), kNotGaldanV1Message, path, estimateNo, headerOnly, targets);
+}
+
+int ReadGaldanV2(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets) {
+    return readGaldan(galdanV2(), kNotGaldanV2Message, path, estimateNo, headerOnly, targets);
 }
 
 }  // namespace nm::foreign

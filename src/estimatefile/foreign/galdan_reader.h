@@ -1,4 +1,4 @@
-// Reading ガルダン's version 1 files (.gd1) into the import tables, from
+// Reading ガルダン's version 1 and 2 files (.gd1, .gd2) into the import tables, from
 // which the import makes an estimate of its own.
 //
 // The whole file is checked and decoded first; only a file that parses is
@@ -15,6 +15,7 @@ namespace nm::foreign {
 
 // The text of the box for a file whose size is not whole records.
 inline const QString kNotGaldanV1Message = QStringLiteral("ガルダンV1のファイルではありません");
+inline const QString kNotGaldanV2Message = QStringLiteral("ガルダンV2のファイルではありません");
 
 // Result of ReadGaldanV1 for a file whose size is not whole records.
 inline constexpr int kReadNotGaldan = 1;
@@ -40,5 +41,13 @@ struct ImportTargets {
 // damaged-file message with the file's name) for a damaged file, and the
 // table layer's errors; the tables are then as before the call.
 int ReadGaldanV1(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets);
+
+// The same for version 2 (539-byte records, version code 200), which adds
+// the lines' pictures and long texts and the report names of print slots 1
+// to 10 from "ren" chunks (the first name of a slot counts, a row that
+// exists keeps its name; a line beginning with no slot number makes the
+// file damaged). `headerOnly` also skips the long texts and chunks. A file
+// whose name begins with "~=" (a backup copy) leaves fPass unset.
+int ReadGaldanV2(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets);
 
 }  // namespace nm::foreign
