@@ -147,7 +147,9 @@ protected:
             expectRow(kmei, line.fields, QString("line %1-%2").arg(k).arg(g));
             EXPECT_EQ(kmei.FieldByName("fURL").AsString(), line.url);
             EXPECT_EQ(kmei.FieldByName("fImage").IsNull(), !line.picture);
-            if (line.picture) EXPECT_EQ(kmei.FieldByName("fImage").Value().toByteArray(), *line.picture);
+            if (line.picture) {
+                EXPECT_EQ(kmei.FieldByName("fImage").Value().toByteArray(), *line.picture);
+            }
         }
         ASSERT_EQ(w.rows(kkbn, key), int(m.items.size()));
         for (const auto& item : m.items) {

@@ -509,7 +509,9 @@ TEST_F(Conversion, TheGaldanV2ChoiceKeepsPicturesLongTextsAndLayouts) {
         const QString name = model.repNames[size_t(n - 1)];
         SCOPED_TRACE(n);
         EXPECT_EQ(krep.Locate("fMisNo;fGyoNo", {back, n}), !name.isEmpty());
-        if (!name.isEmpty()) EXPECT_EQ(krep.FieldByName("fName").AsString(), name);
+        if (!name.isEmpty()) {
+            EXPECT_EQ(krep.FieldByName("fName").AsString(), name);
+        }
     }
 }
 
