@@ -13,7 +13,7 @@
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/wait_cursor.h"
-#include "estimatefile/legacy/nm7_reader.h"
+#include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/messages.h"
