@@ -1,6 +1,6 @@
-// Writes the sample estimate files of the older formats into a folder:
+// Writes the sample estimate files of versions 7, 6 and 5 into a folder:
 //   sample_files <folder> [--large]
-#include "samples/nm7_sample.h"
+#include "samples/legacy_sample.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,11 +20,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(args[1]));
         return 1;
     }
-    for (const auto& file : nm::samples::nm7Samples(args.contains(QStringLiteral("--large")))) {
-        QFile out(dir.filePath(file.name));
-        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
-            return 1;
+    using nm::samples::SampleVersion;
+    for (const SampleVersion v : {SampleVersion::V7, SampleVersion::V6, SampleVersion::V5}) {
+        for (const auto& file : nm::samples::legacySamples(v, args.contains(QStringLiteral("--large")))) {
+            QFile out(dir.filePath(file.name));
+            if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+                return 1;
+            }
         }
     }
     return 0;

@@ -1,7 +1,7 @@
 #include "samples/sample_model.h"
 
 #include "platform/cp932.h"
-#include "samples/nm7_sample.h"
+#include "samples/legacy_sample.h"
 
 namespace nm::samples {
 
@@ -53,7 +53,7 @@ Row headerRow() {
     Row h;
     int seed = 1;
     for (int kind = 0; kind < 3; ++kind)
-        for (const auto& f : nm7HeaderFields(kind))
+        for (const auto& f : headerFields(kind))
             h[QString::fromLatin1(f.name)] = valueFor(f, seed++);
     h["fNengo1"] = QStringLiteral("令和");
     h["fNengo2"] = QStringLiteral("平成");
@@ -65,7 +65,7 @@ Row headerRow() {
 }
 
 Row lineRow(int kouNo, int gyoNo, int seed) {
-    Row r = rowFor(nm7LineFields(), seed);
+    Row r = rowFor(lineFields(), seed);
     r["fKouNo"] = kouNo;
     r["fGyoNo"] = gyoNo;
     r["fGyoKu"] = 1 + seed % 3;  // never a tax line: its costs read back as 0
@@ -74,7 +74,7 @@ Row lineRow(int kouNo, int gyoNo, int seed) {
 }
 
 Row itemRow(int kouNo, int parent, int seed) {
-    Row r = rowFor(nm7ItemFields(), seed);
+    Row r = rowFor(itemFields(), seed);
     r["fKouNo"] = kouNo;
     r["fOKouNo"] = parent;
     return r;
@@ -155,11 +155,11 @@ SampleModel smallModel() {
     return m;
 }
 
-SampleModel largeModel() {
+SampleModel largeModel(int itemCount) {
     SampleModel m = smallModel();
     m.lines.clear();
     m.items.clear();
-    for (int k = 0; k < 300; ++k)
+    for (int k = 0; k < itemCount; ++k)
         m.items.push_back(itemRow(k, k == 0 ? 0 : (k - 1) / 10, 2000 + k));
     int seed = 5000;
     int pictures = 0;
@@ -171,9 +171,10 @@ SampleModel largeModel() {
     };
     for (int g = 1; g <= 999; ++g)
         addLine(0, g);
-    // 19,001 lines over the other 299 items.
-    for (int k = 1; k < 300; ++k)
-        for (int g = 1; g <= 63 + (k <= 164 ? 1 : 0); ++g)
+    // 19,001 lines over the other items, the first ones a line more.
+    const int others = itemCount - 1, each = 19001 / others, more = 19001 % others;
+    for (int k = 1; k < itemCount; ++k)
+        for (int g = 1; g <= each + (k <= more ? 1 : 0); ++g)
             addLine(k, g);
     for (size_t i = 0; pictures < 200 && i < m.lines.size(); i += 50)
         if (!m.lines[i].picture)

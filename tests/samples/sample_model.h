@@ -56,8 +56,9 @@ struct SampleModel {
 // 15-digit amounts, a memo character split between pieces, pictures of 451
 // and 452 bytes, three long texts, an embedded layout.
 SampleModel smallModel();
-// 20,000 lines over 300 items (item 0 of 999 lines), 200 pictures.
-SampleModel largeModel();
+// 20,000 lines over 300 items (item 0 of 999 lines), 200 pictures; fewer
+// items for the formats that hold fewer.
+SampleModel largeModel(int itemCount = 300);
 // The header only.
 SampleModel emptyModel();
 

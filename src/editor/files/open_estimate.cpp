@@ -34,6 +34,18 @@ namespace nm {
 namespace {
 
 
+// The reader of an older version: its tables, window state and result.
+EstimateReader legacyReader(const legacy::LegacyFormat& format) {
+    return [&format](const QString& file, const QString& key, TFrmDbm& dbm) {
+        legacy::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblGrd, dbm.TblMem, dbm.TblRep};
+        nm8::WindowState window;
+        EstimateReadResult result;
+        result.version = legacy::LoadLegacyFile(format, file, key, targets, &window);
+        result.window = window;
+        return result;
+    };
+}
+
 std::map<QString, EstimateReader>& readers() {
     static std::map<QString, EstimateReader> table = {
         {QStringLiteral(".nm8"),
@@ -46,15 +58,9 @@ std::map<QString, EstimateReader>& readers() {
              result.window = window;
              return result;
          }},
-        {QStringLiteral(".nm7"),
-         [](const QString& file, const QString& key, TFrmDbm& dbm) {
-             nm7::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblGrd, dbm.TblMem, dbm.TblRep};
-             nm8::WindowState window;
-             EstimateReadResult result;
-             result.version = nm7::LoadMisFile7(file, key, targets, &window);
-             result.window = window;
-             return result;
-         }},
+        {QStringLiteral(".nm7"), legacyReader(legacy::nm7Format())},
+        {QStringLiteral(".nm6"), legacyReader(legacy::nm6Format())},
+        {QStringLiteral(".nm5"), legacyReader(legacy::nm5Format())},
     };
     return table;
 }
