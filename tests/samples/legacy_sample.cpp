@@ -147,10 +147,12 @@ bool lineFieldOfVersion6(const QString& name) {
     return names.contains(name) || name.contains(QLatin1String("fKaMei")) || name.contains(QLatin1String("fMKake"));
 }
 
-// The grid columns the version writes, in file order.
-std::vector<SampleGridColumn> gridOf(const SampleModel& m, V v) {
+// The grid columns the version writes, in file order: one list, and in
+// version 5 with print kind 3 a second in records of its own, the kind-1
+// columns again as kind 3.
+std::vector<std::vector<SampleGridColumn>> gridPasses(const SampleModel& m, V v) {
     if (v == V::V7)
-        return m.grid;
+        return {m.grid};
     std::vector<SampleGridColumn> out;
     for (const auto& c : m.grid) {
         if (v == V::V5 && c.pHyo > 2)
@@ -159,16 +161,16 @@ std::vector<SampleGridColumn> gridOf(const SampleModel& m, V v) {
             out.push_back(c);
     }
     const auto it = m.header.find(QStringLiteral("fPHyo"));
-    if (v == V::V5 && it != m.header.end() && it->second.toString() == QLatin1String("3")) {
-        const std::vector<SampleGridColumn> first(out);
-        for (auto c : first) {
-            if (c.pHyo != 1)
-                break;
-            c.pHyo = 3;
-            out.push_back(c);
-        }
+    if (v != V::V5 || it == m.header.end() || it->second.toString() != QLatin1String("3"))
+        return {out};
+    std::vector<SampleGridColumn> copies;
+    for (auto c : out) {
+        if (c.pHyo != 1)
+            break;
+        c.pHyo = 3;
+        copies.push_back(c);
     }
-    return out;
+    return {out, copies};
 }
 
 // The line's rate where the version keeps it: versions 6 and 5 only for
@@ -363,19 +365,20 @@ QByteArray legacyBytes(const SampleModel& m, SampleVersion v) {
         if (i % perRecord == perRecord - 1 || i + 1 == m.items.size())
             w.end();
     }
-    const std::vector<SampleGridColumn> grid = gridOf(m, v);
-    for (size_t i = 0; i < grid.size(); ++i) {
-        const int s = int(i % 17);
-        if (s == 0)
-            w.begin(5);
-        const auto& c = grid[i];
-        w.rec[1 + s] = char(c.pHyo);
-        w.putText(18 + 8 * s, 8, c.fieldName);
-        w.put<qint16>(154 + 2 * s, qint16(c.width));
-        w.rec[188 + s] = char(c.readOnly ? 1 : 0);
-        w.rec[341 + s] = char(c.titleAlignment);
-        if (s == 16 || i + 1 == grid.size())
-            w.end();
+    for (const auto& grid : gridPasses(m, v)) {
+        for (size_t i = 0; i < grid.size(); ++i) {
+            const int s = int(i % 17);
+            if (s == 0)
+                w.begin(5);
+            const auto& c = grid[i];
+            w.rec[1 + s] = char(c.pHyo);
+            w.putText(18 + 8 * s, 8, c.fieldName);
+            w.put<qint16>(154 + 2 * s, qint16(c.width));
+            w.rec[188 + s] = char(c.readOnly ? 1 : 0);
+            w.rec[341 + s] = char(c.titleAlignment);
+            if (s == 16 || i + 1 == grid.size())
+                w.end();
+        }
     }
     // Version 7: both pages, the page at byte 1; older: page 0 alone, from
     // byte 1.
@@ -418,7 +421,9 @@ SampleModel readBack(const SampleModel& m, SampleVersion v) {
     }
     for (auto& name : r.repNames)
         name = cp932::cutText(name, sampleFormat(v).repNameWidth);
-    r.grid = gridOf(m, v);
+    r.grid.clear();
+    for (const auto& pass : gridPasses(m, v))
+        r.grid.insert(r.grid.end(), pass.begin(), pass.end());
     return r;
 }
 
