@@ -281,6 +281,14 @@ bool versionHasField(RecordKind kind, FileVersion version, const char* name) {
     return false;
 }
 
+QStringList columnsLacking(RecordKind kind, FileVersion version) {
+    QStringList out;
+    for (const VersionedField& v : versionedFields(kind))
+        if (v.field.source == ValueSource::Column && v.at[0].offset >= 0 && v.at[static_cast<size_t>(version)].offset < 0)
+            out << QString::fromLatin1(v.field.name);
+    return out;
+}
+
 void setFixedValue(RecordLayout& layout, const char* name, qint64 value) {
     const int i = layout.indexOf(name);
     if (i < 0) throw std::logic_error("record layout has no such field");

@@ -8,6 +8,8 @@
 
 #include "estimatefile/record_layout.h"
 
+#include <QStringList>
+
 #include <array>
 
 namespace nm {
@@ -43,6 +45,10 @@ RecordLayout versionedLayout(RecordKind kind, FileVersion version, const char* n
 
 // True when `version` keeps the field of `kind` named `name`.
 bool versionHasField(RecordKind kind, FileVersion version, const char* name);
+
+// The table columns of `kind` that .nm8 keeps and `version` lacks, in the
+// table's order: what a file of that version loses of an estimate.
+QStringList columnsLacking(RecordKind kind, FileVersion version);
 
 // Rules that one version alone applies to a field of its layout.
 void setFixedValue(RecordLayout& layout, const char* name, qint64 value);

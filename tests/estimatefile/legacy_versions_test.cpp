@@ -447,3 +447,39 @@ TEST_F(LegacyVersions, HostileFilesAreRefusedWholly) {
 }
 
 }  // namespace legacyread
+
+namespace legacyread {
+
+// What each version loses of an estimate, read from the layout tables.
+TEST(LegacyLosses, ColumnsEachVersionLacks) {
+    struct Case {
+        RecordKind kind;
+        FileVersion version;
+        QStringList lost;
+        QStringList kept;
+    };
+    const std::vector<Case> cases = {
+        {RecordKind::Line, FileVersion::V7, {}, {"fHinSu", "fBuKin", "fKaMei5", "fMei"}},
+        {RecordKind::Line, FileVersion::V6, {"fBuKin", "fBuGen", "fEKei3", "fEGen3", "fEKei4", "fEGen4", "fHinSu"},
+         {"fRouGen", "fTeiKin", "fKaMei0", "fBikou2"}},
+        {RecordKind::Line, FileVersion::V5, {"fRouTan", "fBikou2", "fKaMei0", "fKaMei5", "fExpCD1", "fTeiKin", "fHinSu"},
+         {"fHokyu", "fTiiki", "fMKake5", "fKake1"}},
+        {RecordKind::Header0, FileVersion::V7, {"fRekiKu", "fPrtOp", "fPrtColor1"}, {"fKinHa", "fTaniPer", "fYusen"}},
+        {RecordKind::Header0, FileVersion::V6, {"fKinHa", "fTaniPer"}, {"fYusen", "fGrpMei"}},
+        {RecordKind::Header0, FileVersion::V5, {"fGrpMei", "fGrpCD", "fYusen"}, {"fTYubin"}},
+        {RecordKind::Header1, FileVersion::V5, {"fTanKu", "fTeiKin", "fTTel"}, {"fBuGen2", "fPPatS10"}},
+        {RecordKind::Header2, FileVersion::V6, {"fTa3Kin", "fTa3Gen", "fTa4Kin", "fTa4Gen"}, {"fBuGen", "fGPatNo"}},
+        {RecordKind::Items, FileVersion::V6, {"fTEKei3", "fTEGen4"}, {"fPrtFlg", "fTTeiKin"}},
+        {RecordKind::Items, FileVersion::V5, {"fTEKei3", "fPrtFlg", "fTTeiKin"}, {"fTKakeF2", "fLayout"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.version));
+        const QStringList lost = columnsLacking(c.kind, c.version);
+        for (const QString& n : c.lost) EXPECT_TRUE(lost.contains(n)) << n.toStdString();
+        for (const QString& n : c.kept) EXPECT_FALSE(lost.contains(n)) << n.toStdString();
+        // Values of the window are no column.
+        EXPECT_FALSE(lost.contains(kMemoTab1Value));
+    }
+}
+
+}  // namespace legacyread

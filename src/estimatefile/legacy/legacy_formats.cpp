@@ -1,6 +1,8 @@
 // The three older versions as data.
 #include "estimatefile/legacy/legacy_formats.h"
 
+#include "common/old_fields.h"
+
 namespace nm::legacy {
 
 namespace {
@@ -46,6 +48,10 @@ LegacyFormat base(FileVersion version) {
 }
 
 }  // namespace
+
+bool LegacyFormat::gridKeeps(const QString& field) const {
+    return !(gridWithoutNewExpenses && UseExpenseFieldOld(field)) && !(gridWithoutNewLineFields && UseMeiFieldOld(field));
+}
 
 const LegacyFormat& nm7Format() {
     static const LegacyFormat format = [] {

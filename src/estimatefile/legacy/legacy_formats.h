@@ -59,8 +59,8 @@ struct LegacyFormat {
     int repNameOffset(int pattern) const {
         return pattern <= 6 ? 20 + repNameWidth * (pattern - 1) : 458 + repNameWidth * (pattern - 7);
     }
-    // True when the version keeps the detail-line field.
-    bool hasLineField(const QString& name) const { return line.indexOf(name) >= 0; }
+    // True when the version writes a grid column showing `field`.
+    bool gridKeeps(const QString& field) const;
 };
 
 const LegacyFormat& nm7Format();

@@ -3,7 +3,6 @@
 // version's layouts and rules.
 #include "estimatefile/legacy/legacy_writer.h"
 
-#include "common/old_fields.h"
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_writer.h"
@@ -156,11 +155,6 @@ private:
     }
     void flush() { out_.append(rec_); }
 
-    bool columnKept(const QString& field) const {
-        return !(f_.gridWithoutNewExpenses && UseExpenseFieldOld(field)) &&
-               !(f_.gridWithoutNewLineFields && UseMeiFieldOld(field));
-    }
-
     // The columns up to print kind `lastKind` (0: all), each with its own
     // kind byte or `kindByte`.
     void gridPass(db::Table& source, const QString& key, int lastKind, std::optional<int> kindByte) {
@@ -173,7 +167,7 @@ private:
         int slot = 0;
         for (; !grid->Eof(); grid->Next()) {
             if (lastKind > 0 && kind.AsInteger() > lastKind) break;
-            if (!columnKept(field.AsString())) continue;
+            if (!f_.gridKeeps(field.AsString())) continue;
             if (slot == 0) beginRecord(f_.grid, rec_);
             binding.readInto(v);
             if (kindByte) v[kindAt] = *kindByte;
