@@ -14,14 +14,21 @@
 // grids with their header grids and two pictures of 1 MB among them, are
 // saved, synced, as ".rp8" (target under 200 ms), opened into a fresh
 // window and painted (under 300 ms), and 100 of them copied and pasted
-// through the clipboard file (under 100 ms). Exits with 1 when a target is
+// through the clipboard file (under 100 ms).
+//
+// Editing with real mouse events, 500 objects with 150 on the shown layout:
+// 50 objects caught by a rubber band are dragged, each move's feedback
+// painted within 16 ms and the band repainted within 50 ms of the drop; a
+// rubber band over the whole band within 30 ms; a new object made with a
+// creation tool and painted within 20 ms. Exits with 1 when a target is
 // missed.
-#include "designer/design_surface.h"
-#include "designer/designer_folder.h"
-#include "designer/layout_loader.h"
-#include "designer/layout_writer.h"
-#include "designer/main_window.h"
-#include "designer/page_dialog.h"
+#include "designer/editing/surface_editor.h"
+#include "designer/files/designer_folder.h"
+#include "designer/files/layout_loader.h"
+#include "designer/files/layout_writer.h"
+#include "designer/page/page_dialog.h"
+#include "designer/surface/design_surface.h"
+#include "designer/window/main_window.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/image_ex.h"
@@ -37,6 +44,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -201,6 +209,26 @@ void FillForFiles(TForm1& window) {
     window.MnPgClick(1);
 }
 
+// 500 objects, 150 of them on layout 1: 60 in a grid on the Page Header,
+// 30 in a row on each other band; the rest spread over layouts 2 to 7.
+void FillForEditing(TForm1& window) {
+    for (int layout = 3; layout <= 7; ++layout)
+        window.Page.KouGrd1[layout - 1] = {QStringLiteral("工事%1").arg(layout), "40", "10", "10", "10", "5", ""};
+    window.BtOkClick();
+    DesignSurface& surface = *window.Surface();
+    auto add = [&](int layout, int band, const QRect& bounds) {
+        auto* shape = new TNMShapeEx;
+        shape->setObjectName(QStringLiteral("SPrt%1%2").arg(layout).arg(surface.Objects().NextObjectNumber("SPrt")));
+        surface.AddObject(shape, surface.Band(band));
+        shape->setGeometry(bounds);
+    };
+    for (int i = 0; i < 60; ++i) add(1, 1, QRect(10 + (i % 12) * 55, 5 + (i / 12) * 28, 50, 20));
+    for (int band = 2; band <= 4; ++band)
+        for (int i = 0; i < 30; ++i) add(1, band, QRect(5 + i * 22, 5, 20, 10));
+    for (int i = 0; i < 350; ++i) add(i % 6 + 2, i % 4 + 1, QRect((i * 37) % 600, (i * 13) % 30, 80, 20));
+    window.MnPgClick(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -279,6 +307,73 @@ int main(int argc, char** argv) {
     });
     files.reset();
 
+    // Editing with the mouse.
+    auto editing = std::make_unique<TForm1>();
+    editing->resize(1600, 1000);
+    editing->show();
+    editing->activateWindow();
+    // The editor takes events only while its window is active.
+    if (!QTest::qWaitForWindowActive(editing.get())) {
+        std::fprintf(stderr, "the designer window never became active\n");
+        return 1;
+    }
+    FillForEditing(*editing);
+    editing->Action("MnGrd1")->setChecked(true);
+    QWidget* header = editing->Surface()->Band(1);
+    std::vector<std::pair<QWidget*, QRect>> placed;
+    for (QWidget* w : editing->Surface()->Objects().Objects())
+        if (w->parentWidget() == header && LayoutOfName(w->objectName()) == 1) placed.emplace_back(w, w->geometry());
+    // The rubber band over the whole Page Header catches its 60 objects.
+    const QPoint corner(header->width() - 2, header->height() - 2);
+    const Timing rubber = Best([&] { editing->Editor()->ResetObj(); }, [&] {
+        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseMove(header, corner / 2);
+        QTest::mouseMove(header, corner);
+        QTest::mouseRelease(header, Qt::LeftButton, {}, corner);
+        header->grab();
+    });
+    const size_t caught = editing->SelObjs.size();
+    // 50 of them dragged: the worst move's feedback, and the drop.
+    double worstMove = 1e9, worstMoveWall = 1e9;
+    int direction = 1;
+    const Timing drop = Best(
+        [&] {
+            editing->Editor()->ResetObj();
+            for (const auto& [w, bounds] : placed) w->setGeometry(bounds);
+            QTest::mousePress(header, Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseMove(header, QPoint(540, 135));
+            QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(540, 135));
+            const QPoint from = editing->SelObjs.front()->geometry().center();
+            QTest::mousePress(header, Qt::LeftButton, {}, from);
+            double slowest = 0, slowestWall = 0;
+            for (int step = 1; step <= 10; ++step) {
+                QElapsedTimer timer;
+                timer.start();
+                const double cpu0 = ThreadMs();
+                QTest::mouseMove(header, from + QPoint(direction * step * 4, 0));
+                header->grab();
+                slowest = std::max(slowest, ThreadMs() - cpu0);
+                slowestWall = std::max(slowestWall, timer.nsecsElapsed() / 1e6);
+            }
+            worstMove = std::min(worstMove, slowest);
+            worstMoveWall = std::min(worstMoveWall, slowestWall);
+            direction = -direction;
+        },
+        [&] {
+            const QPoint at = editing->Editor()->CurPos;
+            QTest::mouseRelease(header, Qt::LeftButton, {}, at);
+            header->grab();
+        });
+    const size_t dragged = editing->SelObjs.size();
+    // A new shape by a click with the creation tool.
+    int column = 0;
+    const Timing create = Best([&] { editing->Action("SpObj3")->setChecked(true); }, [&] {
+        QTest::mouseClick(editing->Surface()->Band(2), Qt::LeftButton, {}, QPoint(20 + 70 * column++, 20));
+        editing->Surface()->Band(2)->grab();
+    });
+    editing->Tag = 0;
+    editing.reset();
+
     std::printf("window made and page painted: %.1f ms processor, %.1f ms wall (target < 300 ms)\n", start.cpu,
                 start.wall);
     std::printf("500 objects over 7 layouts, full repaint: %.1f ms processor, %.1f ms wall (target < 50 ms)\n",
@@ -293,8 +388,16 @@ int main(int argc, char** argv) {
                 open.wall);
     std::printf("100 objects copied and pasted: %.1f ms processor, %.1f ms wall (target < 100 ms)\n",
                 copyPaste.cpu, copyPaste.wall);
+    std::printf("rubber band over the Page Header, %zu of 150 objects caught: %.1f ms processor, %.1f ms wall (target < 30 ms)\n",
+                caught, rubber.cpu, rubber.wall);
+    std::printf("drag of %zu objects, slowest move's feedback: %.1f ms processor, %.1f ms wall (target < 16 ms)\n",
+                dragged, worstMove, worstMoveWall);
+    std::printf("drop of %zu objects with repaint: %.1f ms processor, %.1f ms wall (target < 50 ms)\n", dragged,
+                drop.cpu, drop.wall);
+    std::printf("new object by a click, painted: %.1f ms processor, %.1f ms wall (target < 20 ms)\n", create.cpu,
+                create.wall);
     window.reset();
-    return start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 && save.cpu < 200 &&
+    return rubber.cpu < 30 && worstMove < 16 && drop.cpu < 50 && create.cpu < 20 && start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 && save.cpu < 200 &&
                    open.cpu < 300 && copyPaste.cpu < 100
                ? 0
                : 1;

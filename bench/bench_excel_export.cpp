@@ -2,12 +2,14 @@
 // each (then of 200), read from the work tables, written as the A4 portrait
 // workbook with borders, page breaks and merges, and saved as .xlsx; beside
 // it the time libxlsxwriter alone takes for as many cells, merges and breaks
-// written straight through its calls.
+// written straight through its calls. Then the 20,000 lines in each of the
+// other paper layouts.
 #include "estimate_fixture.h"
 
-#include "app/excel/a4_portrait_sheet.h"
+#include "app/calc/estimate_context.h"
+#include "app/calc/totals/full_recalc.h"
 #include "app/excel/estimate_cover.h"
-#include "app/excel/page_setups.h"
+#include "app/excel/estimate_sheet.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
 
@@ -16,6 +18,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace nm;
 using namespace nm::bench;
@@ -25,7 +28,8 @@ namespace {
 constexpr int kExcelItems = 200;
 
 // `items` items called from the root page, `perItem` plain lines in each.
-int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items = kExcelItems) {
+int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items = kExcelItems,
+                       const Values& header = {}) {
     std::vector<int> parent(size_t(items) + 1, 0);
     PageFill fill;
     fill.call = [](int child) {
@@ -41,8 +45,9 @@ int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items 
                       {"fBikou", QStringLiteral("備考%1").arg(i % 7)}};
     };
     fill.closing = [](int) { return std::vector<Values>{}; };
-    return appendEstimate(dbm, key, {{"fZSyori", "1"}, {"fZRitsu", 10}, {"fZHasu", "1"}, {"fKin", 1}}, parent, {},
-                          fill);
+    Values head{{"fZSyori", "1"}, {"fZRitsu", 10}, {"fZHasu", "1"}, {"fKin", 1}};
+    head.insert(head.end(), header.begin(), header.end());
+    return appendEstimate(dbm, key, head, parent, {}, fill);
 }
 
 // Rows x 9 cells (a text, numbers and texts), a B:D merge in every row, a
@@ -80,9 +85,10 @@ struct Run {
     int rows = 0;
 };
 
-Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
+Run Export(TFrmDbm& dbm, const QString& key, const QString& path, int paper = 2) {
     Run run;
     ExcelOptions o;
+    o.paper = paper;
     o.siki = true;
     run.total = millis([&] {
         CoverData cover;
@@ -92,11 +98,7 @@ Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
             estimate = ReadExcelEstimate(dbm, key);
         });
         xlsx::Workbook book;
-        run.sheets = millis([&] {
-            xlsx::Sheet& first = book.AddSheet();
-            SetupA4Tate(first);
-            WriteA4Tate(book, estimate, o, WriteA4TateCover(first, cover, o));
-        });
+        run.sheets = millis([&] { WriteEstimateWorkbook(book, estimate, cover, o); });
         for (int i = 0; i < book.sheetCount(); ++i) run.rows = std::max(run.rows, book.sheet(i).rowExtent());
         run.file = millis([&] { xlsx::WriteWorkbook(book, path); });
     });
@@ -107,12 +109,30 @@ Run Export(TFrmDbm& dbm, const QString& key, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // --sample FILE: a small estimate of two items of 30 lines, for the
-    // pictures of its pages.
-    if (argc == 3 && QString(argv[1]) == QLatin1String("--sample")) {
+    // --sample FILE [PAPER]: a small estimate of two items of 30 lines, for
+    // the pictures of its pages.
+    if ((argc == 3 || argc == 4) && QString(argv[1]) == QLatin1String("--sample")) {
         DataBench bench;
-        BuildExcelEstimate(bench.dbm, QStringLiteral("FrmMis"), 30, 2);
-        Export(bench.dbm, QStringLiteral("FrmMis"), QString::fromLocal8Bit(argv[2]));
+        // A customer, conditions and the own company, as a cover shows them.
+        BuildExcelEstimate(bench.dbm, QStringLiteral("FrmMis"), 30, 2,
+                           {{"fTei1", QStringLiteral("株式会社山田建設")}, {"fTei2", QStringLiteral("工事部")},
+                            {"fKeisyo", QStringLiteral("御中")}, {"fHyodai", QStringLiteral("御見積書")},
+                            {"fMisNo2", "2026-0012"}, {"fTMei", QStringLiteral("佐藤")}, {"fSyaCD", 1},
+                            {"fJyo1", QStringLiteral("工事名")}, {"fKMei", QStringLiteral("本社改修工事")},
+                            {"fJyo2", QStringLiteral("工事場所")}, {"fKBasyo", QStringLiteral("東京都千代田区")},
+                            {"fJyo3", QStringLiteral("有効期限")}, {"fKigen", QStringLiteral("30日")}});
+        db::Table company(bench.dbm.DbTbl, "M10SYA.db");
+        company.Open();
+        append(company, {{"fCD", 1}, {"fMei1", QStringLiteral("山田工業株式会社")}, {"fMei2", QStringLiteral("見積課")},
+                         {"fYubin", "100-0001"}, {"fAdd1", QStringLiteral("東京都千代田区1-2")},
+                         {"fAdd2", QStringLiteral("山田ビル3階")}, {"fTel1", "03-1234-5678"}, {"fTel2", "03-1234-5679"}});
+        // The header's figures as the estimate window keeps them.
+        fillMasters(bench.dbm);
+        EstimateContext ctx;
+        ctx.gSyori = 1;
+        RunFullRecalc(bench.dbm, ctx, QStringLiteral("FrmMis"), RecalcOptions{});
+        Export(bench.dbm, QStringLiteral("FrmMis"), QString::fromLocal8Bit(argv[2]),
+               argc == 4 ? std::atoi(argv[3]) : 2);
         return 0;
     }
     Run runs[2];
@@ -133,5 +153,13 @@ int main(int argc, char** argv) {
     }
     std::printf("40,000 lines / 20,000 lines: %.2fx (cpu %.2fx)\n", runs[1].total.wall / runs[0].total.wall,
                 runs[1].total.cpu / runs[0].total.cpu);
+    DataBench bench;
+    const QString key = QStringLiteral("FrmMis");
+    const int count = BuildExcelEstimate(bench.dbm, key, 100);
+    for (int paper = 3; paper <= 7; ++paper) {
+        const Run r = Export(bench.dbm, key, bench.dir.filePath("estimate.xlsx"), paper);
+        std::printf("paper %d: %d lines in %.0f ms (cpu %.0f ms): sheets %.0f ms, file %.0f ms; %d rows\n", paper,
+                    count, r.total.wall, r.total.cpu, r.sheets.wall, r.file.wall, r.rows);
+    }
     return 0;
 }

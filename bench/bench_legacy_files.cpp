@@ -3,17 +3,21 @@
 // items, 199 in version 5, one item of 999 lines, 200 pictures) is read with
 // the version's reader, written again with its writer and with
 // SaveMisFile8, and the .nm8 file read with LoadMisFile8.
-// Target: each figure within 1.5 times its .nm8 counterpart.
+// The DOS reader reads the large DOS sample (20,000 lines over 21 items)
+// against LoadMisFile8 reading the same estimate saved as .nm8.
+// Target: each older format's figure within 1.5 times its .nm8 counterpart.
 // Figures are thread CPU time, the best of three runs. Exits with 1 when a
 // target is missed.
 #include "app/schema/work_tables.h"
 #include "estimate_fixture.h"
+#include "estimatefile/legacy/dos_reader.h"
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/legacy_writer.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/nm8/nm8_writer.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
+#include "samples/dos_sample.h"
 #include "samples/legacy_sample.h"
 
 #include <QCoreApplication>
@@ -59,11 +63,16 @@ double bestCpu(int runs, const std::function<void()>& before, const std::functio
     return best;
 }
 
-bool report(const char* what, const QString& ext, double old, double nm8) {
-    const bool ok = old <= 1.5 * nm8;
-    std::printf("%-6s %s %8.1f ms   .nm8 %8.1f ms   %.2fx  %s\n", what, qPrintable(ext), old, nm8, old / nm8,
+bool report(const char* what, const QString& format, double older, double nm8) {
+    const bool ok = older <= 1.5 * nm8;
+    std::printf("%-12s %s %8.1f ms   .nm8 %8.1f ms   %.2fx  %s\n", what, qPrintable(format), older, nm8, older / nm8,
                 ok ? "ok (within 1.5x)" : "MISSED (over 1.5x)");
     return ok;
+}
+
+bool writeFile(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -73,6 +82,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     db::Database db(dir.path(), db::Durability::Scratch);
     schema::CreateData0(db);
+    const QString nv4File = dir.path() + "/large.nv4", dosNm8File = dir.path() + "/large_dos.nm8";
+    if (!writeFile(nv4File, samples::nv4Bytes(samples::largeNv4Model()))) return 2;
     Tables t(db);
     const legacy::LoadTargets targets{t.ken, t.mei, t.kbn, t.grd, t.mem, t.rep};
     const nm8::LoadTargets targets8{t.ken, t.mei, t.kbn, t.mlog, t.grd, t.mem, t.rep};
@@ -82,12 +93,8 @@ int main(int argc, char** argv) {
                                              : v == samples::SampleVersion::V6 ? legacy::nm6Format()
                                                                                : legacy::nm5Format();
         const QString file = dir.path() + "/large" + format.extension, nm8File = dir.path() + "/large.nm8";
-        {
-            QFile f(file);
-            const int items = v == samples::SampleVersion::V5 ? 199 : 300;
-            const QByteArray bytes = samples::legacyBytes(samples::largeModel(items), v);
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return 2;
-        }
+        const int items = v == samples::SampleVersion::V5 ? 199 : 300;
+        if (!writeFile(file, samples::legacyBytes(samples::largeModel(items), v))) return 2;
         removeEstimate(db, "FrmMis");
         const double read = bestCpu(3, [&] { removeEstimate(db, "FrmMis"); }, [&] {
             if (legacy::LoadLegacyFile(format, file, "FrmMis", targets) != format.versionCode) std::exit(2);
@@ -107,10 +114,24 @@ int main(int argc, char** argv) {
         });
         removeEstimate(db, "FrmMis_1");
         std::printf("large sample: 20,000 lines, %d items, 200 pictures; %s %lld bytes, .nm8 %lld bytes\n",
-                    v == samples::SampleVersion::V5 ? 199 : 300, qPrintable(format.extension),
+                    items, qPrintable(format.extension),
                     static_cast<long long>(QFileInfo(file).size()), static_cast<long long>(QFileInfo(nm8File).size()));
         ok &= report("read", format.extension, read, read8);
         ok &= report("write", format.extension, write, write8);
     }
+
+    nm8::SaveContext context{t.grd, t.mem, t.rep};
+    context.reportFolder = QString();
+    const double readNv4 = bestCpu(3, [&] { removeEstimate(db, "FrmMis_2"); }, [&] {
+        if (!dos::LoadMisFileNv4(nv4File, "FrmMis_2", {t.ken, t.mei, t.kbn}, {})) std::exit(2);
+    });
+    t.ken.Locate("fMisNo", {"FrmMis_2"});
+    nm8::SaveMisFile8(dosNm8File, nm8::kModeWindow, t.ken, t.mei, t.kbn, context);
+    const double readDosNm8 = bestCpu(3, [&] { removeEstimate(db, "FrmMis_3"); }, [&] {
+        if (nm8::LoadMisFile8(dosNm8File, "FrmMis_3", targets8) != 801) std::exit(2);
+    });
+    std::printf("large DOS sample: 20,000 lines, 21 items; .nv4 %lld bytes, .nm8 %lld bytes\n",
+                static_cast<long long>(QFileInfo(nv4File).size()), static_cast<long long>(QFileInfo(dosNm8File).size()));
+    ok &= report("read", QStringLiteral(".nv4"), readNv4, readDosNm8);
     return ok ? 0 : 1;
 }

@@ -4,9 +4,9 @@
 // (the first read renumbered its objects).
 #include "fuzz_support.h"
 
-#include "designer/design_surface.h"
-#include "designer/layout_loader.h"
-#include "designer/layout_writer.h"
+#include "designer/files/layout_loader.h"
+#include "designer/files/layout_writer.h"
+#include "designer/surface/design_surface.h"
 #include "layoutfile/layout_file.h"
 #include "layoutobjects/layout_font.h"
 

@@ -23,9 +23,8 @@ using Rows = std::vector<QVariantList>;
 // per estimate.
 using Snapshot = std::map<QString, std::vector<Rows>>;
 
-inline Snapshot snapshot(WorkTables& w) {
+inline Snapshot snapshot(const std::vector<db::Table*>& tables) {
     Snapshot all;
-    const std::vector<db::Table*> tables = w.all();
     for (size_t i = 0; i < tables.size(); ++i) {
         db::Table& t = *tables[i];
         db::Field& misNo = t.FieldByName("fMisNo");
@@ -45,9 +44,11 @@ inline Snapshot snapshot(WorkTables& w) {
     return all;
 }
 
+inline Snapshot snapshot(WorkTables& w) { return snapshot(w.all()); }
+
 // Deletes every row but the open estimate's.
-inline void removeRead(WorkTables& w, const QString& keep) {
-    for (db::Table* t : w.all()) {
+inline void removeRead(const std::vector<db::Table*>& tables, const QString& keep) {
+    for (db::Table* t : tables) {
         db::Field& misNo = t->FieldByName("fMisNo");
         t->First();
         while (!t->Eof()) {
@@ -56,6 +57,7 @@ inline void removeRead(WorkTables& w, const QString& keep) {
         }
     }
 }
+inline void removeRead(WorkTables& w, const QString& keep) { removeRead(w.all(), keep); }
 
 // A column the first read left unset has no value to keep: the format
 // stores none, so the second read gives what the format's empty value

@@ -22,6 +22,7 @@ QMessageBox::Icon boxIcon(MsgIcon icon) {
 QMessageBox::StandardButtons boxButtons(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::Yes: return QMessageBox::Yes;
     case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -38,6 +39,7 @@ MsgResult resultOf(int button, MsgButtons buttons) {
     default:
         // Closed with the window's close box or Esc: the box's way out.
         if (buttons == MsgButtons::Ok) return MsgResult::Ok;
+        if (buttons == MsgButtons::Yes) return MsgResult::Yes;
         if (buttons == MsgButtons::YesNo) return MsgResult::No;
         return MsgResult::Cancel;
     }

@@ -5,8 +5,8 @@
 #include "controls/exception_handler.h"
 #include "controls/message_box_service.h"
 #include "controls/program_pictures.h"
-#include "designer/designer_folder.h"
-#include "designer/main_window.h"
+#include "designer/files/designer_folder.h"
+#include "designer/window/main_window.h"
 #include "platform/folder_lock.h"
 #include "platform/qt_translations.h"
 

@@ -1,9 +1,12 @@
 // The table-driven codec of estimate file records.
 #include "estimatefile/record_layout.h"
 
+#include "common/old_fields.h"
 #include "estimatefile/delphi_values.h"
 #include "platform/cp932.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace nm {
@@ -66,9 +69,11 @@ double doubleToStore(const SlotField& f, const QVariant& value) {
 qint64 storedInteger(const SlotField& f, const RecordBuffer& r, int off) {
     switch (f.encoding) {
     case SlotEncoding::U8: return r.u8(off);
+    case SlotEncoding::I8: return static_cast<qint8>(r.u8(off));
     case SlotEncoding::I16: return r.i16(off);
     case SlotEncoding::U16: return r.u16(off);
     case SlotEncoding::I32: return r.i32(off);
+    case SlotEncoding::I16BE: return static_cast<qint16>(static_cast<quint16>(r.u8(off) << 8 | r.u8(off + 1)));
     default: return 0;
     }
 }
@@ -88,12 +93,68 @@ QVariant integerToColumn(const SlotField& f, qint64 n) {
     }
 }
 
+// The IEEE value of a Microsoft Binary Format real.
+double mbfValue(const SlotField& f, const RecordBuffer& r, int off) {
+    QByteArray bytes = r.bytesAt(off, f.width);
+    auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+    if (f.encoding == SlotEncoding::Mbf4) {
+        MbfToSingle(p);
+        float single;
+        std::memcpy(&single, p, 4);
+        return single;
+    }
+    if (f.encoding == SlotEncoding::Mbf8Reversed) std::reverse(p, p + 8);
+    MbfToDouble(p);
+    double value;
+    std::memcpy(&value, p, 8);
+    return value;
+}
+
 }  // namespace
+
+FieldFit fieldFit(const SlotField& f, const QVariant& value) {
+    if (f.fixedValue || isEmptyValue(value)) return FieldFit::Whole;
+    qint64 low = 0, high = 0;
+    switch (f.encoding) {
+    case SlotEncoding::U8: high = 0xFF; break;
+    case SlotEncoding::I16: low = -0x8000, high = 0x7FFF; break;
+    case SlotEncoding::U16: high = 0xFFFF; break;
+    case SlotEncoding::I32: low = -0x80000000LL, high = 0x7FFFFFFF; break;
+    case SlotEncoding::Text: {
+        const int room = f.textLimit < 0 ? f.width - 1 : qMin(f.textLimit, f.width);
+        const QString text = value.toString();
+        // A character takes at most two bytes: most texts need no encoding.
+        if (text.size() * 2 <= room) return FieldFit::Whole;
+        return cp932::encode(text).size() > room ? FieldFit::TextCut : FieldFit::Whole;
+    }
+    default: return FieldFit::Whole;
+    }
+    qint64 n = 0;
+    switch (f.form) {
+    case ColumnForm::CharOfText:
+        return cp932::encode(value.toString()).size() > 1 ? FieldFit::TextCut : FieldFit::Whole;
+    case ColumnForm::IntOfText: {
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty()) return FieldFit::Whole;
+        const auto parsed = parseIntegerText(text);
+        if (!parsed) return FieldFit::Whole;
+        n = *parsed;
+        break;
+    }
+    default: {
+        const double d = value.toDouble();
+        if (!(d >= double(low) && d <= double(high))) return FieldFit::NumberBeyond;
+        n = value.toLongLong();
+    }
+    }
+    return n < low || n > high ? FieldFit::NumberBeyond : FieldFit::Whole;
+}
 
 void encodeField(const SlotField& f, RecordBuffer& r, int slot, const QVariant& value) {
     const int off = f.offsetOf(slot);
     switch (f.encoding) {
-    case SlotEncoding::U8: r.putU8(off, static_cast<quint8>(integerToStore(f, value))); break;
+    case SlotEncoding::U8:
+    case SlotEncoding::I8: r.putU8(off, static_cast<quint8>(integerToStore(f, value))); break;
     case SlotEncoding::I16: r.putI16(off, static_cast<qint16>(integerToStore(f, value))); break;
     case SlotEncoding::U16: r.putU16(off, static_cast<quint16>(integerToStore(f, value))); break;
     case SlotEncoding::I32: r.putI32(off, static_cast<qint32>(integerToStore(f, value))); break;
@@ -109,6 +170,10 @@ void encodeField(const SlotField& f, RecordBuffer& r, int slot, const QVariant& 
         break;
     }
     case SlotEncoding::Bytes: r.putBytes(off, f.width, value.toByteArray()); break;
+    case SlotEncoding::I16BE:
+    case SlotEncoding::Mbf4:
+    case SlotEncoding::Mbf8:
+    case SlotEncoding::Mbf8Reversed: throw std::logic_error("the DOS encodings are read only");
     }
 }
 
@@ -117,10 +182,16 @@ QVariant decodeField(const SlotField& f, const RecordBuffer& r, int slot) {
     const int off = f.offsetOf(slot);
     switch (f.encoding) {
     case SlotEncoding::U8:
+    case SlotEncoding::I8:
     case SlotEncoding::I16:
     case SlotEncoding::U16:
     case SlotEncoding::I32:
+    case SlotEncoding::I16BE:
         return integerToColumn(f, storedInteger(f, r, off));
+    case SlotEncoding::Mbf4:
+    case SlotEncoding::Mbf8:
+    case SlotEncoding::Mbf8Reversed:
+        return mbfValue(f, r, off);
     case SlotEncoding::F64: {
         const double d = finiteOrZero(r.f64(off));
         if (d == 0.0 && f.read == ReadRule::NonZero) return {};
@@ -161,7 +232,8 @@ void beginRecord(const RecordLayout& layout, RecordBuffer& r) {
 
 void encodeSlot(const RecordLayout& layout, RecordBuffer& r, int slot, const RecordValues& values) {
     for (size_t i = 0; i < layout.fields.size(); ++i)
-        encodeField(layout.fields[i], r, slot, i < values.size() ? values[i] : QVariant());
+        // Another program's field stays as the begun record has it: zero.
+        if (layout.fields[i].written) encodeField(layout.fields[i], r, slot, i < values.size() ? values[i] : QVariant());
 }
 
 void encodeRecord(const RecordLayout& layout, RecordBuffer& r, const RecordValues& values) {

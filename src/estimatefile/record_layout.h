@@ -24,6 +24,7 @@ namespace nm {
 // How a value is stored in its slot.
 enum class SlotEncoding : quint8 {
     U8,        // unsigned byte
+    I8,        // signed byte
     I16,       // signed 16-bit
     U16,       // unsigned 16-bit
     I32,       // signed 32-bit
@@ -33,6 +34,11 @@ enum class SlotEncoding : quint8 {
     Text,      // CP932 text ended by NUL within the slot
     RawText,   // bytes up to NUL, kept as bytes (pieces joined before decoding)
     Bytes,     // raw bytes filling the slot
+    // The DOS program's numbers, read only.
+    I16BE,         // signed 16-bit, most significant byte first
+    Mbf4,          // Microsoft Binary Format single, exponent byte last
+    Mbf8,          // Microsoft Binary Format double, exponent byte last
+    Mbf8Reversed,  // the same eight bytes in reverse order, exponent byte first
 };
 
 // How the stored value relates to its table column.
@@ -68,6 +74,7 @@ struct SlotField {
     qint64 emptyValue = 0;  // stored when the column is null (or empty text)
     std::optional<qint64> zeroReadsAs;  // value read for a stored 0
     std::optional<qint64> fixedValue;   // always written, whatever the value
+    bool written = true;  // false: another program's field, left zero by encodeSlot
 
     int offsetOf(int slot) const { return offset + slot * (stride ? stride : width); }
 
@@ -76,6 +83,7 @@ struct SlotField {
     constexpr SlotField charOfText() const { auto f = *this; f.form = ColumnForm::CharOfText; return f; }
     constexpr SlotField nonZero() const { auto f = *this; f.read = ReadRule::NonZero; return f; }
     constexpr SlotField notRead() const { auto f = *this; f.read = ReadRule::Never; return f; }
+    constexpr SlotField notWritten() const { auto f = *this; f.written = false; return f; }
     constexpr SlotField extra() const { auto f = *this; f.source = ValueSource::Extra; return f; }
     constexpr SlotField whenEmpty(qint64 v) const { auto f = *this; f.emptyValue = v; return f; }
     constexpr SlotField zeroReads(qint64 v) const { auto f = *this; f.zeroReadsAs = v; return f; }
@@ -93,6 +101,7 @@ constexpr SlotField slotField(const char* n, int off, int w, SlotEncoding e) {
     return f;
 }
 constexpr SlotField u8Field(const char* n, int off) { return slotField(n, off, 1, SlotEncoding::U8); }
+constexpr SlotField i8Field(const char* n, int off) { return slotField(n, off, 1, SlotEncoding::I8); }
 constexpr SlotField i16Field(const char* n, int off) { return slotField(n, off, 2, SlotEncoding::I16); }
 constexpr SlotField u16Field(const char* n, int off) { return slotField(n, off, 2, SlotEncoding::U16); }
 constexpr SlotField i32Field(const char* n, int off) { return slotField(n, off, 4, SlotEncoding::I32); }
@@ -102,6 +111,10 @@ constexpr SlotField boolField(const char* n, int off) { return slotField(n, off,
 constexpr SlotField textField(const char* n, int off, int w) { return slotField(n, off, w, SlotEncoding::Text); }
 constexpr SlotField rawTextField(const char* n, int off, int w) { return slotField(n, off, w, SlotEncoding::RawText); }
 constexpr SlotField bytesField(const char* n, int off, int w) { return slotField(n, off, w, SlotEncoding::Bytes); }
+constexpr SlotField i16BeField(const char* n, int off) { return slotField(n, off, 2, SlotEncoding::I16BE); }
+constexpr SlotField mbf4Field(const char* n, int off) { return slotField(n, off, 4, SlotEncoding::Mbf4); }
+constexpr SlotField mbf8Field(const char* n, int off) { return slotField(n, off, 8, SlotEncoding::Mbf8); }
+constexpr SlotField mbf8ReversedField(const char* n, int off) { return slotField(n, off, 8, SlotEncoding::Mbf8Reversed); }
 
 struct RecordLayout {
     const char* name = "";   // for messages and tests
@@ -127,7 +140,8 @@ using RecordValues = std::vector<QVariant>;
 // Clears the record and writes its type and tag.
 void beginRecord(const RecordLayout& layout, RecordBuffer& record);
 // Encodes the values of one slot into an already begun record. A text column
-// that should hold a whole number but does not raises Error.
+// that should hold a whole number but does not raises Error. The DOS
+// encodings are read only: encoding one raises std::logic_error.
 void encodeSlot(const RecordLayout& layout, RecordBuffer& record, int slot,
                 const RecordValues& values);
 // Begins the record and encodes slot 0: a record with one set of values.
@@ -143,9 +157,16 @@ inline RecordValues decodeRecord(const RecordLayout& layout, const RecordBuffer&
 // The tag of a tagged record ("jpg", "ren", "rep").
 QByteArray recordTag(const RecordBuffer& record, int tagOffset = 1, int tagWidth = 5);
 
-// One field's value, for callers that need a single value.
+// One field's value, for callers that need a single value. The MBF
+// encodings give the IEEE double of the stored real (0 for a zero exponent).
 QVariant decodeField(const SlotField& field, const RecordBuffer& record, int slot = 0);
 void encodeField(const SlotField& field, RecordBuffer& record, int slot, const QVariant& value);
+
+// Whether a column's value is stored whole by its field: a text within the
+// field's bytes, a whole number within the range of its encoding. A text
+// that should hold a number and does not fits (the writer refuses it).
+enum class FieldFit { Whole, TextCut, NumberBeyond };
+FieldFit fieldFit(const SlotField& field, const QVariant& value);
 
 // The message of a code text that is not a whole number.
 QString notAnIntegerMessage(const QString& text);

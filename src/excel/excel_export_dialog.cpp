@@ -2,9 +2,10 @@
 #include "excel/excel_export_dialog.h"
 
 #include "app/calc/item_tree.h"
-#include "app/excel/a4_portrait_sheet.h"
+#include "app/excel/estimate_cover.h"
+#include "app/excel/estimate_sheet.h"
 #include "app/excel/excel_settings.h"
-#include "app/excel/page_setups.h"
+#include "app/excel/paper_layouts.h"
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
@@ -65,13 +66,12 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
 }  // namespace
 
 QString ExcelFileName(const QString& chosen) {
-    const QString suffix = QFileInfo(chosen).suffix();
-    if (suffix.isEmpty()) return chosen + QStringLiteral(".xlsx");
-    if (suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) return chosen + QLatin1Char('x');
-    return chosen;
+    if (chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) return chosen;
+    if (chosen.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) return chosen + QLatin1Char('x');
+    return chosen + QStringLiteral(".xlsx");
 }
 
-bool PaperWritten(int paper) { return paper == kShownPaper; }
+bool PaperWritten(int paper) { return HasPaperLayout(paper); }
 
 TFrExpExl::TFrExpExl(ExcelExportSource source, AskExcelFile askFile, AskReplace askReplace, QWidget* parent)
     : QDialog(parent), source_(std::move(source)), askFile_(std::move(askFile)), askReplace_(std::move(askReplace)) {
@@ -222,9 +222,7 @@ void TFrExpExl::ExportExcel(const QString& path) {
     const CoverData cover = ReadCoverData(*source_.dbm, source_.misNo, source_.date);
     const ExcelEstimate estimate = ReadExcelEstimate(*source_.dbm, source_.misNo);
     xlsx::Workbook book;
-    xlsx::Sheet& first = book.AddSheet();
-    SetupA4Tate(first);
-    WriteA4Tate(book, estimate, o, WriteA4TateCover(first, cover, o));
+    WriteEstimateWorkbook(book, estimate, cover, o);
     xlsx::WriteWorkbook(book, path);
 }
 

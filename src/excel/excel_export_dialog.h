@@ -38,8 +38,9 @@ using AskExcelFile = std::function<QString(QWidget* owner, const QString& filter
 // The question before replacing an existing file: true to replace it.
 using AskReplace = std::function<bool(const QString& path)>;
 
-// The name the workbook is written under: ".xlsx" added to a name without
-// an extension, and ".xls" made ".xlsx".
+// The name the workbook is written under: ".xls" made ".xlsx", and ".xlsx"
+// added to any other name that does not end in it, also to one with a dot
+// of its own, as the proposed caption "R8.12 改修" has.
 QString ExcelFileName(const QString& chosen);
 
 // The layouts whose writers exist; the others are shown disabled.

@@ -48,6 +48,11 @@ void showWarning(const QString& text) {
     showMessage(text, MsgIcon::Warning);
 }
 
+void showWarningYes(const QString& text) {
+    messages().beep();
+    showMessage(text, MsgIcon::Warning, MsgButtons::Yes);
+}
+
 MsgResult RecordingMessages::show(const ShownMessage& message) {
     shown.push_back(message);
     if (!answers.empty()) {
@@ -58,6 +63,7 @@ MsgResult RecordingMessages::show(const ShownMessage& message) {
     switch (message.buttons) {
     case MsgButtons::Ok:
     case MsgButtons::OkCancel: return MsgResult::Ok;
+    case MsgButtons::Yes:
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel: return MsgResult::Yes;
     }

@@ -17,7 +17,7 @@ namespace nm {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgButtons { Ok, Yes, OkCancel, YesNo, YesNoCancel };
 
 enum class MsgResult { Ok, Cancel, Yes, No };
 
@@ -54,6 +54,9 @@ MsgResult showMessage(const QString& text, MsgIcon icon = MsgIcon::None,
 void showError(const QString& text);
 // Beep, then a warning box with OK.
 void showWarning(const QString& text);
+// Beep, then a warning box with the single button Yes (the older estimate
+// files' readers refuse a file of another version so).
+void showWarningYes(const QString& text);
 
 // The headless recorder: keeps every box and beep; answers each box with the
 // next queued answer, or with the first button when none is queued.

@@ -3,7 +3,7 @@
 // after the test.
 #pragma once
 
-#include "designer/designer_folder.h"
+#include "designer/files/designer_folder.h"
 #include "platform/app_paths.h"
 #include "platform/settings/registry.h"
 #include "support/scratch.h"

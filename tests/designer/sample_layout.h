@@ -4,9 +4,9 @@
 // description of each object to compare layouts field by field.
 #pragma once
 
-#include "designer/design_surface.h"
-#include "designer/main_window.h"
-#include "designer/surface_page.h"
+#include "designer/files/surface_page.h"
+#include "designer/surface/design_surface.h"
+#include "designer/window/main_window.h"
 #include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"

@@ -429,6 +429,8 @@ TEST_F(Nm7Read, NotWholeRecordsIsRefusedWithTheVersionsMessage) {
     EXPECT_EQ(load(samples::nm7Bytes(samples::smallModel()).left(kNm7RecordSize + 1)), nm7::kLoadNotNm7);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "ネモリアV7のファイルではありません");
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Yes);
     EXPECT_EQ(messages.beeps, 1);
     EXPECT_EQ(w.rowsOfEstimate(kKey), 0);
 }

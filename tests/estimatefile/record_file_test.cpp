@@ -3,6 +3,7 @@
 // leaves the file being replaced as it was, with no temporary file behind.
 #include "estimatefile/record_file.h"
 #include "platform/errors.h"
+#include "support/file_size_limit.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QThread>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace nm;
@@ -58,27 +57,6 @@ QStringList leftoversAfterRelease(const test::ScratchDir& dir) {
     }
     return names;
 }
-
-// Limits the size of files this process writes for its lifetime; a write
-// past it fails (EFBIG) instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 }  // namespace
 
@@ -138,7 +116,7 @@ TEST(RecordFileWriter, AWriteFailingAtAnyPointLeavesTheOldFile) {
     for (rlim_t limit : {rlim_t(0), rlim_t(100), rlim_t(700'000), rlim_t(1'100'000), rlim_t(2'559'999)}) {
         SCOPED_TRACE(limit);
         {
-            const FileSizeLimit small(limit);
+            const test::FileSizeLimit small(limit);
             EXPECT_THROW(
                 {
                     RecordFileWriter out(dir.file("target.dat"));

@@ -1,6 +1,7 @@
 // The Excel export dialog: its first-use state, the settings it restores,
 // and OK with the file dialog cancelled, answered and failing.
 #include "app/calc/calc_master_fixture.h"
+#include "common/rounding.h"
 #include "app/excel/excel_settings.h"
 #include "excel/excel_export_dialog.h"
 #include "platform/cp932.h"
@@ -55,11 +56,12 @@ protected:
 TEST_F(ExcelDialogTest, FirstUseShowsTheDefaultsWithTheWrittenLayout) {
     auto d = dialog({});
     EXPECT_EQ(d->windowTitle(), QStringLiteral("エクセルファイル出力"));
-    // Only the layout with a writer can be chosen; it stands for item 0.
+    // Only the layouts with a writer can be chosen; A4 portrait stands for
+    // item 0, the A4 landscape layouts.
     EXPECT_EQ(d->CbPaper->count(), 8);
     EXPECT_EQ(d->CbPaper->currentText(), QStringLiteral("Ａ4縦備考つき"));
     auto* model = qobject_cast<QStandardItemModel*>(d->CbPaper->model());
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(model->item(i)->isEnabled(), i == 2) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(model->item(i)->isEnabled(), i >= 2) << i;
     EXPECT_TRUE(d->CbKeisen->isChecked());
     EXPECT_TRUE(d->CbPageBreak->isChecked());
     for (QCheckBox* off : {d->CbSheet, d->CbSiki, d->CbSpeed1}) EXPECT_FALSE(off->isChecked());
@@ -122,23 +124,107 @@ TEST_F(ExcelDialogTest, OkKeepsTheSettingsAndWritesTheWorkbookUnderItsXlsxName) 
     EXPECT_EQ(rowValue("M10KBN.DB", {kMisNo, 0}, "fFLG").toInt(), 1);
 }
 
+// Each layout with a writer, chosen and written: its paper and orientation,
+// the line in its own columns, and the dialog opened again on it.
+TEST_F(ExcelDialogTest, EveryLayoutWrittenAndChosenAgainNextTime) {
+    struct Case {
+        int paper;
+        int paperSize;
+        const char* orientation;
+        const char* name;    // the line's name cell
+        const char* amount;  // its amount cell
+    };
+    const Case cases[] = {
+        {2, 9, "portrait", "B22", "H22"},  {3, 9, "portrait", "B22", "H22"},
+        {4, 13, "portrait", "B22", "H22"}, {5, 13, "landscape", "B20", "H20"},
+        {6, 13, "landscape", "B33", "J33"}, {7, 13, "landscape", "B20", "H20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        const QString file = scratch.file(QStringLiteral("paper%1.xlsx").arg(c.paper));
+        auto d = dialog(file);
+        d->CbPaper->setCurrentIndex(c.paper);
+        d->BtOkClick();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        const QJsonObject sheet = ReadWorkbook(file)["sheets"].toArray()[0].toObject();
+        EXPECT_EQ(sheet["page"].toObject()["paper"].toInt(), c.paperSize);
+        EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), c.orientation);
+        const QJsonObject cells = sheet["cells"].toObject();
+        EXPECT_EQ(cells[c.name].toObject()["value"].toString(), QStringLiteral("配線工事"));
+        EXPECT_EQ(cells[c.amount].toObject()["value"].toDouble(), 3000);
+        EXPECT_EQ(dialog({})->CbPaper->currentIndex(), c.paper);
+    }
+    // A stored A4 landscape layout, which has no writer yet, opens on A4
+    // portrait.
+    for (const char* stored : {"001010", "101010"}) {
+        scratch.write("ini/M7expexl.dat", cp932::encode(QString::fromLatin1(stored) + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n2\r\n"));
+        EXPECT_EQ(dialog({})->CbPaper->currentIndex(), 2) << stored;
+    }
+}
+
 TEST_F(ExcelDialogTest, AFailedExportTellsTheUserAndLeavesTheDialogOpen) {
-    auto d = dialog(scratch.file("none/見積１.xlsx"));
-    d->BtOkClick();
-    EXPECT_NE(d->result(), QDialog::Accepted);
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("を作成できません。")));
-    // The settings were kept before the export.
-    EXPECT_TRUE(QFile::exists(settingsPath()));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    struct Case {
+        const char* what;
+        const char* file;
+        bool overflow;  // two amounts whose running sum leaves the fixed-point range
+        QString message;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", "none/見積１.xlsx", false, QStringLiteral("を作成できません。")},
+        {"a running sum beyond the fixed-point range", "見積１.xlsx", true, kMsgCalcOverflow},
+    };
+    addLine(0, 2, {{"fGyoKu", 0}, {"fMei", QStringLiteral("配管工事")}, {"fMSu", "1"}, {"fMTan", "3000"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        QFile::remove(settingsPath());
+        for (int gyoNo : {1, 2})
+            setRow("M9MEISAI.DB", {kMisNo, 0, gyoNo}, {{"fKin", c.overflow ? "900000000000000" : "3000"}});
+        // A workbook of an earlier export stands where the new one would go.
+        const QString target = scratch.file(QString::fromUtf8(c.file));
+        if (c.overflow) {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        auto d = dialog(target);
+        d->BtOkClick();
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].contains(c.message)) << messages.texts()[0].toStdString();
+        // The settings were kept before the export.
+        EXPECT_TRUE(QFile::exists(settingsPath()));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        // The earlier file stays whole and no half file is left beside it.
+        if (c.overflow) {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "earlier");
+            EXPECT_EQ(QDir(scratch.path()).entryList({"*.xls*"}, QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("見積１.xlsx")});
+        }
+        // The walk gave the item table back without its order and filter.
+        EXPECT_FALSE(dbm->TblKbn.Filtered());
+        EXPECT_TRUE(dbm->TblKbn.IndexName().isEmpty());
+    }
 }
 
 TEST(ExcelFileNames, XlsxAddedOrCompleted) {
-    EXPECT_EQ(ExcelFileName("/a/見積"), "/a/見積.xlsx");
-    EXPECT_EQ(ExcelFileName("/a/b.xls"), "/a/b.xlsx");
-    EXPECT_EQ(ExcelFileName("/a/b.XLS"), "/a/b.XLSx");
-    EXPECT_EQ(ExcelFileName("/a/b.xlsx"), "/a/b.xlsx");
-    EXPECT_EQ(ExcelFileName("/a/b.txt"), "/a/b.txt");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a/見積", "/a/見積.xlsx"},
+        {"/a/b.xls", "/a/b.xlsx"},
+        {"/a/b.XLS", "/a/b.XLSx"},
+        {"/a/b.xlsx", "/a/b.xlsx"},
+        {"/a/b.XLSX", "/a/b.XLSX"},
+        // A caption with a dot of its own, and other extensions, are not
+        // the workbook's extension.
+        {"/a/R8.12 改修", "/a/R8.12 改修.xlsx"},
+        {"/a/見積.v2", "/a/見積.v2.xlsx"},
+        {"/a/b.txt", "/a/b.txt.xlsx"},
+        {"/a.d/見積", "/a.d/見積.xlsx"},
+    };
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ(ExcelFileName(QString::fromUtf8(chosen)), QString::fromUtf8(written)) << chosen;
 }
 
 }  // namespace

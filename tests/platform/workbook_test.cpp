@@ -123,9 +123,17 @@ TEST_F(WorkbookFileTest, MergesKeepTheShownValueAndOverlappingOnesBecomeOneArea)
     sheet.Merge(Range::Parse("H8"));
     sheet.SetHAlign(Range::Parse("B3"), HAlign::Center);
     sheet.SetVAlign(Range::Parse("B1:D1"), VAlign::Center);
+    // A title in the middle of its area, with a size and centring of its own.
+    sheet.SetText(Range::Parse("H10"), "title");
+    sheet.SetFontSize(Range::Parse("H10"), 26);
+    sheet.Merge(Range::Parse("E10:J10"));
+    sheet.SetHAlign(Range::Parse("H10"), HAlign::Center);
 
     const QJsonObject read = WriteAndRead(book);
-    EXPECT_EQ(read["merges"].toArray(), (QJsonArray{"B1:D1", "B3:D3", "B5:F6"}));
+    EXPECT_EQ(read["merges"].toArray(), (QJsonArray{"B1:D1", "B3:D3", "B5:F6", "E10:J10"}));
+    EXPECT_EQ(CellOf(read, "E10")["value"].toString(), "title");
+    EXPECT_EQ(CellOf(read, "E10")["font"].toArray()[1].toDouble(), 26);
+    EXPECT_EQ(CellOf(read, "E10")["h"].toString(), "center");
     EXPECT_EQ(CellOf(read, "B1")["value"].toString(), "left");
     EXPECT_FALSE(CellOf(read, "C1").contains("value"));
     EXPECT_EQ(CellOf(read, "B3")["value"].toDouble(), 1500);
@@ -135,6 +143,9 @@ TEST_F(WorkbookFileTest, MergesKeepTheShownValueAndOverlappingOnesBecomeOneArea)
     EXPECT_EQ(CellOf(read, "B1")["v"].toString(), "center");
 }
 
+// An edge between two written cells is on both; a bottom or right edge with
+// nothing written beyond it stays on its own cell and adds none to the
+// sheet's printed area.
 TEST_F(WorkbookFileTest, BordersAreEdgesSharedByNeighboursAndSetByTheLaterCall) {
     struct Case { int lineStyle, weight; const char* style; };
     const Case lines[] = {{1, 1, "hair"}, {1, 2, "thin"}, {1, 3, "medium"}, {1, 4, "thick"},
@@ -144,7 +155,8 @@ TEST_F(WorkbookFileTest, BordersAreEdgesSharedByNeighboursAndSetByTheLaterCall) 
     for (int i = 0; i < int(std::size(lines)); ++i)
         sheet.SetBorders(Range::Cell(1, 2 * i + 1), Edge::Bottom,
                          Line::Of(lines[i].lineStyle, lines[i].weight));
-    // B4's right edge is C4's left edge: the later call's line is on both.
+    // B4's right edge is C4's left edge: the later call's line, on B4 (C4
+    // holds nothing else).
     sheet.SetBorders(Range::Parse("B4"), Edge::Right, Line::Of(1, 2));
     sheet.SetBorders(Range::Parse("C4"), Edge::Left, Line::Of(1, 4));
     // A frame, then the left edges inside it.
@@ -157,18 +169,67 @@ TEST_F(WorkbookFileTest, BordersAreEdgesSharedByNeighboursAndSetByTheLaterCall) 
         const QString below = ColumnLetters(2 * i + 1) + "2";
         EXPECT_EQ(CellOf(read, address.toUtf8())["border"].toObject()["bottom"].toString(),
                   lines[i].style) << address.toStdString();
-        EXPECT_EQ(CellOf(read, below.toUtf8())["border"].toObject()["top"].toString(),
-                  lines[i].style) << below.toStdString();
+        EXPECT_TRUE(CellOf(read, below.toUtf8()).isEmpty()) << below.toStdString();
     }
     EXPECT_EQ(CellOf(read, "B4")["border"].toObject()["right"].toString(), "thick");
-    EXPECT_EQ(CellOf(read, "C4")["border"].toObject()["left"].toString(), "thick");
+    EXPECT_TRUE(CellOf(read, "C4").isEmpty());
     EXPECT_EQ(CellOf(read, "B6")["border"].toObject(),
               (QJsonObject{{"left", "thin"}, {"top", "thin"}, {"right", "hair"}}));
     EXPECT_EQ(CellOf(read, "D7")["border"].toObject(),
               (QJsonObject{{"right", "thin"}, {"bottom", "thin"}}));
     EXPECT_EQ(CellOf(read, "C6")["border"].toObject(),
               (QJsonObject{{"left", "hair"}, {"right", "hair"}, {"top", "thin"}}));
-    EXPECT_EQ(CellOf(read, "E6")["border"].toObject(), (QJsonObject{{"left", "thin"}}));
+    EXPECT_TRUE(CellOf(read, "E6").isEmpty());
+    EXPECT_TRUE(CellOf(read, "B8").isEmpty());
+}
+
+// Row heights as given, 15 points (the library's own default) included; a
+// picture placed in points below rows of the default height; the sheet's
+// font size on the cells written before and after it and in every column.
+QByteArray StampPng() {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    return png.data();
+}
+
+TEST_F(WorkbookFileTest, RowHeightsPicturePlacesAndTheSheetsFontSize) {
+    Workbook book;
+    Sheet& sheet = book.AddSheet();
+    const char* heights[] = {"15", "13.5", "17.25", "8", "30.75"};
+    for (int i = 0; i < int(std::size(heights)); ++i) sheet.SetRowHeight(2 * i + 1, heights[i]);
+    sheet.SetText(Range::Parse("B2"), "before");
+    sheet.SetSheetFontSize(10);
+    sheet.SetText(Range::Parse("C3"), "after");
+    sheet.SetFontSize(Range::Parse("D3"), 14);
+    sheet.SetText(Range::Parse("F5"), "merged");
+    sheet.Merge(Range::Parse("E5:F5"));
+    sheet.SetColumnWidth(2, "20");
+    // Rows 1 to 11: 15, 13.5 x 6, 17.25, 8, 13.5, 30.75 points: 20 + 108 +
+    // 23 + 10 + 18 + 41 pixels; 230 pixels lie 10 into row 12. Columns A,
+    // B: 64 + 145 pixels; 220 lie 11 into C.
+    sheet.InsertPicture({1, 1, 220, 230, StampPng()});
+
+    const QJsonObject read = WriteAndRead(book);
+    for (int i = 0; i < int(std::size(heights)); ++i)
+        EXPECT_EQ(read["rows"].toObject()[QString::number(2 * i + 1)].toDouble(), QString(heights[i]).toDouble())
+            << heights[i];
+    const QJsonObject picture = read["pictures"].toArray()[0].toObject();
+    EXPECT_EQ(picture["cell"].toString(), "C12");
+    EXPECT_EQ(picture["x"].toInt(), 11);
+    EXPECT_EQ(picture["y"].toInt(), 10);
+    EXPECT_EQ(CellOf(read, "B2")["font"].toArray()[1].toDouble(), 10);
+    EXPECT_EQ(CellOf(read, "C3")["font"].toArray()[1].toDouble(), 10);
+    EXPECT_EQ(CellOf(read, "D3")["font"].toArray()[1].toDouble(), 14);
+    EXPECT_EQ(CellOf(read, "E5")["font"].toArray()[1].toDouble(), 10);
+    int covered = 0;
+    for (const QJsonValue span : read["col_fonts"].toObject()) {
+        EXPECT_EQ(span.toArray()[2].toDouble(), 10);
+        covered += span.toArray()[1].toInt() - span.toArray()[0].toInt() + 1;
+    }
+    EXPECT_EQ(covered, 16384);
 }
 
 TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
@@ -182,6 +243,7 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     page.rightMargin = 40;
     page.footerMargin = 0;
     page.bottomMargin = 57;
+    page.scale = 90;
     const char* widths[] = {"1.13", "10.25", "18.5", "15.5", "7.38", "4.25", "8", "9.88", "11.5"};
     for (int col = 1; col <= 9; ++col) first.SetColumnWidth(col, widths[col - 1]);
     first.SetRowHeight(3, "28.5");
@@ -213,8 +275,11 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     EXPECT_EQ(setup["margins"].toObject(),
               (QJsonObject{{"left", 40}, {"right", 40}, {"top", 57}, {"bottom", 57},
                            {"header", 0}, {"footer", 0}}));
+    EXPECT_EQ(setup["scale"].toInt(), 90);
     EXPECT_FALSE(setup["fit"].toBool());
     EXPECT_FALSE(setup["print_titles"].toBool());
+    // The widths count digits of the workbook's own face, the cells' face.
+    EXPECT_EQ(read_["face"].toArray(), (QJsonArray{QString::fromUtf8(kCellFont), 11}));
     for (int col = 1; col <= 9; ++col)
         EXPECT_NEAR(StoredWidthInCharacters(one["cols"].toObject()[ColumnLetters(col)].toDouble()),
                     QString(widths[col - 1]).toDouble(), 1.0 / 7) << col;
@@ -225,6 +290,7 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     EXPECT_EQ(one["pictures"].toArray(), (QJsonArray{QJsonObject{{"cell", "H2"}, {"x", 5}, {"y", 3}}}));
     EXPECT_EQ(two["page"].toObject()["paper"].toInt(), 13);
     EXPECT_EQ(two["page"].toObject()["orientation"].toString(), "landscape");
+    EXPECT_EQ(two["page"].toObject()["scale"].toInt(), 100);
 }
 
 TEST(WorkbookPageBreaks, ASheetTakesNoMoreThanExcelsManualBreaks) {

@@ -6,7 +6,9 @@
 // ASCII ones. A saved estimate opened through Ctrl+O takes a line inserted
 // between two others and is saved over itself. The edit commands' keys work
 // from a fresh start with no menu opened. And quitting through the file menu
-// with the estimate open and changed asks, and ends cleanly.
+// with the estimate open and changed asks, and ends cleanly. A new estimate
+// of three lines goes to an Excel workbook through the estimate window's
+// file menu, the export dialog's OK and a typed file name, and is read back.
 #include "app/data_module.h"
 #include "platform/db/table.h"
 #include "program/program_run.h"
@@ -15,9 +17,11 @@
 #include "samples/legacy_sample.h"
 #include "support/estimate_files.h"
 #include "support/scratch.h"
+#include "support/workbook_reader.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -396,6 +400,75 @@ TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsC
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
     exitStatus();
+}
+
+// Three typed lines, "エクセルファイル出力(&F)..." from the estimate window's
+// file menu, OK with the dialog's defaults (A4 portrait with borders and
+// page breaks) and a name typed without extension: the workbook gets
+// ".xlsx" and holds the cover and the lines as typed, the first low line of
+// a name as a blank, and the foot row with their total.
+TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTyped) {
+    newEstimateLines();
+    const TypedLine lines[] = {{QStringLiteral("1001"), QStringLiteral("VVF_2.0_3C"), 2, 1500},
+                               {QStringLiteral("1002"), QStringLiteral("配管"), 3, 2500},
+                               {QStringLiteral("2001"), QStringLiteral("L03"), 1, 12000}};
+    KeyScript keys(40);
+    for (const TypedLine& line : lines) typeLine(keys, line, 0.2);
+    keys.Keys(QStringLiteral("Escape")).Pause(0.3);
+    ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
+
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("f")).Arguments()));
+    const QString dialog = x.WaitForWindow(QStringLiteral("^エクセルファイル出力$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
+    const QString workbook = run.File(QStringLiteral("export.xlsx"));
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("export")))
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 100 && !QFileInfo::exists(workbook); ++i) QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(workbook)) << run.Log().toStdString();
+    // The dialog closes after the export; quitting asks about the unsaved
+    // estimate: 「いいえ」.
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    const QJsonObject read = ReadWorkbook(workbook);
+    ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+    const QJsonArray sheets = read["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonObject sheet = sheets[0].toObject();
+    const QJsonObject cells = sheet["cells"].toObject();
+    // The value is copied out while the cell's object lives: an operator[]
+    // of a temporary object hands back a reference into it.
+    auto value = [&](const QString& address) -> QVariant { return cells[address].toObject()["value"].toVariant(); };
+    const QString names[] = {QStringLiteral("VVF 2.0_3C"), QStringLiteral("配管"), QStringLiteral("L03")};
+    double total = 0;
+    for (int i = 0; i < 3; ++i) {
+        const TypedLine& line = lines[i];
+        const QString row = QString::number(22 + i);
+        SCOPED_TRACE(row.toStdString());
+        EXPECT_EQ(value("B" + row).toString(), names[i]);
+        EXPECT_EQ(value("E" + row).toDouble(), line.quantity);
+        EXPECT_EQ(value("F" + row).toString(), QStringLiteral("m"));
+        EXPECT_EQ(value("G" + row).toDouble(), line.price);
+        EXPECT_EQ(value("H" + row).toDouble(), line.amount());
+        EXPECT_TRUE(sheet["merges"].toArray().contains("B" + row + ":D" + row));
+        total += line.amount();
+    }
+    EXPECT_EQ(value("H21").toString(), QStringLiteral("金額"));
+    EXPECT_EQ(value("B46").toString(), QStringLiteral("合　　計"));
+    EXPECT_EQ(value("H46").toDouble(), total);
+    EXPECT_EQ(value("C11").toDouble(), total);
+    EXPECT_EQ(value("I1").toString(), QStringLiteral("P. 1"));
+    EXPECT_EQ(sheet["page"].toObject()["paper"].toInt(), 9);
+    EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), QStringLiteral("portrait"));
+    EXPECT_EQ(sheet["breaks"].toArray(), QJsonArray{48});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Writes the sample estimate files of versions 7, 6 and 5 into a folder:
+// Writes the sample estimate files of the older formats into a folder:
 //   sample_files <folder> [--large]
+#include "samples/dos_sample.h"
+#include "samples/foreign_sample.h"
 #include "samples/legacy_sample.h"
 
 #include <QCoreApplication>
@@ -20,14 +22,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(args[1]));
         return 1;
     }
+    const bool large = args.contains(QStringLiteral("--large"));
     using nm::samples::SampleVersion;
-    for (const SampleVersion v : {SampleVersion::V7, SampleVersion::V6, SampleVersion::V5}) {
-        for (const auto& file : nm::samples::legacySamples(v, args.contains(QStringLiteral("--large")))) {
-            QFile out(dir.filePath(file.name));
-            if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
-                return 1;
-            }
+    std::vector<nm::samples::SampleFile> files;
+    for (auto more : {nm::samples::legacySamples(SampleVersion::V7, large),
+                      nm::samples::legacySamples(SampleVersion::V6, large),
+                      nm::samples::legacySamples(SampleVersion::V5, large), nm::samples::nv4Samples(large),
+                      nm::samples::gd1Samples(large), nm::samples::pk1Samples(large)})
+        files.insert(files.end(), more.begin(), more.end());
+    for (const auto& file : files) {
+        QFile out(dir.filePath(file.name));
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+            return 1;
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "samples/sample_model.h"
 
 #include "platform/cp932.h"
+#include "samples/foreign_sample.h"
 #include "samples/legacy_sample.h"
 
 namespace nm::samples {
@@ -8,14 +9,15 @@ namespace nm::samples {
 namespace {
 
 // Columns narrower than their record field.
-int columnWidth(const FieldSpec& f) {
+template <typename Field> int columnWidth(const Field& f) {
     if (QLatin1String(f.name) == QLatin1String("fTani"))
         return 4;
     return f.width;
 }
 
-// A distinct value for the column behind `f`, from `seed`.
-QVariant valueFor(const FieldSpec& f, int seed) {
+// A distinct value for the column behind `f`, from `seed`: a field of the
+// versioned tables or of a partner product's.
+template <typename Field> QVariant valueFor(const Field& f, int seed) {
     switch (f.type) {
     case FieldType::Text:
         return sampleText(seed, columnWidth(f), seed % 3 == 0);
@@ -42,7 +44,7 @@ QVariant valueFor(const FieldSpec& f, int seed) {
     return {};
 }
 
-Row rowFor(const std::vector<FieldSpec>& fields, int seed) {
+template <typename Field> Row rowFor(const std::vector<Field>& fields, int seed) {
     Row row;
     for (const auto& f : fields)
         row[QString::fromLatin1(f.name)] = valueFor(f, seed++);
@@ -88,6 +90,8 @@ QByteArray pictureBytes(int size, int seed) {
 }
 
 }  // namespace
+
+Row sampleRow(const std::vector<ForeignField>& fields, int seed) { return rowFor(fields, seed); }
 
 QString sampleText(int seed, int width, bool full) {
     static const QString parts[] = {QStringLiteral("表"), QStringLiteral("ｿ"), QStringLiteral("ソ"),

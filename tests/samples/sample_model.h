@@ -31,6 +31,7 @@ struct SampleGridColumn {
     int width = 0;
     bool readOnly = false;
     int titleAlignment = 0;
+    qint32 colour = 0, fontColour = 0;  // kept by the formats that store them
 };
 
 struct SampleLayoutFile {
@@ -65,6 +66,10 @@ SampleModel emptyModel();
 // Text of `width` CP932 bytes or fewer built from `seed`, with kanji, kana
 // and 0x5C bytes; `full` fills the width (never ending in half a character).
 QString sampleText(int seed, int width, bool full = false);
+
+struct ForeignField;
+// One distinct value per field, from `seed` on, as the column holds it.
+Row sampleRow(const std::vector<ForeignField>& fields, int seed);
 
 // Days since 30 December 1899 and back.
 double toDays(const QDateTime& t);

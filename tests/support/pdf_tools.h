@@ -1,6 +1,7 @@
 // Reading a PDF back with poppler's command-line tools.
 #pragma once
 
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>

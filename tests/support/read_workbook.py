@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Reads an .xlsx file with openpyxl and prints what the tests check as JSON.
 
-Output: {"sheets": [{"name", "cells": {"B22": {...}}, "merges": ["B22:D22"],
-"default_row": height, "rows": {"22": height}, "cols": {"A": width}, "page": {...}, "breaks": [48],
+Output: {"face": [name, size], "sheets": [{"name", "cells": {"B22": {...}}, "merges": ["B22:D22"],
+"default_row": height, "rows": {"22": height}, "cols": {"A": width},
+"col_fonts": {"A": [first, last, size]}, "page": {...}, "breaks": [48],
 "pictures": [{"cell": "H2", "x": px, "y": px}]}]}
 
-A cell holds "value" (text or number, absent when empty), "type" (openpyxl's
+"face" is the workbook's own face (its Normal style), in whose digits Excel
+counts column widths. A cell holds "value" (text or number, absent when empty), "type" (openpyxl's
 data type: "s" text, "n" number, "f" formula), "font" [name, size], "h" and "v" (alignments, null for the default),
 "format" (number format), "border" {"left": style, ...} (styles as openpyxl
 names them: "thin", "hair", "medium", "thick", "dashed", ...; only edges with
 a line). "breaks" are the rows a new page starts on (1-based). Margins are in
-points. Pictures are read from the drawing parts of the file itself, so that
-their anchors are seen without an imaging library.
+points, "scale" is the print scale in per cent. "col_fonts" are the font
+sizes of the columns' default formats, by the first column of each span.
+Pictures are read from the drawing parts of the file itself, so that their
+anchors are seen without an imaging library.
 
 Usage: read_workbook.py FILE.xlsx
 """
@@ -81,18 +85,22 @@ def main():
             "default_row": ws.sheet_format.defaultRowHeight,
             "rows": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
             "cols": {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth},
+            "col_fonts": {k: [d.min, d.max, d.font.sz] for k, d in ws.column_dimensions.items()
+                          if d.has_style},
             "page": {
                 "paper": int(ws.page_setup.paperSize) if ws.page_setup.paperSize else None,
                 "orientation": ws.page_setup.orientation,
                 "margins": {k: round(getattr(m, k) * 72, 2)
                             for k in ("left", "right", "top", "bottom", "header", "footer")},
+                "scale": int(ws.page_setup.scale) if ws.page_setup.scale else 100,
                 "fit": bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage),
                 "print_titles": bool(ws.print_title_rows or ws.print_title_cols),
             },
             "breaks": [b.id + 1 for b in ws.row_breaks.brk],
             "pictures": pictures_of(archive, index),
         })
-    json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
+    normal = next(style for style in book._named_styles if style.name == "Normal")
+    json.dump({"face": [normal.font.name, normal.font.sz], "sheets": sheets}, sys.stdout, ensure_ascii=False)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"
+#include "app/excel/paper_layouts.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
 #include "platform/workbook/workbook.h"
@@ -57,10 +58,10 @@ CoverData ReadCoverData(TFrmDbm& dbm, const QString& misNo, const ShownDate& dat
     return c;
 }
 
-QByteArray StampBoxesPng() {
+QByteArray StampBoxesPng(int count) {
     const int side = int(37 * kPixelsPerPoint + 0.5);
     const int step = int(36 * kPixelsPerPoint + 0.5);
-    QImage image(2 * step + side, side, QImage::Format_ARGB32);
+    QImage image((count - 1) * step + side, side, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     image.setDotsPerMeterX(3780);  // 96 dpi: the picture keeps its size in points
     image.setDotsPerMeterY(3780);
@@ -68,7 +69,7 @@ QByteArray StampBoxesPng() {
         QPainter p(&image);
         p.setPen(QPen(Qt::black, 1.0 * kPixelsPerPoint));
         p.setBrush(Qt::white);
-        for (int i = 0; i < 3; ++i) p.drawRect(QRectF(i * step + 0.5, 0.5, side - 1.5, side - 1.5));
+        for (int i = 0; i < count; ++i) p.drawRect(QRectF(i * step + 0.5, 0.5, side - 1.5, side - 1.5));
     }
     QBuffer png;
     png.open(QIODevice::WriteOnly);
@@ -76,108 +77,122 @@ QByteArray StampBoxesPng() {
     return png.data();
 }
 
-SheetStart WriteA4TateCover(xlsx::Sheet& sheet, const CoverData& c, const ExcelOptions& o) {
+SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const CoverData& c,
+                      const ExcelOptions& o) {
+    const CoverLayout& at = layout.cover;
     const auto cell = [](const char* address) { return Range::Parse(QLatin1String(address)); };
     const auto text = [&](const char* address, const QString& value) { sheet.SetText(cell(address), value); };
+    const auto sizes = [&](const std::vector<SizedRange>& list) {
+        for (const SizedRange& s : list) sheet.SetFontSize(cell(s.range), s.points);
+    };
+    // One merged area in each row of the range.
+    const auto mergeRows = [&](const char* range) {
+        const Range r = cell(range);
+        for (int row = r.top; row <= r.bottom; ++row) sheet.Merge({row, r.left, row, r.right});
+    };
 
-    // 1. Row heights.
-    const std::pair<int, const char*> heights[] = {
-        {1, "13.5"}, {2, "28.5"}, {3, "13.5"}, {4, "17.25"}, {5, "18"}, {6, "13.5"}, {7, "13.5"},
-        {8, "13.5"}, {9, "18.75"}, {10, "18.75"}, {11, "24"}, {14, "18"}, {15, "13.5"},
-        {16, "13.5"}, {17, "13.5"}, {18, "13.5"}};
-    for (const auto& [row, height] : heights) sheet.SetRowHeight(row, QLatin1String(height));
+    // 1. Row heights, then the first sheet's font size.
+    for (const auto& [rows, height] : at.heights) {
+        const QStringList span = QString::fromLatin1(rows).split(':');
+        for (int row = span.front().toInt(); row <= span.back().toInt(); ++row)
+            sheet.SetRowHeight(row, QLatin1String(height));
+    }
+    if (at.firstSheetFontSize > 0) sheet.SetSheetFontSize(at.firstSheetFontSize);
 
     // 2-4. Page number, title, date.
-    if (o.pageBreak) {
-        text("I1", QStringLiteral("P. 1"));
-        sheet.SetHAlign(cell("I1"), xlsx::HAlign::Right);
+    if (o.pageBreak && at.pageNumber) {
+        text(at.pageNumber, QStringLiteral("P. 1"));
+        sheet.SetHAlign(cell(at.pageNumber), xlsx::HAlign::Right);
     }
-    text("D2", c.hyodai);
-    sheet.SetFontSize(cell("D2"), 24);
-    if (!o.speed) sheet.Merge(cell("D2:E2"));
-    sheet.SetHAlign(cell("D2"), xlsx::HAlign::Center);
-    text("I2", c.date.era + c.date.year + QStringLiteral("年") + c.date.month + QStringLiteral("月") +
-                   c.date.day + QStringLiteral("日"));
-    sheet.SetHAlign(cell("I2"), xlsx::HAlign::Right);
+    text(at.title, c.hyodai);
+    sheet.SetFontSize(cell(at.title), at.titleSize);
+    if (!o.speed) sheet.Merge(cell(at.titleMerge));
+    sheet.SetHAlign(cell(at.title), xlsx::HAlign::Center);
+    text(at.date, c.date.era + c.date.year + QStringLiteral("年") + c.date.month + QStringLiteral("月") +
+                      c.date.day + QStringLiteral("日"));
+    if (at.dateSize > 0) sheet.SetFontSize(cell(at.date), at.dateSize);
+    sheet.SetHAlign(cell(at.date), xlsx::HAlign::Right);
 
     // 5-7. Customer, estimate number, greetings, amount captions.
-    if (c.tei2.isEmpty()) {
-        text("B5", c.tei1 + QLatin1Char(' ') + c.keisyo);
+    if (at.customerAlwaysTwoLines || !c.tei2.isEmpty()) {
+        text(at.customer[0], c.tei1);
+        text(at.customer[1], c.tei2 + QLatin1Char(' ') + c.keisyo);
     } else {
-        text("B4", c.tei1);
-        text("B5", c.tei2 + QLatin1Char(' ') + c.keisyo);
+        text(at.customer[1], c.tei1 + QLatin1Char(' ') + c.keisyo);
     }
-    sheet.SetFontSize(cell("B4:B5"), 14);
-    if (!o.speed)
-        for (int row = 4; row <= 8; ++row) sheet.Merge({row, 2, row, 4});
-    text("H4", QStringLiteral("No."));
-    text("I4", c.misNo2);
-    sheet.SetHAlign(cell("H4"), xlsx::HAlign::Right);
-    sheet.SetHAlign(cell("I4"), xlsx::HAlign::Left);
-    text("B6", o.mMoji1);
-    text("B7", o.mMoji2);
-    text("B8", o.mMoji3);
-    text("B9", QStringLiteral("金　　額"));
-    text("B10", QStringLiteral("消費税"));
-    text("B11", QStringLiteral("合　　計"));
+    sheet.SetFontSize(cell(at.customerSize.range), at.customerSize.points);
+    if (!o.speed) mergeRows(at.customerMerges);
+    text(at.numberCaption, QStringLiteral("No."));
+    text(at.number, c.misNo2);
+    sheet.SetHAlign(cell(at.numberCaption), xlsx::HAlign::Right);
+    sheet.SetHAlign(cell(at.number), xlsx::HAlign::Left);
+    if (at.numberSizeRange) sheet.SetFontSize(cell(at.numberSizeRange), 10);
+    if (at.greetingsSizeRange) sheet.SetFontSize(cell(at.greetingsSizeRange), 10);
+    const QString* greetings[] = {&o.mMoji1, &o.mMoji2, &o.mMoji3};
+    for (int i = 0; i < 3; ++i) text(at.greetings[i], *greetings[i]);
+    for (int i = 0; i < 3; ++i) text(at.amountCaptionCells[i], QString::fromUtf8(at.amountCaptions[i]));
+    sizes(at.amountCaptionSizes);
 
     // 8. Amount, tax and total by the tax mode.
+    if (at.amountMerges) mergeRows(at.amountMerges);
     const EstimateTax tax = TaxOf(c.tax);
     const QString yen = QStringLiteral("\"¥\"#,##0;\"¥\"-#,##0");
-    sheet.SetNumber(cell("C9"), AmountBeforeTax(c.tax).value_or(0), yen);
-    sheet.SetNumber(cell("C10"), tax.tax, yen);
-    sheet.SetNumber(cell("C11"), tax.total, yen);
-    sheet.SetFontSize(cell("C9:C10"), 16);
-    sheet.SetFontSize(cell("B11"), 14);
-    sheet.SetFontSize(cell("C11"), 20);
+    sheet.SetNumber(cell(at.amounts[0]), AmountBeforeTax(c.tax).value_or(0), yen);
+    sheet.SetNumber(cell(at.amounts[1]), tax.tax, yen);
+    sheet.SetNumber(cell(at.amounts[2]), tax.total, yen);
+    sizes(at.amountSizes);
 
     // 9. Own company.
     if (c.company) {
         const CoverCompany& s = *c.company;
-        text("E8", s.mei2);
-        text("E9", s.mei1);
-        text("E10", s.mei3);
-        text("D11", s.yubin.isEmpty() ? QStringLiteral("〒        ") : QStringLiteral("〒") + s.yubin);
-        text("E11", s.add1);
-        text("G12", s.add2);
-        text("E13", QStringLiteral("TEL ") + s.tel1);
-        text("H13", QStringLiteral("FAX ") + s.tel2);
-        sheet.SetFontSize(cell("E9"), 14);
-        sheet.SetFontSize(cell("D11"), 10);
-        sheet.SetFontSize(cell("E13:H13"), 10);
-        if (!o.speed) {
-            for (int row = 8; row <= 11; ++row) sheet.Merge({row, 5, row, 9});
-            sheet.Merge(cell("E13:G13"));
-            sheet.Merge(cell("H13:I13"));
+        text(at.company[0], s.mei2);
+        text(at.company[1], s.mei1);
+        text(at.company[2], s.mei3);
+        text(at.postcode, s.yubin.isEmpty() ? QStringLiteral("〒        ") : QStringLiteral("〒") + s.yubin);
+        text(at.address[0], s.add1);
+        text(at.address[1], s.add2);
+        if (at.fax) {
+            text(at.tel, QStringLiteral("TEL ") + s.tel1);
+            text(at.fax, QStringLiteral("FAX ") + s.tel2);
+        } else {
+            text(at.tel, QStringLiteral("TEL ") + s.tel1 + QLatin1String(at.faxJoint) + QStringLiteral("FAX ") +
+                             s.tel2);
         }
-        sheet.SetHAlign(cell("D11"), xlsx::HAlign::Right);
+        sizes(at.companySizes);
+        if (!o.speed)
+            for (const char* range : at.companyMerges) mergeRows(range);
+        for (const AlignedCell& a : at.companyAligns) sheet.SetHAlign(cell(a.range), a.align);
+        sizes(at.companySizesLast);
     }
 
     // 10-11. Person in charge, conditions.
-    text("F14", QStringLiteral("担当："));
-    text("G14", c.tMei);
-    sheet.SetHAlign(cell("F14"), xlsx::HAlign::Right);
-    if (!o.speed) sheet.Merge(cell("G14:H14"));
-    for (int i = 0; i < 6; ++i) sheet.SetText(Range::Cell(15 + i, 2), c.captions[i]);
-    for (int i = 0; i < 6; ++i) sheet.SetText(Range::Cell(15 + i, 3), c.values[i]);
+    text(at.personCaption, QStringLiteral("担当："));
+    text(at.person, c.tMei);
+    sheet.SetHAlign(cell(at.personCaption), xlsx::HAlign::Right);
+    if (!o.speed) sheet.Merge(cell(at.personMerge));
+    for (int i = 0; i < 6; ++i) text(at.conditionCaptions[i], c.captions[i]);
+    for (int i = 0; i < 6; ++i) text(at.conditionValues[i], c.values[i]);
+    if (at.conditionValueSize.range) sizes({at.conditionValueSize});
     if (!o.speed)
-        for (int row = 15; row <= 20; ++row) sheet.Merge({row, 3, row, 5});
+        for (const char* range : at.conditionMerges) mergeRows(range);
 
-    // 12. Stamp boxes at 385, 421 and 457 points from the left, 245 from the top.
-    sheet.InsertPicture({1, 1, int(385 * kPixelsPerPoint + 0.5), int(245 * kPixelsPerPoint + 0.5),
-                         StampBoxesPng()});
+    // 12. Stamp boxes, placed in points from the sheet's upper-left corner.
+    sheet.InsertPicture({1, 1, int(at.stampLefts.front() * kPixelsPerPoint + 0.5),
+                         int(at.stampTop * kPixelsPerPoint + 0.5), StampBoxesPng(int(at.stampLefts.size()))});
 
     // 13. Underlines.
-    if (o.keisen) {
-        sheet.SetBorders(cell("B5:D5"), xlsx::Edge::Bottom, xlsx::Line::Of(0, 3));
-        sheet.SetBorders(cell("B9:C11"), xlsx::Edge::Bottom, xlsx::Line::Of(0, 2));
-        sheet.SetBorders(cell("B15:E19"), xlsx::Edge::Bottom, xlsx::Line::Of(2, 2));
-    }
+    if (o.keisen)
+        for (const Underline& u : at.underlines)
+            sheet.SetBorders(cell(u.range), xlsx::Edge::Bottom, xlsx::Line::Of(u.lineStyle, u.weight));
 
     // 14. Text format, after the values.
-    for (const char* range : {"B4:B8", "I4", "E8:E11", "G12", "G14", "C15:C20"})
-        sheet.SetNumberFormat(cell(range), QStringLiteral("@"));
-    return SheetStart{21, 24};
+    for (const char* range : at.textFormats) sheet.SetNumberFormat(cell(range), QStringLiteral("@"));
+    if (!o.speed)
+        for (const char* range : at.textFormatsUnlessSpeed) sheet.SetNumberFormat(cell(range), QStringLiteral("@"));
+
+    // 15. A cover on a page of its own ends with a manual break below it.
+    if (at.pageBreakAfter) sheet.AddPageBreak(at.endRow - 1);
+    return SheetStart{at.endRow, at.firstLineLimit};
 }
 
 }  // namespace nm

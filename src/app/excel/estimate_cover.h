@@ -1,11 +1,11 @@
 // The estimate cover block at the top of the first sheet: title, date,
 // customer, estimate number, greetings, amount, tax and total by the tax
 // mode, own company, person in charge, conditions, stamp boxes and
-// underlines (A4 portrait positions).
+// underlines, placed by the paper layout (paper_layouts.h).
 #pragma once
 
 #include "app/amounts/estimate_tax.h"
-#include "app/excel/a4_portrait_sheet.h"
+#include "app/excel/estimate_sheet.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,11 +37,13 @@ struct CoverData {
 // that is no integer raises the table layer's error.
 CoverData ReadCoverData(TFrmDbm& dbm, const QString& misNo, const ShownDate& date);
 
-// The three stamp boxes as one picture: framed white squares of 37 points,
+// `count` stamp boxes as one picture: framed white squares of 37 points,
 // 36 points apart.
-QByteArray StampBoxesPng();
+QByteArray StampBoxesPng(int count);
 
-// Writes the cover into the sheet and answers where the breakdown starts.
-SheetStart WriteA4TateCover(xlsx::Sheet& sheet, const CoverData& cover, const ExcelOptions& options);
+// Writes the cover of `layout` into the sheet and answers where the
+// breakdown starts.
+SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const CoverData& cover,
+                      const ExcelOptions& options);
 
 }  // namespace nm

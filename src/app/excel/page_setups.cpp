@@ -1,42 +1,39 @@
 // Page set-ups of the sheet layouts; see page_setups.h.
 #include "app/excel/page_setups.h"
 
+#include "app/excel/paper_layouts.h"
 #include "platform/workbook/workbook.h"
-
-#include <initializer_list>
 
 namespace nm {
 namespace {
 
-// Paper, orientation and margins (header, top, left, right, footer, bottom,
-// in points) in the order Excel's PageSetup takes them, then the widths of
-// the columns from A on, as texts.
-void Setup(xlsx::Sheet& sheet, int paper, xlsx::Orientation orientation,
-           std::initializer_list<double> margins, std::initializer_list<const char*> widths) {
+const PageLayout kA4Landscape{9, xlsx::Orientation::Landscape, 0, 40, 40, 40, 0, 57, 0,
+                              {"1.13", "11", "23", "28", "11", "5", "10", "14", "4", "19.13"}};
+
+// Paper, orientation and margins in the order Excel's PageSetup takes them,
+// the sheet's font size, then the widths of the columns from A on.
+void SetupPage(xlsx::Sheet& sheet, const PageLayout& layout) {
     xlsx::PageSetup& page = sheet.pageSetup();
-    page.paperSize = paper;
-    page.orientation = orientation;
-    const double* m = margins.begin();
-    page.headerMargin = m[0];
-    page.topMargin = m[1];
-    page.leftMargin = m[2];
-    page.rightMargin = m[3];
-    page.footerMargin = m[4];
-    page.bottomMargin = m[5];
+    page.paperSize = layout.paperSize;
+    page.orientation = layout.orientation;
+    page.headerMargin = layout.header;
+    page.topMargin = layout.top;
+    page.leftMargin = layout.left;
+    page.rightMargin = layout.right;
+    page.footerMargin = layout.footer;
+    page.bottomMargin = layout.bottom;
+    page.scale = layout.scale;
+    if (layout.sheetFontSize > 0) sheet.SetSheetFontSize(layout.sheetFontSize);
     int col = 1;
-    for (const char* width : widths) sheet.SetColumnWidth(col++, QString::fromLatin1(width));
+    for (const char* width : layout.widths) sheet.SetColumnWidth(col++, QString::fromLatin1(width));
 }
 
 }  // namespace
 
-void SetupA4Yoko(xlsx::Sheet& sheet) {
-    Setup(sheet, 9, xlsx::Orientation::Landscape, {0, 40, 40, 40, 0, 57},
-          {"1.13", "11", "23", "28", "11", "5", "10", "14", "4", "19.13"});
-}
+void SetupPaperSheet(xlsx::Sheet& sheet, const PaperLayout& layout) { SetupPage(sheet, layout.page); }
 
-void SetupA4Tate(xlsx::Sheet& sheet) {
-    Setup(sheet, 9, xlsx::Orientation::Portrait, {0, 57, 40, 40, 0, 57},
-          {"1.13", "10.25", "18.5", "15.5", "7.38", "4.25", "8", "9.88", "11.5"});
-}
+void SetupA4Yoko(xlsx::Sheet& sheet) { SetupPage(sheet, kA4Landscape); }
+
+void SetupA4Tate(xlsx::Sheet& sheet) { SetupPaperSheet(sheet, PaperLayoutOf(2)); }
 
 }  // namespace nm

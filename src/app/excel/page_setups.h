@@ -7,10 +7,15 @@ namespace nm {
 namespace xlsx {
 class Sheet;
 }
+struct PaperLayout;
+
+// The set-up of a paper layout (paper_layouts.h): paper, orientation,
+// margins, the sheet's font size and the column widths.
+void SetupPaperSheet(xlsx::Sheet& sheet, const PaperLayout& layout);
 
 // A4 landscape: margins 0/40/40/40/0/57 points, columns A to J.
 void SetupA4Yoko(xlsx::Sheet& sheet);
-// A4 portrait: margins 0/57/40/40/0/57 points, columns A to I.
+// A4 portrait, the set-up of the paper layout 2.
 void SetupA4Tate(xlsx::Sheet& sheet);
 
 }  // namespace nm

@@ -13,6 +13,7 @@
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/wait_cursor.h"
+#include "estimatefile/legacy/dos_reader.h"
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/undo_backup.h"
@@ -33,6 +34,20 @@ namespace nm {
 
 namespace {
 
+// DOS estimate files carry no version; they open as the oldest one.
+constexpr int kDosVersion = 0;
+
+bool isDosFile(const QString& fileName) {
+    return QFileInfo(fileName).suffix().compare(QLatin1String("nv4"), Qt::CaseInsensitive) == 0;
+}
+
+// The amount-block and composite-price columns, which a DOS estimate's
+// grid does not show.
+void removeDosColumns(TFrmMis& w) {
+    w.removeGridColumns(QStringLiteral("fZai fZGen fRoumu fRGen fKeihi fKGen fEKei fEGen fEKei1 fEGen1 fEKei2 "
+                                       "fEGen2 fEKei3 fEGen3 fEKei4 fEGen4 fRouTan fHokyu fSouTan fSouKin")
+                            .split(QLatin1Char(' ')));
+}
 
 // The reader of an older version: its tables, window state and result.
 EstimateReader legacyReader(const legacy::LegacyFormat& format) {
@@ -61,6 +76,15 @@ std::map<QString, EstimateReader>& readers() {
         {QStringLiteral(".nm7"), legacyReader(legacy::nm7Format())},
         {QStringLiteral(".nm6"), legacyReader(legacy::nm6Format())},
         {QStringLiteral(".nm5"), legacyReader(legacy::nm5Format())},
+        {QStringLiteral(".nv4"),
+         [](const QString& file, const QString& key, TFrmDbm& dbm) {
+             const ProgramSettings s = mainWindowPort().settings();
+             EstimateReadResult result;
+             result.version = dos::LoadMisFileNv4(file, key, {dbm.TblKen, dbm.TblMei, dbm.TblKbn}, {s.gKinHa, s.gGSyori})
+                                  ? kDosVersion
+                                  : kReadRefused;
+             return result;
+         }},
     };
     return table;
 }
@@ -339,6 +363,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
             return nullptr;
         }
         const int version = read.version;
+        if (isDosFile(fileName)) removeDosColumns(*w);
         // A file that gave no estimate (no header row) opens nothing: an
         // empty window would let Save write over the file.
         if (!header(dbm, key)) {
@@ -399,6 +424,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         w->TblKen.Refresh();
         w->TblKbn.Refresh();
         w->DsrKen.Resync();
+        if (isDosFile(fileName)) detailThenCover(*w);
         w->SetLabel();
 
         // A full recalculation asked for by the file or the command line.

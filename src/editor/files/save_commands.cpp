@@ -10,7 +10,7 @@
 #include "editor/window/main_window_port.h"
 #include "editor/files/open_estimate.h"
 #include "editor/files/save_as_name.h"
-#include "editor/files/save_estimate.h"
+#include "estimatefile/save_estimate.h"
 #include "estimatefile/nm8/nm8_writer.h"
 #include "platform/settings/registry_settings.h"
 
@@ -110,16 +110,20 @@ private:
 
 void setSaveDialogForTesting(SaveDialog dialog) { dialogOverride() = std::move(dialog); }
 
-void SaveWindowEstimate(TFrmMis& w, const QString& path) {
-    TFrmDbm& dbm = *FrmDbm;
-    nm8::SaveContext context(dbm.TblGrd, dbm.TblMem, dbm.TblRep);
-    context.saveLog = &w.TblMLog;
+nm8::WindowState windowStateOf(TFrmMis& w) {
     nm8::WindowState state;
     state.treeHidden = !w.treeVisible();
     state.detailPattern = quint16(w.GetMeisaiPattern());
     state.memoTab1 = w.TabCtl1->tabText(0);
     state.memoTab2 = w.TabCtl1->tabText(1);
-    context.window = state;
+    return state;
+}
+
+void SaveWindowEstimate(TFrmMis& w, const QString& path) {
+    TFrmDbm& dbm = *FrmDbm;
+    nm8::SaveContext context(dbm.TblGrd, dbm.TblMem, dbm.TblRep);
+    context.saveLog = &w.TblMLog;
+    context.window = windowStateOf(w);
     nm8::SaveMisFile8(path, nm8::kModeWindow, w.TblKen, w.TblMei, w.TblKbn, context);
 }
 

@@ -2,6 +2,8 @@
 // SaveAs1Click) and the save-history row they add (WriteMisLog).
 #pragma once
 
+#include "estimatefile/nm8/nm8_window.h"
+
 #include <QString>
 #include <functional>
 
@@ -17,6 +19,10 @@ void Save1Click(TFrmMis& window);
 
 // SaveAs1Click: asks for the name (through the chooser below) and saves.
 void SaveAs1Click(TFrmMis& window);
+
+// What an estimate file keeps of the window: its tree switch, display
+// pattern and memo tab captions.
+nm8::WindowState windowStateOf(TFrmMis& window);
 
 // SaveMisFile8 of the window's estimate in mode 0: its own header, line and
 // item tables, the data module's layout, memo and report-slot tables, its

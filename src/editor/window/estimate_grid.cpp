@@ -233,6 +233,19 @@ void TFrmMis::setDesignColumns() {
     DBGrd1->SetColumns(designColumns_);
 }
 
+void TFrmMis::removeGridColumns(const QStringList& fields) {
+    std::vector<TColumn> columns;
+    std::vector<GridLayoutRow> extras;
+    const auto& shown = DBGrd1->Columns();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (fields.contains(shown[i].FieldName, Qt::CaseInsensitive)) continue;
+        columns.push_back(shown[i]);
+        if (i < columnExtras_.size()) extras.push_back(columnExtras_[i]);
+    }
+    columnExtras_ = std::move(extras);
+    DBGrd1->SetColumns(std::move(columns));
+}
+
 // The line-number column in the registry's colours.
 void TFrmMis::paintGridCell(const TDrawCellArgs& args, TCellPaint& paint) {
     if (args.ColumnDef.FieldName.compare(QLatin1String("fGyoNo"), Qt::CaseInsensitive) != 0) return;

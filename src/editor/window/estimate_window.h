@@ -174,6 +174,8 @@ public:
     std::vector<GridLayoutRow> currentGridColumns() const;
     // The design-time columns of the grid, as the window is created.
     void setDesignColumns();
+    // Removes the grid's columns of the given fields (names without case).
+    void removeGridColumns(const QStringList& fields);
     // The display label of a field of the line table.
     QString fieldLabel(const QString& field) const;
 

@@ -341,7 +341,7 @@ int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString
                    nm8::WindowState* window) {
     const RecordFileReader file(fileName, f.recordSize);
     if (!file.wholeRecords()) {
-        showWarning(f.notThisVersion);
+        showWarningYes(f.notThisVersion);
         return kLoadNotThisVersion;
     }
     const Content content = Parser(f, file, key.startsWith(QLatin1String("FrmMis"))).run();

@@ -30,8 +30,13 @@ void TNMHiroiGrid::SetColWidth(int i, long double width) {
 void TNMHiroiGrid::SetColWidthFromWidth() {
     if (columns_.size() < 2 || hColCount_ <= 0) return;
     const long double a = columns_[0].ColWidth, b = columns_[1].ColWidth;
-    if (a + b == 0) return;
     const long double w = PixelsToMm(width());
+    if (a + b == 0) {
+        // Pairs without widths share the width evenly.
+        SetColWidth(0, w / (2 * hColCount_));
+        SetColWidth(1, w / hColCount_ - columns_[0].ColWidth);
+        return;
+    }
     SetColWidth(0, w / ((a + b) * hColCount_) * a);
     SetColWidth(1, w / hColCount_ - columns_[0].ColWidth);
 }

@@ -104,6 +104,13 @@ void Sheet::SetFontSize(const Range& range, double points) {
     });
 }
 
+void Sheet::SetSheetFontSize(double points) {
+    defaultStyle_.fontSizeTenths = std::uint16_t(std::lround(points * 10));
+    sheetFontSize_ = true;
+    for (std::vector<CellValue>& row : cells_)
+        for (CellValue& cell : row) cell.style.fontSizeTenths = defaultStyle_.fontSizeTenths;
+}
+
 void Sheet::SetHAlign(const Range& range, HAlign align) {
     EachCell(range, [&](CellValue& c) {
         c.style.hAlign = align;

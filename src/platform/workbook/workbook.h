@@ -88,6 +88,7 @@ struct PageSetup {
     // Margins in points, as Excel's PageSetup takes them.
     double headerMargin = 0, topMargin = 72, leftMargin = 54, rightMargin = 54,
            footerMargin = 0, bottomMargin = 72;
+    int scale = 100;  // the print scale in per cent, 10 to 400
 };
 
 struct Picture {
@@ -118,6 +119,13 @@ public:
     void SetBorders(const Range& range, Edge edge, Line line);
     void BorderAround(const Range& range, Line line);
     void Merge(const Range& range);
+    // Excel's Cells.Font.Size: the size of every cell of the sheet, those
+    // written before and after the call and those never written.
+    void SetSheetFontSize(double points);
+    // The format of a cell no call reached, and whether the sheet's font
+    // size was set.
+    Style defaultStyle() const { return defaultStyle_; }
+    bool hasSheetFontSize() const { return sheetFontSize_; }
 
     // Heights and widths as the writers pass them ("17.25", "1.13").
     void SetRowHeight(int row, const QString& points);
@@ -167,7 +175,11 @@ private:
         const std::vector<T>& cells = grid[size_t(row) - 1];
         return size_t(col) > cells.size() ? T{} : cells[size_t(col) - 1];
     }
-    CellValue& At(int row, int col) { return Grow(cells_, row, col); }
+    CellValue& At(int row, int col) {
+        CellValue& cell = Grow(cells_, row, col);
+        if (!cell.styled && cell.value.index() == 0) cell.style = defaultStyle_;
+        return cell;
+    }
     template <class F> void EachCell(const Range& range, F f);
 
     Workbook& book_;
@@ -180,6 +192,8 @@ private:
     std::vector<int> breaks_;
     std::vector<Picture> pictures_;
     PageSetup page_;
+    Style defaultStyle_;
+    bool sheetFontSize_ = false;
 };
 
 class Workbook {

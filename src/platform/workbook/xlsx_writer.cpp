@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <unordered_map>
 #include <algorithm>
+#include <cmath>
 
 namespace nm::xlsx {
 namespace {
@@ -84,13 +86,20 @@ public:
 
     lxw_error Write() {
         SetUpPage();
-        for (const auto& [col, width] : sheet_.columnWidths())
-            Check(worksheet_set_column(ws_, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr));
-        for (const auto& [row, height] : sheet_.rowHeights())
-            Check(worksheet_set_row(ws_, lxw_row_t(row - 1), height, nullptr));
+        SetColumns();
+        for (const auto& [row, height] : sheet_.rowHeights()) {
+            // The library takes its own default height of 15 points for "the
+            // sheet's default" and would leave such a row at 13.5; a height a
+            // hair above is written as "15".
+            const double written = height == LXW_DEF_ROW_HEIGHT ? std::nextafter(height, 16.0) : height;
+            Check(worksheet_set_row(ws_, lxw_row_t(row - 1), written, nullptr));
+        }
 
         // Every cell with a value, a format or an edge, in row order; the
-        // cells of merged areas are written with their area.
+        // cells of merged areas are written with their area. An edge is
+        // written on the cell left of or above it, and on the cell beyond
+        // only where that cell is written anyway, so that a frame's right
+        // or bottom edge adds no cell to the printed area.
         enum : std::uint8_t { kSkip, kWrite, kMerged };
         const int rows = sheet_.rowExtent(), cols = sheet_.columnExtent();
         std::vector<std::vector<std::uint8_t>> todo(size_t(rows), std::vector<std::uint8_t>(size_t(cols), kSkip));
@@ -98,14 +107,8 @@ public:
         for (int row = 1; row <= rows; ++row) {
             for (int col = 1; col <= cols; ++col) {
                 if (sheet_.Cell(row, col)) mark(row, col);
-                if (sheet_.VerticalEdge(row, col).style != Line::None) {
-                    mark(row, col);
-                    if (col > 1) mark(row, col - 1);
-                }
-                if (sheet_.HorizontalEdge(row, col).style != Line::None) {
-                    mark(row, col);
-                    if (row > 1) mark(row - 1, col);
-                }
+                if (sheet_.VerticalEdge(row, col).style != Line::None) mark(row, col > 1 ? col - 1 : col);
+                if (sheet_.HorizontalEdge(row, col).style != Line::None) mark(row > 1 ? row - 1 : row, col);
             }
         }
         for (const auto& [top, area] : sheet_.merges())
@@ -121,7 +124,11 @@ public:
         for (const auto& [top, area] : sheet_.merges()) WriteMerge(area);
 
         WriteBreaks();
-        for (const Picture& p : sheet_.pictures()) {
+        for (Picture p : sheet_.pictures()) {
+            // The anchor cell is found here from the sheet's own sizes: the
+            // library counts a row without a height as 15 points.
+            while (p.xOffset >= ColumnPixels(p.col)) p.xOffset -= ColumnPixels(p.col++);
+            while (p.yOffset >= RowPixels(p.row)) p.yOffset -= RowPixels(p.row++);
             lxw_image_options options{};
             options.x_offset = p.xOffset;
             options.y_offset = p.yOffset;
@@ -155,10 +162,42 @@ private:
         // The header and footer margins may be 0, which the option call refuses.
         ws_->margin_header = page.headerMargin / 72;
         ws_->margin_footer = page.footerMargin / 72;
+        if (page.scale != 100) worksheet_set_print_scale(ws_, std::uint16_t(page.scale));
+    }
+
+    // Sizes in pixels at 96 dpi as spreadsheets lay a sheet out: 7 pixels a
+    // character and 5 of padding (64 for a column of the default width), a
+    // row 4/3 pixels a point.
+    int ColumnPixels(int col) const {
+        const auto it = sheet_.columnWidths().find(col);
+        if (it == sheet_.columnWidths().end()) return 64;
+        const double width = it->second;
+        return width < 1 ? int(width * 12 + 0.5) : int(width * 7 + 0.5) + 5;
+    }
+    int RowPixels(int row) const {
+        const auto it = sheet_.rowHeights().find(row);
+        return int(4.0 / 3.0 * (it == sheet_.rowHeights().end() ? kDefaultRowHeight : it->second));
+    }
+
+    // Column widths; a sheet-wide font goes into every column's default
+    // format, so that cells typed later take it too.
+    void SetColumns() {
+        lxw_format* format = nullptr;
+        if (sheet_.hasSheetFontSize()) format = formats_.Of(sheet_.defaultStyle(), 0, 0, 0, 0);
+        std::map<int, double> widths(sheet_.columnWidths().begin(), sheet_.columnWidths().end());
+        int next = 1;  // the first column not yet set
+        for (const auto& [col, width] : widths) {
+            if (format && col > next)
+                Check(worksheet_set_column(ws_, lxw_col_t(next - 1), lxw_col_t(col - 2), LXW_DEF_COL_WIDTH, format));
+            Check(worksheet_set_column(ws_, lxw_col_t(col - 1), lxw_col_t(col - 1), width, format));
+            next = col + 1;
+        }
+        if (format && next <= LXW_COL_MAX)
+            Check(worksheet_set_column(ws_, lxw_col_t(next - 1), lxw_col_t(LXW_COL_MAX - 1), LXW_DEF_COL_WIDTH, format));
     }
 
     lxw_format* FormatOf(int row, int col, const CellValue* cell) {
-        return formats_.Of(cell ? cell->style : Style{}, BorderOf(sheet_.VerticalEdge(row, col)),
+        return formats_.Of(cell ? cell->style : sheet_.defaultStyle(), BorderOf(sheet_.VerticalEdge(row, col)),
                            BorderOf(sheet_.VerticalEdge(row, col + 1)),
                            BorderOf(sheet_.HorizontalEdge(row, col)),
                            BorderOf(sheet_.HorizontalEdge(row + 1, col)));
@@ -177,8 +216,10 @@ private:
     }
 
     // The area shows its upper-left value, or its only value where that lies
-    // elsewhere (with that cell's number format where the corner has none);
-    // its other cells keep their own formats and edges.
+    // elsewhere, then in that cell's font size and alignments where it has
+    // its own (a title set in the middle of its area and centred there) and
+    // in its number format where the corner has none; its other cells keep
+    // their own formats and edges.
     void WriteMerge(const Range& area) {
         const CellValue* shown = nullptr;
         for (int row = area.top; row <= area.bottom && !shown; ++row)
@@ -187,8 +228,16 @@ private:
                 if (cell && cell->value.index() != 0) shown = cell;
             }
         CellValue corner;
+        corner.style = sheet_.defaultStyle();
         if (const CellValue* own = sheet_.Cell(area.top, area.left)) corner = *own;
         if (shown) {
+            if (shown != sheet_.Cell(area.top, area.left)) {
+                const Style& own = shown->style;
+                if (own.fontSizeTenths != sheet_.defaultStyle().fontSizeTenths)
+                    corner.style.fontSizeTenths = own.fontSizeTenths;
+                if (own.hAlign != HAlign::General) corner.style.hAlign = own.hAlign;
+                if (own.vAlign != VAlign::Bottom) corner.style.vAlign = own.vAlign;
+            }
             corner.value = shown->value;
             if (corner.style.numberFormat == 0) corner.style.numberFormat = shown->style.numberFormat;
         }
@@ -243,6 +292,11 @@ void WriteWorkbook(const Workbook& book, const QString& path) {
     lxw_workbook_options options{};
     lxw_workbook* lxw = workbook_new_opt(workName.constData(), &options);
     if (!lxw) throw Error(message);
+    // Excel counts column widths in digits of the workbook's own face, the
+    // face of its first format (the library has no call for it). The
+    // writers' widths count digits of the cells' face, 8 pixels at 11
+    // points where the library's default would give 7.
+    format_set_font_name(STAILQ_FIRST(lxw->formats), kCellFont);
     Formats formats(lxw, book);
     lxw_error error = LXW_NO_ERROR;
     for (int i = 0; i < book.sheetCount(); ++i) {

@@ -10,7 +10,8 @@
 
 namespace nm::xlsx {
 
-// The face every cell carries; the column widths of the writers are set for it.
+// The face every cell carries and the workbook's own face, in whose digits
+// Excel counts the column widths the writers set.
 inline constexpr const char* kCellFont = "ＭＳ Ｐゴシック";
 // Excel's height of a row in that face at 11 points.
 inline constexpr double kDefaultRowHeight = 13.5;

@@ -7,8 +7,8 @@
 #include "platform/messages.h"
 #include "platform/settings/ini_settings.h"
 #include "print/dialog/printer_box.h"
+#include "print/lists/list_print_run.h"
 #include "print/print_form.h"
-#include "print/progress_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,57 +166,23 @@ void LayoutListDialog::BtnPreClick(bool preview) {
         if (pdfFile.isEmpty()) return;
     }
 
-    auto progress = std::make_unique<TFrmPMsg2>(printer.printerName, this);
-    progress->setWindowTitle(preview ? QStringLiteral("ﾌﾟﾚﾋﾞｭｰ準備中...") : QStringLiteral("印刷中..."));
-    progress->PrtForm = nullptr;
-    progress->LName->setText(ProgressName());
-
-    // The dialog stays on screen under the progress window (hiding a modal
-    // dialog would end it); its controls take no input during the run.
-    QList<QWidget*> paused;
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isWindow() && w->isEnabled()) paused << w;
-    for (QWidget* w : paused) w->setEnabled(false);
-    running_ = true;
-    FrmPMsg2 = progress.get();
-    progress->show();
-    progress->repaint();
-
-    int tag = kRunActive;
-    QString error;
-    {
-        std::unique_ptr<TFrmQr0> form;
-        try {
-            form = CreateForm();
+    const ListPrintResult result = RunListPrint(
+        *this, running_, {preview, JobTitle(), ProgressName(), pdfFile},
+        [&]() -> std::unique_ptr<TFrmQr0> {
+            std::unique_ptr<TFrmQr0> form = CreateForm();
             LayoutLoadContext context;
             context.printer = &ProgramDeviceMode();
             context.followPrinter = cbDefault->isChecked();
+            QString error;
             if (!LoadListLayout(*form, path, fPixel, context, &error)) throw Error(error);
-            progress->PrtForm = form.get();
-            const PrintPageRange pages = ProgramPageRange();
-            form->Qr0_PrinterSettings_FirstPage = pages.fromPage;
-            form->Qr0_PrinterSettings_LastPage = pages.toPage;
-            form->Copies = std::max(1, pages.copies);
-            form->PrevFlg = preview;
-            form->JobTitle = JobTitle();
-            form->PrinterName = printer.printerName;
-            form->PdfFileName = pdfFile;
-            RunForm(*form);
-            tag = form->Tag;
-        } catch (const Error& e) {
-            error = e.message();
-        }
-    }
-    ProgramPageRange() = {};
-    FrmPMsg2 = nullptr;
-    progress.reset();
-    running_ = false;
-    for (QWidget* w : paused) w->setEnabled(true);
-    if (!error.isEmpty()) {
-        showError(error);
+            return form;
+        },
+        [&](TFrmQr0& form) { RunForm(form); });
+    if (!result.error.isEmpty()) {
+        showError(result.error);
         return;
     }
-    if (tag == kRunPrintAgain) BtnPreClick(false);
+    if (result.tag == kRunPrintAgain) BtnPreClick(false);
 }
 
 }  // namespace nm

@@ -7,8 +7,8 @@
 #include "platform/messages.h"
 #include "print/dialog/printer_box.h"
 #include "print/lists/list_print_form.h"
+#include "print/lists/list_print_run.h"
 #include "print/lists/range_boxes.h"
-#include "print/progress_window.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -154,57 +154,22 @@ void TFrmPg3::BtnPreClick(bool preview) {
         if (pdfFile.isEmpty()) return;
     }
 
-    auto progress = std::make_unique<TFrmPMsg2>(printer.printerName, this);
-    progress->setWindowTitle(preview ? QStringLiteral("ﾌﾟﾚﾋﾞｭｰ準備中...") : QStringLiteral("印刷中..."));
-    progress->PrtForm = nullptr;
-    progress->LName->setText(jobTitle);
     const bool syaWasOpen = dbm_.TblSya.Active();
     if (RepKind == 17 && !syaWasOpen) dbm_.TblSya.Open();
-
-    // The dialog stays on screen under the progress window (hiding a modal
-    // dialog would end it); its controls take no input during the run.
-    QList<QWidget*> paused;
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isWindow() && w->isEnabled()) paused << w;
-    for (QWidget* w : paused) w->setEnabled(false);
-    running_ = true;
-    FrmPMsg2 = progress.get();
-    progress->show();
-    progress->repaint();
-
-    int tag = kRunActive;
-    QString error;
-    {
-        std::unique_ptr<TFrmQrList> form;
-        try {
-            form = CreateListForm(MasterListForm(RepKind, b4));
+    const ListPrintResult result = RunListPrint(
+        *this, running_, {preview, jobTitle, jobTitle, pdfFile},
+        [&]() -> std::unique_ptr<TFrmQr0> {
+            std::unique_ptr<TFrmQrList> form = CreateListForm(MasterListForm(RepKind, b4));
             form->HaniSet(start, end, columns);
-            progress->PrtForm = form.get();
-            const PrintPageRange pages = ProgramPageRange();
-            form->Qr0_PrinterSettings_FirstPage = pages.fromPage;
-            form->Qr0_PrinterSettings_LastPage = pages.toPage;
-            form->Copies = std::max(1, pages.copies);
-            form->PrevFlg = preview;
-            form->JobTitle = jobTitle;
-            form->PdfFileName = pdfFile;
-            form->PrintMyReport();
-            tag = form->Tag;
-        } catch (const Error& e) {
-            error = e.message();
-        }
-    }
-    // The clean-up of every run.
+            return form;
+        },
+        [](TFrmQr0& form) { static_cast<TFrmQrList&>(form).PrintMyReport(); });
     if (RepKind == 17 && !syaWasOpen) dbm_.TblSya.Close();
-    ProgramPageRange() = {};
-    FrmPMsg2 = nullptr;
-    progress.reset();
-    running_ = false;
-    for (QWidget* w : paused) w->setEnabled(true);
-    if (!error.isEmpty()) {
-        showError(error);
+    if (!result.error.isEmpty()) {
+        showError(result.error);
         return;
     }
-    if (tag == kRunPrintAgain) BtnPreClick(false);
+    if (result.tag == kRunPrintAgain) BtnPreClick(false);
 }
 
 }  // namespace nm

@@ -20,6 +20,7 @@
 #include "editor/tools/range_fill_commands.h"
 #include "editor/tools/tool_commands.h"
 #include "shell/wiring/excel_wiring.h"
+#include "shell/wiring/legacy_wiring.h"
 #include "shell/wiring/exchange_wiring.h"
 #include "shell/guides/guide_windows.h"
 #include "shell/printing/estimate_print.h"
@@ -178,6 +179,7 @@ void addEditorServices(MainWindowServices& services) {
     registerSummaryPrintCommand();
     registerExchangeCommands();
     registerExcelCommands();
+    registerLegacyCommands();
     registerRangeCommands();
     registerRangeFillCommands();
     registerEstimateInfoCommands();

@@ -1,7 +1,9 @@
 // The cover block of the Excel workbook: the figures by tax mode, the cells
 // by the header and the dialog's choices, and the file read back.
 #include "app/excel/estimate_cover.h"
+#include "app/excel/excel_fixture.h"
 #include "app/excel/page_setups.h"
+#include "app/excel/paper_layouts.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "support/scratch.h"
@@ -16,36 +18,6 @@ using namespace nm::test;
 namespace {
 
 const QString kYen = QStringLiteral("\"¥\"#,##0;\"¥\"-#,##0");
-
-CoverData SampleCover() {
-    CoverData c;
-    c.hyodai = QStringLiteral("御見積書");
-    c.tei1 = QStringLiteral("株式会社山田建設");
-    c.tei2 = QStringLiteral("工事部");
-    c.keisyo = QStringLiteral("御中");
-    c.misNo2 = QStringLiteral("0012");
-    c.tMei = QStringLiteral("佐藤");
-    c.date = {QStringLiteral("令和"), "8", "12", "15"};
-    c.captions = {"工事名", "場所", "期限", "備考", "概要", "支払"};
-    c.values = {"本社改修", "東京", "30日", "=A1", "", "現金"};
-    c.tax = {1, 123456, 0, 0, 10, 2};
-    c.company = CoverCompany{"山田工業株式会社", "見積課", "代表 山田", "", "東京都千代田区1-2", "3階",
-                             "03-1234-5678", "03-1234-5679"};
-    return c;
-}
-
-double NumberAt(const xlsx::Sheet& s, const char* address) {
-    const xlsx::Range r = xlsx::Range::Parse(address);
-    const xlsx::CellValue* cell = s.Cell(r.top, r.left);
-    return cell ? std::get<double>(cell->value) : -1;
-}
-
-QString TextAt(const xlsx::Sheet& s, const char* address) {
-    const xlsx::Range r = xlsx::Range::Parse(address);
-    const xlsx::CellValue* cell = s.Cell(r.top, r.left);
-    const QString* text = cell ? std::get_if<QString>(&cell->value) : nullptr;
-    return text ? *text : QString();
-}
 
 TEST(ExcelCover, AmountTaxAndTotalByTaxMode) {
     struct Case {
@@ -69,7 +41,7 @@ TEST(ExcelCover, AmountTaxAndTotalByTaxMode) {
         cover.tax = c.tax;
         xlsx::Workbook book;
         xlsx::Sheet& s = book.AddSheet();
-        WriteA4TateCover(s, cover, ExcelOptions{});
+        WriteCover(s, PaperLayoutOf(2), cover, ExcelOptions{});
         EXPECT_EQ(NumberAt(s, "C9"), c.amount);
         EXPECT_EQ(NumberAt(s, "C10"), c.tax_);
         EXPECT_EQ(NumberAt(s, "C11"), c.total);
@@ -81,7 +53,7 @@ TEST(ExcelCover, CellsByTheHeaderAndTheDialogsChoices) {
     {
         xlsx::Workbook book;
         xlsx::Sheet& s = book.AddSheet();
-        const SheetStart start = WriteA4TateCover(s, SampleCover(), ExcelOptions{});
+        const SheetStart start = WriteCover(s, PaperLayoutOf(2), SampleCover(), ExcelOptions{});
         EXPECT_EQ(start.row, 21);
         EXPECT_EQ(start.lineLimit, 24);
         const std::pair<const char*, const char*> cells[] = {
@@ -112,7 +84,7 @@ TEST(ExcelCover, CellsByTheHeaderAndTheDialogsChoices) {
         o.keisen = false;
         xlsx::Workbook book;
         xlsx::Sheet& s = book.AddSheet();
-        WriteA4TateCover(s, cover, o);
+        WriteCover(s, PaperLayoutOf(2), cover, o);
         EXPECT_EQ(TextAt(s, "B4"), QString());
         EXPECT_EQ(TextAt(s, "B5"), QStringLiteral("株式会社山田建設 御中"));
         EXPECT_EQ(TextAt(s, "I1"), QString());
@@ -129,7 +101,7 @@ TEST(ExcelCover, ReadBackFromTheFile) {
     SetupA4Tate(s);
     CoverData cover = SampleCover();
     cover.company->yubin = QStringLiteral("100-0001");
-    WriteA4TateCover(s, cover, ExcelOptions{});
+    WriteCover(s, PaperLayoutOf(2), cover, ExcelOptions{});
     ScratchDir dir;
     xlsx::WriteWorkbook(book, dir.file("cover.xlsx"));
     const QJsonObject read = ReadWorkbook(dir.file("cover.xlsx"));

@@ -6,12 +6,14 @@
 #include "editor/files/open_estimate.h"
 #include "editor/editor_fixture.h"
 #include "estimatefile/nm8/nm8_reader.h"
+#include "samples/dos_sample.h"
 #include "samples/nm7_sample.h"
 #include "samples/legacy_sample.h"
 
 #include <QFile>
 #include <cmath>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace nm {
@@ -270,6 +272,56 @@ TEST_F(OpenEstimate, Version6And5FilesOpen) {
         for (const auto& b : boxes.shown) EXPECT_EQ(b.icon, MsgIcon::Question) << b.text.toStdString();
         closeAll();
         boxes.clear();
+    }
+}
+
+// A DOS file opens as the oldest version: its creation date from its
+// date, the print colours "none", the grid without the amount-block columns
+// (and so stored for the estimate), the cover page shown. A file of whole
+// records that is no DOS file shows the reader's message alone; a file cut
+// short the damaged-file message; neither leaves a window or a row.
+TEST_F(OpenEstimate, DosFileOpens) {
+    const samples::Nv4Model m = samples::smallNv4Model();
+    scratch.write("files/見積D.nv4", samples::nv4Bytes(m));
+    TFrmMis* w = OpenMisFile(scratch.file("files/見積D.nv4"), kOpenNormal);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "見積D");
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fHyodai").toString(), "御見積書");
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fKeisyo").toString(), "様");
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fCrDate").toDateTime().date(), QDate(2000, 3, 15));
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fTanKu").toString(), "1");
+    EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fPrtColor1").toInt(), 0x1FFFFFFF);
+    EXPECT_EQ(value("M9MEISAI.DB", {"FrmMis", 0, 9}, "fTanStr").toString(), "一式ｻｰﾋﾞｽ");
+    EXPECT_EQ(w->PgcMis->currentIndex(), int(kPageCover));
+    // The root calls items 1 and 2.
+    EXPECT_EQ(treeTexts(w->Tree1->topLevelItem(0)).size(), 3);
+    QStringList shown;
+    for (const TColumn& c : w->DBGrd1->Columns()) shown << c.FieldName;
+    for (const char* hidden : {"fZai", "fRoumu", "fEGen2", "fHokyu", "fSouTan", "fSouKin"})
+        EXPECT_FALSE(shown.contains(QLatin1String(hidden))) << hidden;
+    EXPECT_TRUE(shown.contains("fKin"));
+    db::Table grid(dbm->DbIni, "M7Grid.DB");
+    grid.Open();
+    QStringList stored;
+    for (grid.First(); !grid.Eof(); grid.Next())
+        if (grid.FieldByName("fMisNo").AsString() == "FrmMis") stored << grid.FieldByName("fFldName").AsString();
+    EXPECT_EQ(stored, shown);
+    closeAll();
+
+    const QByteArray bytes = samples::nv4Bytes(m);
+    for (const auto& [name, content] : {std::pair{"cut.nv4", bytes.left(257)}, std::pair{"two.nv4", bytes.left(512)}}) {
+        boxes.clear();
+        scratch.write(QStringLiteral("files/") + name, content);
+        try {
+            EXPECT_EQ(OpenMisFile(scratch.file(QStringLiteral("files/") + name), kOpenNormal), nullptr) << name;
+            ASSERT_EQ(boxes.shown.size(), 1u) << name;
+            EXPECT_EQ(boxes.shown[0].text, "ネモリアのファイルではありません");
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith("\n見積ファイルが壊れているため読み込めません。\n")) << name;
+        }
+        flush();
+        EXPECT_TRUE(estimateWindows().empty()) << name;
+        EXPECT_EQ(rowsOf("FrmMis"), 0) << name;
     }
 }
 

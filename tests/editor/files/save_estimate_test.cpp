@@ -1,6 +1,6 @@
 // Replacing an estimate file through the work file: the success path, the
 // failures with their messages, and what each leaves on disk.
-#include "editor/files/save_estimate.h"
+#include "estimatefile/save_estimate.h"
 
 #include "platform/errors.h"
 #include "platform/shell_files.h"

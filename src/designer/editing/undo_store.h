@@ -1,0 +1,23 @@
+// The undo store of the designer's editing: one entry per selected object,
+// holding what the last editing command changed, so that Undo can put it
+// back by exchange.
+#pragma once
+
+#include <vector>
+
+class QWidget;
+
+namespace nm::designer {
+
+struct TUndoObj {
+    // The object's logical geometry in millimetres.
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+    // A detail grid's last column width before a handle resize.
+    double LastColWidth = 0;
+};
+
+// Records the object's logical geometry (0.1 mm / 10) in entry i, the
+// list made at least i + 1 long.
+void RecordUndoSize(std::vector<TUndoObj>& undo, int i, const QWidget* object);
+
+}  // namespace nm::designer

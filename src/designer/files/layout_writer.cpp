@@ -1,0 +1,642 @@
+// The designer's layout writer (see layout_writer.h).
+#include "designer/files/layout_writer.h"
+
+#include "designer/files/surface_page.h"
+#include "designer/surface/design_surface.h"
+#include "designer/surface/object_geometry.h"
+#include "device/device_fonts.h"
+#include "layoutfile/layout_fields.h"
+#include "layoutfile/layout_styles.h"
+#include "layoutobjects/grids/hiroi_grid.h"
+#include "layoutobjects/grids/line_grid_ex.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
+#include "layoutobjects/image_ex.h"
+#include "layoutobjects/label_ex.h"
+#include "layoutobjects/screen_units.h"
+#include "layoutobjects/shape_ex.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QSet>
+
+#include <cmath>
+#include <optional>
+
+namespace nm::designer {
+
+using namespace layout;
+
+bool IsPrintItemReadable(int n) {
+    return !((n >= 170 && n <= 173) || (n >= 178 && n <= 180) || (n >= 186 && n <= 271) || (n >= 288 && n <= 290));
+}
+
+bool IsPrintItemForOldFormats(int n) { return !((n >= 113 && n <= 120) || (n >= 293 && n <= 299)); }
+
+LayoutWriteOptions WriteOptionsFor(const QString& fileName, int pixelsPerInch) {
+    LayoutWriteOptions o;
+    o.version = LayoutVersionOf(fileName);
+    o.recordSize = QFileInfo(fileName).suffix().toLower() == "rp1" ? kShortRecordSize : kRecordSize;
+    o.pixelsPerInch = pixelsPerInch;
+    return o;
+}
+
+int ZOrderInBand(const DesignSurface& surface, const QWidget* object) {
+    const QWidget* band = object->parentWidget();
+    if (!band || BandOf(surface, object) == 0) return 0;
+    int index = 0;
+    for (const QObject* child : band->children()) {
+        if (child == object) return index;
+        if (child->isWidgetType() && IsLayoutObjectName(child->objectName())) ++index;
+    }
+    return 0;
+}
+
+namespace {
+
+// A record kind whose objects share records slot by slot: a record is
+// written when full or when the objects of the kind are exhausted.
+class Slots {
+public:
+    Slots(LayoutFile& file, int size, uint8_t kind, int count) : file_(file), size_(size), kind_(kind), count_(count) {}
+    ~Slots() { Flush(); }
+    // The record and slot for the next object.
+    std::pair<LayoutRecord*, int> Next() {
+        if (!record_) record_.emplace(size_, kind_);
+        const int slot = used_++;
+        return {&*record_, slot};
+    }
+    void Done() {
+        if (used_ == count_) Flush();
+    }
+    void Flush() {
+        if (record_) file_.records.push_back(*record_);
+        record_.reset();
+        used_ = 0;
+    }
+
+private:
+    LayoutFile& file_;
+    int size_;
+    uint8_t kind_;
+    int count_;
+    std::optional<LayoutRecord> record_;
+    int used_ = 0;
+};
+
+int Tenths(long double millimetres) { return RoundHalfAway(millimetres * 10); }
+
+// The reference of a place of the picture item 293: "KPr", band, layout,
+// "293" (built by parts: "%2293" would read as the place marker %22).
+QString PicturePlace(int band, int layout) {
+    return QStringLiteral("KPr") + QString::number(band) + QString::number(layout) + QStringLiteral("293");
+}
+
+class Writer {
+public:
+    Writer(const DesignSurface& surface, const TDesignPage& page, const LayoutWriteOptions& options,
+           const std::array<LayoutBands, 8>& bands, LayoutFile& file)
+        : surface_(surface), page_(page), o_(options), bands_(bands), file_(file) {}
+
+    void WriteDerived(const std::vector<QWidget*>& objects);
+    void WriteObjects(const std::vector<QWidget*>& objects, bool selection);
+    void WritePictures();
+
+private:
+    int BandNo(const QWidget* w) const { return BandOf(surface_, w); }
+    int Z(const QWidget* w) const { return ZOrderInBand(surface_, w); }
+    bool ItemKept(int n) const {
+        if (o_.version == 100) return IsPrintItemForOldFormats(n);
+        if (o_.version == 200) return n < 296;
+        if (o_.version == 400) return n < 313;
+        return true;
+    }
+    // The print item a grid column writes: -1 for one the version cannot hold.
+    int ColumnItem(int n) const {
+        if (o_.version == 100 && n >= 293) return -1;
+        if (o_.version == 200 && n >= 296) return -1;
+        return n;
+    }
+    // The written rows and height (0.1 mm) of a grid on the detail band.
+    bool OnDetail(const QWidget* w) const { return BandNo(w) == 2; }
+    const LayoutBands& BandsOf(const QWidget* w) const { return bands_[std::clamp(LayoutOfName(w->objectName()), 1, 7)]; }
+    int CharHeight(const LayoutFont& font) const;
+    int PixelsToTenths(int pixels) const { return RoundHalfAway(PixelsToMm(pixels, o_.pixelsPerInch) * 10.0L); }
+
+    void WriteShape(Slots& pack, const TNMShapeEx& s);
+    void WriteImage(Slots& pack, const TNMImageEx& image);
+    void WriteLabel(const TNMLabelEx& l);
+    void WriteItem(Slots& pack, const TNMLabelEx& l);
+    void WriteLineGrid(Slots& pack, const TNMLineGridEx& g);
+    void WriteMeisai(const TNMMeisaiGridEx& g);
+    void WriteHiroi(const TNMHiroiGrid& g);
+    void MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slots& images);
+    void HiroiDerived(const TNMHiroiGrid& g, Slots& items);
+
+    const DesignSurface& surface_;
+    const TDesignPage& page_;
+    const LayoutWriteOptions& o_;
+    const std::array<LayoutBands, 8>& bands_;
+    LayoutFile& file_;
+    std::vector<std::pair<int, const TNMImageEx*>> pictures_;  // number, image
+    QSet<int> usedNumbers_;
+};
+
+int Writer::CharHeight(const LayoutFont& font) const {
+    if (o_.charHeight) return o_.charHeight(font);
+    QFont f;
+    f.setFamilies({font.Name, ResolveFontFamily(font.Name)});
+    f.setPixelSize(std::max(1, int(std::lround(font.Size * o_.pixelsPerInch / 72.0))));
+    return QFontMetrics(f).height();
+}
+
+void Writer::WriteShape(Slots& pack, const TNMShapeEx& s) {
+    using namespace shapes;
+    auto [r, i] = pack.Next();
+    r->SetInt(Band, BandNo(&s), i);
+    r->SetInt(Layout, LayoutOfName(s.objectName()), i);
+    r->SetInt(Left, s.Size.Left(), i);
+    r->SetInt(Top, s.Size.Top(), i);
+    r->SetInt(Width, s.Size.Width(), i);
+    r->SetInt(Height, s.Size.Height(), i);
+    r->SetInt(BrushColor, LayoutColorValue(s.Brush().color()), i);
+    r->SetInt(BrushStyle, LayoutBrushStyleCode(s.Brush().style()), i);
+    r->SetInt(PenColor, LayoutColorValue(s.Pen().color()), i);
+    r->SetInt(PenStyle, LayoutPenStyleCode(s.Pen().style()), i);
+    r->SetInt(PenWidth, s.Pen().width(), i);
+    r->SetInt(ShapeType, s.Shape(), i);
+    r->SetInt(ZOrder, Z(&s), i);
+    pack.Done();
+}
+
+void Writer::WriteImage(Slots& pack, const TNMImageEx& image) {
+    using namespace images;
+    // The image number is the layout digit and serial of its name; one
+    // beyond 16 bits takes the smallest number no other image uses.
+    int number = image.objectName().mid(4).toInt();
+    if (number <= 0 || number > 65535) {
+        number = 1;
+        while (usedNumbers_.contains(number)) ++number;
+    }
+    usedNumbers_.insert(number);
+    auto [r, i] = pack.Next();
+    r->SetInt(Band, BandNo(&image), i);
+    r->SetInt(Layout, LayoutOfName(image.objectName()), i);
+    r->SetInt(Left, image.Size.Left(), i);
+    r->SetInt(Top, image.Size.Top(), i);
+    r->SetInt(Width, image.Size.Width(), i);
+    r->SetInt(Height, image.Size.Height(), i);
+    r->SetText(Picture, QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')), i);
+    r->SetInt(AutoSize, image.AutoSize, i);
+    r->SetInt(Stretch, image.Stretch, i);
+    r->SetInt(ZOrder, Z(&image), i);
+    r->SetInt(Transparent, image.testAttribute(Qt::WA_TranslucentBackground), i);
+    pack.Done();
+    pictures_.push_back({number, &image});
+}
+
+void Writer::WriteLabel(const TNMLabelEx& l) {
+    using namespace label;
+    LayoutRecord r(o_.recordSize, kLabel);
+    r.SetInt(Band, BandNo(&l));
+    r.SetInt(Layout, LayoutOfName(l.objectName()));
+    r.SetInt(Left, l.Size.Left());
+    r.SetInt(Top, l.Size.Top());
+    r.SetInt(Width, l.Size.Width());
+    r.SetInt(Height, l.Size.Height());
+    r.SetText(Caption, l.Caption());
+    r.SetInt(Alignment, l.Alignment());
+    r.SetText(FontName, l.Font().Name);
+    r.SetInt(FontSize, l.Font().Size);
+    r.SetInt(label::FontStyle, l.Font().Style);
+    r.SetInt(ZOrder, Z(&l));
+    r.SetInt(AutoSize, l.AutoSize());
+    r.SetInt(FontColor, LayoutColorValue(l.Font().Color));
+    file_.records.push_back(r);
+}
+
+void Writer::WriteItem(Slots& pack, const TNMLabelEx& l) {
+    using namespace items;
+    const int number = l.objectName().mid(5).toInt();
+    auto [r, i] = pack.Next();
+    r->SetInt(Band, BandNo(&l), i);
+    r->SetInt(Layout, LayoutOfName(l.objectName()), i);
+    r->SetInt(Left, l.Size.Left(), i);
+    r->SetInt(Top, l.Size.Top(), i);
+    r->SetInt(Width, l.Size.Width(), i);
+    r->SetInt(Height, l.Size.Height(), i);
+    r->SetInt(ItemNo, number, i);
+    r->SetInt(Alignment, l.Alignment(), i);
+    r->SetText(FontName, l.Font().Name, i);
+    r->SetInt(FontSize, l.Font().Size, i);
+    r->SetInt(items::FontStyle, l.Font().Style, i);
+    r->SetInt(ZOrder, Z(&l), i);
+    r->SetInt(AutoSize, l.AutoSize(), i);
+    r->SetInt(ShowYen, l.ShowYen(), i);
+    r->SetInt(ShowKanma, l.ShowKanma(), i);
+    r->SetInt(FontSpace, l.FontSpace(), i);
+    r->SetInt(Wrap, l.WordWrap(), i);
+    r->SetInt(FontColor, LayoutColorValue(l.Font().Color), i);
+    r->SetInt(HsyCD, l.HsyCD, i);
+    pack.Done();
+}
+
+void Writer::WriteLineGrid(Slots& pack, const TNMLineGridEx& g) {
+    using namespace linegrids;
+    auto [r, i] = pack.Next();
+    int rows = g.RowCount(), height = g.Size.Height();
+    if (OnDetail(&g)) {
+        rows = BandsOf(&g).rows;
+        height = rows * BandsOf(&g).detail;
+    }
+    r->SetInt(Band, BandNo(&g), i);
+    r->SetInt(Layout, LayoutOfName(g.objectName()), i);
+    r->SetInt(Left, g.Size.Left(), i);
+    r->SetInt(Top, g.Size.Top(), i);
+    r->SetInt(Width, g.Size.Width(), i);
+    r->SetInt(Height, height, i);
+    StoreGridStyle(g, *r, Style, i);
+    r->SetInt(ColCount, g.ColCount(), i);
+    r->SetInt(RowCount, rows, i);
+    r->SetInt(ZOrder, Z(&g), i);
+    // Rules are stored at 96 pixels per inch.
+    for (int c = 0; c + 1 < g.ColCount() && c < kMaxRules; ++c)
+        r->SetInt(Rule(i), RoundHalfAway(static_cast<long double>(g.ColLines(c)) * 96 / o_.pixelsPerInch), c);
+    pack.Done();
+}
+
+// The fields of one column slot as the detail grid's column records and
+// the take-off layout (take-off grid, version-100 head) hold them.
+struct ColumnSlotFields {
+    RecordField number, width, printNo, fontName, fontSize, fontStyle, space, fontColor, yen, kanma,
+        alignment, textLayout, code1;
+};
+constexpr ColumnSlotFields kMeisaiColumn{meisai::ColumnNo, meisai::ColWidth, meisai::PrintNo, meisai::FontName,
+                                         meisai::FontSize, meisai::FontStyle, meisai::Space, meisai::FontColor,
+                                         meisai::Yen, meisai::Kanma, meisai::Alignment, meisai::TextLayout,
+                                         meisai::Code1};
+constexpr ColumnSlotFields kHiroiColumn{hiroi::ColumnNo, hiroi::ColWidth, hiroi::PrintNo, hiroi::FontName,
+                                        hiroi::FontSize, hiroi::FontStyle, hiroi::Space, hiroi::FontColor,
+                                        hiroi::Yen, hiroi::Kanma, hiroi::Alignment, hiroi::TextLayout,
+                                        hiroi::Code1};
+
+template <typename Column>
+void StoreColumn(LayoutRecord& r, const ColumnSlotFields& f, int slot, int number, const Column& c, int printNo) {
+    r.SetInt(f.number, number, slot);
+    r.SetInt(f.width, Tenths(static_cast<long double>(c.ColWidth)), slot);
+    r.SetInt(f.printNo, printNo, slot);
+    r.SetText(f.fontName, c.ColFont.Name, slot);
+    r.SetInt(f.fontSize, c.ColFont.Size, slot);
+    r.SetInt(f.fontStyle, c.ColFont.Style, slot);
+    r.SetInt(f.space, c.Space, slot);
+    r.SetInt(f.fontColor, LayoutColorValue(c.ColFont.Color), slot);
+    r.SetInt(f.yen, c.Yen, slot);
+    r.SetInt(f.kanma, c.Kanma, slot);
+    r.SetInt(f.alignment, c.ColAlign, slot);
+    r.SetInt(f.textLayout, c.ColLayout, slot);
+    r.SetInt(f.code1, c.ColCode1, slot);
+}
+
+void PresetColumnNumbers(LayoutRecord& r, const RecordField& number) {
+    for (int c = 0; c < meisai::kColumnSlots; ++c) r.SetInt(number, meisai::kEmptyColumn, c);
+}
+
+void Writer::WriteMeisai(const TNMMeisaiGridEx& g) {
+    using namespace meisai;
+    const bool inlineColumns = o_.version == 100;
+    int rows = g.RowCount(), height = g.Size.Height();
+    if (OnDetail(&g)) {
+        rows = BandsOf(&g).rows;
+        height = rows * BandsOf(&g).detail;
+    }
+    LayoutRecord head(o_.recordSize, kMeisaiGrid);
+    head.SetInt(SubKindField, kHead);
+    head.SetInt(Band, BandNo(&g));
+    head.SetInt(Layout, LayoutOfName(g.objectName()));
+    head.SetInt(Left, g.Size.Left());
+    head.SetInt(Top, g.Size.Top());
+    head.SetInt(Width, g.Size.Width());
+    head.SetInt(Height, height);
+    StoreGridStyle(g, head, Style, 0);
+    head.SetInt(ColCount, g.ColCount());
+    head.SetInt(RowCount, rows);
+    head.SetInt(ZOrder, Z(&g));
+    head.SetInt(LinkNo, g.LinkNo);
+    const auto& columns = g.Columns();
+    const int count = std::min<int>(g.ColCount(), int(columns.size()));
+    if (inlineColumns) {
+        PresetColumnNumbers(head, kHiroiColumn.number);
+        for (int c = 0; c < kColumnSlots && c < count; ++c)
+            StoreColumn(head, kHiroiColumn, c, c, columns[c], ColumnItem(columns[c].ColPrintNo));
+    } else {
+        head.SetInt(OffLeft, g.OffRect.Left);
+        head.SetInt(OffTop, g.OffRect.Top);
+        head.SetInt(OffRight, g.OffRect.Right);
+        head.SetInt(OffBottom, g.OffRect.Bottom);
+    }
+    file_.records.push_back(head);
+
+    for (int first = inlineColumns ? kColumnSlots : 0; first < count; first += kColumnSlots) {
+        LayoutRecord r(o_.recordSize, kMeisaiGrid);
+        r.SetInt(SubKindField, kColumns);
+        PresetColumnNumbers(r, ColumnNo);
+        for (int c = first; c < count && c < first + kColumnSlots; ++c) {
+            StoreColumn(r, kMeisaiColumn, c - first, c, columns[c], ColumnItem(columns[c].ColPrintNo));
+            r.SetInt(Wrap, columns[c].Wrap, c - first);
+        }
+        file_.records.push_back(r);
+    }
+    if (o_.version < 200) return;
+    for (int c = 0; c < count; ++c) {
+        if (columns[c].ColPrintNo != -1 || columns[c].ColString.isEmpty()) continue;
+        LayoutRecord r(o_.recordSize, kMeisaiGrid);
+        r.SetInt(SubKindField, kCaption);
+        r.SetInt(CaptionColumn, c);
+        r.SetText(Caption, columns[c].ColString);
+        file_.records.push_back(r);
+    }
+}
+
+void Writer::WriteHiroi(const TNMHiroiGrid& g) {
+    using namespace hiroi;
+    const LogicalSize size = GetObjectLSize(&g);
+    int rows = g.RowCount(), height = size.height;
+    if (OnDetail(&g) && BandsOf(&g).automatic) {
+        rows = BandsOf(&g).rows;
+        height = rows * BandsOf(&g).detail;
+    }
+    LayoutRecord r(o_.recordSize, kHiroiGrid);
+    r.SetInt(SubKindField, kSubKind);
+    r.SetInt(Band, BandNo(&g));
+    r.SetInt(Layout, LayoutOfName(g.objectName()));
+    r.SetInt(Left, size.left);
+    r.SetInt(Top, size.top);
+    r.SetInt(Width, size.width);
+    r.SetInt(Height, height);
+    StoreGridStyle(g, r, Style, 0);
+    r.SetInt(ColCount, g.ColCount());
+    r.SetInt(RowCount, rows);
+    r.SetInt(ZOrder, Z(&g));
+    r.SetInt(LinkNo, g.LinkNo);
+    PresetColumnNumbers(r, ColumnNo);
+    const auto& columns = g.Columns();
+    for (int c = 0; c < 2 && c < int(columns.size()); ++c)
+        StoreColumn(r, kHiroiColumn, c, c, columns[c], columns[c].ColPrintNo);
+    file_.records.push_back(r);
+}
+
+void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slots& images) {
+    const int band = BandNo(&g), layout = LayoutOfName(g.objectName());
+    int rows = g.RowCount(), height = g.Size.Height();
+    if (OnDetail(&g)) {
+        rows = BandsOf(&g).rows;
+        height = rows * BandsOf(&g).detail;
+    }
+    const int rowHeight = rows > 0 ? RoundHalfAway(static_cast<long double>(height) / rows) : 0;
+    const TOffRect& m = g.OffRect;
+    const int left = g.Size.Left(), top = g.Size.Top(), z = Z(&g);
+    const bool linkedToHiroi = g.LinkObject.startsWith(QLatin1Char('H'));
+    const auto& columns = g.Columns();
+    const int count = std::min<int>(g.ColCount(), int(columns.size()));
+    long long sum = 0;  // widths of the preceding columns, 0.0001 mm
+    for (int c = 0; c < count; ++c) {
+        const TMeiColumn& col = columns[c];
+        const int before = RoundHalfAway(static_cast<long double>(sum) / 1000);
+        const int width = Tenths(static_cast<long double>(col.ColWidth));
+        sum += std::llround(col.ColWidth * 10000);
+        const int item = ColumnItem(col.ColPrintNo);
+        if (pass == 0 && item > 0 && (o_.version != 100 || item <= 292)) {
+            using namespace items;
+            const int fontHeight = PixelsToTenths(CharHeight(col.ColFont));
+            int offset = m.Top;
+            if (col.ColLayout == tlCenter) offset = RoundHalfAway((rowHeight - fontHeight) / 2.0L);
+            if (col.ColLayout == tlBottom) offset = rowHeight - m.Bottom - fontHeight;
+            auto [r, i] = items.Next();
+            r->SetInt(Band, band, i);
+            r->SetInt(Layout, layout, i);
+            r->SetInt(Left, left + m.Left + before, i);
+            r->SetInt(Top, top + offset, i);
+            r->SetInt(Width, width - m.Left - m.Right, i);
+            r->SetInt(Height, col.Wrap ? rowHeight - m.Top - m.Bottom : fontHeight, i);
+            r->SetInt(ItemNo, item, i);
+            r->SetInt(Alignment, col.ColAlign, i);
+            r->SetText(FontName, col.ColFont.Name, i);
+            r->SetInt(FontSize, col.ColFont.Size, i);
+            r->SetInt(items::FontStyle, col.ColFont.Style, i);
+            r->SetInt(ZOrder, z + 1, i);
+            r->SetInt(ShowYen, col.Yen, i);
+            r->SetInt(ShowKanma, col.Kanma, i);
+            r->SetInt(FontSpace, col.Space, i);
+            r->SetInt(Wrap, col.Wrap && o_.version >= 500 ? 3 : 2, i);
+            r->SetInt(FontColor, LayoutColorValue(col.ColFont.Color), i);
+            r->SetInt(HsyCD, col.ColCode1, i);
+            r->SetInt(LinkNo, linkedToHiroi ? c + 1 : 0, i);
+            r->SetInt(TextLayout, col.ColLayout, i);
+            items.Done();
+        } else if (pass == 1 && col.ColPrintNo == -1 && !col.ColString.isEmpty()) {
+            using namespace label;
+            const int fontHeight = PixelsToTenths(CharHeight(col.ColFont));
+            const bool centred = col.ColAlign == taCenter;
+            int offset = m.Top;
+            if (col.ColLayout == tlCenter) offset = RoundHalfAway((rowHeight + m.Top - m.Bottom - fontHeight) / 2.0L);
+            if (col.ColLayout == tlBottom) offset = rowHeight - m.Bottom - fontHeight;
+            LayoutRecord r(o_.recordSize, kLabel);
+            r.SetInt(Band, band);
+            r.SetInt(Layout, layout);
+            r.SetInt(Left, left + before + (centred ? 0 : m.Left));
+            r.SetInt(Top, top + offset);
+            r.SetInt(Width, centred ? width : width - m.Left - m.Right);
+            r.SetInt(Height, fontHeight);
+            r.SetText(Caption, col.ColString);
+            r.SetInt(Alignment, col.ColAlign);
+            r.SetText(FontName, col.ColFont.Name);
+            r.SetInt(FontSize, col.ColFont.Size);
+            r.SetInt(label::FontStyle, col.ColFont.Style);
+            r.SetInt(ZOrder, z + 1);
+            r.SetInt(FontColor, LayoutColorValue(col.ColFont.Color));
+            if (o_.version >= 200) r.SetInt(Derived, 1);
+            file_.records.push_back(r);
+        } else if (pass == 2 && item == 293) {
+            using namespace images;
+            auto [r, i] = images.Next();
+            r->SetInt(Band, band, i);
+            r->SetInt(Layout, layout, i);
+            r->SetInt(Left, left + m.Left + before, i);
+            r->SetInt(Top, top + m.Top, i);
+            r->SetInt(Width, width - m.Left - m.Right, i);
+            r->SetInt(Height, rowHeight - m.Top - m.Bottom, i);
+            r->SetText(Picture, PicturePlace(band, layout), i);
+            r->SetInt(ZOrder, z, i);
+            images.Done();
+        }
+    }
+}
+
+void Writer::HiroiDerived(const TNMHiroiGrid& g, Slots& items) {
+    using namespace items;
+    const int band = BandNo(&g), layout = LayoutOfName(g.objectName());
+    const LogicalSize size = GetObjectLSize(&g);
+    const int ppi = o_.pixelsPerInch;
+    const int rows = std::max(1, g.RowCount());
+    const int rowPixels = MmToPixels(ppi, size.height / 10.0L) / rows;
+    const auto& columns = g.Columns();
+    if (columns.size() < 2) return;
+    const TTextLayout vertical = columns[0].ColLayout;
+    long double before = 0;  // millimetres of the visible columns before n
+    for (int n = 0; n < g.ColCount(); ++n) {
+        const THiroiColumn& col = columns[n % 2];
+        const int fontPixels = CharHeight(col.ColFont);
+        int topPixels = 2;
+        if (vertical == tlCenter) topPixels = (rowPixels - fontPixels) / 2;
+        if (vertical == tlBottom) topPixels = rowPixels - fontPixels;
+        auto [r, i] = items.Next();
+        r->SetInt(Band, band, i);
+        r->SetInt(Layout, layout, i);
+        r->SetInt(Left, size.left + PixelsToTenths(2) + Tenths(before), i);
+        r->SetInt(Top, size.top + PixelsToTenths(topPixels), i);
+        r->SetInt(Width, Tenths(col.ColWidth) - PixelsToTenths(4), i);
+        r->SetInt(Height, PixelsToTenths(fontPixels + 2), i);
+        r->SetInt(ItemNo, col.ColPrintNo, i);
+        r->SetInt(Alignment, col.ColAlign, i);
+        r->SetText(FontName, col.ColFont.Name, i);
+        r->SetInt(FontSize, col.ColFont.Size, i);
+        r->SetInt(items::FontStyle, col.ColFont.Style, i);
+        r->SetInt(ZOrder, Z(&g), i);
+        r->SetInt(ShowYen, col.Yen, i);
+        r->SetInt(ShowKanma, col.Kanma, i);
+        r->SetInt(FontSpace, col.Space, i);
+        r->SetInt(Wrap, 2, i);
+        r->SetInt(FontColor, LayoutColorValue(col.ColFont.Color), i);
+        r->SetInt(HsyCD, col.ColCode1, i);
+        r->SetInt(LinkNo, band == 2 ? n / 2 + 1 : n + 1, i);
+        r->SetInt(TextLayout, col.ColLayout, i);
+        items.Done();
+        before += col.ColWidth;
+    }
+}
+
+void Writer::WriteDerived(const std::vector<QWidget*>& objects) {
+    for (int pass = 0; pass < 3; ++pass) {
+        Slots items(file_, o_.recordSize, kItems, items::kSlots);
+        Slots images(file_, o_.recordSize, kImages, images::kSlots);
+        for (QWidget* w : objects)
+            if (auto* g = dynamic_cast<const TNMMeisaiGridEx*>(w)) MeisaiDerived(*g, pass, items, images);
+    }
+    {
+        Slots items(file_, o_.recordSize, kItems, items::kSlots);
+        for (QWidget* w : objects)
+            if (auto* g = dynamic_cast<const TNMHiroiGrid*>(w)) HiroiDerived(*g, items);
+    }
+    if (o_.version == 100) return;  // item 293 is not kept
+    Slots images(file_, o_.recordSize, kImages, images::kSlots);
+    for (QWidget* w : objects) {
+        auto* l = dynamic_cast<const TNMLabelEx*>(w);
+        const QString name = w->objectName();
+        if (!l || !name.startsWith("KPrt") || name.mid(5).toInt() != 293 || !ItemKept(293)) continue;
+        using namespace layout::images;
+        auto [r, i] = images.Next();
+        const int band = BandNo(l), layout = LayoutOfName(name);
+        r->SetInt(Band, band, i);
+        r->SetInt(Layout, layout, i);
+        r->SetInt(Left, l->Size.Left(), i);
+        r->SetInt(Top, l->Size.Top(), i);
+        r->SetInt(Width, l->Size.Width(), i);
+        r->SetInt(Height, l->Size.Height(), i);
+        r->SetText(Picture, PicturePlace(band, layout), i);
+        r->SetInt(ZOrder, Z(l), i);
+        images.Done();
+    }
+}
+
+void Writer::WriteObjects(const std::vector<QWidget*>& objects, bool selection) {
+    const auto ofKind = [&](const char* prefix) {
+        std::vector<QWidget*> out;
+        for (QWidget* w : objects)
+            if (w->objectName().startsWith(QLatin1String(prefix)) && BandNo(w) != 0) out.push_back(w);
+        return out;
+    };
+    {
+        Slots pack(file_, o_.recordSize, kShapes, shapes::kSlots);
+        for (QWidget* w : ofKind("SPrt"))
+            if (auto* s = dynamic_cast<const TNMShapeEx*>(w)) WriteShape(pack, *s);
+    }
+    {
+        Slots pack(file_, o_.recordSize, kImages, images::kSlots);
+        for (QWidget* w : ofKind("IPrt"))
+            if (auto* i = dynamic_cast<const TNMImageEx*>(w)) WriteImage(pack, *i);
+    }
+    for (QWidget* w : ofKind("LPrt"))
+        if (auto* l = dynamic_cast<const TNMLabelEx*>(w)) WriteLabel(*l);
+    {
+        Slots pack(file_, o_.recordSize, kItems, items::kSlots);
+        for (QWidget* w : ofKind("KPrt"))
+            if (auto* l = dynamic_cast<const TNMLabelEx*>(w); l && ItemKept(w->objectName().mid(5).toInt()))
+                WriteItem(pack, *l);
+    }
+    {
+        Slots pack(file_, o_.recordSize, kLineGrids, linegrids::kSlots);
+        for (QWidget* w : ofKind("GPrt"))
+            if (auto* g = dynamic_cast<const TNMLineGridEx*>(w)) WriteLineGrid(pack, *g);
+    }
+    for (QWidget* w : ofKind("MPrt"))
+        if (auto* g = dynamic_cast<const TNMMeisaiGridEx*>(w)) WriteMeisai(*g);
+    if (selection) return;
+    for (QWidget* w : ofKind("HPrt"))
+        if (auto* g = dynamic_cast<const TNMHiroiGrid*>(w)) WriteHiroi(*g);
+}
+
+void Writer::WritePictures() {
+    if (o_.recordSize < kRecordSize) return;  // 207-byte layouts keep no pictures
+    for (const auto& [number, image] : pictures_) {
+        QByteArray data = image->PictureData();
+        if (data.isEmpty() && !image->Picture().isNull()) {
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            image->Picture().save(&buffer, "BMP");
+        }
+        for (qsizetype at = 0; at < data.size(); at += picture::kChunk) {
+            LayoutRecord r(kRecordSize, kPictureData);
+            r.SetInt(picture::Number, number);
+            r.SetInt(picture::Total, data.size());
+            r.SetRaw(picture::kData, data.mid(at, picture::kChunk));
+            file_.records.push_back(r);
+        }
+    }
+}
+
+}  // namespace
+
+LayoutFile BuildLayoutFile(const DesignSurface& surface, const TDesignPage& page, const PageHead& head,
+                           const LayoutWriteOptions& options) {
+    LayoutFile file;
+    const BandUse use = UsedBands(surface);
+    PageHead h = head;
+    h.version = options.version;
+    AppendPageRecords(file, page, h, use, options.recordSize);
+    const auto bands = WrittenBands(page, use);
+    const std::vector<QWidget*> objects = surface.Objects().ObjectsInCreationOrder();
+    Writer writer(surface, page, options, bands, file);
+    writer.WriteDerived(objects);
+    writer.WriteObjects(objects, false);
+    writer.WritePictures();
+    return file;
+}
+
+LayoutFile BuildSelectionFile(const DesignSurface& surface, const TDesignPage& page,
+                              const std::vector<QWidget*>& selection, int pixelsPerInch) {
+    LayoutFile file;
+    LayoutWriteOptions options;
+    options.pixelsPerInch = pixelsPerInch;
+    const auto bands = WrittenBands(page, UsedBands(surface));
+    // In creation order, as the whole layout keeps them.
+    std::vector<QWidget*> ordered;
+    const QSet<QWidget*> chosen(selection.begin(), selection.end());
+    for (QWidget* w : surface.Objects().ObjectsInCreationOrder())
+        if (chosen.contains(w)) ordered.push_back(w);
+    Writer writer(surface, page, options, bands, file);
+    writer.WriteObjects(ordered, true);
+    writer.WritePictures();
+    return file;
+}
+
+}  // namespace nm::designer

@@ -1,0 +1,166 @@
+// TForm1, the designer's main window: the menus, the tool bar, the design
+// surface and the status bar, the page model and the designer state that
+// the designer's commands share, and the window-level commands (New, Exit,
+// layout switching, help, the question whether to save).
+#pragma once
+
+#include "designer/editing/undo_store.h"
+#include "designer/page/page_model.h"
+#include "layoutfile/printitems/print_item_picker.h"
+#include "device/device_mode.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+
+namespace nm::designer {
+
+class DesignSurface;
+class SurfaceEditor;
+class TFrmPage;
+
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The page model of the layout.
+    TDesignPage Page;
+    // Designer state.
+    int CurPage = 1;
+    int RepKind = kEstimate;
+    int GridSize = 2;
+    bool ClipFlag = false;
+    int EditState = 0;
+    int UndoKind = 0;
+    // The selection in order; the first is the reference object. An
+    // object freed while selected leaves an empty place.
+    std::vector<QPointer<QWidget>> SelObjs;
+    // The undo store: one entry per selected object.
+    std::vector<TUndoObj> UndoObjs;
+    // Records the object's logical geometry in undo entry i; UndoKind 1.
+    void SetUndoSize(int i, const QWidget* object);
+    // The modified flag (the window's tag): 0 not modified, 1 modified.
+    int Tag = 0;
+    // The layout folder that the file dialogs start in.
+    QString LayoutFolder;
+    // The printer that the printer set-up (PrtDlg1) edits and prints go to.
+    DeviceMode Printer;
+    // The page dialog, for the window's whole life.
+    TFrmPage* FrmPage = nullptr;
+
+    DesignSurface* Surface() const { return surface_; }
+    // The mouse and keyboard editing of the surface.
+    SurfaceEditor* Editor() const { return editor_; }
+    // A menu item or tool button by its name ("MnPg1", "SpBtn7").
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    // A status bar panel 0 to 3.
+    QLabel* StatusPanel(int index) const { return panels_[index]; }
+    // The popup menu PopMenu1.
+    QMenu* PopMenu1() const { return popup_; }
+
+    // The page dialog's OK without the dialog: objects of layouts 3 to 7
+    // not in use freed, the page and the bands of CurPage laid out, the
+    // layout menu renamed.
+    void BtOkClick();
+    // Page setup (PrintSetup1Click, SpPage): the page dialog; Cancel puts
+    // the page back as it was, OK reformats the date samples when their
+    // style changed and leaves a layout taken out of use.
+    void PrintSetup1Click();
+    // The sample texts of the date print items 299 and 302 in the Detail
+    // band of every layout, print items and detail grid columns alike.
+    void ChangeYMDFormat();
+    // Layout switch to 1 to 7 (MnPg1Click).
+    void MnPgClick(int layout);
+    // Panel 1 of the status bar: the report kind and the layout.
+    void ShowLayoutCaption();
+    // New (New1Click, SpBtn3).
+    void New1Click();
+    // Asks whether to save a modified layout: nm::Abort on Cancel.
+    void AskSaveChanges();
+    // Names the current file (empty: none) in the caption and the registry.
+    void SetCurrentFile(const QString& fileName);
+    // The page settings as they stand to "pagedata.dat"; and read back
+    // from it (page settings, report kind and default font only): false,
+    // nothing changed, when the file is missing or damaged.
+    void SavePageData();
+    bool LoadPageData();
+
+    // The file commands. Open1Click, Save1Click and SaveAs1Click answer
+    // whether a file was opened or written.
+    bool Open1Click();
+    bool Save1Click();
+    bool SaveAs1Click();
+    // Clears the surface and reads the file by its extension; a file that
+    // cannot be read whole is refused with a message and changes nothing.
+    bool OpenLayout(const QString& fileName);
+    // Writes the whole layout in the format the name's extension asks for,
+    // whole or not at all; false (after the message) when it failed.
+    bool SaveLayoutFile(const QString& fileName);
+    // The current file's name as the caption holds it ("" when untitled).
+    QString CurrentFileName() const;
+
+    // Where the file commands ask for a name; the file dialogs unless a
+    // test sets others. An empty answer is a cancel.
+    std::function<QString(QWidget*, const QString& folder)> ChooseOpenFile;
+    std::function<QString(QWidget*, const QString& folder, const QString& name)> ChooseSaveFile;
+
+    // Where the print item tool asks for the item (TFrmSelK) and the
+    // picture tool for the file; dialogs unless a test sets others. None
+    // or an empty name is a cancel.
+    std::function<std::optional<int>(QWidget*, const std::vector<printitems::PickerRow>&)> ChoosePrintItem;
+    std::function<QString(QWidget*)> ChoosePictureFile;
+    // Where the grid command asks for the snap grid's size (TFrmGrd).
+    std::function<std::optional<int>(QWidget*, int)> ChooseGridSize;
+
+    // SetBandLayout: the bands of CurPage, then the page number items of
+    // layouts 1 and 2 in the chosen style.
+    void LayOutBands();
+    // The font name and size boxes show the default font (Panel2's).
+    void ShowDefaultFont();
+    // The snap grid's size (MnGrdSetClick): TFrmGrd, and "Grid" stored on OK.
+    void MnGrdSetClick();
+
+    // Where New asks for the report kind; the dialog TFrmNew unless a test
+    // sets another.
+    std::function<std::optional<int>(QWidget*)> ChooseReportKind;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QAction* AddAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {},
+                       bool enabled = false);
+    void SetLayoutMenu();
+    void ConnectFileCommands();
+    // After an open: the page laid out anew, layout 1 shown.
+    void ShowOpenedLayout();
+    DesignSurface* surface_ = nullptr;
+    SurfaceEditor* editor_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QActionGroup* layoutGroup_ = nullptr;
+    QActionGroup* toolGroup_ = nullptr;
+    QLabel* panels_[4] = {};
+    QMenu* popup_ = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+};
+
+// The report kind's text in the status bar ("見積書 " ...).
+QString RepKindText(int repKind);
+
+}  // namespace nm::designer

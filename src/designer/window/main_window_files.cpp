@@ -1,0 +1,213 @@
+// The main window's file commands: Open, Save and Save As of layouts in
+// every format the designer writes, and the current file.
+#include "designer/editing/surface_editor.h"
+#include "designer/files/file_dialogs.h"
+#include "designer/files/layout_loader.h"
+#include "designer/files/layout_writer.h"
+#include "designer/files/surface_page.h"
+#include "designer/surface/design_surface.h"
+#include "designer/window/designer_settings.h"
+#include "designer/window/main_window.h"
+#include "layoutfile/layout_building.h"
+#include "layoutfile/layout_fields.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+#include "platform/replace_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+
+namespace nm::designer {
+
+namespace {
+
+QString SaveFailedMessage(const QString& path) {
+    return QStringLiteral("レイアウトファイルを保存できません。\r\n%1").arg(path);
+}
+
+// The hourglass while a command reads or writes.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The rows per page of each layout as the print engine takes them from
+// the written page, for its check that every layout has a detail row.
+TPageModel RowsAsPrinted(const TDesignPage& page, const BandUse& use) {
+    const auto bands = WrittenBands(page, use);
+    TPageModel printed;
+    printed.PgGyo[1] = bands[1].rows;
+    printed.PgGyo[2] = bands[2].rows != 0 ? bands[2].rows : bands[1].rows;
+    for (int l = 3; l <= 7; ++l)
+        printed.PgGyo[l] = page.LayoutUsed(l) && bands[l].rows != 0 ? bands[l].rows : printed.PgGyo[2];
+    return printed;
+}
+
+}  // namespace
+
+void TForm1::ConnectFileCommands() {
+    for (const char* name : {"Open1", "SpBtn4"}) {
+        actions_.value(QLatin1String(name))->setEnabled(true);
+        connect(actions_.value(QLatin1String(name)), &QAction::triggered, this, [this] { Open1Click(); });
+    }
+    for (const char* name : {"Save1", "SpBtn5"}) {
+        actions_.value(QLatin1String(name))->setEnabled(true);
+        connect(actions_.value(QLatin1String(name)), &QAction::triggered, this, [this] { Save1Click(); });
+    }
+    actions_.value(QStringLiteral("SaveAs1"))->setEnabled(true);
+    connect(actions_.value(QStringLiteral("SaveAs1")), &QAction::triggered, this, [this] { SaveAs1Click(); });
+}
+
+bool TForm1::Open1Click() {
+    try {
+        AskSaveChanges();
+    } catch (const Abort&) {
+        return false;
+    }
+    const QString name = ChooseOpenFile(this, LayoutFolder);
+    if (name.isEmpty()) return false;
+    WaitCursor wait;
+    return OpenLayout(name);
+}
+
+bool TForm1::OpenLayout(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    LayoutFile file;
+    QString error;
+    QFile f(fileName);
+    if (ext == QLatin1String("nrp") || !f.open(QIODevice::ReadOnly)) {
+        showError(QStringLiteral("レイアウトファイルを開けません。\r\n%1").arg(fileName));
+        return false;
+    }
+    // The 225-byte family by extension; the 207-byte reader takes any other name.
+    const int recordSize = LayoutRecordSize(fileName) == layout::kRecordSize ? layout::kRecordSize
+                                                                              : layout::kShortRecordSize;
+    LoadRequest request;
+    request.folder = QFileInfo(fileName).absolutePath();
+    request.pixelsPerInch = surface_->PixelsPerInch();
+    LoadedLayout loaded;
+    if (!ParseLayoutRecords(f.readAll(), recordSize, &file, &error) ||
+        !ReadLayoutObjects(file, request, *surface_, Page, {RepKind, DefaultFontOf(*surface_), 800}, &loaded,
+                           &error)) {
+        // Checked whole before anything changed: the open layout stays.
+        showError(LayoutDamagedMessage(fileName));
+        return false;
+    }
+
+    editor_->ResetObj();
+    surface_->FreeObjects(0);
+    Page = loaded.page;
+    RepKind = loaded.head.repKind;
+    if (loaded.takeOff) {
+        messages().beep();
+        showWarning(TakeOffRefusedMessage());
+        ClearSelectableLayouts(Page);
+    } else {
+        SetDefaultFont(*surface_, loaded.head.font);
+        AdoptLayoutObjects(*surface_, loaded, request, Page, RepKind);
+        for (const QString& missing : loaded.missingPictures) {
+            messages().beep();
+            showError(MissingPictureMessage(missing));
+        }
+    }
+    SavePageData();
+    UndoKind = 0;
+    ShowOpenedLayout();
+    const DefaultFont font = DefaultFontOf(*surface_);
+    if (const int i = Combo1->findText(font.name); i >= 0) Combo1->setCurrentIndex(i);
+    if (const int i = Combo2->findText(QString::number(font.size)); i >= 0) Combo2->setCurrentIndex(i);
+    // A refused take-off layout never becomes the current file, so that
+    // Save cannot write the empty layout over it.
+    SetCurrentFile(loaded.takeOff ? QString() : fileName);
+    Tag = 0;
+    return !loaded.takeOff;
+}
+
+void TForm1::ShowOpenedLayout() {
+    QAction* takeOffTool = actions_.value(QStringLiteral("SpObj7"));
+    takeOffTool->setEnabled(RepKind == kMaterialTakeOff);
+    takeOffTool->setVisible(RepKind == kMaterialTakeOff);
+    SetPageLayout(Page);
+    surface_->ShowPaper(Page);
+    SetLayoutMenu();
+    MnPgClick(1);
+}
+
+bool TForm1::SaveLayoutFile(const QString& fileName) {
+    const LayoutWriteOptions options = WriteOptionsFor(fileName, surface_->PixelsPerInch());
+    const LayoutFile file =
+        BuildLayoutFile(*surface_, Page, {RepKind, DefaultFontOf(*surface_), options.version}, options);
+    const QByteArray bytes = LayoutFileBytes(file);
+    const QString message = SaveFailedMessage(fileName);
+    try {
+        replaceFileWhole(fileName, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
+                         [&](const QString& work) {
+                             QFile out(work);
+                             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+                                 showError(message);
+                                 throw Abort();
+                             }
+                         });
+    } catch (const Abort&) {
+        return false;
+    }
+    // Saved as it is; a layout the print engine would refuse is named.
+    QString rowsError;
+    if (!CheckDetailRows(RowsAsPrinted(Page, UsedBands(*surface_)), &rowsError)) showWarning(rowsError);
+    return true;
+}
+
+bool TForm1::Save1Click() {
+    UndoKind = 0;
+    const QString name = CurrentFileName();
+    const QString folder = DataDir();
+    if (QFileInfo(name).suffix().toLower() != QLatin1String("rp8") || folder.isEmpty()) return SaveAs1Click();
+    WaitCursor wait;
+    if (!SaveLayoutFile(folder + QLatin1Char('/') + name)) return false;
+    Tag = 0;
+    return true;
+}
+
+bool TForm1::SaveAs1Click() {
+    const QString current = CurrentFileName();
+    const QString name = ChooseSaveFile(this, LayoutFolder, QFileInfo(current).completeBaseName());
+    if (name.isEmpty()) return false;
+    const QString ext = QFileInfo(name).suffix().toLower();
+    // Whether to warn compares the extension as the caption spells it.
+    const QString currentExt = QFileInfo(current).suffix();
+    const auto askOlder = [&](const QString& question) {
+        messages().beep();
+        return showMessage(question, MsgIcon::Warning, MsgButtons::OkCancel) == MsgResult::Ok;
+    };
+    if (ext == QLatin1String("rp8") || ext == QLatin1String("rp6") || ext == QLatin1String("rp5") ||
+        ext == QLatin1String("rp4")) {
+        WaitCursor wait;
+        if (!SaveLayoutFile(name)) return false;
+    } else if (ext == QLatin1String("rp2") || ext == QLatin1String("rp1")) {
+        const bool rp2 = ext == QLatin1String("rp2");
+        if (currentExt != ext &&
+            !askOlder(rp2 ? QStringLiteral("ネモリア４のレポートファイルで保存します。このバージョンでは一部の印刷項目は"
+                                           "保存されません。このバージョンで保存しますか？")
+                          : QStringLiteral("ガルダンのバージョンで保存するとレイアウト３～７の情報は保存されません。"
+                                           "また明細グリッド内の入力文字は通常の文字に展開されます。ガルダンの"
+                                           "バージョンで保存しますか？")))
+            return false;
+        WaitCursor wait;
+        if (!SaveLayoutFile(name)) return false;
+        QCoreApplication::processEvents();
+        // The surface shows what the older format kept.
+        OpenLayout(name);
+    } else {
+        // A format the designer does not write: nothing is written.
+        showError(SaveFailedMessage(name));
+        return false;
+    }
+    SetCurrentFile(name);
+    Tag = 0;
+    return true;
+}
+
+}  // namespace nm::designer

@@ -1,0 +1,288 @@
+// The .gd1 reader: every record checked and decoded, then applied to the
+// import tables in one transaction.
+#include "estimatefile/foreign/galdan_reader.h"
+
+#include "common/old_fields.h"
+#include "estimatefile/chunk_records.h"
+#include "estimatefile/column_binding.h"
+#include "estimatefile/estimate_cursor.h"
+#include "estimatefile/foreign/foreign_layouts.h"
+#include "estimatefile/memo_pages.h"
+#include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/nm8/nm8_reader.h"
+#include "estimatefile/record_file.h"
+#include "platform/db/row_appender.h"
+#include "platform/messages.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace nm::foreign {
+
+namespace {
+
+const QString kMisNo = QStringLiteral("fMisNo");
+constexpr int kLargestItem = 999;
+constexpr int kDetachedParent = 1000;  // the parent of an item taken out of the tree
+
+struct Content {
+    std::optional<RecordValues> header0, header1, header2;
+    int version = 0;
+    std::vector<QString> repNames;
+    std::vector<RecordBuffer> lines;  // views of the file's bytes, decoded when applied
+    std::vector<RecordValues> items;
+    std::optional<std::vector<RecordValues>> grid;  // set by the first grid record
+    std::map<int, QByteArray> memo;                 // page 0, its pieces joined byte for byte
+};
+
+int intOf(const RecordValues& v, const RecordLayout& l, const char* name) {
+    return v[static_cast<size_t>(l.indexOf(name))].toInt();
+}
+
+// The item kind in the other product's numbering: hundreds become
+// thousands, and a whole hundred gets 100 more (1203 gives 12003, 1200
+// gives 12100, 0 gives 100).
+int otherKindOf(int hinsyu) {
+    const int v = (hinsyu / 100) * 1000 + hinsyu % 100;
+    return v % 100 == 0 ? v + 100 : v;
+}
+
+class Parser {
+public:
+    Parser(const ForeignFormat& format, const RecordFileReader& file, bool headerOnly, bool readGrid)
+        : f_(format), file_(file), headerOnly_(headerOnly), readGrid_(readGrid) {}
+
+    Content run() {
+        try {
+            for (int i = 0; i < file_.recordCount(); ++i) dispatch(file_.record(i));
+        } catch (const RecordRangeError&) {
+            damaged();  // a number that no column of its kind can hold
+        }
+        // A header begun but never completed.
+        if (c_.header0 && !c_.header2) damaged();
+        checkItemTree();
+        return std::move(c_);
+    }
+
+private:
+    [[noreturn]] void damaged() const { throw nm8::Nm8DamagedError(file_.fileName()); }
+
+    // Header records 1, 2 and 3 once each and in that order, before every
+    // other record; kinds above 6 are passed over.
+    void dispatch(const RecordBuffer& record) {
+        const int kind = record.u8(0);
+        switch (kind) {
+        case kHeader0:
+            if (c_.header0) damaged();
+            c_.header0 = decodeRecord(*f_.header0, record);
+            c_.version = intOf(*c_.header0, *f_.header0, kVersionValue);
+            return;
+        case kHeader1:
+            if (!c_.header0 || c_.header1) damaged();
+            c_.header1 = decodeRecord(*f_.header1, record);
+            for (int slot = 0; slot < f_.repNameSlots; ++slot)
+                c_.repNames.push_back(record.text(f_.repNameOffset + f_.repNameWidth * slot, f_.repNameWidth));
+            return;
+        case kHeader2:
+            if (!c_.header1 || c_.header2) damaged();
+            c_.header2 = decodeRecord(*f_.header2, record);
+            return;
+        default: break;
+        }
+        if (kind > kMemo) return;
+        if (!c_.header2) damaged();
+        switch (kind) {
+        case kLine:
+            if (!headerOnly_) readLine(record);
+            break;
+        case kItems:
+            if (!headerOnly_) readItems(record);
+            break;
+        case kGrid:
+            if (readGrid_) readGrid(record);
+            break;
+        case kMemo: c_.memo[0].append(record.textBytes(f_.memoOffset, f_.memoReadBytes)); break;
+        default: break;
+        }
+    }
+
+    // The key and the numbers that must fit their text columns are checked
+    // here; the rest is decoded when the line is applied.
+    void readLine(const RecordBuffer& record) {
+        const RecordLayout& l = *f_.line;
+        for (const SlotField& field : l.fields)
+            if (field.form == ColumnForm::NumberOfText) decodeField(field, record);
+        const int k = decodeField(l.field(u"fKouNo"), record).toInt();
+        const int g = decodeField(l.field(u"fGyoNo"), record).toInt();
+        if (k < 0 || k > kLargestItem) damaged();
+        if (!lineKeys_.emplace(k, g).second) damaged();
+        c_.lines.push_back(record);
+    }
+
+    // Slot 0 always, the further slots while their item number is not 0.
+    void readItems(const RecordBuffer& record) {
+        const RecordLayout& l = *f_.items;
+        for (int slot = 0; slot < l.slotCount; ++slot) {
+            RecordValues v = decodeSlot(l, record, slot);
+            const int k = intOf(v, l, "fKouNo");
+            if (slot > 0 && k == 0) break;
+            const int parent = intOf(v, l, "fOKouNo");
+            if (k < 0 || k > kLargestItem || parent < 0 || parent > kDetachedParent) damaged();
+            if (!parents_.emplace(k, parent).second) damaged();
+            c_.items.push_back(std::move(v));
+        }
+    }
+
+    // Every item's chain of parents ends at the root, at a detached mark or
+    // at an item the file does not hold.
+    void checkItemTree() const {
+        for (const auto& [item, parent] : parents_) {
+            int at = item;
+            for (size_t steps = 0; at != 0; ++steps) {
+                const auto it = parents_.find(at);
+                if (it == parents_.end()) break;
+                if (steps > parents_.size()) damaged();
+                at = it->second;
+            }
+        }
+    }
+
+    // One column list for the file, numbered over all grid records. The
+    // product's own columns have no place in this program's grid; its rate
+    // name is this program's fKaMei0; fKin is never read-only.
+    void readGrid(const RecordBuffer& record) {
+        const RecordLayout& l = *f_.grid;
+        const auto name = static_cast<size_t>(l.indexOf("fFldName"));
+        const auto readOnly = static_cast<size_t>(l.indexOf("fRead"));
+        if (!c_.grid) c_.grid.emplace();
+        for (int slot = 0; slot < l.slotCount; ++slot) {
+            RecordValues v = decodeSlot(l, record, slot);
+            QString field = v[name].toString();
+            if (field.isEmpty()) break;
+            if (field == u"fSiyo" || field == u"fTanKu" || field == u"fTanMei") continue;
+            // A column the other product's grid does not know is no column of ours.
+            if (!UseGaldanMeiField(field)) damaged();
+            if (field == QLatin1String(kRateNameColumn)) v[name] = QString::fromLatin1(kRateNameSource);
+            if (field == u"fKin") v[readOnly] = false;
+            c_.grid->push_back(std::move(v));
+        }
+    }
+
+    const ForeignFormat& f_;
+    const RecordFileReader& file_;
+    const bool headerOnly_;
+    const bool readGrid_;
+    Content c_;
+    std::set<std::pair<int, int>> lineKeys_;
+    std::map<int, int> parents_;
+};
+
+void appendHeader(const ForeignFormat& f, const Content& c, const QString& key, const QString& path,
+                  db::Table& header) {
+    header.Append();
+    header.FieldByName(kMisNo).SetAsString(key);
+    ColumnBinding(*f.header0, header).write(*c.header0);
+    ColumnBinding(*f.header1, header).write(*c.header1);
+    ColumnBinding(*f.header2, header).write(*c.header2);
+    header.FieldByName(QStringLiteral("fPass")).SetAsString(path);
+    header.Post();
+}
+
+// Every slot's row, an empty name too; a name that would leave the layout
+// folder is not stored.
+void putRepNames(const Content& c, const QString& key, db::Table& source) {
+    auto rep = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
+    for (size_t i = 0; i < c.repNames.size(); ++i) {
+        const QString& name = c.repNames[i];
+        if (!name.isEmpty() && !isPlainFileName(name)) continue;
+        if (rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, static_cast<int>(i) + 1})) {
+            rep->Edit();
+        } else {
+            rep->Append();
+            rep->FieldByName(kMisNo).SetAsString(key);
+            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(static_cast<int>(i) + 1);
+        }
+        rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
+        rep->Post();
+    }
+}
+
+// The item code also into fSHin; the item kind also in the other
+// product's numbering.
+void appendLines(const ForeignFormat& f, const Content& c, const QString& key, db::Table& lines) {
+    if (c.lines.empty()) return;
+    const RecordLayout& l = *f.line;
+    const ColumnBinding binding(l, lines);
+    const db::Field& misNo = lines.FieldByName(kMisNo);
+    const db::Field& sortCode = lines.FieldByName(QStringLiteral("fSHin"));
+    const db::Field& otherKind = lines.FieldByName(QStringLiteral("fZHsyCD"));
+    const auto code = static_cast<size_t>(l.indexOf("fHinCD"));
+    const auto kind = static_cast<size_t>(l.indexOf("fHinsyu"));
+    db::RowAppender rows(lines);
+    RecordValues v;
+    for (const RecordBuffer& record : c.lines) {
+        decodeSlotInto(l, record, 0, v);
+        rows.SetAsString(misNo, key);
+        rows.SetInteger(sortCode, v[code].toString().toInt());
+        rows.SetInteger(otherKind, otherKindOf(v[kind].toInt()));
+        binding.write(v, rows);
+        rows.Post();
+    }
+    rows.Finish();
+}
+
+void appendItems(const ForeignFormat& f, const Content& c, const QString& key, db::Table& items) {
+    if (c.items.empty()) return;
+    const ColumnBinding binding(*f.items, items);
+    const db::Field& misNo = items.FieldByName(kMisNo);
+    db::RowAppender rows(items);
+    for (const RecordValues& v : c.items) {
+        rows.SetAsString(misNo, key);
+        binding.write(v, rows);
+        rows.Post();
+    }
+    rows.Finish();
+}
+
+int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QString& path, const QString& key,
+               bool headerOnly, const ImportTargets& t) {
+    const RecordFileReader file(path, f.recordSize);
+    if (!file.wholeRecords()) {
+        showWarningYes(notFileMessage);
+        return kReadNotGaldan;
+    }
+    const Content content = Parser(f, file, headerOnly, key.startsWith(QLatin1String("FrmMis"))).run();
+    if (!content.header0) return 0;  // no header record: nothing to read
+    // A version of 1 would read as the refusal above, leaving the caller with
+    // rows it believes were never written.
+    if (content.version == kReadNotGaldan) throw nm8::Nm8DamagedError(path);
+
+    try {
+        db::Database::Transaction transaction(t.header.GetDatabase());
+        appendHeader(f, content, key, path, t.header);
+        putRepNames(content, key, t.repNames);
+        appendLines(f, content, key, t.lines);
+        appendItems(f, content, key, t.items);
+        if (content.grid) {
+            // The columns take the print kind of the header.
+            const int kind = intOf(*content.header0, *f.header0, "fPHyo");
+            nm8::applyGridColumns({{kind, *content.grid}}, *f.grid, key, t.grid);
+        }
+        replaceMemoPages(content.memo, key, t.memo);
+        transaction.Commit();
+    } catch (...) {
+        for (db::Table* table : {&t.header, &t.lines, &t.items, &t.repNames})
+            if (table->Active() && table->Editing()) table->Cancel();
+        throw;
+    }
+    return content.version;
+}
+
+}  // namespace
+
+int ReadGaldanV1(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets) {
+    return readGaldan(galdanV1(), kNotGaldanV1Message, path, estimateNo, headerOnly, targets);
+}
+
+}  // namespace nm::foreign

@@ -1,0 +1,38 @@
+// Save and Save As of an estimate file over file paths.
+#include "estimatefile/save_estimate.h"
+
+#include "platform/messages.h"
+
+#include <QFileInfo>
+
+namespace nm {
+
+namespace {
+
+ReplaceFileTexts textsFor(SaveCommand command) {
+    if (command == SaveCommand::Overwrite)
+        return {QStringLiteral("ファイルの上書きに失敗しました。ワークファイルを作成できませんでした。"),
+                QStringLiteral("修正前ファイルのファイル名の変更に失敗しました。"),
+                QStringLiteral("修正前ファイルのファイル名の変更に失敗しました。")};
+    return {QStringLiteral("ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"),
+            QStringLiteral("上書前ファイルのファイル名の変更に失敗しました。"),
+            QStringLiteral("ファイル名の変更に失敗しました。")};
+}
+
+}  // namespace
+
+bool refuseReadOnlyTarget(const QString& target) {
+    const QFileInfo info(target);
+    if (!info.exists()) return false;
+    // The owner's write bit plays the read-only attribute; a file this user
+    // may not write counts the same.
+    if (info.isWritable() && (info.permissions() & QFileDevice::WriteOwner)) return false;
+    showError(kReadOnlyTargetMessage);
+    return true;
+}
+
+void replaceEstimateFile(SaveCommand command, const QString& target, const EstimateFileWriter& writer) {
+    replaceFileWhole(target, {command == SaveCommand::Overwrite, true}, textsFor(command), writer);
+}
+
+}  // namespace nm

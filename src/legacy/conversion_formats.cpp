@@ -1,0 +1,68 @@
+// The nine formats of the conversion dialog.
+#include "legacy/conversion_formats.h"
+
+#include "estimatefile/legacy/nm7_losses.h"
+#include "estimatefile/legacy/nm7_writer.h"
+
+namespace nm {
+
+namespace {
+
+nm7::SaveSources nm7Sources(const ConversionSource& s) {
+    return {s.grid, s.memo, s.repNames, s.window, s.reportFolder};
+}
+
+void writeNm7(const QString& path, const ConversionSource& s) {
+    nm7::SaveMisFile7(path, s.header, s.lines, s.items, nm7Sources(s));
+}
+
+QStringList lostInNm7(const ConversionSource& s) {
+    return nm7::LostInMisFile7(s.header, s.lines, s.items, nm7Sources(s), s.saveLog);
+}
+
+}  // namespace
+
+const ConversionFormats& conversionFormats() {
+    // item, caption, filter, default extension, extension, writer, losses, items below 200
+    static const ConversionFormats formats = {{
+        {1, "ネモリア V7 (*.nm7)", "ネモリアV7 (*.nm7)|*.nm7", "nm7", ".nm7", writeNm7, lostInNm7, false},
+        {2, "ネモリア V6 (*.nm6)", "ネモリアV6 (*.nm6)|*.nm6", "nm6", ".nm6", nullptr, nullptr, false},
+        {3, "ネモリア V5 (*.nm5)", "ネモリアV5 (*.nm5)|*.nm5", "nm5", ".nm5", nullptr, nullptr, true},
+        {4, "ネモリア V4 (*.nm4)", "ネモリアV4 (*.nm4)|*.nm4", "nm4", ".nm4", nullptr, nullptr, true},
+        {5, "ネモリア V3 (*.nm3)", "ネモリアV3 (*.nm3)|*.nm3", "nm3", ".nm3", nullptr, nullptr, true},
+        {6, "ガルダン V3 (*.gd3)", "ガルダンV3 (*.gd3)|*.gd3", "gd3", ".gd3", nullptr, nullptr, true},
+        {7, "ガルダン V2 (*.gd2)", "ガルダンV2 (*.gd2)|*.gd2", "gd2", ".gd2", nullptr, nullptr, true},
+        {8, "ガルダン (*.gd1)", "ガルダン (*.gd1)|*.gd1", "gd1", ".gd1", nullptr, nullptr, true},
+        {9, "ペルカ (*.pk1)", "ペルカ (*.pk1)|*.pk1", "pk1", ".pk1", nullptr, nullptr, true},
+    }};
+    return formats;
+}
+
+QString extractFileExt(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < fileName.lastIndexOf(QLatin1Char('/'))) return {};
+    return fileName.mid(dot);
+}
+
+QString changeFileExt(const QString& fileName, const QString& extension) {
+    const QString ext = extractFileExt(fileName);
+    return fileName.left(fileName.size() - ext.size()) + extension;
+}
+
+const ConversionFormat* conversionFormatOf(const ConversionFormats& formats, const QString& fileName) {
+    // ".NM7" is the same file type as ".nm7" to every program that reads it.
+    const QString ext = extractFileExt(fileName);
+    for (const ConversionFormat& f : formats)
+        if (ext.compare(QLatin1String(f.extension), Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+QString dialogFilter(const ConversionFormat& format) {
+    const QString filter = QString::fromUtf8(format.filter);
+    const QString text = filter.section(QLatin1Char('|'), 0, 0);
+    const QString pattern = filter.section(QLatin1Char('|'), 1);
+    const QString shown = QStringLiteral("(%1)").arg(pattern);
+    return text.endsWith(shown) ? text : text + QLatin1Char(' ') + shown;
+}
+
+}  // namespace nm

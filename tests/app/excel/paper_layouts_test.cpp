@@ -1,0 +1,544 @@
+// The paper layouts of the estimate workbook beside the A4 portrait one:
+// each layout's worked example row by row, what differs on the covers, the
+// name split into name and specification, the dialog's choices in every
+// layout, and every layout read back from the file and printed by
+// LibreOffice.
+#include "app/excel/estimate_cover.h"
+#include "app/excel/estimate_sheet.h"
+#include "app/excel/excel_fixture.h"
+#include "app/excel/paper_layouts.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_writer.h"
+#include "support/pdf_tools.h"
+#include "support/scratch.h"
+#include "support/workbook_reader.h"
+
+#include <QJsonArray>
+#include <QPointF>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace nm;
+using namespace nm::test;
+
+namespace {
+
+using xlsx::Range;
+
+std::unique_ptr<xlsx::Workbook> Write(int paper, const ExcelEstimate& e, ExcelOptions o = {},
+                                      const CoverData& cover = SampleCover()) {
+    o.paper = paper;
+    auto book = std::make_unique<xlsx::Workbook>();
+    WriteEstimateWorkbook(*book, e, cover, o);
+    return book;
+}
+
+ExcelEstimate EstimateOf(std::initializer_list<int> linesPerItem) {
+    const QString headings[] = {QStringLiteral("本館工事"), QStringLiteral("別館工事"), QStringLiteral("外構工事")};
+    ExcelEstimate e;
+    int kouNo = 1;
+    for (const int lines : linesPerItem) {
+        e.items.push_back(ItemOf(kouNo, lines, headings[(kouNo - 1) % 3]));
+        ++kouNo;
+    }
+    return e;
+}
+
+std::vector<Range> MergesOf(const xlsx::Sheet& s) {
+    std::vector<Range> merges;
+    for (const auto& [top, area] : s.merges()) merges.push_back(area);
+    return merges;
+}
+
+bool Merged(const xlsx::Sheet& s, const char* area) {
+    const std::vector<Range> merges = MergesOf(s);
+    return std::count(merges.begin(), merges.end(), Range::Parse(QLatin1String(area))) == 1;
+}
+
+double SizeAt(const xlsx::Sheet& s, const char* address) {
+    const xlsx::CellValue* cell = CellAt(s, address);
+    return (cell ? cell->style.fontSizeTenths : s.defaultStyle().fontSizeTenths) / 10.0;
+}
+
+const char* const kHeading = "B=名称 E=数量 F=単位 G=単価 H=金額 I=備考";
+const char* const kHeadingNoRemarks = "B=名称 E=数量 F=単位 G=単価 H=金額";
+const char* const kHeadingSplit = "B=名称 D=仕 様 E=数量 F=単位 G=単価 H=金額 I=備考";
+const char* const kHeadingSeparateCover = "B=名称 G=数量 H=単位 I=単価 J=金額 K=備考";
+
+// Rows of the breakdown in each layout, by the row numbers of the sheet.
+TEST(PaperLayouts, WorkedExamplesRowByRow) {
+    struct Case {
+        const char* what;
+        int paper;
+        ExcelEstimate estimate;
+        std::function<void(ExcelOptions&)> options;
+        std::map<int, QString> rows;
+        std::vector<int> breaks;
+        std::map<int, double> heights;  // 0: none of its own
+    };
+    const auto zenyo = [](ExcelOptions& o) { o.edZenyo = QStringLiteral("前頁より"); };
+    const Case cases[] = {
+        {"A4 portrait without remarks, 30 lines: as with remarks, the page number in H", 3, EstimateOf({30}), nullptr,
+         {{21, kHeadingNoRemarks}, {22, "B=品目1 E=2 F=個 G=100 H=200"}, {45, "B=品目24 E=2 F=個 G=2400 H=4800"},
+          {46, "B=次　葉　繰　越 H=60000"}, {47, ""}, {48, "H=P. 2"}, {49, "D=内訳明細書"}, {50, ""},
+          {51, "B=本館工事"}, {52, kHeadingNoRemarks}, {53, "B=品目25 E=2 F=個 G=2500 H=5000"},
+          {92, "B=合　　計 H=93000"}},
+         {48, 94},
+         {{21, 17.25}, {92, 17.25}, {49, 28.5}, {93, 0}}},
+        {"B5 portrait, 40 lines", 4, EstimateOf({40}), nullptr,
+         {{1, "H=P. 1"}, {21, kHeadingNoRemarks}, {22, "B=品目1 E=2 F=個 G=100 H=200"},
+          {38, "B=品目17 E=2 F=個 G=1700 H=3400"}, {39, "B=次　葉　繰　越 H=30600"}, {40, ""}, {41, "H=P. 2"},
+          {42, "D=内訳明細書"}, {43, "B=本館工事"}, {44, kHeadingNoRemarks},
+          {45, "B=品目18 E=2 F=個 G=1800 H=3600"}, {67, "B=品目40 E=2 F=個 G=4000 H=8000"}, {68, ""},
+          {75, "B=合　　計 H=164000"}},
+         {41, 77},
+         {{21, 18.75}, {39, 18.75}, {40, 0}, {42, 26.25}, {44, 18.75}, {75, 18.75}, {76, 0}}},
+        {"B5 portrait, 5 lines: the foot row stays on 39", 4, EstimateOf({5}), nullptr,
+         {{26, "B=品目5 E=2 F=個 G=500 H=1000"}, {27, ""}, {39, "B=合　　計 H=3000"}},
+         {41},
+         {}},
+        {"B5 landscape, 20 lines", 5, EstimateOf({20}), nullptr,
+         {{18, "B=期限 C=30日 E=支払 F=現金"}, {19, kHeading}, {20, "B=品目1 E=2 F=個 G=100 H=200"},
+          {25, "B=品目6 E=2 F=個 G=600 H=1200"}, {26, "B=次　葉　繰　越 H=4200"}, {27, ""}, {28, "I=P. 2"},
+          {29, "D=内訳明細書"}, {30, "B=本館工事"}, {31, kHeading}, {32, "B=品目7 E=2 F=個 G=700 H=1400"},
+          {45, "B=品目20 E=2 F=個 G=2000 H=4000"}, {46, ""}, {53, "B=合　　計 H=42000"}},
+         {28, 55},
+         {{19, 17.25}, {26, 17.25}, {27, 17.25}, {28, 0}, {29, 28.5}, {31, 17.25}, {53, 17.25}, {54, 17.25},
+          {55, 0}}},
+        {"B5 landscape with the specification, 20 lines", 7, EstimateOf({20}), nullptr,
+         {{19, kHeadingSplit}, {20, "B=品目1 E=2 F=個 G=100 H=200"}, {26, "B=次　葉　繰　越 H=4200"},
+          {28, "I=P. 2"}, {29, "D=内訳明細書"}, {30, "B=本館工事"}, {31, kHeadingSplit},
+          {53, "B=合　　計 H=42000"}},
+         {28, 55},
+         {{27, 17.25}, {54, 17.25}, {55, 0}}},
+        {"separate cover, two items", 6, EstimateOf({3, 1}), nullptr,
+         {{27, "F=担当： G=佐藤"}, {28, ""}, {29, "K=P. 1"}, {30, "H=内訳明細書"}, {31, "B=本館工事"},
+          {32, kHeadingSeparateCover}, {33, "B=品目1 G=2 H=個 I=100 J=200"},
+          {35, "B=品目3 G=2 H=個 I=300 J=600"}, {36, ""}, {53, "B=合　　計 J=1200"}, {54, ""},
+          {55, "K=P. 2"}, {56, "H=内訳明細書"}, {57, "B=別館工事"}, {58, kHeadingSeparateCover},
+          {59, "B=品目1 G=2 H=個 I=100 J=200"}, {79, "B=合　　計 J=200"}},
+         {29, 55, 81},
+         {{29, 0}, {30, 28.5}, {31, 0}, {32, 18.75}, {53, 18.75}, {54, 0}}},
+        {"separate cover without page breaks: only the cover's", 6, EstimateOf({3, 1}),
+         [](ExcelOptions& o) { o.pageBreak = false; },
+         {{29, ""}, {30, "H=内訳明細書"}, {33, "B=品目1 G=2 H=個 I=100 J=200"}, {36, "B=合　　計 J=1200"},
+          {38, ""}, {39, "H=内訳明細書"}, {40, "B=別館工事"}, {42, "B=品目1 G=2 H=個 I=100 J=200"},
+          {43, "B=合　　計 J=200"}},
+         {29},
+         {}},
+        {"separate cover, 45 lines with a brought-forward row: 20, 19, 6", 6, EstimateOf({45}), zenyo,
+         {{52, "B=品目20 G=2 H=個 I=2000 J=4000"}, {53, "B=次　葉　繰　越 J=42000"}, {55, "K=P. 2"},
+          {56, "H=内訳明細書"}, {57, "B=本館工事"}, {58, kHeadingSeparateCover}, {59, "B=前頁より J=42000"},
+          {60, "B=品目21 G=2 H=個 I=2100 J=4200"}, {78, "B=品目39 G=2 H=個 I=3900 J=7800"},
+          {79, "B=次　葉　繰　越 J=156000"}, {81, "K=P. 3"}, {85, "B=前頁より J=156000"},
+          {91, "B=品目45 G=2 H=個 I=4500 J=9000"}, {92, ""}, {105, "B=合　　計 J=207000"}},
+         {29, 55, 81, 107},
+         {}},
+        {"separate cover, 45 lines without one: 20, 20, 5", 6, EstimateOf({45}), nullptr,
+         {{59, "B=品目21 G=2 H=個 I=2100 J=4200"}, {78, "B=品目40 G=2 H=個 I=4000 J=8000"},
+          {79, "B=次　葉　繰　越 J=164000"}, {85, "B=品目41 G=2 H=個 I=4100 J=8200"},
+          {89, "B=品目45 G=2 H=個 I=4500 J=9000"}, {90, ""}, {105, "B=合　　計 J=207000"}},
+         {29, 55, 81, 107},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExcelOptions o;
+        if (c.options) c.options(o);
+        const auto book = Write(c.paper, c.estimate, o);
+        const xlsx::Sheet& s = book->sheet(0);
+        for (const auto& [row, text] : c.rows) EXPECT_EQ(RowText(s, row), text) << row;
+        EXPECT_EQ(s.pageBreaks(), c.breaks);
+        for (const auto& [row, height] : c.heights) {
+            const auto it = s.rowHeights().find(row);
+            EXPECT_EQ(it == s.rowHeights().end() ? 0 : it->second, height) << row;
+        }
+    }
+}
+
+// A4 portrait without remarks stops at H: nothing of the sheet reaches I.
+TEST(PaperLayouts, WithoutRemarksNothingReachesColumnI) {
+    ExcelEstimate e = EstimateOf({30, 2});
+    e.items[0].lines[0].bikou = QStringLiteral("備考");
+    for (const bool speed : {false, true}) {
+        ExcelOptions o;
+        o.speed = speed;
+        for (const int paper : {3, 4}) {
+            const auto book = Write(paper, e, o);
+            const xlsx::Sheet& s = book->sheet(0);
+            ASSERT_GT(s.rowExtent(), 90);
+            for (int row = 1; row <= s.rowExtent() + 1; ++row) {
+                EXPECT_EQ(s.Cell(row, 9), nullptr) << paper << " row " << row;
+                EXPECT_EQ(s.HorizontalEdge(row, 9), xlsx::Line{}) << paper << " row " << row;
+                EXPECT_EQ(s.VerticalEdge(row, 10), xlsx::Line{}) << paper << " row " << row;
+            }
+            for (const Range& area : MergesOf(s)) EXPECT_LT(area.right, 9) << paper;
+            EXPECT_FALSE(s.columnWidths().count(9));
+        }
+    }
+    // Telephone and fax share E13, merged as one area E13:H13.
+    const auto book = Write(3, e);
+    EXPECT_EQ(TextAt(book->sheet(0), "E13"), QStringLiteral("TEL 03-1234-5678  FAX 03-1234-5679"));
+    EXPECT_TRUE(Merged(book->sheet(0), "E13:H13"));
+    EXPECT_TRUE(Merged(book->sheet(0), "G12:H12"));
+    EXPECT_TRUE(Merged(book->sheet(0), "G14:H14"));
+}
+
+// What differs between the covers, one layout and one header at a time.
+TEST(PaperLayouts, CoverDifferences) {
+    struct Case {
+        const char* what;
+        int paper;
+        std::function<void(CoverData&)> cover;
+        std::function<void(ExcelOptions&)> options;
+        std::map<const char*, QString> texts;  // empty: no value
+        std::map<const char*, double> sizes;
+        std::vector<const char*> merges;
+    };
+    const auto noTei2 = [](CoverData& c) { c.tei2.clear(); };
+    const auto noCompany = [](CoverData& c) { c.company.reset(); };
+    const auto speed = [](ExcelOptions& o) { o.speed = true; };
+    const Case cases[] = {
+        {"A4 portrait: one customer line", 2, noTei2, nullptr,
+         {{"B4", ""}, {"B5", "株式会社山田建設 御中"}, {"B10", "消費税"}}, {{"B5", 14}}, {"B4:D4"}},
+        {"B5 landscape: the lower customer line always", 5, noTei2, nullptr,
+         {{"B3", "株式会社山田建設"}, {"B4", " 御中"}}, {{"B3", 14}, {"B4", 14}}, {"B3:D3", "B7:D7"}},
+        {"separate cover: one customer line in B4", 6, noTei2, nullptr,
+         {{"B3", ""}, {"B4", "株式会社山田建設 御中"}}, {{"B4", 14}}, {"B3:G3", "B7:G7"}},
+        {"A4 portrait without remarks: telephone and fax with two blanks", 3, nullptr, nullptr,
+         {{"E13", "TEL 03-1234-5678  FAX 03-1234-5679"}, {"H13", ""}, {"H1", "P. 1"}, {"H2", "令和8年12月15日"},
+          {"G4", "No."}, {"H4", "0012"}},
+         {{"E13", 10}, {"E9", 14}}, {"E8:H8", "E11:H11", "E13:H13", "G14:H14"}},
+        {"B5 portrait: one blank, sizes of its own, size 10 over the sheet", 4, nullptr, nullptr,
+         {{"E13", "TEL 03-1234-5678 FAX 03-1234-5679"}, {"D2", "御見積書"}, {"C2", ""}, {"B10", "消費税"}},
+         {{"D2", 22}, {"B4", 12}, {"C9", 15}, {"C10", 14}, {"C11", 18}, {"B11", 12}, {"D11", 9}, {"E13", 9},
+          {"C15", 11}, {"B15", 10}, {"H2", 10}, {"A30", 10}},
+         {"C2:G2", "E13:H13", "G12:H12"}},
+        {"B5 landscape: captions, company block, size 11 over the sheet", 5, nullptr, nullptr,
+         {{"B8", "金　　　額"}, {"B9", "消　費　税"}, {"B10", "合　　計"}, {"G12", "TEL 03-1234-5678"},
+          {"I12", "FAX 03-1234-5679"}, {"G7", "見積課"}, {"G8", "山田工業株式会社"}, {"F10", "〒        "},
+          {"H3", "No."}, {"I3", "0012"}, {"G13", "担当："}, {"H13", "佐藤"}},
+         {{"I2", 10}, {"H3", 10}, {"B5", 10}, {"G7", 10}, {"G8", 14}, {"G9", 10}, {"F10", 9}, {"G12", 9},
+          {"G13", 10}, {"B16", 10}, {"I17", 10}, {"B18", 11}, {"A40", 11}},
+         {"D2:G2", "G7:I7", "G10:I10", "E10:F10", "H11:I11", "G12:H12", "H13:I13", "C16:D16", "F18:I18"}},
+        {"B5 landscape without the company: rows 7 to 12 of E to I empty, size 11 kept", 7, noCompany, nullptr,
+         {{"G7", ""}, {"G8", ""}, {"F10", ""}, {"G12", ""}, {"I12", ""}, {"H11", ""}, {"H13", "佐藤"}},
+         {{"B16", 11}, {"G9", 11}, {"G13", 11}},
+         {"H13:I13"}},
+        {"separate cover: title in H, amount captions, company block", 6, nullptr, nullptr,
+         {{"H1", "御見積書"}, {"K1", "令和8年12月15日"}, {"E8", "金　　額"}, {"E9", "消 費 税"},
+          {"E10", "合　　計"}, {"B12", "No."}, {"C12", "0012"}, {"H20", "見積課"}, {"H21", "山田工業株式会社"},
+          {"E24", "〒        "}, {"I24", "東京都千代田区1-2"}, {"I25", "3階"}, {"F26", "TEL 03-1234-5678"},
+          {"I26", "FAX 03-1234-5679"}, {"F27", "担当："}, {"G27", "佐藤"}, {"C13", "工事名"}, {"E13", "本社改修"}},
+         {{"H1", 26}, {"E8", 12}, {"E10", 14}, {"G9", 16}, {"G10", 20}, {"H21", 14}, {"E24", 10}, {"F26", 10},
+          {"B5", 10}},
+         {"E1:J1", "G8:I8", "G10:I10", "E20:J20", "D24:E24", "F24:J24", "G25:J25", "E26:G26", "H26:J26",
+          "G27:I27", "E13:J13", "E18:J18"}},
+        {"separate cover without the company: rows 20 to 26 empty", 6, noCompany, nullptr,
+         {{"H20", ""}, {"H21", ""}, {"E24", ""}, {"I24", ""}, {"F26", ""}, {"I26", ""}, {"F27", "担当："}},
+         {}, {"G27:I27"}},
+        {"separate cover, CbSpeed1: the amount merges stay", 6, nullptr, speed,
+         {{"H1", "御見積書"}, {"E24", "〒        "}}, {}, {"G8:I8", "G9:I9", "G10:I10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoverData cover = SampleCover();
+        if (c.cover) c.cover(cover);
+        ExcelOptions o;
+        if (c.options) c.options(o);
+        const auto book = Write(c.paper, ExcelEstimate{}, o, cover);
+        const xlsx::Sheet& s = book->sheet(0);
+        for (const auto& [address, text] : c.texts) EXPECT_EQ(TextAt(s, address), text) << address;
+        for (const auto& [address, size] : c.sizes) EXPECT_EQ(SizeAt(s, address), size) << address;
+        for (const char* area : c.merges) EXPECT_TRUE(Merged(s, area)) << area;
+    }
+    // The title is centred on its own cell; the amount area of the separate
+    // cover carries its figures.
+    const auto b5 = Write(4, ExcelEstimate{});
+    EXPECT_EQ(CellAt(b5->sheet(0), "D2")->style.hAlign, xlsx::HAlign::Center);
+    const auto separate = Write(6, ExcelEstimate{});
+    EXPECT_EQ(CellAt(separate->sheet(0), "H1")->style.hAlign, xlsx::HAlign::Center);
+    EXPECT_EQ(NumberAt(separate->sheet(0), "G10"), 135801);
+    EXPECT_EQ(CellAt(separate->sheet(0), "E24")->style.hAlign, xlsx::HAlign::Right);
+}
+
+// The specification after the first "_" of a name goes into D.
+TEST(PaperLayouts, NameAndSpecificationInColumnsOfTheirOwn) {
+    struct Case {
+        const char* name;
+        int gyoKu;
+        const char* b;
+        const char* d;
+    };
+    const Case cases[] = {
+        {"鉄筋_D13", 0, "鉄筋", "D13"},
+        {"鉄筋", 0, "鉄筋", ""},
+        {"_D13", 0, "", "D13"},
+        {"鉄筋_", 0, "鉄筋", ""},
+        {"鉄筋_D13_SD345", 0, "鉄筋", "D13_SD345"},
+        {"鉄筋＿D13", 0, "鉄筋＿D13", ""},
+        {"", 0, "", ""},
+        {"見出し_注記", 8, "見出し", "注記"},
+    };
+    for (const bool hinUB : {false, true}) {
+        ExcelEstimate e = EstimateOf({0});
+        for (const Case& c : cases) {
+            ExcelLine line = NormalLine(1);
+            line.mei = QString::fromUtf8(c.name);
+            line.gyoKu = c.gyoKu;
+            e.items[0].lines.push_back(line);
+        }
+        ExcelOptions o;
+        o.hinUB = hinUB;
+        o.edZenyo = QStringLiteral("前頁より");
+        const auto book = Write(7, e, o);
+        const xlsx::Sheet& s = book->sheet(0);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            // Six lines on the first page, the rest below the brought-forward row.
+            const int row = 20 + int(i) + (i >= 6 ? 7 : 0);
+            const QString b = TextAt(s, QStringLiteral("B%1").arg(row).toLatin1().constData());
+            const QString d = TextAt(s, QStringLiteral("D%1").arg(row).toLatin1().constData());
+            EXPECT_EQ(b, QString::fromUtf8(cases[i].b)) << "hinUB " << hinUB;
+            EXPECT_EQ(d, QString::fromUtf8(cases[i].d)) << "hinUB " << hinUB;
+        }
+        // The foot row, the brought-forward row, the heading row; merges,
+        // rules and text format of the specification column.
+        EXPECT_EQ(RowText(s, 26), "B=次　葉　繰　越 H=1200");
+        EXPECT_EQ(RowText(s, 32), "B=前頁より H=1200");
+        EXPECT_EQ(TextAt(s, "D19"), QStringLiteral("仕 様"));
+        EXPECT_TRUE(Merged(s, "B20:C20"));
+        EXPECT_TRUE(Merged(s, "B19:C19"));
+        EXPECT_TRUE(Merged(s, "B26:D26"));
+        EXPECT_EQ(s.VerticalEdge(21, 4), xlsx::Line::Of(1, 1));
+        EXPECT_EQ(s.VerticalEdge(19, 4), xlsx::Line::Of(1, 1));
+        EXPECT_EQ(book->numberFormats()[CellAt(s, "D21")->style.numberFormat], "@");
+    }
+    // In one column: only the first "_" becomes a blank, with HinUBFlg.
+    for (const auto& [hinUB, shown] : {std::pair{true, "鉄筋 D13_SD345"}, std::pair{false, "鉄筋_D13_SD345"}}) {
+        ExcelEstimate e = EstimateOf({1});
+        e.items[0].lines[0].mei = QStringLiteral("鉄筋_D13_SD345");
+        ExcelOptions o;
+        o.hinUB = hinUB;
+        const auto book = Write(5, e, o);
+        EXPECT_EQ(TextAt(book->sheet(0), "B20"), QString::fromUtf8(shown));
+        EXPECT_EQ(TextAt(book->sheet(0), "D20"), QString());
+        EXPECT_TRUE(Merged(book->sheet(0), "B20:D20"));
+        EXPECT_EQ(book->sheet(0).VerticalEdge(20, 4), xlsx::Line{});
+    }
+    // Without merges the split still fills B and D.
+    ExcelEstimate e = EstimateOf({1});
+    e.items[0].lines[0].mei = QStringLiteral("鉄筋_D13");
+    ExcelOptions o;
+    o.speed = true;
+    const auto book = Write(7, e, o);
+    EXPECT_EQ(RowText(book->sheet(0), 20), "B=鉄筋 D=D13 E=2 F=個 G=100 H=200");
+    EXPECT_TRUE(book->sheet(0).merges().empty());
+}
+
+// CbSpeed1, CbSheet and CbKeisen in every layout.
+TEST(PaperLayouts, DialogChoicesInEveryLayout) {
+    const ExcelEstimate e = EstimateOf({30, 3});
+    for (int paper = 2; paper <= 7; ++paper) {
+        SCOPED_TRACE(paper);
+        {
+            ExcelOptions o;
+            o.speed = true;
+            const auto book = Write(paper, e, o);
+            const xlsx::Sheet& s = book->sheet(0);
+            std::vector<Range> expected;
+            if (paper == 6)
+                expected = {Range::Parse("G8:I8"), Range::Parse("G9:I9"), Range::Parse("G10:I10")};
+            EXPECT_EQ(MergesOf(s), expected);
+            const PaperLayout& layout = PaperLayoutOf(paper);
+            EXPECT_EQ(TextAt(s, layout.cover.title), QStringLiteral("御見積書"));
+            EXPECT_EQ(TextAt(s, layout.cover.company[1]), QStringLiteral("山田工業株式会社"));
+            EXPECT_EQ(TextAt(s, layout.cover.postcode), QStringLiteral("〒        "));
+            EXPECT_EQ(CellAt(s, layout.cover.postcode)->style.hAlign, xlsx::HAlign::Right);
+        }
+        {
+            ExcelOptions o;
+            o.keisen = false;
+            const auto book = Write(paper, e, o);
+            const xlsx::Sheet& s = book->sheet(0);
+            for (int row = 1; row <= s.rowExtent() + 1; ++row)
+                for (int col = 1; col <= 12; ++col) {
+                    ASSERT_EQ(s.HorizontalEdge(row, col), xlsx::Line{}) << row << "," << col;
+                    ASSERT_EQ(s.VerticalEdge(row, col), xlsx::Line{}) << row << "," << col;
+                }
+            EXPECT_EQ(s.pictures().size(), size_t(1));
+        }
+    }
+    // Items from 1 on start sheets of their own; B5 portrait's size 10
+    // stays on the first sheet.
+    ExcelOptions o;
+    o.sheetPerItem = true;
+    const auto b5 = Write(4, e, o);
+    ASSERT_EQ(b5->sheetCount(), 3);
+    EXPECT_EQ(b5->sheet(0).defaultStyle().fontSizeTenths, 100);
+    EXPECT_EQ(b5->sheet(1).defaultStyle().fontSizeTenths, 110);
+    EXPECT_EQ(SizeAt(b5->sheet(1), "B4"), 11);
+    EXPECT_EQ(b5->sheet(1).pageSetup().paperSize, 13);
+    // The separate cover: the first sheet holds only the cover.
+    const auto separate = Write(6, e, o);
+    ASSERT_EQ(separate->sheetCount(), 3);
+    const xlsx::Sheet& cover = separate->sheet(0);
+    EXPECT_EQ(cover.rowExtent(), 27);
+    EXPECT_EQ(cover.pageBreaks(), (std::vector<int>{29}));
+    const xlsx::Sheet& second = separate->sheet(2);
+    EXPECT_EQ(RowText(second, 1), "K=P. 3");
+    EXPECT_EQ(RowText(second, 2), "H=内訳明細書");
+    EXPECT_EQ(RowText(second, 3), "B=別館工事");
+    EXPECT_EQ(RowText(second, 4), kHeadingSeparateCover);
+    EXPECT_EQ(second.defaultStyle().fontSizeTenths, 110);
+    EXPECT_EQ(RowText(separate->sheet(1), 1), "K=P. 1");
+}
+
+// The amount of the last foot row ("合　　計") of the first sheet.
+double LastFootSum(const xlsx::Workbook& book, int paper) {
+    const xlsx::Sheet& s = book.sheet(0);
+    const PaperLayout& layout = PaperLayoutOf(paper);
+    double sum = -1;
+    for (int row = layout.cover.endRow; row <= s.rowExtent(); ++row)
+        if (TextAt(s, QStringLiteral("B%1").arg(row).toLatin1().constData()) == QStringLiteral("合　　計"))
+            sum = NumberAt(s, (xlsx::ColumnLetters(layout.breakdown.amount) + QString::number(row)).toLatin1().constData());
+    return sum;
+}
+
+// Negative and 15-digit amounts: the cover figures and the foot-row sums
+// are those of A4 portrait in every layout.
+TEST(PaperLayouts, FiguresAsInA4Portrait) {
+    ExcelEstimate e = EstimateOf({2});
+    e.items[0].lines[0].kin = -123456;
+    e.items[0].lines[1].kin = 123456789012345;
+    CoverData cover = SampleCover();
+    cover.tax = {2, 123456789012345, 12345678901234, 0, 10, 1};
+    const auto base = Write(2, e, {}, cover);
+    EXPECT_EQ(LastFootSum(*base, 2), 123456788888889);
+    for (int paper = 3; paper <= 7; ++paper) {
+        SCOPED_TRACE(paper);
+        const auto book = Write(paper, e, {}, cover);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(NumberAt(book->sheet(0), PaperLayoutOf(paper).cover.amounts[i]),
+                      NumberAt(base->sheet(0), PaperLayoutOf(2).cover.amounts[i]));
+        EXPECT_EQ(LastFootSum(*book, paper), LastFootSum(*base, 2));
+    }
+}
+
+// The stamp boxes' position in points from the sheet's corner, as the file
+// places them: the widths and heights before the anchor cell, plus the offset.
+QPointF PicturePoints(const QJsonObject& sheet) {
+    const QJsonObject picture = sheet["pictures"].toArray()[0].toObject();
+    const Range anchor = Range::Parse(picture["cell"].toString());
+    const QJsonObject cols = sheet["cols"].toObject();
+    const QJsonObject rows = sheet["rows"].toObject();
+    // Pixels at 96 dpi: a column's stored width is 7 pixels a character
+    // (64 for one without a width), a row 4/3 pixels a point.
+    double x = picture["x"].toDouble();
+    for (int col = 1; col < anchor.left; ++col) {
+        const QJsonValue stored = cols[xlsx::ColumnLetters(col)];
+        x += stored.isUndefined() ? 64 : std::round(stored.toDouble() * 7);
+    }
+    double y = picture["y"].toDouble();
+    for (int row = 1; row < anchor.top; ++row)
+        y += std::floor(rows[QString::number(row)].toDouble(sheet["default_row"].toDouble()) * 4 / 3);
+    return {x * 72 / 96, y * 72 / 96};
+}
+
+TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
+    struct Case {
+        int paper;
+        const char* orientation;
+        int paperSize;
+        double stampLeft, stampTop;
+        double sheetFont;  // size of the columns' default format; 0 for none
+        const char* title;  // the upper-left cell of the title's area
+        double titleSize;
+        const char* pdfSize;  // pdfinfo's page size
+    };
+    const Case cases[] = {
+        {3, "portrait", 9, 415, 245, 0, "D2", 24, R"(595\.\d* x 84[12])"},
+        {4, "portrait", 13, 320, 225, 10, "C2", 22, R"(515\.\d* x 728\.\d*)"},
+        {5, "landscape", 13, 600, 210, 11, "D2", 24, R"(728\.\d* x 515\.\d*)"},
+        {6, "landscape", 13, 500, 375, 11, "E1", 26, R"(728\.\d* x 515\.\d*)"},
+        {7, "landscape", 13, 600, 210, 11, "D2", 24, R"(728\.\d* x 515\.\d*)"},
+    };
+    ScratchDir dir;
+    QStringList files;
+    std::map<int, int> numbered;  // pages with a page number, each below a manual break but the cover
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        const auto book = Write(c.paper, EstimateOf({30, 3}));
+        const QString file = dir.file(QStringLiteral("paper%1.xlsx").arg(c.paper));
+        xlsx::WriteWorkbook(*book, file);
+        files << file;
+        // The separate cover's break gives a page without a number; the
+        // last foot row's break no page at all.
+        numbered[c.paper] = book->sheet(0).pageBreakCount() - (c.paper == 6 ? 1 : 0);
+        const QJsonObject read = ReadWorkbook(file);
+        ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+        const QJsonObject sheet = read["sheets"].toArray()[0].toObject();
+        const QJsonObject page = sheet["page"].toObject();
+        EXPECT_EQ(page["orientation"].toString(), c.orientation);
+        EXPECT_EQ(page["paper"].toInt(), c.paperSize);
+        QJsonArray breaks;
+        for (const int row : book->sheet(0).pageBreaks()) breaks.append(row);
+        EXPECT_EQ(sheet["breaks"].toArray(), breaks);
+        // The title shows in its area as written in its own cell.
+        const QJsonObject title = sheet["cells"].toObject()[c.title].toObject();
+        EXPECT_EQ(title["value"].toString(), QStringLiteral("御見積書"));
+        EXPECT_EQ(title["font"].toArray()[1].toDouble(), c.titleSize);
+        EXPECT_EQ(title["h"].toString(), "center");
+        ASSERT_EQ(sheet["pictures"].toArray().size(), 1);
+        const QPointF stamps = PicturePoints(sheet);
+        EXPECT_NEAR(stamps.x(), c.stampLeft, 1.5);
+        EXPECT_NEAR(stamps.y(), c.stampTop, 1.5);
+        const QJsonObject fonts = sheet["col_fonts"].toObject();
+        if (c.sheetFont == 0) {
+            EXPECT_TRUE(fonts.isEmpty());
+        } else if (c.sheetFont == read["face"].toArray()[1].toDouble()) {
+            // The sheet's size is the workbook face's own: every column
+            // keeps the default format, which the reader lists not at all.
+            EXPECT_TRUE(fonts.isEmpty());
+        } else {
+            // Every column, to the last, carries the sheet's size.
+            int covered = 0;
+            for (const QJsonValue span : fonts) {
+                const QJsonArray s = span.toArray();
+                EXPECT_EQ(s[2].toDouble(), c.sheetFont);
+                covered += s[1].toInt() - s[0].toInt() + 1;
+            }
+            EXPECT_EQ(covered, 16384);
+        }
+    }
+    if (!HaveLibreOffice() || !HavePdfTools()) GTEST_SKIP() << "LibreOffice or poppler is missing";
+    QProcess soffice;
+    soffice.start(QStandardPaths::findExecutable("soffice"),
+                  QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(dir.file("lo-profile")).toString(),
+                              "--headless", "--norestore", "--convert-to", "pdf", "--outdir", dir.path()} +
+                      files);
+    ASSERT_TRUE(soffice.waitForFinished(300000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        const QString pdf = dir.file(QStringLiteral("paper%1.pdf").arg(c.paper));
+        const QString info = RunPdfTool("pdfinfo", {"-f", "1", "-l", "1", pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Page\s+1 size:\s+)") + c.pdfSize)))
+            << info.toStdString();
+        // Every manual break starts a page: the page numbers 1 to n each
+        // stand at the top of a page of their own.
+        std::vector<int> headed;
+        for (const QString& page : RunPdfTool("pdftotext", {"-layout", pdf, "-"}).split('\f')) {
+            const QString top = page.trimmed().section('\n', 0, 0).trimmed();
+            const auto m = QRegularExpression(R"(^P\. (\d+)$)").match(top);
+            if (m.hasMatch()) headed.push_back(m.captured(1).toInt());
+        }
+        std::vector<int> expected;
+        for (int n = 1; n <= numbered[c.paper]; ++n) expected.push_back(n);
+        EXPECT_EQ(headed, expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,633 @@
+// The partner products' files on the sample generator's bytes: ReadGaldanV1
+// fills the import tables as the model holds them and refuses damaged files
+// without touching a table; WriteGaldanV1 and WritePk1File write the
+// generator's bytes for the same estimate, with the cuts, calls, slots and
+// pieces of their formats.
+#include "app/schema/import_tables.h"
+#include "estimatefile/foreign/foreign_writer.h"
+#include "estimatefile/foreign/galdan_reader.h"
+#include "estimatefile/work_tables_fixture.h"
+#include "platform/cp932.h"
+#include "samples/foreign_sample.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+
+using namespace nm;
+using samples::kGd1RecordSize;
+using samples::kPk1RecordSize;
+using samples::Product;
+using T = nm::test::WorkTables;
+
+namespace foreignfiles {
+
+const QString kKey = "FrmMis_gton";
+const QString kOther = "FrmMis_1";
+
+QByteArray record(const QByteArray& file, int size, int i) { return file.mid(i * size, size); }
+int recordOf(const QByteArray& file, int size, int kind, int nth = 0) {
+    for (int i = 0; i * size < file.size(); ++i)
+        if (static_cast<quint8>(file[i * size]) == kind && nth-- == 0) return i;
+    throw std::logic_error("no such record");
+}
+int recordsOf(const QByteArray& file, int size, int kind) {
+    int n = 0;
+    for (int i = 0; i * size < file.size(); ++i) n += static_cast<quint8>(file[i * size]) == kind;
+    return n;
+}
+template <typename V> V at(const QByteArray& file, int size, int rec, int offset) {
+    return qFromLittleEndian<V>(file.constData() + rec * size + offset);
+}
+template <typename V> void poke(QByteArray& file, int rec, int offset, V value) {
+    qToLittleEndian(value, file.data() + rec * kGd1RecordSize + offset);
+}
+void pokeF64(QByteArray& file, int rec, int offset, double value) {
+    quint64 bits;
+    std::memcpy(&bits, &value, 8);
+    poke<quint64>(file, rec, offset, bits);
+}
+double f64At(const QByteArray& file, int size, int rec, int offset) {
+    const quint64 bits = at<quint64>(file, size, rec, offset);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+// The generator's table entry of a field.
+const samples::ForeignField& spec(Product p, int kind, const char* name) {
+    for (const auto& f : samples::foreignFields(p, kind))
+        if (qstrcmp(f.name, name) == 0) return f;
+    throw std::logic_error("no such field");
+}
+
+// Table value and model value agree: texts as texts, numbers as numbers,
+// null as null or empty.
+void expectSame(const db::Field& f, const QVariant& model, const QString& where) {
+    SCOPED_TRACE((where + "." + f.FieldName()).toStdString());
+    if (model.isNull()) EXPECT_TRUE(f.IsNull() || f.AsString().isEmpty()) << f.AsString().toStdString();
+    else if (model.typeId() == QMetaType::QString) EXPECT_EQ(f.AsString(), model.toString());
+    else if (model.typeId() == QMetaType::Bool) EXPECT_EQ(f.AsBoolean(), model.toBool());
+    else EXPECT_EQ(f.AsFloat(), model.toDouble());
+}
+void expectRow(db::Table& t, const samples::Row& row, const QString& where) {
+    for (const auto& [name, value] : row)
+        if (t.FindField(name)) expectSame(t.FieldByName(name), value, where);
+}
+
+// The model as this program's writer leaves it: the fields only the other
+// product writes are zero.
+samples::SampleModel withoutOwnFields(samples::SampleModel m) {
+    auto clear = [](int kind, samples::Row& row) {
+        for (auto& [name, value] : row)
+            if (samples::isGaldanOwnField(kind, name.toLatin1().constData()))
+                value = value.typeId() == QMetaType::QString ? QVariant(QString()) : QVariant(0);
+    };
+    clear(0, m.header);
+    for (auto& line : m.lines) clear(3, line.fields);
+    for (auto& item : m.items) clear(4, item);
+    return m;
+}
+
+class ForeignFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const db::TableDef& def : schema::ImportTables()) w.db.CreateTable(def);
+        for (db::Table* t : imports()) t->Open();
+        T::add(w.ken, kOther, {{"fMisNo2", "other"}});
+        T::add(w.mei, kOther, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "keep"}});
+        T::add(w.grd, kOther, {{"fPHyo", 1}, {"fNo", 1}, {"fFldName", "fMei"}});
+        T::add(w.mem, kOther, {{"fPage", 0}, {"fMemo", "memo"}});
+        T::add(kken, kOther, {{"fMisNo2", "import"}});
+        T::add(kmei, kOther, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fMei", "keep"}});
+        others = rowsOf(kOther);
+    }
+    std::vector<db::Table*> imports() { return {&kken, &kmei, &kkbn, &krep}; }
+    int rowsOf(const QString& key) {
+        int n = w.rowsOfEstimate(key);
+        for (db::Table* t : imports()) n += w.rows(*t, key);
+        return n;
+    }
+    foreign::ImportTargets targets() { return {kken, kmei, kkbn, krep, w.grd, w.mem}; }
+    int read(const QByteArray& bytes, const QString& key = kKey, bool headerOnly = false) {
+        w.dir.write("in.gd1", bytes);
+        return foreign::ReadGaldanV1(w.dir.file("in.gd1"), key, headerOnly, targets());
+    }
+
+    // The import rows of `key`, compared with the model.
+    void expectImported(const samples::SampleModel& m, const QString& key) {
+        ASSERT_TRUE(kken.Locate("fMisNo", {key}));
+        expectRow(kken, m.header, "header");
+        for (int n = 1; n <= 6; ++n) {
+            ASSERT_TRUE(krep.Locate("fMisNo;fGyoNo", {key, n})) << n;  // an empty name too
+            EXPECT_EQ(krep.FieldByName("fName").AsString(), m.repNames[size_t(n - 1)]);
+        }
+        ASSERT_EQ(w.rows(kmei, key), int(m.lines.size()));
+        for (const auto& line : m.lines) {
+            const int k = line.fields.at("fKouNo").toInt(), g = line.fields.at("fGyoNo").toInt();
+            ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, k, g}));
+            expectRow(kmei, line.fields, QString("line %1-%2").arg(k).arg(g));
+        }
+        ASSERT_EQ(w.rows(kkbn, key), int(m.items.size()));
+        for (const auto& item : m.items) {
+            ASSERT_TRUE(kkbn.Locate("fMisNo;fKouNo", {key, item.at("fKouNo")}));
+            expectRow(kkbn, item, "item");
+        }
+    }
+
+    // The model estimate in the work tables under `key`, as the window holds
+    // it: a call of item n has the code "n", the rate name is fKaMei0.
+    void fill(const samples::SampleModel& m, const QString& key) {
+        auto put = [&](db::Table& t, const samples::Row& row) {
+            t.Append();
+            t.FieldByName("fMisNo").SetAsString(key);
+            for (const auto& [name, value] : row)
+                if (t.FindField(name) && !value.isNull()) t.FieldByName(name).SetValue(value);
+        };
+        put(w.ken, m.header);
+        w.ken.Post();
+        for (const auto& line : m.lines) {
+            samples::Row row = line.fields;
+            const int call = row.at("fCKouNo").toInt();
+            if (call != 0) row["fHinCD"] = QString::number(call);
+            if (row.count("fBuMei")) row["fKaMei0"] = row.at("fBuMei");
+            put(w.mei, row);
+            w.mei.Post();
+        }
+        for (const auto& item : m.items) {
+            put(w.kbn, item);
+            w.kbn.Post();
+        }
+        if (!m.memo[0].isEmpty()) T::add(w.mem, key, {{"fPage", 0}, {"fMemo", m.memo[0]}});
+        for (int n = 1; n <= 6; ++n)
+            if (!m.repNames[size_t(n - 1)].isEmpty())
+                T::add(w.rep, key, {{"fGyoNo", n}, {"fName", m.repNames[size_t(n - 1)]}});
+    }
+    // The window's grid: the model's columns with columns no partner grid has.
+    static std::vector<nm8::GridColumnState> gridOf(const samples::SampleModel& m) {
+        std::vector<nm8::GridColumnState> g;
+        for (const auto& c : m.grid) {
+            g.push_back({c.fieldName, c.width, c.readOnly, c.colour, c.fontColour, c.titleAlignment});
+            if (g.size() % 5 == 0) g.push_back({"fURL", 9, false, 1, 2, 0});
+        }
+        g.push_back({"fZai", 9, false, 1, 2, 0});
+        return g;
+    }
+    using WriteFn = void (*)(const QString&, db::Table&, db::Table&, db::Table&, const foreign::ForeignSources&);
+    QByteArray write(WriteFn fn, const QString& key, std::vector<nm8::GridColumnState> grid) {
+        w.onHeader(key);
+        const QString out = w.dir.file("out.bin");
+        fn(out, w.ken, w.mei, w.kbn, {w.mem, w.rep, std::move(grid)});
+        QFile f(out);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("not written");
+        return f.readAll();
+    }
+    void expectSameBytes(const QByteArray& written, const QByteArray& expected, int size) {
+        ASSERT_EQ(written.size(), expected.size());
+        for (int i = 0; i * size < expected.size(); ++i) {
+            const QByteArray a = record(written, size, i), b = record(expected, size, i);
+            int same = 0;
+            while (same < a.size() && a[same] == b[same]) ++same;
+            EXPECT_EQ(same, a.size()) << "record " << i << " kind " << int(b[0]) << ": "
+                                      << a.mid(same, 8).toHex().toStdString() << " for "
+                                      << b.mid(same, 8).toHex().toStdString();
+        }
+    }
+
+    test::MessageRecorder messages;
+    T w;
+    db::Table kken{w.db, "P3KENMEI.DB"};
+    db::Table kmei{w.db, "P3MEISAI.DB"};
+    db::Table kkbn{w.db, "P2KBN.DB"};
+    db::Table krep{w.db, "P2RepName.DB"};
+    int others = 0;
+};
+
+TEST_F(ForeignFiles, Gd1SampleReadsIntoTheImportTablesAsTheModel) {
+    const samples::SampleModel m = samples::foreignSmallModel(Product::Galdan1);
+    EXPECT_EQ(read(samples::gd1Bytes(m)), 100);
+    expectImported(m, kKey);
+    ASSERT_TRUE(kken.Locate("fMisNo", {kKey}));
+    EXPECT_EQ(kken.FieldByName("fPass").AsString(), w.dir.file("in.gd1"));
+    EXPECT_TRUE(kken.FieldByName("fID").AsString().isEmpty());  // written, never read
+    // The memo's character split between two pieces is whole again.
+    ASSERT_TRUE(w.mem.Locate("fMisNo;fPage", {kKey, 0}));
+    EXPECT_EQ(w.mem.FieldByName("fMemo").AsString(), m.memo[0]);
+    // The grid under the header's print kind, numbered over both records,
+    // without the product's own columns.
+    std::vector<samples::SampleGridColumn> expected;
+    for (auto c : m.grid) {
+        if (c.fieldName == "fSiyo" || c.fieldName == "fTanKu" || c.fieldName == "fTanMei") continue;
+        if (c.fieldName == "fBuMei") c.fieldName = "fKaMei0";
+        if (c.fieldName == "fKin") c.readOnly = false;
+        expected.push_back(c);
+    }
+    EXPECT_EQ(w.rows(w.grd, kKey), int(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kKey, 2, int(i) + 1}));
+        EXPECT_EQ(w.grd.FieldByName("fFldName").AsString(), expected[i].fieldName);
+        EXPECT_EQ(w.grd.FieldByName("fWidth").AsInteger(), expected[i].width);
+        EXPECT_EQ(w.grd.FieldByName("fRead").AsBoolean(), expected[i].readOnly);
+        EXPECT_EQ(w.grd.FieldByName("fTAlign").AsInteger(), expected[i].titleAlignment);
+    }
+    EXPECT_EQ(rowsOf(kOther), others);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ForeignFiles, Gd1LargeSampleReads) {
+    const samples::SampleModel m = samples::foreignLargeModel(Product::Galdan1);
+    ASSERT_EQ(read(samples::gd1Bytes(m)), 100);
+    EXPECT_EQ(w.rows(kmei, kKey), 20000);
+    EXPECT_EQ(w.rows(kkbn, kKey), 300);
+    for (size_t i : {size_t(0), size_t(998), size_t(999), m.lines.size() - 1}) {
+        const auto& line = m.lines[i].fields;
+        ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, line.at("fKouNo"), line.at("fGyoNo")}));
+        expectRow(kmei, line, QString("line %1").arg(i));
+    }
+}
+
+// Stored values the reader turns into other column values.
+TEST_F(ForeignFiles, Gd1ReadingRules) {
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> patch;
+        const char* table;
+        const char* column;
+        QVariant expected;
+    };
+    const int line = 3;  // the first line record: item 0, line 1
+    const std::vector<Case> cases = {
+        {"kind 1203 is 12003", [](QByteArray& f) { poke<qint16>(f, line, 12, 1203); }, "mei", "fZHsyCD", 12003},
+        {"kind 1200 is 12100", [](QByteArray& f) { poke<qint16>(f, line, 12, 1200); }, "mei", "fZHsyCD", 12100},
+        {"kind 0 is 100", [](QByteArray& f) { poke<qint16>(f, line, 12, 0); }, "mei", "fZHsyCD", 100},
+        {"an item code also sorts", [](QByteArray& f) { poke<qint32>(f, line, 7, 4321); }, "mei", "fSHin", 4321},
+        {"a call", [](QByteArray& f) { poke<qint32>(f, line, 387, 500); }, "mei", "fCKouNo", 500},
+        {"the rate name", [](QByteArray& f) { std::memcpy(f.data() + line * kGd1RecordSize + 421, "Rate\0", 5); },
+         "mei", "fBuMei", "Rate"},
+        {"fTHenKu as a number", [](QByteArray& f) { poke<qint16>(f, line, 485, -7); }, "mei", "fTHenKu", -7.0},
+        {"fGHenKu as a number", [](QByteArray& f) { poke<qint16>(f, line, 495, 300); }, "mei", "fGHenKu", 300.0},
+        {"a NaN amount reads 0",
+         [](QByteArray& f) { pokeF64(f, line, 506, std::numeric_limits<double>::quiet_NaN()); }, "mei", "fHokyu",
+         0.0},
+        {"a text cut inside a character",
+         [](QByteArray& f) {
+             std::memset(f.data() + line * kGd1RecordSize + 46, 'a', 63);
+             f[line * kGd1RecordSize + 46 + 63] = char(0x95);  // the lead byte of 表
+         },
+         "mei", "fMei", QString(63, 'a') + QChar(0xFFFD)},  // the half character marked, nothing read past it
+        {"fTeiCD 0 stays empty", [](QByteArray& f) { poke<qint16>(f, 0, 33, 0); }, "ken", "fTeiCD", QString()},
+        {"fJyuKu 0 reads 1", [](QByteArray& f) { poke<quint8>(f, 1, 15, 0); }, "ken", "fJyuKu", "1"},
+        {"fZSyori 0 stays empty", [](QByteArray& f) { poke<quint8>(f, 1, 16, 0); }, "ken", "fZSyori", QString()},
+        {"fTRKu", [](QByteArray& f) { poke<quint8>(f, 0, 332, 9); }, "ken", "fTRKu", 9},
+        {"fPPatNo 49 reads \"1\"", [](QByteArray& f) { poke<quint8>(f, 2, 359, 49); }, "ken", "fPPatNo", "1"},
+        {"a report name leaving its folder is not stored",
+         [](QByteArray& f) { std::memcpy(f.data() + kGd1RecordSize + 20, "../x\0", 5); }, "rep", "fName", QVariant()},
+        {"kind 7 is passed over",
+         [](QByteArray& f) {
+             QByteArray r(kGd1RecordSize, '\x01');
+             r[0] = 7;
+             f.insert(3 * kGd1RecordSize, r);
+         },
+         "ken", "fMisNo2", samples::foreignSmallModel(Product::Galdan1).header.at("fMisNo2")},
+    };
+    int n = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = samples::gd1Bytes(samples::foreignSmallModel(Product::Galdan1));
+        c.patch(bytes);
+        const QString key = QString("FrmMis_%1").arg(n++);
+        ASSERT_EQ(read(bytes, key), 100);
+        if (QLatin1String(c.table) == "rep") {
+            EXPECT_FALSE(krep.Locate("fMisNo;fGyoNo", {key, 1}));
+            continue;
+        }
+        db::Table& t = QLatin1String(c.table) == "ken" ? kken : kmei;
+        if (&t == &kken) ASSERT_TRUE(kken.Locate("fMisNo", {key}));
+        else ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, 0, 1}));
+        expectSame(t.FieldByName(c.column), c.expected, c.what);
+    }
+}
+
+// The header-only flag, a number of another caller, an empty file.
+TEST_F(ForeignFiles, Gd1WhatIsReadForWhom) {
+    const QByteArray small = samples::gd1Bytes(samples::foreignSmallModel(Product::Galdan1));
+    ASSERT_EQ(read(small, "FrmMis_2", true), 100);
+    EXPECT_EQ(w.rows(kken, "FrmMis_2"), 1);
+    EXPECT_EQ(w.rows(krep, "FrmMis_2"), 6);
+    EXPECT_EQ(w.rows(kmei, "FrmMis_2"), 0);
+    EXPECT_EQ(w.rows(kkbn, "FrmMis_2"), 0);
+    EXPECT_GT(w.rows(w.grd, "FrmMis_2"), 0);
+
+    ASSERT_EQ(read(small, "import"), 100);
+    EXPECT_EQ(w.rows(w.grd, "import"), 0);
+    EXPECT_EQ(w.rows(kmei, "import"), 6);
+    EXPECT_EQ(w.rows(w.mem, "import"), 1);
+
+    EXPECT_EQ(read({}, "FrmMis_3"), 0);
+    EXPECT_EQ(rowsOf("FrmMis_3"), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The file is opened for reading only: a read-only file imports.
+TEST_F(ForeignFiles, Gd1ReadOnlyFileImports) {
+    w.dir.write("ro.gd1", samples::gd1Bytes(samples::foreignSmallModel(Product::Galdan1)));
+    QFile::setPermissions(w.dir.file("ro.gd1"), QFileDevice::ReadOwner);
+    EXPECT_EQ(foreign::ReadGaldanV1(w.dir.file("ro.gd1"), kKey, false, targets()), 100);
+    EXPECT_EQ(w.rows(kmei, kKey), 6);
+}
+
+TEST_F(ForeignFiles, Gd1NotWholeRecordsIsRefusedWithItsMessage) {
+    const QByteArray small = samples::gd1Bytes(samples::foreignSmallModel(Product::Galdan1));
+    EXPECT_EQ(read(small.left(kGd1RecordSize + 1)), foreign::kReadNotGaldan);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "ガルダンV1のファイルではありません");
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Yes);
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(rowsOf(kKey), 0);
+}
+
+TEST_F(ForeignFiles, Gd1DamagedFilesChangeNoTable) {
+    const int size = kGd1RecordSize;
+    const QByteArray small = samples::gd1Bytes(samples::foreignSmallModel(Product::Galdan1));
+    const int firstLine = recordOf(small, size, 3);
+    const int firstItems = recordOf(small, size, 4);
+    const int firstGrid = recordOf(small, size, 5);
+    auto patched = [&](std::function<void(QByteArray&)> p) {
+        QByteArray b = small;
+        p(b);
+        return b;
+    };
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"a line before header record 1", record(small, size, firstLine) + small},
+        {"header record 2 first", small.mid(size)},
+        {"header record 1 twice", small + record(small, size, 0)},
+        {"header record 2 twice", small.left(2 * size) + record(small, size, 1) + small.mid(2 * size)},
+        {"header record 3 twice", small + record(small, size, 2)},
+        {"a line between the header records", small.left(2 * size) + record(small, size, firstLine) + small.mid(2 * size)},
+        {"the header cut after record 2", small.left(2 * size)},
+        {"a line key twice", small + record(small, size, firstLine)},
+        {"a line of item 1000", patched([&](QByteArray& b) { poke<qint32>(b, firstLine, 1, 1000); })},
+        {"an item of number -1", patched([&](QByteArray& b) { poke<qint32>(b, firstItems, 1, -1); })},
+        {"an item number twice", patched([&](QByteArray& b) { poke<qint32>(b, firstItems + 1, 5, 2); })},
+        {"items in a loop",
+         patched([&](QByteArray& b) {
+             poke<qint16>(b, firstItems, 13, 2);      // item 1 under item 2
+             poke<qint16>(b, firstItems + 1, 11, 1);  // item 2 under item 1
+         })},
+        {"a grid column no grid has",
+         patched([&](QByteArray& b) { std::memcpy(b.data() + firstGrid * size + 1, "fNoSuch\0", 8); })},
+        {"version 1", patched([&](QByteArray& b) { poke<quint16>(b, 0, 328, 1); })},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(
+            {
+                try {
+                    read(bytes);
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.message(), "\n見積ファイルが壊れているため読み込めません。\n" + w.dir.file("in.gd1"));
+                    throw;
+                }
+            },
+            nm8::Nm8DamagedError);
+        EXPECT_EQ(rowsOf(kKey), 0);
+        EXPECT_EQ(rowsOf(kOther), others);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Written from the work tables, the file is the generator's with the other
+// product's own fields zero; read back, it gives what was written.
+TEST_F(ForeignFiles, Gd1WriterWritesTheGeneratorsBytes) {
+    const samples::SampleModel m = samples::foreignSmallModel(Product::Galdan1);
+    fill(m, "FrmMis_5");
+    const QByteArray written = write(foreign::WriteGaldanV1, "FrmMis_5", gridOf(m));
+    expectSameBytes(written, samples::gd1Bytes(m, false), kGd1RecordSize);
+    ASSERT_EQ(read(written), 100);
+    expectImported(withoutOwnFields(m), kKey);
+}
+
+TEST_F(ForeignFiles, Pk1WriterWritesTheGeneratorsBytes) {
+    const samples::SampleModel m = samples::foreignSmallModel(Product::Pk1);
+    fill(m, "FrmMis_5");
+    expectSameBytes(write(foreign::WritePk1File, "FrmMis_5", gridOf(m)), samples::pk1Bytes(m), kPk1RecordSize);
+}
+
+// What each writer cuts, leaves out, moves or packs, on the small estimate
+// changed a little; offsets from the generator's field tables.
+TEST_F(ForeignFiles, WriterCases) {
+    struct Case {
+        const char* what;
+        Product product;
+        std::function<void(samples::SampleModel&)> change;  // before the tables are filled
+        std::function<void(T&, const QString&)> edit;        // after
+        std::function<void(const QByteArray&, int size)> check;
+        std::vector<QString> grid = {};  // the window's columns; none: the model's
+    };
+    auto lineCode = [](QString code) {
+        return [code](samples::SampleModel& m) {
+            m.lines[3].fields["fHinCD"] = code;
+            m.lines[3].fields["fCKouNo"] = 0;
+        };
+    };
+    auto names = [](int n, const QString& extra = {}) {
+        std::vector<QString> g;
+        for (int i = 0; i < n; ++i) g.push_back(i % 2 ? "fMei" : "fKin");
+        if (!extra.isEmpty()) g.insert(g.begin() + 1, extra);
+        return g;
+    };
+    auto memo = [](int bytes) { return [bytes](samples::SampleModel& m) { m.memo[0] = QString(bytes, 'x'); }; };
+    const Product G = Product::Galdan1, P = Product::Pk1;
+    const std::vector<Case> cases = {
+        {"gd1: version 100 in header record 1", G, {}, {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(at<quint16>(f, s, 0, 328), 100); }},
+        {"gd1: a call of item 500", G, lineCode("500"), {},
+         [](const QByteArray& f, int s) {
+             const int r = recordOf(f, s, 3, 3);
+             EXPECT_EQ(at<qint32>(f, s, r, 7), 0);
+             EXPECT_EQ(at<qint32>(f, s, r, 387), 500);
+             EXPECT_EQ(f64At(f, s, r, 131), 0.0);
+         }},
+        {"gd1: item code 1000 is no call", G, lineCode("1000"), {},
+         [](const QByteArray& f, int s) {
+             const int r = recordOf(f, s, 3, 3);
+             EXPECT_EQ(at<qint32>(f, s, r, 7), 1000);
+             EXPECT_EQ(at<qint32>(f, s, r, 387), 0);
+             EXPECT_NE(f64At(f, s, r, 131), 0.0);
+         }},
+        {"gd1: tax mode 3 written as 1", G, [](samples::SampleModel& m) { m.header["fZSyori"] = "3"; }, {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(f[1 * s + 16], 1); }},
+        {"gd1: fHinban of 40 bytes cut to 32", G,
+         [](samples::SampleModel& m) { m.lines[0].fields["fHinban"] = QString(40, 'h'); }, {},
+         [](const QByteArray& f, int s) {
+             const int r = recordOf(f, s, 3);
+             EXPECT_EQ(f.mid(r * s + 14, 32), QByteArray(32, 'h'));
+             EXPECT_NE(f[r * s + 46], 'h');  // fMei follows
+         }},
+        {"gd1: the rate name from fKaMei0", G, {},
+         [](T& w, const QString& key) {
+             ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, 0, 1}));
+             w.mei.Edit();
+             w.mei.FieldByName("fKaMei0").SetAsString("労務ソ");
+             w.mei.Post();
+         },
+         [](const QByteArray& f, int s) {
+             EXPECT_EQ(f.mid(recordOf(f, s, 3) * s + 421, 7), cp932::encode("労務ソ") + '\0');
+         }},
+        {"gd1: the other product's fields 0", G, {},
+         [](T& w, const QString& key) {
+             ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, 0, 1}));
+             EXPECT_NE(w.mei.FieldByName("fMKake3").AsFloat(), 0.0);  // in the table, not in the file
+         },
+         [](const QByteArray& f, int s) {
+             const int r = recordOf(f, s, 3);
+             EXPECT_EQ(f.mid(r * s + 266, 121), QByteArray(121, '\0'));  // fTanKu to fSiyo
+             EXPECT_EQ(f.mid(r * s + 391, 30), QByteArray(30, '\0'));    // fTanMei
+             EXPECT_EQ(f.mid(r * s + 451, 55), QByteArray(55, '\0'));    // fFukMei to fHirKu
+             EXPECT_EQ(f[332], 0);                                       // fTRKu
+             EXPECT_EQ(f[recordOf(f, s, 4) * s + 99], 0);                // fPrtFlg
+         }},
+        {"gd1: lines without code and payment lines left out", G,
+         [](samples::SampleModel& m) {
+             m.lines[3].fields["fHinCD"] = QString();
+             m.lines[4].fields["fGyoKu"] = 11;
+             m.lines[5].fields["fGyoKu"] = 12;
+         },
+         {}, [](const QByteArray& f, int s) { EXPECT_EQ(recordsOf(f, s, 3), 4); }},
+        {"gd1: an odd number of items", G, {}, {},
+         [](const QByteArray& f, int s) {
+             ASSERT_EQ(recordsOf(f, s, 4), 3);
+             const int r = recordOf(f, s, 4, 2);
+             EXPECT_EQ(at<qint32>(f, s, r, 1), 4);
+             EXPECT_EQ(f.mid(r * s + 5, 4), QByteArray(4, '\0'));
+             EXPECT_EQ(f64At(f, s, r, 23), 0.0);
+         }},
+        {"gd1: 17 columns, one record, the window's colours", G, {}, {},
+         [](const QByteArray& f, int s) {
+             ASSERT_EQ(recordsOf(f, s, 5), 1);
+             const int r = recordOf(f, s, 5);
+             EXPECT_EQ(f.mid(r * s + 1 + 8 * 16, 8), QByteArray("fKin\0\0\0\0", 8));
+             EXPECT_EQ(at<qint32>(f, s, r, 188 + 4 * 16), -16777211);
+             EXPECT_EQ(at<qint32>(f, s, r, 256 + 4 * 16), -16777208);
+         },
+         names(17, "fURL")},
+        {"gd1: 18 columns, two records", G, {}, {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(recordsOf(f, s, 5), 2); }, names(18)},
+        {"gd1: a memo of 344 bytes, one record", G, memo(344), {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(recordsOf(f, s, 6), 1); }},
+        {"gd1: a memo of 345 bytes, two records", G, memo(345), {},
+         [](const QByteArray& f, int s) {
+             ASSERT_EQ(recordsOf(f, s, 6), 2);
+             EXPECT_EQ(f.mid(recordOf(f, s, 6, 1) * s + 1, 2), QByteArray("x\0", 2));
+         }},
+        {"gd1: no memo, no record", G, memo(0), {}, [](const QByteArray& f, int s) { EXPECT_EQ(recordsOf(f, s, 6), 0); }},
+        {"pk1: 100 in header record 2, none in header record 1", P, {}, {},
+         [](const QByteArray& f, int s) {
+             EXPECT_EQ(f.size() % 546, 0);
+             EXPECT_EQ(at<quint16>(f, s, 0, 328), 0);
+             EXPECT_EQ(at<quint16>(f, s, 1, 328), 100);
+         }},
+        {"pk1: no labour prices", P, [](samples::SampleModel& m) { m.header["fRoumu1"] = "123.5"; }, {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(f.mid(s + 326, 2) + f.mid(s + 330, 40), QByteArray(42, '\0')); }},
+        {"pk1: fHinban of 64 bytes without a zero", P,
+         [](samples::SampleModel& m) { m.lines[0].fields["fHinban"] = QString(64, 'h'); }, {},
+         [](const QByteArray& f, int s) {
+             const auto& h = spec(Product::Pk1, 3, "fHinban");
+             EXPECT_EQ(f.mid(recordOf(f, s, 3) * s + h.offset, h.width), QByteArray(64, 'h'));
+         }},
+        {"pk1: a call of item 42", P, lineCode("42"), {},
+         [](const QByteArray& f, int s) {
+             const int r = recordOf(f, s, 3, 3);
+             EXPECT_EQ(at<qint32>(f, s, r, spec(Product::Pk1, 3, "fHinCD").offset), 0);
+             EXPECT_EQ(at<qint32>(f, s, r, spec(Product::Pk1, 3, "fCKouNo").offset), 42);
+         }},
+        {"pk1: tax mode 3 written as 1", P, [](samples::SampleModel& m) { m.header["fZSyori"] = "3"; }, {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(f[s + spec(Product::Pk1, 1, "fZSyori").offset], 1); }},
+        {"pk1: five items, two records", P, {}, {},
+         [](const QByteArray& f, int s) {
+             ASSERT_EQ(recordsOf(f, s, 4), 2);
+             const int r = recordOf(f, s, 4, 1);
+             EXPECT_EQ(at<qint32>(f, s, r, 1), 4);
+             EXPECT_EQ(f.mid(r * s + 5, 12), QByteArray(12, '\0'));
+             EXPECT_EQ(f64At(f, s, r, spec(Product::Pk1, 4, "fTKin").offset + 8), 0.0);
+         }},
+        {"pk1: four items, one record", P, [](samples::SampleModel& m) { m.items.pop_back(); }, {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(recordsOf(f, s, 4), 1); }},
+        {"pk1: 20 columns, one record, without the older formats' columns", P, {}, {},
+         [](const QByteArray& f, int s) {
+             ASSERT_EQ(recordsOf(f, s, 5), 1);
+             const int r = recordOf(f, s, 5);
+             for (int i = 0; i < 20; ++i)
+                 EXPECT_EQ(f.mid(r * s + 1 + 8 * i, 5), QByteArray(i % 2 ? "fMei\0" : "fKin\0", 5)) << i;
+         },
+         [&] {
+             std::vector<QString> g = names(20);
+             for (const char* left : {"fMKake3", "fKaMei1", "fURL", "fImage", "fKake", "fHinSu", "fBikou2", "fDate"})
+                 g.insert(g.begin() + 3, left);
+             return g;
+         }()},
+        {"pk1: 21 columns, two records", P, {}, {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(recordsOf(f, s, 5), 2); }, names(21)},
+        {"pk1: a memo of 450 bytes, one record", P, memo(450), {},
+         [](const QByteArray& f, int s) { EXPECT_EQ(recordsOf(f, s, 6), 1); }},
+        {"pk1: a memo of 451 bytes, two records", P, memo(451), {},
+         [](const QByteArray& f, int s) {
+             ASSERT_EQ(recordsOf(f, s, 6), 2);
+             EXPECT_EQ(f.mid(recordOf(f, s, 6, 1) * s + 1, 2), QByteArray("x\0", 2));
+         }},
+    };
+    int n = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::SampleModel m = samples::foreignSmallModel(c.product);
+        if (c.change) c.change(m);
+        const QString key = QString("FrmMis_%1").arg(n++);
+        fill(m, key);
+        if (c.edit) c.edit(w, key);
+        std::vector<nm8::GridColumnState> grid;
+        if (c.grid.empty()) grid = gridOf(m);
+        for (const QString& name : c.grid) grid.push_back({name, 30, true, 5, 6, 1});
+        const bool galdan = c.product == Product::Galdan1;
+        const QByteArray f = write(galdan ? foreign::WriteGaldanV1 : foreign::WritePk1File, key, grid);
+        c.check(f, galdan ? kGd1RecordSize : kPk1RecordSize);
+    }
+}
+
+// A line code that is no number stops the writer before the target changes.
+TEST_F(ForeignFiles, WriterFailureKeepsTheOldFile) {
+    samples::SampleModel m = samples::foreignSmallModel(Product::Galdan1);
+    m.lines[4].fields["fHinCD"] = "12A";
+    fill(m, "FrmMis_7");
+    w.dir.write("old.gd1", "old");
+    w.onHeader("FrmMis_7");
+    for (auto fn : {foreign::WriteGaldanV1, foreign::WritePk1File}) {
+        try {
+            fn(w.dir.file("old.gd1"), w.ken, w.mei, w.kbn, {w.mem, w.rep, gridOf(m)});
+            ADD_FAILURE() << "written";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), "'12A' は正しい整数値ではありません。");
+        }
+        QFile f(w.dir.file("old.gd1"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "old");
+    }
+}
+
+// Only the header table's own text form of fID; the estimate header has
+// none, the import header has.
+TEST_F(ForeignFiles, Gd1WriterWritesTheIdAsText) {
+    T::add(kken, "FrmMis_6", {{"fID", "12345"}});
+    ASSERT_TRUE(kken.Locate("fMisNo", {"FrmMis_6"}));
+    const QString out = w.dir.file("id.gd1");
+    foreign::WriteGaldanV1(out, kken, w.mei, w.kbn, {w.mem, w.rep, {}});
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().mid(2 * kGd1RecordSize + 347, 6), QByteArray("12345\0", 6));
+}
+
+}  // namespace foreignfiles

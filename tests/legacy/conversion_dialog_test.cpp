@@ -1,0 +1,404 @@
+// The conversion dialog over the sample estimate: the choices, the name it
+// proposes, the format the typed extension picks, the question of what a
+// format cannot hold, and what a failed or killed write leaves at the name.
+#include "legacy/conversion_dialog.h"
+
+#include "estimatefile/legacy/nm7_reader.h"
+#include "estimatefile/work_tables_fixture.h"
+#include "platform/errors.h"
+#include "platform/replace_file.h"
+#include "platform/shell_files.h"
+#include "samples/nm7_sample.h"
+#include "samples/sample_model.h"
+#include "support/file_size_limit.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nm {
+namespace {
+
+const QString kKey = "FrmMis_2";
+
+// The sample estimate read from its version 7 file into the work tables,
+// with the layout of its first print pattern in the layout folder: written
+// again as version 7 it gives the sample's bytes.
+class Conversion : public ::testing::Test {
+protected:
+    void SetUp() override { load(); }
+    // A fresh copy of the sample estimate, in fresh work tables.
+    void load() {
+        w = std::make_unique<test::WorkTables>();
+        QDir().mkpath(w->dir.file("trash"));
+        SetTrashDirForTesting(w->dir.file("trash"));
+        QDir().mkpath(w->dir.file("out"));
+        QDir().mkpath(w->dir.file("layouts"));
+        for (const auto& layout : model.layouts) w->dir.write("layouts/" + layout.name, layout.bytes);
+        w->dir.write("in.nm7", sampleBytes);
+        ASSERT_EQ(nm7::LoadMisFile7(w->dir.file("in.nm7"), kKey, {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep}, &window),
+                  703);
+        w->onHeader(kKey);
+    }
+    void TearDown() override {
+        SetTrashDirForTesting({});
+        SetSaveStepHookForTesting({});
+    }
+
+    ConversionSource source() {
+        return {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep, &w->mlog, window, w->dir.file("layouts")};
+    }
+
+    // The dialog; its save dialog answers `typed` (empty: Cancel) and
+    // records what it was given.
+    std::unique_ptr<TFrmCvt1> dialog(const QString& typed, const ConversionFormats& formats = conversionFormats()) {
+        auto d = std::make_unique<TFrmCvt1>(
+            source(),
+            [this, typed](QWidget*, const QString& filter, const QString& defaultExt, const QString& proposed) {
+                asked = {filter, defaultExt, proposed};
+                return typed;
+            },
+            nullptr, formats);
+        return d;
+    }
+
+    // The files of the output folder, sorted.
+    QStringList written() const { return QDir(w->dir.file("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    struct Asked {
+        QString filter, defaultExt, proposed;
+    };
+
+    test::MessageRecorder boxes;
+    std::unique_ptr<test::WorkTables> w;
+    samples::SampleModel model = samples::smallModel();
+    QByteArray sampleBytes = samples::nm7Bytes(model);
+    nm8::WindowState window;
+    Asked asked;
+};
+
+TEST_F(Conversion, TheDialogOffersNineFormatsWithOnlyThoseWrittenEnabled) {
+    auto d = dialog({});
+    EXPECT_EQ(d->windowTitle(), "見積書変換");
+    EXPECT_EQ(d->RgFile1->title(), "見積書の種類");
+    QStringList captions;
+    for (QRadioButton* item : d->RgFile1Items) captions << item->text();
+    EXPECT_EQ(captions, (QStringList{"ネモリア V7 (*.nm7)", "ネモリア V6 (*.nm6)", "ネモリア V5 (*.nm5)",
+                                     "ネモリア V4 (*.nm4)", "ネモリア V3 (*.nm3)", "ガルダン V3 (*.gd3)",
+                                     "ガルダン V2 (*.gd2)", "ガルダン (*.gd1)", "ペルカ (*.pk1)"}));
+    EXPECT_EQ(d->ItemIndex(), 0);
+    EXPECT_EQ(d->Button1->text(), "OK");
+    EXPECT_EQ(d->Button2->text(), "ｷｬﾝｾﾙ");
+    // A choice is enabled exactly when its format has a writer.
+    for (size_t i = 0; i < d->RgFile1Items.size(); ++i)
+        EXPECT_EQ(d->RgFile1Items[i]->isEnabled(), conversionFormats()[i].write != nullptr) << i;
+    EXPECT_TRUE(d->RgFile1Items[0]->isEnabled());
+}
+
+// One save run per case: the choice and the name before it, the name typed
+// in the save dialog; what the save dialog was offered, the file written,
+// the box shown and whether the dialog closed.
+TEST_F(Conversion, TheTypedExtensionDecidesWhatIsWritten) {
+    const int rows = w->rowsOfEstimate(kKey);
+    struct Case {
+        int item;
+        QString before, typed;  // typed relative to the output folder; empty: Cancel
+        QString proposed, filter, defaultExt;
+        QString file;  // the version 7 file written, or none
+        QString message;
+        bool closed;
+    };
+    const Case cases[] = {
+        {0, "", "a.nm7", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "a.nm7", "", true},
+        {0, "見積A.nm8", "見積A.nm7", "見積A.nm7", "ネモリアV7 (*.nm7)", "nm7", "見積A.nm7", "", true},
+        {5, "a.nm8", "", "a.gd3", "ガルダンV3 (*.gd3)", "gd3", "", "", false},
+        {8, "b", "", "b.pk1", "ペルカ (*.pk1)", "pk1", "", "", false},
+        // Capitals name the same file type.
+        {0, "", "B.NM7", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "B.NM7", "", true},
+        // A name without an extension gets the choice's.
+        {0, "", "c", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "c.nm7", "", true},
+        {0, "", "d.txt", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
+        {0, "", "e.nm5", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
+        {0, "", "f.nm7.bak", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.before + " -> " + c.typed).toStdString());
+        for (const QString& f : written()) QFile::remove(w->dir.file("out/" + f));
+        boxes.clear();
+        auto d = dialog(c.typed.isEmpty() ? QString() : w->dir.file("out/" + c.typed));
+        d->SetItemIndex(c.item);
+        d->FileName = c.before;
+        d->Button1Click();
+        EXPECT_EQ(asked.proposed, c.proposed);
+        EXPECT_EQ(asked.filter, c.filter);
+        EXPECT_EQ(asked.defaultExt, c.defaultExt);
+        EXPECT_EQ(d->result() == QDialog::Accepted, c.closed);
+        EXPECT_EQ(boxes.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(written(), c.file.isEmpty() ? QStringList() : QStringList{c.file});
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(w->dir.read("out/" + c.file), sampleBytes);
+        }
+        // The next try starts from the name chosen.
+        if (!c.typed.isEmpty() && !c.closed) {
+            EXPECT_TRUE(d->FileName.endsWith(c.typed));
+        }
+    }
+    EXPECT_EQ(w->rowsOfEstimate(kKey), rows);  // the estimate itself unchanged
+}
+
+// The estimate is read back from the file written the same as it was.
+TEST_F(Conversion, TheWrittenFileReadsBackAsTheEstimate) {
+    auto d = dialog(w->dir.file("out/back.nm7"));
+    d->Button1Click();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    nm8::WindowState read;
+    ASSERT_EQ(nm7::LoadMisFile7(w->dir.file("out/back.nm7"), "FrmMis_9", {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep},
+                                &read),
+              703);
+    for (db::Table* t : w->all()) EXPECT_EQ(w->rows(*t, "FrmMis_9"), w->rows(*t, kKey)) << t->TableName().toStdString();
+    ASSERT_TRUE(w->mei.Locate("fMisNo;fKouNo;fGyoNo", {"FrmMis_9", 1, 2}));
+    const QString name = w->mei.FieldByName("fMei").AsString();
+    ASSERT_TRUE(w->mei.Locate("fMisNo;fKouNo;fGyoNo", {kKey, 1, 2}));
+    EXPECT_EQ(w->mei.FieldByName("fMei").AsString(), name);
+    EXPECT_EQ(read.memoTab1, window.memoTab1);
+    EXPECT_EQ(read.treeHidden, window.treeHidden);
+}
+
+// Writers joined in the table: the extension picks its row's writer whatever
+// the choice, and an estimate with item numbers of 200 and more may only be
+// written in the formats that hold them.
+TEST_F(Conversion, AWriterInTheTableIsPickedByItsExtensionWithinTheItemNumberLimit) {
+    static QString wrote;
+    ConversionFormats formats = conversionFormats();
+    formats[1].write = [](const QString& path, const ConversionSource&) {
+        wrote = "nm6";
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write("six");
+    };
+    formats[5].write = [](const QString& path, const ConversionSource&) {
+        wrote = "gd3";
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write("galdan");
+    };
+    struct Case {
+        quint16 verNo;
+        QString typed;
+        QString writer;  // empty: nothing written
+        QString message;
+        std::vector<int> enabled;
+    };
+    const Case cases[] = {
+        {0, "x.gd3", "gd3", "", {0, 1, 5}},
+        {0, "x.nm6", "nm6", "", {0, 1, 5}},
+        {6, "x.nm6", "nm6", "", {0, 1}},
+        {6, "x.gd3", "", kItemNumbersOver199Message, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " " + std::to_string(c.verNo));
+        for (const QString& f : written()) QFile::remove(w->dir.file("out/" + f));
+        boxes.clear();
+        wrote.clear();
+        auto d = dialog(w->dir.file("out/" + c.typed), formats);
+        d->myVerNo = c.verNo;
+        d->FormShow();
+        std::vector<int> enabled;
+        for (size_t i = 0; i < d->RgFile1Items.size(); ++i)
+            if (d->RgFile1Items[i]->isEnabled()) enabled.push_back(int(i));
+        EXPECT_EQ(enabled, c.enabled);
+        d->Button1Click();  // with item 1 chosen
+        EXPECT_EQ(wrote, c.writer);
+        EXPECT_EQ(written(), c.writer.isEmpty() ? QStringList() : QStringList{c.typed});
+        EXPECT_EQ(boxes.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(boxes.beeps, c.message.isEmpty() ? 0 : 1);
+        EXPECT_EQ(d->result() == QDialog::Accepted, c.writer.size() > 0);
+    }
+}
+
+TEST_F(Conversion, ItemNumbersOf200AndMoreLimitTheVersions) {
+    struct Case {
+        int highest;  // -1: no item
+        quint16 verNo;
+    };
+    for (const Case c : {Case{199, 0}, Case{200, 6}, Case{999, 6}, Case{-1, 0}}) {
+        SCOPED_TRACE(c.highest);
+        boxes.clear();
+        test::WorkTables t;
+        if (c.highest >= 0) {
+            test::WorkTables::add(t.kbn, kKey, {{"fKouNo", 0}});
+            test::WorkTables::add(t.kbn, kKey, {{"fKouNo", c.highest}});
+        }
+        test::WorkTables::add(t.kbn, "FrmMis_3", {{"fKouNo", 500}});  // another estimate's
+        EXPECT_EQ(ConversionVersionLimit(t.kbn, kKey), c.verNo);
+        EXPECT_EQ(boxes.texts(), c.verNo ? QStringList{kItemNumbersOver199Message} : QStringList());
+        EXPECT_EQ(boxes.beeps, c.verNo ? 1 : 0);
+    }
+}
+
+// What version 7 cannot hold is asked about first; No writes nothing and
+// keeps the dialog, Yes writes the file.
+TEST_F(Conversion, WhatTheFormatCannotHoldIsAskedFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(test::WorkTables&)> change;
+        QString line;
+    };
+    auto editHeader = [](test::WorkTables& t, const char* column, const QVariant& value) {
+        t.onHeader(kKey);
+        t.ken.Edit();
+        t.ken.FieldByName(column).SetValue(value);
+        t.ken.Post();
+    };
+    auto editFirst = [](db::Table& table, const char* column, const QVariant& value) {
+        ASSERT_TRUE(table.Locate("fMisNo", {kKey}));
+        table.Edit();
+        table.FieldByName(column).SetValue(value);
+        table.Post();
+    };
+    const Case cases[] = {
+        {"person's mail", [&](auto& t) { editHeader(t, "fTMail", "a@example.jp"); editHeader(t, "fTTel", "03"); },
+         "見積書: この形式にない項目 fTTel, fTMail"},
+        {"long number", [&](auto& t) { editHeader(t, "fMisNo2", "見積番号は十二バイトより長い"); },
+         "見積書: 切り詰められる文字 fMisNo2（1件）"},
+        {"rounding mode beyond a byte", [&](auto& t) { editHeader(t, "fKinHa", 300); },
+         "見積書: 桁があふれる数値 fKinHa（1件）"},
+        {"line without code", [&](auto& t) { editFirst(t.mei, "fHinCD", ""); },
+         "品コードのない明細行 1行（その画像と長い文字も）"},
+        {"grid colour", [&](auto& t) { editFirst(t.grd, "fCColor", 255); },
+         "明細の列: この形式にない項目 fCColor"},
+        {"save history", [&](auto& t) { test::WorkTables::add(t.mlog, kKey, {{"fPCName", "pc"}}); },
+         "保存履歴 1件"},
+        {"newer layout",
+         [&](auto& t) {
+             for (const auto& layout : model.layouts) QFile::remove(t.dir.file("layouts/" + layout.name));
+             t.dir.write("layouts/見積書ソ.rp8", "layout of version 8");
+         },
+         "見積書に添付されないレイアウト 見積書ソ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on the sample as read, which loses nothing.
+        load();
+        c.change(*w);
+        w->onHeader(kKey);
+        for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+            boxes.clear();
+            boxes.answers = {answer};
+            auto d = dialog(w->dir.file("out/lossy.nm7"));
+            d->Button1Click();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            const ShownMessage& q = boxes.shown[0];
+            EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+            EXPECT_TRUE(q.text.startsWith("選択した形式では次の内容が保存されません。")) << q.text.toStdString();
+            EXPECT_TRUE(q.text.endsWith("保存しますか？")) << q.text.toStdString();
+            EXPECT_TRUE(q.text.contains("・" + c.line + "\r\n")) << q.text.toStdString();
+            EXPECT_EQ(q.text.count("・"), 1) << q.text.toStdString();
+            EXPECT_EQ(d->result() == QDialog::Accepted, answer == MsgResult::Yes);
+            EXPECT_EQ(written(), answer == MsgResult::Yes ? QStringList{"lossy.nm7"} : QStringList());
+        }
+    }
+}
+
+// The sample as read from version 7 holds nothing version 7 loses: no
+// question.
+TEST_F(Conversion, AnEstimateReadFromTheFormatIsWrittenWithoutAQuestion) {
+    auto d = dialog(w->dir.file("out/same.nm7"));
+    d->Button1Click();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+// A write that fails at any point leaves the file that was there, shows
+// the error and keeps the dialog open for another try.
+TEST_F(Conversion, AFailedWriteLeavesTheOldFileAndKeepsTheDialog) {
+    const QByteArray old = "the file written before";
+    ConversionFormats formats = conversionFormats();
+    formats[1].write = [](const QString& path, const ConversionSource&) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(5000, 'x'));
+        throw Error("書き込み中に失敗しました。");
+    };
+    struct Case {
+        const char* what;
+        QString typed;
+        rlim_t sizeLimit;  // 0: none
+        QString message;
+    };
+    const Case cases[] = {
+        {"writer's error half-way", "k.nm6", 0, "書き込み中に失敗しました。"},
+        {"disk full in the first record", "k.nm7", 100, ""},
+        {"disk full in the middle", "k.nm7", rlim_t(sampleBytes.size() / 2), ""},
+        {"disk full before the last byte", "k.nm7", rlim_t(sampleBytes.size() - 1), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : written()) QFile::remove(w->dir.file("out/" + f));
+        w->dir.write("out/" + c.typed, old);
+        boxes.clear();
+        auto d = dialog(w->dir.file("out/" + c.typed), formats);
+        {
+            std::unique_ptr<test::FileSizeLimit> limit;
+            if (c.sizeLimit) limit = std::make_unique<test::FileSizeLimit>(c.sizeLimit);
+            d->Button1Click();
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(boxes.shown[0].text, c.message);
+        }
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_EQ(w->dir.read("out/" + c.typed), old);
+        EXPECT_EQ(written(), QStringList{c.typed});  // no work file left
+    }
+}
+
+TEST_F(Conversion, AFolderThatCannotTakeTheFileIsRefusedWithItsMessage) {
+    auto d = dialog(w->dir.file("missing/a.nm7"));
+    d->Button1Click();
+    EXPECT_EQ(boxes.texts(), QStringList{"ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"});
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_FALSE(QFile::exists(w->dir.file("missing/a.nm7")));
+}
+
+// Killed at each step of the replacement, the name holds the old file or
+// the whole new one.
+TEST_F(Conversion, AWriteKilledAtAnyStepLeavesAWholeFileAtTheName) {
+    const QByteArray old = samples::nm7Bytes(samples::emptyModel());
+    const SaveStep steps[] = {SaveStep::WorkFileCreated, SaveStep::WorkFileWritten, SaveStep::OldVersionKept,
+                              SaveStep::Renamed, SaveStep::FolderSynced};
+    for (const SaveStep killedAt : steps) {
+        SCOPED_TRACE(static_cast<int>(killedAt));
+        w->dir.write("out/k.nm7", old);
+        auto d = dialog(w->dir.file("out/k.nm7"));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetSaveStepHookForTesting([killedAt](SaveStep step) {
+                if (step == killedAt) ::kill(::getpid(), SIGKILL);
+            });
+            d->Button1Click();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const bool renamed = killedAt == SaveStep::Renamed || killedAt == SaveStep::FolderSynced;
+        EXPECT_EQ(w->dir.read("out/k.nm7"), renamed ? sampleBytes : old);
+        // The next conversion goes through and leaves only the name.
+        d->Button1Click();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(w->dir.read("out/k.nm7"), sampleBytes);
+        EXPECT_EQ(written(), QStringList{"k.nm7"});
+    }
+}
+
+}  // namespace
+}  // namespace nm

@@ -1,0 +1,151 @@
+// The real NMLayoutV8 drawn at with the mouse in a virtual X server: a
+// label and a shape dragged into being, print item 27 placed by a double
+// click in the picker, both drawn objects caught by a rubber band and
+// dragged 10 mm onto the grid, the shape sized by a handle and moved by
+// the arrow keys, mark F dragged; the layout saved with Ctrl+S holds every
+// position in 0.1 mm as the moves made it.
+#ifdef NMLAYOUTV8_PROGRAM
+
+#include "layoutfile/layout_form.h"
+#include "layoutfile/layout_reader.h"
+#include "layoutfile/printitems/print_item_picker.h"
+#include "layoutobjects/label_ex.h"
+#include "layoutobjects/shape_ex.h"
+#include "program/program_run.h"
+#include "program/x_session.h"
+#include "support/scratch.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace nm::test {
+namespace {
+
+// Where the designer's page lies in its window: the paper's top-left below
+// the menu and tool bars, right of the 54-pixel ruler strip; the Page
+// Header starts at the 10 mm margins (38 pixels), the Detail band of the
+// default estimate layout below a 40 mm header and a 10 mm column header.
+const QPoint kPaper(55, 52);
+const QPoint kHeader = kPaper + QPoint(38, 38);
+// Tool buttons of the tool bar.
+const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33);
+
+QStringList At(const QString& window, QPoint p) {
+    return {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(p.x()),
+            QString::number(p.y()), QStringLiteral("sleep"), QStringLiteral("0.2")};
+}
+QStringList Drag(const QString& window, QPoint from, QPoint to) {
+    return At(window, from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} +
+           At(window, (from + to) / 2) + At(window, to) + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")} +
+           QStringList{QStringLiteral("sleep"), QStringLiteral("0.3")};
+}
+QStringList Click(const QString& window, QPoint at) {
+    return At(window, at) + QStringList{QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                        QStringLiteral("0.3")};
+}
+
+class NoObjects : public printitems::DesignerObjects {
+public:
+    int CurPage() const override { return 1; }
+    bool HasComponent(const QString&) const override { return false; }
+    std::vector<printitems::BandGrid> BandGrids() const override { return {}; }
+};
+
+TEST(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWereLeft) {
+    MessageRecorder messages;
+    XSession x;
+    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString saved = run.File(QStringLiteral("layouts/drawn.rp8"));
+    ASSERT_TRUE(run.Start(x));
+    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(w));
+    auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
+
+    // A label drawn at (20, 20) 100 x 25, a shape at (200, 20) 60 x 60.
+    ASSERT_TRUE(x.Xdo(Click(w, kLabelTool) + Drag(w, header(20, 20), header(120, 45))));
+    ASSERT_TRUE(x.Xdo(Click(w, kShapeTool) + Drag(w, header(200, 20), header(260, 80))));
+
+    // Print item 27 in the first row of the Detail band at (300, 10):
+    // its row double-clicked in the picker. The list scrolls three rows a
+    // wheel notch; its rows are 30 pixels high below a heading.
+    NoObjects none;
+    const auto rows = printitems::FillPrintItemList(1, 2, none);
+    int row = 0;
+    while (row < int(rows.size()) && rows[row].code != 27) ++row;
+    ASSERT_LT(row, int(rows.size()));
+    const QPoint detail = kHeader + QPoint(0, 151 + 38);
+    ASSERT_TRUE(x.Xdo(Click(w, kItemTool) + Click(w, detail + QPoint(300, 10))));
+    const QString picker = x.WaitForWindow(QStringLiteral("^印刷項目選択$"), 30000);
+    ASSERT_FALSE(picker.isEmpty());
+    ASSERT_TRUE(x.Focus(picker));
+    const int notches = std::min(row / 3, (int(rows.size()) - 11) / 3);
+    QStringList scroll = At(picker, {150, 150});
+    for (int i = 0; i < notches; ++i) scroll << QStringLiteral("click") << QStringLiteral("5");
+    ASSERT_TRUE(x.Xdo(scroll + QStringList{QStringLiteral("sleep"), QStringLiteral("0.5")}));
+    const QPoint rowAt(150, 43 + 30 * (row - 3 * notches));
+    ASSERT_TRUE(x.Xdo(At(picker, rowAt) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                     QStringLiteral("2"), QStringLiteral("1")}));
+    ASSERT_TRUE(x.Focus(w));
+
+    // Both drawn objects caught by a rubber band and dragged 38 pixels
+    // (10 mm) right and 2 down: the union's left 20 px + 38 = 15.3 mm snaps
+    // to 16 mm (60 px), its top 22 px = 5.8 mm to 6 mm (23 px).
+    ASSERT_TRUE(x.Xdo(Drag(w, header(10, 10), header(270, 90)) + Drag(w, header(50, 30), header(88, 32))));
+    // The shape alone, its bottom-right handle from (299, 82) to (320, 100):
+    // 80 x 77 pixels, then two pixels right.
+    ASSERT_TRUE(x.Xdo(Click(w, header(600, 130)) + Click(w, header(270, 50)) +
+                      Drag(w, header(299, 82), header(320, 100))));
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Keys(QStringLiteral("Right Right")).Arguments()));
+    // Mark F 40 pixels lower: the 5 rows of 38 pixels become (189 + 40) / 5
+    // = 45 pixels, 11.9 mm.
+    const QPoint markF(kPaper.x() - 54 + 32, kHeader.y() + 151 + 38 + 189 + 6);
+    ASSERT_TRUE(x.Xdo(Drag(w, markF, markF + QPoint(0, 40))));
+
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：drawn\\.rp8$"), 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    struct Place {
+        int left, top, width, height;
+        bool operator==(const Place&) const = default;
+    };
+    auto place = [](const TNMPrintableSize& s) { return Place{s.Left(), s.Top(), s.Width(), s.Height()}; };
+    std::optional<Place> label, item, shape;
+    for (auto* l : form.findChildren<TNMLabelEx*>()) {
+        if (l->Caption() == QStringLiteral("ﾍﾟｰｼﾞ1ﾗﾍﾞﾙ1")) label = place(l->Size);
+        else if (l->objectName().endsWith(QStringLiteral("027"))) item = place(l->Size);
+    }
+    QStringList shapes;
+    for (auto* s : form.findChildren<TNMShapeEx*>()) {
+        shapes << s->objectName();
+        if (s->objectName().startsWith(QStringLiteral("SPr1"))) shape = place(s->Size);
+    }
+    // Label: 60, 23 px from 100 x 25 (26.5 x 6.6 mm).
+    EXPECT_EQ(label, (Place{159, 61, 265, 66}));
+    // Shape: moved to 240, 23 px, sized to 80 x 77, then 242 px.
+    EXPECT_EQ(shape, (Place{640, 61, 212, 204})) << shapes.join(' ').toStdString();
+    // The print item where it was clicked.
+    ASSERT_TRUE(item.has_value()) << "print item 27 was not created";
+    EXPECT_EQ(item->left, 794);
+    EXPECT_EQ(item->top, 26);
+    EXPECT_EQ(form.Page.GyoHeight, 119);
+}
+
+}  // namespace
+}  // namespace nm::test
+
+#endif
