@@ -1,7 +1,8 @@
-// Benchmark of the version 7 reader and writer against the .nm8 ones on the
-// same estimate: the large sample (20,000 lines over 300 items, one item of
-// 999 lines, 200 pictures) is read with LoadMisFile7, written again with
-// SaveMisFile7 and SaveMisFile8, and the .nm8 file read with LoadMisFile8.
+// Benchmark of the readers and writers of versions 7, 6 and 5 against the
+// .nm8 ones on the same estimate: the large sample (20,000 lines over 300
+// items, 199 in version 5, one item of 999 lines, 200 pictures) is read with
+// the version's reader, written again with its writer and with
+// SaveMisFile8, and the .nm8 file read with LoadMisFile8.
 // The DOS reader reads the large DOS sample (20,000 lines over 21 items)
 // against LoadMisFile8 reading the same estimate saved as .nm8.
 // Target: each older format's figure within 1.5 times its .nm8 counterpart.
@@ -10,14 +11,14 @@
 #include "app/schema/work_tables.h"
 #include "estimate_fixture.h"
 #include "estimatefile/legacy/dos_reader.h"
-#include "estimatefile/legacy/nm7_reader.h"
-#include "estimatefile/legacy/nm7_writer.h"
+#include "estimatefile/legacy/legacy_reader.h"
+#include "estimatefile/legacy/legacy_writer.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/nm8/nm8_writer.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "samples/dos_sample.h"
-#include "samples/nm7_sample.h"
+#include "samples/legacy_sample.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,9 +63,9 @@ double bestCpu(int runs, const std::function<void()>& before, const std::functio
     return best;
 }
 
-bool report(const char* what, const char* format, double older, double nm8) {
+bool report(const char* what, const QString& format, double older, double nm8) {
     const bool ok = older <= 1.5 * nm8;
-    std::printf("%-12s %s %8.1f ms   .nm8 %8.1f ms   %.2fx  %s\n", what, format, older, nm8, older / nm8,
+    std::printf("%-12s %s %8.1f ms   .nm8 %8.1f ms   %.2fx  %s\n", what, qPrintable(format), older, nm8, older / nm8,
                 ok ? "ok (within 1.5x)" : "MISSED (over 1.5x)");
     return ok;
 }
@@ -81,33 +82,46 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     db::Database db(dir.path(), db::Durability::Scratch);
     schema::CreateData0(db);
-    const QString nm7File = dir.path() + "/large.nm7", nm8File = dir.path() + "/large.nm8";
     const QString nv4File = dir.path() + "/large.nv4", dosNm8File = dir.path() + "/large_dos.nm8";
-    if (!writeFile(nm7File, samples::nm7Bytes(samples::largeModel())) ||
-        !writeFile(nv4File, samples::nv4Bytes(samples::largeNv4Model())))
-        return 2;
+    if (!writeFile(nv4File, samples::nv4Bytes(samples::largeNv4Model()))) return 2;
     Tables t(db);
-    const nm7::LoadTargets targets7{t.ken, t.mei, t.kbn, t.grd, t.mem, t.rep};
+    const legacy::LoadTargets targets{t.ken, t.mei, t.kbn, t.grd, t.mem, t.rep};
     const nm8::LoadTargets targets8{t.ken, t.mei, t.kbn, t.mlog, t.grd, t.mem, t.rep};
+    bool ok = true;
+    for (const auto v : {samples::SampleVersion::V7, samples::SampleVersion::V6, samples::SampleVersion::V5}) {
+        const legacy::LegacyFormat& format = v == samples::SampleVersion::V7   ? legacy::nm7Format()
+                                             : v == samples::SampleVersion::V6 ? legacy::nm6Format()
+                                                                               : legacy::nm5Format();
+        const QString file = dir.path() + "/large" + format.extension, nm8File = dir.path() + "/large.nm8";
+        const int items = v == samples::SampleVersion::V5 ? 199 : 300;
+        if (!writeFile(file, samples::legacyBytes(samples::largeModel(items), v))) return 2;
+        removeEstimate(db, "FrmMis");
+        const double read = bestCpu(3, [&] { removeEstimate(db, "FrmMis"); }, [&] {
+            if (legacy::LoadLegacyFile(format, file, "FrmMis", targets) != format.versionCode) std::exit(2);
+        });
+        t.ken.Locate("fMisNo", {"FrmMis"});
+        const double write = bestCpu(3, [] {}, [&] {
+            legacy::SaveLegacyFile(format, dir.path() + "/again" + format.extension, t.ken, t.mei, t.kbn,
+                                   {t.grd, t.mem, t.rep, {}, {}});
+        });
+        nm8::SaveContext context{t.grd, t.mem, t.rep};
+        context.reportFolder = QString();
+        const double write8 = bestCpu(3, [] {}, [&] {
+            nm8::SaveMisFile8(nm8File, nm8::kModeWindow, t.ken, t.mei, t.kbn, context);
+        });
+        const double read8 = bestCpu(3, [&] { removeEstimate(db, "FrmMis_1"); }, [&] {
+            if (nm8::LoadMisFile8(nm8File, "FrmMis_1", targets8) != 801) std::exit(2);
+        });
+        removeEstimate(db, "FrmMis_1");
+        std::printf("large sample: 20,000 lines, %d items, 200 pictures; %s %lld bytes, .nm8 %lld bytes\n",
+                    items, qPrintable(format.extension),
+                    static_cast<long long>(QFileInfo(file).size()), static_cast<long long>(QFileInfo(nm8File).size()));
+        ok &= report("read", format.extension, read, read8);
+        ok &= report("write", format.extension, write, write8);
+    }
 
-    const double read7 = bestCpu(3, [&] { removeEstimate(db, "FrmMis"); }, [&] {
-        if (nm7::LoadMisFile7(nm7File, "FrmMis", targets7) != 703) std::exit(2);
-    });
-    t.ken.Locate("fMisNo", {"FrmMis"});
-    const double write7 = bestCpu(3, [] {}, [&] {
-        nm7::SaveMisFile7(dir.path() + "/again.nm7", t.ken, t.mei, t.kbn, {t.grd, t.mem, t.rep, {}, {}});
-    });
     nm8::SaveContext context{t.grd, t.mem, t.rep};
     context.reportFolder = QString();
-    const double write8 = bestCpu(3, [] {}, [&] {
-        nm8::SaveMisFile8(nm8File, nm8::kModeWindow, t.ken, t.mei, t.kbn, context);
-    });
-    const double read8 = bestCpu(3, [&] { removeEstimate(db, "FrmMis_1"); }, [&] {
-        if (nm8::LoadMisFile8(nm8File, "FrmMis_1", targets8) != 801) std::exit(2);
-    });
-
-    std::printf("large sample: 20,000 lines, 300 items, 200 pictures; .nm7 %lld bytes, .nm8 %lld bytes\n",
-                static_cast<long long>(QFileInfo(nm7File).size()), static_cast<long long>(QFileInfo(nm8File).size()));
     const double readNv4 = bestCpu(3, [&] { removeEstimate(db, "FrmMis_2"); }, [&] {
         if (!dos::LoadMisFileNv4(nv4File, "FrmMis_2", {t.ken, t.mei, t.kbn}, {})) std::exit(2);
     });
@@ -118,9 +132,6 @@ int main(int argc, char** argv) {
     });
     std::printf("large DOS sample: 20,000 lines, 21 items; .nv4 %lld bytes, .nm8 %lld bytes\n",
                 static_cast<long long>(QFileInfo(nv4File).size()), static_cast<long long>(QFileInfo(dosNm8File).size()));
-
-    bool ok = report("read", ".nm7", read7, read8);
-    ok &= report("write", ".nm7", write7, write8);
-    ok &= report("read", ".nv4", readNv4, readDosNm8);
+    ok &= report("read", QStringLiteral(".nv4"), readNv4, readDosNm8);
     return ok ? 0 : 1;
 }

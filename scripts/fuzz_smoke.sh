@@ -13,7 +13,7 @@ scripts/install-deps.sh
 dir=build-fuzz
 seconds=${FUZZ_SECONDS:-12}
 mutate=${FUZZ_MUTATE:-1}
-targets=(nm8 nm7 nv4 gd1 rp8 nrp designer)
+targets=(nm8 legacy nv4 gd1 rp8 nrp designer)
 
 cmake -S . -B "$dir" -G Ninja -DNM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" sample_files
@@ -29,8 +29,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/corpus-$t"
   corpora=("$work/corpus-$t")
   [ -d "fuzz/corpus/$t" ] && corpora+=("fuzz/corpus/$t")
-  # The version 7, DOS and .gd1/.gd2 targets start from the sample generator's files.
-  case $t in nm7 | nv4 | gd1) "$dir/bin/sample_files" "$work/corpus-$t" ;; esac
+  # The targets of versions 7, 6 and 5, DOS and .gd1/.gd2 start from the
+  # sample generator's files.
+  case $t in legacy | nv4 | gd1) "$dir/bin/sample_files" "$work/corpus-$t" ;; esac
   [ -d "tests/data/fuzz/$t" ] && corpora+=("tests/data/fuzz/$t")
   echo "fuzzing $t"
   # A slow shared machine may take a few seconds for a large input now and

@@ -29,8 +29,18 @@ public:
 
     db::Field* field(int index) const { return fields_[static_cast<size_t>(index)]; }
 
+    // The numeric fields (short, long, number, money) of `table` that the
+    // binding leaves alone: the columns a record of an older version lacks.
+    std::vector<const db::Field*> numbersOutside(const db::Table& table) const;
+
 private:
     std::vector<db::Field*> fields_;
 };
+
+// Appends one row per values to `table` under the estimate key; with
+// `zeroNumbersOutside`, the numeric columns the layout does not carry are
+// written as 0 rather than left null.
+void appendEstimateRows(const RecordLayout& layout, const std::vector<RecordValues>& rows, const QString& key,
+                        db::Table& table, bool zeroNumbersOutside = false);
 
 }  // namespace nm

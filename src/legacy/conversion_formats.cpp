@@ -3,23 +3,26 @@
 
 #include "estimatefile/foreign/foreign_losses.h"
 #include "estimatefile/foreign/foreign_writer.h"
-#include "estimatefile/legacy/nm7_losses.h"
-#include "estimatefile/legacy/nm7_writer.h"
+#include "estimatefile/legacy/legacy_losses.h"
+#include "estimatefile/legacy/legacy_writer.h"
 
 namespace nm {
 
 namespace {
 
-nm7::SaveSources nm7Sources(const ConversionSource& s) {
+legacy::SaveSources legacySources(const ConversionSource& s) {
     return {s.grid, s.memo, s.repNames, s.window, s.reportFolder};
 }
 
-void writeNm7(const QString& path, const ConversionSource& s) {
-    nm7::SaveMisFile7(path, s.header, s.lines, s.items, nm7Sources(s));
+// The writer and the losses of the rows of versions 7, 6 and 5.
+template <const legacy::LegacyFormat& (*format)()>
+void writeLegacy(const QString& path, const ConversionSource& s) {
+    legacy::SaveLegacyFile(format(), path, s.header, s.lines, s.items, legacySources(s));
 }
 
-QStringList lostInNm7(const ConversionSource& s) {
-    return nm7::LostInMisFile7(s.header, s.lines, s.items, nm7Sources(s), s.saveLog);
+template <const legacy::LegacyFormat& (*format)()>
+QStringList lostInLegacy(const ConversionSource& s) {
+    return legacy::LostInLegacyFile(format(), s.header, s.lines, s.items, legacySources(s), s.saveLog);
 }
 
 foreign::ForeignSources foreignSources(const ConversionSource& s) {
@@ -58,9 +61,12 @@ QStringList lostInPk1(const ConversionSource& s) {
 const ConversionFormats& conversionFormats() {
     // item, caption, filter, default extension, extension, writer, losses, items below 200
     static const ConversionFormats formats = {{
-        {1, "ネモリア V7 (*.nm7)", "ネモリアV7 (*.nm7)|*.nm7", "nm7", ".nm7", writeNm7, lostInNm7, false},
-        {2, "ネモリア V6 (*.nm6)", "ネモリアV6 (*.nm6)|*.nm6", "nm6", ".nm6", nullptr, nullptr, false},
-        {3, "ネモリア V5 (*.nm5)", "ネモリアV5 (*.nm5)|*.nm5", "nm5", ".nm5", nullptr, nullptr, true},
+        {1, "ネモリア V7 (*.nm7)", "ネモリアV7 (*.nm7)|*.nm7", "nm7", ".nm7", writeLegacy<legacy::nm7Format>,
+         lostInLegacy<legacy::nm7Format>, false},
+        {2, "ネモリア V6 (*.nm6)", "ネモリアV6 (*.nm6)|*.nm6", "nm6", ".nm6", writeLegacy<legacy::nm6Format>,
+         lostInLegacy<legacy::nm6Format>, false},
+        {3, "ネモリア V5 (*.nm5)", "ネモリアV5 (*.nm5)|*.nm5", "nm5", ".nm5", writeLegacy<legacy::nm5Format>,
+         lostInLegacy<legacy::nm5Format>, true},
         {4, "ネモリア V4 (*.nm4)", "ネモリアV4 (*.nm4)|*.nm4", "nm4", ".nm4", nullptr, nullptr, true},
         {5, "ネモリア V3 (*.nm3)", "ネモリアV3 (*.nm3)|*.nm3", "nm3", ".nm3", nullptr, nullptr, true},
         {6, "ガルダン V3 (*.gd3)", "ガルダンV3 (*.gd3)|*.gd3", "gd3", ".gd3", nullptr, nullptr, true},

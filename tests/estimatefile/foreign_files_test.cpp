@@ -61,7 +61,7 @@ double f64At(const QByteArray& file, int size, int rec, int offset) {
     return d;
 }
 // The generator's table entry of a field.
-const samples::FieldSpec& spec(Product p, int kind, const char* name) {
+const samples::ForeignField& spec(Product p, int kind, const char* name) {
     for (const auto& f : samples::foreignFields(p, kind))
         if (qstrcmp(f.name, name) == 0) return f;
     throw std::logic_error("no such field");

@@ -7,16 +7,19 @@
 #include "estimatefile/chunk_records.h"
 #include "estimatefile/foreign/foreign_writer.h"
 #include "estimatefile/foreign/galdan_reader.h"
+#include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/nm7_reader.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"
 #include "platform/shell_files.h"
+#include "samples/legacy_sample.h"
 #include "samples/nm7_sample.h"
 #include "samples/sample_model.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,17 +43,28 @@ const QString kKey = "FrmMis_2";
 class Conversion : public ::testing::Test {
 protected:
     void SetUp() override { load(); }
-    // A fresh copy of the sample estimate, in fresh work tables.
-    void load() {
+    // A fresh copy of the sample estimate, in fresh work tables, read from
+    // its file of `version`; its layouts in the layout folder under the
+    // first extension the version embeds.
+    void load(samples::SampleVersion version = samples::SampleVersion::V7) {
+        const legacy::LegacyFormat& format = version == samples::SampleVersion::V7   ? legacy::nm7Format()
+                                             : version == samples::SampleVersion::V6 ? legacy::nm6Format()
+                                                                                     : legacy::nm5Format();
         w = std::make_unique<test::WorkTables>();
         QDir().mkpath(w->dir.file("trash"));
         SetTrashDirForTesting(w->dir.file("trash"));
         QDir().mkpath(w->dir.file("out"));
         QDir().mkpath(w->dir.file("layouts"));
-        for (const auto& layout : model.layouts) w->dir.write("layouts/" + layout.name, layout.bytes);
-        w->dir.write("in.nm7", sampleBytes);
-        ASSERT_EQ(nm7::LoadMisFile7(w->dir.file("in.nm7"), kKey, {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep}, &window),
-                  703);
+        samples::SampleModel m = model;
+        for (auto& layout : m.layouts) {
+            layout.name = QFileInfo(layout.name).completeBaseName() + format.layoutExtensions[0];
+            w->dir.write("layouts/" + layout.name, layout.bytes);
+        }
+        sampleBytes = samples::legacyBytes(m, version);
+        w->dir.write("in" + format.extension, sampleBytes);
+        ASSERT_EQ(legacy::LoadLegacyFile(format, w->dir.file("in" + format.extension), kKey,
+                                         {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep}, &window),
+                  format.versionCode);
         w->onHeader(kKey);
         columns = {{"fHinban", 80, false, 255, 0, 0}, {"fMei", 120, true, 0, 65280, 2}, {"fKaMei0", 70, false, 0, 0, 0},
                    {"fKin", 90, false, 0, 0, 1}};
@@ -134,7 +148,7 @@ TEST_F(Conversion, TheTypedExtensionDecidesWhatIsWritten) {
         // A name without an extension gets the choice's.
         {0, "", "c", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "c.nm7", "", true},
         {0, "", "d.txt", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
-        {0, "", "e.nm5", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
+        {0, "", "e.nm4", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
         {0, "", "f.nm7.bak", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
     };
     for (const Case& c : cases) {
@@ -191,6 +205,7 @@ TEST_F(Conversion, AWriterInTheTableIsPickedByItsExtensionWithinTheItemNumberLim
         QFile f(path);
         if (f.open(QIODevice::WriteOnly)) f.write("six");
     };
+    formats[1].losses = nullptr;  // the stand-in writer loses nothing
     formats[5].write = [](const QString& path, const ConversionSource&) {
         wrote = "gd3";
         QFile f(path);
@@ -204,8 +219,8 @@ TEST_F(Conversion, AWriterInTheTableIsPickedByItsExtensionWithinTheItemNumberLim
         std::vector<int> enabled;
     };
     const Case cases[] = {
-        {0, "x.gd3", "gd3", "", {0, 1, 5, 6, 7, 8}},
-        {0, "x.nm6", "nm6", "", {0, 1, 5, 6, 7, 8}},
+        {0, "x.gd3", "gd3", "", {0, 1, 2, 5, 6, 7, 8}},
+        {0, "x.nm6", "nm6", "", {0, 1, 2, 5, 6, 7, 8}},
         {6, "x.nm6", "nm6", "", {0, 1}},
         {6, "x.gd3", "", kItemNumbersOver199Message, {0, 1}},
     };
@@ -314,6 +329,81 @@ TEST_F(Conversion, WhatTheFormatCannotHoldIsAskedFirst) {
     }
 }
 
+// The sample read from a file of version 6 or 5 is written again as that
+// version without a question, byte for byte; what the version itself
+// cannot hold of a change is asked about first.
+TEST_F(Conversion, Versions6And5AskAboutWhatTheyCannotHold) {
+    using samples::SampleVersion;
+    struct Case {
+        SampleVersion version;
+        const char* what;
+        std::function<void(test::WorkTables&)> change;
+        QString line;  // empty: no question
+    };
+    auto addGridColumn = [](test::WorkTables& t, int kind, const char* field) {
+        test::WorkTables::add(t.grd, kKey, {{"fPHyo", kind}, {"fNo", 90}, {"fFldName", field}, {"fWidth", 40}});
+    };
+    auto moveLayout = [&](test::WorkTables& t, const QString& from, const QString& to) {
+        for (const auto& layout : model.layouts) {
+            const QString base = QFileInfo(layout.name).completeBaseName();
+            ASSERT_TRUE(QFile::rename(t.dir.file("layouts/" + base + from), t.dir.file("layouts/" + base + to)));
+        }
+    };
+    const QString longName = QStringLiteral("見積書のレイアウトは三十二バイトより長い名前");
+    const Case cases[] = {
+        {SampleVersion::V6, "as read", [](auto&) {}, ""},
+        {SampleVersion::V5, "as read", [](auto&) {}, ""},
+        {SampleVersion::V6, "second memo page",
+         [](auto& t) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二頁目"}}); }, "メモの2ページ目"},
+        {SampleVersion::V5, "second memo page",
+         [](auto& t) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二頁目"}}); }, "メモの2ページ目"},
+        {SampleVersion::V6, "long layout name",
+         [&](auto& t) {
+             ASSERT_TRUE(t.rep.Locate("fMisNo;fGyoNo", {kKey, 1}));
+             t.rep.Edit();
+             t.rep.FieldByName("fName").SetValue(longName);
+             t.rep.Post();
+         },
+         "切り詰められるレイアウト名 " + longName},
+        {SampleVersion::V6, "layout of version 7",
+         [&](auto& t) { moveLayout(t, ".rp5", ".rp6"); }, "見積書に添付されないレイアウト 見積書ソ"},
+        {SampleVersion::V5, "layout of version 7",
+         [&](auto& t) { moveLayout(t, ".rp5", ".rp6"); }, "見積書に添付されないレイアウト 見積書ソ"},
+        {SampleVersion::V6, "expense column", [&](auto& t) { addGridColumn(t, 1, "fBuKin"); },
+         "明細の列: この形式で表示できない列 fBuKin"},
+        {SampleVersion::V5, "line field column", [&](auto& t) { addGridColumn(t, 2, "fKaMei2"); },
+         "明細の列: この形式で表示できない列 fKaMei2"},
+        {SampleVersion::V5, "print kind 4", [&](auto& t) { addGridColumn(t, 4, "fMTan"); },
+         "明細の列: 印刷種類2より後の列 1列"},
+        {SampleVersion::V6, "print kind 4", [&](auto& t) { addGridColumn(t, 4, "fMTan"); }, ""},
+    };
+    for (const Case& c : cases) {
+        const QString ext = samples::sampleFormat(c.version).extension;
+        SCOPED_TRACE(ext.toStdString() + " " + c.what);
+        load(c.version);
+        c.change(*w);
+        w->onHeader(kKey);
+        boxes.clear();
+        boxes.answers = {MsgResult::Yes};
+        auto d = dialog(w->dir.file("out/x." + ext));
+        d->Button1Click();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        ASSERT_EQ(written(), QStringList{"x." + ext});
+        if (c.line.isEmpty()) {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
+            if (QString(c.what) == "as read") {
+                EXPECT_EQ(w->dir.read("out/x." + ext), sampleBytes);
+            }
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+            EXPECT_TRUE(boxes.shown[0].text.contains("・" + c.line + "\r\n")) << boxes.shown[0].text.toStdString();
+            EXPECT_EQ(boxes.shown[0].text.count("・"), 1) << boxes.shown[0].text.toStdString();
+        }
+        QFile::remove(w->dir.file("out/x." + ext));
+    }
+}
+
 // The sample as read from version 7 holds nothing version 7 loses: no
 // question.
 TEST_F(Conversion, AnEstimateReadFromTheFormatIsWrittenWithoutAQuestion) {
@@ -333,6 +423,7 @@ TEST_F(Conversion, AFailedWriteLeavesTheOldFileAndKeepsTheDialog) {
         if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(5000, 'x'));
         throw Error("書き込み中に失敗しました。");
     };
+    formats[1].losses = nullptr;  // the stand-in writer loses nothing
     struct Case {
         const char* what;
         QString typed;

@@ -10,7 +10,7 @@
 #include "estimatefile/foreign/foreign_layouts.h"
 #include "estimatefile/foreign/galdan_reader.h"
 #include "estimatefile/work_tables_fixture.h"
-#include "estimatefile/legacy/nm7_layouts.h"
+#include "estimatefile/legacy/legacy_formats.h"
 #include "platform/settings/ini_settings.h"
 #include "program/program_run.h"
 #include "program/x_session.h"
@@ -126,15 +126,15 @@ TEST_F(ConversionRun, TheSampleOpenedAndConvertedAgainIsTheSameFile) {
     // estimate date again from its era, and the window shows a display
     // pattern it does not offer (3) as pattern 1. The tree switch and the
     // memo tab captions come back as they were.
-    const RecordLayout& head = nm7::header0Layout();
+    const RecordLayout& head = legacy::nm7Format().header0;
     const RecordValues got = decodeRecord(head, RecordBuffer::fromBytes(written.left(size)));
     const RecordValues was = decodeRecord(head, RecordBuffer::fromBytes(sampleBytes.left(size)));
     QStringList changed;
     for (size_t k = 0; k < got.size(); ++k)
         if (got[k] != was[k]) changed << QString::fromLatin1(head.fields[k].name);
     EXPECT_EQ(changed, (QStringList{"fYY2", "fWa2", "MeiPatNo"}));
-    EXPECT_EQ(got[size_t(head.indexOf(nm7::kTreeHiddenValue))].toInt(), model.treeHidden ? 1 : 0);
-    EXPECT_EQ(got[size_t(head.indexOf(nm7::kMemoTab1Value))].toString(), model.memoTab1);
+    EXPECT_EQ(got[size_t(head.indexOf(kTreeHiddenValue))].toInt(), model.treeHidden ? 1 : 0);
+    EXPECT_EQ(got[size_t(head.indexOf(kMemoTab1Value))].toString(), model.memoTab1);
     // Every other record, the lines with their pictures and long texts, the
     // items of the tree, the grid, the memo pages and the layout, byte for byte.
     for (int i = 1; i * size < sampleBytes.size(); ++i)

@@ -13,10 +13,13 @@
 #include "platform/db/table.h"
 #include "program/program_run.h"
 #include "program/x_session.h"
+#include "estimatefile/work_tables_fixture.h"
+#include "samples/legacy_sample.h"
 #include "support/estimate_files.h"
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QThread>
@@ -209,7 +212,12 @@ TEST_F(TypedEstimate, FullWidthDigitsAreSavedAsTheLineTypedInAscii) {
 
     const QString file = run.File(QStringLiteral("fullwidth.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
+    if (x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) {
+        QString out;
+        x.Xdo({"search", "--name", ".*", "getwindowname", "%@"}, 10000, &out);
+        QProcess::execute("import", {"-display", x.Display(), "-window", "root", "/tmp/l67shot.png"});
+        FAIL() << "DEBUG windows: " << out.toStdString() << run.Log().toStdString();
+    }
     ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
     for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
@@ -269,6 +277,58 @@ TEST_F(OpenedEstimate, ALineInsertedIntoAnOpenedEstimateIsSavedInItsPlace) {
     }
     EXPECT_EQ(saved.lines[2].amount, 600);
     EXPECT_EQ(saved.total, 600);
+}
+
+// A version 5 estimate of print kind 3 with the sample's header and grid
+// columns, no lines (so that its totals agree), its tax rate and eras those
+// of the data folder (so that opening it asks nothing), in the run's folder.
+class OpenedVersion5Estimate : public TypedEstimate {
+protected:
+    void fillData(TFrmDbm& dbm) override {
+        fillMasters(dbm);
+        model = samples::smallModel();
+        model.lines.clear();
+        model.items.clear();
+        model.header["fPHyo"] = QStringLiteral("3");
+        dbm.TblDrv.First();
+        model.header["fZRitsu"] = dbm.TblDrv.FieldByName(QStringLiteral("fZRitsu")).AsInteger();
+        model.header["fNengo1"] = model.header["fNengo2"] = QStringLiteral("令和");
+        for (auto& [name, value] : model.header)
+            if (value.typeId() == QMetaType::Double) value = 0.0;
+        QFile f(run.File(QStringLiteral("small.nm5")));
+        const QByteArray bytes = samples::legacyBytes(model, samples::SampleVersion::V5);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    samples::SampleModel model;
+};
+
+// Opened by its typed name, the estimate shows the file's columns of print
+// kind 3 in order, and saves them (as .nm8, through the save dialog).
+TEST_F(OpenedVersion5Estimate, OpensByItsTypedNameWithItsGridColumnsInOrder) {
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("small.nm5")))
+                          .Keys(QStringLiteral("Return")).Pause(3).Arguments()));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    const QString saved = run.File(QStringLiteral("from5.nm8"));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(saved)
+                          .Keys(QStringLiteral("Return")).Pause(1.5).Arguments()));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    WorkTables w;
+    ASSERT_EQ(nm8::LoadMisFile8(saved, QStringLiteral("FrmMis"), w.loadTargets()), 801);
+    int no = 0;
+    for (const auto& c : model.grid) {
+        if (c.pHyo != 1) break;
+        ASSERT_TRUE(w.grd.Locate(QStringLiteral("fMisNo;fPHyo;fNo"), {QStringLiteral("FrmMis"), 1, ++no})) << no;
+        EXPECT_EQ(w.grd.FieldByName(QStringLiteral("fFldName")).AsString(), c.fieldName) << no;
+    }
+    EXPECT_GT(no, 0);
+    EXPECT_FALSE(w.grd.Locate(QStringLiteral("fMisNo;fPHyo;fNo"), {QStringLiteral("FrmMis"), 1, no + 1}));
 }
 
 // The edit commands' keys pressed on line 3 of an opened estimate from a

@@ -2,7 +2,7 @@
 // tables, with an encoder of Microsoft Binary Format reals of its own.
 #pragma once
 
-#include "samples/nm7_sample.h"
+#include "samples/legacy_sample.h"
 #include "samples/sample_model.h"
 
 #include <QByteArray>

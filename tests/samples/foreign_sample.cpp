@@ -11,8 +11,8 @@ namespace {
 
 using T = FieldType;
 
-std::vector<FieldSpec> header0(Product p) {
-    std::vector<FieldSpec> f = {
+std::vector<ForeignField> header0(Product p) {
+    std::vector<ForeignField> f = {
         {"fMisNo2", 1, 12, T::Text}, {"fNengo1", 13, 4, T::Text}, {"fYY1", 17, 2, T::I16},
         {"fWa1", 19, 2, T::I16}, {"fMM1", 21, 1, T::I8}, {"fDD1", 22, 1, T::I8},
         {"fNengo2", 23, 4, T::Text}, {"fYY2", 27, 2, T::I16}, {"fWa2", 29, 2, T::I16},
@@ -29,8 +29,8 @@ std::vector<FieldSpec> header0(Product p) {
     return f;
 }
 
-std::vector<FieldSpec> header1(Product p) {
-    std::vector<FieldSpec> f = {
+std::vector<ForeignField> header1(Product p) {
+    std::vector<ForeignField> f = {
         {"fHyodai", 1, 14, T::Text}, {"fJyuKu", 15, 1, T::I8, true}, {"fZSyori", 16, 1, T::I8, true},
         {"fZRitsu", 17, 2, T::I16}, {"fZHasu", 19, 1, T::I8, true}, {"fJyo2", 212, 10, T::Text},
         {"fJyo3", 222, 10, T::Text}, {"fJyo4", 232, 10, T::Text}, {"fJyo5", 242, 10, T::Text},
@@ -51,8 +51,8 @@ std::vector<FieldSpec> header1(Product p) {
     return f;
 }
 
-std::vector<FieldSpec> header2(Product p) {
-    std::vector<FieldSpec> f = {
+std::vector<ForeignField> header2(Product p) {
+    std::vector<ForeignField> f = {
         {"fKeiCD", 1, 1, T::I8, true}, {"fKeisyo", 2, 6, T::Text}, {"fKeiKu", 8, 1, T::I8, true},
         {"fBikou", 9, 64, T::Text}, {"fMemo", 73, 64, T::Text}, {"fSeiMei", 137, 42, T::Text},
         {"fGaiyo", 179, 64, T::Text}, {"fHarai", 243, 64, T::Text}, {"fKin", 307, 8, T::F64},
@@ -66,7 +66,7 @@ std::vector<FieldSpec> header2(Product p) {
     return f;
 }
 
-std::vector<FieldSpec> gd1Line() {
+std::vector<ForeignField> gd1Line() {
     return {
         {"fKouNo", 1, 4, T::I32}, {"fGyoNo", 5, 2, T::I16}, {"fHinCD", 7, 4, T::I32, true},
         {"fGyoKu", 11, 1, T::I8}, {"fHinsyu", 12, 2, T::I16}, {"fHinban", 14, 32, T::Text},
@@ -88,19 +88,19 @@ std::vector<FieldSpec> gd1Line() {
 }
 
 // Version 1's line with fHirKu widened and the fields behind it moved.
-std::vector<FieldSpec> gd2Line() {
-    std::vector<FieldSpec> f;
+std::vector<ForeignField> gd2Line() {
+    std::vector<ForeignField> f;
     for (const auto& spec : gd1Line())
         if (std::strcmp(spec.name, "fHirKu") != 0 && std::strcmp(spec.name, "fHokyu") != 0)
             f.push_back(spec);
-    for (const FieldSpec& spec : {FieldSpec{"fHirKu", 505, 2, T::U16}, FieldSpec{"fHokyu", 507, 8, T::F64},
-                                  FieldSpec{"fSouTan", 515, 8, T::F64}, FieldSpec{"fSouKin", 523, 8, T::F64},
-                                  FieldSpec{"fMKake5", 531, 8, T::F64}})
+    for (const ForeignField& spec : {ForeignField{"fHirKu", 505, 2, T::U16}, ForeignField{"fHokyu", 507, 8, T::F64},
+                                  ForeignField{"fSouTan", 515, 8, T::F64}, ForeignField{"fSouKin", 523, 8, T::F64},
+                                  ForeignField{"fMKake5", 531, 8, T::F64}})
         f.push_back(spec);
     return f;
 }
 
-std::vector<FieldSpec> pk1Line() {
+std::vector<ForeignField> pk1Line() {
     return {
         {"fKouNo", 1, 4, T::I32}, {"fGyoNo", 5, 2, T::I16}, {"fHinCD", 7, 4, T::I32, true},
         {"fGyoKu", 11, 1, T::I8}, {"fHinsyu", 12, 2, T::I16}, {"fHinban", 14, 64, T::Text},
@@ -113,7 +113,7 @@ std::vector<FieldSpec> pk1Line() {
     };
 }
 
-std::vector<FieldSpec> gd1Items() {
+std::vector<ForeignField> gd1Items() {
     return {
         {"fKouNo", 1, 4, T::I32}, {"fFLG", 9, 1, T::I8}, {"fOKouNo", 11, 2, T::I16},
         {"fTKin", 15, 8, T::F64}, {"fTGen", 31, 8, T::F64}, {"fTKake1", 47, 8, T::F64},
@@ -122,14 +122,14 @@ std::vector<FieldSpec> gd1Items() {
     };
 }
 
-std::vector<FieldSpec> gd2Items() {
-    std::vector<FieldSpec> f = gd1Items();
+std::vector<ForeignField> gd2Items() {
+    std::vector<ForeignField> f = gd1Items();
     f.push_back({"fLayout", 133, 2, T::I16});
     f.push_back({"fTSouKin", 137, 8, T::F64});
     return f;
 }
 
-std::vector<FieldSpec> pk1Items() {
+std::vector<ForeignField> pk1Items() {
     return {
         {"fKouNo", 1, 4, T::I32}, {"fFLG", 17, 1, T::I8}, {"fOKouNo", 21, 4, T::I32},
         {"fTKin", 37, 8, T::F64}, {"fTGen", 69, 8, T::F64}, {"fTZei", 165, 8, T::F64},
@@ -137,8 +137,8 @@ std::vector<FieldSpec> pk1Items() {
     };
 }
 
-std::vector<FieldSpec> withoutOwn(Product p, int kind, const std::vector<FieldSpec>& fields) {
-    std::vector<FieldSpec> f;
+std::vector<ForeignField> withoutOwn(Product p, int kind, const std::vector<ForeignField>& fields) {
+    std::vector<ForeignField> f;
     for (const auto& spec : fields)
         if (!isGaldanOwnField(kind, spec.name, p))
             f.push_back(spec);
@@ -210,12 +210,12 @@ bool isGaldanOwnField(int kind, const char* name, Product p) {
     return false;
 }
 
-const std::vector<FieldSpec>& foreignFields(Product p, int kind) {
-    static const std::vector<std::vector<FieldSpec>> gd1 = {header0(Product::Galdan1), header1(Product::Galdan1),
+const std::vector<ForeignField>& foreignFields(Product p, int kind) {
+    static const std::vector<std::vector<ForeignField>> gd1 = {header0(Product::Galdan1), header1(Product::Galdan1),
                                                             header2(Product::Galdan1), gd1Line(), gd1Items()};
-    static const std::vector<std::vector<FieldSpec>> gd2 = {header0(Product::Galdan2), header1(Product::Galdan2),
+    static const std::vector<std::vector<ForeignField>> gd2 = {header0(Product::Galdan2), header1(Product::Galdan2),
                                                             header2(Product::Galdan2), gd2Line(), gd2Items()};
-    static const std::vector<std::vector<FieldSpec>> pk = {header0(Product::Pk1), header1(Product::Pk1),
+    static const std::vector<std::vector<ForeignField>> pk = {header0(Product::Pk1), header1(Product::Pk1),
                                                            header2(Product::Pk1), pk1Line(), pk1Items()};
     return (p == Product::Galdan1 ? gd1 : p == Product::Galdan2 ? gd2 : pk)[size_t(kind)];
 }

@@ -4,7 +4,7 @@
 // variants a reader must refuse.
 #pragma once
 
-#include "samples/nm7_sample.h"
+#include "samples/legacy_sample.h"
 #include "samples/sample_model.h"
 
 #include <QByteArray>
@@ -18,6 +18,15 @@ inline constexpr int kGd2RecordSize = 539;
 inline constexpr int kPk1RecordSize = 546;
 
 enum class Product { Galdan1, Galdan2, Pk1 };
+
+// One field of a partner product's fixed record.
+struct ForeignField {
+    const char* name;
+    int offset;
+    int width;
+    FieldType type;
+    bool textNumber = false;  // a text column that holds the number
+};
 
 // Models of what the import tables hold after a file of the product has
 // been read: line rows keyed by the import columns (a call of construction
@@ -46,7 +55,7 @@ QByteArray pk1Bytes(const SampleModel& model);
 
 // The field tables: kinds 0-2 (header records), 3 (line), 4 (item slot 0;
 // slot s lies s * width further).
-const std::vector<FieldSpec>& foreignFields(Product product, int kind);
+const std::vector<ForeignField>& foreignFields(Product product, int kind);
 // The fields of a record kind (0 to 4) that only ガルダン writes.
 bool isGaldanOwnField(int kind, const char* name, Product product = Product::Galdan1);
 

@@ -2,7 +2,7 @@
 //   sample_files <folder> [--large]
 #include "samples/dos_sample.h"
 #include "samples/foreign_sample.h"
-#include "samples/nm7_sample.h"
+#include "samples/legacy_sample.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,9 +23,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool large = args.contains(QStringLiteral("--large"));
-    auto files = nm::samples::nm7Samples(large);
-    for (auto more : {nm::samples::nv4Samples(large), nm::samples::gd1Samples(large), nm::samples::gd2Samples(large),
-                      nm::samples::pk1Samples(large)})
+    using nm::samples::SampleVersion;
+    std::vector<nm::samples::SampleFile> files;
+    for (auto more : {nm::samples::legacySamples(SampleVersion::V7, large),
+                      nm::samples::legacySamples(SampleVersion::V6, large),
+                      nm::samples::legacySamples(SampleVersion::V5, large), nm::samples::nv4Samples(large),
+                      nm::samples::gd1Samples(large), nm::samples::gd2Samples(large), nm::samples::pk1Samples(large)})
         files.insert(files.end(), more.begin(), more.end());
     for (const auto& file : files) {
         QFile out(dir.filePath(file.name));

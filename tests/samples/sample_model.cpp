@@ -1,21 +1,23 @@
 #include "samples/sample_model.h"
 
 #include "platform/cp932.h"
-#include "samples/nm7_sample.h"
+#include "samples/foreign_sample.h"
+#include "samples/legacy_sample.h"
 
 namespace nm::samples {
 
 namespace {
 
 // Columns narrower than their record field.
-int columnWidth(const FieldSpec& f) {
+template <typename Field> int columnWidth(const Field& f) {
     if (QLatin1String(f.name) == QLatin1String("fTani"))
         return 4;
     return f.width;
 }
 
-// A distinct value for the column behind `f`, from `seed`.
-QVariant valueFor(const FieldSpec& f, int seed) {
+// A distinct value for the column behind `f`, from `seed`: a field of the
+// versioned tables or of a partner product's.
+template <typename Field> QVariant valueFor(const Field& f, int seed) {
     switch (f.type) {
     case FieldType::Text:
         return sampleText(seed, columnWidth(f), seed % 3 == 0);
@@ -42,7 +44,7 @@ QVariant valueFor(const FieldSpec& f, int seed) {
     return {};
 }
 
-Row rowFor(const std::vector<FieldSpec>& fields, int seed) {
+template <typename Field> Row rowFor(const std::vector<Field>& fields, int seed) {
     Row row;
     for (const auto& f : fields)
         row[QString::fromLatin1(f.name)] = valueFor(f, seed++);
@@ -53,7 +55,7 @@ Row headerRow() {
     Row h;
     int seed = 1;
     for (int kind = 0; kind < 3; ++kind)
-        for (const auto& f : nm7HeaderFields(kind))
+        for (const auto& f : headerFields(kind))
             h[QString::fromLatin1(f.name)] = valueFor(f, seed++);
     h["fNengo1"] = QStringLiteral("令和");
     h["fNengo2"] = QStringLiteral("平成");
@@ -65,7 +67,7 @@ Row headerRow() {
 }
 
 Row lineRow(int kouNo, int gyoNo, int seed) {
-    Row r = rowFor(nm7LineFields(), seed);
+    Row r = rowFor(lineFields(), seed);
     r["fKouNo"] = kouNo;
     r["fGyoNo"] = gyoNo;
     r["fGyoKu"] = 1 + seed % 3;  // never a tax line: its costs read back as 0
@@ -74,7 +76,7 @@ Row lineRow(int kouNo, int gyoNo, int seed) {
 }
 
 Row itemRow(int kouNo, int parent, int seed) {
-    Row r = rowFor(nm7ItemFields(), seed);
+    Row r = rowFor(itemFields(), seed);
     r["fKouNo"] = kouNo;
     r["fOKouNo"] = parent;
     return r;
@@ -89,7 +91,7 @@ QByteArray pictureBytes(int size, int seed) {
 
 }  // namespace
 
-Row sampleRow(const std::vector<FieldSpec>& fields, int seed) { return rowFor(fields, seed); }
+Row sampleRow(const std::vector<ForeignField>& fields, int seed) { return rowFor(fields, seed); }
 
 QString sampleText(int seed, int width, bool full) {
     static const QString parts[] = {QStringLiteral("表"), QStringLiteral("ｿ"), QStringLiteral("ソ"),
@@ -157,11 +159,11 @@ SampleModel smallModel() {
     return m;
 }
 
-SampleModel largeModel() {
+SampleModel largeModel(int itemCount) {
     SampleModel m = smallModel();
     m.lines.clear();
     m.items.clear();
-    for (int k = 0; k < 300; ++k)
+    for (int k = 0; k < itemCount; ++k)
         m.items.push_back(itemRow(k, k == 0 ? 0 : (k - 1) / 10, 2000 + k));
     int seed = 5000;
     int pictures = 0;
@@ -173,9 +175,10 @@ SampleModel largeModel() {
     };
     for (int g = 1; g <= 999; ++g)
         addLine(0, g);
-    // 19,001 lines over the other 299 items.
-    for (int k = 1; k < 300; ++k)
-        for (int g = 1; g <= 63 + (k <= 164 ? 1 : 0); ++g)
+    // 19,001 lines over the other items, the first ones a line more.
+    const int others = itemCount - 1, each = 19001 / others, more = 19001 % others;
+    for (int k = 1; k < itemCount; ++k)
+        for (int g = 1; g <= each + (k <= more ? 1 : 0); ++g)
             addLine(k, g);
     for (size_t i = 0; pictures < 200 && i < m.lines.size(); i += 50)
         if (!m.lines[i].picture)

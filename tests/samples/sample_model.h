@@ -57,8 +57,9 @@ struct SampleModel {
 // 15-digit amounts, a memo character split between pieces, pictures of 451
 // and 452 bytes, three long texts, an embedded layout.
 SampleModel smallModel();
-// 20,000 lines over 300 items (item 0 of 999 lines), 200 pictures.
-SampleModel largeModel();
+// 20,000 lines over 300 items (item 0 of 999 lines), 200 pictures; fewer
+// items for the formats that hold fewer.
+SampleModel largeModel(int itemCount = 300);
 // The header only.
 SampleModel emptyModel();
 
@@ -66,9 +67,9 @@ SampleModel emptyModel();
 // and 0x5C bytes; `full` fills the width (never ending in half a character).
 QString sampleText(int seed, int width, bool full = false);
 
-struct FieldSpec;
+struct ForeignField;
 // One distinct value per field, from `seed` on, as the column holds it.
-Row sampleRow(const std::vector<FieldSpec>& fields, int seed);
+Row sampleRow(const std::vector<ForeignField>& fields, int seed);
 
 // Days since 30 December 1899 and back.
 double toDays(const QDateTime& t);

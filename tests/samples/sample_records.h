@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/cp932.h"
-#include "samples/nm7_sample.h"
+#include "samples/foreign_sample.h"
 #include "samples/sample_model.h"
 
 #include <QtEndian>
@@ -38,7 +38,7 @@ public:
     }
     void putBytes(int off, const QByteArray& b) { std::memcpy(rec.data() + off, b.constData(), b.size()); }
 
-    void putField(const FieldSpec& f, const QVariant& v, int off) {
+    void putField(const ForeignField& f, const QVariant& v, int off) {
         auto whole = [&] { return f.textNumber ? v.toString().toLongLong() : v.toLongLong(); };
         switch (f.type) {
         case FieldType::Text: putText(off, f.width, v.toString()); break;
@@ -59,7 +59,7 @@ public:
     }
     // The fields of `row` that the table names; slot s of a field lies
     // s * width further.
-    void putFields(const std::vector<FieldSpec>& fields, const Row& row, int slot = 0) {
+    void putFields(const std::vector<ForeignField>& fields, const Row& row, int slot = 0) {
         for (const auto& f : fields) {
             const auto it = row.find(QString::fromLatin1(f.name));
             if (it != row.end()) putField(f, it->second, f.offset + slot * f.width);

@@ -14,7 +14,7 @@
 #include "editor/window/main_window_port.h"
 #include "editortools/common/wait_cursor.h"
 #include "estimatefile/legacy/dos_reader.h"
-#include "estimatefile/legacy/nm7_reader.h"
+#include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/undo_backup.h"
 #include "platform/messages.h"
@@ -49,6 +49,17 @@ void removeDosColumns(TFrmMis& w) {
                             .split(QLatin1Char(' ')));
 }
 
+// The reader of an older version: its tables, window state and result.
+EstimateReader legacyReader(const legacy::LegacyFormat& format) {
+    return [&format](const QString& file, const QString& key, TFrmDbm& dbm) {
+        legacy::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblGrd, dbm.TblMem, dbm.TblRep};
+        nm8::WindowState window;
+        EstimateReadResult result;
+        result.version = legacy::LoadLegacyFile(format, file, key, targets, &window);
+        result.window = window;
+        return result;
+    };
+}
 
 std::map<QString, EstimateReader>& readers() {
     static std::map<QString, EstimateReader> table = {
@@ -62,15 +73,9 @@ std::map<QString, EstimateReader>& readers() {
              result.window = window;
              return result;
          }},
-        {QStringLiteral(".nm7"),
-         [](const QString& file, const QString& key, TFrmDbm& dbm) {
-             nm7::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblGrd, dbm.TblMem, dbm.TblRep};
-             nm8::WindowState window;
-             EstimateReadResult result;
-             result.version = nm7::LoadMisFile7(file, key, targets, &window);
-             result.window = window;
-             return result;
-         }},
+        {QStringLiteral(".nm7"), legacyReader(legacy::nm7Format())},
+        {QStringLiteral(".nm6"), legacyReader(legacy::nm6Format())},
+        {QStringLiteral(".nm5"), legacyReader(legacy::nm5Format())},
         {QStringLiteral(".nv4"),
          [](const QString& file, const QString& key, TFrmDbm& dbm) {
              const ProgramSettings s = mainWindowPort().settings();

@@ -18,7 +18,7 @@
 // tables; nothing else in the program knows an offset of the format.
 #pragma once
 
-#include "estimatefile/record_layout.h"
+#include "estimatefile/versioned_layouts.h"
 
 namespace nm::nm8 {
 
@@ -43,7 +43,7 @@ inline constexpr int kTaggedDataOffset = 10;
 inline constexpr int kTaggedDataBytes = 451;   // "jpg" and "rep" pieces
 inline constexpr int kRepNameTextBytes = 800;  // text a writer puts in one "ren"
 // Value written for a null print colour (fPrtColor1/2).
-inline constexpr qint32 kNullColour = 0x1FFFFFFF;
+inline constexpr qint32 kNullColour = kNullPrintColour;
 // The column that record 7 carries.
 inline constexpr char kLongTextColumn[] = "fURL";
 
@@ -51,16 +51,14 @@ inline constexpr char kTagImage[] = "jpg";
 inline constexpr char kTagRepNames[] = "ren";
 inline constexpr char kTagRepFile[] = "rep";
 
-// Values of record 0 that come from the estimate window, not the header row.
-inline constexpr char kTreeHiddenValue[] = "TreeViewSW";
-inline constexpr char kDetailPatternValue[] = "MeiPatNo";
-inline constexpr char kMemoTab1Value[] = "gMem1Str";
-inline constexpr char kMemoTab2Value[] = "gMem2Str";
-// Record 2's version code.
-inline constexpr char kVersionValue[] = "version";
-// Record 7's slot values.
-inline constexpr char kColumnNameValue[] = "column";
-inline constexpr char kTextValue[] = "text";
+// The value names of records 0, 2 and 7 (versioned_layouts.h).
+using nm::kColumnNameValue;
+using nm::kDetailPatternValue;
+using nm::kMemoTab1Value;
+using nm::kMemoTab2Value;
+using nm::kTextValue;
+using nm::kTreeHiddenValue;
+using nm::kVersionValue;
 // Tagged records' values.
 inline constexpr char kTotalSizeValue[] = "size";
 inline constexpr char kDataValue[] = "data";

@@ -140,16 +140,7 @@ void appendLines(const Nm8Content& c, const QString& key, db::Table& lines) {
 }
 
 void appendItems(const Nm8Content& c, const QString& key, db::Table& items) {
-    if (c.items.empty()) return;
-    const ColumnBinding binding(itemsLayout(), items);
-    const db::Field& misNo = items.FieldByName(kMisNo);
-    db::RowAppender rows(items);
-    for (const RecordValues& v : c.items) {
-        rows.SetAsString(misNo, key);
-        binding.write(v, rows);
-        rows.Post();
-    }
-    rows.Finish();
+    appendEstimateRows(itemsLayout(), c.items, key, items);
 }
 
 int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets& t,

@@ -8,8 +8,10 @@
 #include "estimatefile/nm8/nm8_reader.h"
 #include "samples/dos_sample.h"
 #include "samples/nm7_sample.h"
+#include "samples/legacy_sample.h"
 
 #include <QFile>
+#include <cmath>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -20,7 +22,7 @@ namespace {
 class OpenEstimate : public test::EditorFixture {
 protected:
     void TearDown() override {
-        registerEstimateReader(".nm6", {});
+        registerEstimateReader(".nm3", {});
         registerEstimateReader(".nm4", {});
         registerEstimateReader("", {});
         EditorFixture::TearDown();
@@ -122,20 +124,20 @@ TEST_F(OpenEstimate, DamagedOrForeignFilesLeaveNoWindowAndNoRows) {
 TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
     // A reader of another version that writes rows and then fails half-way:
     // the window goes and its rows with it.
-    registerEstimateReader(".nm6", [this](const QString&, const QString& key, TFrmDbm&) -> EstimateReadResult {
+    registerEstimateReader(".nm3", [this](const QString&, const QString& key, TFrmDbm&) -> EstimateReadResult {
         append("M10KENMEI.DB", {{"fMisNo", key}});
         append("M9MEISAI.DB", {{"fMisNo", key}, {"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1001"}});
         throw Error("読込エラー");
     });
-    scratch.write("files/old.nm6", "x");
-    EXPECT_THROW(OpenMisFile(scratch.file("files/old.nm6"), kOpenNormal), Error);
+    scratch.write("files/old.nm3", "x");
+    EXPECT_THROW(OpenMisFile(scratch.file("files/old.nm3"), kOpenNormal), Error);
     flush();
     EXPECT_TRUE(estimateWindows().empty());
     EXPECT_EQ(rowsOf("FrmMis"), 0);
 
     // No reader for the extension: the other-version warning.
-    scratch.write("files/old.nm5", "x");
-    EXPECT_EQ(OpenMisFile(scratch.file("files/old.nm5"), kOpenNormal), nullptr);
+    scratch.write("files/old.nem", "x");
+    EXPECT_EQ(OpenMisFile(scratch.file("files/old.nem"), kOpenNormal), nullptr);
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().text,
               "選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。");
@@ -145,7 +147,7 @@ TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
         ++calls;
         return EstimateReadResult{kReadRefused, {}};
     });
-    EXPECT_EQ(OpenMisFile(scratch.file("files/old.nm5"), kOpenNormal), nullptr);
+    EXPECT_EQ(OpenMisFile(scratch.file("files/old.nem"), kOpenNormal), nullptr);
     EXPECT_EQ(calls, 1);
     flush();
     EXPECT_TRUE(estimateWindows().empty());
@@ -234,6 +236,42 @@ TEST_F(OpenEstimate, Version7FileOpens) {
         flush();
         EXPECT_TRUE(estimateWindows().empty()) << name;
         EXPECT_EQ(rowsOf("FrmMis"), 0) << name;
+    }
+}
+
+// Version 6 and 5 files open by their extensions; a version 5 estimate of
+// print kind 3 shows the columns its file gives that kind, in order.
+TEST_F(OpenEstimate, Version6And5FilesOpen) {
+    samples::SampleModel m = samples::smallModel();
+    m.header["fPHyo"] = QStringLiteral("3");
+    // Amounts the recalculation of an older version's estimate can carry.
+    auto modest = [](samples::Row& row) {
+        for (auto& [name, value] : row)
+            if (value.typeId() == QMetaType::Double && std::abs(value.toDouble()) > 1e6) value = 12.5;
+    };
+    modest(m.header);
+    for (auto& line : m.lines) modest(line.fields);
+    for (auto& item : m.items) modest(item);
+    for (const auto v : {samples::SampleVersion::V6, samples::SampleVersion::V5}) {
+        const QString name = QStringLiteral("files/見積.") + samples::sampleFormat(v).extension;
+        SCOPED_TRACE(name.toStdString());
+        scratch.write(name, samples::legacyBytes(m, v));
+        TFrmMis* w = OpenMisFile(scratch.file(name), kOpenNormal);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(value("M9MEISAI.DB", {"FrmMis", 1, 2}, "fMei").toString(), m.lines[3].fields.at("fMei").toString());
+        EXPECT_EQ(value("M9memo.db", {"FrmMis", 0}, "fMemo").toString(), m.memo[0]);
+        EXPECT_EQ(treeTexts(w->Tree1->topLevelItem(0)).size(), 4);
+        if (v == samples::SampleVersion::V5) {
+            int no = 0;
+            for (const auto& c : m.grid) {
+                if (c.pHyo != 1) break;
+                EXPECT_EQ(value("M7Grid.DB", {"FrmMis", 1, ++no}, "fFldName").toString(), c.fieldName) << no;
+            }
+            EXPECT_TRUE(value("M7Grid.DB", {"FrmMis", 3, 1}, "fFldName").isNull());
+        }
+        for (const auto& b : boxes.shown) EXPECT_EQ(b.icon, MsgIcon::Question) << b.text.toStdString();
+        closeAll();
+        boxes.clear();
     }
 }
 

@@ -1,11 +1,10 @@
-// SaveMisFile7: kinds 0-2, lines with their pictures and long texts, items,
-// grid columns, memo pieces, then the embedded layouts.
-#include "estimatefile/legacy/nm7_writer.h"
+// SaveLegacyFile: kinds 0-2, lines with their pictures and long texts,
+// items, grid columns, memo pieces, then the embedded layouts, each by the
+// version's layouts and rules.
+#include "estimatefile/legacy/legacy_writer.h"
 
-#include "estimatefile/chunk_records.h"
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
-#include "estimatefile/legacy/nm7_layouts.h"
 #include "estimatefile/nm8/nm8_writer.h"
 #include "estimatefile/record_file.h"
 #include "platform/cp932.h"
@@ -15,7 +14,7 @@
 
 #include <optional>
 
-namespace nm::nm7 {
+namespace nm::legacy {
 
 namespace {
 
@@ -26,25 +25,25 @@ struct PendingText {
 
 class Writer {
 public:
-    explicit Writer(RecordFileWriter& out) : out_(out), rec_(kRecordSize) {}
+    Writer(const LegacyFormat& format, RecordFileWriter& out) : f_(format), out_(out), rec_(format.recordSize) {}
 
     void header(db::Table& header, const nm8::WindowState& window, const QString& key, db::Table& repNames) {
-        RecordValues v = ColumnBinding(header0Layout(), header).read();
-        set(header0Layout(), v, kTreeHiddenValue, window.treeHidden ? 1 : 0);
-        set(header0Layout(), v, kDetailPatternValue, window.detailPattern);
-        set(header0Layout(), v, kMemoTab1Value, window.memoTab1);
-        set(header0Layout(), v, kMemoTab2Value, window.memoTab2);
-        encodeRecord(header0Layout(), rec_, v);
+        RecordValues v = ColumnBinding(f_.header0, header).read();
+        set(f_.header0, v, kTreeHiddenValue, window.treeHidden ? 1 : 0);
+        set(f_.header0, v, kDetailPatternValue, window.detailPattern);
+        set(f_.header0, v, kMemoTab1Value, window.memoTab1);
+        set(f_.header0, v, kMemoTab2Value, window.memoTab2);
+        encodeRecord(f_.header0, rec_, v);
         flush();
         auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
-        for (const RecordLayout* l : {&header1Layout(), &header2Layout()}) {
+        for (const RecordLayout* l : {&f_.header1, &f_.header2}) {
             encodeRecord(*l, rec_, ColumnBinding(*l, header).read());
             for (int n = 1; n <= kReportPatterns; ++n) {
-                if (repNameRecord(n) != l->type) continue;
+                if (f_.repNameRecord(n) != l->type) continue;
                 const QString name = rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n})
                                          ? rep->FieldByName(QStringLiteral("fName")).AsString()
                                          : QString();
-                rec_.putText(repNameOffset(n), kRepNameWidth, name, kRepNameWidth);
+                rec_.putText(f_.repNameOffset(n), f_.repNameWidth, name, f_.repNameWidth);
             }
             flush();
         }
@@ -52,20 +51,27 @@ public:
 
     void lines(db::Table& source, const QString& key) {
         auto lines = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-        const ColumnBinding binding(lineLayout(), *lines);
+        const ColumnBinding binding(f_.line, *lines);
         const db::Field& code = lines->FieldByName(QStringLiteral("fHinCD"));
         const db::Field& image = lines->FieldByName(QStringLiteral("fImage"));
         const db::Field& url = lines->FieldByName(QStringLiteral("fURL"));
+        const auto kake = static_cast<size_t>(f_.line.indexOf("fKake"));
         std::optional<PendingText> pending;
         RecordValues v;
         for (; !lines->Eof(); lines->Next()) {
-            if (code.AsString().isEmpty()) continue;
+            const QString codeText = code.AsString();
+            if (codeText.isEmpty()) continue;
             binding.readInto(v);
-            encodeRecord(lineLayout(), rec_, v);
+            // The rate of a line whose code is that of a fixed line kind is
+            // not kept (a code that is no number fails in the encoding).
+            bool whole = false;
+            const qint64 codeValue = codeText.trimmed().toLongLong(&whole);
+            if (f_.kakeCodeLimit > 0 && whole && codeValue <= f_.kakeCodeLimit) v[kake] = 0.0;
+            encodeRecord(f_.line, rec_, v);
             flush();
             if (!image.IsNull()) {
-                const QByteArray chunks = pictureChunks(kNm7Chunks, image.Value().toByteArray());
-                out_.append(chunks, int(chunks.size() / kRecordSize));
+                const QByteArray chunks = pictureChunks(f_.chunks, image.Value().toByteArray());
+                out_.append(chunks, int(chunks.size() / f_.recordSize));
             }
             const QString text = url.AsString();
             if (text.isEmpty()) continue;
@@ -83,14 +89,14 @@ public:
 
     void items(db::Table& source, const QString& key) {
         auto items = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-        const ColumnBinding binding(itemsLayout(), *items);
+        const ColumnBinding binding(f_.items, *items);
         RecordValues v;
         int slot = 0;
         for (; !items->Eof(); items->Next()) {
-            if (slot == 0) beginRecord(itemsLayout(), rec_);
+            if (slot == 0) beginRecord(f_.items, rec_);
             binding.readInto(v);
-            encodeSlot(itemsLayout(), rec_, slot, v);
-            if (++slot == kItemsPerRecord) {
+            encodeSlot(f_.items, rec_, slot, v);
+            if (++slot == f_.itemsPerRecord) {
                 flush();
                 slot = 0;
             }
@@ -98,35 +104,24 @@ public:
         if (slot > 0) flush();
     }
 
-    void grid(db::Table& source, const QString& key) {
-        auto grid = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-        const ColumnBinding binding(gridLayout(), *grid);
-        RecordValues v;
-        int slot = 0;
-        for (; !grid->Eof(); grid->Next()) {
-            if (slot == 0) beginRecord(gridLayout(), rec_);
-            binding.readInto(v);
-            encodeSlot(gridLayout(), rec_, slot, v);
-            if (++slot == kGridColumnsPerRecord) {
-                flush();
-                slot = 0;
-            }
-        }
-        if (slot > 0) flush();
+    // The columns in key order (print kind, number), without the fields the
+    // version lacks; with the print kind 3, the kind-1 columns once more as
+    // kind 3 where the version asks for it.
+    void grid(db::Table& source, const QString& key, bool printKind3) {
+        gridPass(source, key, f_.lastGridKind, std::nullopt);
+        if (f_.kind3Copy && printKind3) gridPass(source, key, 1, 3);
     }
 
     // Pieces of 344 bytes; a character may be split between two pieces, the
     // reader joins their bytes before decoding.
     void memo(db::Table& source, const QString& key) {
         auto memo = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-        for (int page = 0; page < kMemoPages; ++page) {
+        for (int page = 0; page < (f_.memoPages ? 2 : 1); ++page) {
             if (!memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) continue;
             const QByteArray text = cp932::encode(memo->FieldByName(QStringLiteral("fMemo")).AsString());
             for (qsizetype at = 0; at < text.size(); at += kMemoPieceBytes) {
-                rec_.clear();
-                rec_.putU8(0, kMemo);
-                rec_.putU8(1, quint8(page));
-                rec_.putBytes(2, kMemoPieceBytes, text.mid(at, kMemoPieceBytes));
+                const QByteArray piece = text.mid(at, kMemoPieceBytes);
+                encodeRecord(f_.memo, rec_, f_.memoPages ? RecordValues{page, piece} : RecordValues{piece});
                 flush();
             }
         }
@@ -140,47 +135,76 @@ public:
             if (!rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n})) continue;
             const QString name = rep->FieldByName(QStringLiteral("fName")).AsString();
             if (name.isEmpty()) continue;
-            const QString path = nm8::findLayoutFile(folder, name, layoutExtensions());
+            const QString path = nm8::findLayoutFile(folder, name, f_.layoutExtensions);
             if (path.isEmpty()) continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) throw Error(cannotOpenMessage(path));
             const QByteArray bytes = file.readAll();
             if (file.error() != QFileDevice::NoError) throw Error(cannotOpenMessage(path));
             // A name the record cannot carry (over 255 bytes) is left out.
-            if (const auto chunks = layoutChunks(kNm7Chunks, QFileInfo(path).fileName(), bytes))
-                out_.append(*chunks, int(chunks->size() / kRecordSize));
+            if (const auto chunks = layoutChunks(f_.chunks, QFileInfo(path).fileName(), bytes))
+                out_.append(*chunks, int(chunks->size() / f_.recordSize));
         }
     }
 
 private:
+    // Sets a value of the window where the version's record holds it.
     static void set(const RecordLayout& l, RecordValues& v, const char* name, const QVariant& value) {
-        v[static_cast<size_t>(l.indexOf(name))] = value;
+        const int i = l.indexOf(name);
+        if (i >= 0) v[static_cast<size_t>(i)] = value;
     }
     void flush() { out_.append(rec_); }
 
+    // The columns up to print kind `lastKind` (0: all), each with its own
+    // kind byte or `kindByte`.
+    void gridPass(db::Table& source, const QString& key, int lastKind, std::optional<int> kindByte) {
+        auto grid = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
+        const ColumnBinding binding(f_.grid, *grid);
+        const db::Field& kind = grid->FieldByName(QStringLiteral("fPHyo"));
+        const db::Field& field = grid->FieldByName(QStringLiteral("fFldName"));
+        const auto kindAt = static_cast<size_t>(f_.grid.indexOf("fPHyo"));
+        RecordValues v;
+        int slot = 0;
+        for (; !grid->Eof(); grid->Next()) {
+            if (lastKind > 0 && kind.AsInteger() > lastKind) break;
+            if (!f_.gridKeeps(field.AsString())) continue;
+            if (slot == 0) beginRecord(f_.grid, rec_);
+            binding.readInto(v);
+            if (kindByte) v[kindAt] = *kindByte;
+            encodeSlot(f_.grid, rec_, slot, v);
+            if (++slot == kGridColumnsPerRecord) {
+                flush();
+                slot = 0;
+            }
+        }
+        if (slot > 0) flush();
+    }
+
     void longTexts(const PendingText& a, const PendingText* b) {
-        const RecordLayout& l = longTextLayout();
+        const RecordLayout& l = f_.longText;
         beginRecord(l, rec_);
         encodeSlot(l, rec_, 0, {a.kouNo, a.gyoNo, QString::fromLatin1(kLongTextColumn), a.text});
         if (b) encodeSlot(l, rec_, 1, {b->kouNo, b->gyoNo, QString::fromLatin1(kLongTextColumn), b->text});
         flush();
     }
 
+    const LegacyFormat& f_;
     RecordFileWriter& out_;
     RecordBuffer rec_;
 };
 
 }  // namespace
 
-void SaveMisFile7(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
-                  const SaveSources& sources) {
+void SaveLegacyFile(const LegacyFormat& format, const QString& fileName, db::Table& header, db::Table& lines,
+                    db::Table& items, const SaveSources& sources) {
     const QString key = header.FieldByName(QStringLiteral("fMisNo")).AsString();
+    const bool printKind3 = header.FieldByName(QStringLiteral("fPHyo")).AsString().trimmed() == QLatin1String("3");
     RecordFileWriter out(fileName);
-    Writer w(out);
+    Writer w(format, out);
     w.header(header, sources.window, key, sources.repNames);
     w.lines(lines, key);
     w.items(items, key);
-    w.grid(sources.grid, key);
+    w.grid(sources.grid, key, printKind3);
     w.memo(sources.memo, key);
     w.layouts(header, sources.repNames, key,
               sources.reportFolder.isEmpty() || sources.reportFolder.endsWith(QLatin1Char('/'))
@@ -189,4 +213,4 @@ void SaveMisFile7(const QString& fileName, db::Table& header, db::Table& lines, 
     out.commit();
 }
 
-}  // namespace nm::nm7
+}  // namespace nm::legacy

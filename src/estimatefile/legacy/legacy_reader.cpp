@@ -1,12 +1,12 @@
-// The .nm7 reader: every record checked and decoded, then applied to the
-// work tables in one transaction.
-#include "estimatefile/legacy/nm7_reader.h"
+// The reader of versions 7, 6 and 5: every record checked and decoded by
+// the version's layouts, then applied to the work tables in one transaction.
+#include "estimatefile/legacy/legacy_reader.h"
 
 #include "estimatefile/chunk_records.h"
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
-#include "estimatefile/legacy/nm7_layouts.h"
 #include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/record_file.h"
 #include "platform/cp932.h"
@@ -18,7 +18,7 @@
 #include <optional>
 #include <set>
 
-namespace nm::nm7 {
+namespace nm::legacy {
 
 namespace {
 
@@ -26,11 +26,7 @@ const QString kMisNo = QStringLiteral("fMisNo");
 constexpr int kLargestItem = 999;
 constexpr int kDetachedParent = 1000;  // the parent of an item taken out of the tree
 
-struct LineContent {
-    RecordBuffer record;
-    std::optional<QByteArray> image;
-    std::optional<QString> url;
-};
+using nm8::LineContent;
 
 struct Content {
     std::optional<RecordValues> header0, header1, header2;
@@ -48,7 +44,8 @@ int intAt(const RecordValues& v, const RecordLayout& l, const char* name) {
 
 class Parser {
 public:
-    Parser(const RecordFileReader& file, bool readGrid) : file_(file), readGrid_(readGrid) {}
+    Parser(const LegacyFormat& format, const RecordFileReader& file, bool readGrid)
+        : f_(format), file_(file), readGrid_(readGrid) {}
 
     Content run() {
         const int count = file_.recordCount();
@@ -80,17 +77,17 @@ private:
         switch (kind) {
         case kHeader0:
             if (content_.header0) damaged();
-            content_.header0 = decodeRecord(header0Layout(), record);
+            content_.header0 = decodeRecord(f_.header0, record);
             break;
         case kHeader1:
             if (content_.header1 || content_.header2) damaged();
-            content_.header1 = decodeRecord(header1Layout(), record);
+            content_.header1 = decodeRecord(f_.header1, record);
             readRepNames(record, 1, 6);
             break;
         case kHeader2:
             if (!content_.header1 || content_.header2) damaged();
-            content_.header2 = decodeRecord(header2Layout(), record);
-            content_.version = intAt(*content_.header2, header2Layout(), kVersionValue);
+            content_.header2 = decodeRecord(f_.header2, record);
+            content_.version = intAt(*content_.header2, f_.header2, kVersionValue);
             readRepNames(record, 7, 10);
             break;
         case kLine: readLine(record); break;
@@ -102,7 +99,7 @@ private:
         case kLongText: readLongTexts(record); break;
         case kChunk:
             // "rep" chunks (embedded layouts) are passed over record by record.
-            if (recordTag(record, 1, kNm7Chunks.tagWidth) == kChunkTagPicture) readImage(lineBefore);
+            if (recordTag(record, 1, f_.chunks.tagWidth) == kChunkTagPicture) readImage(lineBefore);
             break;
         default: break;
         }
@@ -110,23 +107,16 @@ private:
 
     void readRepNames(const RecordBuffer& record, int first, int last) {
         for (int n = first; n <= last; ++n)
-            content_.repNames[static_cast<size_t>(n - 1)] = record.text(repNameOffset(n), kRepNameWidth, kRepNameWidth);
+            content_.repNames[static_cast<size_t>(n - 1)] =
+                record.text(f_.repNameOffset(n), f_.repNameWidth, f_.repNameWidth);
     }
 
     // The key, and the numbers that must fit their text columns, are
     // checked here; the rest is decoded when the line is applied.
     void readLine(const RecordBuffer& record) {
-        static const SlotField& kou = lineLayout().field(u"fKouNo");
-        static const SlotField& gyo = lineLayout().field(u"fGyoNo");
-        static const std::vector<const SlotField*> fitted = [] {
-            std::vector<const SlotField*> f;
-            for (const SlotField& field : lineLayout().fields)
-                if (field.form == ColumnForm::NumberOfText) f.push_back(&field);
-            return f;
-        }();
-        for (const SlotField* f : fitted) decodeField(*f, record);
-        const int k = decodeField(kou, record).toInt();
-        const int g = decodeField(gyo, record).toInt();
+        for (const SlotField* f : fitted_) decodeField(*f, record);
+        const int k = decodeField(kou_, record).toInt();
+        const int g = decodeField(gyo_, record).toInt();
         if (k < 0 || k > kLargestItem) damaged();
         if (!lineAt_.emplace(std::pair{k, g}, content_.lines.size()).second) damaged();
         content_.lines.push_back(LineContent{record, {}, {}});
@@ -138,7 +128,7 @@ private:
     // leaves the line without a picture.
     void readImage(bool lineBefore) {
         if (!lineBefore || content_.lines.empty()) damaged();
-        const auto stream = readPicture(kNm7Chunks, file_.bytes(), next_ - 1);
+        const auto stream = readPicture(f_.chunks, file_.bytes(), next_ - 1);
         if (!stream) damaged();
         next_ += stream->records - 1;
         if (!stream->bytes.isEmpty()) content_.lines.back().image = stream->bytes;
@@ -148,7 +138,7 @@ private:
     // carried; an entry naming another column, or a line not read before
     // it, is passed over.
     void readLongTexts(const RecordBuffer& record) {
-        const RecordLayout& l = longTextLayout();
+        const RecordLayout& l = f_.longText;
         for (int slot = 0; slot < kLongTextsPerRecord; ++slot) {
             const RecordValues v = decodeSlot(l, record, slot);
             const QString text = v[static_cast<size_t>(l.indexOf(kTextValue))].toString();
@@ -162,8 +152,8 @@ private:
 
     // Slot 0 always, slots 1 and 2 while their item number is not 0.
     void readItems(const RecordBuffer& record) {
-        const RecordLayout& l = itemsLayout();
-        for (int slot = 0; slot < kItemsPerRecord; ++slot) {
+        const RecordLayout& l = f_.items;
+        for (int slot = 0; slot < f_.itemsPerRecord; ++slot) {
             RecordValues v = decodeSlot(l, record, slot);
             const int k = intAt(v, l, "fKouNo");
             if (slot > 0 && k == 0) break;
@@ -193,7 +183,7 @@ private:
     // print kind starts the new kind's list at column 1, and the list of the
     // current kind ends after the record's last column.
     void readGrid(const RecordBuffer& record) {
-        const RecordLayout& l = gridLayout();
+        const RecordLayout& l = f_.grid;
         const auto name = static_cast<size_t>(l.indexOf("fFldName"));
         const auto readOnly = static_cast<size_t>(l.indexOf("fRead"));
         for (int slot = 0; slot < kGridColumnsPerRecord; ++slot) {
@@ -216,14 +206,25 @@ private:
     }
     void endGridList() { content_.grid[gridKind_].resize(static_cast<size_t>(gridNext_ - 1)); }
 
-    // A piece of a page other than the window's two is passed over.
+    // A piece of a page other than the window's two is passed over; a
+    // version without the page byte has page 0 alone.
     void readMemo(const RecordBuffer& record) {
-        const RecordValues v = decodeRecord(memoLayout(), record);
-        const int page = v[0].toInt();
-        if (page < 0 || page >= kMemoPages) return;
-        content_.memo[page].append(v[1].toByteArray());
+        const RecordValues v = decodeRecord(f_.memo, record);
+        const int page = f_.memoPages ? v[0].toInt() : 0;
+        if (page < 0 || page > 1) return;
+        content_.memo[page].append(v.back().toByteArray());
     }
 
+    const LegacyFormat& f_;
+    const SlotField& kou_ = f_.line.field(u"fKouNo");
+    const SlotField& gyo_ = f_.line.field(u"fGyoNo");
+    // The numbers that must fit their text columns.
+    const std::vector<const SlotField*> fitted_ = [this] {
+        std::vector<const SlotField*> fields;
+        for (const SlotField& field : f_.line.fields)
+            if (field.form == ColumnForm::NumberOfText) fields.push_back(&field);
+        return fields;
+    }();
     const RecordFileReader& file_;
     const bool readGrid_;
     Content content_;
@@ -235,26 +236,31 @@ private:
     int gridNext_ = 1;
 };
 
-void appendHeader(const Content& c, const QString& key, const QString& fileName, db::Table& header) {
+void appendHeader(const LegacyFormat& f, const Content& c, const QString& key, const QString& fileName,
+                  db::Table& header) {
     header.Append();
     header.FieldByName(kMisNo).SetAsString(key);
-    ColumnBinding(header0Layout(), header).write(*c.header0);
-    ColumnBinding(header1Layout(), header).write(*c.header1);
-    ColumnBinding(header2Layout(), header).write(*c.header2);
+    ColumnBinding(f.header0, header).write(*c.header0);
+    ColumnBinding(f.header1, header).write(*c.header1);
+    ColumnBinding(f.header2, header).write(*c.header2);
     header.FieldByName(QStringLiteral("fPass")).SetAsString(fileName);
     header.Post();
 }
 
-void appendLines(const Content& c, const QString& key, db::Table& lines) {
+void appendLines(const LegacyFormat& f, const Content& c, const QString& key, db::Table& lines) {
     if (c.lines.empty()) return;
-    const RecordLayout& l = lineLayout();
+    const RecordLayout& l = f.line;
     const ColumnBinding binding(l, lines);
     const db::Field& misNo = lines.FieldByName(kMisNo);
     const db::Field& sortCode = lines.FieldByName(QStringLiteral("fSHin"));
     const db::Field& url = lines.FieldByName(QStringLiteral("fURL"));
     const db::Field& image = lines.FieldByName(QStringLiteral("fImage"));
+    std::vector<const db::Field*> zeros;
+    if (f.lineNumbersZero)
+        for (const db::Field* n : binding.numbersOutside(lines))
+            if (n != &sortCode) zeros.push_back(n);
     std::vector<size_t> costs;
-    for (const char* name : taxLineCosts()) costs.push_back(static_cast<size_t>(l.indexOf(name)));
+    for (const QString& name : nm8::taxLineCostColumns()) costs.push_back(static_cast<size_t>(l.indexOf(name)));
     const auto kind = static_cast<size_t>(l.indexOf("fGyoKu"));
     const auto code = static_cast<size_t>(l.indexOf("fHinCD"));
     db::RowAppender rows(lines);
@@ -265,22 +271,10 @@ void appendLines(const Content& c, const QString& key, db::Table& lines) {
             for (size_t i : costs) v[i] = 0.0;
         rows.SetAsString(misNo, key);
         rows.SetInteger(sortCode, v[code].toString().toInt());
+        for (const db::Field* n : zeros) rows.SetInteger(*n, 0);
         binding.write(v, rows);
         if (line.url) rows.SetAsString(url, *line.url);
         if (line.image) rows.SetValue(image, *line.image);
-        rows.Post();
-    }
-    rows.Finish();
-}
-
-void appendItems(const Content& c, const QString& key, db::Table& items) {
-    if (c.items.empty()) return;
-    const ColumnBinding binding(itemsLayout(), items);
-    const db::Field& misNo = items.FieldByName(kMisNo);
-    db::RowAppender rows(items);
-    for (const RecordValues& v : c.items) {
-        rows.SetAsString(misNo, key);
-        binding.write(v, rows);
         rows.Post();
     }
     rows.Finish();
@@ -328,42 +322,45 @@ void applyRepNames(const Content& c, const QString& key, db::Table& source) {
     }
 }
 
-nm8::WindowState windowStateOf(const RecordValues& header0) {
-    const RecordLayout& l = header0Layout();
-    const auto at = [&](const char* name) { return header0[static_cast<size_t>(l.indexOf(name))]; };
-    nm8::WindowState w;
-    w.treeHidden = at(kTreeHiddenValue).toInt() == 1;
-    w.detailPattern = static_cast<quint16>(at(kDetailPatternValue).toUInt());
-    w.memoTab1 = at(kMemoTab1Value).toString();
-    w.memoTab2 = at(kMemoTab2Value).toString();
-    return w;
+// What record 0 of the version holds of the window; the rest of `w` stays.
+void readWindowState(const RecordLayout& l, const RecordValues& header0, nm8::WindowState& w) {
+    const auto at = [&](const char* name) -> std::optional<QVariant> {
+        const int i = l.indexOf(name);
+        if (i < 0) return std::nullopt;
+        return header0[static_cast<size_t>(i)];
+    };
+    if (const auto v = at(kTreeHiddenValue)) w.treeHidden = v->toInt() == 1;
+    if (const auto v = at(kDetailPatternValue)) w.detailPattern = static_cast<quint16>(v->toUInt());
+    if (const auto v = at(kMemoTab1Value)) w.memoTab1 = v->toString();
+    if (const auto v = at(kMemoTab2Value)) w.memoTab2 = v->toString();
 }
 
 }  // namespace
 
-int LoadMisFile7(const QString& fileName, const QString& key, const LoadTargets& t, nm8::WindowState* window) {
-    const RecordFileReader file(fileName, kRecordSize);
+int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString& key, const LoadTargets& t,
+                   nm8::WindowState* window) {
+    const RecordFileReader file(fileName, f.recordSize);
     if (!file.wholeRecords()) {
-        showWarningYes(kNotNm7FileMessage);
-        return kLoadNotNm7;
+        showWarningYes(f.notThisVersion);
+        return kLoadNotThisVersion;
     }
-    const Content content = Parser(file, key.startsWith(QLatin1String("FrmMis"))).run();
+    const Content content = Parser(f, file, key.startsWith(QLatin1String("FrmMis"))).run();
     if (!content.header0) return content.version;  // no header record: nothing to read
     // A version of 1 would read as the refusal above, leaving the caller with
     // rows it believes were never written.
-    if (content.version == kLoadNotNm7) throw nm8::Nm8DamagedError(fileName);
+    if (content.version == kLoadNotThisVersion) throw nm8::Nm8DamagedError(fileName);
     // A grid column must show a column of the detail table.
+    const auto name = static_cast<size_t>(f.grid.indexOf("fFldName"));
     for (const auto& [kind, columns] : content.grid)
         for (const RecordValues& v : columns)
-            if (!t.lines.FindField(v[static_cast<size_t>(gridLayout().indexOf("fFldName"))].toString()))
-                throw nm8::Nm8DamagedError(fileName);
+            if (!t.lines.FindField(v[name].toString())) throw nm8::Nm8DamagedError(fileName);
 
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
-        appendHeader(content, key, fileName, t.header);
-        appendLines(content, key, t.lines);
-        appendItems(content, key, t.items);
-        nm8::applyGridColumns(content.grid, gridLayout(), key, t.grid);
+        appendHeader(f, content, key, fileName, t.header);
+        appendLines(f, content, key, t.lines);
+        appendEstimateRows(f.items, content.items, key, t.items, f.itemNumbersZero);
+        nm8::applyGridColumns(content.grid, f.grid, key, t.grid);
         applyMemo(content, key, t.memo);
         applyRepNames(content, key, t.repNames);
         transaction.Commit();
@@ -372,8 +369,8 @@ int LoadMisFile7(const QString& fileName, const QString& key, const LoadTargets&
             if (table->Active() && table->Editing()) table->Cancel();
         throw;
     }
-    if (window) *window = windowStateOf(*content.header0);
+    if (window) readWindowState(f.header0, *content.header0, *window);
     return content.version;
 }
 
-}  // namespace nm::nm7
+}  // namespace nm::legacy

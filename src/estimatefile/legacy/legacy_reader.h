@@ -1,0 +1,57 @@
+// Reading an estimate file of version 7, 6 or 5 (.nm7, .nm6, .nm5) into
+// the estimate work tables.
+//
+// The whole file is checked and decoded first; only a file that parses is
+// written to the tables, inside one transaction, so a damaged or hostile
+// file leaves no row behind and the work tables, other open estimates and
+// the masters stay as they were.
+#pragma once
+
+#include "estimatefile/legacy/legacy_formats.h"
+#include "estimatefile/nm8/nm8_window.h"
+#include "platform/db/table.h"
+
+#include <QString>
+
+namespace nm::legacy {
+
+// Result of a reader for a file whose size is not whole records.
+inline constexpr int kLoadNotThisVersion = 1;
+
+struct LoadTargets {
+    db::Table& header;    // M10KENMEI (TblKen), open; left on the new header row
+    db::Table& lines;     // M9MEISAI (TblMei), open
+    db::Table& items;     // M10KBN (TblKbn), open
+    db::Table& grid;      // M7Grid (TblGrd)
+    db::Table& memo;      // M9memo (TblMem)
+    db::Table& repNames;  // M10RepName (TblRep)
+};
+
+// Reads the file under the estimate key `key` (grid columns are read only
+// for keys beginning with "FrmMis"). Returns kLoadNotThisVersion after the
+// format's warning box when the size is not whole records (nothing read),
+// else the version of record 2 (703, 600, 500 for files of these formats),
+// or 0 when the file has no header record (no row). `window`, when given,
+// receives what record 0 of the version holds of the window: the tree
+// switch and display pattern (versions 7 and 6), the memo tab captions
+// (version 7); the rest stays as the caller left it.
+// Raises Error when the file cannot be read, nm8::Nm8DamagedError (the
+// damaged-file message with the file's name) for a damaged file, and the
+// table layer's errors; the tables are then as before the call.
+int LoadLegacyFile(const LegacyFormat& format, const QString& fileName, const QString& key,
+                   const LoadTargets& targets, nm8::WindowState* window = nullptr);
+
+inline int LoadMisFile7(const QString& fileName, const QString& key, const LoadTargets& targets,
+                        nm8::WindowState* window = nullptr) {
+    return LoadLegacyFile(nm7Format(), fileName, key, targets, window);
+}
+inline int LoadMisFile6(const QString& fileName, const QString& key, const LoadTargets& targets,
+                        nm8::WindowState* window = nullptr) {
+    return LoadLegacyFile(nm6Format(), fileName, key, targets, window);
+}
+inline int LoadMisFile5(const QString& fileName, const QString& key, const LoadTargets& targets,
+                        nm8::WindowState* window = nullptr) {
+    return LoadLegacyFile(nm5Format(), fileName, key, targets, window);
+}
+
+}  // namespace nm::legacy
