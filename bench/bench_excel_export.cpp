@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     DataBench bench;
     const QString key = QStringLiteral("FrmMis");
     const int count = BuildExcelEstimate(bench.dbm, key, 100);
-    for (int paper = 3; paper <= 7; ++paper) {
+    for (const int paper : {0, 1, 3, 4, 5, 6, 7}) {
         const Run r = Export(bench.dbm, key, bench.dir.filePath("estimate.xlsx"), paper);
         std::printf("paper %d: %d lines in %.0f ms (cpu %.0f ms): sheets %.0f ms, file %.0f ms; %d rows\n", paper,
                     count, r.total.wall, r.total.cpu, r.sheets.wall, r.file.wall, r.rows);

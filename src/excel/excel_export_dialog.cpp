@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace nm {
@@ -32,8 +31,6 @@ namespace {
 const char* const kPapers[] = {
     "Ａ4横備考つき（品名及び仕様別）", "Ａ4横備考つき", "Ａ4縦備考つき", "Ａ4縦備考なし",
     "Ｂ5縦備考なし", "Ｂ5横備考つき", "Ｂ5横備考つき（表紙別）", "Ｂ5横備考つき（品名及び仕様別）"};
-// The layout shown where the chosen one has no writer yet.
-constexpr int kShownPaper = 2;
 
 QString AskWithDialog(QWidget* owner, const QString& filter, const QString& proposed) {
     QFileDialog dialog(owner);
@@ -71,8 +68,6 @@ QString ExcelFileName(const QString& chosen) {
     return chosen + QStringLiteral(".xlsx");
 }
 
-bool PaperWritten(int paper) { return HasPaperLayout(paper); }
-
 TFrExpExl::TFrExpExl(ExcelExportSource source, AskExcelFile askFile, AskReplace askReplace, QWidget* parent)
     : QDialog(parent), source_(std::move(source)), askFile_(std::move(askFile)), askReplace_(std::move(askReplace)) {
     if (!askFile_) askFile_ = AskWithDialog;
@@ -84,8 +79,6 @@ TFrExpExl::TFrExpExl(ExcelExportSource source, AskExcelFile askFile, AskReplace 
     CbPaper = new QComboBox(output);
     CbPaper->setObjectName(QStringLiteral("CbPaper"));
     for (const char* paper : kPapers) CbPaper->addItem(QString::fromUtf8(paper));
-    if (auto* model = qobject_cast<QStandardItemModel*>(CbPaper->model()))
-        for (int i = 0; i < CbPaper->count(); ++i) model->item(i)->setEnabled(PaperWritten(i));
     auto* outputRow = new QHBoxLayout(output);
     outputRow->addWidget(new QLabel(QStringLiteral("種類"), output));
     outputRow->addWidget(CbPaper, 1);
@@ -190,7 +183,7 @@ ExcelOptions TFrExpExl::options() const {
 }
 
 void TFrExpExl::applyOptions(const ExcelOptions& o) {
-    CbPaper->setCurrentIndex(PaperWritten(o.paper) ? o.paper : kShownPaper);
+    CbPaper->setCurrentIndex(o.paper);
     CbKeisen->setChecked(o.keisen);
     CbPageBreak->setChecked(o.pageBreak);
     CbSheet->setChecked(o.sheetPerItem);
@@ -215,7 +208,7 @@ void TFrExpExl::CbHyodaiChange() {
 
 void TFrExpExl::ExportExcel(const QString& path) {
     const ExcelOptions o = options();
-    if (!PaperWritten(o.paper)) return;
+    if (!HasPaperLayout(o.paper)) return;
     WaitCursor wait;
     SetKouFlgAll(*source_.dbm, source_.misNo);
     if (source_.itemsChanged) source_.itemsChanged();

@@ -43,9 +43,6 @@ using AskReplace = std::function<bool(const QString& path)>;
 // of its own, as the proposed caption "R8.12 改修" has.
 QString ExcelFileName(const QString& chosen);
 
-// The layouts whose writers exist; the others are shown disabled.
-bool PaperWritten(int paper);
-
 class TFrExpExl : public QDialog {
     Q_OBJECT
 public:

@@ -56,12 +56,11 @@ protected:
 TEST_F(ExcelDialogTest, FirstUseShowsTheDefaultsWithTheWrittenLayout) {
     auto d = dialog({});
     EXPECT_EQ(d->windowTitle(), QStringLiteral("エクセルファイル出力"));
-    // Only the layouts with a writer can be chosen; A4 portrait stands for
-    // item 0, the A4 landscape layouts.
+    // Every layout can be chosen; the first is the default.
     EXPECT_EQ(d->CbPaper->count(), 8);
-    EXPECT_EQ(d->CbPaper->currentText(), QStringLiteral("Ａ4縦備考つき"));
+    EXPECT_EQ(d->CbPaper->currentText(), QStringLiteral("Ａ4横備考つき（品名及び仕様別）"));
     auto* model = qobject_cast<QStandardItemModel*>(d->CbPaper->model());
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(model->item(i)->isEnabled(), i >= 2) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(model->item(i)->isEnabled()) << i;
     EXPECT_TRUE(d->CbKeisen->isChecked());
     EXPECT_TRUE(d->CbPageBreak->isChecked());
     for (QCheckBox* off : {d->CbSheet, d->CbSiki, d->CbSpeed1}) EXPECT_FALSE(off->isChecked());
@@ -119,7 +118,7 @@ TEST_F(ExcelDialogTest, OkKeepsTheSettingsAndWritesTheWorkbookUnderItsXlsxName) 
     const QJsonObject cells = read["sheets"].toArray()[0].toObject()["cells"].toObject();
     EXPECT_EQ(cells["B22"].toObject()["value"].toString(), QStringLiteral("配線工事"));
     EXPECT_EQ(cells["H22"].toObject()["value"].toDouble(), 3000);
-    EXPECT_EQ(cells["B46"].toObject()["value"].toString(), QStringLiteral("合　　計"));
+    EXPECT_EQ(cells["B30"].toObject()["value"].toString(), QStringLiteral("合　　計"));
     // The output flags were recomputed on the way.
     EXPECT_EQ(rowValue("M10KBN.DB", {kMisNo, 0}, "fFLG").toInt(), 1);
 }
@@ -135,6 +134,7 @@ TEST_F(ExcelDialogTest, EveryLayoutWrittenAndChosenAgainNextTime) {
         const char* amount;  // its amount cell
     };
     const Case cases[] = {
+        {0, 9, "landscape", "B22", "H22"}, {1, 9, "landscape", "B22", "H22"},
         {2, 9, "portrait", "B22", "H22"},  {3, 9, "portrait", "B22", "H22"},
         {4, 13, "portrait", "B22", "H22"}, {5, 13, "landscape", "B20", "H20"},
         {6, 13, "landscape", "B33", "J33"}, {7, 13, "landscape", "B20", "H20"},
@@ -153,12 +153,6 @@ TEST_F(ExcelDialogTest, EveryLayoutWrittenAndChosenAgainNextTime) {
         EXPECT_EQ(cells[c.name].toObject()["value"].toString(), QStringLiteral("配線工事"));
         EXPECT_EQ(cells[c.amount].toObject()["value"].toDouble(), 3000);
         EXPECT_EQ(dialog({})->CbPaper->currentIndex(), c.paper);
-    }
-    // A stored A4 landscape layout, which has no writer yet, opens on A4
-    // portrait.
-    for (const char* stored : {"001010", "101010"}) {
-        scratch.write("ini/M7expexl.dat", cp932::encode(QString::fromLatin1(stored) + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n2\r\n"));
-        EXPECT_EQ(dialog({})->CbPaper->currentIndex(), 2) << stored;
     }
 }
 

@@ -91,9 +91,9 @@ TEST_F(ExcelLayoutRun, SeparateCoverChosenWrittenAndKeptForTheNextExport) {
     lines.Keys(QStringLiteral("Escape")).Pause(0.3);
     ASSERT_TRUE(x.Xdo(lines.Arguments(), 120000));
 
-    // "種類" from its first-use layout (item 2) four items down to item 6.
+    // "種類" from its first-use layout (item 0) six items down to item 6.
     const QString first = run.File(QStringLiteral("separate.xlsx"));
-    ASSERT_TRUE(exportWith(QStringLiteral("Down Down Down Down"), first)) << run.Log().toStdString();
+    ASSERT_TRUE(exportWith(QStringLiteral("Down Down Down Down Down Down"), first)) << run.Log().toStdString();
     const QJsonObject read = ReadWorkbook(first);
     ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
     const QJsonObject sheet = read["sheets"].toArray()[0].toObject();

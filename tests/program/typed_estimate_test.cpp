@@ -403,10 +403,11 @@ TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsC
 }
 
 // Three typed lines, "エクセルファイル出力(&F)..." from the estimate window's
-// file menu, OK with the dialog's defaults (A4 portrait with borders and
-// page breaks) and a name typed without extension: the workbook gets
-// ".xlsx" and holds the cover and the lines as typed, the first low line of
-// a name as a blank, and the foot row with their total.
+// file menu, OK with the dialog's defaults (its first layout, A4 landscape
+// with the specification in a column of its own, borders and page breaks)
+// and a name typed without extension: the workbook gets ".xlsx" and holds
+// the cover and the lines as typed, a name split at its first low line into
+// name and specification, and the foot row with their total.
 TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTyped) {
     newEstimateLines();
     const TypedLine lines[] = {{QStringLiteral("1001"), QStringLiteral("VVF_2.0_3C"), 2, 1500},
@@ -447,28 +448,32 @@ TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTy
     // The value is copied out while the cell's object lives: an operator[]
     // of a temporary object hands back a reference into it.
     auto value = [&](const QString& address) -> QVariant { return cells[address].toObject()["value"].toVariant(); };
-    const QString names[] = {QStringLiteral("VVF 2.0_3C"), QStringLiteral("配管"), QStringLiteral("L03")};
+    const QString names[] = {QStringLiteral("VVF"), QStringLiteral("配管"), QStringLiteral("L03")};
+    const QString specifications[] = {QStringLiteral("2.0_3C"), QString(), QString()};
     double total = 0;
     for (int i = 0; i < 3; ++i) {
         const TypedLine& line = lines[i];
         const QString row = QString::number(22 + i);
         SCOPED_TRACE(row.toStdString());
         EXPECT_EQ(value("B" + row).toString(), names[i]);
+        EXPECT_EQ(value("D" + row).toString(), specifications[i]);
         EXPECT_EQ(value("E" + row).toDouble(), line.quantity);
         EXPECT_EQ(value("F" + row).toString(), QStringLiteral("m"));
         EXPECT_EQ(value("G" + row).toDouble(), line.price);
         EXPECT_EQ(value("H" + row).toDouble(), line.amount());
-        EXPECT_TRUE(sheet["merges"].toArray().contains("B" + row + ":D" + row));
+        EXPECT_TRUE(sheet["merges"].toArray().contains("B" + row + ":C" + row));
+        EXPECT_TRUE(sheet["merges"].toArray().contains("I" + row + ":J" + row));
         total += line.amount();
     }
     EXPECT_EQ(value("H21").toString(), QStringLiteral("金額"));
-    EXPECT_EQ(value("B46").toString(), QStringLiteral("合　　計"));
-    EXPECT_EQ(value("H46").toDouble(), total);
+    EXPECT_EQ(value("D21").toString(), QStringLiteral("仕 様"));
+    EXPECT_EQ(value("B30").toString(), QStringLiteral("合　　計"));
+    EXPECT_EQ(value("H30").toDouble(), total);
     EXPECT_EQ(value("C11").toDouble(), total);
-    EXPECT_EQ(value("I1").toString(), QStringLiteral("P. 1"));
+    EXPECT_EQ(value("J1").toString(), QStringLiteral("P. 1"));
     EXPECT_EQ(sheet["page"].toObject()["paper"].toInt(), 9);
-    EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), QStringLiteral("portrait"));
-    EXPECT_EQ(sheet["breaks"].toArray(), QJsonArray{48});
+    EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(sheet["breaks"].toArray(), QJsonArray{32});
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ private:
         if (__builtin_add_overflow(sum_, Cur(amount), &sum_)) throw Error(kMsgCalcOverflow);
     }
     Range Columns(int top, int bottom) const { return {top, kColB, bottom, lay_.lastColumn}; }
+    // The last column of the inner rules: the remarks column where the
+    // remarks are merged to the right of it, else the last column.
+    int RuledRight() const { return lay_.remarksMergeRight ? lay_.remarks : lay_.lastColumn; }
 
     void WritePageHead(const ExcelItem& item) {
         if (opt_.pageBreak) {
@@ -163,12 +166,15 @@ private:
         const int lastCol = lay_.lastColumn;
         if (opt_.keisen) {
             sheet_->BorderAround(Columns(foot, foot), xlsx::Line::Of(1, 2));
-            sheet_->SetBorders({foot, lay_.amount, foot, lastCol}, xlsx::Edge::Left, xlsx::Line::Of(1, 1));
+            sheet_->SetBorders({foot, lay_.amount, foot, RuledRight()}, xlsx::Edge::Left, xlsx::Line::Of(1, 1));
         }
 
         if (!opt_.speed) {
             const int lastMerged = lay_.footMergedAlone ? foot - 1 : foot;
-            for (int r = headingRow; r <= lastMerged; ++r) sheet_->Merge({r, kColB, r, lay_.nameMergeRight});
+            for (int r = headingRow; r <= lastMerged; ++r) {
+                sheet_->Merge({r, kColB, r, lay_.nameMergeRight});
+                if (lay_.remarksMergeRight) sheet_->Merge({r, lay_.remarks, r, lay_.remarksMergeRight});
+            }
         }
         for (int r = headingRow; r <= foot + lay_.heightBelowFoot; ++r)
             sheet_->SetRowHeight(r, QLatin1String(lay_.rowHeight));
@@ -176,7 +182,7 @@ private:
             sheet_->SetFontSize(Columns(firstLine, foot - 1), lay_.lineRowsSize);
         if (opt_.keisen) {
             sheet_->SetBorders({firstLine, kColB, foot - 1, kColB}, xlsx::Edge::Left, xlsx::Line::Of(1, 2));
-            sheet_->SetBorders({headingRow, lay_.hairFromColumn, foot - 1, lastCol}, xlsx::Edge::Left,
+            sheet_->SetBorders({headingRow, lay_.hairFromColumn, foot - 1, RuledRight()}, xlsx::Edge::Left,
                                xlsx::Line::Of(1, 1));
             sheet_->SetBorders({firstLine, lastCol, foot - 1, lastCol}, xlsx::Edge::Right, xlsx::Line::Of(1, 2));
             if (foot - 2 >= firstLine)

@@ -7,11 +7,9 @@
 namespace nm {
 namespace {
 
-const PageLayout kA4Landscape{9, xlsx::Orientation::Landscape, 0, 40, 40, 40, 0, 57, 0,
-                              {"1.13", "11", "23", "28", "11", "5", "10", "14", "4", "19.13"}};
-
 // Paper, orientation and margins in the order Excel's PageSetup takes them,
-// the sheet's font size, then the widths of the columns from A on.
+// the print scale, the sheet's font size, then the widths of the columns
+// from A on.
 void SetupPage(xlsx::Sheet& sheet, const PageLayout& layout) {
     xlsx::PageSetup& page = sheet.pageSetup();
     page.paperSize = layout.paperSize;
@@ -32,7 +30,7 @@ void SetupPage(xlsx::Sheet& sheet, const PageLayout& layout) {
 
 void SetupPaperSheet(xlsx::Sheet& sheet, const PaperLayout& layout) { SetupPage(sheet, layout.page); }
 
-void SetupA4Yoko(xlsx::Sheet& sheet) { SetupPage(sheet, kA4Landscape); }
+void SetupA4Yoko(xlsx::Sheet& sheet) { SetupPaperSheet(sheet, PaperLayoutOf(0)); }
 
 void SetupA4Tate(xlsx::Sheet& sheet) { SetupPaperSheet(sheet, PaperLayoutOf(2)); }
 

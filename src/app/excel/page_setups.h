@@ -13,7 +13,8 @@ struct PaperLayout;
 // margins, the sheet's font size and the column widths.
 void SetupPaperSheet(xlsx::Sheet& sheet, const PaperLayout& layout);
 
-// A4 landscape: margins 0/40/40/40/0/57 points, columns A to J.
+// A4 landscape, the set-up of the paper layouts 0 and 1: margins
+// 0/40/40/40/0/57 points, columns A to J.
 void SetupA4Yoko(xlsx::Sheet& sheet);
 // A4 portrait, the set-up of the paper layout 2.
 void SetupA4Tate(xlsx::Sheet& sheet);

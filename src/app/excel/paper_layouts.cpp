@@ -82,6 +82,7 @@ BreakdownLayout A4PortraitBreakdown() {
         .footTextSize = 0, .footSumSize = 0,
         .footMergedAlone = false,
         .nameMergeRight = kColD,
+        .remarksMergeRight = 0,
         .rowHeight = "17.25",
         .heightBelowFoot = 0,
         .lineRowsSize = 0,
@@ -300,6 +301,7 @@ PaperLayout B5LandscapeSeparateCover() {
         .footTextSize = 0, .footSumSize = 0,
         .footMergedAlone = false,
         .nameMergeRight = kColF,
+        .remarksMergeRight = 0,
         .rowHeight = "18.75",
         .heightBelowFoot = 0,
         .lineRowsSize = 0,
@@ -312,20 +314,100 @@ PaperLayout B5LandscapeSeparateCover() {
             c, b};
 }
 
+// A4 landscape with remarks merged over I:J; `split` keeps the
+// specification in D. The widths make a page about 1060 pixels wide and 524
+// points high, more than A4 landscape within its margins: the print scale
+// brings each page block onto one sheet of paper.
+PaperLayout A4Landscape(int paper, bool split) {
+    CoverLayout c{
+        .heights = {{"1", "10.5"}, {"2", "30.75"}, {"3", "13.5"}, {"4", "17.25"}, {"5", "18"},
+                    {"6", "15"}, {"7", "13.5"}, {"8", "14.25"}, {"9", "19.5"}, {"10", "18.75"},
+                    {"11", "24"}, {"12", "13.5"}, {"13", "15"}, {"14", "19.5"}, {"15", "13.5"},
+                    {"16", "13.5"}, {"17", "21"}, {"31", "10.5"}},
+        .firstSheetFontSize = 0,
+        .pageNumber = "J1",
+        .title = "D2",
+        .titleSize = 26,
+        .titleMerge = "D2:G2",
+        .date = "J2",
+        .dateSize = 0,
+        .customer = {"B4", "B5"},
+        .customerAlwaysTwoLines = false,
+        .customerSize = {"B4:B5", 14},
+        .customerMerges = "B4:D8",
+        .numberCaption = "I4",
+        .number = "J4",
+        .numberSizeRange = nullptr,
+        .greetings = {"B6", "B7", "B8"},
+        .greetingsSizeRange = nullptr,
+        .amountCaptionCells = {"B9", "B10", "B11"},
+        .amountCaptions = {"金　　額", "消費税", "合　　計"},
+        .amountCaptionSizes = {},
+        .amounts = {"C9", "C10", "C11"},
+        .amountSizes = {{"C9:C10", 16}, {"C11", 20}},
+        .amountMerges = nullptr,
+        .company = {"H8", "H9", "H10"},
+        .postcode = "G11",
+        .address = {"H11", "I12"},
+        .tel = "H13",
+        .fax = "J13",
+        .faxJoint = nullptr,
+        .companySizes = {{"H9", 14}, {"G11", 10}, {"H13:J13", 10}},
+        .companyMerges = {"H8:J11", "I12:J12", "H13:I13"},
+        .companyAligns = {{"G11", HAlign::Right}},
+        .companySizesLast = {},
+        .personCaption = "H14",
+        .person = "I14",
+        .personMerge = "I14:J14",
+        .conditionCaptions = {"B18", "B19", "B20", "E18", "E19", "E20"},
+        .conditionValues = {"C18", "C19", "C20", "F18", "F19", "F20"},
+        .conditionMerges = {"C18:D20", "F18:J20"},
+        .conditionValueSize = {nullptr, 0},
+        .stampLefts = {640, 676, 712},
+        .stampTop = 248,
+        .underlines = {{"B5:D5", 0, 3}, {"B9:C11", 0, 2}, {"B18:J19", 2, 2}},
+        .textFormats = {"B4:B8", "J4", "H8:H11", "I12", "I14", "C18:C20", "F18:F20"},
+        .textFormatsUnlessSpeed = {},
+        .pageBreakAfter = false,
+        .endRow = 21,
+        .firstLineLimit = 8,
+    };
+    BreakdownLayout b = A4PortraitBreakdown();
+    b.lastColumn = kColJ;
+    b.remarksMergeRight = kColJ;
+    b.splitName = split;
+    b.laterLineLimit = 24;
+    b.titleSize = 26;
+    b.titleHeight = "30.75";
+    b.titleMergeRight = kColG;
+    b.titleToHeading = 1;
+    b.footMergedAlone = true;
+    b.heightBelowFoot = 1;
+    b.textColumns = {kColB, kColD, kColF, kColI};
+    if (split) {
+        b.nameMergeRight = kColC;
+        b.hairFromColumn = kColD;
+    }
+    return {paper,
+            {9, Orientation::Landscape, 0, 40, 40, 40, 0, 57, 0,
+             {"1.13", "11", "23", "28", "11", "5", "10", "14", "4", "19.13"}, 95},
+            c, b};
+}
+
 const std::vector<PaperLayout>& Layouts() {
     static const std::vector<PaperLayout> layouts{
-        A4Portrait(),  A4PortraitWithoutRemarks(), B5Portrait(),
-        B5Landscape(5, false), B5LandscapeSeparateCover(), B5Landscape(7, true)};
+        A4Landscape(0, true),  A4Landscape(1, false),      A4Portrait(), A4PortraitWithoutRemarks(),
+        B5Portrait(),          B5Landscape(5, false), B5LandscapeSeparateCover(), B5Landscape(7, true)};
     return layouts;
 }
 
 }  // namespace
 
-bool HasPaperLayout(int paper) { return paper >= 2 && paper <= 7; }
+bool HasPaperLayout(int paper) { return paper >= 0 && paper <= 7; }
 
 const PaperLayout& PaperLayoutOf(int paper) {
     if (!HasPaperLayout(paper)) throw std::out_of_range("no sheet layout for this paper");
-    return Layouts()[size_t(paper - 2)];
+    return Layouts()[size_t(paper)];
 }
 
 }  // namespace nm

@@ -116,6 +116,9 @@ struct BreakdownLayout {
     double footTextSize, footSumSize;  // 0 for none
     bool footMergedAlone;  // the foot row merged B:D before its text, not with the block
     int nameMergeRight;
+    // The remarks merged up to this column on every block row but the foot
+    // row, whose rules then stop at the remarks column; 0 for none.
+    int remarksMergeRight;
     const char* rowHeight;
     int heightBelowFoot;    // rows below the foot row that take the height
     double lineRowsSize;    // on B to the amount, the line rows; 0 for none
@@ -130,7 +133,7 @@ struct PaperLayout {
     BreakdownLayout breakdown;
 };
 
-// The layouts the sheet writer takes: CbPaper items 2 to 7.
+// The layouts the sheet writer takes: CbPaper items 0 to 7.
 bool HasPaperLayout(int paper);
 // Raises std::out_of_range for an item without a layout.
 const PaperLayout& PaperLayoutOf(int paper);

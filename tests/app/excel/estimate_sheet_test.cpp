@@ -340,7 +340,7 @@ TEST(PaperLayoutPages, EveryPageBetweenTheBreaksFitsThePaperAtItsPrintScale) {
     ExcelEstimate e;
     e.items.push_back(ItemOf(0, 30));
     e.items.push_back(ItemOf(1, 80, QStringLiteral("電気設備工事")));
-    for (int paper = 2; paper <= 7; ++paper) {
+    for (int paper = 0; paper <= 7; ++paper) {
         ExcelOptions plain;
         plain.paper = paper;
         ExcelOptions withBroughtForward = plain;

@@ -3,10 +3,15 @@
 #pragma once
 
 #include "app/excel/estimate_cover.h"
+#include "app/excel/estimate_sheet.h"
 #include "app/excel/excel_estimate.h"
 #include "platform/workbook/workbook.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace nm::test {
 
@@ -81,6 +86,26 @@ inline QString TextAt(const xlsx::Sheet& s, const char* address) {
     const xlsx::CellValue* cell = CellAt(s, address);
     const QString* text = cell ? std::get_if<QString>(&cell->value) : nullptr;
     return text ? *text : QString();
+}
+
+// The whole workbook of `paper` for the estimate and the cover.
+inline std::unique_ptr<xlsx::Workbook> Write(int paper, const ExcelEstimate& e, ExcelOptions o = {},
+                                             const CoverData& cover = SampleCover()) {
+    o.paper = paper;
+    auto book = std::make_unique<xlsx::Workbook>();
+    WriteEstimateWorkbook(*book, e, cover, o);
+    return book;
+}
+
+inline std::vector<xlsx::Range> MergesOf(const xlsx::Sheet& s) {
+    std::vector<xlsx::Range> merges;
+    for (const auto& [top, area] : s.merges()) merges.push_back(area);
+    return merges;
+}
+
+inline bool Merged(const xlsx::Sheet& s, const char* area) {
+    const std::vector<xlsx::Range> merges = MergesOf(s);
+    return std::count(merges.begin(), merges.end(), xlsx::Range::Parse(QLatin1String(area))) == 1;
 }
 
 }  // namespace nm::test

@@ -89,6 +89,7 @@ struct SumCase {
     const char* what;
     int zSyori;
     ExcelOptions options;
+    int paper = 2;  // a layout whose amounts stand in column H
 };
 
 ExcelOptions BroughtForwardOnSheetsPerItem() {
@@ -118,7 +119,7 @@ TEST_P(ExcelFootSumsByCase, EachItemsLastFootRowHoldsItsTotalAfterTheFullRecalcu
 
     const ExcelEstimate estimate = ReadExcelEstimate(*dbm, kMisNo);
     xlsx::Workbook book;
-    const PaperLayout& layout = PaperLayoutOf(2);
+    const PaperLayout& layout = PaperLayoutOf(c.paper);
     xlsx::Sheet& first = book.AddSheet();
     SetupPaperSheet(first, layout);
     const SheetStart start = WriteCover(first, layout, ReadCoverData(*dbm, kMisNo, {}), c.options);
@@ -156,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
     TaxModesAndChoices, ExcelFootSumsByCase,
     ::testing::Values(SumCase{"TaxOnTheTotalWithPageBreaks", 1, ExcelOptions{}},
                       SumCase{"TaxLinesBroughtForwardSheetPerItem", 2, BroughtForwardOnSheetsPerItem()},
-                      SumCase{"PricesWithTaxOneBlockPerItem", 3, OneBlockPerItem()}),
+                      SumCase{"PricesWithTaxOneBlockPerItem", 3, OneBlockPerItem()},
+                      SumCase{"A4LandscapeSplitTaxOnTheTotal", 1, ExcelOptions{}, 0},
+                      SumCase{"A4LandscapeTaxLinesBroughtForward", 2, BroughtForwardOnSheetsPerItem(), 1}),
     [](const ::testing::TestParamInfo<SumCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

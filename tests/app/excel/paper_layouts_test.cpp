@@ -28,14 +28,6 @@ namespace {
 
 using xlsx::Range;
 
-std::unique_ptr<xlsx::Workbook> Write(int paper, const ExcelEstimate& e, ExcelOptions o = {},
-                                      const CoverData& cover = SampleCover()) {
-    o.paper = paper;
-    auto book = std::make_unique<xlsx::Workbook>();
-    WriteEstimateWorkbook(*book, e, cover, o);
-    return book;
-}
-
 ExcelEstimate EstimateOf(std::initializer_list<int> linesPerItem) {
     const QString headings[] = {QStringLiteral("本館工事"), QStringLiteral("別館工事"), QStringLiteral("外構工事")};
     ExcelEstimate e;
@@ -45,17 +37,6 @@ ExcelEstimate EstimateOf(std::initializer_list<int> linesPerItem) {
         ++kouNo;
     }
     return e;
-}
-
-std::vector<Range> MergesOf(const xlsx::Sheet& s) {
-    std::vector<Range> merges;
-    for (const auto& [top, area] : s.merges()) merges.push_back(area);
-    return merges;
-}
-
-bool Merged(const xlsx::Sheet& s, const char* area) {
-    const std::vector<Range> merges = MergesOf(s);
-    return std::count(merges.begin(), merges.end(), Range::Parse(QLatin1String(area))) == 1;
 }
 
 double SizeAt(const xlsx::Sheet& s, const char* address) {
@@ -342,7 +323,7 @@ TEST(PaperLayouts, NameAndSpecificationInColumnsOfTheirOwn) {
 // CbSpeed1, CbSheet and CbKeisen in every layout.
 TEST(PaperLayouts, DialogChoicesInEveryLayout) {
     const ExcelEstimate e = EstimateOf({30, 3});
-    for (int paper = 2; paper <= 7; ++paper) {
+    for (int paper = 0; paper <= 7; ++paper) {
         SCOPED_TRACE(paper);
         {
             ExcelOptions o;
@@ -418,7 +399,7 @@ TEST(PaperLayouts, FiguresAsInA4Portrait) {
     cover.tax = {2, 123456789012345, 12345678901234, 0, 10, 1};
     const auto base = Write(2, e, {}, cover);
     EXPECT_EQ(LastFootSum(*base, 2), 123456788888889);
-    for (int paper = 3; paper <= 7; ++paper) {
+    for (const int paper : {0, 1, 3, 4, 5, 6, 7}) {
         SCOPED_TRACE(paper);
         const auto book = Write(paper, e, {}, cover);
         for (int i = 0; i < 3; ++i)
@@ -460,6 +441,8 @@ TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
         const char* pdfSize;  // pdfinfo's page size
     };
     const Case cases[] = {
+        {0, "landscape", 9, 640, 248, 0, "D2", 26, R"(84[12](\.\d*)? x 595\.\d*)"},
+        {1, "landscape", 9, 640, 248, 0, "D2", 26, R"(84[12](\.\d*)? x 595\.\d*)"},
         {3, "portrait", 9, 415, 245, 0, "D2", 24, R"(595\.\d* x 84[12])"},
         {4, "portrait", 13, 320, 225, 10, "C2", 22, R"(515\.\d* x 728\.\d*)"},
         {5, "landscape", 13, 600, 210, 11, "D2", 24, R"(728\.\d* x 515\.\d*)"},
@@ -484,6 +467,13 @@ TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
         const QJsonObject page = sheet["page"].toObject();
         EXPECT_EQ(page["orientation"].toString(), c.orientation);
         EXPECT_EQ(page["paper"].toInt(), c.paperSize);
+        const PageLayout& set = PaperLayoutOf(c.paper).page;
+        const QJsonObject margins = page["margins"].toObject();
+        const std::pair<const char*, double> expectedMargins[] = {
+            {"header", set.header}, {"top", set.top},       {"left", set.left},
+            {"right", set.right},   {"footer", set.footer}, {"bottom", set.bottom}};
+        for (const auto& [edge, points] : expectedMargins) EXPECT_EQ(margins[edge].toDouble(), points) << edge;
+        EXPECT_EQ(page["scale"].toInt(), set.scale);
         QJsonArray breaks;
         for (const int row : book->sheet(0).pageBreaks()) breaks.append(row);
         EXPECT_EQ(sheet["breaks"].toArray(), breaks);
