@@ -8,6 +8,8 @@
 #include "editortools/common/wait_cursor.h"
 #include "exchange/mail_choice_dialog.h"
 #include "platform/messages.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_writer.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -28,11 +30,11 @@ namespace nm {
 
 namespace {
 
-const char* const kKinds[] = {"ﾃｷｽﾄ（ﾀﾌﾞ区切り) .txt", "CSV（ｶﾝﾏ区切り) .csv", "Webﾍﾟｰｼﾞ .htm", "ｴｸｾﾙﾌｧｲﾙ .xls"};
+const char* const kKinds[] = {"ﾃｷｽﾄ（ﾀﾌﾞ区切り) .txt", "CSV（ｶﾝﾏ区切り) .csv", "Webﾍﾟｰｼﾞ .htm", "ｴｸｾﾙﾌｧｲﾙ .xlsx"};
 
 QString exportFilter() {
     return QStringLiteral("ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;webﾍﾟｰｼﾞ (*.htm);;"
-                          "ｴｸｾﾙﾌｧｲﾙ (*.xls);;全てのﾌｧｲﾙ (*.*)");
+                          "ｴｸｾﾙﾌｧｲﾙ (*.xlsx);;全てのﾌｧｲﾙ (*.*)");
 }
 
 QString askFileWithDialog(QWidget* owner, const QString& filter, int filterIndex) {
@@ -83,12 +85,17 @@ void fillRows(QTableWidget* grid, const std::vector<FieldRow>& rows) {
 }  // namespace
 
 QString exportExtension(int kind) {
-    static const char* const ext[] = {".txt", ".csv", ".htm", ".xls"};
+    static const char* const ext[] = {".txt", ".csv", ".htm", ".xlsx"};
     return QString::fromLatin1(ext[kind >= 0 && kind < 4 ? kind : 0]);
 }
 
 QString withExportExtension(const QString& path, int kind) {
-    return QFileInfo(path).suffix().isEmpty() ? path + exportExtension(kind) : path;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty()) return path + exportExtension(kind);
+    // The workbook is always written as .xlsx, which a ".xls" name would belie.
+    if (kind == 3 && suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return path.left(path.size() - suffix.size()) + QStringLiteral("xlsx");
+    return path;
 }
 
 TFrmExp::TFrmExp(EstimateExportSource source, ExportDialogServices services, QWidget* parent)
@@ -120,8 +127,6 @@ TFrmExp::TFrmExp(ExportDialogServices services, QWidget* parent)
         rKind->addButton(b, k);
         kindLayout->addWidget(b);
     }
-    // The Excel kind is written by a writer of its own, not yet here.
-    rKind->button(3)->setEnabled(false);
     rKind->button(0)->setChecked(true);
     top->addWidget(kindBox);
     auto* coverBox = new QGroupBox(QStringLiteral("表紙（件名項目）"), this);
@@ -304,8 +309,14 @@ bool TFrmExp::SaveExportFile() {
     request.detail = detail_;
     request.shown = source_.shown;
     const ExportData data = readEstimateExport(*source_.dbm, request);
-    writeWholeFile(name, request.kind == ExportKind::Html ? htmlExportBytes(data)
-                                                          : textExportBytes(data, request.kind));
+    if (request.kind == ExportKind::Excel) {
+        xlsx::Workbook book;
+        fillExportWorkbook(book, data, request.cover);
+        xlsx::WriteWorkbook(book, name);
+    } else {
+        writeWholeFile(name, request.kind == ExportKind::Html ? htmlExportBytes(data)
+                                                              : textExportBytes(data, request.kind));
+    }
     InOutStrGrd(0);
     return true;
 }

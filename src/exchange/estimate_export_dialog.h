@@ -118,9 +118,10 @@ private:
     ChosenFields detail_;
 };
 
-// The output kinds' extension (".txt", ".csv", ".htm", ".xls").
+// The output kinds' extension (".txt", ".csv", ".htm", ".xlsx").
 QString exportExtension(int kind);
-// A name without extension gets the kind's.
+// A name without extension gets the kind's; the workbook's ".xls" becomes
+// ".xlsx".
 QString withExportExtension(const QString& path, int kind);
 
 }  // namespace nm

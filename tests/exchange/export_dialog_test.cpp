@@ -85,7 +85,6 @@ TEST_F(ExportDialog, OffersTheCataloguesAndTheGridColumnsFirst) {
     EXPECT_TRUE(d->ExpGrd1->isColumnHidden(1));
     EXPECT_EQ(d->rKind->checkedId(), 0);
     EXPECT_TRUE(d->CbHyousi->isChecked());
-    EXPECT_FALSE(d->rKind->button(3)->isEnabled());
     EXPECT_FALSE(d->BtnMail->isEnabled());
 }
 
