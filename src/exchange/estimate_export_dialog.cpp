@@ -7,6 +7,8 @@
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
 #include "exchange/mail_choice_dialog.h"
+#include "platform/cp932.h"
+#include "platform/mail.h"
 #include "platform/messages.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
@@ -175,6 +177,7 @@ TFrmExp::TFrmExp(ExportDialogServices services, QWidget* parent)
                     QStringLiteral("明細"));
 
     auto* buttons = new QHBoxLayout;
+    buttonRow_ = buttons;
     auto button = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -186,13 +189,13 @@ TFrmExp::TFrmExp(ExportDialogServices services, QWidget* parent)
     BtnDel = button("BtnDel", QStringLiteral("項目削除(&D)"));
     buttons->addStretch();
     BtnMail = button("BtnMail", QStringLiteral("ﾒｰﾙ送信..."));
-    BtnMail->setEnabled(false);  // the mail road is not yet here
     BtnOk = button("BtnOk", QStringLiteral("出力"));
     BtnOk->setDefault(true);
     Button1 = button("Button1", QStringLiteral("ｷｬﾝｾﾙ"));
     connect(BtnAdd, &QPushButton::clicked, this, [this] { BtnAddClick(); });
     connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDelClick(); });
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(BtnMail, &QPushButton::clicked, this, [this] { BtnMailClick(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -301,13 +304,7 @@ bool TFrmExp::SaveExportFile() {
     WaitCursor wait;
     SetKouFlgAll(*source_.dbm, source_.misNo);
     if (source_.itemsChanged) source_.itemsChanged();
-    ExportRequest request;
-    request.misNo = source_.misNo;
-    request.kind = static_cast<ExportKind>(kind);
-    request.cover = CbHyousi->isChecked();
-    request.header = header_;
-    request.detail = detail_;
-    request.shown = source_.shown;
+    const ExportRequest request = exportRequest();
     const ExportData data = readEstimateExport(*source_.dbm, request);
     if (request.kind == ExportKind::Excel) {
         xlsx::Workbook book;
@@ -317,8 +314,71 @@ bool TFrmExp::SaveExportFile() {
         writeWholeFile(name, request.kind == ExportKind::Html ? htmlExportBytes(data)
                                                               : textExportBytes(data, request.kind));
     }
+    exportedFile_ = name;
     InOutStrGrd(0);
     return true;
+}
+
+ExportRequest TFrmExp::exportRequest() const {
+    ExportRequest request;
+    request.misNo = source_.misNo;
+    request.kind = static_cast<ExportKind>(kindIndex());
+    request.cover = CbHyousi->isChecked();
+    request.header = header_;
+    request.detail = detail_;
+    request.shown = source_.shown;
+    return request;
+}
+
+QStringList TFrmExp::mailBodyLines() {
+    WaitCursor wait;
+    const ExportRequest request = exportRequest();
+    const ExportData data = readEstimateExport(*source_.dbm, request);
+    const QByteArray bytes =
+        request.kind == ExportKind::Html ? htmlExportBytes(data) : textExportBytes(data, request.kind);
+    QStringList lines = cp932::decode(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void TFrmExp::BtnMailClick() {
+    const int choice = OwnerSW == 1 ? MailChoice : services_.askMailChoice(this);
+    if (choice < 0) return;
+    bool sent = false;
+    runShowingErrors([&] {
+        QStringList body;
+        QString file;
+        if (choice == 1) {
+            if (OwnerSW == 0) {
+                if (!SaveExportFile()) return;
+                file = exportedFile_;
+            }
+        } else {
+            body = mailBodyLines();
+        }
+        NMRASendMail2(body, source_.misNo2, file, 0);
+        InOutStrGrd(0);
+        sent = true;
+    });
+    if (sent) accept();
+}
+
+void TFrmExp::enterMailSettings() {
+    setWindowTitle(QStringLiteral("ﾒｰﾙ送信設定"));
+    const int kind = kindIndex();
+    for (int k : {2, 3}) {
+        QAbstractButton* b = rKind->button(k);
+        rKind->removeButton(b);
+        delete b;
+    }
+    rKind->button(kind >= 2 ? 1 : kind)->setChecked(true);
+    // "ﾒｰﾙ送信..." takes the place, the tab position and the default of "出力".
+    buttonRow_->removeWidget(BtnMail);
+    buttonRow_->insertWidget(buttonRow_->indexOf(BtnOk) + 1, BtnMail);
+    setTabOrder(BtnMail, Button1);
+    BtnOk->hide();
+    BtnOk->setDefault(false);
+    BtnMail->setDefault(true);
 }
 
 void TFrmExp::BtnOkClick() {

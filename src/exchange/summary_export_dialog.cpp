@@ -30,6 +30,7 @@ TFrmExp3::TFrmExp3(SummaryExportSource source, ExportDialogServices services, QW
     setWindowTitle(QStringLiteral("材料集計表テキスト出力"));
     Button1->setText(QStringLiteral("キャンセル"));
     for (int k = 0; k < 4; ++k) rKind->button(k)->setText(QString::fromUtf8(kSummaryKindTexts[k]));
+    rKind->button(3)->setEnabled(false);
     for (QLabel* label : findChildren<QLabel*>())
         if (label->text() == QStringLiteral("出力ﾌｧｲﾙの項目")) label->setText(QStringLiteral("出力ファイルの項目"));
     myIniFileName = summary_.settingsPath;
@@ -39,8 +40,6 @@ TFrmExp3::TFrmExp3(SummaryExportSource source, ExportDialogServices services, QW
     all.header.assign(summaryCoverCatalogue());
     all.detail.assign(summaryLineCatalogue());
     applySettings(all);
-    BtnMail->setEnabled(true);
-    connect(BtnMail, &QPushButton::clicked, this, [this] { BtnMailClick(); });
     InOutStrGrd(1);
 }
 
