@@ -6,6 +6,8 @@
 #include "editortools/common/wait_cursor.h"
 #include "platform/mail.h"
 #include "platform/messages.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_writer.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -17,10 +19,10 @@ namespace nm {
 namespace {
 
 const QString kSummaryFilter = QStringLiteral(
-    "ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;webﾍﾟｰｼﾞ (*.htm);;ｴｸｾﾙﾌｧｲﾙ (*.xls);;全てのﾌｧｲﾙ (*.*)");
+    "ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;webﾍﾟｰｼﾞ (*.htm);;ｴｸｾﾙﾌｧｲﾙ (*.xlsx);;全てのﾌｧｲﾙ (*.*)");
 
 const char* const kSummaryKindTexts[] = {"テキスト（タブ区切り） .txt", "CSV（カンマ区切り）.csv", "Webページ.htm",
-                                         "エクセルファイル.xls"};
+                                         "エクセルファイル.xlsx"};
 
 }  // namespace
 
@@ -30,7 +32,6 @@ TFrmExp3::TFrmExp3(SummaryExportSource source, ExportDialogServices services, QW
     setWindowTitle(QStringLiteral("材料集計表テキスト出力"));
     Button1->setText(QStringLiteral("キャンセル"));
     for (int k = 0; k < 4; ++k) rKind->button(k)->setText(QString::fromUtf8(kSummaryKindTexts[k]));
-    rKind->button(3)->setEnabled(false);
     for (QLabel* label : findChildren<QLabel*>())
         if (label->text() == QStringLiteral("出力ﾌｧｲﾙの項目")) label->setText(QStringLiteral("出力ファイルの項目"));
     myIniFileName = summary_.settingsPath;
@@ -62,6 +63,12 @@ void TFrmExp3::BtnOkClick() {
         if (const std::optional<SummaryExportData> data = readData()) {
             const ExportSettings choice = settings();
             WaitCursor wait;
+            if (kind == 3) {
+                xlsx::Workbook book;
+                fillSummaryWorkbook(book, *data, *summary_.grid, choice, summary_.page.columnWidths);
+                xlsx::WriteWorkbook(book, name);
+                return InOutStrGrd(0);
+            }
             const QStringList lines =
                 kind == 2 ? summaryHtmlLines(*data, *summary_.grid, choice, summary_.page)
                           : summaryTextLines(*data, *summary_.grid, choice,
