@@ -235,6 +235,21 @@ TEST_F(ExportDialog, AFieldTheTableLacksGivesAnErrorAndWritesNothing) {
     EXPECT_FALSE(dbm->TblKbn.Active());
 }
 
+TEST_F(ExportDialog, AWorkbookThatCannotBeWrittenLeavesNoFileAndTheDialogOpen) {
+    auto d = dialog();
+    d->rKind->button(3)->setChecked(true);
+    typed = scratch.file("gone/out.xls");
+    d->BtnOkClick();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_TRUE(recorder.shown[0].text.contains("を作成できません")) << recorder.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(scratch.file("gone/out.xlsx")));
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(dbm->TblKen.Active());
+    EXPECT_FALSE(dbm->TblMei.Active());
+}
+
 TEST_F(ExportDialog, MailModeNeverTouchesTheSettingsFile) {
     auto d = dialog();
     d->OwnerSW = 1;
@@ -287,7 +302,7 @@ TEST_F(ExportDialog, MailRoadByChoiceAndKind) {
             links << QUrl::fromPercentEncoding(url.toEncoded());
             return true;
         });
-        MessageRecorder messages;
+        recorder.shown.clear();
         auto d = dialog();
         d->OwnerSW = c.ownerSW;
         d->MailChoice = c.choice;
@@ -300,7 +315,7 @@ TEST_F(ExportDialog, MailRoadByChoiceAndKind) {
 
         EXPECT_EQ(mailAsked > 0, c.ownerSW == 0);
         mailAsked = 0;
-        EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? "" : messages.shown[0].text.toStdString());
+        EXPECT_TRUE(recorder.shown.empty()) << (recorder.shown.empty() ? "" : recorder.shown[0].text.toStdString());
         if (c.body) {
             ASSERT_EQ(links.size(), 1);
             EXPECT_TRUE(links[0].startsWith("mailto:?subject=M-001&body=")) << links[0].toStdString();
