@@ -3,9 +3,11 @@
 // workbook with borders, page breaks and merges, and saved as .xlsx; beside
 // it the time libxlsxwriter alone takes for as many cells, merges and breaks
 // written straight through its calls. Then the 20,000 lines in each of the
-// other paper layouts.
+// other paper layouts. Last the estimate export's workbook kind (a cover
+// sheet and a sheet per item) over 20,000 and 40,000 lines.
 #include "estimate_fixture.h"
 
+#include "app/exchange/estimate_export.h"
 #include "app/calc/estimate_context.h"
 #include "app/calc/totals/full_recalc.h"
 #include "app/excel/estimate_cover.h"
@@ -161,5 +163,30 @@ int main(int argc, char** argv) {
         std::printf("paper %d: %d lines in %.0f ms (cpu %.0f ms): sheets %.0f ms, file %.0f ms; %d rows\n", paper,
                     count, r.total.wall, r.total.cpu, r.sheets.wall, r.file.wall, r.rows);
     }
+
+    Millis exports[2];
+    for (int i = 0; i < 2; ++i) {
+        DataBench data;
+        const int n = BuildExcelEstimate(data.dbm, key, 100 * (i + 1));
+        ExportRequest request;
+        request.misNo = key;
+        request.kind = ExportKind::Excel;
+        request.header.assign({{QStringLiteral("見積No."), "fMisNo2"}, {QStringLiteral("税込金額"), "fGenka"},
+                               {QStringLiteral("消費税"), "fZei"}, {QStringLiteral("税抜金額"), "fKin"}});
+        request.detail.assign({{QStringLiteral("行"), "fGyoNo"}, {QStringLiteral("コード"), "fHinCD"},
+                               {QStringLiteral("名称"), "fMei"}, {QStringLiteral("数量"), "fMSu"},
+                               {QStringLiteral("単位"), "fTani"}, {QStringLiteral("単価"), "fMTan"},
+                               {QStringLiteral("金額"), "fKin"}, {QStringLiteral("税込金額"), "fSouKin"},
+                               {QStringLiteral("発注先名"), "fHatMei"}, {QStringLiteral("備考"), "fBikou"}});
+        exports[i] = millis([&] {
+            xlsx::Workbook book;
+            fillExportWorkbook(book, readEstimateExport(data.dbm, request), true);
+            xlsx::WriteWorkbook(book, data.dir.filePath("export.xlsx"));
+        });
+        std::printf("estimate export, workbook kind: %d lines in %.0f ms (cpu %.0f ms)\n", n, exports[i].wall,
+                    exports[i].cpu);
+    }
+    std::printf("  40,000 lines / 20,000 lines: %.2fx (cpu %.2fx)\n", exports[1].wall / exports[0].wall,
+                exports[1].cpu / exports[0].cpu);
     return 0;
 }

@@ -7,7 +7,11 @@
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
 #include "exchange/mail_choice_dialog.h"
+#include "platform/cp932.h"
+#include "platform/mail.h"
 #include "platform/messages.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_writer.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -28,11 +32,11 @@ namespace nm {
 
 namespace {
 
-const char* const kKinds[] = {"ﾃｷｽﾄ（ﾀﾌﾞ区切り) .txt", "CSV（ｶﾝﾏ区切り) .csv", "Webﾍﾟｰｼﾞ .htm", "ｴｸｾﾙﾌｧｲﾙ .xls"};
+const char* const kKinds[] = {"ﾃｷｽﾄ（ﾀﾌﾞ区切り) .txt", "CSV（ｶﾝﾏ区切り) .csv", "Webﾍﾟｰｼﾞ .htm", "ｴｸｾﾙﾌｧｲﾙ .xlsx"};
 
 QString exportFilter() {
     return QStringLiteral("ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;webﾍﾟｰｼﾞ (*.htm);;"
-                          "ｴｸｾﾙﾌｧｲﾙ (*.xls);;全てのﾌｧｲﾙ (*.*)");
+                          "ｴｸｾﾙﾌｧｲﾙ (*.xlsx);;全てのﾌｧｲﾙ (*.*)");
 }
 
 QString askFileWithDialog(QWidget* owner, const QString& filter, int filterIndex) {
@@ -83,12 +87,17 @@ void fillRows(QTableWidget* grid, const std::vector<FieldRow>& rows) {
 }  // namespace
 
 QString exportExtension(int kind) {
-    static const char* const ext[] = {".txt", ".csv", ".htm", ".xls"};
+    static const char* const ext[] = {".txt", ".csv", ".htm", ".xlsx"};
     return QString::fromLatin1(ext[kind >= 0 && kind < 4 ? kind : 0]);
 }
 
 QString withExportExtension(const QString& path, int kind) {
-    return QFileInfo(path).suffix().isEmpty() ? path + exportExtension(kind) : path;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty()) return path + exportExtension(kind);
+    // The workbook is always written as .xlsx, which a ".xls" name would belie.
+    if (kind == 3 && suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return path.left(path.size() - suffix.size()) + QStringLiteral("xlsx");
+    return path;
 }
 
 TFrmExp::TFrmExp(EstimateExportSource source, ExportDialogServices services, QWidget* parent)
@@ -120,8 +129,6 @@ TFrmExp::TFrmExp(ExportDialogServices services, QWidget* parent)
         rKind->addButton(b, k);
         kindLayout->addWidget(b);
     }
-    // The Excel kind is written by a writer of its own, not yet here.
-    rKind->button(3)->setEnabled(false);
     rKind->button(0)->setChecked(true);
     top->addWidget(kindBox);
     auto* coverBox = new QGroupBox(QStringLiteral("表紙（件名項目）"), this);
@@ -170,6 +177,7 @@ TFrmExp::TFrmExp(ExportDialogServices services, QWidget* parent)
                     QStringLiteral("明細"));
 
     auto* buttons = new QHBoxLayout;
+    buttonRow_ = buttons;
     auto button = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -181,13 +189,13 @@ TFrmExp::TFrmExp(ExportDialogServices services, QWidget* parent)
     BtnDel = button("BtnDel", QStringLiteral("項目削除(&D)"));
     buttons->addStretch();
     BtnMail = button("BtnMail", QStringLiteral("ﾒｰﾙ送信..."));
-    BtnMail->setEnabled(false);  // the mail road is not yet here
     BtnOk = button("BtnOk", QStringLiteral("出力"));
     BtnOk->setDefault(true);
     Button1 = button("Button1", QStringLiteral("ｷｬﾝｾﾙ"));
     connect(BtnAdd, &QPushButton::clicked, this, [this] { BtnAddClick(); });
     connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDelClick(); });
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(BtnMail, &QPushButton::clicked, this, [this] { BtnMailClick(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -296,18 +304,81 @@ bool TFrmExp::SaveExportFile() {
     WaitCursor wait;
     SetKouFlgAll(*source_.dbm, source_.misNo);
     if (source_.itemsChanged) source_.itemsChanged();
+    const ExportRequest request = exportRequest();
+    const ExportData data = readEstimateExport(*source_.dbm, request);
+    if (request.kind == ExportKind::Excel) {
+        xlsx::Workbook book;
+        fillExportWorkbook(book, data, request.cover);
+        xlsx::WriteWorkbook(book, name);
+    } else {
+        writeWholeFile(name, request.kind == ExportKind::Html ? htmlExportBytes(data)
+                                                              : textExportBytes(data, request.kind));
+    }
+    exportedFile_ = name;
+    InOutStrGrd(0);
+    return true;
+}
+
+ExportRequest TFrmExp::exportRequest() const {
     ExportRequest request;
     request.misNo = source_.misNo;
-    request.kind = static_cast<ExportKind>(kind);
+    request.kind = static_cast<ExportKind>(kindIndex());
     request.cover = CbHyousi->isChecked();
     request.header = header_;
     request.detail = detail_;
     request.shown = source_.shown;
+    return request;
+}
+
+QStringList TFrmExp::mailBodyLines() {
+    WaitCursor wait;
+    const ExportRequest request = exportRequest();
     const ExportData data = readEstimateExport(*source_.dbm, request);
-    writeWholeFile(name, request.kind == ExportKind::Html ? htmlExportBytes(data)
-                                                          : textExportBytes(data, request.kind));
-    InOutStrGrd(0);
-    return true;
+    const QByteArray bytes =
+        request.kind == ExportKind::Html ? htmlExportBytes(data) : textExportBytes(data, request.kind);
+    QStringList lines = cp932::decode(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void TFrmExp::BtnMailClick() {
+    const int choice = OwnerSW == 1 ? MailChoice : services_.askMailChoice(this);
+    if (choice < 0) return;
+    bool sent = false;
+    runShowingErrors([&] {
+        QStringList body;
+        QString file;
+        if (choice == 1) {
+            if (OwnerSW == 0) {
+                if (!SaveExportFile()) return;
+                file = exportedFile_;
+            }
+        } else {
+            body = mailBodyLines();
+        }
+        NMRASendMail2(body, source_.misNo2, file, 0);
+        InOutStrGrd(0);
+        sent = true;
+    });
+    if (sent) accept();
+}
+
+void TFrmExp::enterMailSettings() {
+    setWindowTitle(QStringLiteral("ﾒｰﾙ送信設定"));
+    const int kind = kindIndex();
+    for (int k : {2, 3}) {
+        QAbstractButton* b = rKind->button(k);
+        rKind->removeButton(b);
+        delete b;
+    }
+    rKind->button(kind >= 2 ? 1 : kind)->setChecked(true);
+    // "ﾒｰﾙ送信..." takes the place, the tab position and the default of "出力".
+    buttonRow_->removeWidget(BtnMail);
+    buttonRow_->insertWidget(buttonRow_->indexOf(BtnOk) + 1, BtnMail);
+    setTabOrder(BtnMail, Button1);
+    BtnOk->hide();
+    BtnOk->setDefault(false);
+    BtnMail->setDefault(true);
 }
 
 void TFrmExp::BtnOkClick() {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <functional>
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QPushButton;
@@ -24,6 +25,7 @@ class TFrmDbm;
 struct EstimateExportSource {
     TFrmDbm* dbm = nullptr;
     QString misNo;
+    QString misNo2;                          // fMisNo2, the mail's subject
     QString settingsPath;                    // work folder + "ExpMei50.dat"
     std::vector<FieldRow> detailCatalogue;   // detailCatalogue()
     std::vector<FieldRow> firstDetailChoice;  // from the window's grid
@@ -60,6 +62,8 @@ public:
     // 0 normal mode; 1 mail mode, in which the settings file is never read
     // or written.
     int OwnerSW = 0;
+    // In mail mode: the item the opener's mail choice answered.
+    int MailChoice = 1;
     QString myIniFileName;
 
     // 1 reads the settings file into the dialog, 0 writes the dialog to it.
@@ -74,6 +78,17 @@ public:
     // Asks for the file and writes it and the settings; false when the user
     // cancelled the file dialog or declined to replace a file.
     bool SaveExportFile();
+    // "ﾒｰﾙ送信...": the mail choice (in mail mode the opener's); item 0 puts
+    // the chosen kind's export, built in memory, into the body; item 1 writes
+    // the export file as "出力" does (normal mode) and attaches it. Then the
+    // mail is handed over, the settings written and the dialog accepted.
+    virtual void BtnMailClick();
+    // Turns the dialog into "ﾒｰﾙ送信設定" for a mail with the export in its
+    // body: "ﾒｰﾙ送信..." in the place of "出力", which is hidden, and only
+    // the text kinds offered (a stored HTML or workbook kind shows as CSV).
+    void enterMailSettings();
+    // The export of the chosen kind as mail body lines.
+    QStringList mailBodyLines();
 
     // The dialog's state as the settings file holds it.
     ExportSettings settings() const;
@@ -113,14 +128,19 @@ private:
     void fillChosen(QTableWidget* grid, const ChosenFields& list);
     void SetGyoNo();
 
+    ExportRequest exportRequest() const;
+
     EstimateExportSource source_;
+    QString exportedFile_;  // the file SaveExportFile wrote last
+    QBoxLayout* buttonRow_ = nullptr;
     ChosenFields header_;
     ChosenFields detail_;
 };
 
-// The output kinds' extension (".txt", ".csv", ".htm", ".xls").
+// The output kinds' extension (".txt", ".csv", ".htm", ".xlsx").
 QString exportExtension(int kind);
-// A name without extension gets the kind's.
+// A name without extension gets the kind's; the workbook's ".xls" becomes
+// ".xlsx".
 QString withExportExtension(const QString& path, int kind);
 
 }  // namespace nm

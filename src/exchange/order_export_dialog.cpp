@@ -28,8 +28,6 @@ TFrmExp2::TFrmExp2(SummaryExportSource source, ExportDialogServices services, QW
     delete rKind->button(3);
     setCatalogues(orderLineCatalogue(), orderCoverCatalogue());
     applySettings(ExportSettings{});
-    BtnMail->setEnabled(true);
-    connect(BtnMail, &QPushButton::clicked, this, [this] { BtnMailClick(); });
     InOutHatStrGrd(1);
 }
 

@@ -23,7 +23,7 @@ public:
     // "ﾒｰﾙ送信...": the mail choice; the subject alone (the dialog stays), or
     // the export as body (the settings written for text and CSV) and the
     // dialog closes with OK.
-    void BtnMailClick();
+    void BtnMailClick() override;
 
 private:
     // The export of `kind` (0 tab text, 1 CSV, 2 HTML) as lines.

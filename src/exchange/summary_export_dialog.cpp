@@ -6,6 +6,8 @@
 #include "editortools/common/wait_cursor.h"
 #include "platform/mail.h"
 #include "platform/messages.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_writer.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -17,10 +19,10 @@ namespace nm {
 namespace {
 
 const QString kSummaryFilter = QStringLiteral(
-    "ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;webﾍﾟｰｼﾞ (*.htm);;ｴｸｾﾙﾌｧｲﾙ (*.xls);;全てのﾌｧｲﾙ (*.*)");
+    "ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;webﾍﾟｰｼﾞ (*.htm);;ｴｸｾﾙﾌｧｲﾙ (*.xlsx);;全てのﾌｧｲﾙ (*.*)");
 
 const char* const kSummaryKindTexts[] = {"テキスト（タブ区切り） .txt", "CSV（カンマ区切り）.csv", "Webページ.htm",
-                                         "エクセルファイル.xls"};
+                                         "エクセルファイル.xlsx"};
 
 }  // namespace
 
@@ -39,8 +41,6 @@ TFrmExp3::TFrmExp3(SummaryExportSource source, ExportDialogServices services, QW
     all.header.assign(summaryCoverCatalogue());
     all.detail.assign(summaryLineCatalogue());
     applySettings(all);
-    BtnMail->setEnabled(true);
-    connect(BtnMail, &QPushButton::clicked, this, [this] { BtnMailClick(); });
     InOutStrGrd(1);
 }
 
@@ -63,6 +63,12 @@ void TFrmExp3::BtnOkClick() {
         if (const std::optional<SummaryExportData> data = readData()) {
             const ExportSettings choice = settings();
             WaitCursor wait;
+            if (kind == 3) {
+                xlsx::Workbook book;
+                fillSummaryWorkbook(book, *data, *summary_.grid, choice, summary_.page.columnWidths);
+                xlsx::WriteWorkbook(book, name);
+                return InOutStrGrd(0);
+            }
             const QStringList lines =
                 kind == 2 ? summaryHtmlLines(*data, *summary_.grid, choice, summary_.page)
                           : summaryTextLines(*data, *summary_.grid, choice,

@@ -22,7 +22,7 @@ public:
     // "ﾒｰﾙ送信...": the mail choice; the subject alone (the dialog stays), or
     // the rows as text in the body and the dialog closes with OK. The
     // settings are not written.
-    void BtnMailClick();
+    void BtnMailClick() override;
 
 private:
     // The header's values, or none after "ファイルの出力に失敗しました。".

@@ -28,11 +28,25 @@ void SetUrlOpener(UrlOpener opener);
 // than 128 KiB with its terminating zero (MAX_ARG_STRLEN).
 inline constexpr qsizetype kMailtoLinkLimit = 128 * 1024 - 1;
 
+// How long the desktop's mail command is waited for; one still running
+// then has taken the mail over (a mail program it started stays open).
+inline constexpr int kMailCommandWaitMs = 3000;
+
 // Opens a new message with the subject and the lines as body in the user's
-// mail program. `file` and `mailType` are accepted and not used. When the link
-// cannot be opened, or is longer than kMailtoLinkLimit (the opener would
-// refuse it or hand on a cut mail), shows "メール送信に失敗しました。" and
-// opens nothing. Always returns false; callers do not look at the result.
+// mail program. `mailType` is accepted and not used.
+//
+// Without `file` the message goes as a mailto: link; when the link cannot be
+// opened, or is longer than kMailtoLinkLimit (the opener would refuse it or
+// hand on a cut mail), shows "メール送信に失敗しました。" and opens nothing.
+//
+// With `file` the desktop's mail command is started with an argument list
+// (never through a shell): xdg-email --utf8 --subject <subject> [--body
+// <body>] --attach <file>. Its exit status decides; one still running after
+// kMailCommandWaitMs has handed the mail over. When there is no such command
+// or it ends in an error, shows "メール送信に失敗しました。" with the file's
+// path on a second line (the file stays where it was saved).
+//
+// Always returns false; callers do not look at the result.
 bool NMRASendMail2(const QStringList& lines, const QString& subject, const QString& file,
                    int mailType);
 

@@ -5,6 +5,14 @@
 #include "item_text_fixture.h"
 #include "platform/cp932.h"
 
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_writer.h"
+#include "support/scratch.h"
+#include "support/workbook_reader.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -53,6 +61,52 @@ TEST_F(CustomerExportTest, CsvQuotesFreeTextHoldingACommaWithinTheRange) {
               "1,東都市,建設課,\"本町1,2\",,03-1,,100-0001,100,2,切り捨て,1,\"官公庁,市\"\r\n"
               "5,西\"工務店\",,,,,,,90,7,,4,\r\n");
     EXPECT_EQ(run(CustomerExportKind::Csv, true, 2, 4).count("\r\n"), 1);  // the title row alone
+}
+
+// The workbook read back: codes, rate and rounding code numbers, telephone
+// numbers and postal codes texts; the title row alone for an empty range.
+TEST_F(CustomerExportTest, WorkbookKeepsTextsAndNumbersApart) {
+    append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 12}, {"fTei1", "0012"}, {"fTel1", "03-1234-5678"},
+                                    {"fYubin", "1000001"}, {"fTRitsu", 85}});
+    const struct {
+        int first, last;
+        int rows;  // with the title row
+    } ranges[] = {{0, 99999, 5}, {2, 4, 1}};
+    for (const auto& r : ranges) {
+        xlsx::Workbook book;
+        CustomerWorkbook(book, *dbm, true, r.first, r.last);
+        ScratchDir dir;
+        xlsx::WriteWorkbook(book, dir.file("tis.xlsx"));
+        const QJsonObject read = ReadWorkbook(dir.file("tis.xlsx"));
+        ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+        const QJsonObject cells = read["sheets"].toArray()[0].toObject()["cells"].toObject();
+        int lastRow = 0;
+        for (const QString& address : cells.keys()) lastRow = std::max(lastRow, address.mid(1).toInt());
+        EXPECT_EQ(lastRow, r.rows);
+        EXPECT_EQ(cells["B1"].toObject()["value"].toString(), "提出先上段");
+        EXPECT_EQ(cells["M1"].toObject()["value"].toString(), "グループ");
+        if (r.rows == 1) continue;
+        const struct {
+            const char* address;
+            const char* type;
+            const char* text;  // for "s"
+            double number;     // for "n"
+        } cells_[] = {
+            {"A2", "n", "", 1},       {"B2", "s", "東都市", 0}, {"H2", "s", "100-0001", 0},
+            {"I2", "n", "", 100},     {"J2", "n", "", 2},       {"K2", "s", "切り捨て", 0},
+            {"L2", "n", "", 1},       {"M2", "s", "官公庁,市", 0}, {"A5", "n", "", 12},
+            {"B5", "s", "0012", 0},   {"F5", "s", "03-1234-5678", 0}, {"H5", "s", "1000001", 0},
+            {"I5", "n", "", 85},
+        };
+        for (const auto& c : cells_) {
+            const QJsonObject cell = cells[c.address].toObject();
+            EXPECT_EQ(cell["type"].toString(), c.type) << c.address;
+            if (*c.type == 's')
+                EXPECT_EQ(cell["value"].toString(), QString::fromUtf8(c.text)) << c.address;
+            else
+                EXPECT_EQ(cell["value"].toDouble(), c.number) << c.address;
+        }
+    }
 }
 
 TEST_F(CustomerExportTest, LeavesTheDataModulesCustomerTableWhereItStood) {

@@ -5,6 +5,8 @@
 #include "app/exchange/export_catalogues.h"
 #include "exchange/estimate_export_dialog.h"
 #include "platform/cp932.h"
+#include "platform/mail.h"
+#include "support/scratch.h"
 #include "support/table_widget_texts.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@ protected:
         EstimateExportSource s;
         s.dbm = dbm.get();
         s.misNo = kMisNo;
+        s.misNo2 = QStringLiteral("M-001");
         s.settingsPath = settingsPath();
         s.detailCatalogue = detailCatalogue();
         s.firstDetailChoice =
@@ -52,6 +55,10 @@ protected:
             askedIndex = index;
             return typed;
         };
+        services.askMailChoice = [this](QWidget*) {
+            ++mailAsked;
+            return mailChoice;
+        };
         services.askOverwrite = [this](const QString& path) {
             overwriteAsked << path;
             return overwrite;
@@ -64,6 +71,8 @@ protected:
     QStringList overwriteAsked;
     bool overwrite = false;
     int itemsChanged = 0;
+    int mailChoice = 0;
+    int mailAsked = 0;
 };
 
 TEST_F(ExportDialog, OffersTheCataloguesAndTheGridColumnsFirst) {
@@ -85,8 +94,6 @@ TEST_F(ExportDialog, OffersTheCataloguesAndTheGridColumnsFirst) {
     EXPECT_TRUE(d->ExpGrd1->isColumnHidden(1));
     EXPECT_EQ(d->rKind->checkedId(), 0);
     EXPECT_TRUE(d->CbHyousi->isChecked());
-    EXPECT_FALSE(d->rKind->button(3)->isEnabled());
-    EXPECT_FALSE(d->BtnMail->isEnabled());
 }
 
 TEST(ExportCatalogue, LabelsLoseFullWidthSpacesAndFollowTheWindowsCaptions) {
@@ -228,6 +235,21 @@ TEST_F(ExportDialog, AFieldTheTableLacksGivesAnErrorAndWritesNothing) {
     EXPECT_FALSE(dbm->TblKbn.Active());
 }
 
+TEST_F(ExportDialog, AWorkbookThatCannotBeWrittenLeavesNoFileAndTheDialogOpen) {
+    auto d = dialog();
+    d->rKind->button(3)->setChecked(true);
+    typed = scratch.file("gone/out.xls");
+    d->BtnOkClick();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_TRUE(recorder.shown[0].text.contains("を作成できません")) << recorder.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(scratch.file("gone/out.xlsx")));
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(dbm->TblKen.Active());
+    EXPECT_FALSE(dbm->TblMei.Active());
+}
+
 TEST_F(ExportDialog, MailModeNeverTouchesTheSettingsFile) {
     auto d = dialog();
     d->OwnerSW = 1;
@@ -236,6 +258,103 @@ TEST_F(ExportDialog, MailModeNeverTouchesTheSettingsFile) {
     scratch.write("ExpMei50.dat", "2,0\r\n");
     d->InOutStrGrd(1);
     EXPECT_EQ(d->rKind->checkedId(), 0);
+}
+
+// "ﾒｰﾙ送信..." of the export dialog: the mail handed over (a link, or the
+// desktop's mail command for an attached file, a stand-in recording its
+// arguments), the settings and whether the dialog closes.
+TEST_F(ExportDialog, MailRoadByChoiceAndKind) {
+    const struct {
+        const char* name;
+        int ownerSW;
+        int choice;    // the mail choice's answer; -1 cancelled
+        int kind;
+        const char* typed;  // the file name typed for choice 1, "" cancels
+        const char* body;   // the link's body, decoded; null when no link
+        bool attached;      // the written file went to the mail command
+        bool settingsWritten;
+        bool accepted;
+    } cases[] = {
+        {"cancelled choice", 0, -1, 0, "", nullptr, false, false, false},
+        {"tab text in the body", 0, 0, 0, "", "1\t1\t基礎工事\t12000\t\r\n", false, true, true},
+        {"workbook kind: comma text unquoted", 0, 0, 3, "", "1,1001,配管,継手,3000,東都設備\r\n", false, true, true},
+        {"html source in the body", 0, 0, 2, "", "<html>", false, true, true},
+        {"file attached", 0, 1, 3, "out", nullptr, true, true, true},
+        {"file dialog cancelled", 0, 1, 3, "", nullptr, false, false, false},
+        {"mail mode, subject alone", 1, 1, 0, "", "", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingsPath());
+        ScratchDir bin;
+        const QString record = bin.file("args");
+        {
+            QFile script(bin.file("xdg-email"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n").toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.file("").toLocal8Bit());
+        QStringList links;
+        SetUrlOpener([&](const QUrl& url) {
+            links << QUrl::fromPercentEncoding(url.toEncoded());
+            return true;
+        });
+        recorder.shown.clear();
+        auto d = dialog();
+        d->OwnerSW = c.ownerSW;
+        d->MailChoice = c.choice;
+        mailChoice = c.choice;
+        d->rKind->button(c.kind)->setChecked(true);
+        typed = *c.typed ? scratch.file(c.typed) : QString();
+        d->BtnMailClick();
+        SetUrlOpener({});
+        qputenv("PATH", oldPath);
+
+        EXPECT_EQ(mailAsked > 0, c.ownerSW == 0);
+        mailAsked = 0;
+        EXPECT_TRUE(recorder.shown.empty()) << (recorder.shown.empty() ? "" : recorder.shown[0].text.toStdString());
+        if (c.body) {
+            ASSERT_EQ(links.size(), 1);
+            EXPECT_TRUE(links[0].startsWith("mailto:?subject=M-001&body=")) << links[0].toStdString();
+            EXPECT_TRUE(links[0].contains(QString::fromUtf8(c.body))) << links[0].toStdString();
+        } else {
+            EXPECT_TRUE(links.isEmpty());
+        }
+        if (c.attached) {
+            const QString file = scratch.file("out.xlsx");
+            EXPECT_TRUE(QFile::exists(file));
+            QFile args(record);
+            ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(args.readAll()), "--utf8\n--subject\nM-001\n--attach\n" + file + "\n");
+        } else {
+            EXPECT_FALSE(QFile::exists(record));
+        }
+        EXPECT_EQ(QFile::exists(settingsPath()), c.settingsWritten);
+        EXPECT_EQ(d->result() == QDialog::Accepted, c.accepted);
+    }
+}
+
+TEST_F(ExportDialog, MailSettingsOfferTheTextKindsWithTheMailButtonInPlaceOfOutput) {
+    const struct {
+        int stored;
+        int shown;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        scratch.write("ExpMei50.dat", QByteArray::number(c.stored) + ",1\r\n");
+        auto d = dialog();
+        d->OwnerSW = 1;
+        d->enterMailSettings();
+        EXPECT_EQ(d->windowTitle(), "ﾒｰﾙ送信設定");
+        EXPECT_EQ(d->rKind->checkedId(), c.shown);
+        EXPECT_EQ(d->rKind->buttons().size(), 2);
+        EXPECT_TRUE(d->BtnOk->isHidden());
+        EXPECT_TRUE(d->BtnMail->isDefault());
+        EXPECT_EQ(d->BtnMail->nextInFocusChain(), d->Button1);
+    }
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ TEST(ExportSettings, ReadsDamagedOrEditedFiles) {
         {"2,0\r\n", 2, false, true, detailDefault},
         {"x,1\r\n2003\r\n項目名,品番,単位\r\n,fHinban,fTani\r\n", 0, true, true,
          {{"品番", "fHinban"}, {"単位", "fTani"}}},
-        // The Excel kind is not written by this program.
-        {"3,1\r\n", 0, true, true, detailDefault},
+        {"3,1\r\n", 3, true, true, detailDefault},
+        {"4,1\r\n", 0, true, true, detailDefault},
         {"99,1\r\n", 0, true, true, detailDefault},
         {"0\r\n", 0, false, true, detailDefault},
         // A count that is not a number leaves that list and stops reading.

@@ -252,7 +252,7 @@ TEST_F(MasterExchangeDialogs, CustomerExportRangeAndOutput) {
     d.eStrCD->setText("5");
     d.BtnOk->click();
     EXPECT_EQ(recorder.texts(), QStringList({"提出先ｺｰﾄﾞ範囲設定の誤り"}));
-    EXPECT_FALSE(d.rKind->button(2)->isEnabled());
+    EXPECT_TRUE(d.rKind->button(2)->isEnabled());
 
     recorder.clear();
     d.eStrCD->clear();

@@ -8,13 +8,17 @@
 #include "exchange/summary_export_dialog.h"
 #include "platform/cp932.h"
 #include "platform/mail.h"
+#include "platform/workbook/workbook.h"
 #include "support/table_widget_texts.h"
+#include "support/workbook_reader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -102,8 +106,7 @@ TEST_F(SummaryExportDialogs, TheTwoFormsAndTheirFirstChoice) {
     EXPECT_EQ(d3->windowTitle(), "材料集計表テキスト出力");
     EXPECT_EQ(d3->Button1->text(), "キャンセル");
     EXPECT_EQ(buttonTexts(d3->rKind), QStringList({"テキスト（タブ区切り） .txt", "CSV（カンマ区切り）.csv",
-                                                   "Webページ.htm", "エクセルファイル.xls"}));
-    EXPECT_FALSE(d3->rKind->button(3)->isEnabled()) << "no workbook writer yet";
+                                                   "Webページ.htm", "エクセルファイル.xlsx"}));
     EXPECT_EQ(ColumnTexts(d3->ExpGrd1, 1), ColumnTexts(d3->InGrd1, 1)) << "everything preselected";
     EXPECT_EQ(ColumnTexts(d3->ExpGrd2, 1), ColumnTexts(d3->InGrd2, 1));
     EXPECT_EQ(d3->ExpGrd1->rowCount(), 19);
@@ -160,10 +163,9 @@ TEST_F(SummaryExportDialogs, DamagedSettingsGiveTheDefaults) {
     auto d2 = order();
     EXPECT_EQ(d2->rKind->checkedId(), 0);
     EXPECT_EQ(ColumnTexts(d2->ExpGrd1, 1), QStringList{""});
-    // A stored workbook kind shows as text until the workbook can be written.
     scratch.write("ExpZai50.dat", "3,0\r\n");
     auto d3 = summary();
-    EXPECT_EQ(d3->rKind->checkedId(), 0);
+    EXPECT_EQ(d3->rKind->checkedId(), 3);
     EXPECT_FALSE(d3->CbHyousi->isChecked());
 }
 
@@ -220,6 +222,66 @@ TEST_F(SummaryExportDialogs, SummaryOutputByKind) {
     EXPECT_EQ(askedIndex, 3);
     EXPECT_TRUE(scratch.read("sum.htm").contains("<br>\r\n3 "));
     EXPECT_TRUE(scratch.read("ExpZai50.dat").startsWith("2,0\r\n")) << "written after the page as well";
+}
+
+// The workbook kind, read back: the sheets by the cover box and the cover
+// items chosen, the heading widths from the grid's pixels, every grid row
+// with its number texts as numbers; the dialog stays open.
+TEST_F(SummaryExportDialogs, SummaryWorkbookBySheetsAndRows) {
+    const struct {
+        bool cover;
+        bool coverItems;
+        const char* sheets;
+    } cases[] = {
+        {true, true, "件名 材料集計"},
+        {true, false, "件名 材料集計"},
+        {false, true, "明細1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheets);
+        auto d = summary();
+        d->rKind->button(3)->setChecked(true);
+        d->CbHyousi->setChecked(c.cover);
+        if (!c.coverItems) {
+            ExportSettings s = d->settings();
+            s.header.assign({});
+            d->applySettings(s);
+        }
+        typed = scratch.file("sum.xls");
+        d->BtnOk->click();
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_TRUE(scratch.read("ExpZai50.dat").startsWith("3,"));
+        const QJsonObject read = ReadWorkbook(scratch.file("sum.xlsx"));
+        ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+        const QJsonArray sheets = read["sheets"].toArray();
+        QStringList names;
+        for (const QJsonValue& v : sheets) names << v.toObject()["name"].toString();
+        EXPECT_EQ(names.join(' '), QString::fromUtf8(c.sheets));
+        if (c.cover) {
+            const QJsonObject cover = sheets[0].toObject()["cells"].toObject();
+            if (c.coverItems) {
+                EXPECT_EQ(cover["A1"].toObject()["value"].toString(), "見積No.");
+                EXPECT_EQ(cover["B1"].toObject()["value"].toString(), "M-047");
+            } else {
+                EXPECT_TRUE(cover.isEmpty());
+            }
+        }
+        const QJsonObject sheet = sheets[sheets.size() - 1].toObject();
+        const QJsonObject cells = sheet["cells"].toObject();
+        // 64 pixels div 8 + 1.
+        EXPECT_NEAR(StoredWidthInCharacters(sheet["cols"].toObject()["A"].toDouble()), 9, 0.01);
+        EXPECT_EQ(cells["A1"].toObject()["value"].toString(), d->ExpGrd1->item(0, 0)->text());
+        // Grid row 2 on sheet row 3: its code a number, "1,234" a grouped number.
+        bool groupedFound = false;
+        for (int col = 1; col <= d->ExpGrd1->rowCount(); ++col) {
+            const QJsonObject cell = cells[xlsx::ColumnLetters(col) + "3"].toObject();
+            if (cell["value"].toDouble() == 1234 && cell["format"].toString() == "#,##0") groupedFound = true;
+        }
+        EXPECT_TRUE(groupedFound);
+        EXPECT_EQ(cells["A3"].toObject()["value"].toDouble(), 1001);
+        EXPECT_EQ(cells["B3"].toObject()["value"].toString(), "配管,継手");
+        EXPECT_EQ(cells["B8"].toObject()["value"].toString(), "合　  　    計");
+    }
 }
 
 TEST_F(SummaryExportDialogs, SummaryWithoutHeaderWritesNoFileButTheSettings) {

@@ -2,6 +2,9 @@
 #include "platform/mail.h"
 #include "support/scratch.h"
 
+#include <QFile>
+#include <QTextStream>
+
 #include <gtest/gtest.h>
 
 using namespace nm;
@@ -43,7 +46,7 @@ protected:
 TEST_F(MailTest, OpensTheLinkAsBuilt) {
     const QStringList lines = {"a&b", "c/d?e=f#g"};
     const QString subject = QString::fromUtf8("見積 No.1 & 2%");
-    EXPECT_FALSE(NMRASendMail2(lines, subject, "ignored.txt", 0));
+    EXPECT_FALSE(NMRASendMail2(lines, subject, {}, 0));
     EXPECT_EQ(opened, QStringList({MailtoLink(lines, subject)}));
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -69,6 +72,53 @@ TEST_F(MailTest, LinkBeyondTheOpenersLimitIsReportedNotCut) {
     EXPECT_EQ(opened.size(), 1) << "nothing is handed on";
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, QString::fromUtf8("メール送信に失敗しました。"));
+}
+
+// The mail with a file: the desktop's mail command, here a stand-in first on
+// PATH that records its arguments one a line and ends as the case says.
+TEST_F(MailTest, AFileGoesToTheMailCommandAsAnArgumentList) {
+    const struct {
+        const char* name;
+        const char* script;  // the stand-in's last line; empty: no command at all
+        bool fails;
+    } cases[] = {
+        {"ends well", "exit 0", false},
+        {"ends in an error", "exit 3", true},
+        {"still running", "/bin/sleep 5", false},
+        {"missing", "", true},
+    };
+    const QByteArray oldPath = qgetenv("PATH");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDir dir;
+        const QString record = dir.file("args");
+        if (*c.script) {
+            QFile script(dir.file("xdg-email"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            QTextStream(&script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << "'\n" << c.script << "\n";
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", dir.file("").toLocal8Bit());
+        messages.shown.clear();
+        const QString subject = QString::fromUtf8("見積 'A&B'; $(echo x)");
+        const QString file = dir.file("見積 1.xlsx");
+        NMRASendMail2({}, subject, file, 0);
+        qputenv("PATH", oldPath);
+        EXPECT_TRUE(opened.isEmpty()) << "no link is opened for a file";
+        if (c.fails) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, QString::fromUtf8("メール送信に失敗しました。\r\n") + file);
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+        }
+        if (*c.script) {
+            QFile args(record);
+            ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(args.readAll()),
+                      "--utf8\n--subject\n" + subject + "\n--attach\n" + file + "\n");
+        }
+    }
 }
 
 }  // namespace

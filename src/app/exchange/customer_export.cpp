@@ -4,6 +4,7 @@
 #include "app/data_module.h"
 #include "common/comma_text.h"
 #include "platform/cp932.h"
+#include "platform/workbook/workbook.h"
 #include "platform/db/table.h"
 
 #include <QHash>
@@ -35,18 +36,15 @@ QString customerExportRange(const QString& start, const QString& end, int& first
     return {};
 }
 
-QByteArray CustomerTextExport(TFrmDbm& dbm, CustomerExportKind kind, bool titles, int first, int last) {
-    const bool csv = kind == CustomerExportKind::Csv;
-    const QString sep = csv ? QStringLiteral(",") : QStringLiteral("\t");
+namespace {
 
+// The 13 values of each customer in the range, unquoted.
+std::vector<QStringList> customerRows(TFrmDbm& dbm, int first, int last) {
     QHash<int, QString> groups;
     db::Table grp(dbm.DbTbl, QStringLiteral("M8GRP.DB"));
     grp.Open();
     for (grp.First(); !grp.Eof(); grp.Next())
         groups.insert(grp.FieldByName("fCD").AsInteger(), grp.FieldByName("fMei").AsString());
-
-    QString text;
-    if (titles) text += customerExportTitles().join(sep) + QStringLiteral("\r\n");
 
     db::Table tis(dbm.DbTbl, QStringLiteral("M8TIS.DB"));
     tis.Open();
@@ -57,14 +55,13 @@ QByteArray CustomerTextExport(TFrmDbm& dbm, CustomerExportKind kind, bool titles
     db::Field& fTRitsu = tis.FieldByName("fTRitsu");
     db::Field& fHasu = tis.FieldByName("fHasu");
     db::Field& fCD2 = tis.FieldByName("fCD2");
-    // Free text holding a comma is quoted in CSV.
-    auto free = [csv](const QString& v) { return csv ? CsvValue(v) : v; };
+    std::vector<QStringList> rows;
     for (tis.First(); !tis.Eof(); tis.Next()) {
         const int code = fTeiCD.AsInteger();
         if (code > last) break;
         if (code < first) continue;
         QStringList values{fTeiCD.AsString()};
-        for (db::Field* f : textFields) values << free(f->AsString());
+        for (db::Field* f : textFields) values << f->AsString();
         values << fTRitsu.AsString() << fHasu.AsString();
         const int hasu = fHasu.IsNull() ? 0 : fHasu.AsInteger();
         values << (hasu == 1   ? QStringLiteral("四捨五入")
@@ -72,10 +69,52 @@ QByteArray CustomerTextExport(TFrmDbm& dbm, CustomerExportKind kind, bool titles
                    : hasu == 3 ? QStringLiteral("切り上げ")
                                : QString());
         values << fCD2.AsString();
-        values << (fCD2.IsNull() ? QString() : free(groups.value(fCD2.AsInteger())));
+        values << (fCD2.IsNull() ? QString() : groups.value(fCD2.AsInteger()));
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+// Free text a CSV file quotes when it holds a comma: names, addresses,
+// telephone numbers, postal code, group name.
+bool csvQuoted(int column) { return (column >= 1 && column <= 7) || column == 12; }
+// Codes, the rate and the rounding code: numbers in the workbook.
+bool numberColumn(int column) { return column == 0 || column == 8 || column == 9 || column == 11; }
+
+}  // namespace
+
+QByteArray CustomerTextExport(TFrmDbm& dbm, CustomerExportKind kind, bool titles, int first, int last) {
+    const bool csv = kind == CustomerExportKind::Csv;
+    const QString sep = csv ? QStringLiteral(",") : QStringLiteral("\t");
+    QString text;
+    if (titles) text += customerExportTitles().join(sep) + QStringLiteral("\r\n");
+    for (QStringList values : customerRows(dbm, first, last)) {
+        if (csv)
+            for (int c = 0; c < values.size(); ++c)
+                if (csvQuoted(c)) values[c] = CsvValue(values[c]);
         text += values.join(sep) + QStringLiteral("\r\n");
     }
     return cp932::encode(text);
+}
+
+void CustomerWorkbook(xlsx::Workbook& book, TFrmDbm& dbm, bool titles, int first, int last) {
+    xlsx::Sheet& sheet = book.AddSheet();
+    int row = 1;
+    if (titles) {
+        const QStringList& t = customerExportTitles();
+        for (int c = 0; c < t.size(); ++c) sheet.SetText(xlsx::Range::Cell(row, c + 1), t[c]);
+        ++row;
+    }
+    for (const QStringList& values : customerRows(dbm, first, last)) {
+        for (int c = 0; c < values.size(); ++c) {
+            const xlsx::Range cell = xlsx::Range::Cell(row, c + 1);
+            if (numberColumn(c))
+                sheet.SetNumberText(cell, values[c]);
+            else
+                sheet.SetText(cell, values[c]);
+        }
+        ++row;
+    }
 }
 
 }  // namespace nm

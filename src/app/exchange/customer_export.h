@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace nm::xlsx {
+class Workbook;
+}
+
 namespace nm {
 
 class TFrmDbm;
@@ -24,5 +28,9 @@ enum class CustomerExportKind { Tab = 0, Csv = 1 };
 // cursors of their own (the data module's customer table stays where it
 // stands), with the title row first when `titles` is set.
 QByteArray CustomerTextExport(TFrmDbm& dbm, CustomerExportKind kind, bool titles, int first, int last);
+
+// The same rows as a workbook of one sheet: codes, rates and rounding codes
+// as numbers, names, addresses, telephone numbers and postal codes as texts.
+void CustomerWorkbook(xlsx::Workbook& book, TFrmDbm& dbm, bool titles, int first, int last);
 
 }  // namespace nm

@@ -6,9 +6,11 @@
 #include "app/data_module.h"
 #include "common/format_float.h"
 #include "common/rounding.h"
+#include "platform/db/table_def.h"
 #include "platform/errors.h"
 
 #include <map>
+#include <optional>
 
 namespace nm {
 
@@ -69,6 +71,41 @@ QString headerText(db::Table& ken, const QString& field, const ShownHeaderTexts&
     return ken.FieldByName(field).AsString();
 }
 
+// A cover amount on the workbook: thousands separators, no decimals,
+// nothing for zero.
+QString coverAmount(double value) { return FormatFloat(QStringLiteral(",#"), value); }
+
+// The cover amounts of the workbook; nothing for other fields.
+std::optional<QString> excelHeaderAmount(db::Table& ken, const QString& field, const HeaderAmounts& a) {
+    const auto is = [&](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("fGenka")) return coverAmount(a.gross);
+    if (is("fZei")) return coverAmount(a.tax);
+    if (is("fKin")) return coverAmount(a.net);
+    if (is("fRoumu1")) {
+        const QString text = ken.FieldByName(field).AsString().trimmed();
+        if (text.isEmpty()) return {};
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (!ok) throw Error(QStringLiteral("'%1' は数値ではありません（フィールド %2）。").arg(text, field));
+        return coverAmount(v);
+    }
+    return std::nullopt;
+}
+
+// A field's width in characters: a text field's size, the data layer's
+// display width of the other types.
+int displayWidth(const db::Field& f) {
+    switch (f.DataType()) {
+    case db::FieldType::Alpha: return f.Size();
+    case db::FieldType::Short: return 6;
+    case db::FieldType::Long: return 11;
+    case db::FieldType::Date: return 10;
+    case db::FieldType::Time: return 10;
+    case db::FieldType::DateTime: return 18;
+    default: return 10;
+    }
+}
+
 int textAsInt(db::Table& t, const char* field) { return t.FieldByName(field).AsString().trimmed().toInt(); }
 
 }  // namespace
@@ -118,9 +155,13 @@ ExportData readEstimateExport(TFrmDbm& dbm, const ExportRequest& request) {
             textAsInt(dbm.TblKen, "fZSyori"), textAsInt(dbm.TblKen, "fZHasu"),
             dbm.TblKen.FieldByName("fZRitsu").AsInteger(), dbm.TblKen.FieldByName("fKin").AsFloat(),
             dbm.TblKen.FieldByName("fZei").AsFloat());
-        for (const FieldRow& r : headerFields)
-            data.header.push_back({r.label, r.field, headerText(dbm.TblKen, r.field, request.shown, amounts, false),
-                                   headerText(dbm.TblKen, r.field, request.shown, amounts, true)});
+        for (const FieldRow& r : headerFields) {
+            const QString value = headerText(dbm.TblKen, r.field, request.shown, amounts, false);
+            const std::optional<QString> amount = excelHeaderAmount(dbm.TblKen, r.field, amounts);
+            data.header.push_back({r.label, r.field, value,
+                                   headerText(dbm.TblKen, r.field, request.shown, amounts, true),
+                                   amount.value_or(value), amount.has_value()});
+        }
     }
 
     // The order of the items.
@@ -147,10 +188,14 @@ ExportData readEstimateExport(TFrmDbm& dbm, const ExportRequest& request) {
     mei.SetIndexName(QString());
     mei.Open();
     std::vector<db::Field*> fields;
-    for (const FieldRow& r : data.detailFields)
-        fields.push_back(r.field.compare(QLatin1String("fHatMei"), Qt::CaseInsensitive) == 0
-                             ? nullptr
-                             : &mei.FieldByName(r.field));
+    for (const FieldRow& r : data.detailFields) {
+        db::Field* f = r.field.compare(QLatin1String("fHatMei"), Qt::CaseInsensitive) == 0
+                           ? nullptr
+                           : &mei.FieldByName(r.field);
+        fields.push_back(f);
+        data.detailWidths.push_back(f ? displayWidth(*f) : 0);
+        data.detailNumeric.push_back(f && db::IsNumericType(f->DataType()));
+    }
     db::Field& fHinCD = mei.FieldByName("fHinCD");
     db::Field& fGyoKu = mei.FieldByName("fGyoKu");
     db::Field& fGyoNo = mei.FieldByName("fGyoNo");

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace nm::xlsx {
+class Workbook;
+}
+
 namespace nm {
 
 class TFrmDbm;
@@ -30,7 +34,9 @@ struct ShownHeaderTexts {
 // "月", day "日".
 QString shownDateText(const ShownHeaderTexts& shown);
 
-enum class ExportKind { Tab = 0, Csv = 1, Html = 2 };
+// Excel writes a workbook; its text form (the mail body) is comma text
+// without quoting.
+enum class ExportKind { Tab = 0, Csv = 1, Html = 2, Excel = 3 };
 
 struct ExportRequest {
     QString misNo;
@@ -60,6 +66,8 @@ struct ExportHeaderValue {
     QString field;
     QString value;      // text and CSV
     QString htmlValue;  // amounts with thousands separators
+    QString excelValue;         // the workbook's: amounts and fRoumu1 as ",#"
+    bool excelAmount = false;   // excelValue is such an amount
 };
 
 struct ExportData {
@@ -67,6 +75,8 @@ struct ExportData {
     bool coverBlock = false;          // header values are written
     std::vector<ExportHeaderValue> header;
     std::vector<FieldRow> detailFields;  // the chosen detail fields that have a name
+    std::vector<int> detailWidths;       // per detail field: the table's width in characters
+    std::vector<bool> detailNumeric;     // per detail field: the table stores a number
     std::vector<ExportItem> items;
 };
 
@@ -90,6 +100,18 @@ ExportData readEstimateExport(TFrmDbm& dbm, const ExportRequest& request);
 // The file's bytes: CP932, CR LF, no byte-order mark.
 QByteArray textExportBytes(const ExportData& data, ExportKind kind);
 QByteArray htmlExportBytes(const ExportData& data);
+
+// The number format of a detail value (",#.##" quantities, ",#.#" unit
+// prices, ",#" amounts), empty for a field written as it is stored.
+QString GetValueFormat(const QString& field);
+
+// The workbook of kind 3: with `coverSheet` a sheet "件名" holding the cover
+// fields (label in A, value in B) first, then a sheet "明細1", "明細2", ...
+// per item with a heading row and a row per line (tax, subtotal and remark
+// lines left out); without it the first item is on the first sheet.
+// Numbers go in as numbers showing the text they are formatted to, texts
+// stay texts.
+void fillExportWorkbook(xlsx::Workbook& book, const ExportData& data, bool coverSheet);
 
 // The text to insert in an HTML page: &, <, > and " as entities.
 QString htmlEscaped(const QString& text);

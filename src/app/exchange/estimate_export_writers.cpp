@@ -1,4 +1,4 @@
-// The estimate export's writers: tab text, CSV and HTML.
+// The estimate export's writers: tab text, CSV, HTML and the workbook.
 #include "app/exchange/estimate_export.h"
 
 #include "common/comma_text.h"
@@ -7,6 +7,7 @@
 #include "platform/db/table_def.h"
 #include "platform/errors.h"
 #include "platform/utf8_text.h"
+#include "platform/workbook/workbook.h"
 
 namespace nm {
 
@@ -55,7 +56,91 @@ QString formattedNumber(const QString& text, const QString& field) {
     return FormatFloat(QStringLiteral("#,##0"), v);
 }
 
+// The width of a heading's column on a workbook's item sheet.
+int excelColumnWidth(const QString& field, int tableWidth) {
+    if (db::SameFieldName(field, {"fGyoNo"})) return 5;
+    if (db::SameFieldName(field, {"fHinCD"})) return 8;
+    if (db::SameFieldName(field, {"fGyoKu"})) return 3;
+    if (db::SameFieldName(field, {"fHinsyu"})) return 5;
+    if (db::SameFieldName(field, {"fMei"})) return 40;
+    if (db::SameFieldName(field, {"fHatMei"})) return 20;
+    return tableWidth;
+}
+
+// A stored number in the format given; an empty value stays empty, a value
+// that is no number stops the export.
+QString formattedValue(const QString& text, const QString& field, const QString& format) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) throw Error(QStringLiteral("'%1' は数値ではありません（フィールド %2）。").arg(t, field));
+    return FormatFloat(format, v);
+}
+
 }  // namespace
+
+QString GetValueFormat(const QString& field) {
+    if (db::SameFieldName(field, {"fMSu", "fGSu"})) return QStringLiteral(",#.##");
+    if (db::SameFieldName(field, {"fMTan", "fMGen"})) return QStringLiteral(",#.#");
+    if (db::SameFieldName(field, {"fKin", "fGen"})) return QStringLiteral(",#");
+    return {};
+}
+
+void fillExportWorkbook(xlsx::Workbook& book, const ExportData& data, bool coverSheet) {
+    using xlsx::Range;
+    xlsx::Sheet* sheet = &book.AddSheet();
+    sheet->SetName(coverSheet ? QStringLiteral("件名") : QStringLiteral("明細1"));
+    if (coverSheet && data.coverBlock) {
+        sheet->SetColumnWidth(1, QStringLiteral("15"));
+        sheet->SetColumnWidth(2, QStringLiteral("30"));
+        int row = 1;
+        for (const ExportHeaderValue& h : data.header) {
+            sheet->SetText(Range::Cell(row, 1), h.label);
+            if (h.excelAmount)
+                sheet->SetNumberText(Range::Cell(row, 2), h.excelValue);
+            else
+                sheet->SetText(Range::Cell(row, 2), h.excelValue);
+            ++row;
+        }
+    }
+    const size_t columns = data.detailFields.size();
+    std::vector<QString> formats;
+    for (const FieldRow& f : data.detailFields) formats.push_back(GetValueFormat(f.field));
+    int itemNo = 0;
+    for (const ExportItem& item : data.items) {
+        ++itemNo;
+        if (coverSheet || itemNo > 1) {
+            sheet = &book.AddSheet();
+            sheet->SetName(QStringLiteral("明細") + QString::number(itemNo));
+        }
+        for (size_t c = 0; c < columns; ++c) {
+            const int col = int(c) + 1;
+            sheet->SetText(Range::Cell(1, col), data.detailFields[c].label);
+            sheet->SetColumnWidth(col, QString::number(excelColumnWidth(data.detailFields[c].field,
+                                                                        data.detailWidths.at(c))));
+        }
+        int row = 2;
+        for (const ExportLine& line : item.lines) {
+            if (textSkips(line.gyoKu)) continue;
+            for (size_t c = 0; c < columns; ++c) {
+                const QString& field = data.detailFields[c].field;
+                const Range cell = Range::Cell(row, int(c) + 1);
+                if (db::SameFieldName(field, {"fHatMei"}))
+                    sheet->SetText(cell, line.values[qsizetype(c)]);
+                else if (line.callsItem && zeroOnCallLine(field))
+                    sheet->SetNumberText(cell, QStringLiteral("0"));
+                else if (!formats[c].isEmpty())
+                    sheet->SetNumberText(cell, formattedValue(line.values[qsizetype(c)], field, formats[c]));
+                else if (data.detailNumeric.at(c))
+                    sheet->SetNumberText(cell, line.values[qsizetype(c)]);
+                else
+                    sheet->SetText(cell, line.values[qsizetype(c)]);
+            }
+            ++row;
+        }
+    }
+}
 
 QString htmlEscaped(const QString& text) {
     QString out;
@@ -73,8 +158,9 @@ QString htmlEscaped(const QString& text) {
 }
 
 QByteArray textExportBytes(const ExportData& data, ExportKind kind) {
+    // Kind 3 (the workbook's text form) is comma text without quoting.
     const bool csv = kind == ExportKind::Csv;
-    const QChar separator = csv ? QLatin1Char(',') : QLatin1Char('\t');
+    const QChar separator = kind == ExportKind::Tab ? QLatin1Char('\t') : QLatin1Char(',');
     QString text;
     if (data.coverBlock)
         for (const ExportHeaderValue& h : data.header) text += h.value + kCrLf;

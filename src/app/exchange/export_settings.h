@@ -23,7 +23,7 @@ struct ExportSettings {
 };
 
 // The kinds this program writes; a stored kind outside them reads as 0.
-inline constexpr int kExportKindCount = 3;
+inline constexpr int kExportKindCount = 4;
 
 QByteArray exportSettingsBytes(const ExportSettings& settings);
 

@@ -6,6 +6,8 @@
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_writer.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,10 +24,10 @@ namespace nm {
 
 namespace {
 
-const char* const kCustomerExtensions[] = {".txt", ".csv", ".xls"};
+const char* const kCustomerExtensions[] = {".txt", ".csv", ".xlsx"};
 
 QString tisFilter() {
-    return QStringLiteral("ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;ｴｸｾﾙﾌｧｲﾙ (*.xls);;全てのﾌｧｲﾙ (*.*)");
+    return QStringLiteral("ﾃｷｽﾄ (ﾀﾌﾞ区切り) (*.txt);;CSV (ｶﾝﾏ区切り) (*.csv);;ｴｸｾﾙﾌｧｲﾙ (*.xlsx);;全てのﾌｧｲﾙ (*.*)");
 }
 
 }  // namespace
@@ -39,14 +41,12 @@ TFrTisExp::TFrTisExp(TFrmDbm& dbm, ExportDialogServices services, QWidget* paren
     auto* kindLayout = new QVBoxLayout(kindBox);
     rKind = new QButtonGroup(this);
     int id = 0;
-    for (const char* text : {"テキスト（タブ区切り）.txt", "CSV（カンマ区切り）.csv", "エクセルファイル.xls"}) {
+    for (const char* text : {"テキスト（タブ区切り）.txt", "CSV（カンマ区切り）.csv", "エクセルファイル.xlsx"}) {
         auto* b = new QRadioButton(QString::fromUtf8(text), kindBox);
         rKind->addButton(b, id++);
         kindLayout->addWidget(b);
     }
     rKind->button(0)->setChecked(true);
-    // Workbooks are not written yet.
-    rKind->button(2)->setEnabled(false);
 
     auto* rangeBox = new QGroupBox(QStringLiteral("範囲設定 （提出先コード）"), this);
     auto* rangeLayout = new QHBoxLayout(rangeBox);
@@ -106,11 +106,21 @@ bool TFrTisExp::SaveExportFile() {
     const int kind = std::max(0, rKind->checkedId());
     QString name = services_.askFile(this, tisFilter(), kind + 1);
     if (name.isEmpty()) return false;
-    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1String(kCustomerExtensions[kind]);
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix.isEmpty())
+        name += QLatin1String(kCustomerExtensions[kind]);
+    else if (kind == 2 && suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        name += QLatin1Char('x');  // the workbook is written as .xlsx
     if (QFileInfo::exists(name) && !services_.askOverwrite(name)) return false;
     WaitCursor wait;
-    writeWholeFile(name, CustomerTextExport(dbm_, static_cast<CustomerExportKind>(kind), CbHyousi->isChecked(),
-                                            strCD, endCD));
+    if (kind == 2) {
+        xlsx::Workbook book;
+        CustomerWorkbook(book, dbm_, CbHyousi->isChecked(), strCD, endCD);
+        xlsx::WriteWorkbook(book, name);
+    } else {
+        writeWholeFile(name, CustomerTextExport(dbm_, static_cast<CustomerExportKind>(kind),
+                                                CbHyousi->isChecked(), strCD, endCD));
+    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 // TFrTisExp "提出先テキスト出力": writes the customers within a code range,
-// with their group names, as tab text or CSV. Nothing is remembered between
-// runs.
+// with their group names, as tab text, CSV or a workbook. Nothing is
+// remembered between runs.
 #pragma once
 
 #include "exchange/estimate_export_dialog.h"

@@ -105,6 +105,8 @@ public:
     static constexpr int kMaxPageBreaks = 1023;
 
     const QString& name() const { return name_; }
+    // Excel's Worksheet.Name.
+    void SetName(const QString& name) { name_ = name; }
 
     // Values. An empty text clears the cell's value.
     void SetText(const Range& cell, const QString& text);

@@ -10,6 +10,7 @@
 #include "editor/lines/editor_undo.h"
 #include "exchange/detail_import_dialog.h"
 #include "exchange/estimate_export_dialog.h"
+#include "exchange/mail_choice_dialog.h"
 #include "platform/settings/registry_settings.h"
 #include "shell/window/main_window.h"
 #include "shell/wiring/summary_export_wiring.h"
@@ -42,6 +43,7 @@ EstimateExportSource exportSourceOf(TFrmMis& w) {
     EstimateExportSource source;
     source.dbm = FrmDbm;
     source.misNo = w.Name();
+    if (w.TblKen.Active() && !w.TblKen.IsEmpty()) source.misNo2 = w.TblKen.FieldByName("fMisNo2").AsString();
     source.settingsPath = GetAliasPath(QStringLiteral("NMRAINI8")) + QStringLiteral("ExpMei50.dat");
     // The expense captions of the settings replace the declared labels, as
     // the window's own titles show them.
@@ -72,6 +74,23 @@ void MnExpClick(TFrmMis& w) {
     dialog.exec();
 }
 
+void Send1Click(TFrmMis& w, const std::function<int(QWidget*)>& askChoice) {
+    // The export dialog in mail mode: its settings are read, never written.
+    TFrmExp dialog(exportSourceOf(w), {}, &w);
+    dialog.OwnerSW = 1;
+    const int choice = askChoice ? askChoice(&w) : AskMailChoiceWithDialog(&w, 1);
+    if (choice < 0) return;
+    dialog.MailChoice = choice;
+    if (choice == 1) {
+        // The subject alone: the dialog is never shown.
+        dialog.BtnMailClick();
+        return;
+    }
+    postPendingEdits(w);
+    dialog.enterMailSettings();
+    dialog.exec();
+}
+
 void MnInpMeiClick(TFrmMis& w, const std::function<QString(QWidget*)>& askFile) {
     DetailImportTarget target;
     target.dbm = FrmDbm;
@@ -92,6 +111,7 @@ void MnInpMeiClick(TFrmMis& w, const std::function<QString(QWidget*)>& askFile) 
 
 void registerExchangeCommands() {
     estimateCommands().add(QStringLiteral("MnExpClick"), [](TFrmMis& w, const QString&) { MnExpClick(w); });
+    estimateCommands().add(QStringLiteral("Send1Click"), [](TFrmMis& w, const QString&) { Send1Click(w); });
     estimateCommands().add(QStringLiteral("MnInpMeiClick"), [](TFrmMis& w, const QString&) { MnInpMeiClick(w); });
     registerSummaryExportCommands();
 }

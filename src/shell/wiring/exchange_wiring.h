@@ -25,6 +25,13 @@ EstimateExportSource exportSourceOf(TFrmMis& window);
 // shows the export dialog.
 void MnExpClick(TFrmMis& window);
 
+// Send1Click "送信(&D)..." and the tool button "ﾒｰﾙ送信": the mail choice
+// (through `askChoice`, else TFrSelMail with item 1 chosen); item 1 mails the
+// estimate number alone without showing anything, item 0 posts pending edits
+// and shows the export dialog as "ﾒｰﾙ送信設定", whose changes serve this mail
+// only.
+void Send1Click(TFrmMis& window, const std::function<int(QWidget*)>& askChoice = {});
+
 // MnInpMeiClick: asks for the CSV file (through `askFile`, the file dialog
 // when empty), shows the import dialog and, when lines were imported, the
 // construction item again.

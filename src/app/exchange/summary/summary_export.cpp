@@ -8,6 +8,7 @@
 #include "common/format_float.h"
 #include "common/rounding.h"
 #include "platform/db/table_def.h"
+#include "platform/workbook/workbook.h"
 
 namespace nm {
 
@@ -64,6 +65,9 @@ std::vector<int> chosenSummaryColumns(const ExportSettings& choice) {
 
 QString groupedAmount(int64_t fixed) { return FormatFloat(QStringLiteral("#,##0"), double(fixed) / 10000.0); }
 
+// A cover amount of the workbook: grouped digits, no decimals, nothing for zero.
+QString coverAmount(int64_t fixed) { return FormatFloat(QStringLiteral(",#"), double(fixed) / 10000.0); }
+
 int64_t fixedOf(db::Field* field) { return field ? ToCurrency(field->AsFloat()) : 0; }
 
 }  // namespace
@@ -113,7 +117,7 @@ std::optional<SummaryExportData> readSummaryExport(TFrmDbm& dbm, const QString& 
     for (const FieldRow& r : choice.header.rows()) {
         if (r.field.isEmpty()) continue;
         const QString& f = r.field;
-        QString text, html;
+        QString text, html, excel;
         if (db::SameFieldName(f, {"fNengo2"})) text = shownDateText(shown);
         else if (db::SameFieldName(f, {"fHasu"})) text = shown.hasu;
         else if (db::SameFieldName(f, {"fJyuKu"})) text = shown.jyuKu;
@@ -123,11 +127,18 @@ std::optional<SummaryExportData> readSummaryExport(TFrmDbm& dbm, const QString& 
         else if (db::SameFieldName(f, {"fKin"})) {
             text = PlainAmountText(net);
             html = groupedAmount(net);
+            excel = coverAmount(net);
         } else if (db::Field* field = ken.FindField(f)) {
             text = field->AsString();
-            if (db::SameFieldName(f, {"fTeiKin"})) html = groupedAmount(fixedOf(field));
+            if (db::SameFieldName(f, {"fTeiKin"})) {
+                html = groupedAmount(fixedOf(field));
+                excel = coverAmount(fixedOf(field));
+            } else if (db::SameFieldName(f, {"fRoumu1"})) {
+                excel = coverAmount(ParseAmountText(text));
+            }
         }
-        data.cover.push_back({r.label, f, text, html.isNull() ? text : html});
+        data.cover.push_back({r.label, f, text, html.isNull() ? text : html, excel.isNull() ? text : excel,
+                              !excel.isNull()});
     }
     return data;
 }
@@ -194,6 +205,45 @@ QStringList summaryHtmlLines(const SummaryExportData& data, const SummaryGrid& g
     }
     lines << QStringLiteral("</table><br>") << QStringLiteral("</body></html>");
     return lines;
+}
+
+void fillSummaryWorkbook(xlsx::Workbook& book, const SummaryExportData& data, const SummaryGrid& grid,
+                         const ExportSettings& choice, const std::vector<int>& columnWidths) {
+    using xlsx::Range;
+    xlsx::Sheet* sheet = &book.AddSheet();
+    sheet->SetName(choice.cover ? QStringLiteral("件名") : QStringLiteral("明細1"));
+    if (choice.cover && !data.cover.empty()) {
+        sheet->SetColumnWidth(1, QStringLiteral("15"));
+        sheet->SetColumnWidth(2, QStringLiteral("30"));
+        int row = 1;
+        for (const ExportHeaderValue& h : data.cover) {
+            sheet->SetText(Range::Cell(row, 1), h.label);
+            if (h.excelAmount)
+                sheet->SetNumberText(Range::Cell(row, 2), h.excelValue);
+            else
+                sheet->SetText(Range::Cell(row, 2), h.excelValue);
+            ++row;
+        }
+    }
+    if (choice.cover) {
+        sheet = &book.AddSheet();
+        sheet->SetName(QStringLiteral("材料集計"));
+    }
+    std::vector<int> columns;
+    int col = 0;
+    for (const FieldRow& r : choice.detail.rows()) {
+        if (r.field.isEmpty()) continue;
+        const int column = summaryColumnOf(r.field);
+        columns.push_back(column);
+        ++col;
+        sheet->SetText(Range::Cell(1, col), r.label);
+        const int pixels = column >= 0 && size_t(column) < columnWidths.size() ? columnWidths[size_t(column)] : 0;
+        sheet->SetColumnWidth(col, QString::number(pixels / 8 + 1));
+    }
+    // Every grid row as the grid shows it: number texts become numbers.
+    for (int row = 1; row < grid.RowCount(); ++row)
+        for (size_t c = 0; c < columns.size(); ++c)
+            sheet->SetNumberText(Range::Cell(row + 1, int(c) + 1), grid.Cell(columns[c], row));
 }
 
 }  // namespace nm

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace nm::xlsx {
+class Workbook;
+}
+
 namespace nm {
 
 class SummaryGrid;
@@ -67,5 +71,14 @@ struct SummaryPageTexts {
 // table row per grid row (an empty cell as one blank); every text escaped.
 QStringList summaryHtmlLines(const SummaryExportData& data, const SummaryGrid& grid, const ExportSettings& choice,
                              const SummaryPageTexts& page);
+
+// The workbook: with the cover box ticked a sheet "件名" (the chosen cover
+// items, label in A and value in B; 税抜金額, 定価金額 and 労務単価 as
+// numbers grouped by thousands, zero empty) and the sheet "材料集計", else
+// the sheet "明細1" alone; a heading row of the chosen line items, each
+// column as wide as the grid's column in pixels div 8 + 1, then every grid
+// row as shown.
+void fillSummaryWorkbook(xlsx::Workbook& book, const SummaryExportData& data, const SummaryGrid& grid,
+                         const ExportSettings& choice, const std::vector<int>& columnWidths);
 
 }  // namespace nm
