@@ -203,7 +203,7 @@ OrderExportData readOrderExport(TFrmDbm& dbm, const QString& misNo, const Export
             }
             break;
         }
-        data.cover.push_back({r.label, r.field, value, value});
+        data.cover.push_back({r.label, r.field, value, value, value});
     }
     return data;
 }
