@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test; exits non-zero on any
-# failure. With --sanitize, builds into build-asan with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the tests there.
+# failure. With --sanitize, builds into build-asan with clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer (cmake/sanitize.cmake; the tree also holds the
+# fuzz targets of scripts/fuzz_smoke.sh) and runs the tests there.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -11,7 +12,7 @@ args=()
 skip=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  args=(-DNM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  args=(-C cmake/sanitize.cmake)
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # The real programs under Xvfb run in the optimised pass only: under the

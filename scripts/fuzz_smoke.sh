@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the file readers with clang (libFuzzer,
-# AddressSanitizer, UndefinedBehaviorSanitizer) into build-fuzz, only they
-# and the libraries they link, and runs each a short while on its corpus
-# (fuzz/corpus/<target>) and the files the fuzzers found faults with
-# (tests/data/fuzz/<target>). Exits non-zero on a crash, a failed check of
-# a target, a hang or a memory blow-up; the input is kept in
-# build-fuzz/artifacts. FUZZ_SECONDS sets the time per target (default 12),
+# AddressSanitizer, UndefinedBehaviorSanitizer) in the sanitizer tree
+# build-asan (cmake/sanitize.cmake): only they and the libraries they link,
+# nothing when ./test.sh --sanitize built them already. Runs each a short
+# while on its corpus (fuzz/corpus/<target>) and the files the fuzzers found
+# faults with (tests/data/fuzz/<target>). Exits non-zero on a crash, a failed
+# check of a target, a hang or a memory blow-up; the input is kept in
+# build-asan/artifacts. FUZZ_SECONDS sets the time per target (default 12),
 # for which the corpora are mutated; FUZZ_MUTATE=0 only replays them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-dir=build-fuzz
+dir=build-asan
 seconds=${FUZZ_SECONDS:-12}
 mutate=${FUZZ_MUTATE:-1}
 targets=(nm8 legacy nv4 gd1 rp8 nrp designer)
 
-cmake -S . -B "$dir" -G Ninja -DNM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S . -B "$dir" -G Ninja -C cmake/sanitize.cmake >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" sample_files
 
 work=$(mktemp -d)

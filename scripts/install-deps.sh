@@ -14,7 +14,7 @@ packages=(
   python3 python3-openpyxl
   libreoffice-calc-nogui libreoffice-draw-nogui
   xvfb xdotool xdg-utils
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
 )
 
 missing=()

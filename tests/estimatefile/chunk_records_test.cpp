@@ -31,8 +31,8 @@ QByteArray bytesOf(int n, int seed = 3) {
 QByteArray otherRecord(const ChunkFormat& f) { return QByteArray(f.recordSize, char(3)); }
 
 TEST(ChunkRecords, PicturesAndLayoutsRoundTripInEveryFormat) {
-    for (const auto& [file, f] : kFormats) {
-        SCOPED_TRACE(file);
+    for (const auto& [extension, f] : kFormats) {
+        SCOPED_TRACE(extension);
         for (const auto& [size, records] : {std::pair{0, 0}, {1, 1}, {451, 1}, {452, 2}, {2000, 5}}) {
             const QByteArray chunks = pictureChunks(f, bytesOf(size));
             ASSERT_EQ(chunks.size(), qsizetype(records) * f.recordSize) << size;

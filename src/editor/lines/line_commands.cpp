@@ -237,7 +237,7 @@ void registerLineCommands() {
     const std::pair<const char*, QString> special[] = {
         {"MnSyouClick", kSubtotalCodeText}, {"MnZeiClick", kTaxCodeText}, {"MnRemClick", kRemarkCodeText}, {"MnNyuClick", kPaymentCodeText}};
     for (const auto& [handler, code] : special)
-        commands.add(QLatin1String(handler), [code](TFrmMis& w, const QString&) { SetSpecialLine(w, code); });
+        commands.add(QLatin1String(handler), [code = code](TFrmMis& w, const QString&) { SetSpecialLine(w, code); });
     commands.add(QStringLiteral("MnGIns2Click"), [](TFrmMis& w, const QString&) { MnGIns2Click(w); });
     commands.add(QStringLiteral("MnPrtOverClick"), [](TFrmMis& w, const QString&) { MnPrtOverClick(w); });
 }

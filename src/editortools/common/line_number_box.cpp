@@ -17,6 +17,9 @@ public:
         : QObject(box), box_(box), whenLeftEmpty_(std::move(whenLeftEmpty)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A box with the focus loses it in QWidget's destructor, when it is a
+        // QLineEdit no longer: there is nothing to fill in then.
+        if (!qobject_cast<QLineEdit*>(watched)) return false;
         if (event->type() == QEvent::FocusOut && box_->text().isEmpty() && whenLeftEmpty_)
             box_->setText(whenLeftEmpty_());
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);

@@ -29,7 +29,10 @@ public:
     explicit LineNumberBox(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A box with the focus loses it in QWidget's destructor, when it is a
+        // QLineEdit no longer: there is nothing to fill in then.
+        if (!qobject_cast<QLineEdit*>(watched)) return false;
         if (event->type() == QEvent::FocusOut && edit_->text().isEmpty()) edit_->setText(QStringLiteral("0"));
         if (event->type() != QEvent::KeyPress) return false;
         const QString text = static_cast<QKeyEvent*>(event)->text();
