@@ -101,6 +101,13 @@ void SurfaceEditor::Repaint() {
 
 bool SurfaceEditor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Before a shortcut is matched, the Edit menu's states are brought up
+    // to date, so Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z act on what is there.
+    if (type == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == &form_) {
+        form_.Edit1Click();
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress)
         return false;
@@ -480,7 +487,10 @@ void SurfaceEditor::ResetObj() {
 
 bool SurfaceEditor::KeyDown(int key) {
     if (SelectedCount() == 0) return false;
-    // Delete goes to the editing commands' DeleteObj.
+    if (key == Qt::Key_Delete) {
+        form_.DeleteObj();
+        return true;
+    }
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return false;
     QWidget* first = First();
     QWidget* band = first->parentWidget();

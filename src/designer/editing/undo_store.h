@@ -3,6 +3,8 @@
 // back by exchange.
 #pragma once
 
+#include "layoutobjects/layout_font.h"
+
 #include <vector>
 
 class QWidget;
@@ -12,6 +14,10 @@ namespace nm::designer {
 struct TUndoObj {
     // The object's logical geometry in millimetres.
     double Left = 0, Top = 0, Width = 0, Height = 0;
+    // A label's or print item's font (name, size, style, colour) and its
+    // alignment.
+    LayoutFont Font;
+    TAlignment Align = taLeftJustify;
     // A detail grid's last column width before a handle resize.
     double LastColWidth = 0;
 };
@@ -19,5 +25,13 @@ struct TUndoObj {
 // Records the object's logical geometry (0.1 mm / 10) in entry i, the
 // list made at least i + 1 long.
 void RecordUndoSize(std::vector<TUndoObj>& undo, int i, const QWidget* object);
+
+// Puts the stored geometry of entry i on the object (logical size and its
+// display bounds) and stores the object's geometry in its place.
+void SwapUndoSize(TUndoObj& entry, QWidget* object, int pixelsPerInch);
+// Exchanges a label's font and alignment with the entry's; other objects
+// are left alone. RecordUndoFont stores them without a change.
+void SwapUndoFont(TUndoObj& entry, QWidget* object);
+void RecordUndoFont(TUndoObj& entry, const QWidget* object);
 
 }  // namespace nm::designer

@@ -67,6 +67,7 @@ TForm1::TForm1(QWidget* parent)
     BuildToolBar();
     BuildStatusBar();
     ConnectFileCommands();
+    ConnectEditCommands();
     editor_ = new SurfaceEditor(*this);
     editor_->Install();
 

@@ -50,6 +50,26 @@ public:
     std::vector<TUndoObj> UndoObjs;
     // Records the object's logical geometry in undo entry i; UndoKind 1.
     void SetUndoSize(int i, const QWidget* object);
+
+    // The editing commands on the selection. Copy writes it to
+    // "temp001.dat" and sets ClipFlag; Cut is Copy and Delete; Paste reads
+    // "temp001.dat" into CurBand as new objects. DeleteObj (also the Delete
+    // key) keeps the deleted objects in "prtundo.dat" for Undo.
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void DeleteObj();
+    // Undo by exchange: a second Undo redoes.
+    void Undo1Click();
+    // The objects of a scratch file added to the shown layout, selected;
+    // a missing or damaged file adds nothing and says so.
+    void PasteFromFile(const QString& path);
+    // The selection to a scratch file, whole or not at all; false after the
+    // message when it could not be written.
+    bool SaveSelection(const QString& path);
+    // The enabled states of the Edit menu and of the popup menu.
+    void Edit1Click();
+    void PopMenu1Popup();
     // The modified flag (the window's tag): 0 not modified, 1 modified.
     int Tag = 0;
     // The layout folder that the file dialogs start in.
@@ -147,6 +167,9 @@ private:
                        bool enabled = false);
     void SetLayoutMenu();
     void ConnectFileCommands();
+    void ConnectEditCommands();
+    // The selected objects that still exist, in order.
+    std::vector<QWidget*> SelectedObjects() const;
     // After an open: the page laid out anew, layout 1 shown.
     void ShowOpenedLayout();
     DesignSurface* surface_ = nullptr;

@@ -1,0 +1,213 @@
+// The main window's editing commands on the selection: delete, cut, copy
+// and paste through the scratch files of the designer's folder, one-step
+// undo by exchange, and the enabled states of the Edit and popup menus.
+#include "designer/editing/surface_editor.h"
+#include "designer/editing/undo_store.h"
+#include "designer/files/designer_folder.h"
+#include "designer/files/layout_loader.h"
+#include "designer/files/layout_writer.h"
+#include "designer/files/surface_page.h"
+#include "designer/surface/design_surface.h"
+#include "designer/surface/object_geometry.h"
+#include "designer/window/main_window.h"
+#include "layoutfile/layout_fields.h"
+#include "layoutfile/layout_file.h"
+#include "layoutobjects/grids/hiroi_grid.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+#include "platform/replace_file.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace nm::designer {
+
+namespace {
+
+QString ScratchPath(const char* name) { return DesignerFile(name); }
+
+}  // namespace
+
+void TForm1::ConnectEditCommands() {
+    const auto connectTo = [this](std::initializer_list<const char*> names, void (TForm1::*command)()) {
+        for (const char* name : names)
+            connect(actions_.value(QLatin1String(name)), &QAction::triggered, this, [this, command] { (this->*command)(); });
+    };
+    connectTo({"Copy1", "PnCopy"}, &TForm1::Copy1Click);
+    connectTo({"Cut1", "PnCut"}, &TForm1::Cut1Click);
+    connectTo({"Paste1", "PnPaste"}, &TForm1::Paste1Click);
+    connectTo({"Undo1"}, &TForm1::Undo1Click);
+    if (QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("Edit1")))
+        connect(edit, &QMenu::aboutToShow, this, [this] { Edit1Click(); });
+    connect(popup_, &QMenu::aboutToShow, this, [this] { PopMenu1Popup(); });
+}
+
+std::vector<QWidget*> TForm1::SelectedObjects() const {
+    std::vector<QWidget*> objects;
+    for (const auto& object : SelObjs)
+        if (object) objects.push_back(object.data());
+    return objects;
+}
+
+bool TForm1::SaveSelection(const QString& path) {
+    const QByteArray bytes =
+        LayoutFileBytes(BuildSelectionFile(*surface_, Page, SelectedObjects(), surface_->PixelsPerInch()));
+    const QString message = SaveFailedMessage(path);
+    try {
+        replaceFileWhole(path, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
+                         [&](const QString& work) {
+                             QFile out(work);
+                             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+                                 showError(message);
+                                 throw Abort();
+                             }
+                         });
+    } catch (const Abort&) {
+        return false;
+    }
+    return true;
+}
+
+void TForm1::Copy1Click() {
+    if (SelectedObjects().empty()) return;
+    if (SaveSelection(ScratchPath(kCopiedObjectsFile))) ClipFlag = true;
+}
+
+void TForm1::Cut1Click() {
+    if (SelectedObjects().empty()) return;
+    // Nothing is deleted that could not be pasted back.
+    if (!SaveSelection(ScratchPath(kCopiedObjectsFile))) return;
+    ClipFlag = true;
+    DeleteObj();
+}
+
+void TForm1::Paste1Click() {
+    if (ClipFlag) PasteFromFile(ScratchPath(kCopiedObjectsFile));
+}
+
+void TForm1::DeleteObj() {
+    const std::vector<QWidget*> selection = SelectedObjects();
+    if (selection.empty()) return;
+    // Without the objects kept for Undo nothing is deleted.
+    if (!SaveSelection(ScratchPath(kUndoObjectsFile))) return;
+    editor_->DrawSizeRect(false);
+    for (QWidget* object : selection) {
+        // A linked partner that stays keeps no name of a freed grid.
+        QString* link = nullptr;
+        if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(object)) link = &grid->LinkObject;
+        else if (auto* takeOff = dynamic_cast<TNMHiroiGrid*>(object)) link = &takeOff->LinkObject;
+        if (link && !link->isEmpty()) {
+            QWidget* partner = surface_->Objects().Find(*link);
+            if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(partner)) {
+                grid->LinkObject.clear();
+                grid->LinkNo = 0;
+            } else if (auto* takeOff = dynamic_cast<TNMHiroiGrid*>(partner)) {
+                takeOff->LinkObject.clear();
+                takeOff->LinkNo = 0;
+            }
+        }
+        delete object;
+    }
+    editor_->ResetObj();
+    EditState = 0;
+    UndoKind = 11;
+    // The layout changed: closing asks whether to save.
+    Tag = 1;
+}
+
+void TForm1::PasteFromFile(const QString& path) {
+    if (!SelectedObjects().empty()) editor_->ResetObj();
+    QFile f(path);
+    LayoutFile file;
+    LoadedLayout loaded;
+    LoadRequest request;
+    request.paste = true;
+    request.curPage = CurPage;
+    request.curBand = editor_->CurBand;
+    request.pixelsPerInch = surface_->PixelsPerInch();
+    QString error;
+    if (!f.open(QIODevice::ReadOnly) || !ParseLayoutRecords(f.readAll(), layout::kRecordSize, &file, &error) ||
+        !ReadLayoutObjects(file, request, *surface_, Page, {RepKind, DefaultFontOf(*surface_), 800}, &loaded,
+                           &error)) {
+        showError(LayoutDamagedMessage(path));
+        return;
+    }
+    const std::vector<QWidget*> added = AdoptLayoutObjects(*surface_, loaded, request, Page, RepKind);
+    if (added.empty()) return;
+    if (loaded.curBand) editor_->CurBand = loaded.curBand;
+    SelObjs.assign(added.begin(), added.end());
+    SaveSelection(ScratchPath(kUndoObjectsFile));
+    UndoKind = 10;
+    QRect bounds;
+    for (QWidget* object : added) bounds |= object->geometry();
+    editor_->FocusRect = bounds;
+    EditState = kSelected;
+    editor_->DisplayObj();
+    Tag = 1;
+}
+
+void TForm1::Undo1Click() {
+    switch (UndoKind) {
+    case 0:
+        return;
+    case 10:
+        DeleteObj();
+        return;
+    case 11:
+        PasteFromFile(ScratchPath(kUndoObjectsFile));
+        return;
+    default:
+        break;
+    }
+    const int ppi = surface_->PixelsPerInch();
+    editor_->DrawSizeRect(false);
+    QWidget* first = SelObjs.empty() ? nullptr : SelObjs.front().data();
+    auto* grid = UndoKind == 7 ? dynamic_cast<TNMMeisaiGridEx*>(first) : nullptr;
+    if (grid && grid->ColCount() > 0 && !UndoObjs.empty()) {
+        const int last = grid->ColCount() - 1;
+        const double width = grid->ColWidth(last);
+        grid->SetColWidth(last, UndoObjs[0].LastColWidth);
+        UndoObjs[0].LastColWidth = width;
+    }
+    QRect bounds;
+    for (int i = 0; i < int(SelObjs.size()) && i < int(UndoObjs.size()); ++i) {
+        QWidget* object = SelObjs[i];
+        if (!object) continue;
+        SwapUndoSize(UndoObjs[i], object, ppi);
+        if (UndoKind >= 2 && UndoKind <= 4) SwapUndoFont(UndoObjs[i], object);
+        bounds |= object->geometry();
+    }
+    editor_->FocusRect = bounds;
+    EditState = kSelected;
+    editor_->DisplayObj();
+    Tag = 1;
+}
+
+void TForm1::Edit1Click() {
+    const int selected = int(SelectedObjects().size());
+    const bool onePicture = selected == 1 && SelectedObjects().front()->objectName().startsWith(QLatin1String("IPr"));
+    const auto enable = [this](const char* name, bool on) { actions_.value(QLatin1String(name))->setEnabled(on); };
+    enable("MnYose", selected >= 2);
+    for (const char* name : {"MnBrng", "MnSend", "Cut1", "Copy1"}) enable(name, selected > 0);
+    enable("MnImgHi1", onePicture);
+    enable("Paste1", ClipFlag);
+    enable("Undo1", UndoKind != 0);
+}
+
+void TForm1::PopMenu1Popup() {
+    const int selected = int(SelectedObjects().size());
+    const bool onePicture = selected == 1 && SelectedObjects().front()->objectName().startsWith(QLatin1String("IPr"));
+    const auto enable = [this](const char* name, bool on) { actions_.value(QLatin1String(name))->setEnabled(on); };
+    for (const char* name : {"PnInfo", "PnFront", "PnBack"}) enable(name, selected == 1);
+    enable("PnYose", selected >= 2);
+    enable("PnCut", selected > 0);
+    enable("PnCopy", selected > 0);
+    enable("PnPaste", ClipFlag);
+    enable("Undo1", UndoKind != 0);
+    enable("MnImgHi2", onePicture);
+}
+
+}  // namespace nm::designer
