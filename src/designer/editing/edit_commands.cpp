@@ -16,7 +16,6 @@
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
-#include "platform/replace_file.h"
 
 #include <QAction>
 #include <QFile>
@@ -53,35 +52,35 @@ std::vector<QWidget*> TForm1::SelectedObjects() const {
 }
 
 bool TForm1::SaveSelection(const QString& path) {
-    const QByteArray bytes =
-        LayoutFileBytes(BuildSelectionFile(*surface_, Page, SelectedObjects(), surface_->PixelsPerInch()));
-    const QString message = SaveFailedMessage(path);
-    try {
-        replaceFileWhole(path, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
-                         [&](const QString& work) {
-                             QFile out(work);
-                             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-                                 showError(message);
-                                 throw Abort();
-                             }
-                         });
-    } catch (const Abort&) {
-        return false;
-    }
+    const LayoutFile file = BuildSelectionFile(*surface_, Page, SelectedObjects(), surface_->PixelsPerInch());
+    // A selection of nothing the file holds (take-off grids) leaves no file.
+    if (file.records.empty()) return QFile::remove(path) || !QFile::exists(path);
+    QString error;
+    if (WriteLayoutFile(path, file, &error)) return true;
+    showError(SaveFailedMessage(path));
+    return false;
+}
+
+namespace {
+
+// Copy: the selection to "temp001.dat"; ClipFlag when the file holds
+// something. False when it could not be written.
+bool CopySelection(TForm1& form) {
+    const QString path = ScratchPath(kCopiedObjectsFile);
+    if (!form.SaveSelection(path)) return false;
+    if (QFile::exists(path)) form.ClipFlag = true;
     return true;
 }
 
+}  // namespace
+
 void TForm1::Copy1Click() {
-    if (SelectedObjects().empty()) return;
-    if (SaveSelection(ScratchPath(kCopiedObjectsFile))) ClipFlag = true;
+    if (!SelectedObjects().empty()) CopySelection(*this);
 }
 
 void TForm1::Cut1Click() {
-    if (SelectedObjects().empty()) return;
     // Nothing is deleted that could not be pasted back.
-    if (!SaveSelection(ScratchPath(kCopiedObjectsFile))) return;
-    ClipFlag = true;
-    DeleteObj();
+    if (!SelectedObjects().empty() && CopySelection(*this)) DeleteObj();
 }
 
 void TForm1::Paste1Click() {
@@ -94,26 +93,20 @@ void TForm1::DeleteObj() {
     // Without the objects kept for Undo nothing is deleted.
     if (!SaveSelection(ScratchPath(kUndoObjectsFile))) return;
     editor_->DrawSizeRect(false);
-    for (QWidget* object : selection) {
-        // A linked partner that stays keeps no name of a freed grid.
-        QString* link = nullptr;
-        if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(object)) link = &grid->LinkObject;
-        else if (auto* takeOff = dynamic_cast<TNMHiroiGrid*>(object)) link = &takeOff->LinkObject;
-        if (link && !link->isEmpty()) {
-            QWidget* partner = surface_->Objects().Find(*link);
-            if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(partner)) {
-                grid->LinkObject.clear();
-                grid->LinkNo = 0;
-            } else if (auto* takeOff = dynamic_cast<TNMHiroiGrid*>(partner)) {
-                takeOff->LinkObject.clear();
-                takeOff->LinkNo = 0;
-            }
-        }
-        delete object;
+    // A grid's partner may go with it: the places are watched as they empty.
+    const std::vector<QPointer<QWidget>> targets(SelObjs.begin(), SelObjs.end());
+    for (const QPointer<QWidget>& target : targets) {
+        if (!target) continue;
+        if (dynamic_cast<TNMMeisaiGridEx*>(target.data()))
+            ReleaseGridLink(target, selection);
+        else if (dynamic_cast<TNMHiroiGrid*>(target.data()))
+            ReleaseHiroiLink(target);
+        delete target.data();
     }
     editor_->ResetObj();
     EditState = 0;
-    UndoKind = 11;
+    // Nothing to bring back (take-off grids are not kept): Undo is off.
+    UndoKind = QFile::exists(ScratchPath(kUndoObjectsFile)) ? 11 : 0;
     // The layout changed: closing asks whether to save.
     Tag = 1;
 }
@@ -177,6 +170,7 @@ void TForm1::Undo1Click() {
         QWidget* object = SelObjs[i];
         if (!object) continue;
         SwapUndoSize(UndoObjs[i], object, ppi);
+        LinkedGridFollows(object);
         if (UndoKind >= 2 && UndoKind <= 4) SwapUndoFont(UndoObjs[i], object);
         bounds |= object->geometry();
     }

@@ -430,7 +430,7 @@ void SurfaceEditor::FinishMove() {
         object->move(object->pos() + by);
         form_.SetUndoSize(i, object);
         PutDSizeToLSize(object, ppi, {true, true, false, false});
-        // Linked grids follow their partner with the grid links.
+        form_.LinkedGridFollows(object);
     }
 }
 
@@ -453,7 +453,15 @@ void SurfaceEditor::ApplyResize() {
 void SurfaceEditor::FinishResize() {
     ApplyResize();
     auto* grid = dynamic_cast<TNMMeisaiGridEx*>(First());
-    if (!grid || grid->LinkObject.startsWith(QLatin1String("HPrt")) || grid->ColCount() <= 0) return;
+    if (!grid || grid->ColCount() <= 0) {
+        // A take-off grid's header follows it.
+        form_.LinkedGridFollows(First());
+        return;
+    }
+    if (grid->LinkObject.startsWith(QLatin1String("HPrt"))) {
+        if (grid->LinkNo != 0) form_.DrawHParentGrid(grid);
+        return;
+    }
     const int last = grid->ColCount() - 1;
     if (form_.UndoObjs.empty()) form_.UndoObjs.resize(1);
     form_.UndoObjs[0].LastColWidth = grid->ColWidth(last);
@@ -462,7 +470,7 @@ void SurfaceEditor::FinishResize() {
     qint64 others = 0;
     for (int i = 0; i < last; ++i) others += qRound64(grid->ColWidth(i) * 10000.0);
     grid->SetColWidth(last, double(PixelsToMm(grid->width(), form_.Surface()->PixelsPerInch())) - others / 10000.0);
-    // A linked partner takes the grid's geometry with the grid links.
+    form_.LinkedGridFollows(grid);
 }
 
 void SurfaceEditor::DrawSizeRect(bool show) {

@@ -195,6 +195,7 @@ void DesignSurface::AddObject(QWidget* object, QWidget* band) {
     object->setParent(band);
     object->setVisible(LayoutOfName(object->objectName()) == shownLayout_);
     index_.Add(object);
+    if (ObjectAdded) ObjectAdded(object);
 }
 
 void DesignSurface::ShowLayout(int layout) {

@@ -63,6 +63,7 @@ TForm1::TForm1(QWidget* parent)
     setFont(font);
     surface_ = new DesignSurface(this);
     setCentralWidget(surface_);
+    surface_->ObjectAdded = [this](QWidget* object) { WireGrid(object); };
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();

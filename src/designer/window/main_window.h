@@ -67,6 +67,33 @@ public:
     // The selection to a scratch file, whole or not at all; false after the
     // message when it could not be written.
     bool SaveSelection(const QString& path);
+    // The grid links: a detail grid or a take-off grid in the Detail band
+    // and its header grid (a detail grid in the Column Header or the Page
+    // Header) carry each other's name and one link number. CrtNewLink makes
+    // the header grid for the grid named OyaName and answers the number.
+    uint16_t CrtNewLink(const QString& OyaName, const QString& ObjStr);
+    // A detail grid passes its geometry and column widths to its partner.
+    void DrawChildGrid(QWidget* myGrid);
+    // A header grid passes its geometry to its take-off grid.
+    void DrawHParentGrid(QWidget* myGrid);
+    // A take-off grid passes its geometry and pair widths to its header.
+    void DrawHChildGrid(QWidget* myGrid);
+    // A column line Y of a detail grid or of a take-off grid was dragged.
+    void LineMove(QObject* Sender, int Y);
+    void HiroiLineMove(QObject* Sender, int Y);
+    // The flagged display coordinates into the logical size; the first
+    // selected object (or any with nothing selected) records its undo
+    // entry 0 first.
+    void ObjectToPrintTable(QWidget* tObj, bool BoolLeft = true, bool BoolTop = true, bool BoolWidth = true,
+                            bool BoolHeight = true);
+    // The partner of a grid being deleted: a detail grid's partner is freed
+    // or unlinked as the user answers; a take-off grid's header is freed.
+    // A partner in `deleting` goes with the deletion without a question.
+    void ReleaseGridLink(QWidget* grid, const std::vector<QWidget*>& deleting);
+    void ReleaseHiroiLink(QWidget* grid);
+    // After a move, a resize or an undo of the object: a linked detail
+    // grid's partner, or a linked take-off grid's header, follows it.
+    void LinkedGridFollows(QWidget* object);
     // The enabled states of the Edit menu and of the popup menu.
     void Edit1Click();
     void PopMenu1Popup();
@@ -168,6 +195,8 @@ private:
     void SetLayoutMenu();
     void ConnectFileCommands();
     void ConnectEditCommands();
+    // Wires a grid's column line event to LineMove or HiroiLineMove.
+    void WireGrid(QWidget* object);
     // The selected objects that still exist, in order.
     std::vector<QWidget*> SelectedObjects() const;
     // After an open: the page laid out anew, layout 1 shown.
