@@ -301,8 +301,8 @@ void SurfaceEditor::SelectAtPoint() {
         form_.EditState = kIdle;
         ResetObj();
     } else {
-        // The tool bar's font boxes follow the object with the font commands.
         ResizeMode = ResizeModeOf(control, CurBand);
+        form_.ShowObjFont();
         focusShown_ = true;
         StartRect = FocusRect = control->geometry();
         form_.EditState = kSelected;

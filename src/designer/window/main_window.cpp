@@ -69,6 +69,7 @@ TForm1::TForm1(QWidget* parent)
     BuildStatusBar();
     ConnectFileCommands();
     ConnectEditCommands();
+    ConnectTextCommands();
     editor_ = new SurfaceEditor(*this);
     editor_->Install();
 

@@ -23,6 +23,10 @@ class QComboBox;
 class QLabel;
 class QMenu;
 
+namespace nm {
+class TNMLabelEx;
+}
+
 namespace nm::designer {
 
 class DesignSurface;
@@ -94,6 +98,16 @@ public:
     // After a move, a resize or an undo of the object: a linked detail
     // grid's partner, or a linked take-off grid's header, follows it.
     void LinkedGridFollows(QWidget* object);
+    // The font and text style commands on the selected labels and print
+    // items (undo kind 2; 1 when none is among them): the font boxes (with
+    // nothing selected they set the default font of new objects), bold,
+    // italic and underline by the button's state, the text alignment.
+    void Combo1Change();
+    void SpBoldClick(QAction* button);
+    void MnLeftClick(TAlignment alignment);
+    // With one label or print item selected the font boxes and the style
+    // buttons show its font.
+    void ShowObjFont();
     // The enabled states of the Edit menu and of the popup menu.
     void Edit1Click();
     void PopMenu1Popup();
@@ -195,6 +209,10 @@ private:
     void SetLayoutMenu();
     void ConnectFileCommands();
     void ConnectEditCommands();
+    void ConnectTextCommands();
+    // Records every selected object's geometry and a label's font, then
+    // changes each label; auto-sized labels take their new size.
+    void ChangeSelectedText(const std::function<void(TNMLabelEx&)>& change);
     // Wires a grid's column line event to LineMove or HiroiLineMove.
     void WireGrid(QWidget* object);
     // The selected objects that still exist, in order.
