@@ -198,6 +198,12 @@ void DesignSurface::AddObject(QWidget* object, QWidget* band) {
     if (ObjectAdded) ObjectAdded(object);
 }
 
+void DesignSurface::SendToBack(QWidget* object) {
+    object->lower();
+    for (int i = 0; i < 4; ++i)
+        if (bands_[i] == object->parentWidget()) bandScales_[i]->lower();
+}
+
 void DesignSurface::ShowLayout(int layout) {
     shownLayout_ = layout;
     for (QWidget* object : index_.Objects()) object->setVisible(LayoutOfName(object->objectName()) == layout);

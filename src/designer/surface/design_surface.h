@@ -48,6 +48,9 @@ public:
     // column line events here).
     std::function<void(QWidget*)> ObjectAdded;
     const ObjectIndex& Objects() const { return index_; }
+    // Sends a layout object to the back of its band, its band's scale
+    // behind it again.
+    void SendToBack(QWidget* object);
     // Shows exactly the objects of the layout.
     void ShowLayout(int layout);
     // Frees the objects of a layout, or of every layout with 0.

@@ -55,6 +55,7 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), ChooseOpenFile(AskOpenLayoutFile), ChooseSaveFile(AskSaveLayoutFile),
       ChoosePrintItem(AskPrintItem), ChoosePictureFile(AskPictureFile), ChooseGridSize(AskGridSize),
       ChooseReportKind(AskNewReportKind) {
+    ChooseAlignment = AskAlignment;
     setObjectName(QStringLiteral("Form1"));
     const QString windowFont = QStringLiteral("ＭＳ Ｐゴシック");
     QFont font;
@@ -70,6 +71,7 @@ TForm1::TForm1(QWidget* parent)
     ConnectFileCommands();
     ConnectEditCommands();
     ConnectTextCommands();
+    ConnectArrangeCommands();
     editor_ = new SurfaceEditor(*this);
     editor_->Install();
 

@@ -4,6 +4,7 @@
 // layout switching, help, the question whether to save).
 #pragma once
 
+#include "designer/dialogs/align_dialog.h"
 #include "designer/editing/undo_store.h"
 #include "designer/page/page_model.h"
 #include "layoutfile/printitems/print_item_picker.h"
@@ -108,6 +109,21 @@ public:
     // With one label or print item selected the font boxes and the style
     // buttons show its font.
     void ShowObjFont();
+    // Stacking, alignment and the picture's aspect, on the selection:
+    // front and back move the first object (the band's scale stays behind
+    // every object); the alignment dialog aligns the others to the first
+    // (undo kind 1); the aspect command gives one picture the height its
+    // bitmap's proportions ask for.
+    void MnBrngClick();
+    void MnSendClick();
+    void MnYoseClick();
+    // Aligns every selected object after the first to it; undo kind 1.
+    void AlignToFirst(const Alignment& alignment);
+    void MnImgHi1Click();
+    // Object information: with nothing selected a warning.
+    void MnInfoClick();
+    // Where the alignment command asks for its choice (TFrmYose).
+    std::function<std::optional<Alignment>(QWidget*)> ChooseAlignment;
     // The enabled states of the Edit menu and of the popup menu.
     void Edit1Click();
     void PopMenu1Popup();
@@ -210,6 +226,7 @@ private:
     void ConnectFileCommands();
     void ConnectEditCommands();
     void ConnectTextCommands();
+    void ConnectArrangeCommands();
     // Records every selected object's geometry and a label's font, then
     // changes each label; auto-sized labels take their new size.
     void ChangeSelectedText(const std::function<void(TNMLabelEx&)>& change);

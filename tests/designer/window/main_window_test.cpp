@@ -79,7 +79,7 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
         {"MnPg2", "2. 2ページ以降(&2)", QKeySequence("F10"), true},
         {"MnPg3", "3. 未使用(&3)", {}, false},
         {"MnPg7", "7. 未使用(&7)", {}, false},
-        {"MnInfo", "オブジェクト情報(&I)...", QKeySequence("F11"), false},
+        {"MnInfo", "オブジェクト情報(&I)...", QKeySequence("F11"), true},
         {"SearchforHelpOn1", "トピックの検索(&H)", {}, true},
         {"PnInfo", "オブジェクト情報(&I)...", {}, false},
         {"PnFront", "前面に移動(&F)", {}, false},
