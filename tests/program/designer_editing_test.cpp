@@ -18,8 +18,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -210,22 +208,23 @@ TEST(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
     TLayoutForm form;
     QString error;
     ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    // The layout classes carry no meta-object of their own: each child is
+    // told by its C++ type.
     int inHeader = 0, inFooter = 0;
-    for (auto* s : form.findChildren<TNMShapeEx*>()) {
-        if (s->parentWidget() == form.NMBand1) ++inHeader;
-        if (s->parentWidget() == form.NMBand2) ++inFooter;
+    TNMLabelEx* label = nullptr;
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        if (dynamic_cast<TNMShapeEx*>(child)) {
+            if (child->parentWidget() == form.NMBand1) ++inHeader;
+            if (child->parentWidget() == form.NMBand2) ++inFooter;
+        }
+        if (auto* l = dynamic_cast<TNMLabelEx*>(child); l && l->Caption().startsWith(QStringLiteral("ﾍﾟｰｼﾞ1ﾗﾍﾞﾙ")))
+            label = l;
     }
-    // The three drawn ones stay in the Page Header (its band also carries
-    // what the reader adds there); the three pasted ones are in the footer.
-    EXPECT_GE(inHeader, 3);
+    EXPECT_EQ(inHeader, 3);
     EXPECT_EQ(inFooter, 3);
-    const auto labels = form.findChildren<TNMLabelEx*>();
-    const auto label = std::find_if(labels.begin(), labels.end(), [](TNMLabelEx* l) {
-        return l->Caption().startsWith(QStringLiteral("ﾍﾟｰｼﾞ1ﾗﾍﾞﾙ"));
-    });
-    ASSERT_NE(label, labels.end());
-    EXPECT_EQ((*label)->Font().Size, 14);
-    EXPECT_TRUE((*label)->Font().Style & fsBold);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Font().Size, 14);
+    EXPECT_TRUE(label->Font().Style & fsBold);
 }
 
 }  // namespace
