@@ -165,6 +165,9 @@ void TForm1::Undo1Click() {
         grid->SetColWidth(last, UndoObjs[0].LastColWidth);
         UndoObjs[0].LastColWidth = width;
     }
+    // A picture's details go back before its geometry, whose automatic
+    // size they may change; the others' after it.
+    if (UndoKind == 6 && first && !UndoObjs.empty()) SwapUndoDetails(6, UndoObjs[0], UndoText, first);
     QRect bounds;
     for (int i = 0; i < int(SelObjs.size()) && i < int(UndoObjs.size()); ++i) {
         QWidget* object = SelObjs[i];
@@ -174,6 +177,8 @@ void TForm1::Undo1Click() {
         if (UndoKind >= 2 && UndoKind <= 4) SwapUndoFont(UndoObjs[i], object);
         bounds |= object->geometry();
     }
+    if (UndoKind >= 3 && UndoKind <= 5 && first && !UndoObjs.empty())
+        SwapUndoDetails(UndoKind, UndoObjs[0], UndoText, first);
     editor_->FocusRect = bounds;
     EditState = kSelected;
     editor_->DisplayObj();

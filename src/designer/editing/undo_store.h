@@ -4,6 +4,11 @@
 #pragma once
 
 #include "layoutobjects/layout_font.h"
+#include "layoutobjects/shape_ex.h"
+
+#include <QBrush>
+#include <QPen>
+#include <QString>
 
 #include <vector>
 
@@ -18,6 +23,16 @@ struct TUndoObj {
     // alignment.
     LayoutFont Font;
     TAlignment Align = taLeftJustify;
+    // A print item's automatic sizing, yen sign, separators and spacing
+    // (a label's automatic sizing with Auto).
+    bool Auto = false, Yen3 = false, Kanma3 = false;
+    int16_t Space3 = 0;
+    // A shape's pen (width, style), kind and brush (style, colour).
+    QPen Pen5;
+    TNMShapeType Shape5 = TNMShapeType{};
+    QBrush Brush5;
+    // A picture's automatic size and stretching.
+    bool Auto6 = false, Stretch6 = false;
     // A detail grid's last column width before a handle resize.
     double LastColWidth = 0;
 };
@@ -33,5 +48,13 @@ void SwapUndoSize(TUndoObj& entry, QWidget* object, int pixelsPerInch);
 // are left alone. RecordUndoFont stores them without a change.
 void SwapUndoFont(TUndoObj& entry, QWidget* object);
 void RecordUndoFont(TUndoObj& entry, const QWidget* object);
+
+// What the object dialogs change besides geometry and font, by undo kind:
+// 3 a print item's MAuto, ShowYen, ShowKanma, FontSpace; 4 a label's
+// caption (with `text`) and MAuto; 5 a shape's pen, kind and brush; 6 a
+// picture's automatic size and stretching. SwapUndoDetails exchanges them
+// with the entry's; RecordUndoDetails stores them without a change.
+void SwapUndoDetails(int kind, TUndoObj& entry, QString& text, QWidget* object);
+void RecordUndoDetails(int kind, TUndoObj& entry, QString& text, const QWidget* object);
 
 }  // namespace nm::designer

@@ -51,8 +51,10 @@ public:
     // The selection in order; the first is the reference object. An
     // object freed while selected leaves an empty place.
     std::vector<QPointer<QWidget>> SelObjs;
-    // The undo store: one entry per selected object.
+    // The undo store: one entry per selected object, and one text (a
+    // label's caption).
     std::vector<TUndoObj> UndoObjs;
+    QString UndoText;
     // Records the object's logical geometry in undo entry i; UndoKind 1.
     void SetUndoSize(int i, const QWidget* object);
 

@@ -6,6 +6,7 @@
 #include "designer/editing/undo_store.h"
 #include "designer/files/designer_folder.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
+#include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
 
 #include <QFile>
@@ -195,6 +196,59 @@ TEST_F(EditCommands, UndoExchangesSoASecondUndoRedoes) {
                                       .arg(label->Font().Size).arg(label->Font().Style)
                                       .arg(int(label->Alignment())).arg(label->Font().Name);
              });
+         }},
+        {"kinds 3 to 6: a dialog's changes recorded in the store",
+         [&] {
+             // Each kind on its own object; the state string covers all four.
+             auto* item = AddLabel("KPrt1100", {20, 10, 60, 20});
+             auto* label = AddLabel("LPrt11", {120, 10, 60, 20});
+             auto* shape = static_cast<TNMShapeEx*>(AddShape("SPrt11", {220, 10, 40, 30}));
+             auto* image = new TNMImageEx;
+             image->setObjectName("IPrt11");
+             window->Surface()->AddObject(image, Band(1));
+             image->setGeometry(300, 10, 40, 40);
+             PutDSizeToLSize(image, ppi);
+             const auto describe = [=] {
+                 return QStringLiteral("%1%2%3%4 %5%6 %7,%8,%9,%10 %11%12")
+                     .arg(item->MAuto()).arg(item->ShowYen()).arg(item->ShowKanma()).arg(item->FontSpace())
+                     .arg(label->Caption()).arg(label->MAuto())
+                     .arg(shape->Pen().width()).arg(int(shape->Pen().style())).arg(int(shape->Shape()))
+                     .arg(shape->Brush().color().name())
+                     .arg(image->AutoSize).arg(image->Stretch);
+             };
+             // One undo step at a time: the last kind recorded is the one
+             // Undo exchanges, so each is checked through its own cycle.
+             const struct {
+                 int kind;
+                 QWidget* object;
+                 std::function<void()> change;
+             } dialogs[] = {
+                 {3, item, [=] { item->SetShowYen(true), item->SetShowKanma(true), item->SetFontSpace(3); }},
+                 {4, label, [=] { label->SetCaption(QStringLiteral("御見積書")), label->SetMAuto(true); }},
+                 {5, shape, [=] {
+                      shape->SetPen(QPen(Qt::red, 3, Qt::DashLine));
+                      shape->SetShape(TNMShapeType(2));
+                      shape->SetBrush(QBrush(Qt::blue));
+                  }},
+                 {6, image, [=] { image->AutoSize = true, image->Stretch = false; }},
+             };
+             for (const auto& d : dialogs) {
+                 Select({d.object});
+                 window->UndoObjs.clear();
+                 window->SetUndoSize(0, d.object);
+                 RecordUndoFont(window->UndoObjs[0], d.object);
+                 RecordUndoDetails(d.kind, window->UndoObjs[0], window->UndoText, d.object);
+                 const QString before = describe();
+                 d.change();
+                 window->UndoKind = d.kind;
+                 const QString after = describe();
+                 window->Undo1Click();
+                 EXPECT_EQ(describe(), before) << d.kind;
+                 window->Undo1Click();
+                 EXPECT_EQ(describe(), after) << d.kind;
+             }
+             // The last (the picture) goes through the table's own cycle.
+             return std::function<QString()>(describe);
          }},
         {"kind 7: a detail grid's last column",
          [&] {
