@@ -34,6 +34,9 @@ void TForm1::ConnectTextCommands() {
         button->setEnabled(true);
         connect(button, &QAction::triggered, this, [this, button] { SpBoldClick(button); });
     }
+    QAction* fontItem = actions_.value(QStringLiteral("MnFont"));
+    fontItem->setEnabled(true);
+    connect(fontItem, &QAction::triggered, this, [this] { MnFontClick(); });
     const std::pair<const char*, TAlignment> alignments[] = {
         {"SpLeft", taLeftJustify}, {"MnLeft", taLeftJustify}, {"SpCenter", taCenter},
         {"MnCenter", taCenter},    {"SpRight", taRightJustify}, {"MnRight", taRightJustify}};
@@ -85,6 +88,29 @@ void TForm1::Combo1Change() {
     // No box keeps the focus, so the keys go to the surface again.
     surface_->setFocus();
     Tag = 1;
+}
+
+void TForm1::MnFontClick() {
+    const std::vector<QWidget*> selected = SelectedObjects();
+    LayoutFont start;
+    if (auto* label = selected.empty() ? nullptr : dynamic_cast<TNMLabelEx*>(selected.front())) {
+        start = label->Font();
+    } else {
+        start.Name = Combo1->currentText();
+        start.Size = Combo2->currentText().toInt();
+        start.Style = 0;
+        start.Color = palette().color(QPalette::WindowText);
+    }
+    std::optional<LayoutFont> chosen;
+    {
+        HookPause pause(*editor_);
+        chosen = ChooseFont(this, start);
+    }
+    if (!chosen) return;
+    if (const int i = Combo1->findText(chosen->Name); i >= 0) Combo1->setCurrentIndex(i);
+    if (const int i = Combo2->findText(QString::number(chosen->Size)); i >= 0) Combo2->setCurrentIndex(i);
+    if (selected.empty()) return;
+    ChangeSelectedText([&](TNMLabelEx& label) { label.SetFont(*chosen); });
 }
 
 void TForm1::SpBoldClick(QAction* button) {

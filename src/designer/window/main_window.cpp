@@ -1,6 +1,7 @@
 // The designer's main window: creation, layout switching, New and closing.
 #include "designer/window/main_window.h"
 
+#include "designer/dialogs/font_dialog.h"
 #include "designer/dialogs/grid_size_dialog.h"
 #include "designer/dialogs/print_item_picker_dialog.h"
 #include "designer/editing/object_creation.h"
@@ -56,6 +57,7 @@ TForm1::TForm1(QWidget* parent)
       ChoosePrintItem(AskPrintItem), ChoosePictureFile(AskPictureFile), ChooseGridSize(AskGridSize),
       ChooseReportKind(AskNewReportKind) {
     ChooseAlignment = AskAlignment;
+    ChooseFont = AskLayoutFont;
     setObjectName(QStringLiteral("Form1"));
     const QString windowFont = QStringLiteral("ＭＳ Ｐゴシック");
     QFont font;

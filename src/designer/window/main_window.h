@@ -106,6 +106,12 @@ public:
     // nothing selected they set the default font of new objects), bold,
     // italic and underline by the button's state, the text alignment.
     void Combo1Change();
+    // The font dialog: it starts with the first selected object's font (or
+    // the boxes' name and size); on OK the boxes show the chosen name and
+    // size and every selected label takes the whole font.
+    void MnFontClick();
+    // Where the font command asks for the font (FontDlg1).
+    std::function<std::optional<LayoutFont>(QWidget*, const LayoutFont&)> ChooseFont;
     void SpBoldClick(QAction* button);
     void MnLeftClick(TAlignment alignment);
     // With one label or print item selected the font boxes and the style

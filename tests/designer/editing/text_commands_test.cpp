@@ -127,6 +127,56 @@ TEST_F(TextCommands, AlignmentByButtonsAndMenu) {
     }
 }
 
+TEST_F(TextCommands, TheFontDialogGivesTheWholeFontWithItsColour) {
+    LayoutFont chosenFont;
+    chosenFont.Name = Box("Combo1")->itemText(1);
+    chosenFont.Size = 16;
+    chosenFont.Style = fsItalic | fsUnderline;
+    chosenFont.Color = Qt::red;
+    const struct {
+        const char* what;
+        std::vector<QWidget*> selected;
+        bool ok;
+    } cases[] = {
+        {"a label and a shape, OK", {b, shape}, true},
+        {"a label, Cancel", {b}, false},
+        {"nothing selected, OK", {}, true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        LayoutFont font = b->Font();
+        font.Size = 11;
+        font.Style = fsBold;
+        b->SetFont(font);
+        const LayoutFont before = b->Font();
+        Select(t.selected);
+        window->Tag = 0;
+        std::optional<LayoutFont> offered;
+        window->ChooseFont = [&](QWidget*, const LayoutFont& start) {
+            offered = start;
+            return t.ok ? std::optional<LayoutFont>(chosenFont) : std::nullopt;
+        };
+        const QString boxName = Box("Combo1")->currentText();
+        window->MnFontClick();
+        ASSERT_TRUE(offered.has_value());
+        if (t.selected.empty()) {
+            EXPECT_EQ(offered->Style, 0);
+            EXPECT_EQ(offered->Name, boxName);
+        } else {
+            EXPECT_EQ(*offered, before);
+        }
+        const bool applied = t.ok && !t.selected.empty();
+        EXPECT_EQ(b->Font(), applied ? chosenFont : before);
+        EXPECT_EQ(window->Tag, applied ? 1 : 0);
+        if (t.ok) EXPECT_EQ(Box("Combo2")->currentText(), QStringLiteral("16"));
+        if (applied) {
+            EXPECT_EQ(window->UndoKind, 2);
+            window->Undo1Click();
+            EXPECT_EQ(b->Font(), before);
+        }
+    }
+}
+
 TEST_F(TextCommands, ClickingALabelShowsItsFont) {
     LayoutFont font = b->Font();
     font.Size = 16;

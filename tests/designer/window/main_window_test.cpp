@@ -74,7 +74,7 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
         {"MnLeft", "左揃え(&L)", {}, true},
         {"MnCenter", "中揃え(&C)", {}, true},
         {"MnRight", "右揃え(&R)", {}, true},
-        {"MnFont", "フォント(&F)...", {}, false},
+        {"MnFont", "フォント(&F)...", {}, true},
         {"MnPg1", "1. 1ページ(&1)", QKeySequence("F9"), true},
         {"MnPg2", "2. 2ページ以降(&2)", QKeySequence("F10"), true},
         {"MnPg3", "3. 未使用(&3)", {}, false},
