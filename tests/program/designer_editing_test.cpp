@@ -1,9 +1,10 @@
-// The real NMLayoutV8 drawn at with the mouse in a virtual X server: a
-// label and a shape dragged into being, print item 27 placed by a double
+// The real NMLayoutV8 driven with the mouse and keys in a virtual X server.
+// Drawing: a label and a shape dragged into being, print item 27 placed by a double
 // click in the picker, both drawn objects caught by a rubber band and
 // dragged 10 mm onto the grid, the shape sized by a handle and moved by
 // the arrow keys, mark F dragged; the layout saved with Ctrl+S holds every
-// position in 0.1 mm as the moves made it.
+// position in 0.1 mm as the moves made it. Editing: copy, paste, delete,
+// undo and the font commands, their result saved on closing.
 #ifdef NMLAYOUTV8_PROGRAM
 
 #include "layoutfile/layout_form.h"
@@ -30,6 +31,8 @@ const QPoint kPaper(55, 52);
 const QPoint kHeader = kPaper + QPoint(38, 38);
 // Tool buttons of the tool bar.
 const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33);
+// The font size box and the bold button.
+const QPoint kSizeBox(922, 33), kBoldButton(975, 33);
 
 QStringList At(const QString& window, QPoint p) {
     return {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(p.x()),
@@ -143,6 +146,85 @@ TEST(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWere
     EXPECT_EQ(item->left, 794);
     EXPECT_EQ(item->top, 26);
     EXPECT_EQ(form.Page.GyoHeight, 119);
+}
+
+// Copy and paste into the Page Footer, undone and redone by Ctrl+Z; a
+// label deleted by its key and brought back; its size chosen in the tool
+// bar's box and bold pressed; closing asks, Yes and Save As: the file holds
+// the pasted objects in the footer and the label with its size and bold.
+TEST(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
+    MessageRecorder messages;
+    XSession x;
+    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString saved = run.File(QStringLiteral("layouts/pasted.rp8"));
+    ASSERT_TRUE(run.Start(x));
+    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(w));
+    auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
+    const auto keys = [&](const char* k) {
+        return x.Xdo(KeyScript(150).Pause(0.3).Keys(QString::fromLatin1(k)).Pause(0.5).Arguments());
+    };
+
+    // Three shapes, caught by a rubber band and copied.
+    for (int left : {20, 100, 180})
+        ASSERT_TRUE(x.Xdo(Click(w, kShapeTool) + Drag(w, header(left, 20), header(left + 40, 50))));
+    ASSERT_TRUE(x.Xdo(Click(w, header(600, 130)) + Drag(w, header(5, 5), header(260, 80))));
+    ASSERT_TRUE(keys("ctrl+c"));
+    // A press in the Page Footer (below the 189-pixel Detail band), then
+    // paste, undo (gone) and undo again (back).
+    ASSERT_TRUE(x.Xdo(Click(w, header(400, 151 + 38 + 189 + 6))));
+    ASSERT_TRUE(keys("ctrl+v"));
+    ASSERT_TRUE(keys("ctrl+z"));
+    ASSERT_TRUE(keys("ctrl+z"));
+
+    // A label drawn, deleted by its key and brought back.
+    ASSERT_TRUE(x.Xdo(Click(w, kLabelTool) + Drag(w, header(300, 20), header(400, 45))));
+    ASSERT_TRUE(x.Xdo(Click(w, header(600, 130)) + Click(w, header(310, 25))));
+    ASSERT_TRUE(keys("Delete"));
+    ASSERT_TRUE(keys("ctrl+z"));
+    // Size 14 chosen in the size box, then bold.
+    ASSERT_TRUE(x.Xdo(Click(w, kSizeBox)));
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Home Down Down Down Down Down Return")).Pause(0.5)
+                          .Arguments()));
+    ASSERT_TRUE(x.Xdo(Click(w, kBoldButton)));
+
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    const QString question = x.WaitForWindow(QStringLiteral("^レポートエディタ 8$"), 30000);
+    ASSERT_FALSE(question.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(question));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
+    const QString saveAs = x.WaitForWindow(QStringLiteral("^(Save As|名前を付けて保存)$"), 30000);
+    ASSERT_FALSE(saveAs.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(saveAs));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    // The layout classes carry no meta-object of their own: each child is
+    // told by its C++ type.
+    int inHeader = 0, inFooter = 0;
+    TNMLabelEx* label = nullptr;
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        if (dynamic_cast<TNMShapeEx*>(child)) {
+            if (child->parentWidget() == form.NMBand1) ++inHeader;
+            if (child->parentWidget() == form.NMBand2) ++inFooter;
+        }
+        if (auto* l = dynamic_cast<TNMLabelEx*>(child); l && l->Caption().startsWith(QStringLiteral("ﾍﾟｰｼﾞ1ﾗﾍﾞﾙ")))
+            label = l;
+    }
+    EXPECT_EQ(inHeader, 3);
+    EXPECT_EQ(inFooter, 3);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Font().Size, 14);
+    EXPECT_TRUE(label->Font().Style & fsBold);
 }
 
 }  // namespace

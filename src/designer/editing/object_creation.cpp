@@ -222,6 +222,17 @@ QImage ReadPictureFile(const QString& path) {
     return image;
 }
 
+QWidget* CreateDetailGrid(TForm1& form, SurfaceEditor& editor, int band) {
+    const Creation c{form, editor, band, editor.BandWidget(band)};
+    QWidget* grid = CreateMeisaiGridObj(c);
+    const int mode = editor.ResizeMode;
+    form.Surface()->AddObject(grid, c.panel);
+    PutDSizeToLSize(grid, form.Surface()->PixelsPerInch());
+    editor.SelectObject(grid);
+    if (mode == kResizeSpansBand) editor.ResizeMode = mode;
+    return grid;
+}
+
 void CreateToolObject(TForm1& form, SurfaceEditor& editor) {
     QWidget* created = nullptr;
     {

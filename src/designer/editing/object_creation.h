@@ -25,6 +25,10 @@ bool CreatesSpanningGrid(const TForm1& form);
 // any, selected.
 void CreateToolObject(TForm1& form, SurfaceEditor& editor);
 
+// A detail grid made on the band as the detail grid tool makes it, added
+// to the surface and selected alone.
+QWidget* CreateDetailGrid(TForm1& form, SurfaceEditor& editor, int band);
+
 // A picture file as the picture tool reads it: ".jpg" (any letter case)
 // decoded as JPEG, anything else as a bitmap. Raises nm::Error with the
 // message for a file that cannot be read, is damaged or is too large.

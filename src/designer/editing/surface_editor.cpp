@@ -101,6 +101,13 @@ void SurfaceEditor::Repaint() {
 
 bool SurfaceEditor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Before a shortcut is matched, the Edit menu's states are brought up
+    // to date, so Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z act on what is there.
+    if (type == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == &form_) {
+        form_.Edit1Click();
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress)
         return false;
@@ -294,8 +301,8 @@ void SurfaceEditor::SelectAtPoint() {
         form_.EditState = kIdle;
         ResetObj();
     } else {
-        // The tool bar's font boxes follow the object with the font commands.
         ResizeMode = ResizeModeOf(control, CurBand);
+        form_.ShowObjFont();
         focusShown_ = true;
         StartRect = FocusRect = control->geometry();
         form_.EditState = kSelected;
@@ -423,7 +430,7 @@ void SurfaceEditor::FinishMove() {
         object->move(object->pos() + by);
         form_.SetUndoSize(i, object);
         PutDSizeToLSize(object, ppi, {true, true, false, false});
-        // Linked grids follow their partner with the grid links.
+        form_.LinkedGridFollows(object);
     }
 }
 
@@ -446,7 +453,15 @@ void SurfaceEditor::ApplyResize() {
 void SurfaceEditor::FinishResize() {
     ApplyResize();
     auto* grid = dynamic_cast<TNMMeisaiGridEx*>(First());
-    if (!grid || grid->LinkObject.startsWith(QLatin1String("HPrt")) || grid->ColCount() <= 0) return;
+    if (!grid || grid->ColCount() <= 0) {
+        // A take-off grid's header follows it.
+        form_.LinkedGridFollows(First());
+        return;
+    }
+    if (grid->LinkObject.startsWith(QLatin1String("HPrt"))) {
+        if (grid->LinkNo != 0) form_.DrawHParentGrid(grid);
+        return;
+    }
     const int last = grid->ColCount() - 1;
     if (form_.UndoObjs.empty()) form_.UndoObjs.resize(1);
     form_.UndoObjs[0].LastColWidth = grid->ColWidth(last);
@@ -455,7 +470,7 @@ void SurfaceEditor::FinishResize() {
     qint64 others = 0;
     for (int i = 0; i < last; ++i) others += qRound64(grid->ColWidth(i) * 10000.0);
     grid->SetColWidth(last, double(PixelsToMm(grid->width(), form_.Surface()->PixelsPerInch())) - others / 10000.0);
-    // A linked partner takes the grid's geometry with the grid links.
+    form_.LinkedGridFollows(grid);
 }
 
 void SurfaceEditor::DrawSizeRect(bool show) {
@@ -480,7 +495,10 @@ void SurfaceEditor::ResetObj() {
 
 bool SurfaceEditor::KeyDown(int key) {
     if (SelectedCount() == 0) return false;
-    // Delete goes to the editing commands' DeleteObj.
+    if (key == Qt::Key_Delete) {
+        form_.DeleteObj();
+        return true;
+    }
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return false;
     QWidget* first = First();
     QWidget* band = first->parentWidget();

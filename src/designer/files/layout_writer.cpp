@@ -639,4 +639,8 @@ LayoutFile BuildSelectionFile(const DesignSurface& surface, const TDesignPage& p
     return file;
 }
 
+QString SaveFailedMessage(const QString& path) {
+    return QStringLiteral("レイアウトファイルを保存できません。\r\n%1").arg(path);
+}
+
 }  // namespace nm::designer

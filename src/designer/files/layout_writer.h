@@ -49,6 +49,9 @@ LayoutFile BuildLayoutFile(const DesignSurface& surface, const TDesignPage& page
 LayoutFile BuildSelectionFile(const DesignSurface& surface, const TDesignPage& page,
                               const std::vector<QWidget*>& selection, int pixelsPerInch);
 
+// The message of a layout or scratch file that could not be written.
+QString SaveFailedMessage(const QString& path);
+
 // The index of the object among the layout objects of its band, 0 the
 // backmost; 0 when it lies on no band.
 int ZOrderInBand(const DesignSurface& surface, const QWidget* object);

@@ -5,6 +5,8 @@
 
 #include "designer/files/page_records.h"
 
+class QWidget;
+
 namespace nm::designer {
 
 class DesignSurface;

@@ -195,6 +195,13 @@ void DesignSurface::AddObject(QWidget* object, QWidget* band) {
     object->setParent(band);
     object->setVisible(LayoutOfName(object->objectName()) == shownLayout_);
     index_.Add(object);
+    if (ObjectAdded) ObjectAdded(object);
+}
+
+void DesignSurface::SendToBack(QWidget* object) {
+    object->lower();
+    for (int i = 0; i < 4; ++i)
+        if (bands_[i] == object->parentWidget()) bandScales_[i]->lower();
 }
 
 void DesignSurface::ShowLayout(int layout) {

@@ -11,12 +11,16 @@
 #include <QScrollArea>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 
 namespace nm::designer {
 
 class ScaleBox;
+
+// The band panels' numbers.
+enum BandNumbers : int { kBandPageHeader = 1, kBandDetail = 2, kBandPageFooter = 3, kBandColumnHeader = 4 };
 
 class DesignSurface : public QScrollArea {
 public:
@@ -40,7 +44,13 @@ public:
     // Places a layout object (named already) on a band and indexes it; it
     // shows when its layout is the one shown.
     void AddObject(QWidget* object, QWidget* band);
+    // Called for each object AddObject places (the window wires the grids'
+    // column line events here).
+    std::function<void(QWidget*)> ObjectAdded;
     const ObjectIndex& Objects() const { return index_; }
+    // Sends a layout object to the back of its band, its band's scale
+    // behind it again.
+    void SendToBack(QWidget* object);
     // Shows exactly the objects of the layout.
     void ShowLayout(int layout);
     // Frees the objects of a layout, or of every layout with 0.

@@ -1,6 +1,7 @@
 // The designer's main window: creation, layout switching, New and closing.
 #include "designer/window/main_window.h"
 
+#include "designer/dialogs/font_dialog.h"
 #include "designer/dialogs/grid_size_dialog.h"
 #include "designer/dialogs/print_item_picker_dialog.h"
 #include "designer/editing/object_creation.h"
@@ -55,6 +56,8 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), ChooseOpenFile(AskOpenLayoutFile), ChooseSaveFile(AskSaveLayoutFile),
       ChoosePrintItem(AskPrintItem), ChoosePictureFile(AskPictureFile), ChooseGridSize(AskGridSize),
       ChooseReportKind(AskNewReportKind) {
+    ChooseAlignment = AskAlignment;
+    ChooseFont = AskLayoutFont;
     setObjectName(QStringLiteral("Form1"));
     const QString windowFont = QStringLiteral("ＭＳ Ｐゴシック");
     QFont font;
@@ -63,10 +66,14 @@ TForm1::TForm1(QWidget* parent)
     setFont(font);
     surface_ = new DesignSurface(this);
     setCentralWidget(surface_);
+    surface_->ObjectAdded = [this](QWidget* object) { WireGrid(object); };
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
     ConnectFileCommands();
+    ConnectEditCommands();
+    ConnectTextCommands();
+    ConnectArrangeCommands();
     editor_ = new SurfaceEditor(*this);
     editor_->Install();
 

@@ -4,6 +4,7 @@
 // layout switching, help, the question whether to save).
 #pragma once
 
+#include "designer/dialogs/align_dialog.h"
 #include "designer/editing/undo_store.h"
 #include "designer/page/page_model.h"
 #include "layoutfile/printitems/print_item_picker.h"
@@ -22,6 +23,10 @@ class QActionGroup;
 class QComboBox;
 class QLabel;
 class QMenu;
+
+namespace nm {
+class TNMLabelEx;
+}
 
 namespace nm::designer {
 
@@ -46,10 +51,90 @@ public:
     // The selection in order; the first is the reference object. An
     // object freed while selected leaves an empty place.
     std::vector<QPointer<QWidget>> SelObjs;
-    // The undo store: one entry per selected object.
+    // The undo store: one entry per selected object, and one text (a
+    // label's caption).
     std::vector<TUndoObj> UndoObjs;
+    QString UndoText;
     // Records the object's logical geometry in undo entry i; UndoKind 1.
     void SetUndoSize(int i, const QWidget* object);
+
+    // The editing commands on the selection. Copy writes it to
+    // "temp001.dat" and sets ClipFlag; Cut is Copy and Delete; Paste reads
+    // "temp001.dat" into CurBand as new objects. DeleteObj (also the Delete
+    // key) keeps the deleted objects in "prtundo.dat" for Undo.
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void DeleteObj();
+    // Undo by exchange: a second Undo redoes.
+    void Undo1Click();
+    // The objects of a scratch file added to the shown layout, selected;
+    // a missing or damaged file adds nothing and says so.
+    void PasteFromFile(const QString& path);
+    // The selection to a scratch file, whole or not at all; false after the
+    // message when it could not be written.
+    bool SaveSelection(const QString& path);
+    // The grid links: a detail grid or a take-off grid in the Detail band
+    // and its header grid (a detail grid in the Column Header or the Page
+    // Header) carry each other's name and one link number. CrtNewLink makes
+    // the header grid for the grid named OyaName and answers the number.
+    uint16_t CrtNewLink(const QString& OyaName, const QString& ObjStr);
+    // A detail grid passes its geometry and column widths to its partner.
+    void DrawChildGrid(QWidget* myGrid);
+    // A header grid passes its geometry to its take-off grid.
+    void DrawHParentGrid(QWidget* myGrid);
+    // A take-off grid passes its geometry and pair widths to its header.
+    void DrawHChildGrid(QWidget* myGrid);
+    // A column line Y of a detail grid or of a take-off grid was dragged.
+    void LineMove(QObject* Sender, int Y);
+    void HiroiLineMove(QObject* Sender, int Y);
+    // The flagged display coordinates into the logical size; the first
+    // selected object (or any with nothing selected) records its undo
+    // entry 0 first.
+    void ObjectToPrintTable(QWidget* tObj, bool BoolLeft = true, bool BoolTop = true, bool BoolWidth = true,
+                            bool BoolHeight = true);
+    // The partner of a grid being deleted: a detail grid's partner is freed
+    // or unlinked as the user answers; a take-off grid's header is freed.
+    // A partner in `deleting` goes with the deletion without a question.
+    void ReleaseGridLink(QWidget* grid, const std::vector<QWidget*>& deleting);
+    void ReleaseHiroiLink(QWidget* grid);
+    // After a move, a resize or an undo of the object: a linked detail
+    // grid's partner, or a linked take-off grid's header, follows it.
+    void LinkedGridFollows(QWidget* object);
+    // The font and text style commands on the selected labels and print
+    // items (undo kind 2; 1 when none is among them): the font boxes (with
+    // nothing selected they set the default font of new objects), bold,
+    // italic and underline by the button's state, the text alignment.
+    void Combo1Change();
+    // The font dialog: it starts with the first selected object's font (or
+    // the boxes' name and size); on OK the boxes show the chosen name and
+    // size and every selected label takes the whole font.
+    void MnFontClick();
+    // Where the font command asks for the font (FontDlg1).
+    std::function<std::optional<LayoutFont>(QWidget*, const LayoutFont&)> ChooseFont;
+    void SpBoldClick(QAction* button);
+    void MnLeftClick(TAlignment alignment);
+    // With one label or print item selected the font boxes and the style
+    // buttons show its font.
+    void ShowObjFont();
+    // Stacking, alignment and the picture's aspect, on the selection:
+    // front and back move the first object (the band's scale stays behind
+    // every object); the alignment dialog aligns the others to the first
+    // (undo kind 1); the aspect command gives one picture the height its
+    // bitmap's proportions ask for.
+    void MnBrngClick();
+    void MnSendClick();
+    void MnYoseClick();
+    // Aligns every selected object after the first to it; undo kind 1.
+    void AlignToFirst(const Alignment& alignment);
+    void MnImgHi1Click();
+    // Object information: with nothing selected a warning.
+    void MnInfoClick();
+    // Where the alignment command asks for its choice (TFrmYose).
+    std::function<std::optional<Alignment>(QWidget*)> ChooseAlignment;
+    // The enabled states of the Edit menu and of the popup menu.
+    void Edit1Click();
+    void PopMenu1Popup();
     // The modified flag (the window's tag): 0 not modified, 1 modified.
     int Tag = 0;
     // The layout folder that the file dialogs start in.
@@ -147,6 +232,16 @@ private:
                        bool enabled = false);
     void SetLayoutMenu();
     void ConnectFileCommands();
+    void ConnectEditCommands();
+    void ConnectTextCommands();
+    void ConnectArrangeCommands();
+    // Records every selected object's geometry and a label's font, then
+    // changes each label; auto-sized labels take their new size.
+    void ChangeSelectedText(const std::function<void(TNMLabelEx&)>& change);
+    // Wires a grid's column line event to LineMove or HiroiLineMove.
+    void WireGrid(QWidget* object);
+    // The selected objects that still exist, in order.
+    std::vector<QWidget*> SelectedObjects() const;
     // After an open: the page laid out anew, layout 1 shown.
     void ShowOpenedLayout();
     DesignSurface* surface_ = nullptr;

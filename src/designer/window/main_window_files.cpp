@@ -24,10 +24,6 @@ namespace nm::designer {
 
 namespace {
 
-QString SaveFailedMessage(const QString& path) {
-    return QStringLiteral("レイアウトファイルを保存できません。\r\n%1").arg(path);
-}
-
 // The hourglass while a command reads or writes.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

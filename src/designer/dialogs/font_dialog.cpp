@@ -1,0 +1,70 @@
+#include "designer/dialogs/font_dialog.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nm::designer {
+
+FontDlg1::FontDlg1(QWidget* parent, const LayoutFont& font) : QDialog(parent), Color(font.Color) {
+    setObjectName(QStringLiteral("FontDlg1"));
+    setWindowTitle(QStringLiteral("フォント"));
+    QFont start(font.Name);
+    start.setPointSize(std::max(1, font.Size));
+    start.setBold(font.Style & fsBold);
+    start.setItalic(font.Style & fsItalic);
+    start.setUnderline(font.Style & fsUnderline);
+    start.setStrikeOut(font.Style & fsStrikeOut);
+    FontBox = new QFontDialog(start, this);
+    FontBox->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    FontBox->setWindowFlags(Qt::Widget);
+    ColorButton = new QPushButton(QStringLiteral("色..."), this);
+    connect(ColorButton, &QPushButton::clicked, this, [this] {
+        const QColor chosen = QColorDialog::getColor(Color, this);
+        if (chosen.isValid()) {
+            Color = chosen;
+            ShowColor();
+        }
+    });
+    ShowColor();
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addWidget(ColorButton);
+    row->addStretch();
+    row->addWidget(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FontBox);
+    layout->addLayout(row);
+}
+
+void FontDlg1::ShowColor() {
+    QPixmap swatch(16, 16);
+    swatch.fill(Color);
+    ColorButton->setIcon(QIcon(swatch));
+}
+
+LayoutFont FontDlg1::Font() const {
+    const QFont chosen = FontBox->currentFont();
+    LayoutFont font;
+    font.Name = chosen.family();
+    font.Size = chosen.pointSize();
+    font.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
+                 (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
+    font.Color = Color;
+    return font;
+}
+
+std::optional<LayoutFont> AskLayoutFont(QWidget* parent, const LayoutFont& font) {
+    FontDlg1 dialog(parent, font);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Font();
+}
+
+}  // namespace nm::designer
