@@ -167,7 +167,9 @@ TEST_F(GridLinks, DeletingALinkedGridSettlesItsPartner) {
         if (t.answer) boxes.answers.push_back(*t.answer);
         window->DeleteObj();
         ASSERT_EQ(boxes.shown.size(), t.question.isEmpty() ? 0u : 1u) << boxes.texts().join("|").toStdString();
-        if (!t.question.isEmpty()) EXPECT_EQ(boxes.texts().front(), t.question);
+        if (!t.question.isEmpty()) {
+            EXPECT_EQ(boxes.texts().front(), t.question);
+        }
         EXPECT_EQ(window->Surface()->Objects().Count(), qsizetype(t.left.size()));
         for (const char* name : t.left) {
             QWidget* rest = window->Surface()->Objects().Find(name);

@@ -168,7 +168,9 @@ TEST_F(TextCommands, TheFontDialogGivesTheWholeFontWithItsColour) {
         const bool applied = t.ok && !t.selected.empty();
         EXPECT_EQ(b->Font(), applied ? chosenFont : before);
         EXPECT_EQ(window->Tag, applied ? 1 : 0);
-        if (t.ok) EXPECT_EQ(Box("Combo2")->currentText(), QStringLiteral("16"));
+        if (t.ok) {
+            EXPECT_EQ(Box("Combo2")->currentText(), QStringLiteral("16"));
+        }
         if (applied) {
             EXPECT_EQ(window->UndoKind, 2);
             window->Undo1Click();
