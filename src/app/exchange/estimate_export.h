@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace nm::xlsx {
+class Sheet;
 class Workbook;
 }
 
@@ -112,6 +113,10 @@ QString GetValueFormat(const QString& field);
 // Numbers go in as numbers showing the text they are formatted to, texts
 // stay texts.
 void fillExportWorkbook(xlsx::Workbook& book, const ExportData& data, bool coverSheet);
+
+// The cover block of an export workbook from row 1: the label in A (15
+// wide), the value in B (30 wide), an amount as a number.
+void writeCoverBlock(xlsx::Sheet& sheet, const std::vector<ExportHeaderValue>& values);
 
 // The text to insert in an HTML page: &, <, > and " as entities.
 QString htmlEscaped(const QString& text);

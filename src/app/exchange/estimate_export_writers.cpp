@@ -87,22 +87,27 @@ QString GetValueFormat(const QString& field) {
     return {};
 }
 
+void writeCoverBlock(xlsx::Sheet& sheet, const std::vector<ExportHeaderValue>& values) {
+    using xlsx::Range;
+    sheet.SetColumnWidth(1, QStringLiteral("15"));
+    sheet.SetColumnWidth(2, QStringLiteral("30"));
+    int row = 1;
+    for (const ExportHeaderValue& h : values) {
+        sheet.SetText(Range::Cell(row, 1), h.label);
+        if (h.excelAmount)
+            sheet.SetNumberText(Range::Cell(row, 2), h.excelValue);
+        else
+            sheet.SetText(Range::Cell(row, 2), h.excelValue);
+        ++row;
+    }
+}
+
 void fillExportWorkbook(xlsx::Workbook& book, const ExportData& data, bool coverSheet) {
     using xlsx::Range;
     xlsx::Sheet* sheet = &book.AddSheet();
     sheet->SetName(coverSheet ? QStringLiteral("件名") : QStringLiteral("明細1"));
     if (coverSheet && data.coverBlock) {
-        sheet->SetColumnWidth(1, QStringLiteral("15"));
-        sheet->SetColumnWidth(2, QStringLiteral("30"));
-        int row = 1;
-        for (const ExportHeaderValue& h : data.header) {
-            sheet->SetText(Range::Cell(row, 1), h.label);
-            if (h.excelAmount)
-                sheet->SetNumberText(Range::Cell(row, 2), h.excelValue);
-            else
-                sheet->SetText(Range::Cell(row, 2), h.excelValue);
-            ++row;
-        }
+        writeCoverBlock(*sheet, data.header);
     }
     const size_t columns = data.detailFields.size();
     std::vector<QString> formats;

@@ -213,17 +213,7 @@ void fillSummaryWorkbook(xlsx::Workbook& book, const SummaryExportData& data, co
     xlsx::Sheet* sheet = &book.AddSheet();
     sheet->SetName(choice.cover ? QStringLiteral("件名") : QStringLiteral("明細1"));
     if (choice.cover && !data.cover.empty()) {
-        sheet->SetColumnWidth(1, QStringLiteral("15"));
-        sheet->SetColumnWidth(2, QStringLiteral("30"));
-        int row = 1;
-        for (const ExportHeaderValue& h : data.cover) {
-            sheet->SetText(Range::Cell(row, 1), h.label);
-            if (h.excelAmount)
-                sheet->SetNumberText(Range::Cell(row, 2), h.excelValue);
-            else
-                sheet->SetText(Range::Cell(row, 2), h.excelValue);
-            ++row;
-        }
+        writeCoverBlock(*sheet, data.cover);
     }
     if (choice.cover) {
         sheet = &book.AddSheet();
