@@ -43,7 +43,7 @@ void TForm1::ConnectTextCommands() {
     for (const auto& [name, alignment] : alignments) {
         QAction* item = actions_.value(QLatin1String(name));
         item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [this, alignment] { MnLeftClick(alignment); });
+        connect(item, &QAction::triggered, this, [this, alignment = alignment] { MnLeftClick(alignment); });
     }
 }
 
