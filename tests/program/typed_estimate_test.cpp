@@ -9,7 +9,8 @@
 // with the estimate open and changed asks, and ends cleanly. A new estimate
 // of three lines goes to an Excel workbook through the estimate window's
 // file menu, the export dialog's OK and a typed file name, and is read back;
-// so does one through the estimate export dialog's Excel kind.
+// so does one through the estimate export dialog's Excel kind. "送信(&D)..."
+// with the subject alone hands the estimate number to a stand-in mail program.
 #include "app/data_module.h"
 #include "platform/db/table.h"
 #include "program/program_run.h"
@@ -20,10 +21,12 @@
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -578,6 +581,75 @@ TEST_F(TypedEstimate, ANewEstimateThroughTheExportDialogsExcelKindReadsBackAsTyp
 
     if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is missing: the workbook was not converted";
     EXPECT_FALSE(ConvertToPdf(workbook, run.File(QString())).isEmpty());
+}
+
+// The desktop's mail commands replaced by stand-ins first on PATH that write
+// down how they were called; the estimate's number in its header.
+class MailedEstimate : public OpenedEstimate {
+protected:
+    MailedEstimate() : path_(qgetenv("PATH")) {
+        QDir().mkpath(run.File(QStringLiteral("standins")));
+        for (const char* name : {"xdg-open", "xdg-email"}) {
+            QFile script(run.File(QStringLiteral("standins/") + QLatin1String(name)));
+            if (!script.open(QIODevice::WriteOnly)) continue;
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$(basename \"$0\")\" \"$@\" > \"$0.called\"\n");
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", run.File(QStringLiteral("standins")).toLocal8Bit() + ":" + path_);
+    }
+    ~MailedEstimate() override { qputenv("PATH", path_); }
+
+    void fillData(TFrmDbm& dbm) override {
+        fillMasters(dbm);
+        WriteEstimateFile(dbm, file(), {{0, 1, QStringLiteral("1001"), QStringLiteral("F1")}}, {},
+                          {{"fMisNo2", number}}, run.File(QString()));
+    }
+    // The lines a stand-in wrote: its name and its arguments.
+    QStringList called(const char* name) const {
+        QFile f(run.File(QStringLiteral("standins/%1.called").arg(QLatin1String(name))));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    const QString number = QStringLiteral("R8-12/03 本社&改修");
+
+private:
+    QByteArray path_;
+};
+
+// "送信(&D)..." from the file menu, "OK" on the mail choice with its first
+// choice, the subject alone: the mail program gets a mailto: link whose
+// subject is the estimate's number, every character that would end or split
+// the link encoded; no file is attached and no dialog follows.
+TEST_F(MailedEstimate, SendingTheSubjectAloneHandsOverTheEstimateNumber) {
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Arguments()));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("d")).Arguments()));
+    const QString choice = x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信$"), 30000);
+    ASSERT_FALSE(choice.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(choice));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 100 && called("xdg-open").isEmpty() && called("xdg-email").isEmpty(); ++i)
+        QThread::msleep(100);
+    EXPECT_TRUE(x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信設定$"), 1000).isEmpty());
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    const QStringList opened = called("xdg-open").isEmpty() ? called("xdg-email") : called("xdg-open");
+    ASSERT_EQ(opened.size(), 2) << opened.join(QLatin1Char('|')).toStdString() << run.Log().toStdString();
+    const QString link = opened[1];
+    ASSERT_TRUE(link.startsWith(QStringLiteral("mailto:?subject="))) << link.toStdString();
+    const QString subject = link.mid(16).section(QLatin1Char('&'), 0, 0);
+    for (const char c : {' ', '&', '/'}) EXPECT_FALSE(subject.contains(QLatin1Char(c))) << link.toStdString();
+    EXPECT_EQ(QUrl::fromPercentEncoding(subject.toLatin1()), number) << link.toStdString();
+    EXPECT_FALSE(link.contains(QStringLiteral("attach")));
 }
 
 }  // namespace
