@@ -8,7 +8,9 @@
 // from a fresh start with no menu opened. And quitting through the file menu
 // with the estimate open and changed asks, and ends cleanly. A new estimate
 // of three lines goes to an Excel workbook through the estimate window's
-// file menu, the export dialog's OK and a typed file name, and is read back.
+// file menu, the export dialog's OK and a typed file name, and is read back;
+// so does one through the estimate export dialog's Excel kind. "送信(&D)..."
+// with the subject alone hands the estimate number to a stand-in mail program.
 #include "app/data_module.h"
 #include "platform/db/table.h"
 #include "program/program_run.h"
@@ -19,10 +21,12 @@
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -474,6 +478,178 @@ TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTy
     EXPECT_EQ(sheet["page"].toObject()["paper"].toInt(), 9);
     EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), QStringLiteral("landscape"));
     EXPECT_EQ(sheet["breaks"].toArray(), QJsonArray{32});
+}
+
+// Three typed lines, "見積書テキスト出力(&E)..." from the estimate window's
+// file menu, the Excel kind chosen with the arrow keys, "出力" and a name
+// typed without extension: the workbook gets ".xlsx", a cover sheet "件名"
+// and the lines on "明細1" under their headings, amounts as numbers; and
+// LibreOffice opens it.
+TEST_F(TypedEstimate, ANewEstimateThroughTheExportDialogsExcelKindReadsBackAsTyped) {
+    newEstimateLines();
+    const TypedLine lines[] = {{QStringLiteral("1001"), QStringLiteral("VVF"), 2, 1500},
+                               {QStringLiteral("1002"), QStringLiteral("配管"), 3, 2500},
+                               {QStringLiteral("2001"), QStringLiteral("L03"), 1, 1234567}};
+    KeyScript keys(40);
+    for (const TypedLine& line : lines) typeLine(keys, line, 0.2);
+    keys.Keys(QStringLiteral("Escape")).Pause(0.3);
+    ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
+
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("e")).Arguments()));
+    const QString dialog = x.WaitForWindow(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    // The focus starts on the checked kind, the first; the fourth is Excel.
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("Down Down Down")).Pause(0.3)
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
+    const QString workbook = run.File(QStringLiteral("estimate.xlsx"));
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("estimate")))
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 100 && !QFileInfo::exists(workbook); ++i) QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(workbook)) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+    // NM_KEEP_EXPORT names a place to keep the workbook (for its pictures).
+    if (const QByteArray keep = qgetenv("NM_KEEP_EXPORT"); !keep.isEmpty()) {
+        QFile::remove(QString::fromLocal8Bit(keep));
+        QFile::copy(workbook, QString::fromLocal8Bit(keep));
+    }
+
+    const QJsonObject read = ReadWorkbook(workbook);
+    ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+    const QJsonArray sheets = read["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0].toObject()["name"].toString(), QStringLiteral("件名"));
+    EXPECT_EQ(sheets[1].toObject()["name"].toString(), QStringLiteral("明細1"));
+    // The cover: a label in A, its value in B; amounts are numbers shown
+    // with thousands separators, a zero tax leaves its value empty.
+    const QJsonObject cover = sheets[0].toObject()["cells"].toObject();
+    auto coverValue = [&](const char* label) -> QJsonObject {
+        for (int row = 1; cover.contains("A" + QString::number(row)); ++row)
+            if (cover["A" + QString::number(row)].toObject()["value"].toString() == QString::fromUtf8(label))
+                return cover["B" + QString::number(row)].toObject();
+        ADD_FAILURE() << "no cover row " << label;
+        return {};
+    };
+    double total = 0;
+    for (const TypedLine& line : lines) total += line.amount();
+    for (const char* label : {"税抜金額", "税込金額"}) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(coverValue(label)["value"].toDouble(), total);
+        EXPECT_EQ(coverValue(label)["type"].toString(), "n");
+        EXPECT_EQ(coverValue(label)["format"].toString(), "#,##0");
+    }
+    EXPECT_FALSE(coverValue("消費税").contains("value"));
+    EXPECT_EQ(coverValue("敬称")["value"].toString(), QStringLiteral("御中"));
+
+    // The lines under their headings in row 1.
+    const QJsonObject cells = sheets[1].toObject()["cells"].toObject();
+    QMap<QString, QString> columnOf;
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (it.key().mid(1) == QLatin1String("1"))
+            columnOf[it.value().toObject()["value"].toString()] = it.key().left(1);
+    auto cell = [&](const char* heading, int row) -> QJsonObject {
+        const QString column = columnOf.value(QString::fromUtf8(heading));
+        return column.isEmpty() ? QJsonObject{} : cells[column + QString::number(row)].toObject();
+    };
+    for (const char* heading : {"コード", "名称", "見積数", "単位", "単価", "金  額"})
+        ASSERT_TRUE(columnOf.contains(QString::fromUtf8(heading)))
+            << heading << " among " << columnOf.keys().join(' ').toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const TypedLine& line = lines[i];
+        const int row = 2 + i;
+        SCOPED_TRACE(row);
+        // A code stays a text: its leading zeros would matter.
+        EXPECT_EQ(cell("コード", row)["value"].toString(), line.code);
+        EXPECT_EQ(cell("名称", row)["value"].toString(), line.name);
+        EXPECT_EQ(cell("単位", row)["value"].toString(), QStringLiteral("m"));
+        EXPECT_EQ(cell("見積数", row)["value"].toDouble(), line.quantity);
+        EXPECT_EQ(cell("単価", row)["value"].toDouble(), line.price);
+        EXPECT_EQ(cell("金  額", row)["value"].toDouble(), line.amount());
+        for (const char* heading : {"見積数", "単価", "金  額"})
+            EXPECT_EQ(cell(heading, row)["type"].toString(), "n") << heading;
+        for (const char* heading : {"単価", "金  額"})
+            EXPECT_EQ(cell(heading, row)["format"].toString(), "#,##0") << heading;
+    }
+    EXPECT_TRUE(cell("名称", 5).isEmpty());
+
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is missing: the workbook was not converted";
+    EXPECT_FALSE(ConvertToPdf(workbook, run.File(QString())).isEmpty());
+}
+
+// The desktop's mail commands replaced by stand-ins first on PATH that write
+// down how they were called; the estimate's number in its header.
+class MailedEstimate : public OpenedEstimate {
+protected:
+    MailedEstimate() : path_(qgetenv("PATH")) {
+        QDir().mkpath(run.File(QStringLiteral("standins")));
+        for (const char* name : {"xdg-open", "xdg-email"}) {
+            QFile script(run.File(QStringLiteral("standins/") + QLatin1String(name)));
+            if (!script.open(QIODevice::WriteOnly)) continue;
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$(basename \"$0\")\" \"$@\" > \"$0.called\"\n");
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", run.File(QStringLiteral("standins")).toLocal8Bit() + ":" + path_);
+    }
+    ~MailedEstimate() override { qputenv("PATH", path_); }
+
+    void fillData(TFrmDbm& dbm) override {
+        fillMasters(dbm);
+        WriteEstimateFile(dbm, file(), {{0, 1, QStringLiteral("1001"), QStringLiteral("F1")}}, {},
+                          {{"fMisNo2", number}}, run.File(QString()));
+    }
+    // The lines a stand-in wrote: its name and its arguments.
+    QStringList called(const char* name) const {
+        QFile f(run.File(QStringLiteral("standins/%1.called").arg(QLatin1String(name))));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    const QString number = QStringLiteral("R8-12/03 本社&改修");
+
+private:
+    QByteArray path_;
+};
+
+// "送信(&D)..." from the file menu, "OK" on the mail choice with its first
+// choice, the subject alone: the mail program gets a mailto: link whose
+// subject is the estimate's number, every character that would end or split
+// the link encoded; no file is attached and no dialog follows.
+TEST_F(MailedEstimate, SendingTheSubjectAloneHandsOverTheEstimateNumber) {
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Arguments()));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("d")).Arguments()));
+    const QString choice = x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信$"), 30000);
+    ASSERT_FALSE(choice.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(choice));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 100 && called("xdg-open").isEmpty() && called("xdg-email").isEmpty(); ++i)
+        QThread::msleep(100);
+    EXPECT_TRUE(x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信設定$"), 1000).isEmpty());
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    const QStringList opened = called("xdg-open").isEmpty() ? called("xdg-email") : called("xdg-open");
+    ASSERT_EQ(opened.size(), 2) << opened.join(QLatin1Char('|')).toStdString() << run.Log().toStdString();
+    const QString link = opened[1];
+    ASSERT_TRUE(link.startsWith(QStringLiteral("mailto:?subject="))) << link.toStdString();
+    const QString subject = link.mid(16).section(QLatin1Char('&'), 0, 0);
+    for (const char c : {' ', '&', '/'}) EXPECT_FALSE(subject.contains(QLatin1Char(c))) << link.toStdString();
+    EXPECT_EQ(QUrl::fromPercentEncoding(subject.toLatin1()), number) << link.toStdString();
+    EXPECT_FALSE(link.contains(QStringLiteral("attach")));
 }
 
 }  // namespace
