@@ -1198,9 +1198,10 @@ TEST_F(ForeignFiles, Gd3ReadingRules) {
         const QString key = QString("FrmMis_%1").arg(n++);
         ASSERT_EQ(readV3(c.file, key), 300);
         db::Table& t = QLatin1String(c.table) == "ken" ? kken : QLatin1String(c.table) == "mei" ? kmei : kmemo;
-        if (&t == &kken) ASSERT_TRUE(kken.Locate("fMisNo", {key}));
-        if (&t == &kmei) ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, 0, 1}));
-        if (&t == &kmemo) ASSERT_TRUE(kmemo.Locate("fMisNo;fPage", {key, 1}));
+        const bool found = &t == &kken  ? kken.Locate("fMisNo", {key})
+                           : &t == &kmei ? kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, 0, 1})
+                                         : kmemo.Locate("fMisNo;fPage", {key, 1});
+        ASSERT_TRUE(found);
         expectSame(t.FieldByName(c.column), c.expected, c.what);
     }
     EXPECT_TRUE(messages.shown.empty());
