@@ -1,5 +1,5 @@
-// The .gd1 and .gd2 readers under libFuzzer, through ReadGaldanV1 and
-// ReadGaldanV2 as the import calls them, each input read by both, beside an
+// The .gd1, .gd2 and .gd3 readers under libFuzzer, through ReadGaldanV1 to
+// ReadGaldanV3 as the import calls them, each input read by all three, beside an
 // open estimate and an earlier import; seeded by the sample generator
 // (sample_files). For every input and version, the rows under other keys
 // stay as they were, and a refused file leaves no row in the import tables,
@@ -27,7 +27,7 @@ using test::WorkTables;
 struct State {
     State() {
         for (const db::TableDef& def : schema::ImportTables()) w.db.CreateTable(def);
-        for (db::Table* t : {&kken, &kmei, &kkbn, &krep}) t->Open();
+        for (db::Table* t : {&kken, &kmei, &kkbn, &krep, &kmemo}) t->Open();
         WorkTables::add(w.ken, kOpen, {{"fMisNo2", "open"}});
         WorkTables::add(w.mei, kOpen, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fHinCD", "1001"}, {"fMei", "keep"}});
         WorkTables::add(w.grd, kOpen, {{"fPHyo", 1}, {"fNo", 1}, {"fFldName", "fMei"}});
@@ -39,7 +39,7 @@ struct State {
     }
     std::vector<db::Table*> tables() {
         std::vector<db::Table*> all = w.all();
-        all.insert(all.end(), {&kken, &kmei, &kkbn, &krep});
+        all.insert(all.end(), {&kken, &kmei, &kkbn, &krep, &kmemo});
         return all;
     }
     test::MessageRecorder messages;
@@ -48,6 +48,7 @@ struct State {
     db::Table kmei{w.db, "P3MEISAI.DB"};
     db::Table kkbn{w.db, "P2KBN.DB"};
     db::Table krep{w.db, "P2RepName.DB"};
+    db::Table kmemo{w.db, "P3Memo.DB"};
     Snapshot open;  // the open estimate's rows alone
 };
 
@@ -61,7 +62,9 @@ void readAs(Reader reader, const uint8_t* data, size_t size) {
     const QString file = fuzz::writeInput("in.gd", data, size);
     bool accepted = false;
     try {
-        const foreign::ImportTargets targets{s.kken, s.kmei, s.kkbn, s.krep, s.w.grd, s.w.mem};
+        // Version 3 keeps its memo pages in the import's memo table.
+        db::Table& memo = reader == foreign::ReadGaldanV3 ? s.kmemo : s.w.mem;
+        const foreign::ImportTargets targets{s.kken, s.kmei, s.kkbn, s.krep, s.w.grd, memo};
         accepted = reader(file, kRead, false, targets) != foreign::kReadNotGaldan;
     } catch (const Error& e) {
         if (qEnvironmentVariableIsSet("NM_FUZZ_VERBOSE")) qWarning("refused: %s", qUtf8Printable(e.message()));
@@ -84,6 +87,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (Reader reader : {foreign::ReadGaldanV1, foreign::ReadGaldanV2}) readAs(reader, data, size);
+    for (Reader reader : {foreign::ReadGaldanV1, foreign::ReadGaldanV2, foreign::ReadGaldanV3}) readAs(reader, data, size);
     return 0;
 }

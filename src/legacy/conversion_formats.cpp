@@ -26,7 +26,7 @@ QStringList lostInLegacy(const ConversionSource& s) {
 }
 
 foreign::ForeignSources foreignSources(const ConversionSource& s) {
-    return {s.memo, s.repNames, s.gridColumns, s.reportFolder};
+    return {s.memo, s.repNames, s.gridColumns, s.reportFolder, s.window.memoTab1, s.window.memoTab2};
 }
 
 void writeGaldanV1(const QString& path, const ConversionSource& s) {
@@ -35,6 +35,15 @@ void writeGaldanV1(const QString& path, const ConversionSource& s) {
 
 QStringList lostInGaldanV1(const ConversionSource& s) {
     return foreign::LostInForeignFile(foreign::galdanV1(), s.header, s.lines, s.items, foreignSources(s),
+                                      s.saveLog);
+}
+
+void writeGaldanV3(const QString& path, const ConversionSource& s) {
+    foreign::WriteGaldanV3(path, s.header, s.lines, s.items, foreignSources(s));
+}
+
+QStringList lostInGaldanV3(const ConversionSource& s) {
+    return foreign::LostInForeignFile(foreign::galdanV3(), s.header, s.lines, s.items, foreignSources(s),
                                       s.saveLog);
 }
 
@@ -69,7 +78,7 @@ const ConversionFormats& conversionFormats() {
          lostInLegacy<legacy::nm5Format>, true},
         {4, "ネモリア V4 (*.nm4)", "ネモリアV4 (*.nm4)|*.nm4", "nm4", ".nm4", nullptr, nullptr, true},
         {5, "ネモリア V3 (*.nm3)", "ネモリアV3 (*.nm3)|*.nm3", "nm3", ".nm3", nullptr, nullptr, true},
-        {6, "ガルダン V3 (*.gd3)", "ガルダンV3 (*.gd3)|*.gd3", "gd3", ".gd3", nullptr, nullptr, true},
+        {6, "ガルダン V3 (*.gd3)", "ガルダンV3 (*.gd3)|*.gd3", "gd3", ".gd3", writeGaldanV3, lostInGaldanV3, true},
         {7, "ガルダン V2 (*.gd2)", "ガルダンV2 (*.gd2)|*.gd2", "gd2", ".gd2", writeGaldanV2, lostInGaldanV2, true},
         {8, "ガルダン (*.gd1)", "ガルダン (*.gd1)|*.gd1", "gd1", ".gd1", writeGaldanV1, lostInGaldanV1, true},
         {9, "ペルカ (*.pk1)", "ペルカ (*.pk1)|*.pk1", "pk1", ".pk1", writePk1, lostInPk1, true},

@@ -1,6 +1,6 @@
-// The partner products' files on the sample generator's bytes: ReadGaldanV1
-// and ReadGaldanV2 fill the import tables as the model holds them and refuse
-// damaged files without touching a table; WriteGaldanV1, WriteGaldanV2 and
+// The partner products' files on the sample generator's bytes: ReadGaldanV1,
+// ReadGaldanV2 and ReadGaldanV3 fill the import tables as the model holds them and refuse
+// damaged files without touching a table; WriteGaldanV1 to WriteGaldanV3 and
 // WritePk1File write the generator's bytes for the same estimate, with the
 // cuts, calls, slots, pieces and chunks of their formats.
 #include "app/schema/import_tables.h"
@@ -23,6 +23,7 @@
 using namespace nm;
 using samples::kGd1RecordSize;
 using samples::kGd2RecordSize;
+using samples::kGd3RecordSize;
 using samples::kPk1RecordSize;
 using samples::Product;
 using T = nm::test::WorkTables;
@@ -74,6 +75,7 @@ void expectSame(const db::Field& f, const QVariant& model, const QString& where)
     if (model.isNull()) EXPECT_TRUE(f.IsNull() || f.AsString().isEmpty()) << f.AsString().toStdString();
     else if (model.typeId() == QMetaType::QString) EXPECT_EQ(f.AsString(), model.toString());
     else if (model.typeId() == QMetaType::Bool) EXPECT_EQ(f.AsBoolean(), model.toBool());
+    else if (model.typeId() == QMetaType::QDateTime) EXPECT_EQ(f.AsDateTime(), model.toDateTime());
     else EXPECT_EQ(f.AsFloat(), model.toDouble());
 }
 void expectRow(db::Table& t, const samples::Row& row, const QString& where) {
@@ -108,7 +110,7 @@ protected:
         T::add(kmei, kOther, {{"fKouNo", 1}, {"fGyoNo", 1}, {"fMei", "keep"}});
         others = rowsOf(kOther);
     }
-    std::vector<db::Table*> imports() { return {&kken, &kmei, &kkbn, &krep}; }
+    std::vector<db::Table*> imports() { return {&kken, &kmei, &kkbn, &krep, &kmemo}; }
     int rowsOf(const QString& key) {
         int n = w.rowsOfEstimate(key);
         for (db::Table* t : imports()) n += w.rows(*t, key);
@@ -124,6 +126,14 @@ protected:
         w.dir.write(name, bytes);
         return foreign::ReadGaldanV2(w.dir.file(name), key, headerOnly, targets());
     }
+    // Version 3 puts its memo pages into the import's memo table and hands
+    // the memo tab captions back.
+    int readV3(const QByteArray& bytes, const QString& key = kKey, bool headerOnly = false,
+               const QString& name = "in.gd3") {
+        w.dir.write(name, bytes);
+        foreign::ImportTargets t{kken, kmei, kkbn, krep, w.grd, kmemo, &window};
+        return foreign::ReadGaldanV3(w.dir.file(name), key, headerOnly, t);
+    }
 
     // The import rows of `key`, compared with the model. Version 1 has a row
     // for each of slots 1 to 6, an empty name too; version 2 one for each
@@ -133,7 +143,7 @@ protected:
         expectRow(kken, m.header, "header");
         for (int n = 1; n <= (p == Product::Galdan1 ? 6 : 10); ++n) {
             const QString& name = m.repNames[size_t(n - 1)];
-            if (p == Product::Galdan2 && name.isEmpty()) {
+            if (p != Product::Galdan1 && name.isEmpty()) {
                 EXPECT_FALSE(krep.Locate("fMisNo;fGyoNo", {key, n})) << n;
                 continue;
             }
@@ -183,7 +193,9 @@ protected:
             put(w.kbn, item);
             w.kbn.Post();
         }
-        if (!m.memo[0].isEmpty()) T::add(w.mem, key, {{"fPage", 0}, {"fMemo", m.memo[0]}});
+        for (int page = 0; page < 2; ++page)
+            if (!m.memo[size_t(page)].isEmpty())
+                T::add(w.mem, key, {{"fPage", page}, {"fMemo", m.memo[size_t(page)]}});
         for (int n = 1; n <= 10; ++n)
             if (!m.repNames[size_t(n - 1)].isEmpty())
                 T::add(w.rep, key, {{"fGyoNo", n}, {"fName", m.repNames[size_t(n - 1)]}});
@@ -204,7 +216,7 @@ protected:
                      const QString& reportFolder = {}) {
         w.onHeader(key);
         const QString out = w.dir.file("out.bin");
-        fn(out, w.ken, w.mei, w.kbn, {w.mem, w.rep, std::move(grid), reportFolder});
+        fn(out, w.ken, w.mei, w.kbn, {w.mem, w.rep, std::move(grid), reportFolder, memoTab1, memoTab2});
         QFile f(out);
         if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("not written");
         return f.readAll();
@@ -227,6 +239,9 @@ protected:
     db::Table kmei{w.db, "P3MEISAI.DB"};
     db::Table kkbn{w.db, "P2KBN.DB"};
     db::Table krep{w.db, "P2RepName.DB"};
+    db::Table kmemo{w.db, "P3Memo.DB"};
+    nm8::WindowState window;
+    QString memoTab1, memoTab2;  // the window's memo tabs, for the writer
     int others = 0;
 };
 
@@ -954,6 +969,275 @@ TEST_F(ForeignFiles, Gd2DamagedFilesChangeNoTable) {
             ADD_FAILURE() << "read";
         } catch (const nm8::Nm8DamagedError& e) {
             EXPECT_EQ(e.message(), "\n見積ファイルが壊れているため読み込めません。\n" + w.dir.file("in.gd2"));
+        }
+        EXPECT_EQ(rowsOf(kKey), 0);
+        EXPECT_EQ(rowsOf(kOther), others);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// ガルダン version 3 ------------------------------------------------------
+
+const samples::SampleModel& gd3Model() {
+    static const samples::SampleModel m = samples::foreignSmallModel(Product::Galdan3);
+    return m;
+}
+QByteArray gd3Sample() { return samples::gd3Bytes(gd3Model()); }
+
+// A version 3 record of `kind` holding `payload` from byte 1.
+QByteArray gd3Record(int kind, const QByteArray& payload = {}) {
+    QByteArray r(kGd3RecordSize, '\0');
+    r[0] = char(kind);
+    std::memcpy(r.data() + 1, payload.constData(), size_t(payload.size()));
+    return r;
+}
+
+TEST_F(ForeignFiles, Gd3SampleReadsIntoTheImportTablesAsTheModel) {
+    const samples::SampleModel& m = gd3Model();
+    EXPECT_EQ(readV3(gd3Sample()), 300);
+    expectImported(m, kKey, Product::Galdan3);
+    ASSERT_TRUE(kken.Locate("fMisNo", {kKey}));
+    EXPECT_EQ(kken.FieldByName("fPass").AsString(), w.dir.file("in.gd3"));
+    // Both memo pages into the import's memo table, the first with a
+    // character split between two pieces; the window's memo tables untouched.
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(kmemo.Locate("fMisNo;fPage", {kKey, page})) << page;
+        EXPECT_EQ(kmemo.FieldByName("fMemo").AsString(), m.memo[size_t(page)]);
+    }
+    EXPECT_FALSE(w.mem.Locate("fMisNo;fPage", {kKey, 0}));
+    EXPECT_EQ(window.memoTab1, m.memoTab1);
+    EXPECT_EQ(window.memoTab2, m.memoTab2);
+    for (const char* name : {"fURL", "fImage", "fBikou2", "fExpCD2"})
+        EXPECT_TRUE(w.grd.Locate("fMisNo;fFldName", {kKey, name})) << name;
+    EXPECT_TRUE(w.grd.Locate("fMisNo;fPHyo;fNo", {kKey, 2, 23}));  // 26 less the three own columns
+    EXPECT_EQ(rowsOf(kOther), others);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ForeignFiles, Gd3EmptyAndLargeSamplesRead) {
+    const samples::SampleModel empty = samples::foreignEmptyModel(Product::Galdan3);
+    ASSERT_EQ(readV3(samples::gd3Bytes(empty), "FrmMis_1a"), 300);
+    ASSERT_TRUE(kken.Locate("fMisNo", {"FrmMis_1a"}));
+    expectRow(kken, empty.header, "header");
+    EXPECT_EQ(w.rows(kmei, "FrmMis_1a"), 0);
+    EXPECT_EQ(w.rows(kmemo, "FrmMis_1a"), 0);
+
+    const samples::SampleModel large = samples::foreignLargeModel(Product::Galdan3);
+    ASSERT_EQ(readV3(samples::gd3Bytes(large), "FrmMis_1b"), 300);
+    EXPECT_EQ(w.rows(kmei, "FrmMis_1b"), 20000);
+    const auto& line = large.lines.back().fields;
+    ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {"FrmMis_1b", line.at("fKouNo"), line.at("fGyoNo")}));
+    expectRow(kmei, line, "last line");
+}
+
+// Written from the work tables with slot 3's layout in the report folder,
+// the file is the generator's with the other product's own fields zero;
+// read back it gives what was written.
+TEST_F(ForeignFiles, Gd3WriterWritesTheGeneratorsBytes) {
+    const samples::SampleModel& m = gd3Model();
+    fill(m, "FrmMis_5");
+    memoTab1 = m.memoTab1;
+    memoTab2 = m.memoTab2;
+    ASSERT_TRUE(QDir().mkpath(w.dir.file("rep")));
+    w.dir.write("rep/" + m.layouts[0].name, m.layouts[0].bytes);
+    const QByteArray written = write(foreign::WriteGaldanV3, "FrmMis_5", gridOf(m, "fZai"), w.dir.file("rep"));
+    expectSameBytes(written, samples::gd3Bytes(m, false), kGd3RecordSize);
+    ASSERT_EQ(readV3(written), 300);
+    expectImported(withoutOwnFields(m, Product::Galdan3), kKey, Product::Galdan3);
+}
+
+// What the version 3 writer puts where.
+TEST_F(ForeignFiles, Gd3WriterCases) {
+    const int s = kGd3RecordSize;
+    struct Case {
+        const char* what;
+        std::function<void(samples::SampleModel&)> change;
+        std::vector<const char*> layoutFiles;  // in the report folder
+        std::function<void(const QByteArray&)> check;
+        std::vector<nm8::GridColumnState> grid = {};
+    };
+    auto embedded = [s](const QByteArray& f) {
+        for (int i = 0; i * s < f.size(); ++i)
+            if (f[i * s] == 11 && f.mid(i * s + 1, 4) == QByteArray("rep\0", 4))
+                return f.mid(i * s + 10, int(quint8(f[i * s + 9])));
+        return QByteArray();
+    };
+    std::vector<nm8::GridColumnState> eighteen;
+    for (const char* name : {"fGyoNo", "fHinCD", "fMei", "fTeiKin", "fSiyo", "fMSu", "fGSu", "fTani", "fMTan",
+                             "fMGen", "fKin", "fGen", "fKake", "fHinban", "fBikou2", "fTiiki", "fExpCD1",
+                             "fExpCD2", "fURL"})
+        eighteen.push_back({name, 30, false, 0, 0, 0});
+    const std::vector<Case> cases = {
+        {"version 300, tax mode 3 as 3, the memo tab captions", {}, {},
+         [](const QByteArray& f) {
+             EXPECT_EQ(at<quint16>(f, s, 0, 328), 300);
+             EXPECT_EQ(f[s + 16], 3);
+             EXPECT_EQ(f.mid(501, 16).split('\0').first(), cp932::encode(gd3Model().memoTab1));
+         }},
+        {"an fMisNo2 of 20 bytes is cut to 12",
+         [](samples::SampleModel& m) { m.header["fMisNo2"] = QString(20, 'N'); }, {},
+         [](const QByteArray& f) {
+             EXPECT_EQ(f.mid(1, 12), QByteArray(12, 'N'));
+             EXPECT_EQ(f.mid(13, 4).split('\0').first(), cp932::encode("令和"));
+         }},
+        {"an empty fRekiKu and fPPatNo are zero bytes",
+         [](samples::SampleModel& m) {
+             m.header["fRekiKu"] = QString();
+             m.header["fPPatNo"] = QString();
+         },
+         {},
+         [](const QByteArray& f) {
+             EXPECT_EQ(f[533], 0);
+             EXPECT_EQ(f[2 * s + 359], 0);
+         }},
+        {"no lines: no line or long-text record", [](samples::SampleModel& m) { m.lines.clear(); }, {},
+         [](const QByteArray& f) {
+             EXPECT_EQ(f.size() % s, 0);
+             EXPECT_EQ(recordsOf(f, s, 3), 0);
+             EXPECT_EQ(recordsOf(f, s, 10), 0);
+         }},
+        {"a call of item 2 at byte 451, fKake 0", {}, {},
+         [](const QByteArray& f) {
+             const int line = recordOf(f, s, 3, 2);
+             EXPECT_EQ(at<qint32>(f, s, line, 7), 0);
+             EXPECT_EQ(at<qint32>(f, s, line, 451), 2);
+             EXPECT_EQ(f64At(f, s, line, 179), 0.0);
+         }},
+        {"18 listed columns in two records, fTeiKin left out", {}, {},
+         [](const QByteArray& f) {
+             ASSERT_EQ(recordsOf(f, s, 5), 2);
+             const int second = recordOf(f, s, 5, 1);
+             EXPECT_EQ(f.mid(second * s + 1, 8), QByteArray("fURL\0\0\0\0", 8));
+             EXPECT_EQ(f[second * s + 9], 0);
+             EXPECT_FALSE(f.mid(recordOf(f, s, 5) * s, s).contains("fTeiKin"));
+         },
+         eighteen},
+        {"a memo page of 345 bytes in two records; page 1 after page 0",
+         [](samples::SampleModel& m) {
+             m.memo[0] = QString(345, 'p');
+             m.memo[1] = QStringLiteral("q");
+         },
+         {},
+         [](const QByteArray& f) {
+             ASSERT_EQ(recordsOf(f, s, 6), 3);
+             const int first = recordOf(f, s, 6);
+             EXPECT_EQ(f[first * s + 1], 0);
+             EXPECT_EQ(f.mid((first + 1) * s + 1, 3), QByteArray("\0p\0", 3));
+             EXPECT_EQ(f.mid((first + 2) * s + 1, 3), QByteArray("\1q\0", 3));
+         }},
+        {".rp7 before .rp6", {}, {"様式3.rp6", "様式3.rp7"},
+         [&](const QByteArray& f) { EXPECT_EQ(embedded(f), cp932::encode("様式3.rp7")); }},
+        {".rp3 without .rp7", {}, {"様式3.rp3", "様式3.nrp"},
+         [&](const QByteArray& f) { EXPECT_EQ(embedded(f), cp932::encode("様式3.rp3")); }},
+    };
+    int n = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::SampleModel m = gd3Model();
+        if (c.change) c.change(m);
+        const QString key = QString("FrmMis_%1").arg(n++);
+        fill(m, key);
+        const QString folder = "rep" + QString::number(n);
+        ASSERT_TRUE(QDir().mkpath(w.dir.file(folder)));
+        for (const char* file : c.layoutFiles) w.dir.write(folder + "/" + QString::fromUtf8(file), "layout");
+        memoTab1 = m.memoTab1;
+        try {
+            c.check(write(foreign::WriteGaldanV3, key, c.grid.empty() ? gridOf(m, "fZai") : c.grid,
+                          w.dir.file(folder)));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// Stored values the version 3 reader turns into other column values, and
+// records it passes over.
+TEST_F(ForeignFiles, Gd3ReadingRules) {
+    const int s = kGd3RecordSize;
+    const QByteArray small = gd3Sample();
+    const int line = recordOf(small, s, 3);
+    auto patched = [&](int rec, int offset, const QByteArray& bytes) {
+        QByteArray f = small;
+        f.replace(rec * s + offset, bytes.size(), bytes);
+        return f;
+    };
+    auto i16 = [](qint16 v) {
+        QByteArray b(2, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* table;
+        const char* column;
+        QVariant expected;
+    };
+    const std::vector<Case> cases = {
+        {"kind 305 is 3005", patched(line, 12, i16(305)), "mei", "fZHsyCD", 3005},
+        {"kind 300 is 3100", patched(line, 12, i16(300)), "mei", "fZHsyCD", 3100},
+        {"the number's text: ten bytes read", patched(2, 347, "123456789012"), "ken", "fID", "1234567890"},
+        {"fRekiKu 65 reads \"A\"", patched(0, 533, "A"), "ken", "fRekiKu", "A"},
+        {"a memo page byte of 1 goes to page 1", small + gd3Record(6, "\1extra"), "memo", "fMemo",
+         gd3Model().memo[1] + "extra"},
+        {"kind 12 and a \"rep\" chunk passed over", small + gd3Record(12, "x") + gd3Record(11, QByteArray("rep\0", 4)),
+         "ken", "fMisNo2", gd3Model().header.at("fMisNo2")},
+        {"a long text for another column passed over",
+         small + [] {
+             QByteArray r = gd3Record(10);
+             qToLittleEndian<qint16>(1, r.data() + 5);
+             std::memcpy(r.data() + 9, "fMei", 4);
+             std::memcpy(r.data() + 35, "other", 5);
+             return r;
+         }(),
+         "mei", "fMei", gd3Model().lines[0].fields.at("fMei")},
+    };
+    int n = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = QString("FrmMis_%1").arg(n++);
+        ASSERT_EQ(readV3(c.file, key), 300);
+        db::Table& t = QLatin1String(c.table) == "ken" ? kken : QLatin1String(c.table) == "mei" ? kmei : kmemo;
+        const bool found = &t == &kken  ? kken.Locate("fMisNo", {key})
+                           : &t == &kmei ? kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, 0, 1})
+                                         : kmemo.Locate("fMisNo;fPage", {key, 1});
+        ASSERT_TRUE(found);
+        expectSame(t.FieldByName(c.column), c.expected, c.what);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ForeignFiles, Gd3RefusedAndHeaderlessFiles) {
+    // 730 bytes: not whole records.
+    EXPECT_EQ(readV3(gd3Sample().left(kGd3RecordSize + 1)), foreign::kReadNotGaldan);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "ガルダンV3のファイルではありません");
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Yes);
+    EXPECT_EQ(messages.beeps, 1);
+    // Whole records without header record 1: nothing read, result 0.
+    EXPECT_EQ(readV3(gd3Record(7) + gd3Record(12)), 0);
+    // A .gd2 file of whole 539-byte records is no .gd3 file.
+    EXPECT_EQ(readV3(QByteArray(kGd2RecordSize, '\0')), foreign::kReadNotGaldan);
+    EXPECT_EQ(rowsOf(kKey), 0);
+}
+
+TEST_F(ForeignFiles, Gd3DamagedFilesChangeNoTable) {
+    const int s = kGd3RecordSize;
+    const QByteArray small = gd3Sample();
+    const int firstPicture = recordOf(small, s, 11);
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"a \"ren\" line beginning with no number", small + gd3Record(11, QByteArray("ren\0\0\0\0\0xyzname\r\n", 17))},
+        {"a picture with no line before it",
+         QByteArray(small).insert(recordOf(small, s, 4) * s, record(small, s, firstPicture))},
+        {"a line before header record 1", record(small, s, 3) + small},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        try {
+            readV3(bytes);
+            ADD_FAILURE() << "read";
+        } catch (const nm8::Nm8DamagedError& e) {
+            EXPECT_EQ(e.message(), "\n見積ファイルが壊れているため読み込めません。\n" + w.dir.file("in.gd3"));
         }
         EXPECT_EQ(rowsOf(kKey), 0);
         EXPECT_EQ(rowsOf(kOther), others);

@@ -91,6 +91,12 @@ protected:
         return d;
     }
 
+    // Saves the sample through choice `item` as `name` and reads the file
+    // back with `read`.
+    void savedAndReadBack(int item, const QString& name, const ChunkFormat& chunks,
+                          int (*read)(const QString&, const QString&, bool, const foreign::ImportTargets&),
+                          int version);
+
     // The files of the output folder, sorted.
     QStringList written() const { return QDir(w->dir.file("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
@@ -211,6 +217,7 @@ TEST_F(Conversion, AWriterInTheTableIsPickedByItsExtensionWithinTheItemNumberLim
         QFile f(path);
         if (f.open(QIODevice::WriteOnly)) f.write("galdan");
     };
+    formats[5].losses = nullptr;
     struct Case {
         quint16 verNo;
         QString typed;
@@ -558,18 +565,36 @@ TEST_F(Conversion, ThePartnerFormatsWriteTheEstimateAndTheWindowsGrid) {
     EXPECT_EQ(w->mem.FieldByName("fMemo").AsString(), memo);
 }
 
-// ガルダン V2 keeps what version 1 loses: saved through its choice, the
-// estimate's pictures, long texts, report names and its switched-on layout
-// come back from the file.
-TEST_F(Conversion, TheGaldanV2ChoiceKeepsPicturesLongTextsAndLayouts) {
+// ガルダン V2 and V3 keep what version 1 loses: saved through their
+// choices, the estimate's pictures, long texts, report names and its
+// switched-on layout come back from the file.
+TEST_F(Conversion, TheGaldanV2AndV3ChoicesKeepPicturesLongTextsAndLayouts) {
+    using Reader = int (*)(const QString&, const QString&, bool, const foreign::ImportTargets&);
+    struct Case {
+        int item;
+        const char* name;
+        const ChunkFormat& chunks;
+        Reader read;
+        int version;
+    };
+    for (const Case& c : {Case{6, "g2.gd2", kGd2Chunks, foreign::ReadGaldanV2, 200},
+                          Case{5, "g3.gd3", kGd3Chunks, foreign::ReadGaldanV3, 300}})
+        savedAndReadBack(c.item, c.name, c.chunks, c.read, c.version);
+}
+
+void Conversion::savedAndReadBack(int item, const QString& name, const ChunkFormat& chunks,
+                                  int (*read)(const QString&, const QString&, bool, const foreign::ImportTargets&),
+                                  int version) {
+    SCOPED_TRACE(name.toStdString());
+    load();
     boxes.answers = {MsgResult::Yes};
-    auto d = dialog(w->dir.file("out/g2"));
-    d->SetItemIndex(6);
+    auto d = dialog(w->dir.file("out/" + name.left(name.indexOf('.'))));
+    d->SetItemIndex(item);
     d->Button1Click();
     ASSERT_EQ(d->result(), QDialog::Accepted);
-    ASSERT_EQ(written(), QStringList{"g2.gd2"});
+    ASSERT_EQ(written(), QStringList{name});
 
-    const auto embedded = embeddedFiles(kGd2Chunks, w->dir.read("out/g2.gd2"));
+    const auto embedded = embeddedFiles(chunks, w->dir.read("out/" + name));
     ASSERT_TRUE(embedded);
     ASSERT_EQ(embedded->size(), 1u);
     EXPECT_EQ((*embedded)[0].name, model.layouts[0].name);
@@ -577,11 +602,16 @@ TEST_F(Conversion, TheGaldanV2ChoiceKeepsPicturesLongTextsAndLayouts) {
 
     for (const db::TableDef& def : schema::ImportTables()) w->db.CreateTable(def);
     db::Table kken{w->db, "P3KENMEI.DB"}, kmei{w->db, "P3MEISAI.DB"}, kkbn{w->db, "P2KBN.DB"},
-        krep{w->db, "P2RepName.DB"};
-    for (db::Table* t : {&kken, &kmei, &kkbn, &krep}) t->Open();
-    const QString back = "FrmMis_9";
-    ASSERT_EQ(foreign::ReadGaldanV2(w->dir.file("out/g2.gd2"), back, false, {kken, kmei, kkbn, krep, w->grd, w->mem}),
-              200);
+        krep{w->db, "P2RepName.DB"}, kmemo{w->db, "P3Memo.DB"};
+    for (db::Table* t : {&kken, &kmei, &kkbn, &krep, &kmemo}) t->Open();
+    const QString back = "FrmMis_9" + name.right(1);
+    nm8::WindowState tabs;
+    ASSERT_EQ(read(w->dir.file("out/" + name), back, false, {kken, kmei, kkbn, krep, w->grd, kmemo, &tabs}), version);
+    // Version 3 also carries the memo tab captions.
+    if (version == 300) {
+        EXPECT_EQ(tabs.memoTab1, window.memoTab1);
+        EXPECT_EQ(tabs.memoTab2, window.memoTab2);
+    }
     int pictures = 0, texts = 0;
     for (w->mei.First(); !w->mei.Eof(); w->mei.Next()) {
         if (w->mei.FieldByName("fMisNo").AsString() != kKey || w->mei.FieldByName("fHinCD").AsString().isEmpty())
@@ -612,7 +642,7 @@ TEST_F(Conversion, TheGaldanV2ChoiceKeepsPicturesLongTextsAndLayouts) {
 // .gd1 rate field, ペルカ lacks more than ガルダン, and ガルダン's version 2
 // keeps pictures, long texts, slots 7 to 10 and its own layout files.
 TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
-    const int gd2 = 6, gd1 = 7, pk1 = 8;
+    const int gd3 = 5, gd2 = 6, gd1 = 7, pk1 = 8;
     using Change = std::function<void(test::WorkTables&, std::vector<nm8::GridColumnState>&)>;
     using Values = std::vector<std::pair<const char*, QVariant>>;
     // The estimate's first row of a table with other values.
@@ -692,6 +722,22 @@ TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
              t.dir.write("layouts/様式.rp7", "layout");
          },
          {"見積書に添付されないレイアウト 様式"}},
+        {"line region", gd2, line({{"fTiiki", "関東"}}), {"明細行: この形式にない項目 fTiiki"}},
+        {"line region", gd3, line({{"fTiiki", "関東"}}), {}},
+        {"grid column", gd3, column("fBikou2"), {}},
+        {"grid column", gd3, column("fTeiKin"), {"明細の列: この形式にない列 fTeiKin"}},
+        {"second memo page", gd3,
+         [](auto& t, auto&) { test::WorkTables::add(t.mem, kKey, {{"fPage", 1}, {"fMemo", "二枚目"}}); }, {}},
+        {"third memo page", gd3,
+         [](auto& t, auto&) { test::WorkTables::add(t.mem, kKey, {{"fPage", 2}, {"fMemo", "三枚目"}}); },
+         {"3ページ目以降のメモ 1件"}},
+        {"its own layout", gd3,
+         [&](auto& t, auto& grid) {
+             row(&test::WorkTables::ken, {{"fPPatS1", true}})(t, grid);
+             test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 1}, {"fName", "様式"}});
+             t.dir.write("layouts/様式.rp7", "layout");
+         },
+         {}},
         {"save history", pk1, [](auto& t, auto&) { test::WorkTables::add(t.mlog, kKey, {{"fPCName", "pc"}}); },
          {"保存履歴 1件"}},
         {"layout of a print pattern", gd1,
@@ -703,7 +749,8 @@ TEST_F(Conversion, WhatThePartnerFormatsCannotHoldIsListed) {
          {"見積書: この形式にない項目 fPPatS1", "見積書に添付されないレイアウト 様式"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (c.item == gd1 ? " gd1" : c.item == gd2 ? " gd2" : " pk1"));
+        SCOPED_TRACE(std::string(c.what) +
+                     (c.item == gd1 ? " gd1" : c.item == gd2 ? " gd2" : c.item == gd3 ? " gd3" : " pk1"));
         test::WorkTables t;
         QDir().mkpath(t.dir.file("layouts"));
         test::WorkTables::add(t.ken, kKey, {{"fKMei", "工事"}});

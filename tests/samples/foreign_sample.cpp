@@ -26,6 +26,30 @@ std::vector<ForeignField> header0(Product p) {
     };
     if (p != Product::Pk1)
         f.push_back({"fTRKu", 332, 1, T::U8});
+    if (p == Product::Galdan3)
+        for (const ForeignField& spec : {ForeignField{"fKinHa", 499, 1, T::I8}, ForeignField{"fTaniPer", 500, 1, T::I8},
+                                      ForeignField{"fRekiKu", 533, 1, T::Char}})
+            f.push_back(spec);
+    return f;
+}
+
+// Version 3's header record 2: the conditions, rates and switches moved up,
+// the file's dates behind them.
+std::vector<ForeignField> gd3Header1() {
+    std::vector<ForeignField> f = {
+        {"fHyodai", 1, 14, T::Text}, {"fJyuKu", 15, 1, T::I8, true}, {"fZSyori", 16, 1, T::I8, true},
+        {"fZRitsu", 17, 2, T::I16}, {"fZHasu", 19, 1, T::I8, true}, {"fJyo2", 20, 10, T::Text},
+        {"fJyo3", 30, 10, T::Text}, {"fJyo4", 40, 10, T::Text}, {"fJyo5", 50, 10, T::Text},
+        {"fJyo6", 60, 10, T::Text}, {"fKigen", 70, 64, T::Text}, {"fSouKin", 184, 8, T::F64},
+        {"fCrDate", 192, 8, T::Date}, {"fEdDate", 200, 8, T::Date}, {"fPrDate", 208, 8, T::Date},
+    };
+    static const char* const rates[] = {"fRoumu1", "fRoumu2", "fRoumu3", "fRoumu4", "fRoumu5"};
+    for (int i = 0; i < 5; ++i)
+        f.push_back({rates[i], 134 + 8 * i, 8, T::F64, true});
+    static const char* const switches[] = {"fPPatS1", "fPPatS2", "fPPatS3", "fPPatS4", "fPPatS5",
+                                        "fPPatS6", "fPPatS7", "fPPatS8", "fPPatS9", "fPPatS10"};
+    for (int i = 0; i < 10; ++i)
+        f.push_back({switches[i], 174 + i, 1, T::Bool});
     return f;
 }
 
@@ -41,7 +65,7 @@ std::vector<ForeignField> header1(Product p) {
             static const char* const names[] = {"fRoumu1", "fRoumu2", "fRoumu3", "fRoumu4", "fRoumu5"};
             f.push_back({names[i], 326 + 8 * i, 8, T::F64, true});
         }
-    if (p == Product::Galdan2) {
+    if (p == Product::Galdan2 || p == Product::Galdan3) {
         static const char* const switches[] = {"fPPatS1", "fPPatS2", "fPPatS3", "fPPatS4", "fPPatS5",
                                             "fPPatS6", "fPPatS7", "fPPatS8", "fPPatS9", "fPPatS10"};
         for (int i = 0; i < 10; ++i)
@@ -98,6 +122,31 @@ std::vector<ForeignField> gd2Line() {
                                   ForeignField{"fMKake5", 531, 8, T::F64}})
         f.push_back(spec);
     return f;
+}
+
+std::vector<ForeignField> gd3Line() {
+    return {
+        {"fKouNo", 1, 4, T::I32}, {"fGyoNo", 5, 2, T::I16}, {"fHinCD", 7, 4, T::I32, true},
+        {"fGyoKu", 11, 1, T::I8}, {"fHinsyu", 12, 2, T::I16}, {"fHinban", 14, 64, T::Text},
+        {"fMei", 78, 80, T::Text}, {"fMSu", 158, 8, T::F64, true}, {"fGSu", 166, 8, T::F64, true},
+        {"fTani", 174, 5, T::Text}, {"fKake", 179, 8, T::F64}, {"fMTan", 187, 8, T::F64, true},
+        {"fMasTan", 195, 8, T::F64}, {"fMGen", 203, 8, T::F64, true}, {"fMasGen", 211, 8, T::F64},
+        {"fMKake1", 219, 8, T::F64}, {"fMKake2", 227, 8, T::F64}, {"fKin", 235, 8, T::F64, true},
+        {"fGen", 243, 8, T::F64}, {"fBikou", 251, 30, T::Text}, {"fRitsu1", 281, 2, T::I16},
+        {"fRitsu2", 283, 2, T::I16}, {"fKake1", 285, 1, T::I8}, {"fTanStr", 286, 12, T::Text},
+        {"fKinStr", 298, 12, T::Text}, {"fHikCD", 310, 2, T::I16}, {"fHatCD", 312, 2, T::I16},
+        {"fTanKu", 314, 1, T::I8}, {"fMasTan2", 315, 8, T::F64}, {"fMasTan3", 323, 8, T::F64},
+        {"fMasTan4", 331, 8, T::F64}, {"fMasTan5", 339, 8, T::F64}, {"fMKake3", 347, 8, T::F64},
+        {"fMKake4", 355, 8, T::F64}, {"fHensu", 363, 8, T::F64}, {"fSiyo", 371, 80, T::Text},
+        {"fCKouNo", 451, 4, T::I32}, {"fTanMei", 455, 30, T::Text}, {"fBuMei", 485, 30, T::Text},
+        {"fFukMei", 515, 20, T::Text}, {"fSikMei", 535, 14, T::Text}, {"fTHenKu", 549, 2, T::I16},
+        {"fTRitsu", 551, 8, T::F64}, {"fGHenKu", 559, 2, T::I16}, {"fGRitsu", 561, 8, T::F64},
+        {"fHirKu", 569, 2, T::U16}, {"fHokyu", 571, 8, T::F64}, {"fSouTan", 579, 8, T::F64},
+        {"fSouKin", 587, 8, T::F64}, {"fMKake5", 595, 8, T::F64}, {"fTiiki", 603, 20, T::Text},
+        {"fBikou2", 623, 30, T::Text}, {"fExpCD1", 653, 32, T::Text}, {"fExpCD2", 685, 18, T::Text},
+        {"fBuKin", 703, 8, T::F64}, {"fBuGen", 711, 8, T::F64}, {"fHinSu", 719, 8, T::F64},
+        {"fFTanCD", 727, 2, T::I16},
+    };
 }
 
 std::vector<ForeignField> pk1Line() {
@@ -194,13 +243,17 @@ int galdanItemKind(int h) {
 }
 
 bool isGaldanOwnField(int kind, const char* name, Product p) {
-    // Version 2 writes fMKake3 and fMKake4.
-    if (p == Product::Galdan2 && kind == 3 && (std::strcmp(name, "fMKake3") == 0 || std::strcmp(name, "fMKake4") == 0))
+    // Versions 2 and 3 write fMKake3 and fMKake4.
+    if ((p == Product::Galdan2 || p == Product::Galdan3) && kind == 3 && (std::strcmp(name, "fMKake3") == 0 || std::strcmp(name, "fMKake4") == 0))
         return false;
     static const std::vector<const char*> header = {"fTRKu"};
     static const std::vector<const char*> line = {"fTanKu",  "fMasTan2", "fMasTan3", "fMasTan4", "fMasTan5", "fMKake3",
                                                   "fMKake4", "fHensu",   "fSiyo",    "fTanMei",  "fFukMei",  "fSikMei",
                                                   "fTHenKu", "fTRitsu",  "fGHenKu",  "fGRitsu",  "fHirKu"};
+    // The estimate's lines have no fFTanCD: version 3 carries it from the
+    // other product only.
+    if (p == Product::Galdan3 && kind == 3 && std::strcmp(name, "fFTanCD") == 0)
+        return true;
     static const std::vector<const char*> item = {"fPrtFlg"};
     static const std::vector<const char*> none;
     const auto& own = kind == 0 ? header : kind == 3 ? line : kind == 4 ? item : none;
@@ -215,9 +268,11 @@ const std::vector<ForeignField>& foreignFields(Product p, int kind) {
                                                             header2(Product::Galdan1), gd1Line(), gd1Items()};
     static const std::vector<std::vector<ForeignField>> gd2 = {header0(Product::Galdan2), header1(Product::Galdan2),
                                                             header2(Product::Galdan2), gd2Line(), gd2Items()};
+    static const std::vector<std::vector<ForeignField>> gd3 = {header0(Product::Galdan3), gd3Header1(),
+                                                            header2(Product::Galdan3), gd3Line(), gd2Items()};
     static const std::vector<std::vector<ForeignField>> pk = {header0(Product::Pk1), header1(Product::Pk1),
                                                            header2(Product::Pk1), pk1Line(), pk1Items()};
-    return (p == Product::Galdan1 ? gd1 : p == Product::Galdan2 ? gd2 : pk)[size_t(kind)];
+    return (p == Product::Galdan1 ? gd1 : p == Product::Galdan2 ? gd2 : p == Product::Galdan3 ? gd3 : pk)[size_t(kind)];
 }
 
 SampleModel foreignEmptyModel(Product p) {
@@ -235,7 +290,7 @@ SampleModel foreignEmptyModel(Product p) {
     m.header["fZPatNo"] = QString();  // stored as 0, read back empty
     m.header["fGPatNo"] = QStringLiteral("3");
     m.header["fPHyo"] = QStringLiteral("2");
-    if (p == Product::Galdan2) {
+    if (p == Product::Galdan2 || p == Product::Galdan3) {
         for (int n = 1; n <= 10; ++n)
             m.header[QStringLiteral("fPPatS%1").arg(n)] = n == 3;
         m.header["fZSyori"] = QStringLiteral("3");  // written as it is
@@ -262,7 +317,14 @@ SampleModel foreignSmallModel(Product p) {
     for (int i = 0; i < columns; ++i)
         m.grid.push_back({2, QString::fromLatin1(galdan ? kGaldanGrid[i] : kPk1Grid[i]), 40 + i, i % 2 == 1, i % 3,
                           0x00100000 + i, 0x00200000 + 7 * i});
-    if (p == Product::Galdan2) {
+    if (p == Product::Galdan3) {
+        m.grid.push_back({2, QStringLiteral("fBikou2"), 92, false, 0, 0, 0});
+        m.grid.push_back({2, QStringLiteral("fExpCD2"), 93, true, 1, 0, 0});
+        m.memoTab1 = QStringLiteral("注意事項");
+        m.memoTab2 = QStringLiteral("社内ﾒﾓ");
+        m.memo[1] = QStringLiteral("二頁目の覚え");
+    }
+    if (p == Product::Galdan2 || p == Product::Galdan3) {
         m.grid.push_back({2, QStringLiteral("fURL"), 90, false, 1, 0, 0});
         m.grid.push_back({2, QStringLiteral("fImage"), 91, true, 2, 0, 0});
         m.repNames = {QStringLiteral("様式0ｶﾅ"), QStringLiteral("様式1"), QString::fromUtf8(kSlot3Layout),
@@ -274,7 +336,8 @@ SampleModel foreignSmallModel(Product p) {
         m.lines[1].url = QStringLiteral("https://example.jp/表ソ");
         m.lines[2].url = QString(128, QLatin1Char('u'));
         m.lines[4].url = QStringLiteral("file:///見積");
-        m.layouts = {{QString::fromUtf8(kSlot3Layout) + ".rp3", QByteArray(700, 'L') + "end"}};
+        m.layouts = {{QString::fromUtf8(kSlot3Layout) + (p == Product::Galdan3 ? ".rp7" : ".rp3"),
+                      QByteArray(700, 'L') + "end"}};
     }
     // A kanji split between the first two pieces.
     m.memo[0] = QString(memoPiece(p) - 1, QLatin1Char('m')) + QStringLiteral("表ソ\\ｶﾅ見積");
@@ -383,15 +446,23 @@ void gd2Url(SampleRecords& w, const LongTextEntry& a, const LongTextEntry* b) {
 
 }  // namespace
 
-QByteArray gd2Bytes(const SampleModel& m, bool ownFields) {
-    const Product p = Product::Galdan2;
+namespace {
+
+// Versions 2 and 3: the same records at their record size; version 3 adds
+// the memo tab captions, memo page 1 and the page byte of a memo record.
+QByteArray chunkedGaldanBytes(Product p, const SampleModel& m, bool ownFields) {
+    const bool v3 = p == Product::Galdan3;
     auto fields = [&](int kind) {
         return ownFields ? foreignFields(p, kind) : withoutOwn(p, kind, foreignFields(p, kind));
     };
-    SampleRecords w(kGd2RecordSize);
+    SampleRecords w(v3 ? kGd3RecordSize : kGd2RecordSize);
     w.begin(0);
     w.putFields(fields(0), m.header);
-    w.put<quint16>(328, 200);
+    w.put<quint16>(328, v3 ? 300 : 200);
+    if (v3) {
+        w.putText(501, 16, m.memoTab1);
+        w.putText(517, 16, m.memoTab2);
+    }
     w.end();
     w.begin(1);
     w.putFields(fields(1), m.header);
@@ -441,11 +512,15 @@ QByteArray gd2Bytes(const SampleModel& m, bool ownFields) {
         if (s == 16 || i + 1 == m.grid.size())
             w.end();
     }
-    const QByteArray memo = cp932::encode(m.memo[0]);
-    for (qsizetype at = 0; at < memo.size(); at += 344) {
-        w.begin(6);
-        w.putBytes(1, memo.mid(at, 344));
-        w.end();
+    for (int page = 0; page < (v3 ? 2 : 1); ++page) {
+        const QByteArray memo = cp932::encode(m.memo[size_t(page)]);
+        for (qsizetype at = 0; at < memo.size(); at += 344) {
+            w.begin(6);
+            if (v3)
+                w.rec[1] = char(page);
+            w.putBytes(v3 ? 2 : 1, memo.mid(at, 344));
+            w.end();
+        }
     }
     // The named slots, as many to a record as fit 451 bytes with a zero.
     QByteArray names;
@@ -473,6 +548,12 @@ QByteArray gd2Bytes(const SampleModel& m, bool ownFields) {
     }
     return w.out;
 }
+
+}  // namespace
+
+QByteArray gd2Bytes(const SampleModel& m, bool ownFields) { return chunkedGaldanBytes(Product::Galdan2, m, ownFields); }
+
+QByteArray gd3Bytes(const SampleModel& m, bool ownFields) { return chunkedGaldanBytes(Product::Galdan3, m, ownFields); }
 
 QByteArray pk1Bytes(const SampleModel& m) {
     const Product p = Product::Pk1;
@@ -553,6 +634,12 @@ std::vector<SampleFile> gd2Samples(bool large) {
     const QByteArray big = large ? gd2Bytes(foreignLargeModel(Product::Galdan2)) : QByteArray();
     return samplesOf("gd2", kGd2RecordSize, gd2Bytes(foreignSmallModel(Product::Galdan2)),
                      gd2Bytes(foreignEmptyModel(Product::Galdan2)), large ? &big : nullptr);
+}
+
+std::vector<SampleFile> gd3Samples(bool large) {
+    const QByteArray big = large ? gd3Bytes(foreignLargeModel(Product::Galdan3)) : QByteArray();
+    return samplesOf("gd3", kGd3RecordSize, gd3Bytes(foreignSmallModel(Product::Galdan3)),
+                     gd3Bytes(foreignEmptyModel(Product::Galdan3)), large ? &big : nullptr);
 }
 
 std::vector<SampleFile> pk1Samples(bool large) {

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     for (auto more : {nm::samples::legacySamples(SampleVersion::V7, large),
                       nm::samples::legacySamples(SampleVersion::V6, large),
                       nm::samples::legacySamples(SampleVersion::V5, large), nm::samples::nv4Samples(large),
-                      nm::samples::gd1Samples(large), nm::samples::gd2Samples(large), nm::samples::pk1Samples(large)})
+                      nm::samples::gd1Samples(large), nm::samples::gd2Samples(large),
+                      nm::samples::gd3Samples(large), nm::samples::pk1Samples(large)})
         files.insert(files.end(), more.begin(), more.end());
     for (const auto& file : files) {
         QFile out(dir.filePath(file.name));

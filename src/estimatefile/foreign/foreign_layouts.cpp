@@ -6,6 +6,7 @@
 
 #include "common/old_fields.h"
 #include "estimatefile/nm8/nm8_layouts.h"
+#include "estimatefile/versioned_layouts.h"
 
 namespace nm::foreign {
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kGd1RecordSize = 514;
 constexpr int kGd2RecordSize = 539;
+constexpr int kGd3RecordSize = 729;
 constexpr int kPk1RecordSize = 546;
 
 // The system colours of window backgrounds and window text.
@@ -340,6 +342,170 @@ bool gd2WritesGridColumn(const QString& name) { return UseGaldanMeiField(name) |
 
 const QStringList kGd2LayoutExtensions = {".rp3", ".rp1", ".rp6", ".rp5", ".rp4", ".rp2", ".nrp"};
 
+// ガルダン version 3: wider lines, the header record 2 in a layout of its own,
+// two memo pages -----------------------------------------------------------
+
+const RecordLayout& gd3Header0() {
+    static const RecordLayout l = make("gd3 header0", kGd3RecordSize, kHeader0, 1,
+                                       header0Start() +
+                                           std::vector<SlotField>{
+                                               u16Field(kVersionValue, 328).extra().fixed(300),
+                                               u8Field("fTRKu", 332).notWritten(),
+                                           } +
+                                           header0End() +
+                                           std::vector<SlotField>{
+                                               i8Field("fKinHa", 499),
+                                               i8Field("fTaniPer", 500),
+                                               text(kMemoTab1Value, 501, 16).extra(),
+                                               text(kMemoTab2Value, 517, 16).extra(),
+                                               u8Field("fRekiKu", 533).charOfText(),
+                                           });
+    return l;
+}
+
+const RecordLayout& gd3Header1() {
+    static const RecordLayout l = make("gd3 header1", kGd3RecordSize, kHeader1, 1, {
+        text("fHyodai", 1, 14),
+        u8Field("fJyuKu", 15).ofText().zeroReads(1),
+        u8Field("fZSyori", 16).ofText().nonZero(),
+        i16Field("fZRitsu", 17),
+        u8Field("fZHasu", 19).ofText(),
+        text("fJyo2", 20, 10),
+        text("fJyo3", 30, 10),
+        text("fJyo4", 40, 10),
+        text("fJyo5", 50, 10),
+        text("fJyo6", 60, 10),
+        text("fKigen", 70, 64),
+        f64Field("fRoumu1", 134).ofText().limit(6),
+        f64Field("fRoumu2", 142).ofText().limit(6),
+        f64Field("fRoumu3", 150).ofText().limit(6),
+        f64Field("fRoumu4", 158).ofText().limit(6),
+        f64Field("fRoumu5", 166).ofText().limit(6),
+        boolField("fPPatS1", 174),
+        boolField("fPPatS2", 175),
+        boolField("fPPatS3", 176),
+        boolField("fPPatS4", 177),
+        boolField("fPPatS5", 178),
+        boolField("fPPatS6", 179),
+        boolField("fPPatS7", 180),
+        boolField("fPPatS8", 181),
+        boolField("fPPatS9", 182),
+        boolField("fPPatS10", 183),
+        f64Field("fSouKin", 184),
+        dateTimeField("fCrDate", 192),
+        dateTimeField("fEdDate", 200),
+        dateTimeField("fPrDate", 208),
+    });
+    return l;
+}
+
+// The number's text takes 12 bytes; ten digits are read back.
+const RecordLayout& gd3Header2() {
+    static const RecordLayout l = make("gd3 header2", kGd3RecordSize, kHeader2, 1,
+                                       header2Start() + std::vector<SlotField>{
+                                                            f64Field("fBuKin", 331),
+                                                            f64Field("fBuGen", 339),
+                                                            textField("fID", 347, 12).limit(10),
+                                                            u8Field("fPPatNo", 359).charOfText(),
+                                                            u8Field("fZPatNo", 360).charOfText(),
+                                                            u8Field("fGPatNo", 361).charOfText(),
+                                                        });
+    return l;
+}
+
+const RecordLayout& gd3Line() {
+    static const RecordLayout l = make("gd3 line", kGd3RecordSize, kLine, 1, {
+        i32Field("fKouNo", 1),
+        i16Field("fGyoNo", 5),
+        i32Field("fHinCD", 7).ofText(),
+        u8Field("fGyoKu", 11),
+        i16Field("fHinsyu", 12),
+        text("fHinban", 14, 64),
+        text("fMei", 78, 80),
+        f64Field("fMSu", 158).ofText().limit(11),
+        f64Field("fGSu", 166).ofText().limit(11),
+        text("fTani", 174, 5),
+        f64Field("fKake", 179),
+        f64Field("fMTan", 187).ofText().limit(13),
+        f64Field("fMasTan", 195),
+        f64Field("fMGen", 203).ofText().limit(13),
+        f64Field("fMasGen", 211),
+        f64Field("fMKake1", 219),
+        f64Field("fMKake2", 227),
+        f64Field("fKin", 235).ofText().limit(15),
+        f64Field("fGen", 243),
+        text("fBikou", 251, 30),
+        i16Field("fRitsu1", 281),
+        i16Field("fRitsu2", 283),
+        u8Field("fKake1", 285),
+        text("fTanStr", 286, 12),
+        text("fKinStr", 298, 12),
+        i16Field("fHikCD", 310),
+        i16Field("fHatCD", 312),
+        u8Field("fTanKu", 314).notWritten(),
+        f64Field("fMasTan2", 315).notWritten(),
+        f64Field("fMasTan3", 323).notWritten(),
+        f64Field("fMasTan4", 331).notWritten(),
+        f64Field("fMasTan5", 339).notWritten(),
+        f64Field("fMKake3", 347),
+        f64Field("fMKake4", 355),
+        f64Field("fHensu", 363).notWritten(),
+        text("fSiyo", 371, 80).notWritten(),
+        i32Field(kCallColumn, 451),
+        text("fTanMei", 455, 30).notWritten(),
+        text(kRateNameColumn, 485, 30),
+        text("fFukMei", 515, 20).notWritten(),
+        text("fSikMei", 535, 14).notWritten(),
+        i16Field("fTHenKu", 549).notWritten(),
+        f64Field("fTRitsu", 551).notWritten(),
+        i16Field("fGHenKu", 559).notWritten(),
+        f64Field("fGRitsu", 561).notWritten(),
+        u16Field("fHirKu", 569).notWritten(),
+        f64Field("fHokyu", 571),
+        f64Field("fSouTan", 579),
+        f64Field("fSouKin", 587),
+        f64Field("fMKake5", 595),
+        text("fTiiki", 603, 20),
+        text("fBikou2", 623, 30),
+        text("fExpCD1", 653, 32),
+        text("fExpCD2", 685, 18),
+        f64Field("fBuKin", 703),
+        f64Field("fBuGen", 711),
+        f64Field("fHinSu", 719),
+        i16Field("fFTanCD", 727),
+    });
+    return l;
+}
+
+const RecordLayout& gd3Items() {
+    static const RecordLayout l = [] {
+        RecordLayout t = gd2Items();
+        t.name = "gd3 items";
+        t.recordSize = kGd3RecordSize;
+        return t;
+    }();
+    return l;
+}
+
+const RecordLayout& gd3Grid() {
+    static const RecordLayout l = make("gd3 grid", kGd3RecordSize, kGrid, 17, galdanGrid());
+    return l;
+}
+
+const RecordLayout& gd3LongText() {
+    static const RecordLayout l = [] {
+        RecordLayout t = gd2LongText();
+        t.name = "gd3 longText";
+        t.recordSize = kGd3RecordSize;
+        return t;
+    }();
+    return l;
+}
+
+bool gd3WritesGridColumn(const QString& name) { return gd2WritesGridColumn(name) || UseGaldanV3Field(name); }
+
+const QStringList kGd3LayoutExtensions = QStringList{".rp7"} + kGd2LayoutExtensions;
+
 // ペルカ -------------------------------------------------------------------
 
 const RecordLayout& pk1Header0() {
@@ -460,6 +626,27 @@ const ForeignFormat& galdanV2() {
         g.chunkSlots = 10;
         g.layoutExtensions = &kGd2LayoutExtensions;
         g.backupCopyKeepsNoPath = true;
+        return g;
+    }();
+    return f;
+}
+
+const ForeignFormat& galdanV3() {
+    static const ForeignFormat f = [] {
+        ForeignFormat g{
+            "gd3", kGd3RecordSize, &gd3Header0(), &gd3Header1(), &gd3Header2(), &gd3Line(), &gd3Items(),
+            &gd3Grid(), gd3WritesGridColumn,
+            /*memoOffset*/ 2, /*memoPieceBytes*/ 344, /*memoReadBytes*/ 345,
+            /*repNameOffset*/ 0, /*repNameWidth*/ 0, /*repNameSlots*/ 0,
+            /*skippedLineKind*/ 11, 11, /*taxModeAboveTwoAsOne*/ false,
+        };
+        g.chunks = &kGd3Chunks;
+        g.longText = &gd3LongText();
+        g.chunkSlots = 10;
+        g.layoutExtensions = &kGd3LayoutExtensions;
+        g.backupCopyKeepsNoPath = true;
+        g.memoPages = 2;
+        g.memoPageOffset = 1;
         return g;
     }();
     return f;

@@ -1,6 +1,6 @@
 // The record layouts of the partner products' estimate files: ガルダン's files
 // (version 1, ".gd1", 514-byte records; version 2, ".gd2", 539-byte
-// records) and ペルカ's file (".pk1", 546-byte records). Both are flat sequences of fixed-size records without a file
+// records; version 3, ".gd3", 729-byte records) and ペルカ's file (".pk1", 546-byte records). Both are flat sequences of fixed-size records without a file
 // header, byte 0 the record kind, written in the order of the kinds below.
 //
 // A format is data: its record size, one layout per record kind and the
@@ -77,6 +77,10 @@ struct ForeignFormat {
     const QStringList* layoutExtensions = nullptr;  // in order of preference
     // A file whose name begins with "~=" (a backup copy) leaves fPass unset.
     bool backupCopyKeepsNoPath = false;
+    // Memo pages 0 to memoPages - 1; with more than one page each memo
+    // record carries its page number in the byte at memoPageOffset.
+    int memoPages = 1;
+    int memoPageOffset = -1;
 };
 
 // The name under which the format's grid keeps the window's column
@@ -89,6 +93,8 @@ QString gridFieldName(const ForeignFormat& format, const QString& fieldName);
 const ForeignFormat& galdanV1();
 // ガルダン version 2.
 const ForeignFormat& galdanV2();
+// ガルダン version 3.
+const ForeignFormat& galdanV3();
 // ペルカ.
 const ForeignFormat& pk1();
 

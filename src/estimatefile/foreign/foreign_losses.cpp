@@ -61,11 +61,12 @@ QStringList slotsPast(const ForeignFormat& format, db::Table& repNames, const QS
     return named;
 }
 
-int memoPagesPastFirst(db::Table& memo, const QString& key) {
+// The memo pages with a text that the format does not carry.
+int memoPagesPast(const ForeignFormat& format, db::Table& memo, const QString& key) {
     auto cursor = nm8::openEstimateCursor(memo, key, nm8::CursorOrder::PrimaryKey);
     int n = 0;
     for (; !cursor->Eof(); cursor->Next())
-        if (cursor->FieldByName(QStringLiteral("fPage")).AsInteger() > 0 &&
+        if (cursor->FieldByName(QStringLiteral("fPage")).AsInteger() >= format.memoPages &&
             !cursor->FieldByName(QStringLiteral("fMemo")).AsString().isEmpty())
             ++n;
     return n;
@@ -107,7 +108,8 @@ QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db
         if (gridFieldName(format, c.fieldName).isEmpty()) columns << c.fieldName;
     if (!columns.isEmpty()) losses.add(QStringLiteral("明細の列: この形式にない列 %1").arg(columns.join(QStringLiteral(", "))));
 
-    if (const int n = memoPagesPastFirst(sources.memo, key)) losses.add(QStringLiteral("2ページ目以降のメモ %1件").arg(n));
+    if (const int n = memoPagesPast(format, sources.memo, key))
+        losses.add(QStringLiteral("%1ページ目以降のメモ %2件").arg(format.memoPages + 1).arg(n));
     losses.layouts(header, sources.repNames, sources.reportFolder,
                    format.layoutExtensions ? *format.layoutExtensions : QStringList());
     if (saveLog)

@@ -15,7 +15,7 @@ namespace nm::foreign {
 // their fields, the lines left out (without an item code, payment lines),
 // pictures and long texts (in formats without chunk records), the report
 // names past the format's slots, the grid columns the partner's grid does
-// not know, memo pages after the first, the layouts of the print patterns in
+// not know, memo pages past the format's, the layouts of the print patterns in
 // `sources.reportFolder` it does not embed (none without chunk records) and
 // the save history (`saveLog`, when given). Empty when nothing is lost.
 QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db::Table& lines, db::Table& items,

@@ -7,6 +7,7 @@
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/record_file.h"
 #include "estimatefile/report_names.h"
+#include "estimatefile/versioned_layouts.h"
 #include "estimatefile/nm8/nm8_writer.h"
 #include "platform/cp932.h"
 
@@ -28,8 +29,13 @@ public:
     Writer(const ForeignFormat& format, RecordFileWriter& out)
         : f_(format), out_(out), rec_(format.recordSize) {}
 
-    void header(db::Table& header, const QString& key, db::Table& repNames) {
-        encodeRecord(*f_.header0, rec_, ColumnBinding(*f_.header0, header).read());
+    void header(db::Table& header, const QString& key, const ForeignSources& sources) {
+        RecordValues v0 = ColumnBinding(*f_.header0, header).read();
+        if (has(*f_.header0, kMemoTab1Value)) {
+            v0[at(*f_.header0, kMemoTab1Value)] = sources.memoTab1;
+            v0[at(*f_.header0, kMemoTab2Value)] = sources.memoTab2;
+        }
+        encodeRecord(*f_.header0, rec_, v0);
         flush();
 
         RecordValues v = ColumnBinding(*f_.header1, header).read();
@@ -44,7 +50,7 @@ public:
         }
         encodeRecord(*f_.header1, rec_, v);
         if (f_.repNameSlots > 0) {
-            auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
+            auto rep = nm8::openEstimateCursor(sources.repNames, key, nm8::CursorOrder::PrimaryKey);
             for (int slot = 1; slot <= f_.repNameSlots; ++slot)
                 rec_.putText(f_.repNameOffset + f_.repNameWidth * (slot - 1), f_.repNameWidth,
                              GetRepName(*rep, key, static_cast<quint16>(slot)), f_.repNameWidth);
@@ -151,17 +157,20 @@ public:
         if (slot > 0) flush();
     }
 
-    // Page 0 in pieces; a character may be split between two pieces, the
-    // reader joins their bytes before decoding.
+    // The format's pages in order, each in pieces; a character may be split
+    // between two pieces, the reader joins their bytes before decoding.
     void memo(db::Table& source, const QString& key) {
         auto memo = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-        if (!memo->Locate(QStringLiteral("fMisNo;fPage"), {key, 0})) return;
-        const QByteArray text = cp932::encode(memo->FieldByName(QStringLiteral("fMemo")).AsString());
-        for (qsizetype from = 0; from < text.size(); from += f_.memoPieceBytes) {
-            rec_.clear();
-            rec_.putU8(0, kMemo);
-            rec_.putBytes(f_.memoOffset, f_.memoPieceBytes, text.mid(from, f_.memoPieceBytes));
-            flush();
+        for (int page = 0; page < f_.memoPages; ++page) {
+            if (!memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) continue;
+            const QByteArray text = cp932::encode(memo->FieldByName(QStringLiteral("fMemo")).AsString());
+            for (qsizetype from = 0; from < text.size(); from += f_.memoPieceBytes) {
+                rec_.clear();
+                rec_.putU8(0, kMemo);
+                if (f_.memoPageOffset >= 0) rec_.putU8(f_.memoPageOffset, quint8(page));
+                rec_.putBytes(f_.memoOffset, f_.memoPieceBytes, text.mid(from, f_.memoPieceBytes));
+                flush();
+            }
         }
     }
 
@@ -242,7 +251,7 @@ void WriteForeignFile(const ForeignFormat& format, const QString& fileName, db::
     const QString key = header.FieldByName(QStringLiteral("fMisNo")).AsString();
     RecordFileWriter out(fileName);
     Writer w(format, out);
-    w.header(header, key, sources.repNames);
+    w.header(header, key, sources);
     w.lines(lines, key);
     w.items(items, key);
     w.grid(sources.gridColumns);
@@ -265,6 +274,11 @@ void WriteGaldanV1(const QString& fileName, db::Table& header, db::Table& lines,
 void WriteGaldanV2(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
                    const ForeignSources& sources) {
     WriteForeignFile(galdanV2(), fileName, header, lines, items, sources);
+}
+
+void WriteGaldanV3(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,
+                   const ForeignSources& sources) {
+    WriteForeignFile(galdanV3(), fileName, header, lines, items, sources);
 }
 
 void WritePk1File(const QString& fileName, db::Table& header, db::Table& lines, db::Table& items,

@@ -1,4 +1,4 @@
-// The .gd1 and .gd2 reader: every record checked and decoded, then applied
+// The .gd1, .gd2 and .gd3 reader: every record checked and decoded, then applied
 // to the import tables in one transaction.
 #include "estimatefile/foreign/galdan_reader.h"
 
@@ -44,7 +44,7 @@ struct Content {
     std::vector<Line> lines;
     std::vector<RecordValues> items;
     std::optional<std::vector<RecordValues>> grid;  // set by the first grid record
-    std::map<int, QByteArray> memo;                 // page 0, its pieces joined byte for byte
+    std::map<int, QByteArray> memo;                 // by page, its pieces joined byte for byte
 };
 
 int intOf(const RecordValues& v, const RecordLayout& l, const char* name) {
@@ -120,7 +120,10 @@ private:
         case kGrid:
             if (readGrid_) readGrid(record);
             break;
-        case kMemo: c_.memo[0].append(record.textBytes(f_.memoOffset, f_.memoReadBytes)); break;
+        case kMemo:
+            c_.memo[f_.memoPageOffset < 0 ? 0 : record.u8(f_.memoPageOffset)].append(
+                record.textBytes(f_.memoOffset, f_.memoReadBytes));
+            break;
         case kLongText:
             if (!headerOnly_) readLongTexts(record);
             break;
@@ -351,6 +354,10 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
         }
         replaceMemoPages(content.memo, key, t.memo);
         transaction.Commit();
+        if (t.window && f.header0->indexOf(kMemoTab1Value) >= 0) {
+            t.window->memoTab1 = (*content.header0)[static_cast<size_t>(f.header0->indexOf(kMemoTab1Value))].toString();
+            t.window->memoTab2 = (*content.header0)[static_cast<size_t>(f.header0->indexOf(kMemoTab2Value))].toString();
+        }
     } catch (...) {
         for (db::Table* table : {&t.header, &t.lines, &t.items, &t.repNames})
             if (table->Active() && table->Editing()) table->Cancel();
@@ -360,6 +367,10 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
 }
 
 }  // namespace
+
+int ReadGaldanV3(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets) {
+    return readGaldan(galdanV3(), kNotGaldanV3Message, path, estimateNo, headerOnly, targets);
+}
 
 int ReadGaldanV1(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets) {
     return readGaldan(galdanV1(), kNotGaldanV1Message, path, estimateNo, headerOnly, targets);

@@ -1,4 +1,4 @@
-// Reading ガルダン's version 1 and 2 files (.gd1, .gd2) into the import tables, from
+// Reading ガルダン's version 1 to 3 files (.gd1, .gd2, .gd3) into the import tables, from
 // which the import makes an estimate of its own.
 //
 // The whole file is checked and decoded first; only a file that parses is
@@ -7,6 +7,7 @@
 // were. The file is opened for reading only.
 #pragma once
 
+#include "estimatefile/nm8/nm8_window.h"
 #include "platform/db/table.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ namespace nm::foreign {
 // The text of the box for a file whose size is not whole records.
 inline const QString kNotGaldanV1Message = QStringLiteral("ガルダンV1のファイルではありません");
 inline const QString kNotGaldanV2Message = QStringLiteral("ガルダンV2のファイルではありません");
+inline const QString kNotGaldanV3Message = QStringLiteral("ガルダンV3のファイルではありません");
 
 // Result of ReadGaldanV1 for a file whose size is not whole records.
 inline constexpr int kReadNotGaldan = 1;
@@ -26,7 +28,9 @@ struct ImportTargets {
     db::Table& items;     // P2KBN (TblKKbn), open
     db::Table& repNames;  // P2RepName (TblKRep), open
     db::Table& grid;      // M7Grid (TblGrd): the columns under `estimateNo`
-    db::Table& memo;      // M9memo (TblMem): page 0 under `estimateNo`
+    db::Table& memo;      // M9memo (TblMem): page 0 under `estimateNo`; for .gd3 P3Memo, pages 0 and 1
+    // Receives the memo tab captions of a format that carries them (.gd3).
+    nm8::WindowState* window = nullptr;
 };
 
 // Reads the file under the estimate number `estimateNo`: one header row,
@@ -49,5 +53,10 @@ int ReadGaldanV1(const QString& path, const QString& estimateNo, bool headerOnly
 // file damaged). `headerOnly` also skips the long texts and chunks. A file
 // whose name begins with "~=" (a backup copy) leaves fPass unset.
 int ReadGaldanV2(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets);
+
+// The same for version 3 (729-byte records, version code 300): memo pages 0
+// and 1 go to `targets.memo` (the import's P3Memo) by the page number of
+// each memo record, and the memo tab captions to `targets.window`.
+int ReadGaldanV3(const QString& path, const QString& estimateNo, bool headerOnly, const ImportTargets& targets);
 
 }  // namespace nm::foreign
