@@ -7,6 +7,7 @@
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/dos_sample.h"
+#include "support/large_inputs.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -354,6 +355,7 @@ TEST_F(Nv4Read, ThreeRecordsGiveTheHeaderAlone) {
 }
 
 TEST_F(Nv4Read, LargeSampleReadsBack) {
+    NM_SKIP_LARGE_INPUT();
     const samples::Nv4Model m = samples::largeNv4Model();
     ASSERT_TRUE(load(samples::nv4Bytes(m)));
     EXPECT_EQ(w.rows(w.mei, kKey), 20000);

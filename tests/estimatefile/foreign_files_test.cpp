@@ -9,6 +9,7 @@
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/cp932.h"
 #include "samples/foreign_sample.h"
+#include "support/large_inputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,6 +279,7 @@ TEST_F(ForeignFiles, Gd1SampleReadsIntoTheImportTablesAsTheModel) {
 }
 
 TEST_F(ForeignFiles, Gd1LargeSampleReads) {
+    NM_SKIP_LARGE_INPUT();
     const samples::SampleModel m = samples::foreignLargeModel(Product::Galdan1);
     ASSERT_EQ(read(samples::gd1Bytes(m)), 100);
     EXPECT_EQ(w.rows(kmei, kKey), 20000);
@@ -739,6 +741,7 @@ TEST_F(ForeignFiles, Gd2EmptySampleReadsTheHeader) {
 }
 
 TEST_F(ForeignFiles, Gd2LargeSampleReads) {
+    NM_SKIP_LARGE_INPUT();
     const samples::SampleModel m = samples::foreignLargeModel(Product::Galdan2);
     ASSERT_EQ(readV2(samples::gd2Bytes(m)), 200);
     EXPECT_EQ(w.rows(kmei, kKey), 20000);
@@ -1022,6 +1025,7 @@ TEST_F(ForeignFiles, Gd3EmptyAndLargeSamplesRead) {
     EXPECT_EQ(w.rows(kmei, "FrmMis_1a"), 0);
     EXPECT_EQ(w.rows(kmemo, "FrmMis_1a"), 0);
 
+    NM_SKIP_LARGE_INPUT();
     const samples::SampleModel large = samples::foreignLargeModel(Product::Galdan3);
     ASSERT_EQ(readV3(samples::gd3Bytes(large), "FrmMis_1b"), 300);
     EXPECT_EQ(w.rows(kmei, "FrmMis_1b"), 20000);

@@ -7,6 +7,7 @@
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/cp932.h"
 #include "samples/legacy_sample.h"
+#include "support/large_inputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,6 +191,7 @@ TEST_F(LegacyVersions, SmallSampleReadsBackAsTheVersionKeepsIt) {
 }
 
 TEST_F(LegacyVersions, LargeSampleReadsBack) {
+    NM_SKIP_LARGE_INPUT();
     const samples::SampleModel m = samples::largeModel(199);
     const Version& v = versions()[1];  // version 5, the smaller record
     const QString key = nextKey();

@@ -7,6 +7,7 @@
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/nm7_sample.h"
 #include "samples/sample_model.h"
+#include "support/large_inputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -405,6 +406,7 @@ TEST_F(Nm7Read, WriterPiecesOfMemoAndPicture) {
 }
 
 TEST_F(Nm7Read, LargeSampleReadsBack) {
+    NM_SKIP_LARGE_INPUT();
     const samples::SampleModel m = samples::largeModel();
     ASSERT_EQ(load(samples::nm7Bytes(m)), 703);
     EXPECT_EQ(w.rows(w.mei, kKey), 20000);
