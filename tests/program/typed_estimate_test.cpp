@@ -408,10 +408,10 @@ TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsC
 
 // Three typed lines, "エクセルファイル出力(&F)..." from the estimate window's
 // file menu, OK with the dialog's defaults (its first layout, A4 landscape
-// with the specification in a column of its own, borders and page breaks)
+// with the detail in a column of its own, borders and page breaks)
 // and a name typed without extension: the workbook gets ".xlsx" and holds
 // the cover and the lines as typed, a name split at its first low line into
-// name and specification, and the foot row with their total.
+// name and detail, and the foot row with their total.
 TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTyped) {
     newEstimateLines();
     const TypedLine lines[] = {{QStringLiteral("1001"), QStringLiteral("VVF_2.0_3C"), 2, 1500},
@@ -453,14 +453,14 @@ TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTy
     // of a temporary object hands back a reference into it.
     auto value = [&](const QString& address) -> QVariant { return cells[address].toObject()["value"].toVariant(); };
     const QString names[] = {QStringLiteral("VVF"), QStringLiteral("配管"), QStringLiteral("L03")};
-    const QString specifications[] = {QStringLiteral("2.0_3C"), QString(), QString()};
+    const QString details[] = {QStringLiteral("2.0_3C"), QString(), QString()};
     double total = 0;
     for (int i = 0; i < 3; ++i) {
         const TypedLine& line = lines[i];
         const QString row = QString::number(22 + i);
         SCOPED_TRACE(row.toStdString());
         EXPECT_EQ(value("B" + row).toString(), names[i]);
-        EXPECT_EQ(value("D" + row).toString(), specifications[i]);
+        EXPECT_EQ(value("D" + row).toString(), details[i]);
         EXPECT_EQ(value("E" + row).toDouble(), line.quantity);
         EXPECT_EQ(value("F" + row).toString(), QStringLiteral("m"));
         EXPECT_EQ(value("G" + row).toDouble(), line.price);

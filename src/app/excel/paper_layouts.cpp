@@ -155,7 +155,7 @@ PaperLayout B5Portrait() {
             c, b};
 }
 
-// B5 landscape with remarks; `split` keeps the specification in D.
+// B5 landscape with remarks; `split` keeps the detail in D.
 PaperLayout B5Landscape(int paper, bool split) {
     CoverLayout c{
         .heights = {{"2", "28.5"}, {"3", "17.25"}, {"4", "17.25"}, {"5", "15"}, {"6", "13.5"},
@@ -315,7 +315,7 @@ PaperLayout B5LandscapeSeparateCover() {
 }
 
 // A4 landscape with remarks merged over I:J; `split` keeps the
-// specification in D. The widths make a page about 1060 pixels wide and 524
+// detail in D. The widths make a page about 1060 pixels wide and 524
 // points high, more than A4 landscape within its margins: the print scale
 // brings each page block onto one sheet of paper.
 PaperLayout A4Landscape(int paper, bool split) {

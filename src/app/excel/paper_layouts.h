@@ -104,7 +104,7 @@ struct CoverLayout {
 struct BreakdownLayout {
     int lastColumn;  // also the column of the page number
     int quantity, unit, price, amount, remarks;  // columns; remarks 0 for none
-    bool splitName;       // name and specification (after "_") in B and D
+    bool splitName;       // name and detail (after "_") in B and D
     bool headOnEveryPage;  // the first page block too opens with a page head
     int laterLineLimit;
     int titleColumn;

@@ -1,4 +1,4 @@
-// The A4 landscape workbooks, with the specification in a column of its own
+// The A4 landscape workbooks, with the detail in a column of its own
 // (paper 0) and without (paper 1): the cover's cells, the page blocks row by
 // row, the rules and merges of a block, and the item names.
 #include "app/excel/estimate_cover.h"
@@ -238,7 +238,7 @@ TEST(A4LandscapeSheet, RulesMergesAndHeightsOfABlock) {
     EXPECT_EQ(TextAt(book->sheet(0), "J35"), QStringLiteral("備考"));
 }
 
-TEST(A4LandscapeSheet, NameAndSpecification) {
+TEST(A4LandscapeSheet, NameAndDetail) {
     struct Case {
         int paper;
         bool hinUB;

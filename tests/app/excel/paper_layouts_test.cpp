@@ -1,6 +1,6 @@
 // The paper layouts of the estimate workbook beside the A4 portrait one:
 // each layout's worked example row by row, what differs on the covers, the
-// name split into name and specification, the dialog's choices in every
+// name split into name and detail, the dialog's choices in every
 // layout, and every layout read back from the file and printed by
 // LibreOffice.
 #include "app/excel/estimate_cover.h"
@@ -89,7 +89,7 @@ TEST(PaperLayouts, WorkedExamplesRowByRow) {
          {28, 55},
          {{19, 17.25}, {26, 17.25}, {27, 17.25}, {28, 0}, {29, 28.5}, {31, 17.25}, {53, 17.25}, {54, 17.25},
           {55, 0}}},
-        {"B5 landscape with the specification, 20 lines", 7, EstimateOf({20}), nullptr,
+        {"B5 landscape with the detail, 20 lines", 7, EstimateOf({20}), nullptr,
          {{19, kHeadingSplit}, {20, "B=品目1 E=2 F=個 G=100 H=200"}, {26, "B=次　葉　繰　越 H=4200"},
           {28, "I=P. 2"}, {29, "D=内訳明細書"}, {30, "B=本館工事"}, {31, kHeadingSplit},
           {53, "B=合　　計 H=42000"}},
@@ -246,8 +246,8 @@ TEST(PaperLayouts, CoverDifferences) {
     EXPECT_EQ(CellAt(separate->sheet(0), "E24")->style.hAlign, xlsx::HAlign::Right);
 }
 
-// The specification after the first "_" of a name goes into D.
-TEST(PaperLayouts, NameAndSpecificationInColumnsOfTheirOwn) {
+// The detail after the first "_" of a name goes into D.
+TEST(PaperLayouts, NameAndDetailInColumnsOfTheirOwn) {
     struct Case {
         const char* name;
         int gyoKu;
@@ -287,7 +287,7 @@ TEST(PaperLayouts, NameAndSpecificationInColumnsOfTheirOwn) {
             EXPECT_EQ(d, QString::fromUtf8(cases[i].d)) << "hinUB " << hinUB;
         }
         // The foot row, the brought-forward row, the heading row; merges,
-        // rules and text format of the specification column.
+        // rules and text format of the detail column.
         EXPECT_EQ(RowText(s, 26), "B=次　葉　繰　越 H=1200");
         EXPECT_EQ(RowText(s, 32), "B=前頁より H=1200");
         EXPECT_EQ(TextAt(s, "D19"), QStringLiteral("仕 様"));
