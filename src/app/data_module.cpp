@@ -3,6 +3,7 @@
 // folder; and the services that reach the databases' folders.
 #include "app/data_module.h"
 
+#include "app/data_folder_lock.h"
 #include "app/data_folders.h"
 #include "app/eras.h"
 #include "app/schema/catalogue.h"
@@ -309,25 +310,11 @@ std::optional<QString> TFrmDbm::currentItemMasterFolder() {
 }
 
 void TFrmDbm::lockSettingsFolder(const QString& settingsFolder) {
-    auto lock = std::make_unique<FolderLock>(IncludeTrailingDelimiter(settingsFolder) +
-                                             QString::fromLatin1(kFolderLockName));
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
-    const QString about = QStringLiteral("NM101 (プロセス %1, ユーザー %2, コンピュータ %3, 開始 %4)")
-                              .arg(QCoreApplication::applicationPid())
-                              .arg(user, QSysInfo::machineHostName(),
-                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")));
-    switch (lock->tryTake(about)) {
-    case FolderLock::Result::Taken: folderLock_ = std::move(lock); return;
-    case FolderLock::Result::Held:
-        fail(kStartFolderInUse,
-             QStringLiteral("このデータフォルダは他のネモリアが使用中です。\r\n") + settingsFolder +
-                 QStringLiteral("\r\n使用中のプログラム: ") +
-                 (lock->holder().isEmpty() ? QStringLiteral("不明") : lock->holder()) +
-                 QStringLiteral("\r\n使用中のプログラムを終了してから起動してください。"));
-    case FolderLock::Result::Failed:
-        fail(kStartDataUnusable, QStringLiteral("データフォルダのロックファイルを作成できません。\r\n") +
-                                     lock->path());
+    DataFolderLock taken = LockDataFolder(settingsFolder, QStringLiteral("NM101"));
+    switch (taken.result) {
+    case FolderLock::Result::Taken: folderLock_ = std::move(taken.lock); return;
+    case FolderLock::Result::Held: fail(kStartFolderInUse, taken.refusal);
+    case FolderLock::Result::Failed: fail(kStartDataUnusable, taken.refusal);
     }
 }
 

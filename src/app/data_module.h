@@ -22,6 +22,7 @@
 // database before its folder changes.
 #pragma once
 
+#include "app/data_folder_lock.h"
 #include "app/schema/catalogue.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
@@ -33,11 +34,6 @@
 
 namespace nm {
 
-class FolderLock;
-
-// The lock file of the settings folder ("nmra8.0"): one running program per
-// data folder, whichever login or user started it.
-inline constexpr char kFolderLockName[] = "nmra8.0";
 
 class TFrmDbm {
 public:

@@ -10,7 +10,6 @@
 #include "platform/cp932.h"
 #include "platform/db/database.h"
 #include "platform/db/row_appender.h"
-#include "platform/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -370,14 +369,15 @@ private:
             if (quantity != 0) {
                 for (const auto& [total, column] : kAmountTotals)
                     item.totals[total] = per(v[column], quantity, modes_.kinHa, 0);
-                item.totals[tTKake1] = per(v[cMasTan], quantity, kRoundHalfUp, kFactorDecimals);
+                item.totals[tTKake1] = per(v[cMasTan], quantity, kRoundHalfUp, modes_.rateDecimals);
                 item.totals[tTZei] = per(v[cMKake1], quantity, modes_.kinHa, 0);
             }
             const double costDivisor = modes_.gSyori == 1 ? costQuantity : quantity;
             if (costDivisor != 0)
                 for (const auto& [total, column] : kCostTotals)
                     item.totals[total] = per(v[column], costDivisor, modes_.kinHa, 0);
-            if (costQuantity != 0) item.totals[tTKake2] = per(v[cMasGen], costQuantity, kRoundHalfUp, kFactorDecimals);
+            const double rateDivisor = modes_.costRateBySide ? costDivisor : costQuantity;
+            if (rateDivisor != 0) item.totals[tTKake2] = per(v[cMasGen], rateDivisor, kRoundHalfUp, modes_.rateDecimals);
         }
     }
 
@@ -406,15 +406,17 @@ template <typename Names> std::set<QString> lowerNames(const Names& names, std::
     return set;
 }
 
-void appendHeader(const Content& c, const QString& key, const QString& fileName, db::Table& header) {
+void appendHeader(const Content& c, const QString& key, const QString& fileName, db::Table& header,
+                  bool coloursZero) {
     header.Append();
     header.FieldByName(kMisNo).SetAsString(key);
     for (const auto& [column, value] : c.header) header.FieldByName(column).SetValue(value);
     header.FieldByName(QStringLiteral("fPass")).SetAsString(fileName);
-    // The print colours stay unset: "none" is given them when the estimate
-    // is completed.
+    // The estimate program leaves the print colours unset: "none" is given
+    // them when the estimate is completed.
     for (db::Field* f : header.Fields())
-        if (db::IsNumericType(f->DataType()) && f->IsNull() && !db::SameFieldName(f->FieldName(), {"fPrtColor1", "fPrtColor2"}))
+        if (db::IsNumericType(f->DataType()) && f->IsNull() &&
+            (coloursZero || !db::SameFieldName(f->FieldName(), {"fPrtColor1", "fPrtColor2"})))
             f->SetAsInteger(0);
     header.Post();
 }
@@ -476,12 +478,13 @@ void appendLines(const Content& c, const QString& key, db::Table& lines) {
 
 }  // namespace
 
-bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTargets& t, TotalsModes modes) {
+bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTargets& t, TotalsModes modes,
+                    const legacy::ReadingRules& rules) {
     // Read only: a file on read-only media or held open by another program
     // opens all the same.
     const RecordFileReader file(fileName, kRecordSize);
-    if (!file.wholeRecords()) {
-        showWarningYes(kNotDosFileMessage);
+    if (rules.wholeRecordsOnly ? file.recordCount() == 0 : !file.wholeRecords()) {
+        legacy::refuseFile(rules, rules.wholeRecordsOnly ? legacy::kEmptyFileMessage : kNotDosFileMessage, fileName);
         return false;
     }
     const Content content = Parser(file, modes).run();
@@ -492,7 +495,7 @@ bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTarge
             throw nm8::Nm8DamagedError(fileName);
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
-        appendHeader(content, key, fileName, t.header);
+        appendHeader(content, key, fileName, t.header, rules.wholeRecordsOnly);
         appendLines(content, key, t.lines);
         appendItems(content, key, t.items);
         transaction.Commit();

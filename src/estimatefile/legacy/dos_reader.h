@@ -6,6 +6,7 @@
 // work tables, other open estimates and the masters stay as they were.
 #pragma once
 
+#include "estimatefile/legacy/reading_rules.h"
 #include "platform/db/table.h"
 
 #include <QString>
@@ -25,16 +26,24 @@ struct LoadTargets {
 struct TotalsModes {
     int kinHa = 1;   // gKinHa: rounding of the whole amounts
     int gSyori = 1;  // gGSyori: 1 divides the cost side by the cost quantity
+    // Decimals of the rate totals fTKake1 and fTKake2 (rounded half up).
+    int rateDecimals = 4;
+    // fTKake2 divided as the cost side is (by gSyori); otherwise always by
+    // the cost quantity.
+    bool costRateBySide = false;
 };
 
 // Reads the file under the estimate key `key`. Returns false after the
 // information beep and the warning box when the size is not a multiple of
-// 256 bytes (nothing read), true when the estimate was read.
+// 256 bytes (nothing read), true when the estimate was read. By the rules
+// (reading_rules.h) of a file of fixed-size records, only whole records are
+// read, an empty file is refused, and the header's print colours left unset
+// become 0 as its other numbers do.
 // Raises Error when the file cannot be read, nm8::Nm8DamagedError (the
 // damaged-file message with the file's name) for a file of fewer than three
 // records or a damaged one, and the table layer's errors; the tables are
 // then as before the call.
 bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTargets& targets,
-                    TotalsModes modes);
+                    TotalsModes modes, const legacy::ReadingRules& rules = {});
 
 }  // namespace nm::dos

@@ -9,9 +9,9 @@
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/record_file.h"
+#include "estimatefile/report_names.h"
 #include "platform/cp932.h"
 #include "platform/db/row_appender.h"
-#include "platform/messages.h"
 
 #include <array>
 #include <map>
@@ -280,20 +280,23 @@ void appendLines(const LegacyFormat& f, const Content& c, const QString& key, db
     rows.Finish();
 }
 
-// A page of the file replaces the page's text.
-void applyMemo(const Content& c, const QString& key, db::Table& source) {
+// A page of the file replaces the page's text; by the tool's rule a version
+// without pages appends its text to the estimate's one memo row.
+void applyMemo(const Content& c, const QString& key, db::Table& source, bool oneRow) {
     if (c.memo.empty()) return;
     auto memo = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
     for (const auto& [page, bytes] : c.memo) {
-        if (memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) {
+        QString text;
+        if (oneRow ? memo->Locate(kMisNo, {key}) : memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) {
             memo->Edit();
+            if (oneRow) text = memo->FieldByName(QStringLiteral("fMemo")).AsString();
         } else {
             memo->Append();
             memo->FieldByName(kMisNo).SetAsString(key);
-            memo->FieldByName(QStringLiteral("fPage")).SetAsInteger(page);
+            if (!oneRow) memo->FieldByName(QStringLiteral("fPage")).SetAsInteger(page);
         }
         // Joined as bytes: a character cut between two pieces is whole again.
-        memo->FieldByName(QStringLiteral("fMemo")).SetAsString(cp932::decode(bytes));
+        memo->FieldByName(QStringLiteral("fMemo")).SetAsString(text + cp932::decode(bytes));
         memo->Post();
     }
 }
@@ -304,21 +307,8 @@ void applyRepNames(const Content& c, const QString& key, db::Table& source) {
     auto rep = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
     for (int n = 1; n <= kReportPatterns; ++n) {
         const QString& name = c.repNames[static_cast<size_t>(n - 1)];
-        const bool found = rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n});
-        if (name.isEmpty()) {
-            if (found) rep->Delete();
-            continue;
-        }
-        if (!isPlainFileName(name)) continue;
-        if (found) {
-            rep->Edit();
-        } else {
-            rep->Append();
-            rep->FieldByName(kMisNo).SetAsString(key);
-            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(n);
-        }
-        rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
-        rep->Post();
+        if (!name.isEmpty() && !isPlainFileName(name)) continue;
+        LoadRepName(*rep, key, static_cast<qint16>(n), name);
     }
 }
 
@@ -338,10 +328,10 @@ void readWindowState(const RecordLayout& l, const RecordValues& header0, nm8::Wi
 }  // namespace
 
 int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString& key, const LoadTargets& t,
-                   nm8::WindowState* window) {
+                   nm8::WindowState* window, const ReadingRules& rules) {
     const RecordFileReader file(fileName, f.recordSize);
-    if (!file.wholeRecords()) {
-        showWarningYes(f.notThisVersion);
+    if (rules.wholeRecordsOnly ? file.recordCount() == 0 : !file.wholeRecords()) {
+        refuseFile(rules, rules.wholeRecordsOnly ? kEmptyFileMessage : f.notThisVersion, fileName);
         return kLoadNotThisVersion;
     }
     const Content content = Parser(f, file, key.startsWith(QLatin1String("FrmMis"))).run();
@@ -361,7 +351,7 @@ int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString
         appendLines(f, content, key, t.lines);
         appendEstimateRows(f.items, content.items, key, t.items, f.itemNumbersZero);
         nm8::applyGridColumns(content.grid, f.grid, key, t.grid);
-        applyMemo(content, key, t.memo);
+        applyMemo(content, key, t.memo, rules.memoOneRow && !f.memoPages);
         applyRepNames(content, key, t.repNames);
         transaction.Commit();
     } catch (...) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "estimatefile/legacy/legacy_formats.h"
+#include "estimatefile/legacy/reading_rules.h"
 #include "estimatefile/nm8/nm8_window.h"
 #include "platform/db/table.h"
 
@@ -34,12 +35,14 @@ struct LoadTargets {
 // or 0 when the file has no header record (no row). `window`, when given,
 // receives what record 0 of the version holds of the window: the tree
 // switch and display pattern (versions 7 and 6), the memo tab captions
-// (version 7); the rest stays as the caller left it.
+// (version 7); the rest stays as the caller left it. `rules` says where the
+// migration tool reads differently (reading_rules.h).
 // Raises Error when the file cannot be read, nm8::Nm8DamagedError (the
 // damaged-file message with the file's name) for a damaged file, and the
 // table layer's errors; the tables are then as before the call.
 int LoadLegacyFile(const LegacyFormat& format, const QString& fileName, const QString& key,
-                   const LoadTargets& targets, nm8::WindowState* window = nullptr);
+                   const LoadTargets& targets, nm8::WindowState* window = nullptr,
+                   const ReadingRules& rules = {});
 
 inline int LoadMisFile7(const QString& fileName, const QString& key, const LoadTargets& targets,
                         nm8::WindowState* window = nullptr) {

@@ -1,0 +1,34 @@
+// Where a reader of the older formats reads differently for the migration
+// tool than for the estimate program. The defaults are the estimate
+// program's reading; the tool asks for its own through these switches, so
+// that both programs share one reader of each format.
+#pragma once
+
+#include <QString>
+
+namespace nm::legacy {
+
+// The tool's refusal of an empty file of fixed-size records (half-width
+// kana, as the tool writes it).
+inline const QString kEmptyFileMessage = QStringLiteral("ﾈﾓﾘｱのﾌｧｲﾙではありません");
+
+struct ReadingRules {
+    // The file is a file of fixed-size records: only whole records are read
+    // (a part record at the end is not), and a file without one is refused
+    // with kEmptyFileMessage. Otherwise the size must be whole records and
+    // an empty file reads as an estimate without a header.
+    bool wholeRecordsOnly = false;
+    // Memo pieces of a version without memo pages are appended to the one
+    // memo row of the estimate, found by fMisNo alone; a row made for them
+    // leaves fPage empty. Otherwise the pieces replace page 0.
+    bool memoOneRow = false;
+    // When set, a refusal's message, with the file's name, is put here
+    // instead of shown in a box (a batch run logs it and goes on).
+    QString* refusal = nullptr;
+};
+
+// Refuses the file: the warning box with `message`, or the message and the
+// file's name into rules.refusal.
+void refuseFile(const ReadingRules& rules, const QString& message, const QString& fileName);
+
+}  // namespace nm::legacy

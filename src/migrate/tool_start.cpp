@@ -1,0 +1,54 @@
+// Finding and locking the work folder, reading the tool's settings.
+#include "migrate/tool_start.h"
+
+#include "platform/app_paths.h"
+#include "platform/errors.h"
+#include "platform/settings/ini_file.h"
+
+#include <QFileInfo>
+
+namespace nm::migrate {
+
+namespace {
+
+const QString kSection = QStringLiteral("PATH");
+const QString kKey = QStringLiteral("AliasIni");
+const QString kDrv = QStringLiteral("M10drv.DB");
+
+// Where the folder comes from, for every message of the start.
+QString origin(const QString& iniFile) {
+    return QStringLiteral("\r\n設定ファイル: ") + iniFile + QStringLiteral("\r\nセクション: [") + kSection +
+           QStringLiteral("]  キー: ") + kKey;
+}
+
+}  // namespace
+
+ToolStart StartTool(const QString& iniFile) {
+    if (!QFileInfo(iniFile).isFile())
+        throw Error(QStringLiteral("\r\nネモリアの設定ファイルがありません。") + origin(iniFile));
+    const IniFile ini(iniFile);
+    const QString folder = ExcludeTrailingDelimiter(ini.ReadString(kSection, kKey, QString()));
+    if (folder.isEmpty())
+        throw Error(QStringLiteral("\r\nネモリアの作業フォルダが設定されていません。") + origin(iniFile));
+    if (!QFileInfo(folder).isDir())
+        throw Error(QStringLiteral("\r\nネモリアの作業フォルダが見つかりません。\r\n") + folder + origin(iniFile));
+
+    ToolStart start;
+    start.workFolder = IncludeTrailingDelimiter(folder);
+    start.tables = std::make_unique<ConvTables>(start.workFolder);
+    if (!start.tables->DB1.TableExists(kDrv))
+        throw Error(QStringLiteral("\r\nネモリアの設定テーブルが見つかりません。\r\n") + start.workFolder + kDrv +
+                    origin(iniFile));
+    // The lock before any table is opened: a running NM101 keeps the folder.
+    DataFolderLock taken = LockDataFolder(folder, QStringLiteral("NMMigrate"));
+    if (!taken.lock) throw Error(taken.refusal);
+    start.lock = std::move(taken.lock);
+
+    db::Table& drv = start.tables->TblDrv;
+    drv.Open();
+    start.gKinHa = drv.FieldByName(QStringLiteral("fKinHa")).AsString().trimmed().toInt();
+    start.gGenKei = drv.FieldByName(QStringLiteral("fGSyori")).AsString().trimmed().toInt();
+    return start;
+}
+
+}  // namespace nm::migrate
