@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <vector>
 
 namespace nm {
 
@@ -58,16 +59,38 @@ public:
 
     // The data bytes of a stream, skipping `head` bytes of its first piece.
     QByteArray data(int first, int records, int head) const {
+        std::vector<int> pieces;
+        for (int i = first; i < first + records; ++i) pieces.push_back(i);
+        return data(pieces, head);
+    }
+    QByteArray data(const std::vector<int>& pieces, int head) const {
         QByteArray out;
-        qint64 left = total(first);
+        qint64 left = total(pieces.front());
         out.reserve(left);
-        for (int i = first; i < first + records && left > 0; ++i) {
-            const int skip = i == first ? head : 0;
+        for (size_t p = 0; p < pieces.size() && left > 0; ++p) {
+            const int skip = p == 0 ? head : 0;
             const auto n = int(std::min<qint64>(left, kChunkPayloadBytes - skip));
-            out.append(payload(i) + skip, n);
+            out.append(payload(pieces[p]) + skip, n);
             left -= n;
         }
         return out;
+    }
+
+    // The pieces of a layout stream that starts at `first`: the next "rep"
+    // records wherever they lie, records between passed over; nullopt unless
+    // the file holds them all, each with the first's total.
+    std::optional<std::vector<int>> layoutPieces(int first, qint64 head) const {
+        const qint32 total = this->total(first);
+        if (total < 0 || total > kLargestTotal) return std::nullopt;
+        const qint64 records = std::max<qint64>(1, (head + total + kChunkPayloadBytes - 1) / kChunkPayloadBytes);
+        std::vector<int> pieces{first};
+        for (int i = first + 1; i < count() && qint64(pieces.size()) < records; ++i) {
+            if (kind(i) != f_.chunkKind || tag(i) != kChunkTagLayout) continue;
+            if (this->total(i) != total) return std::nullopt;
+            pieces.push_back(i);
+        }
+        if (qint64(pieces.size()) < records) return std::nullopt;
+        return pieces;
     }
 
 private:
@@ -75,16 +98,43 @@ private:
     const QByteArray& file_;
 };
 
-std::optional<EmbeddedFile> readLayout(const Records& r, int first, int& records) {
+// The name of the layout stream that starts at `first`; nullopt unless it
+// is a plain file name.
+std::optional<QString> layoutName(const Records& r, int first) {
     const int length = quint8(r.payload(first)[0]);
     if (length == 0) return std::nullopt;
-    const auto n = r.streamRecords(first, 1 + length);
-    if (!n) return std::nullopt;
     bool ok = true;
     const QString name = cp932::decode(r.payload(first) + 1, length, &ok);
     if (!ok || !isPlainFileName(name)) return std::nullopt;
+    return name;
+}
+
+std::optional<EmbeddedFile> readLayout(const Records& r, int first, int& records) {
+    const auto name = layoutName(r, first);
+    if (!name) return std::nullopt;
+    const int head = 1 + quint8(r.payload(first)[0]);
+    const auto n = r.streamRecords(first, head);
+    if (!n) return std::nullopt;
     records = *n;
-    return EmbeddedFile{name, r.data(first, *n, 1 + length)};
+    return EmbeddedFile{*name, r.data(first, *n, head)};
+}
+
+// Every layout stream, its pieces wherever they lie; the other records,
+// pictures included, passed over one by one.
+std::optional<std::vector<EmbeddedFile>> scatteredLayouts(const Records& r, const ChunkFormat& format) {
+    std::vector<EmbeddedFile> files;
+    std::vector<bool> taken(size_t(r.count()), false);
+    for (int i = 0; i < r.count(); ++i) {
+        if (taken[size_t(i)] || r.kind(i) != format.chunkKind || r.tag(i) != kChunkTagLayout) continue;
+        const auto name = layoutName(r, i);
+        if (!name) return std::nullopt;
+        const int head = 1 + quint8(r.payload(i)[0]);
+        const auto pieces = r.layoutPieces(i, head);
+        if (!pieces) return std::nullopt;
+        for (int p : *pieces) taken[size_t(p)] = true;
+        files.push_back(EmbeddedFile{*name, r.data(*pieces, head)});
+    }
+    return files;
 }
 
 }  // namespace
@@ -113,8 +163,10 @@ std::optional<ChunkStream> readPicture(const ChunkFormat& format, const QByteArr
     return ChunkStream{r.data(first, *n, 0), *n};
 }
 
-std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file) {
+std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file,
+                                                       StreamPieces pieces) {
     const Records r(format, file);
+    if (pieces == StreamPieces::Scattered) return scatteredLayouts(r, format);
     std::vector<EmbeddedFile> files;
     for (int i = 0; i < r.count();) {
         if (r.kind(i) != format.chunkKind) {

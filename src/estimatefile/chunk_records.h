@@ -57,9 +57,15 @@ struct EmbeddedFile {
     QString name;
     QByteArray bytes;
 };
+// Where the pieces of a stream lie: one after the other (as the writers put
+// them), or scattered, each the next "rep" record wherever it lies, with
+// records of other kinds and tags between them passed over (the migration
+// tool's walk).
+enum class StreamPieces { Consecutive, Scattered };
 // Every "rep" stream of the file, in file order; nullopt when a chunk stream
 // of the file is damaged.
-std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file);
+std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file,
+                                                       StreamPieces pieces = StreamPieces::Consecutive);
 
 // True for a name that stays in its folder: not empty, no separator ("/",
 // "\", the yen sign 0x5C), no "..", no ":", no control character.

@@ -33,7 +33,7 @@ void removeLayoutScratch(const QString& destination) {
 void ExtractReports(const QString& oldFile, int version, const QString& folder) {
     const ChunkFormat& format = chunksOf(version);
     const RecordFileReader file(oldFile, format.recordSize);
-    const auto embedded = embeddedFiles(format, file.bytes());
+    const auto embedded = embeddedFiles(format, file.bytes(), StreamPieces::Scattered);
     if (!embedded) throw nm8::Nm8DamagedError(oldFile);
     if (embedded->empty()) return;
     if (!QDir().mkpath(folder)) throw Error(cannotCreateMessage(folder));
