@@ -34,22 +34,6 @@ const char* const kDesignerWindow = "^レポートエディタ：無題$";
 // The designer's own folder in the run's user data folder.
 QString DesignerFolder(const ProgramRun& run) { return run.File(QStringLiteral("share/Nemoria/NMLayoutV8")); }
 
-// How many visible windows match the pattern now.
-int WindowCount(const XSession& x, const QString& pattern) {
-    QString found;
-    x.Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern}, 5000, &found);
-    return int(found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
-}
-
-bool WaitUntilGone(const XSession& x, const QString& pattern, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (WindowCount(x, pattern) == 0) return true;
-        QThread::msleep(200);
-    }
-    return false;
-}
-
 // The page settings the designer keeps in "pagedata.dat": paper entry,
 // left and top margin in 0.1 mm, layout 3's name.
 struct KeptPage {
@@ -112,16 +96,16 @@ TEST_F(DesignerRun, StartsFromTheEstimateProgramsToolsMenu) {
                           .Arguments()));
     const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
     ASSERT_FALSE(designer.isEmpty());
-    EXPECT_EQ(WindowCount(x, QString::fromUtf8(kEstimateWindow)), 1);
+    EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
     // A second designer of the same user shows nothing and ends with 0.
     EXPECT_EQ(run.RunOnce(x, QStringLiteral("NMLayoutV8"), 30000), 0);
-    EXPECT_EQ(WindowCount(x, QStringLiteral("レポートエディタ")), 1);
+    EXPECT_EQ(x.VisibleWindows(QStringLiteral("レポートエディタ")), 1);
 
     ASSERT_TRUE(x.Focus(designer));
     ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
                           .Arguments()));
-    EXPECT_TRUE(WaitUntilGone(x, QString::fromUtf8(kDesignerWindow), 30000));
-    EXPECT_EQ(WindowCount(x, QString::fromUtf8(kEstimateWindow)), 1);
+    EXPECT_TRUE(x.WaitUntilGone(QString::fromUtf8(kDesignerWindow), 30000));
+    EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
 
     ASSERT_TRUE(x.Focus(estimate));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
@@ -134,7 +118,7 @@ TEST_F(DesignerRun, OnePerUserLayoutKeysAndExitThroughTheFileMenu) {
     // A designer that is killed leaves its lock file behind; the next start
     // still runs.
     EXPECT_EQ(run.RunOnce(x, QStringLiteral("NMLayoutV8"), 3000), -1);
-    ASSERT_TRUE(WaitUntilGone(x, QString::fromUtf8(kDesignerWindow), 30000));
+    ASSERT_TRUE(x.WaitUntilGone(QString::fromUtf8(kDesignerWindow), 30000));
     ASSERT_TRUE(QFile::exists(DesignerFolder(run) + QStringLiteral("/nmrarep8.0")));
     // Scratch files an earlier run left.
     for (const char* name : {"temp001.dat", "prtundo.dat"}) {
@@ -148,7 +132,7 @@ TEST_F(DesignerRun, OnePerUserLayoutKeysAndExitThroughTheFileMenu) {
     EXPECT_FALSE(QFile::exists(DesignerFolder(run) + QStringLiteral("/temp001.dat")));
 
     EXPECT_EQ(run.RunOnce(x, QStringLiteral("NMLayoutV8"), 30000), 0);
-    EXPECT_EQ(WindowCount(x, QStringLiteral("レポートエディタ")), 1);
+    EXPECT_EQ(x.VisibleWindows(QStringLiteral("レポートエディタ")), 1);
 
     ASSERT_TRUE(x.Focus(designer));
     ASSERT_TRUE(x.Xdo(KeyScript(200).Pause(0.5).Keys(QStringLiteral("F10 F9")).Pause(0.5).Keys(QStringLiteral("alt+f"))
@@ -192,10 +176,10 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
     ASSERT_TRUE(x.Focus(nameBox));
     ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.3).Text(QStringLiteral("Koji3")).Keys(QStringLiteral("Return")).Arguments()));
     // Back in the dialog: on to the header height, and Return for OK.
-    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^レイアウト名称入力$"), 30000));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^レイアウト名称入力$"), 30000));
     ASSERT_TRUE(x.Focus(dialog));
     ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.3).Keys(QStringLiteral("Tab Return")).Arguments()));
-    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
     const KeptPage typed{2, 150, 125, QStringLiteral("Koji3")};
     EXPECT_EQ(WaitForKeptPage(run, typed, 30000), typed);
 
@@ -213,7 +197,7 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
     ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("30"))
                           .Keys(QStringLiteral("Escape"))
                           .Arguments()));
-    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
     QThread::msleep(500);
     EXPECT_EQ(ReadKeptPage(run), typed);
     const QDateTime firstSave = QFileInfo(saved).lastModified();
@@ -340,7 +324,7 @@ TEST_F(DesignerRun, ClosingAChangedLayoutAsksAndSavesItAs) {
     ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("22.5"))
                           .Keys(QStringLiteral("Return"))
                           .Arguments()));
-    ASSERT_TRUE(WaitUntilGone(x, QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
     const QDeadlineTimer kept(30000);
     while (ReadKeptPage(run).left != 225 && !kept.hasExpired()) QThread::msleep(200);
     ASSERT_EQ(ReadKeptPage(run).left, 225);

@@ -82,6 +82,21 @@ QString XSession::WaitForWindow(const QString& namePattern, int timeoutMs) const
     return {};
 }
 
+int XSession::VisibleWindows(const QString& namePattern) const {
+    QString found;
+    Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern}, 5000, &found);
+    return int(found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
+bool XSession::WaitUntilGone(const QString& namePattern, int timeoutMs) const {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (VisibleWindows(namePattern) == 0) return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
 bool XSession::Focus(const QString& window) const {
     return Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, 10000);
 }

@@ -29,6 +29,10 @@ public:
     // The first window whose name matches the pattern, waiting up to
     // `timeoutMs` for one to appear; empty when none did.
     QString WaitForWindow(const QString& namePattern, int timeoutMs) const;
+    // How many visible windows match the pattern now.
+    int VisibleWindows(const QString& namePattern) const;
+    // Waits up to `timeoutMs` until no visible window matches the pattern.
+    bool WaitUntilGone(const QString& namePattern, int timeoutMs) const;
     // Gives the keyboard focus to the window (no window manager runs).
     bool Focus(const QString& window) const;
 
