@@ -14,7 +14,7 @@ scripts/install-deps.sh
 dir=build-asan
 seconds=${FUZZ_SECONDS:-12}
 mutate=${FUZZ_MUTATE:-1}
-targets=(nm8 legacy nv4 gd1 rp8 nrp designer)
+targets=(nm8 legacy nv4 gd1 migrate rp8 nrp designer)
 
 cmake -S . -B "$dir" -G Ninja -C cmake/sanitize.cmake >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" sample_files
@@ -33,6 +33,15 @@ for t in "${targets[@]}"; do
   # The targets of versions 7, 6 and 5, DOS and .gd1/.gd2 start from the
   # sample generator's files.
   case $t in legacy | nv4 | gd1) "$dir/bin/sample_files" "$work/corpus-$t" ;; esac
+  # The migration tool's target: the same files behind the byte of their kind.
+  if [ "$t" = migrate ]; then
+    mkdir -p "$work/samples-$t"
+    "$dir/bin/sample_files" "$work/samples-$t"
+    for f in "$work/samples-$t"/*; do
+      case $f in *.nm7) k='\x00' ;; *.nm6) k='\x01' ;; *.nm5) k='\x02' ;; *.nv4) k='\x03' ;; *) continue ;; esac
+      { printf "$k"; cat "$f"; } >"$work/corpus-$t/$(basename "$f")"
+    done
+  fi
   [ -d "tests/data/fuzz/$t" ] && corpora+=("tests/data/fuzz/$t")
   echo "fuzzing $t"
   # A slow shared machine may take a few seconds for a large input now and

@@ -1,0 +1,108 @@
+// The migration tool's readers under libFuzzer. The first byte of an input
+// chooses the kind of old file (and so its record size): 0 .nm7 (844), 1
+// .nm6 (788), 2 .nm5 (586), 3 .nv4 (256), by its value modulo 4; the rest
+// is the file. For every input, on the tool's own tables:
+// - the reader raises nothing but the program's errors and never shows a
+//   box; a refused file leaves no row;
+// - a file read is extracted (its embedded layouts into a scratch folder,
+//   never outside it), written by the tool's .nm8 writer, and the written
+//   file is accepted by the estimate program's .nm8 reader.
+#include "fuzz_support.h"
+
+#include "estimate_rows.h"
+
+#include "app/schema/catalogue.h"
+#include "estimatefile/nm8/nm8_reader.h"
+#include "estimatefile/work_tables_fixture.h"
+#include "migrate/converted_file.h"
+#include "migrate/layout_extraction.h"
+#include "migrate/tool_readers.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+using namespace nm;
+
+namespace {
+
+struct State {
+    State() : tables(fuzz::scratchPath("work")) {
+        QDir().mkpath(fuzz::scratchPath("work"));
+        schema::CreateMissingTables(tables.DB1, schema::DatabaseKind::WorkAndSettings);
+        tables.openWorkTables();
+    }
+    int rowsOfEstimate() {
+        int n = 0;
+        for (db::Table* t : {&tables.TblKen, &tables.TblKbn, &tables.TblMei, &tables.TblGrd, &tables.TblMem,
+                             &tables.TblRep})
+            for (t->First(); !t->Eof(); t->Next()) n += t->FieldByName("fMisNo").AsString() == migrate::kMyMisName;
+        return n;
+    }
+    void emptyEstimate() {
+        fuzz::removeRead({&tables.TblKen, &tables.TblKbn, &tables.TblMei, &tables.TblGrd, &tables.TblMem,
+                          &tables.TblRep},
+                         QString());
+    }
+
+    test::MessageRecorder messages;
+    migrate::ConvTables tables;
+    migrate::ToolState tool;
+    test::WorkTables back;  // where the written file is read back
+};
+
+State* state = nullptr;
+
+const char* const kExtensions[] = {".nm7", ".nm6", ".nm5", ".nv4"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startApplication();
+    state = new State;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    State& s = *state;
+    s.emptyEstimate();
+    const QString ext = QString::fromLatin1(kExtensions[data[0] % 4]);
+    const QString file = fuzz::writeInput("in" + ext, data + 1, size - 1);
+    migrate::ReadOutcome read{migrate::kRefused, {}};
+    bool raised = false;
+    try {
+        read = migrate::ReadOldFile(file, s.tables, s.tool);
+    } catch (const Error& e) {
+        raised = true;
+        if (qEnvironmentVariableIsSet("NM_FUZZ_VERBOSE")) qWarning("refused: %s", qUtf8Printable(e.message()));
+    }
+    fuzz::require(s.messages.shown.empty(), "the tool's reader showed a box");
+    const int rows = s.rowsOfEstimate();
+    if (raised || read.version == migrate::kRefused) fuzz::require(rows == 0, "a refused file left rows");
+    if (rows == 0 || !s.tables.TblKen.Locate("fMisNo", {migrate::kMyMisName})) return 0;
+
+    const QString destination = fuzz::scratchPath("dest");
+    const QString layouts = migrate::layoutScratchFolder(destination);
+    try {
+        migrate::ExtractReports(file, read.version, layouts);
+    } catch (const Error&) {
+    }
+    // Nothing extracted lies outside the scratch folder.
+    for (QDirIterator it(destination, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        fuzz::require(it.next().startsWith(layouts), "an extracted file outside the scratch folder", it.filePath());
+    fuzz::require(QDir(destination).entryList(QDir::Files | QDir::Hidden).isEmpty(),
+                  "an extracted file in the destination itself");
+
+    const QString out = fuzz::scratchPath("out.nm8");
+    try {
+        migrate::SaveConvertedFile(out, s.tables, s.tool, layouts);
+        if (nm8::LoadMisFile8(out, QStringLiteral("FrmMis_back"), s.back.loadTargets()) == nm8::kLoadNotNm8)
+            fuzz::fail("the written file is refused");
+        fuzz::removeRead(s.back, QString());
+    } catch (const Error& e) {
+        fuzz::fail("a file read cannot be written and read back", e.message());
+    }
+    migrate::removeLayoutScratch(destination);
+    s.messages.clear();
+    return 0;
+}
