@@ -44,7 +44,7 @@ ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& 
         return outcome;
     }
     if (ext == QLatin1String(".nv4")) {
-        rules.wholeRecordsOnly = true;
+        rules.wholeRecordsOnly = rules.headerColoursZero = true;
         dos::TotalsModes modes;
         modes.kinHa = state.gKinHa;
         modes.gSyori = state.gGenKei;

@@ -495,7 +495,7 @@ bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTarge
             throw nm8::Nm8DamagedError(fileName);
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
-        appendHeader(content, key, fileName, t.header, rules.wholeRecordsOnly);
+        appendHeader(content, key, fileName, t.header, rules.headerColoursZero);
         appendLines(content, key, t.lines);
         appendItems(content, key, t.items);
         transaction.Commit();

@@ -35,10 +35,8 @@ struct TotalsModes {
 
 // Reads the file under the estimate key `key`. Returns false after the
 // information beep and the warning box when the size is not a multiple of
-// 256 bytes (nothing read), true when the estimate was read. By the rules
-// (reading_rules.h) of a file of fixed-size records, only whole records are
-// read, an empty file is refused, and the header's print colours left unset
-// become 0 as its other numbers do.
+// 256 bytes (nothing read), true when the estimate was read. `rules` says
+// where the migration tool reads otherwise (reading_rules.h).
 // Raises Error when the file cannot be read, nm8::Nm8DamagedError (the
 // damaged-file message with the file's name) for a file of fewer than three
 // records or a damaged one, and the table layer's errors; the tables are

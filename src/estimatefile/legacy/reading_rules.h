@@ -22,6 +22,10 @@ struct ReadingRules {
     // memo row of the estimate, found by fMisNo alone; a row made for them
     // leaves fPage empty. Otherwise the pieces replace page 0.
     bool memoOneRow = false;
+    // Every header number a DOS file leaves unset becomes 0, the print
+    // colours included (otherwise they stay unset for the completion of the
+    // estimate to give them "no colour").
+    bool headerColoursZero = false;
     // When set, a refusal's message, with the file's name, is put here
     // instead of shown in a box (a batch run logs it and goes on).
     QString* refusal = nullptr;
