@@ -145,7 +145,8 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     KeyScript keys(60);
     keys.Pause(0.3).Keys(QStringLiteral("Return")).Pause(0.3);
     for (const Line& line : lines) {
-        keys.Text(QLatin1String(line.code)).Keys(QStringLiteral("Return")).Text(line.name).Keys(QStringLiteral("Return"));
+        keys.Text(QLatin1String(line.code)).Keys(QStringLiteral("Return"));
+        keys.Text(line.name).Keys(QStringLiteral("Return"));
         keys.Text(QString::number(line.quantity)).Keys(QStringLiteral("Return Return Return"));
         keys.Text(QString::number(line.price)).Keys(QStringLiteral("Return Down")).Pause(0.2);
     }
@@ -251,7 +252,8 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     const QJsonObject cells = cellsOf(sheets[1].toObject());
     QMap<QString, QString> columnOf;
     for (auto it = cells.begin(); it != cells.end(); ++it)
-        if (it.key().mid(1) == QLatin1String("1")) columnOf[it.value().toObject()["value"].toString()] = it.key().left(1);
+        if (it.key().mid(1) == QLatin1String("1"))
+            columnOf[it.value().toObject()["value"].toString()] = it.key().left(1);
     for (const char* heading : {"品ｺｰﾄﾞ", "品名", "見積数量", "単位", "単価", "金額"})
         ASSERT_TRUE(columnOf.contains(QString::fromUtf8(heading)))
             << heading << " among " << columnOf.keys().join(' ').toStdString();
