@@ -20,7 +20,9 @@ class NrpReader : ObjectWalk {
 public:
     NrpReader(TLayoutForm& form, const LayoutFile& file, const QString& path, int fPixel,
               const LayoutLoadContext& context)
-        : ObjectWalk(form, context), file_(file), folder_(QFileInfo(path).absolutePath()), fPixel_(fPixel) {}
+        : ObjectWalk(form, context), file_(file), folder_(QFileInfo(path).absolutePath()), fPixel_(fPixel) {
+        oldBands_ = true;
+    }
 
     void Run();
 
@@ -81,10 +83,8 @@ void NrpReader::Header(const LayoutRecord& r) {
 void NrpReader::Picture(TNMImageEx& image, const QString& n) {
     // The ".bmp" file of the stored name beside the layout, never a file
     // elsewhere.
-    if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && !n.startsWith("..")) {
-        QFile f(QDir(folder_).filePath(n + ".bmp"));
-        if (f.open(QIODevice::ReadOnly)) image.LoadPicture(f.readAll());
-    }
+    QFile f(PictureFileBeside(folder_, n + ".bmp"));
+    if (!n.isEmpty() && f.open(QIODevice::ReadOnly)) image.LoadPicture(f.readAll());
 }
 
 void NrpReader::ItemOptions(TNMLabelEx& l, const LayoutRecord& r, int item, int i) {
