@@ -16,7 +16,7 @@ using namespace nm::designer;
 
 namespace {
 
-bool ReadInDesigner(const LayoutFile& file, DesignSurface& surface, LoadedLayout* loaded, QString* error) {
+bool ReadInDesigner(const LayoutFile& file, LoadedLayout* loaded, QString* error) {
     LoadRequest request;
     request.folder = fuzz::scratchPath(QString());
     return ReadNrpObjects(file, request, TDesignPage{}, PageHead{}, loaded, error);
@@ -30,12 +30,12 @@ void CheckDesignerReader(const uint8_t* data, size_t size) {
         fuzz::require(!error.isEmpty(), "a refused layout without a message");
         return;
     }
-    DesignSurface surface;
     LoadedLayout loaded;
-    if (!ReadInDesigner(file, surface, &loaded, &error)) {
+    if (!ReadInDesigner(file, &loaded, &error)) {
         fuzz::require(!error.isEmpty(), "a refused layout without a message");
         return;
     }
+    DesignSurface surface;
     LoadRequest request;
     AdoptLayoutObjects(surface, loaded, request, loaded.page, loaded.head.repKind);
     SetPageLayout(loaded.page);
@@ -46,9 +46,8 @@ void CheckDesignerReader(const uint8_t* data, size_t size) {
     LayoutFile again;
     fuzz::require(ParseLayoutRecords(LayoutFileBytes(written), nrp::kRecordSize, &again, &error),
                   "the written layout does not parse", error);
-    DesignSurface other;
     LoadedLayout reread;
-    if (!ReadInDesigner(again, other, &reread, &error))
+    if (!ReadInDesigner(again, &reread, &error))
         fuzz::require(!error.isEmpty(), "a refused layout without a message");
 }
 
