@@ -181,7 +181,8 @@ void NrpLoader::Label(const LayoutRecord& r) {
 void NrpLoader::Items(const LayoutRecord& r) {
     using namespace nrp::items;
     for (int i = 0; i < kSlots && r.Int(Band, i) != 0; ++i) {
-        const LayoutFont font = LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(nrp::items::FontStyle, i)), 0);
+        const LayoutFont font =
+            LayoutFontOf(r.Text(FontName, i), r.Int(FontSize, i), int(r.Int(nrp::items::FontStyle, i)), 0);
         const int number = int(r.Int(ItemNo, i)), layout = int(r.Int(Layout, i));
         CheckOldPlace(int(r.Int(Band, i)), layout);
         const QString name = Named("KPrt", layout, number);
@@ -225,8 +226,9 @@ void NrpLoader::LineGrids(const LayoutRecord& r) {
         // resolution of the screen they were drawn on (taken as this one),
         // as the print engine reads them.
         const int stored = FileVersion() < nrp::kWrittenVersion ? request_.pixelsPerInch : 96;
+        const int ppi = request_.pixelsPerInch;
         for (int c = 0; c + 1 < g->ColCount(); ++c)
-            g->SetColLines(c, RoundHalfAway(static_cast<long double>(r.Int(Rule(i), c)) * request_.pixelsPerInch / stored));
+            g->SetColLines(c, RoundHalfAway(static_cast<long double>(r.Int(Rule(i), c)) * ppi / stored));
     }
 }
 

@@ -27,8 +27,8 @@ constexpr int kLastOldItem = 169;
 double OldMm(int tenths) { return tenths / 10.0; }
 
 const PlacedFields kOldLineGridAt{nrp::linegrids::Band,  nrp::linegrids::Layout, nrp::linegrids::Left,
-                               nrp::linegrids::Top,   nrp::linegrids::Width,  nrp::linegrids::Height,
-                               nrp::linegrids::ZOrder};
+                                  nrp::linegrids::Top,   nrp::linegrids::Width,  nrp::linegrids::Height,
+                                  nrp::linegrids::ZOrder};
 
 class NrpWriter {
 public:

@@ -46,11 +46,12 @@ protected:
 
 // Record by record, naming the first byte that differs.
 void ExpectSameRecords(const QByteArray& actual, const QByteArray& expected) {
-    ASSERT_EQ(actual.size(), expected.size()) << "records: " << actual.size() / kSize << " for " << expected.size() / kSize;
+    ASSERT_EQ(actual.size(), expected.size())
+        << "records: " << actual.size() / kSize << " for " << expected.size() / kSize;
     for (int at = 0; at < expected.size(); ++at)
         if (actual[at] != expected[at]) {
-            ADD_FAILURE() << "record " << at / kSize << " (kind " << int(expected[at - at % kSize]) << ") byte " << at % kSize
-                          << ": " << int(uint8_t(actual[at])) << " for " << int(uint8_t(expected[at]));
+            ADD_FAILURE() << "record " << at / kSize << " (kind " << int(expected[at - at % kSize]) << ") byte "
+                          << at % kSize << ": " << int(uint8_t(actual[at])) << " for " << int(uint8_t(expected[at]));
             return;
         }
 }
@@ -130,7 +131,9 @@ TEST_F(NrpFiles, WriterMatchesRecordsBuiltFromTheTables) {
 // or caption, millimetres, z-order and, for ruled grids, counts and rules.
 QStringList WrittenObjects(const LayoutFile& file) {
     QStringList out;
-    const auto mm = [](const LayoutRecord& r, const RecordField& f, int slot) { return QString::number(r.Real(f, slot), 'f', 1); };
+    const auto mm = [](const LayoutRecord& r, const RecordField& f, int slot) {
+        return QString::number(r.Real(f, slot), 'f', 1);
+    };
     const auto at = [&](const LayoutRecord& r, const PlacedFields& f, int slot) {
         return QStringLiteral("b%1 l%2 %3,%4,%5,%6 z%7")
             .arg(r.Int(f.band, slot)).arg(r.Int(f.layout, slot))
@@ -140,7 +143,8 @@ QStringList WrittenObjects(const LayoutFile& file) {
     for (const LayoutRecord& r : file.records) {
         switch (r.Kind()) {
         case 4:
-            for (int i = 0; i < nrp::shapes::kSlots && r.Int(nrp::shapes::Band, i); ++i) out << "S " + at(r, nrp::shapes::kFields.at, i);
+            for (int i = 0; i < nrp::shapes::kSlots && r.Int(nrp::shapes::Band, i); ++i)
+                out << "S " + at(r, nrp::shapes::kFields.at, i);
             break;
         case 6: out << "L " + r.Text(nrp::label::Caption) + " " + at(r, nrp::label::kFields.at, 0); break;
         case 7:
@@ -153,7 +157,10 @@ QStringList WrittenObjects(const LayoutFile& file) {
                 QStringList rules;
                 for (int c = 0; c + 1 < r.Int(ColCount, i); ++c) rules << QString::number(r.Int(Rule(i), c));
                 out << "G " + at(r, {Band, Layout, Left, Top, Width, Height, ZOrder}, i) +
-                           QStringLiteral(" c%1 r%2 [%3]").arg(r.Int(ColCount, i)).arg(r.Int(RowCount, i)).arg(rules.join(','));
+                           QStringLiteral(" c%1 r%2 [%3]")
+                               .arg(r.Int(ColCount, i))
+                               .arg(r.Int(RowCount, i))
+                               .arg(rules.join(','));
             }
             break;
         default: break;
@@ -394,7 +401,8 @@ TEST_F(NrpFiles, PicturesAreBareNamesBesideTheLayout) {
     world.scratch.write("outside/secret.bmp", SamplePicture());
     Bytes images(kSize, 5);
     const char* names[] = {"logo", "../outside/secret", "none"};
-    for (int i = 0; i < 3; ++i) images.u8(1 + i, 1).u8(4 + i, 1).f32(31 + 4 * i, 10).f32(43 + 4 * i, 10).text(55 + 32 * i, names[i]);
+    for (int i = 0; i < 3; ++i)
+        images.u8(1 + i, 1).u8(4 + i, 1).f32(31 + 4 * i, 10).f32(43 + 4 * i, 10).text(55 + 32 * i, names[i]);
     Write("pictures.nrp", NrpHeader(202).data + images.data);
     TForm1 window;
     ASSERT_TRUE(window.OpenLayout(Path("pictures.nrp")));
@@ -432,9 +440,10 @@ TEST_F(NrpFiles, HostileFiles) {
     const Case cases[] = {
         {"size not a multiple of 193", head + label([](Bytes&) {}).left(100), kRefused},
         {"empty file", QByteArray(), kRefused},
-        {"NaN row height", Bytes(NrpHeader(202)).f32(36, std::numeric_limits<float>::quiet_NaN()).data, kRefused},
-        {"huge top margin", Bytes(NrpHeader(202)).f32(15, 1e30f).data, kRefused},
-        {"infinite label left", head + label([](Bytes& r) { r.f32(3, std::numeric_limits<float>::infinity()); }), kRefused},
+        {"NaN row height", NrpHeader(202).f32(36, std::numeric_limits<float>::quiet_NaN()).data, kRefused},
+        {"huge top margin", NrpHeader(202).f32(15, 1e30f).data, kRefused},
+        {"infinite label left",
+         head + label([](Bytes& r) { r.f32(3, std::numeric_limits<float>::infinity()); }), kRefused},
         {"label width beyond 16 bits", head + label([](Bytes& r) { r.f32(11, 4000); }), kRefused},
         {"band byte 4", head + label([](Bytes& r) { r.u8(1, 4); }), kRefused},
         {"band byte 0 of a label", head + label([](Bytes& r) { r.u8(1, 0); }), kRefused},
@@ -443,7 +452,7 @@ TEST_F(NrpFiles, HostileFiles) {
         {"font size 0", head + label([](Bytes& r) { r.i32(180, 0); }), kRefused},
         {"item font size 0", head + Bytes(ItemsRecord({14})).i32(157, 0).data, kRefused},
         {"ruled grid of 21 columns", head + Bytes(kSize, 8).u8(1, 1).u8(3, 1).u8(79, 21).data, kRefused},
-        {"report kind no digit", Bytes(NrpHeader(202)).u8(138, 'x').data, kRefused},
+        {"report kind no digit", NrpHeader(202).u8(138, 'x').data, kRefused},
         {"font name without its zero byte", head + noZero.data, kRead},
     };
     TForm1 source;
@@ -539,7 +548,8 @@ TEST_F(NrpFiles, EngineReadsWhatTheDesignerWroteAndReadsBack) {
     // The designed objects of layouts 1 and 2 outside the column header
     // and the detail band come back where they were.
     for (const QString& o : DesignerObjects(window)) {
-        if (o.contains(" l3 ") || o.contains(" b4 ") || o.contains(" b2 ") || o.startsWith('M') || o.startsWith('H')) continue;
+        const bool spread = o.startsWith('M') || o.startsWith('H') || o.contains(" b2 ") || o.contains(" b4 ");
+        if (spread || o.contains(" l3 ")) continue;
         EXPECT_TRUE(designer.contains(o)) << o.toStdString();
     }
 }
