@@ -63,9 +63,9 @@ QString PicturePlace(int band, int layout) {
 
 class Writer {
 public:
-    Writer(const DesignSurface& surface, const TDesignPage& page, const LayoutWriteOptions& options,
-           const std::array<LayoutBands, 8>& bands, LayoutFile& file)
-        : surface_(surface), page_(page), o_(options), bands_(bands), file_(file) {}
+    Writer(const DesignSurface& surface, const LayoutWriteOptions& options, const std::array<LayoutBands, 8>& bands,
+           LayoutFile& file)
+        : surface_(surface), o_(options), bands_(bands), file_(file) {}
 
     void WriteDerived(const std::vector<QWidget*>& objects);
     void WriteObjects(const std::vector<QWidget*>& objects, bool selection);
@@ -102,7 +102,6 @@ private:
     void HiroiDerived(const TNMHiroiGrid& g, Slots& items);
 
     const DesignSurface& surface_;
-    const TDesignPage& page_;
     const LayoutWriteOptions& o_;
     const std::array<LayoutBands, 8>& bands_;
     LayoutFile& file_;
@@ -563,7 +562,7 @@ LayoutFile BuildLayoutFile(const DesignSurface& surface, const TDesignPage& page
     AppendPageRecords(file, page, h, use, options.recordSize);
     const auto bands = WrittenBands(page, use);
     const std::vector<QWidget*> objects = surface.Objects().ObjectsInCreationOrder();
-    Writer writer(surface, page, options, bands, file);
+    Writer writer(surface, options, bands, file);
     writer.WriteDerived(objects);
     writer.WriteObjects(objects, false);
     writer.WritePictures();
@@ -581,7 +580,7 @@ LayoutFile BuildSelectionFile(const DesignSurface& surface, const TDesignPage& p
     const QSet<QWidget*> chosen(selection.begin(), selection.end());
     for (QWidget* w : surface.Objects().ObjectsInCreationOrder())
         if (chosen.contains(w)) ordered.push_back(w);
-    Writer writer(surface, page, options, bands, file);
+    Writer writer(surface, options, bands, file);
     writer.WriteObjects(ordered, true);
     writer.WritePictures();
     return file;
