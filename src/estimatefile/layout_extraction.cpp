@@ -66,6 +66,7 @@ std::vector<EmbeddedFile> readEmbeddedLayouts(const LayoutVariant& variant, cons
 }
 
 QString extractedLayoutPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return name;
     if (folder.endsWith(QLatin1Char('/'))) return folder + name;
     return folder + QLatin1Char('/') + name;
 }

@@ -34,7 +34,8 @@ const LayoutVariant* layoutVariantOf(const QString& estimatePath);
 // estimate readers' message), so a damaged file yields no layout at all.
 std::vector<EmbeddedFile> readEmbeddedLayouts(const LayoutVariant& variant, const QString& path);
 
-// The path of layout `name` (a plain file name) in `folder`.
+// The path of layout `name` (a plain file name) in `folder`; the name alone
+// without a folder.
 QString extractedLayoutPath(const QString& folder, const QString& name);
 
 // Raises Error naming the folder unless it is an existing folder.
