@@ -72,7 +72,8 @@ QString extractedLayoutPath(const QString& folder, const QString& name) {
 }
 
 void checkExtractionFolder(const QString& folder) {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty()) throw Error(QStringLiteral("展開先フォルダが指定されていません。"));
+    if (!QFileInfo(folder).isDir())
         throw Error(QStringLiteral("フォルダ %1 が見つかりません。").arg(folder));
 }
 

@@ -38,7 +38,8 @@ std::vector<EmbeddedFile> readEmbeddedLayouts(const LayoutVariant& variant, cons
 // without a folder.
 QString extractedLayoutPath(const QString& folder, const QString& name);
 
-// Raises Error naming the folder unless it is an existing folder.
+// Raises Error naming the folder unless it is an existing folder (one
+// without a name included).
 void checkExtractionFolder(const QString& folder);
 
 // Writes `bytes` as the file `path`, whole: through a work file renamed

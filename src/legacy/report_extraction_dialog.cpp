@@ -83,6 +83,7 @@ TFrExpRep::TFrExpRep(const QString& sourcePath, ExtractionDialogs dialogs, QWidg
     layout->addWidget(Label2);
     layout->addWidget(List1, 1);
     layout->addLayout(buttons);
+    resize(460, 360);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(BtOk, &QPushButton::clicked, this, [this] { BtOkClick(); });

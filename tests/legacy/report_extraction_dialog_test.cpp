@@ -397,6 +397,7 @@ TEST_F(Extraction, AFailedRunKeepsTheDialogOpenWithWhatItWroteWhole) {
          [&](TFrExpRep&) { dir.write("in.nm6", dir.read("in.nm6").chopped(c.recordSize)); }, {}, cutMessage, {}},
         {"the source gone",
          [&](TFrExpRep&) { QFile::remove(dir.file("in.nm6")); }, {}, "\nファイル " + dir.file("in.nm6") + " を開けません。", {}},
+        {"no folder chosen", [&](TFrExpRep& d) { d.EdFld->clear(); }, {}, "展開先フォルダが指定されていません。", {}},
         {"the folder missing",
          [&](TFrExpRep& d) { d.EdFld->setText(dir.file("gone")); }, {}, "フォルダ " + dir.file("gone") + " が見つかりません。", {}},
         {"the folder read-only",
