@@ -348,7 +348,7 @@ TEST_F(Extraction, SaveAsAsksForEachTickedFile) {
 
 // Names that would leave the folder or cannot be file names make the whole
 // source damaged: nothing listed, nothing written anywhere.
-TEST_F(Extraction, ANameThatIsNoPlainFileNameMakesTheSourceDamaged) {
+TEST_F(Extraction, ADamagedOrMissingSourceListsNothing) {
     const QByteArray names[] = {"../x.rp8", "/etc/x", "a/b.rp8", "..\\x.rp8", ":", "a\x01b.rp8", "a\tb", ""};
     for (const LayoutCarrier& c : samples::layoutCarriers()) {
         for (const QByteArray& name : names) {
@@ -373,6 +373,13 @@ TEST_F(Extraction, ANameThatIsNoPlainFileNameMakesTheSourceDamaged) {
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file("x.rp8")));
     EXPECT_FALSE(QFileInfo::exists(dir.file("a")));
+
+    // A source that is gone is told, and nothing is listed.
+    boxes.clear();
+    auto d = dialog(dir.file("gone.nm7"));
+    EXPECT_EQ(d->List1->count(), 0);
+    EXPECT_FALSE(d->BtOk->isEnabled());
+    EXPECT_EQ(boxes.texts(), QStringList{"\nファイル " + dir.file("gone.nm7") + " を開けません。"});
 }
 
 // A run that cannot read its source or write a file tells which and keeps
