@@ -7,6 +7,8 @@
 
 #include "platform/app_paths.h"
 #include "platform/cp932.h"
+#include "platform/errors.h"
+#include "platform/replace_file.h"
 #include "platform/settings/ini_settings.h"
 #include "samples/layout_sample.h"
 #include "support/scratch.h"
@@ -60,6 +62,7 @@ protected:
         IniSettings::SetRepDir(dir.file("out"));
     }
     void TearDown() override {
+        SetSaveStepHookForTesting({});
         ::chmod(QFile::encodeName(dir.file("out")).constData(), 0755);
         SetProgramDirForTesting({});
     }
@@ -410,6 +413,14 @@ TEST_F(Extraction, AFailedRunKeepsTheDialogOpenWithWhatItWroteWhole) {
         {"the folder read-only",
          [&](TFrExpRep&) { ::chmod(QFile::encodeName(dir.file("out")).constData(), 0555); }, {},
          "\nファイル " + dir.file("out/a.rp8") + " を作成できません。", {}},
+        {"an error half-way through writing over an existing file",
+         [&](TFrExpRep&) {
+             dir.write("out/a.rp8", "old");
+             SetSaveStepHookForTesting([](SaveStep step) {
+                 if (step == SaveStep::WorkFileWritten) throw Error("disk full");
+             });
+         },
+         {MsgResult::Yes}, "disk full", {{"a.rp8", "old"}}},
         {"the second file's name taken by a folder",
          [&](TFrExpRep&) { QDir().mkpath(dir.file("out/b.rp7")); }, {MsgResult::Yes},
          "\nファイル " + dir.file("out/b.rp7") + " を作成できません。", {{"a.rp8", a.bytes}}},
@@ -431,6 +442,7 @@ TEST_F(Extraction, AFailedRunKeepsTheDialogOpenWithWhatItWroteWhole) {
         EXPECT_NE(d->result(), QDialog::Accepted);
         ASSERT_FALSE(boxes.texts().isEmpty());
         EXPECT_EQ(boxes.texts().last(), k.message);
+        SetSaveStepHookForTesting({});
         EXPECT_EQ(outFiles(), k.after);
     }
 }
