@@ -15,7 +15,9 @@
 // saved, synced, as ".rp8" (target under 200 ms), opened into a fresh
 // window and painted (under 300 ms), and 100 of them copied and pasted
 // by the window's commands (under 100 ms); the paste undone, and a move
-// of the 100 undone (each under 50 ms).
+// of the 100 undone (each under 50 ms). An old layout of 400 objects on
+// layouts 1 and 2, two 20-column detail grids among them, is saved as
+// ".nrp" and opened again (each under 100 ms).
 //
 // Editing with real mouse events, 500 objects with 150 on the shown layout:
 // 50 objects caught by a rubber band are dragged, each move's feedback
@@ -208,6 +210,63 @@ void FillForFiles(TForm1& window) {
     window.MnPgClick(1);
 }
 
+// 400 objects on layouts 1 and 2 for the old format: two detail grids of
+// 20 columns on the detail bands, and labels, print items (1 to 50 on each
+// layout), shapes and ruled grids on all four bands.
+void FillForOldFormat(TForm1& window) {
+    DesignSurface& surface = *window.Surface();
+    const auto add = [&](QWidget* object, const QString& prefix, int layout, int band) {
+        const int number = surface.Objects().NextObjectNumber(prefix);
+        object->setObjectName(prefix + QString::number(layout) + QString::number(number));
+        surface.AddObject(object, surface.Band(band));
+    };
+    for (int layout = 1; layout <= 2; ++layout) {
+        auto* grid = new TNMMeisaiGridEx;
+        grid->SetColCount(20);
+        for (int c = 0; c < 20; ++c) {
+            grid->SetColWidth(c, 9);
+            grid->SetPrintNo(c, int16_t(c % 2 == 0 ? 100 + c : -1));
+            grid->SetColStrings(c, QStringLiteral("欄%1").arg(c));
+        }
+        add(grid, QStringLiteral("MPrt"), layout, 2);
+    }
+    int items[3] = {};
+    for (int i = 0; i < 398; ++i) {
+        const int layout = i % 2 + 1, band = i / 2 % 4 + 1;
+        switch (i / 8 % 4) {
+        case 0: {
+            auto* label = new TNMLabelEx;
+            label->SetCaption(QStringLiteral("ﾗﾍﾞﾙ%1").arg(i));
+            label->Size.SetLeft(int16_t(i % 1500)), label->Size.SetWidth(300), label->Size.SetHeight(50);
+            add(label, QStringLiteral("LPrt"), layout, band);
+            break;
+        }
+        case 1: {
+            auto* item = new TNMLabelEx;
+            item->setObjectName(QStringLiteral("KPrt%1%2").arg(layout).arg(++items[layout]));
+            item->SetCaption(QStringLiteral("1,234,567"));
+            item->Size.SetLeft(int16_t(i % 1500)), item->Size.SetWidth(300), item->Size.SetHeight(50);
+            surface.AddObject(item, surface.Band(band));
+            break;
+        }
+        case 2: {
+            auto* shape = new TNMShapeEx;
+            shape->Size.SetWidth(200), shape->Size.SetHeight(100);
+            add(shape, QStringLiteral("SPrt"), layout, band);
+            break;
+        }
+        default: {
+            auto* lines = new TNMLineGridEx;
+            lines->SetColCount(6);
+            lines->Size.SetWidth(800), lines->Size.SetHeight(100);
+            add(lines, QStringLiteral("GPrt"), layout, band);
+            break;
+        }
+        }
+    }
+    window.MnPgClick(1);
+}
+
 // 500 objects, 150 of them on layout 1: 60 in a grid on the Page Header,
 // 30 in a row on each other band; the rest spread over layouts 2 to 7.
 void FillForEditing(TForm1& window) {
@@ -307,6 +366,17 @@ int main(int argc, char** argv) {
     }, [&] { files->Undo1Click(); });
     files.reset();
 
+    // The old format.
+    auto old = std::make_unique<TForm1>();
+    old->resize(1600, 1000);
+    old->show();
+    FillForOldFormat(*old);
+    const int oldObjects = int(old->Surface()->Objects().Count());
+    const QString oldPath = dir.filePath("bench.nrp");
+    const Timing saveOld = Best([] {}, [&] { old->SaveNrpFile(oldPath); });
+    const Timing openOld = Best([] {}, [&] { old->OpenLayout(oldPath); });
+    old.reset();
+
     // Editing with the mouse.
     auto editing = std::make_unique<TForm1>();
     editing->resize(1600, 1000);
@@ -386,6 +456,10 @@ int main(int argc, char** argv) {
                 objectCount, save.cpu, save.wall);
     std::printf("layout opened and painted: %.1f ms processor, %.1f ms wall (target < 300 ms)\n", open.cpu,
                 open.wall);
+    std::printf("old layout of %d objects saved as .nrp, synced: %.1f ms processor, %.1f ms wall (target < 100 ms)\n",
+                oldObjects, saveOld.cpu, saveOld.wall);
+    std::printf(".nrp layout opened again: %.1f ms processor, %.1f ms wall (target < 100 ms)\n", openOld.cpu,
+                openOld.wall);
     std::printf("100 objects pasted among 500: %.1f ms processor, %.1f ms wall (target < 100 ms)\n",
                 copyPaste.cpu, copyPaste.wall);
     std::printf("paste of 100 objects undone: %.1f ms processor, %.1f ms wall (target < 50 ms)\n", undoPaste.cpu,
@@ -402,7 +476,7 @@ int main(int argc, char** argv) {
                 create.wall);
     window.reset();
     return undoPaste.cpu < 50 && undoMove.cpu < 50 && rubber.cpu < 30 && worstMove < 16 && drop.cpu < 50 && create.cpu < 20 && start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 && save.cpu < 200 &&
-                   open.cpu < 300 && copyPaste.cpu < 100
+                   open.cpu < 300 && copyPaste.cpu < 100 && saveOld.cpu < 100 && openOld.cpu < 100
                ? 0
                : 1;
 }

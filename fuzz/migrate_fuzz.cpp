@@ -15,7 +15,7 @@
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "migrate/converted_file.h"
-#include "migrate/layout_extraction.h"
+#include "migrate/scratch_layouts.h"
 #include "migrate/tool_readers.h"
 
 #include <QDir>

@@ -8,13 +8,16 @@
 # check of a target, a hang or a memory blow-up; the input is kept in
 # build-asan/artifacts. FUZZ_SECONDS sets the time per target (default 12),
 # for which the corpora are mutated; FUZZ_MUTATE=0 only replays them.
+# FUZZ_SEED (default 1) fixes the mutations, so that a run passes or fails
+# alike on every machine that gets as far; FUZZ_SEED=0 draws a new seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 dir=build-asan
 seconds=${FUZZ_SECONDS:-12}
 mutate=${FUZZ_MUTATE:-1}
-targets=(nm8 legacy nv4 gd1 migrate rp8 nrp designer)
+seed=${FUZZ_SEED:-1}
+targets=(nm8 legacy nv4 gd1 rep migrate rp8 nrp designer)
 
 cmake -S . -B "$dir" -G Ninja -C cmake/sanitize.cmake >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" sample_files
@@ -33,13 +36,22 @@ for t in "${targets[@]}"; do
   # The targets of versions 7, 6 and 5, DOS and .gd1/.gd2 start from the
   # sample generator's files.
   case $t in legacy | nv4 | gd1) "$dir/bin/sample_files" "$work/corpus-$t" ;; esac
-  # The migration tool's target: the same files behind the byte of their kind.
+  # The walk over embedded layouts: the samples of the versions that carry
+  # them, behind the byte that chooses the version (.nm7 1 ... .gd2 6).
+  if [ "$t" = rep ]; then
+    "$dir/bin/sample_files" "$work/samples"
+    for f in "$work"/samples/{small,empty}.{nm7,nm6,nm5,gd3,gd2}; do
+      case $f in *.nm7) v=1 ;; *.nm6) v=2 ;; *.nm5) v=3 ;; *.gd3) v=5 ;; *.gd2) v=6 ;; esac
+      { printf "\\$(printf '%03o' "$v")"; cat "$f"; } >"$work/corpus-$t/$(basename "$f")"
+    done
+  fi
+  # The migration tool's readers: the samples of every kind it reads, behind
+  # the byte that chooses the kind (.nm7 0, .nm6 1, .nm5 2, .nv4 3).
   if [ "$t" = migrate ]; then
-    mkdir -p "$work/samples-$t"
-    "$dir/bin/sample_files" "$work/samples-$t"
-    for f in "$work/samples-$t"/*; do
-      case $f in *.nm7) k='\x00' ;; *.nm6) k='\x01' ;; *.nm5) k='\x02' ;; *.nv4) k='\x03' ;; *) continue ;; esac
-      { printf "$k"; cat "$f"; } >"$work/corpus-$t/$(basename "$f")"
+    "$dir/bin/sample_files" "$work/samples"
+    for f in "$work"/samples/*.{nm7,nm6,nm5,nv4}; do
+      case $f in *.nm7) v=0 ;; *.nm6) v=1 ;; *.nm5) v=2 ;; *.nv4) v=3 ;; esac
+      { printf "\\$(printf '%03o' "$v")"; cat "$f"; } >"$work/corpus-$t/$(basename "$f")"
     done
   fi
   [ -d "tests/data/fuzz/$t" ] && corpora+=("tests/data/fuzz/$t")
@@ -47,7 +59,7 @@ for t in "${targets[@]}"; do
   # A slow shared machine may take a few seconds for a large input now and
   # then; a real hang takes far longer than the ten allowed here.
   rc=0
-  limit=(-max_total_time="$seconds")
+  limit=(-max_total_time="$seconds" -seed="$seed")
   [ "$mutate" = 1 ] || limit=(-runs=0)
   "$dir/bin/${t}_fuzz" -timeout=10 -rss_limit_mb=512 "${limit[@]}" -print_final_stats=1 \
     -artifact_prefix="$dir/artifacts/$t-" "${corpora[@]}" >"$work/$t.log" 2>&1 || rc=$?

@@ -5,7 +5,6 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <vector>
 
 namespace nm {
 
@@ -59,83 +58,22 @@ public:
 
     // The data bytes of a stream, skipping `head` bytes of its first piece.
     QByteArray data(int first, int records, int head) const {
-        std::vector<int> pieces;
-        for (int i = first; i < first + records; ++i) pieces.push_back(i);
-        return data(pieces, head);
-    }
-    QByteArray data(const std::vector<int>& pieces, int head) const {
         QByteArray out;
-        qint64 left = total(pieces.front());
+        qint64 left = total(first);
         out.reserve(left);
-        for (size_t p = 0; p < pieces.size() && left > 0; ++p) {
-            const int skip = p == 0 ? head : 0;
+        for (int i = first; i < first + records && left > 0; ++i) {
+            const int skip = i == first ? head : 0;
             const auto n = int(std::min<qint64>(left, kChunkPayloadBytes - skip));
-            out.append(payload(pieces[p]) + skip, n);
+            out.append(payload(i) + skip, n);
             left -= n;
         }
         return out;
-    }
-
-    // The pieces of a layout stream that starts at `first`: the next "rep"
-    // records wherever they lie, records between passed over; nullopt unless
-    // the file holds them all, each with the first's total.
-    std::optional<std::vector<int>> layoutPieces(int first, qint64 head) const {
-        const qint32 total = this->total(first);
-        if (total < 0 || total > kLargestTotal) return std::nullopt;
-        const qint64 records = std::max<qint64>(1, (head + total + kChunkPayloadBytes - 1) / kChunkPayloadBytes);
-        std::vector<int> pieces{first};
-        for (int i = first + 1; i < count() && qint64(pieces.size()) < records; ++i) {
-            if (kind(i) != f_.chunkKind || tag(i) != kChunkTagLayout) continue;
-            if (this->total(i) != total) return std::nullopt;
-            pieces.push_back(i);
-        }
-        if (qint64(pieces.size()) < records) return std::nullopt;
-        return pieces;
     }
 
 private:
     const ChunkFormat& f_;
     const QByteArray& file_;
 };
-
-// The name of the layout stream that starts at `first`; nullopt unless it
-// is a plain file name.
-std::optional<QString> layoutName(const Records& r, int first) {
-    const int length = quint8(r.payload(first)[0]);
-    if (length == 0) return std::nullopt;
-    bool ok = true;
-    const QString name = cp932::decode(r.payload(first) + 1, length, &ok);
-    if (!ok || !isPlainFileName(name)) return std::nullopt;
-    return name;
-}
-
-std::optional<EmbeddedFile> readLayout(const Records& r, int first, int& records) {
-    const auto name = layoutName(r, first);
-    if (!name) return std::nullopt;
-    const int head = 1 + quint8(r.payload(first)[0]);
-    const auto n = r.streamRecords(first, head);
-    if (!n) return std::nullopt;
-    records = *n;
-    return EmbeddedFile{*name, r.data(first, *n, head)};
-}
-
-// Every layout stream, its pieces wherever they lie; the other records,
-// pictures included, passed over one by one.
-std::optional<std::vector<EmbeddedFile>> scatteredLayouts(const Records& r, const ChunkFormat& format) {
-    std::vector<EmbeddedFile> files;
-    std::vector<bool> taken(size_t(r.count()), false);
-    for (int i = 0; i < r.count(); ++i) {
-        if (taken[size_t(i)] || r.kind(i) != format.chunkKind || r.tag(i) != kChunkTagLayout) continue;
-        const auto name = layoutName(r, i);
-        if (!name) return std::nullopt;
-        const int head = 1 + quint8(r.payload(i)[0]);
-        const auto pieces = r.layoutPieces(i, head);
-        if (!pieces) return std::nullopt;
-        for (int p : *pieces) taken[size_t(p)] = true;
-        files.push_back(EmbeddedFile{*name, r.data(*pieces, head)});
-    }
-    return files;
-}
 
 }  // namespace
 
@@ -163,31 +101,38 @@ std::optional<ChunkStream> readPicture(const ChunkFormat& format, const QByteArr
     return ChunkStream{r.data(first, *n, 0), *n};
 }
 
-std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file,
-                                                       StreamPieces pieces) {
+std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file) {
+    if (file.size() % format.recordSize != 0) return std::nullopt;  // cut inside a record
     const Records r(format, file);
-    if (pieces == StreamPieces::Scattered) return scatteredLayouts(r, format);
     std::vector<EmbeddedFile> files;
-    for (int i = 0; i < r.count();) {
-        if (r.kind(i) != format.chunkKind) {
-            ++i;
+    // The file being collected: the bytes still to come and its total, which
+    // every one of its records repeats. Records of other kinds and tags may
+    // stand between its records; only "rep" records continue it.
+    qint64 left = 0;
+    qint32 total = 0;
+    for (int i = 0; i < r.count(); ++i) {
+        if (r.kind(i) != format.chunkKind || r.tag(i) != kChunkTagLayout) continue;
+        if (left > 0) {
+            if (r.total(i) != total) return std::nullopt;
+            const auto n = int(std::min<qint64>(left, kChunkPayloadBytes));
+            files.back().bytes.append(r.payload(i), n);
+            left -= n;
             continue;
         }
-        const QByteArray tag = r.tag(i);
-        if (tag == kChunkTagLayout) {
-            int records = 0;
-            auto embedded = readLayout(r, i, records);
-            if (!embedded) return std::nullopt;
-            files.push_back(std::move(*embedded));
-            i += records;
-        } else if (tag == kChunkTagPicture) {
-            const auto n = r.streamRecords(i, 0);
-            if (!n) return std::nullopt;
-            i += *n;
-        } else {
-            ++i;
-        }
+        total = r.total(i);
+        const int length = quint8(r.payload(i)[0]);
+        if (total < 0 || total > kLargestTotal || length == 0) return std::nullopt;
+        bool ok = true;
+        const QString name = cp932::decode(r.payload(i) + 1, length, &ok);
+        if (!ok || !isPlainFileName(name)) return std::nullopt;
+        // The bytes grow record by record, so a hostile total never
+        // reserves more than the file holds.
+        const int room = kChunkPayloadBytes - 1 - length;
+        const auto n = int(std::min<qint64>(total, room));
+        files.push_back(EmbeddedFile{name, QByteArray(r.payload(i) + 1 + length, n)});
+        left = qint64(total) - n;
     }
+    if (left > 0) return std::nullopt;  // the file ends inside a stream
     return files;
 }
 

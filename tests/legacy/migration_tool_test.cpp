@@ -10,7 +10,7 @@
 #include "estimatefile/report_names.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "migrate/converted_file.h"
-#include "migrate/layout_extraction.h"
+#include "migrate/scratch_layouts.h"
 #include "migrate/tool_readers.h"
 #include "migrate/tool_start.h"
 #include "platform/app_paths.h"

@@ -230,8 +230,8 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
 }
 
 // Files by typed names: Ctrl+O of a default layout, Save As ".rp2" through
-// its question, Save As with the default extension; what was saved reads
-// back in the print engine.
+// its question, Save As with the default extension, Save As ".nrp" through
+// its question; what was saved reads back in the print engine.
 TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
     ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
     ASSERT_TRUE(run.Ready());
@@ -242,6 +242,7 @@ TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
     ASSERT_TRUE(WriteLayoutFile(run.File(QStringLiteral("layouts/est.rp8")), defaults.front().file, &error));
     const QString rp2 = run.File(QStringLiteral("layouts/old.rp2"));
     const QString copy = run.File(QStringLiteral("layouts/copy"));
+    const QString nrp = run.File(QStringLiteral("layouts/old.nrp"));
 
     ASSERT_TRUE(run.Start(x));
     const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
@@ -269,7 +270,16 @@ TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
                           .Arguments()));
     const QString copied = x.WaitForWindow(QStringLiteral("^レポートエディタ：copy\\.rp8$"), 30000);
     ASSERT_FALSE(copied.isEmpty()) << run.Log().toStdString();
+
+    // Save As ".nrp": its question, OK; the old layout is reopened and current.
     ASSERT_TRUE(x.Focus(copied));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("a"))
+                          .Pause(1.5).Keys(QStringLiteral("ctrl+a")).Text(nrp).Keys(QStringLiteral("Return"))
+                          .Pause(1.5).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString oldest = x.WaitForWindow(QStringLiteral("^レポートエディタ：old\\.nrp$"), 30000);
+    ASSERT_FALSE(oldest.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(oldest));
     ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
                           .Arguments()));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
@@ -282,6 +292,10 @@ TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
     TLayoutForm old;
     ASSERT_TRUE(FileLoadPro(old, rp2, {}, &error));
     EXPECT_EQ(old.Page.Version, 200);
+    TLayoutForm first;
+    EXPECT_TRUE(FileLoad(first, nrp, 96, {}, &error)) << error.toStdString();
+    EXPECT_EQ(first.Page.Version, 202);
+    EXPECT_GT(first.findChildren<QWidget*>().size(), 10);
 }
 
 // A changed layout closed through the file menu: the question, Yes, and

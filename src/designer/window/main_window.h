@@ -192,6 +192,9 @@ public:
     // Writes the whole layout in the format the name's extension asks for,
     // whole or not at all; false (after the message) when it failed.
     bool SaveLayoutFile(const QString& fileName);
+    // Writes layouts 1 and 2 as an old layout (".nrp"), whole or not at
+    // all; false (after the message) when it failed.
+    bool SaveNrpFile(const QString& fileName);
     // The current file's name as the caption holds it ("" when untitled).
     QString CurrentFileName() const;
 

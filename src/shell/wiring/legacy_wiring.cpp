@@ -1,4 +1,4 @@
-// The estimate window's conversion command; see legacy_wiring.h.
+// The estimate window's conversion and extraction commands; see legacy_wiring.h.
 #include "shell/wiring/legacy_wiring.h"
 
 #include "app/calc/item_tree.h"
@@ -7,6 +7,7 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "legacy/conversion_dialog.h"
+#include "legacy/report_extraction_dialog.h"
 #include "platform/settings/ini_settings.h"
 
 #include <QFileInfo>
@@ -30,8 +31,14 @@ void N11Click(TFrmMis& w) {
     dialog.exec();
 }
 
+void N15Click(TFrmMis& w) {
+    TFrExpRep dialog(w.TblKen.FieldByName("fPass").AsString(), {}, &w);
+    dialog.exec();
+}
+
 void registerLegacyCommands() {
     estimateCommands().add(QStringLiteral("N11Click"), [](TFrmMis& w, const QString&) { N11Click(w); });
+    estimateCommands().add(QStringLiteral("N15Click"), [](TFrmMis& w, const QString&) { N15Click(w); });
 }
 
 }  // namespace nm

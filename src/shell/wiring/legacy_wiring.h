@@ -12,8 +12,11 @@ struct ConversionSource;
 ConversionSource conversionSourceOf(TFrmMis& window);
 
 void N11Click(TFrmMis& window);
+// "レポートファイルを展開(&R)...": the extraction dialog TFrExpRep on the
+// file the estimate was read from or last saved to.
+void N15Click(TFrmMis& window);
 
-// Registers the command with the estimate windows' command register.
+// Registers the commands with the estimate windows' command register.
 void registerLegacyCommands();
 
 }  // namespace nm

@@ -21,10 +21,11 @@ void removeLayoutScratch(const QString& destination);
 
 // Writes every layout file embedded in the old file `oldFile` of version
 // `version` into `folder` (made when missing), in file order; a name
-// embedded twice is written twice, the second copy replacing the first.
-// The records are read at the version's size: 844 bytes from version 7
-// (700), 788 for version 6 (600), else 586. Raises Error when the file
-// cannot be read, its chunks are damaged or a file cannot be written.
+// embedded twice is written twice, the second copy replacing the first,
+// each whole through a work file. The records are read at the version's
+// size: 844 bytes from version 7 (700), 788 for version 6 (600), else 586.
+// Raises Error when the file cannot be read or is damaged, and Error or
+// Abort (after its message) when a layout cannot be written.
 void ExtractReports(const QString& oldFile, int version, const QString& folder);
 
 }  // namespace nm::migrate

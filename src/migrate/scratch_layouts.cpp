@@ -1,0 +1,46 @@
+// The tool's extraction over the shared one of the estimate program.
+#include "migrate/scratch_layouts.h"
+
+#include "estimatefile/layout_extraction.h"
+#include "platform/app_paths.h"
+#include "platform/errors.h"
+
+#include <stdexcept>
+#include "estimatefile/record_file.h"
+
+#include <QDir>
+
+namespace nm::migrate {
+
+namespace {
+
+// The records are read at the size the version gives, whatever the file's
+// name: 844 bytes from version 7, 788 for version 6, else 586 (versions 5
+// and 4 share it).
+const LayoutVariant& variantOf(int version) {
+    const int size = version >= 700 ? kNm7Chunks.recordSize : version >= 600 ? kNm6Chunks.recordSize
+                                                                             : kNm5Chunks.recordSize;
+    for (const LayoutVariant& v : layoutVariants())
+        if (v.chunks.recordSize == size) return v;
+    throw std::logic_error("no layout variant of that record size");
+}
+
+}  // namespace
+
+QString layoutScratchFolder(const QString& destination) {
+    return IncludeTrailingDelimiter(destination) + kLayoutScratchName + QLatin1Char('/');
+}
+
+void removeLayoutScratch(const QString& destination) {
+    QDir(layoutScratchFolder(destination)).removeRecursively();
+}
+
+void ExtractReports(const QString& oldFile, int version, const QString& folder) {
+    const std::vector<EmbeddedFile> layouts = readEmbeddedLayouts(variantOf(version), oldFile);
+    if (layouts.empty()) return;
+    if (!QDir().mkpath(folder)) throw Error(cannotCreateMessage(folder));
+    // The walk admits plain file names only: none leaves the folder.
+    for (const EmbeddedFile& layout : layouts) writeExtractedLayout(extractedLayoutPath(folder, layout.name), layout.bytes);
+}
+
+}  // namespace nm::migrate
