@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -346,6 +347,23 @@ TEST(MigrationExtraction, DamagedStreamRefused) {
         EXPECT_THROW(migrate::ExtractReports(dir.file("old"), 500, dir.file("out")), Error);
         EXPECT_TRUE(folderFiles(dir.file("out")).isEmpty());
     }
+}
+
+// The layouts go to the run's scratch folder: a layout the user keeps in
+// the destination under the same name is neither replaced nor removed with
+// the scratch folder.
+TEST(MigrationExtraction, UsersLayoutInTheDestinationKept) {
+    test::ScratchDir dir;
+    const QString destination = dir.file("dest");
+    dir.write("dest/a.rp7", "mine");
+    dir.write("old", layoutRecords(844, "a.rp7", fileBytes(100, 'a')));
+    migrate::ExtractReports(dir.file("old"), 703, migrate::layoutScratchFolder(destination));
+    EXPECT_EQ(dir.read("dest/~=NMMigrate_layouts/a.rp7"), fileBytes(100, 'a'));
+    EXPECT_EQ(dir.read("dest/a.rp7"), "mine");
+    migrate::removeLayoutScratch(destination);
+    EXPECT_FALSE(QFileInfo::exists(migrate::layoutScratchFolder(destination)));
+    EXPECT_EQ(folderFiles(destination), QStringList{"a.rp7"});
+    EXPECT_EQ(dir.read("dest/a.rp7"), "mine");
 }
 
 // --- Writer -----------------------------------------------------------------
