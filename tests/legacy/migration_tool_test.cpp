@@ -355,6 +355,7 @@ TEST(MigrationExtraction, DamagedStreamRefused) {
 TEST(MigrationExtraction, UsersLayoutInTheDestinationKept) {
     test::ScratchDir dir;
     const QString destination = dir.file("dest");
+    QDir().mkpath(destination);
     dir.write("dest/a.rp7", "mine");
     dir.write("old", layoutRecords(844, "a.rp7", fileBytes(100, 'a')));
     migrate::ExtractReports(dir.file("old"), 703, migrate::layoutScratchFolder(destination));
