@@ -40,7 +40,8 @@ void ExtractReports(const QString& oldFile, int version, const QString& folder) 
     if (layouts.empty()) return;
     if (!QDir().mkpath(folder)) throw Error(cannotCreateMessage(folder));
     // The walk admits plain file names only: none leaves the folder.
-    for (const EmbeddedFile& layout : layouts) writeExtractedLayout(extractedLayoutPath(folder, layout.name), layout.bytes);
+    for (const EmbeddedFile& layout : layouts)
+        writeExtractedLayout(extractedLayoutPath(folder, layout.name), layout.bytes);
 }
 
 }  // namespace nm::migrate

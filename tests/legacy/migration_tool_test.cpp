@@ -310,8 +310,8 @@ TEST(MigrationExtraction, EmbeddedFilesWrittenWhole) {
          {{QString::fromLatin1(longName), fileBytes(500, 'l')}}},
         {"a name twice",
          [&](int s) {
-             return layoutRecords(s, "d.rp7", fileBytes(600, 'x')) + line(s) + layoutRecords(s, "d.rp7", fileBytes(30, 'y')) +
-                    layoutRecords(s, "e.nrp", fileBytes(10, 'e'));
+             return layoutRecords(s, "d.rp7", fileBytes(600, 'x')) + line(s) +
+                    layoutRecords(s, "d.rp7", fileBytes(30, 'y')) + layoutRecords(s, "e.nrp", fileBytes(10, 'e'));
          },
          {{"d.rp7", fileBytes(30, 'y')}, {"e.nrp", fileBytes(10, 'e')}}},
     };
