@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -35,6 +36,9 @@ inline constexpr int kReadOtherVersion = 2;  // a version this program cannot us
 struct EstimateReadResult {
     int version = 0;
     std::optional<nm8::WindowState> window;  // readers of version 6 and later
+    // The columns of the window's grid a file of versions 1 to 4 names
+    // (widths at 96 dots per inch); none leave the grid as it is.
+    std::vector<nm8::GridColumnState> gridColumns = {};
 };
 
 // A reader fills the work tables with the file's estimate under `key`.

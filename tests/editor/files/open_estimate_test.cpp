@@ -21,12 +21,18 @@ namespace {
 
 class OpenEstimate : public test::EditorFixture {
 protected:
+    // The readers a test replaces come back for the next one.
     void TearDown() override {
         registerEstimateReader(".nm3", {});
-        registerEstimateReader(".nm4", {});
-        registerEstimateReader("", {});
+        registerEstimateReader(".nem", {});
+        registerEstimateReader(".nm4", builtIn.nm4);
+        registerEstimateReader("", builtIn.other);
         EditorFixture::TearDown();
     }
+    struct {
+        EstimateReader nm4 = estimateReaderFor("x.nm4");
+        EstimateReader other = estimateReaderFor("x.nm3");
+    } builtIn;
     QString sample(const QString& name = "見積A.nm8", const test::Values& header = {}) {
         return writeEstimate(name,
                              {{0, 1, "12", "屋根工事"}, {0, 2, "1001", "足場"}, {0, 3, "4", "外構"},
@@ -136,6 +142,7 @@ TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
     EXPECT_EQ(rowsOf("FrmMis"), 0);
 
     // No reader for the extension: the other-version warning.
+    registerEstimateReader(".nem", {});
     scratch.write("files/old.nem", "x");
     EXPECT_EQ(OpenMisFile(scratch.file("files/old.nem"), kOpenNormal), nullptr);
     ASSERT_FALSE(boxes.shown.empty());
@@ -147,7 +154,8 @@ TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
         ++calls;
         return EstimateReadResult{kReadRefused, {}};
     });
-    EXPECT_EQ(OpenMisFile(scratch.file("files/old.nem"), kOpenNormal), nullptr);
+    scratch.write("files/old.xyz", "x");
+    EXPECT_EQ(OpenMisFile(scratch.file("files/old.xyz"), kOpenNormal), nullptr);
     EXPECT_EQ(calls, 1);
     flush();
     EXPECT_TRUE(estimateWindows().empty());
