@@ -15,12 +15,30 @@ namespace {
 
 fuzz::EstimateFuzz* state = nullptr;
 
+// A version that ends its grid columns at a print kind writes no column of a
+// greater kind (nor the kind-3 columns it reads, which it writes only as
+// copies of kind 1); a file may still hold some, which are read. What the
+// version cannot write again is left out of the comparison.
+void dropUnwrittenGridKinds(const legacy::LegacyFormat& f, db::Table& grid, const QString& key) {
+    if (f.lastGridKind == 0) return;
+    const db::Field& misNo = grid.FieldByName(QStringLiteral("fMisNo"));
+    const db::Field& kind = grid.FieldByName(QStringLiteral("fPHyo"));
+    grid.First();
+    while (!grid.Eof()) {
+        if (misNo.AsString() == key && kind.AsInteger() > f.lastGridKind) grid.Delete();
+        else grid.Next();
+    }
+}
+
 fuzz::EstimateFormat formatOf(const legacy::LegacyFormat& f) {
     return {
         f.extension,
         [&f](fuzz::WorkTables& w, const QString& file, const QString& key, nm8::WindowState* window) {
-            return legacy::LoadLegacyFile(f, file, key, {w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep}, window) !=
-                   legacy::kLoadNotThisVersion;
+            const bool accepted =
+                legacy::LoadLegacyFile(f, file, key, {w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep}, window) !=
+                legacy::kLoadNotThisVersion;
+            dropUnwrittenGridKinds(f, w.grd, key);
+            return accepted;
         },
         [&f](fuzz::WorkTables& w, const QString& file, const nm8::WindowState& window) {
             legacy::SaveLegacyFile(f, file, w.ken, w.mei, w.kbn, {w.grd, w.mem, w.rep, window, {}});

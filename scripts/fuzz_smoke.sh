@@ -8,12 +8,15 @@
 # check of a target, a hang or a memory blow-up; the input is kept in
 # build-asan/artifacts. FUZZ_SECONDS sets the time per target (default 12),
 # for which the corpora are mutated; FUZZ_MUTATE=0 only replays them.
+# FUZZ_SEED (default 1) fixes the mutations, so that a run passes or fails
+# alike on every machine that gets as far; FUZZ_SEED=0 draws a new seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 dir=build-asan
 seconds=${FUZZ_SECONDS:-12}
 mutate=${FUZZ_MUTATE:-1}
+seed=${FUZZ_SEED:-1}
 targets=(nm8 legacy nv4 gd1 rp8 nrp designer)
 
 cmake -S . -B "$dir" -G Ninja -C cmake/sanitize.cmake >/dev/null
@@ -38,7 +41,7 @@ for t in "${targets[@]}"; do
   # A slow shared machine may take a few seconds for a large input now and
   # then; a real hang takes far longer than the ten allowed here.
   rc=0
-  limit=(-max_total_time="$seconds")
+  limit=(-max_total_time="$seconds" -seed="$seed")
   [ "$mutate" = 1 ] || limit=(-runs=0)
   "$dir/bin/${t}_fuzz" -timeout=10 -rss_limit_mb=512 "${limit[@]}" -print_final_stats=1 \
     -artifact_prefix="$dir/artifacts/$t-" "${corpora[@]}" >"$work/$t.log" 2>&1 || rc=$?
