@@ -2,6 +2,7 @@
 #include "estimatefile/record_layout.h"
 
 #include "common/old_fields.h"
+#include "common/rounding.h"
 #include "estimatefile/delphi_values.h"
 #include "platform/cp932.h"
 
@@ -202,10 +203,11 @@ QVariant decodeField(const SlotField& f, const RecordBuffer& r, int slot) {
         const double d = finiteOrZero(r.f64(off));
         if (d == 0.0 && f.read == ReadRule::NonZero) return {};
         if (f.currency) {
-            // A value beyond the currency range was never an amount.
-            const auto raw = toDelphiCurrency(d);
-            if (!raw) throw RecordRangeError();
-            return fromDelphiCurrency(*raw);
+            // A value beyond the currency range was never an amount. The
+            // fixed-point value goes back to a double in extended
+            // precision, as the processor divides it.
+            if (!HasCurrencyForm(d)) throw RecordRangeError();
+            return static_cast<double>(static_cast<long double>(ToCurrency(d)) / 10000.0L);
         }
         if (f.form == ColumnForm::NumberOfText) {
             if (f.textLimit < 0) return formatGeneral(d);
