@@ -35,6 +35,44 @@ void dropUnwrittenGridKinds(const legacy::LegacyFormat& f, db::Table& grid, cons
     }
 }
 
+// What the version's writer leaves out or sets by rule is put as it will
+// write it, so that the comparison sees what the file can hold: payment
+// lines before version 5, the rate of a line whose code is a fixed line
+// kind's, a tax handling the version does not know.
+void asTheWriterWrites(const legacy::LegacyFormat& f, fuzz::WorkTables& w, const QString& key) {
+    db::Table& lines = w.mei;
+    const db::Field& misNo = lines.FieldByName(QStringLiteral("fMisNo"));
+    lines.First();
+    while (!lines.Eof()) {
+        if (misNo.AsString() != key) {
+            lines.Next();
+            continue;
+        }
+        if (f.lastLineKind > 0 && lines.FieldByName(QStringLiteral("fGyoKu")).AsInteger() > f.lastLineKind) {
+            lines.Delete();
+            continue;
+        }
+        bool whole = false;
+        const qint64 code = lines.FieldByName(QStringLiteral("fHinCD")).AsString().trimmed().toLongLong(&whole);
+        db::Field& kake = lines.FieldByName(QStringLiteral("fKake"));
+        if (f.kakeCodeLimit > 0 && whole && code <= f.kakeCodeLimit && kake.AsFloat() != 0.0) {
+            lines.Edit();
+            kake.SetAsFloat(0.0);
+            lines.Post();
+        }
+        lines.Next();
+    }
+    const SlotField& zSyori = f.header1.field(u"fZSyori");
+    if (zSyori.capAbove && w.ken.Locate(QStringLiteral("fMisNo"), {key})) {
+        db::Field& field = w.ken.FieldByName(QStringLiteral("fZSyori"));
+        if (field.AsString().trimmed().toLongLong() > *zSyori.capAbove) {
+            w.ken.Edit();
+            field.SetAsString(QString::number(zSyori.capValue));
+            w.ken.Post();
+        }
+    }
+}
+
 // The window's columns of the last read, and those a file written from
 // them must give back.
 std::vector<nm8::GridColumnState> columnsRead;
@@ -58,6 +96,7 @@ fuzz::EstimateFormat formatOf(const legacy::LegacyFormat& f) {
             const bool accepted = legacy::LoadLegacyFile(f, file, key, {w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep},
                                                          window, &columnsRead) != legacy::kLoadNotThisVersion;
             dropUnwrittenGridKinds(f, w.grd, key);
+            if (accepted) asTheWriterWrites(f, w, key);
             if (expected && !sameColumns(*expected, columnsRead))
                 fuzz::fail("written and read again, the window's grid columns differ", {});
             return accepted;
