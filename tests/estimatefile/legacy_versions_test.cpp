@@ -580,6 +580,10 @@ TEST_F(OlderVersions, SmallSampleReadsBackAndWritesTheGeneratorsBytes) {
         ASSERT_EQ(loadOlder(v, bytes, key, &columns), v.format.versionCode);
         expectModel(expected, key, false, false);
         expectColumns(expected.grid, columns);
+        // The file list's key reads no grid columns.
+        Columns none;
+        ASSERT_EQ(loadOlder(v, bytes, QString("zzz") + v.extension, &none), v.format.versionCode);
+        EXPECT_TRUE(none.empty());
 
         const QString again = nextKey();
         ASSERT_EQ(nm8::LoadMisFile8(w.save(key, "out.nm8"), again, w.loadTargets()), 801);
