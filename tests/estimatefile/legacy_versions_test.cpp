@@ -823,7 +823,7 @@ TEST_F(OlderVersions, HostileFilesAreRefusedWholly) {
             tooMany += gridRecord([](QByteArray& r) {
                 for (int c = 0; c < 17; ++c) std::memcpy(r.data() + 1 + 8 * c, "fMei", 4);
             });
-        const std::vector<std::pair<const char*, QByteArray>> damaged = {
+        std::vector<std::pair<const char*, QByteArray>> damaged = {
             {"a column that is no field of the lines",
              small.left((grid + 1) * size) +
                  gridRecord([](QByteArray& r) { std::memcpy(r.data() + 1, "fNone", 5); }) +
@@ -834,6 +834,13 @@ TEST_F(OlderVersions, HostileFilesAreRefusedWholly) {
                                              small.mid(3 * size)},
             {"cut after the header's first record", small.left(size)},
         };
+        if (v.sample == SampleVersion::V3) {
+            // Versions 1 to 3 read the rate as currency.
+            QByteArray b = small;
+            const double huge = 1e300;
+            std::memcpy(b.data() + 3 * size + 113, &huge, 8);  // fKake of the first line
+            damaged.push_back({"a rate beyond every amount", b});
+        }
         for (const auto& [what, bytes] : damaged) {
             SCOPED_TRACE(what);
             messages.clear();

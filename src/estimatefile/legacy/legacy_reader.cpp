@@ -13,6 +13,7 @@
 #include "platform/db/row_appender.h"
 #include "platform/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -115,8 +116,9 @@ private:
                 record.text(f_.repNameOffset(n), f_.repNameWidth, f_.repNameWidth);
     }
 
-    // The key, and the numbers that must fit their text columns, are
-    // checked here; the rest is decoded when the line is applied.
+    // The key, and the numbers that must fit their text columns or the
+    // currency range, are checked here; the rest is decoded when the line
+    // is applied.
     void readLine(const RecordBuffer& record) {
         for (const SlotField* f : fitted_) decodeField(*f, record);
         const int k = decodeField(kou_, record).toInt();
@@ -240,11 +242,11 @@ private:
     const LegacyFormat& f_;
     const SlotField& kou_ = f_.line.field(u"fKouNo");
     const SlotField& gyo_ = f_.line.field(u"fGyoNo");
-    // The numbers that must fit their text columns.
+    // The numbers that must fit their text columns or the currency range.
     const std::vector<const SlotField*> fitted_ = [this] {
         std::vector<const SlotField*> fields;
         for (const SlotField& field : f_.line.fields)
-            if (field.form == ColumnForm::NumberOfText) fields.push_back(&field);
+            if (field.form == ColumnForm::NumberOfText || field.currency) fields.push_back(&field);
         return fields;
     }();
     const RecordFileReader& file_;
