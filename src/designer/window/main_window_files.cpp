@@ -8,6 +8,7 @@
 #include "designer/surface/design_surface.h"
 #include "designer/window/designer_settings.h"
 #include "designer/window/main_window.h"
+#include "designer/window/wait_cursor.h"
 #include "layoutfile/layout_building.h"
 #include "layoutfile/layout_fields.h"
 #include "platform/errors.h"
@@ -23,12 +24,6 @@
 namespace nm::designer {
 
 namespace {
-
-// The hourglass while a command reads or writes.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The rows per page of each layout as the print engine takes them from
 // the written page, for its check that every layout has a detail row.
@@ -133,6 +128,14 @@ void TForm1::ShowOpenedLayout() {
 }
 
 bool TForm1::SaveLayoutFile(const QString& fileName) {
+    if (!WriteLayoutTo(fileName)) return false;
+    // Saved as it is; a layout the print engine would refuse is named.
+    QString rowsError;
+    if (!CheckDetailRows(RowsAsPrinted(Page, UsedBands(*surface_)), &rowsError)) showWarning(rowsError);
+    return true;
+}
+
+bool TForm1::WriteLayoutTo(const QString& fileName) {
     const LayoutWriteOptions options = WriteOptionsFor(fileName, surface_->PixelsPerInch());
     const LayoutFile file =
         BuildLayoutFile(*surface_, Page, {RepKind, DefaultFontOf(*surface_), options.version}, options);
@@ -150,9 +153,6 @@ bool TForm1::SaveLayoutFile(const QString& fileName) {
     } catch (const Abort&) {
         return false;
     }
-    // Saved as it is; a layout the print engine would refuse is named.
-    QString rowsError;
-    if (!CheckDetailRows(RowsAsPrinted(Page, UsedBands(*surface_)), &rowsError)) showWarning(rowsError);
     return true;
 }
 
