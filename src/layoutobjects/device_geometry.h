@@ -15,6 +15,9 @@ namespace nm {
 // The form that owns the printed objects. Once its Tag is non-zero (the
 // user cancelled the print) the drawing routines leave the device alone.
 struct TPrintOwner {
+    TPrintOwner() = default;
+    explicit TPrintOwner(int tag) : Tag(tag) {}
+
     int Tag = 0;
     // The designer's preview and print: texts and pictures are drawn as the
     // designer shows them (see DrawItemText and DrawImageItem).
