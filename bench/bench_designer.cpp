@@ -30,7 +30,6 @@
 #include "designer/page/page_dialog.h"
 #include "designer/surface/design_surface.h"
 #include "designer/window/main_window.h"
-#include "print/page_file.h"
 #include "print/preview_window.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -289,7 +288,6 @@ int main(int argc, char** argv) {
     const int objectCount = int(opened->Surface()->Objects().Count());
     opened.reset();
     // The preview: from the command to its first page painted.
-    SetPageFilePathForTesting(dir.filePath("prv.dat"));
     Timing preview;
     qsizetype previewPages = 0;
     for (int round = 0; round < 5; ++round) {
@@ -312,7 +310,6 @@ int main(int argc, char** argv) {
         cpu0 = ThreadMs();
         files->SpPreClick();
     }
-    SetPageFilePathForTesting({});
     // Copy and paste: 100 objects of layout 1 through the clipboard file.
     std::vector<QWidget*> selection;
     for (QWidget* w : files->Surface()->Objects().ObjectsInCreationOrder())

@@ -50,15 +50,19 @@ void TForm1::RunLayoutPrint(bool preview) {
         WaitCursor wait;
         HookPause pause(*editor_);
         const QString path = DesignerFile(kPreviewLayoutFile);
-        // The scratch layout goes after every run, also after an error.
+        // The scratch layout and the recorded pages go after every run, also
+        // after an error.
         struct Remove {
-            QString path;
-            ~Remove() { QFile::remove(path); }
-        } remove{path};
+            QStringList paths;
+            ~Remove() {
+                for (const QString& p : paths) QFile::remove(p);
+            }
+        } remove{{path, DesignerFile(kPreviewPagesFile)}};
         if (!WriteLayoutTo(path)) return;
         QCoreApplication::processEvents();
         TFrmQr2 form;
         form.JobTitle = title;
+        form.PageFileName = DesignerFile(kPreviewPagesFile);
         form.PrevFlg = preview;
         form.PrinterName = Printer.printerName;
         form.PdfFileName = pdfFile;

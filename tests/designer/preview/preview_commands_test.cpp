@@ -61,6 +61,7 @@ TEST_F(DesignerPreviewCommands, PreviewRunsWithoutTheMouseHookAndLeavesTheDesign
     EXPECT_TRUE(window->Editor()->Installed());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(QFile::exists(scratch));
+    EXPECT_FALSE(QFile::exists(designer::DesignerFile(designer::kPreviewPagesFile)));
     QFile f(userFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "user");
@@ -127,8 +128,8 @@ TEST_F(DesignerPreviewCommands, AFailedRunIsToldAndLeavesTheDesignerUsable) {
         bool preview;
     };
     const Case cases[] = {
-        {"page file in a missing folder",
-         [](PreviewFixture& f) { SetPageFilePathForTesting(f.world.scratch.file("missing/prv.dat")); }, true},
+        {"page file that cannot be made (a folder of its name)",
+         [](PreviewFixture&) { QDir().mkpath(designer::DesignerFile(designer::kPreviewPagesFile)); }, true},
         {"layout the reader refuses (font of 2000 points)",
          [](PreviewFixture& f) { f.Text(1, 1, "big")->SetFont({"ＭＳ ゴシック", 2000, 0, Qt::black}); }, true},
         {"PDF in a missing folder",
@@ -149,6 +150,7 @@ TEST_F(DesignerPreviewCommands, AFailedRunIsToldAndLeavesTheDesignerUsable) {
         EXPECT_TRUE(window->Editor()->Installed());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(QFile::exists(designer::DesignerFile(designer::kPreviewLayoutFile)));
+        QDir().rmdir(designer::DesignerFile(designer::kPreviewPagesFile));
     }
 }
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "designer/designer_world.h"
+#include "designer/files/designer_folder.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/page/page_dialog.h"
 #include "designer/sample_layout.h"
-#include "print/page_file.h"
 #include "print/preview_window.h"
 #include "print/recorded_pages.h"
 
@@ -31,7 +31,6 @@ public:
         pdfFile.clear();
         printerAsked = previews = 0;
         printerAnswer = true;
-        SetPageFilePathForTesting(world.scratch.file("prv.dat"));
         window = std::make_unique<TForm1>();
         window->LayoutFolder = world.scratch.file("layouts");
         window->ChoosePdfFile = [this](QWidget*, const QString& proposed) {
@@ -48,7 +47,6 @@ public:
         watch_.reset();
         window->Tag = 0;
         window.reset();
-        SetPageFilePathForTesting({});
     }
 
     // A fixed label of `layout` on `band` at `left` (0.1 mm), 30 x 5 mm.
@@ -94,7 +92,7 @@ public:
         designer::SetPageLayout(window->Page);
         QList<QStringList> pages;
         WhenPreviewShows([&](TFrmPrv2& preview) {
-            pages = PagePrimitives(PageFilePath(), preview.MetaPos);
+            pages = PagePrimitives(designer::DesignerFile(designer::kPreviewPagesFile), preview.MetaPos);
             preview.Button1->click();
         });
         window->SpPreClick();
