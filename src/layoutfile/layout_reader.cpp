@@ -25,6 +25,21 @@ using namespace layout;
 
 namespace {
 
+// The sample text of every print item of the form: the item code is the
+// sixth to eighth character of its name ("KPr21027": 27).
+void FillSampleTexts(TLayoutForm& form, const printitems::SampleSettings& samples) {
+    // The layout objects declare no meta-object of their own: they are told
+    // apart by type.
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        auto* label = dynamic_cast<TNMLabelEx*>(child);
+        const QString name = child->objectName();
+        if (!label || !name.startsWith(QLatin1String("KPr"))) continue;
+        bool ok = false;
+        const int code = name.mid(5, 3).toInt(&ok);
+        if (ok) label->SetCaption(printitems::PrintItemSampleText(code, samples));
+    }
+}
+
 class Reader : ObjectWalk {
 public:
     Reader(TLayoutForm& form, const LayoutFile& file, const QString& folder,
@@ -359,19 +374,6 @@ void Reader::Run() {
 }
 
 }  // namespace
-
-void FillSampleTexts(TLayoutForm& form, const printitems::SampleSettings& samples) {
-    // The layout objects declare no meta-object of their own: they are told
-    // apart by type.
-    for (QWidget* child : form.findChildren<QWidget*>()) {
-        auto* label = dynamic_cast<TNMLabelEx*>(child);
-        const QString name = child->objectName();
-        if (!label || !name.startsWith(QLatin1String("KPr"))) continue;
-        bool ok = false;
-        const int code = name.mid(5, 3).toInt(&ok);
-        if (ok) label->SetCaption(printitems::PrintItemSampleText(code, samples));
-    }
-}
 
 QByteArray CollectPictureData(const LayoutFile& file, size_t first, int number) {
     if (first >= file.records.size()) return QByteArray();

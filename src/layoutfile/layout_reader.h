@@ -62,10 +62,6 @@ bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString&
 bool FileLoad(TLayoutForm& form, const QString& path, int fPixel, const LayoutLoadContext& context,
               QString* error);
 
-// The sample text of every print item of the form: the item code is the
-// sixth to eighth character of its name ("KPr21027": 27).
-void FillSampleTexts(TLayoutForm& form, const printitems::SampleSettings& samples);
-
 // The picture data of picture `number` from the kind 16 records starting at
 // record `first`: the chunks of consecutive records of that number, at most
 // the stated total and never more than those records hold.
