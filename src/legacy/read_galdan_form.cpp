@@ -86,6 +86,8 @@ TFrReadGaldan::TFrReadGaldan(TFrmDbm& dbm, ReadGaldanHost host, QWidget* owner)
     layout->addWidget(Memo2);
     layout->addLayout(below, 1);
 
+    // The file choice is what the form is opened for.
+    BtOpen->setFocus();
     connect(BtOpen, &QPushButton::clicked, this, [this] { BtOpenClick(); });
     connect(BtKeihi, &QPushButton::clicked, this, [this] { BtKeihiClick(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 // import tables, whole imports of the generated samples read back as the
 // estimate the main window opens, and imports that must leave nothing.
 #include "legacy/galdan_import.h"
+#include "legacy/read_galdan_form.h"
 
 #include "app/data_module.h"
 #include "app/galdan/galdan_conversion.h"
@@ -15,6 +16,9 @@
 #include "support/scratch.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -498,6 +502,77 @@ TEST_F(GaldanFileImport, RefusedAndFailingImportsLeaveNothing) {
         EXPECT_EQ(rows(dbm->DbTbl, "M10Rki.db"), masters);
         settings.workFolder = workFolder;
     }
+}
+
+// The form: its texts, the file dialog it asks, one import per form, the
+// estimate handed to the opener while its file exists, and a close only
+// after a clean import.
+TEST_F(GaldanFileImport, TheFormImportsOneFileAndClosesOnlyWhenClean) {
+    struct Asked {
+        QString filter, defaultExt, folder;
+    };
+    std::vector<Asked> asked;
+    QString answer;
+    bool mapOpened = false;
+    std::vector<bool> openedWhileThere;
+    bool totalsDiffer = false;
+    ReadGaldanHost host;
+    host.chooseFile = [&](QWidget*, const QString& filter, const QString& ext, const QString& folder) {
+        asked.push_back({filter, ext, folder});
+        return answer;
+    };
+    host.openExpenseMap = [&] { mapOpened = true; };
+    host.openEstimate = [&](TFrReadGaldan& form, const QString& file, bool& ok) {
+        openedWhileThere.push_back(QFileInfo::exists(file));
+        if (totalsDiffer) {
+            for (const QString& line : TotalDifferenceLines(100, 110)) form.AddLog(line);
+            ok = false;
+        }
+    };
+    host.settings = settings;
+
+    const auto runForm = [&](const QByteArray& bytes) {
+        QPointer<TFrReadGaldan> form = new TFrReadGaldan(*dbm, host);
+        form->show();
+        EXPECT_FALSE(form->isModal());
+        EXPECT_EQ(form->windowTitle(), "ガルダンのファイルを開く");
+        EXPECT_EQ(form->Memo2->toPlainText().split('\n'), ReadGaldanExplanation());
+        EXPECT_EQ(form->BtOpen->text(), "ファイルを開く");
+        EXPECT_EQ(form->BtKeihi->text(), "経費コード変換設定");
+        EXPECT_EQ(form->Button1->text(), "閉じる");
+        EXPECT_EQ(form->InitialDir, QDir::currentPath());
+        answer.clear();
+        form->BtOpen->click();  // cancelled
+        EXPECT_TRUE(form->BtOpen->isEnabled());
+        answer = writeFile("見積.gd1", bytes);
+        form->BtOpen->click();
+        return form;
+    };
+
+    QPointer<TFrReadGaldan> clean = runForm(samples::gd1Bytes(samples::foreignEmptyModel(samples::Product::Galdan1), true));
+    QApplication::processEvents();
+    EXPECT_TRUE(clean.isNull() || !clean->isVisible());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].filter, "ガルダン ファイル (*.gd3 *.gd2 *.gd1);;ガルダン 3 (*.gd3);;ガルダン 2 (*.gd2);;ガルダン 1 (*.gd1)");
+    EXPECT_EQ(asked[1].defaultExt, "gd2");
+    EXPECT_EQ(asked[1].folder, QDir::currentPath());
+    EXPECT_EQ(openedWhileThere, std::vector<bool>{true});
+    EXPECT_TRUE(workFiles().isEmpty());
+
+    totalsDiffer = true;
+    QPointer<TFrReadGaldan> told = runForm(samples::gd1Bytes(samples::foreignEmptyModel(samples::Product::Galdan1), true));
+    QApplication::processEvents();
+    ASSERT_FALSE(told.isNull());
+    EXPECT_TRUE(told->isVisible());
+    EXPECT_FALSE(told->BtOpen->isEnabled());
+    EXPECT_EQ(told->myVerNo, 100);
+    EXPECT_EQ(told->MeLog1->toPlainText().split('\n'), TotalDifferenceLines(100, 110));
+    told->BtKeihi->click();
+    EXPECT_TRUE(mapOpened);
+    told->Button1->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(told.isNull() || !told->isVisible());
+    EXPECT_TRUE(workFiles().isEmpty());
 }
 
 }  // namespace

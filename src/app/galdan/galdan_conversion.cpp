@@ -17,12 +17,12 @@ namespace nm {
 
 namespace {
 
-constexpr int kNameBytes = 80;
+constexpr int kImportNameBytes = 80;
 constexpr int kLargestItem = 999;
 constexpr int kOtherLineKind = 10;  // the other product's line kind that is ours 0
 
 // A table's row as values by the target's field index.
-using Values = std::vector<QVariant>;
+using ImportRow = std::vector<QVariant>;
 
 // For each field of `target`, the field of `source` of the same name.
 class ColumnsByName {
@@ -34,9 +34,9 @@ public:
     }
 
     // The source's current row; numbers left empty become 0.
-    Values copy() const {
+    ImportRow copy() const {
         const std::vector<db::Field*>& fields = target_.Fields();
-        Values v(fields.size());
+        ImportRow v(fields.size());
         for (const auto& [i, s] : pairs_) v[i] = s->Value();
         for (size_t i = 0; i < fields.size(); ++i)
             if (!v[i].isValid() || v[i].isNull())
@@ -51,11 +51,11 @@ private:
     std::vector<std::pair<size_t, db::Field*>> pairs_;
 };
 
-void writeRows(db::Table& target, const std::vector<Values>& rows) {
+void writeRows(db::Table& target, const std::vector<ImportRow>& rows) {
     if (rows.empty()) return;
     const std::vector<db::Field*>& fields = target.Fields();
     db::RowAppender appender(target);
-    for (const Values& row : rows) {
+    for (const ImportRow& row : rows) {
         for (size_t i = 0; i < fields.size(); ++i)
             if (row[i].isValid() && !row[i].isNull()) appender.SetValue(*fields[i], row[i]);
         appender.Post();
@@ -65,7 +65,7 @@ void writeRows(db::Table& target, const std::vector<Values>& rows) {
 
 // Edits the row of the key, or appends it, with the values of equal name.
 void putRow(db::Table& target, const QString& keyFields, const QVariantList& key, const ColumnsByName& columns) {
-    const Values v = columns.copy();
+    const ImportRow v = columns.copy();
     if (target.Locate(keyFields, key))
         target.Edit();
     else
@@ -76,7 +76,7 @@ void putRow(db::Table& target, const QString& keyFields, const QVariantList& key
     target.Post();
 }
 
-int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+int wholeOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 // A text that is a whole number, and that number.
 std::optional<int> numberIn(const QVariant& v) {
@@ -98,24 +98,24 @@ std::map<int, int> readExpenseMap(TFrmDbm& dbm) {
 // The other product's set items above 999 take the smallest free numbers
 // from 1 on. Each takes along the items that hang on it, the first line that
 // calls it (which becomes a plain call) and all its own lines.
-void renumberSetItems(const std::vector<int>& sourceItems, std::vector<Values>& items, size_t itemNo,
-                      size_t itemParent, std::vector<Values>& lines, const ColumnsByName& line) {
+void renumberSetItems(const std::vector<int>& sourceItems, std::vector<ImportRow>& items, size_t itemNo,
+                      size_t itemParent, std::vector<ImportRow>& lines, const ColumnsByName& line) {
     const size_t kou = line.at("fKouNo"), gyo = line.at("fGyoNo"), code = line.at("fHinCD"),
                  lineKind = line.at("fGyoKu"), itemKind = line.at("fHinsyu");
     for (const int old : sourceItems) {
         if (old <= kLargestItem) continue;
         int fresh = 1;
-        while (std::any_of(items.begin(), items.end(), [&](const Values& i) { return intOf(i[itemNo]) == fresh; }))
+        while (std::any_of(items.begin(), items.end(), [&](const ImportRow& i) { return wholeOf(i[itemNo]) == fresh; }))
             ++fresh;
-        for (Values& item : items) {
-            if (intOf(item[itemNo]) == old) item[itemNo] = fresh;
-            if (intOf(item[itemParent]) == old) item[itemParent] = fresh;
+        for (ImportRow& item : items) {
+            if (wholeOf(item[itemNo]) == old) item[itemNo] = fresh;
+            if (wholeOf(item[itemParent]) == old) item[itemParent] = fresh;
         }
-        Values* caller = nullptr;
-        for (Values& l : lines) {
+        ImportRow* caller = nullptr;
+        for (ImportRow& l : lines) {
             if (numberIn(l[code]) != old) continue;
-            if (!caller || std::pair(intOf(l[kou]), intOf(l[gyo])) <
-                               std::pair(intOf((*caller)[kou]), intOf((*caller)[gyo])))
+            if (!caller || std::pair(wholeOf(l[kou]), wholeOf(l[gyo])) <
+                               std::pair(wholeOf((*caller)[kou]), wholeOf((*caller)[gyo])))
                 caller = &l;
         }
         if (caller) {
@@ -123,8 +123,8 @@ void renumberSetItems(const std::vector<int>& sourceItems, std::vector<Values>& 
             (*caller)[lineKind] = 0;
             (*caller)[itemKind] = 0;
         }
-        for (Values& l : lines)
-            if (intOf(l[kou]) == old) l[kou] = fresh;
+        for (ImportRow& l : lines)
+            if (wholeOf(l[kou]) == old) l[kou] = fresh;
     }
 }
 
@@ -232,7 +232,7 @@ void ConvertGaldanTables(TFrmDbm& dbm, ExpenseCodes& codes, QStringList& log) {
     // The header, with this program's defaults for what the other product
     // does not know.
     const ColumnsByName header(wKen, kKen);
-    Values h = header.copy();
+    ImportRow h = header.copy();
     h[header.at("fYusen")] = QStringLiteral("1");
     h[header.at("fTanKu")] = QStringLiteral("1");
     h[header.at("fPrtColor1")] = 255;       // red
@@ -251,7 +251,7 @@ void ConvertGaldanTables(TFrmDbm& dbm, ExpenseCodes& codes, QStringList& log) {
 
     // Construction items.
     const ColumnsByName item(wKbn, kKbn);
-    std::vector<Values> items;
+    std::vector<ImportRow> items;
     std::vector<int> sourceItems;
     kKbn.SetRange({key}, {key});
     for (kKbn.First(); !kKbn.Eof(); kKbn.Next()) {
@@ -269,10 +269,10 @@ void ConvertGaldanTables(TFrmDbm& dbm, ExpenseCodes& codes, QStringList& log) {
                     &kKou = kMei.FieldByName("fKouNo"), &kGyo = kMei.FieldByName("fGyoNo");
     GivenExpenseCodes given;
     bool longNames = false;
-    std::vector<Values> lines;
+    std::vector<ImportRow> lines;
     kMei.SetRange({key}, {key});
     for (kMei.First(); !kMei.Eof(); kMei.Next()) {
-        Values v = line.copy();
+        ImportRow v = line.copy();
         if (!kKind.IsNull()) {
             if (const auto kind = expenseMap.find(kKind.AsInteger()); kind != expenseMap.end()) {
                 if (const std::optional<int> c = codes.AssignExpenseCode(kind->second, kCode.AsString(), given, log)) {
@@ -281,14 +281,14 @@ void ConvertGaldanTables(TFrmDbm& dbm, ExpenseCodes& codes, QStringList& log) {
                 }
             }
         }
-        if (intOf(v[lineKind]) == kOtherLineKind) v[lineKind] = 0;
+        if (wholeOf(v[lineKind]) == kOtherLineKind) v[lineKind] = 0;
         const QString joined = JoinedGaldanName(kName.AsString(), kSpec.AsString());
-        if (cp932::byteLength(joined) > kNameBytes) {
+        if (cp932::byteLength(joined) > kImportNameBytes) {
             if (!longNames) log << kLongNameHeading << kLongNameColumns;
             longNames = true;
             log << QStringList{kKou.AsString(), kGyo.AsString(), kCode.AsString(), joined}.join(QLatin1Char('\t'));
         }
-        v[name] = cp932::cutText(joined, kNameBytes);
+        v[name] = cp932::cutText(joined, kImportNameBytes);
         if (const int called = kCalled.AsInteger(); called != 0) v[code] = QString::number(called);
         v[rateName] = kRate.IsNull() ? QVariant() : kRate.Value();
         lines.push_back(std::move(v));
@@ -324,10 +324,6 @@ void SetOlderImportHeader(TFrmDbm& dbm, const QString& key, const ImportedHeader
     ken.Post();
     transaction.Commit();
 }
-
-}  // namespace nm
-
-namespace nm {
 
 QStringList TotalDifferenceLines(double before, double after) {
     const int64_t from = std::llround(before * 10000.0), to = std::llround(after * 10000.0);
