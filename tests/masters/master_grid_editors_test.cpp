@@ -219,6 +219,7 @@ TEST_F(MasterGridTest, GaldanExpenseMap) {
         ASSERT_TRUE(t.FindKey({1203}));
         EXPECT_EQ(t.FieldByName("fSubCD").AsInteger(), 5);
     }
+    EXPECT_EQ(f.StatusPanel1->text(), "");  // no count on this form
 
     const std::pair<QVariant, const char*> names[] = {
         {1, "労務費"},   {2, "諸経費"},   {3, "その他１"}, {4, "その他２"}, {5, "その他３"},

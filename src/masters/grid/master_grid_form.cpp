@@ -160,7 +160,9 @@ void TFrmMasterGrid::InitMod(int sw) {
 
 QString TFrmMasterGrid::CountText() { return Tbl.Active() ? RecordCountText(Tbl.RecordCount()) : QString(); }
 
-void TFrmMasterGrid::ShowRecordCount() { (entry_->countInLabel ? LCount : StatusPanel1)->setText(CountText()); }
+void TFrmMasterGrid::ShowRecordCount() {
+    if (entry_->showsCount) (entry_->countInLabel ? LCount : StatusPanel1)->setText(CountText());
+}
 
 void TFrmMasterGrid::SetPickMode(PickMode mode) {
     pickMode_ = true;

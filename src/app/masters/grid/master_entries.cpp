@@ -206,6 +206,7 @@ MasterGridEntry galdanExpenseMap() {
                               },
                               false);
     s.workDatabase = true;
+    s.showsCount = false;
     QStringList kinds;
     for (int kind = 1; kind <= 7; ++kind) kinds << QString::number(kind);
     s.pickLists = {{QStringLiteral("fSubCD"), kinds}};

@@ -21,6 +21,7 @@ struct MasterGridEntry {
     bool workDatabase = false;
     FieldRules rules;   // one per grid column, in grid order
     bool countInLabel = false;  // the count stands above the grid, else in status panel 1
+    bool showsCount = true;     // false: the form shows no count
     QString closeCaption = QStringLiteral("閉じる");
     // Codes that may not be deleted, and how the refusal reads.
     std::vector<int> keptCodes;
