@@ -253,6 +253,20 @@ TEST_F(GaldanImportTables, TheHeaderTakesThisProgramsDefaults) {
     EXPECT_EQ(value("M10WKBN.DB", {kImportKey, 0}, "fKouNo").toInt(), 0);
 }
 
+// A header of a file before version 3: the calendar kind from its era
+// fields, the creation date from its year, month and day, the rounding and
+// percent handling of this program's settings.
+TEST_F(GaldanImportTables, OlderHeadersTakeTheCalendarDateAndSettingsOfThisProgram) {
+    importHeader({{"fRekiKu", "X"}, {"fKinHa", 2}, {"fTaniPer", 0}, {"fCrDate", QVariant()}});
+    convert();
+    SetOlderImportHeader(*dbm, kImportKey, {3, 1});
+    const QVariantList key{kImportKey};
+    EXPECT_EQ(value("M10WKEN.DB", key, "fRekiKu").toString(), "0");
+    EXPECT_EQ(value("M10WKEN.DB", key, "fCrDate").toDateTime().date(), QDate(2024, 3, 15));
+    EXPECT_EQ(value("M10WKEN.DB", key, "fKinHa").toInt(), 3);
+    EXPECT_EQ(value("M10WKEN.DB", key, "fTaniPer").toInt(), 1);
+}
+
 TEST_F(GaldanImportTables, OverLongNamesAreListedOnceUnderTheirHeadingsAndCut) {
     importHeader();
     const QString name = QString(30, QChar(0x898B));  // 見 x 30: 60 bytes
