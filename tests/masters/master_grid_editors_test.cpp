@@ -204,6 +204,7 @@ TEST_F(MasterGridTest, GaldanExpenseMap) {
     for (const TColumn& c : f.DBGrd1->Columns()) titles << c.Title;
     EXPECT_EQ(titles, QStringList({"品種コード", "ネモリアの経費", "名称"}));
     EXPECT_TRUE(f.DBGrd1->Columns()[2].ReadOnly);
+    EXPECT_EQ(f.DBGrd1->Columns()[2].Width, 96);
 
     f.Dsr->Insert();
     f.Tbl.FieldByName("fCD").SetText("1203");

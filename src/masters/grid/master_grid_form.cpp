@@ -113,6 +113,7 @@ std::vector<TColumn> TFrmMasterGrid::entryColumns(const FieldRules& rules) const
         c.Width = std::max(number ? 64 : 120, header->fontMetrics().horizontalAdvance(rule.label) + titleMargin);
         for (const QString& text : PickTexts(*entry_, rule.field))
             c.Width = std::max(c.Width, DBGrd1->fontMetrics().horizontalAdvance(text) + cellMargin);
+        if (rule.width > 0) c.Width = rule.width;
         if (number) c.Alignment = Qt::AlignRight;
         c.ReadOnly = entry_->nameColumn && entry_->nameColumn->field == rule.field;
         out.push_back(c);

@@ -207,6 +207,7 @@ MasterGridEntry galdanExpenseMap() {
                               false);
     s.workDatabase = true;
     s.showsCount = false;
+    for (auto [rule, width] : {std::pair{0, 68}, std::pair{1, 68}, std::pair{2, 96}}) s.rules[size_t(rule)].width = width;
     QStringList kinds;
     for (int kind = 1; kind <= 7; ++kind) kinds << QString::number(kind);
     s.pickLists = {{QStringLiteral("fSubCD"), kinds}};
