@@ -44,8 +44,7 @@ protected:
     QString sample() const { return run.File(QStringLiteral("取引先.gd3")); }
 
     // Questions of the opening (the tax rate, an era) answered No; a box
-    // with OK alone (the sample's 15-digit amounts overflow the
-    // recalculation) is closed with Return.
+    // with OK alone is closed with Return.
     void answerQuestions() {
         for (int i = 0; i < 4; ++i) {
             const QString box = x.WaitForWindow(QStringLiteral("^ネモリア8$"), 5000);
