@@ -20,10 +20,16 @@ if [ "${1:-}" = "--sanitize" ]; then
   # several times the processor time there.
   skip=(-E '^program/')
 fi
-# CI builds no benchmarks (they are programs, not tests); a developer's run does.
+# CI builds no benchmarks (they are programs, not tests) and its optimised
+# pass no line tables; a developer's run builds both.
 bench=ON
 [ "${CI:-}" = true ] && bench=OFF
 args+=(-DNM_BENCH=$bench)
+if [ "$dir" = build ]; then
+  lines=ON
+  [ "${CI:-}" = true ] && lines=OFF
+  args+=(-DNM_LINE_TABLES=$lines)
+fi
 scripts/build.sh "$dir" "${args[@]}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900 "${skip[@]}"

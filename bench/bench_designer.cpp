@@ -15,7 +15,11 @@
 // saved, synced, as ".rp8" (target under 200 ms), opened into a fresh
 // window and painted (under 300 ms), and 100 of them copied and pasted
 // by the window's commands (under 100 ms); the paste undone, and a move
-// of the 100 undone (each under 50 ms).
+// of the 100 undone (each under 50 ms). The preview of that layout, seven
+// layouts in use, records its pages and shows the first (under 1 s, from
+// the command to the first page painted in the preview window). An old
+// layout of 400 objects on layouts 1 and 2, two 20-column detail grids
+// among them, is saved as ".nrp" and opened again (each under 100 ms).
 //
 // Editing with real mouse events, 500 objects with 150 on the shown layout:
 // 50 objects caught by a rubber band are dragged, each move's feedback
@@ -28,6 +32,7 @@
 #include "designer/page/page_dialog.h"
 #include "designer/surface/design_surface.h"
 #include "designer/window/main_window.h"
+#include "print/preview_window.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/image_ex.h"
@@ -44,6 +49,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -208,6 +214,63 @@ void FillForFiles(TForm1& window) {
     window.MnPgClick(1);
 }
 
+// 400 objects on layouts 1 and 2 for the old format: two detail grids of
+// 20 columns on the detail bands, and labels, print items (1 to 50 on each
+// layout), shapes and ruled grids on all four bands.
+void FillForOldFormat(TForm1& window) {
+    DesignSurface& surface = *window.Surface();
+    const auto add = [&](QWidget* object, const QString& prefix, int layout, int band) {
+        const int number = surface.Objects().NextObjectNumber(prefix);
+        object->setObjectName(prefix + QString::number(layout) + QString::number(number));
+        surface.AddObject(object, surface.Band(band));
+    };
+    for (int layout = 1; layout <= 2; ++layout) {
+        auto* grid = new TNMMeisaiGridEx;
+        grid->SetColCount(20);
+        for (int c = 0; c < 20; ++c) {
+            grid->SetColWidth(c, 9);
+            grid->SetPrintNo(c, int16_t(c % 2 == 0 ? 100 + c : -1));
+            grid->SetColStrings(c, QStringLiteral("欄%1").arg(c));
+        }
+        add(grid, QStringLiteral("MPrt"), layout, 2);
+    }
+    int items[3] = {};
+    for (int i = 0; i < 398; ++i) {
+        const int layout = i % 2 + 1, band = i / 2 % 4 + 1;
+        switch (i / 8 % 4) {
+        case 0: {
+            auto* label = new TNMLabelEx;
+            label->SetCaption(QStringLiteral("ﾗﾍﾞﾙ%1").arg(i));
+            label->Size.SetLeft(int16_t(i % 1500)), label->Size.SetWidth(300), label->Size.SetHeight(50);
+            add(label, QStringLiteral("LPrt"), layout, band);
+            break;
+        }
+        case 1: {
+            auto* item = new TNMLabelEx;
+            item->setObjectName(QStringLiteral("KPrt%1%2").arg(layout).arg(++items[layout]));
+            item->SetCaption(QStringLiteral("1,234,567"));
+            item->Size.SetLeft(int16_t(i % 1500)), item->Size.SetWidth(300), item->Size.SetHeight(50);
+            surface.AddObject(item, surface.Band(band));
+            break;
+        }
+        case 2: {
+            auto* shape = new TNMShapeEx;
+            shape->Size.SetWidth(200), shape->Size.SetHeight(100);
+            add(shape, QStringLiteral("SPrt"), layout, band);
+            break;
+        }
+        default: {
+            auto* lines = new TNMLineGridEx;
+            lines->SetColCount(6);
+            lines->Size.SetWidth(800), lines->Size.SetHeight(100);
+            add(lines, QStringLiteral("GPrt"), layout, band);
+            break;
+        }
+        }
+    }
+    window.MnPgClick(1);
+}
+
 // 500 objects, 150 of them on layout 1: 60 in a grid on the Page Header,
 // 30 in a row on each other band; the rest spread over layouts 2 to 7.
 void FillForEditing(TForm1& window) {
@@ -283,6 +346,29 @@ int main(int argc, char** argv) {
     });
     const int objectCount = int(opened->Surface()->Objects().Count());
     opened.reset();
+    // The preview: from the command to its first page painted.
+    Timing preview;
+    qsizetype previewPages = 0;
+    for (int round = 0; round < 5; ++round) {
+        QTimer watch;
+        watch.setInterval(1);
+        QElapsedTimer timer;
+        double cpu0 = 0;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* shown = dynamic_cast<TFrmPrv2*>(QApplication::activeModalWidget());
+            if (!shown) return;
+            watch.stop();
+            shown->grab();
+            preview.cpu = std::min(preview.cpu, ThreadMs() - cpu0);
+            preview.wall = std::min(preview.wall, timer.nsecsElapsed() / 1e6);
+            previewPages = shown->MetaPos.size();
+            shown->done(TFrmPrv2::kCancel);
+        });
+        watch.start();
+        timer.start();
+        cpu0 = ThreadMs();
+        files->SpPreClick();
+    }
     // Copy and paste: 100 objects of layout 1 through the clipboard file.
     std::vector<QWidget*> selection;
     for (QWidget* w : files->Surface()->Objects().ObjectsInCreationOrder())
@@ -306,6 +392,17 @@ int main(int argc, char** argv) {
         }
     }, [&] { files->Undo1Click(); });
     files.reset();
+
+    // The old format.
+    auto old = std::make_unique<TForm1>();
+    old->resize(1600, 1000);
+    old->show();
+    FillForOldFormat(*old);
+    const int oldObjects = int(old->Surface()->Objects().Count());
+    const QString oldPath = dir.filePath("bench.nrp");
+    const Timing saveOld = Best([] {}, [&] { old->SaveNrpFile(oldPath); });
+    const Timing openOld = Best([] {}, [&] { old->OpenLayout(oldPath); });
+    old.reset();
 
     // Editing with the mouse.
     auto editing = std::make_unique<TForm1>();
@@ -386,6 +483,12 @@ int main(int argc, char** argv) {
                 objectCount, save.cpu, save.wall);
     std::printf("layout opened and painted: %.1f ms processor, %.1f ms wall (target < 300 ms)\n", open.cpu,
                 open.wall);
+    std::printf("preview of %d objects, %lld pages, first page shown: %.1f ms processor, %.1f ms wall (target < 1000 ms)\n",
+                objectCount, static_cast<long long>(previewPages), preview.cpu, preview.wall);
+    std::printf("old layout of %d objects saved as .nrp, synced: %.1f ms processor, %.1f ms wall (target < 100 ms)\n",
+                oldObjects, saveOld.cpu, saveOld.wall);
+    std::printf(".nrp layout opened again: %.1f ms processor, %.1f ms wall (target < 100 ms)\n", openOld.cpu,
+                openOld.wall);
     std::printf("100 objects pasted among 500: %.1f ms processor, %.1f ms wall (target < 100 ms)\n",
                 copyPaste.cpu, copyPaste.wall);
     std::printf("paste of 100 objects undone: %.1f ms processor, %.1f ms wall (target < 50 ms)\n", undoPaste.cpu,
@@ -402,7 +505,8 @@ int main(int argc, char** argv) {
                 create.wall);
     window.reset();
     return undoPaste.cpu < 50 && undoMove.cpu < 50 && rubber.cpu < 30 && worstMove < 16 && drop.cpu < 50 && create.cpu < 20 && start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 && save.cpu < 200 &&
-                   open.cpu < 300 && copyPaste.cpu < 100
+                   open.cpu < 300 && copyPaste.cpu < 100 && preview.cpu < 1000 && previewPages == 7 &&
+                   saveOld.cpu < 100 && openOld.cpu < 100
                ? 0
                : 1;
 }

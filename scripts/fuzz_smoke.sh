@@ -17,7 +17,7 @@ dir=build-asan
 seconds=${FUZZ_SECONDS:-12}
 mutate=${FUZZ_MUTATE:-1}
 seed=${FUZZ_SEED:-1}
-targets=(nm8 legacy nv4 gd1 rp8 nrp designer)
+targets=(nm8 legacy nv4 gd1 rep rp8 nrp designer)
 
 cmake -S . -B "$dir" -G Ninja -C cmake/sanitize.cmake >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" sample_files
@@ -36,6 +36,15 @@ for t in "${targets[@]}"; do
   # The targets of versions 7, 6 and 5, DOS and .gd1/.gd2 start from the
   # sample generator's files.
   case $t in legacy | nv4 | gd1) "$dir/bin/sample_files" "$work/corpus-$t" ;; esac
+  # The walk over embedded layouts: the samples of the versions that carry
+  # them, behind the byte that chooses the version (.nm7 1 ... .gd2 6).
+  if [ "$t" = rep ]; then
+    "$dir/bin/sample_files" "$work/samples"
+    for f in "$work"/samples/{small,empty}.{nm7,nm6,nm5,gd3,gd2}; do
+      case $f in *.nm7) v=1 ;; *.nm6) v=2 ;; *.nm5) v=3 ;; *.gd3) v=5 ;; *.gd2) v=6 ;; esac
+      { printf "\\$(printf '%03o' "$v")"; cat "$f"; } >"$work/corpus-$t/$(basename "$f")"
+    done
+  fi
   [ -d "tests/data/fuzz/$t" ] && corpora+=("tests/data/fuzz/$t")
   echo "fuzzing $t"
   # A slow shared machine may take a few seconds for a large input now and

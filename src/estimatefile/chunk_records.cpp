@@ -75,18 +75,6 @@ private:
     const QByteArray& file_;
 };
 
-std::optional<EmbeddedFile> readLayout(const Records& r, int first, int& records) {
-    const int length = quint8(r.payload(first)[0]);
-    if (length == 0) return std::nullopt;
-    const auto n = r.streamRecords(first, 1 + length);
-    if (!n) return std::nullopt;
-    bool ok = true;
-    const QString name = cp932::decode(r.payload(first) + 1, length, &ok);
-    if (!ok || !isPlainFileName(name)) return std::nullopt;
-    records = *n;
-    return EmbeddedFile{name, r.data(first, *n, 1 + length)};
-}
-
 }  // namespace
 
 QByteArray pictureChunks(const ChunkFormat& format, const QByteArray& picture) {
@@ -114,28 +102,37 @@ std::optional<ChunkStream> readPicture(const ChunkFormat& format, const QByteArr
 }
 
 std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file) {
+    if (file.size() % format.recordSize != 0) return std::nullopt;  // cut inside a record
     const Records r(format, file);
     std::vector<EmbeddedFile> files;
-    for (int i = 0; i < r.count();) {
-        if (r.kind(i) != format.chunkKind) {
-            ++i;
+    // The file being collected: the bytes still to come and its total, which
+    // every one of its records repeats. Records of other kinds and tags may
+    // stand between its records; only "rep" records continue it.
+    qint64 left = 0;
+    qint32 total = 0;
+    for (int i = 0; i < r.count(); ++i) {
+        if (r.kind(i) != format.chunkKind || r.tag(i) != kChunkTagLayout) continue;
+        if (left > 0) {
+            if (r.total(i) != total) return std::nullopt;
+            const auto n = int(std::min<qint64>(left, kChunkPayloadBytes));
+            files.back().bytes.append(r.payload(i), n);
+            left -= n;
             continue;
         }
-        const QByteArray tag = r.tag(i);
-        if (tag == kChunkTagLayout) {
-            int records = 0;
-            auto embedded = readLayout(r, i, records);
-            if (!embedded) return std::nullopt;
-            files.push_back(std::move(*embedded));
-            i += records;
-        } else if (tag == kChunkTagPicture) {
-            const auto n = r.streamRecords(i, 0);
-            if (!n) return std::nullopt;
-            i += *n;
-        } else {
-            ++i;
-        }
+        total = r.total(i);
+        const int length = quint8(r.payload(i)[0]);
+        if (total < 0 || total > kLargestTotal || length == 0) return std::nullopt;
+        bool ok = true;
+        const QString name = cp932::decode(r.payload(i) + 1, length, &ok);
+        if (!ok || !isPlainFileName(name)) return std::nullopt;
+        // The bytes grow record by record, so a hostile total never
+        // reserves more than the file holds.
+        const int room = kChunkPayloadBytes - 1 - length;
+        const auto n = int(std::min<qint64>(total, room));
+        files.push_back(EmbeddedFile{name, QByteArray(r.payload(i) + 1 + length, n)});
+        left = qint64(total) - n;
     }
+    if (left > 0) return std::nullopt;  // the file ends inside a stream
     return files;
 }
 

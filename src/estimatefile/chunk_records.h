@@ -57,8 +57,12 @@ struct EmbeddedFile {
     QString name;
     QByteArray bytes;
 };
-// Every "rep" stream of the file, in file order; nullopt when a chunk stream
-// of the file is damaged.
+// Every "rep" stream of the file, in file order: a record of the chunk kind
+// tagged "rep" begins a file when none is being collected, else continues
+// it; records of other kinds or tags between them are passed over. nullopt
+// when the file is damaged: cut inside a record, a stream it does not
+// complete, a later record of a stream with another total, a total below
+// 0, or a name that is not a plain file name.
 std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file);
 
 // True for a name that stays in its folder: not empty, no separator ("/",

@@ -29,6 +29,11 @@ QByteArray LayoutFileBytes(const LayoutFile& file);
 // (platform/replace_file.h; the old version is dropped).
 bool WriteLayoutFile(const QString& path, const LayoutFile& file, QString* error);
 
+// A picture file that an older layout names beside itself: `name` taken as
+// a bare file name and found in `folder` without regard to case; empty when
+// there is none or the name has a folder part (it never leads outside).
+QString PictureFileBeside(const QString& folder, const QString& name);
+
 // Messages of damaged layouts.
 QString LayoutDamagedMessage(const QString& path);
 

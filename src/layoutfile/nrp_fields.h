@@ -9,6 +9,12 @@ namespace nm::nrp {
 constexpr int kRecordSize = 193;
 using F = FieldType;
 
+// Record kinds.
+namespace kind {
+constexpr uint8_t Header = 0, EstimateTexts = 1, InvoiceTexts = 2, OtherTexts = 3, Shapes = 4, Images = 5,
+                  Label = 6, Items = 7, LineGrids = 8, RuiKu = 9;
+}
+
 namespace header {
 constexpr RecordField Paper{F::Int16, 1};
 constexpr RecordField PageWidth{F::Float32, 3};
@@ -34,9 +40,15 @@ constexpr RecordField rJiyoM2{F::Text, 78, 0, 30};
 constexpr RecordField rZenM1{F::Text, 108, 0, 30};
 constexpr RecordField ReportKind{F::Byte, 138};
 constexpr RecordField Version{F::Int16, 139};
+constexpr RecordField FontName{F::Text, 141, 0, 32};
+constexpr RecordField FontSize{F::Int32, 173};
 constexpr RecordField HeadSW{F::Byte, 177};
 constexpr RecordField gTitle2{F::Text, 178, 0, 12};
+constexpr RecordField FootHeight{F::Int16, 190};  // 0.1 mm, versions above 200
 }  // namespace header
+
+// The version the designer writes; files of versions 1 to 3 hold 200 or less.
+constexpr int kWrittenVersion = 202;
 
 namespace texts {
 constexpr RecordField Text1{F::Text, 1, 0, 64};
@@ -93,6 +105,7 @@ constexpr RecordField FontName{F::Text, 148, 0, 32};
 constexpr RecordField FontSize{F::Int32, 180};
 constexpr RecordField FontStyle{F::Byte, 184};
 constexpr RecordField ZOrder{F::Int16, 185};
+constexpr RecordField AutoSize{F::Byte, 187};
 constexpr LabelFields kFields{{Band, Layout, Left, Top, Width, Height, ZOrder}, Caption, Alignment,
                               FontName, FontSize, FontStyle, std::nullopt};
 }  // namespace label

@@ -8,7 +8,6 @@
 #include "layoutobjects/screen_units.h"
 #include "layoutobjects/shape_ex.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,7 +19,9 @@ class NrpReader : ObjectWalk {
 public:
     NrpReader(TLayoutForm& form, const LayoutFile& file, const QString& path, int fPixel,
               const LayoutLoadContext& context)
-        : ObjectWalk(form, context), file_(file), folder_(QFileInfo(path).absolutePath()), fPixel_(fPixel) {}
+        : ObjectWalk(form, context), file_(file), folder_(QFileInfo(path).absolutePath()), fPixel_(fPixel) {
+        oldBands_ = true;
+    }
 
     void Run();
 
@@ -81,10 +82,9 @@ void NrpReader::Header(const LayoutRecord& r) {
 void NrpReader::Picture(TNMImageEx& image, const QString& n) {
     // The ".bmp" file of the stored name beside the layout, never a file
     // elsewhere.
-    if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && !n.startsWith("..")) {
-        QFile f(QDir(folder_).filePath(n + ".bmp"));
-        if (f.open(QIODevice::ReadOnly)) image.LoadPicture(f.readAll());
-    }
+    if (n.isEmpty()) return;
+    QFile f(PictureFileBeside(folder_, n + ".bmp"));
+    if (f.open(QIODevice::ReadOnly)) image.LoadPicture(f.readAll());
 }
 
 void NrpReader::ItemOptions(TNMLabelEx& l, const LayoutRecord& r, int item, int i) {
@@ -182,27 +182,27 @@ void NrpReader::Finish() {
 void NrpReader::Run() {
     for (const LayoutRecord& r : file_.records) {
         switch (r.Kind()) {
-        case 0: Header(r); break;
-        case 1:
-        case 2:
-        case 3:
+        case nrp::kind::Header: Header(r); break;
+        case nrp::kind::EstimateTexts:
+        case nrp::kind::InvoiceTexts:
+        case nrp::kind::OtherTexts:
             if (context_.estimatePrintKind == r.Kind()) {
                 itemTexts_[0] = r.Text(nrp::texts::Text1);
                 itemTexts_[1] = r.Text(nrp::texts::Text2);
                 itemTexts_[2] = r.Text(nrp::texts::Text3);
             }
             break;
-        case 4: Shapes(r, nrp::shapes::kFields); break;
-        case 5:
+        case nrp::kind::Shapes: Shapes(r, nrp::shapes::kFields); break;
+        case nrp::kind::Images:
             Images(r, nrp::images::kFields, [this](TNMImageEx& image, const QString& name) { Picture(image, name); });
             break;
-        case 6: Label(r, nrp::label::kFields); break;
-        case 7:
+        case nrp::kind::Label: Label(r, nrp::label::kFields); break;
+        case nrp::kind::Items:
             Items(r, nrp::items::kFields, false,
                   [this, &r](TNMLabelEx& l, int item, int slot) { ItemOptions(l, r, item, slot); });
             break;
-        case 8: LineGrids(r); break;
-        case 9: page_.rRuiKu = int(r.Int(nrp::RuiKu)); break;
+        case nrp::kind::LineGrids: LineGrids(r); break;
+        case nrp::kind::RuiKu: page_.rRuiKu = int(r.Int(nrp::RuiKu)); break;
         default: break;
         }
     }

@@ -13,11 +13,15 @@ namespace nm {
 ObjectWalk::ObjectWalk(TLayoutForm& form, const LayoutLoadContext& context)
     : form_(form), context_(context), page_(form.Page) {}
 
-int ObjectWalk::Length(const LayoutRecord& r, const RecordField& field, int slot) {
+int LengthTenths(const LayoutRecord& r, const RecordField& field, int slot) {
     if (field.type != FieldType::Float32) return int(r.Int(field, slot));
     const double mm = r.Real(field, slot);
     if (!std::isfinite(mm) || std::fabs(mm) * 10 > 32767) throw LayoutDamaged();
     return RoundHalfAway(static_cast<long double>(mm) * 10);
+}
+
+void CheckOldPlace(int band, int layout) {
+    if (band < 1 || band > 3 || layout < 1 || layout > 2) throw LayoutDamaged();
 }
 
 QWidget* ObjectWalk::Panel(int band) const {
@@ -28,6 +32,7 @@ QWidget* ObjectWalk::Panel(int band) const {
 
 void ObjectWalk::Place(TNMPrintableSize& size, const LayoutRecord& r, const PlacedFields& at, int slot) const {
     const int band = int(r.Int(at.band, slot)), layout = int(r.Int(at.layout, slot));
+    if (oldBands_) CheckOldPlace(band, layout);
     const int head = band == 4 && layout >= 1 && layout <= 7 ? page_.PgHHeight[layout] : 0;
     size.SetLeft(int16_t(Length(r, at.left, slot)));
     size.SetTop(int16_t(Length(r, at.top, slot) + head));
@@ -97,7 +102,7 @@ void ObjectWalk::Items(const LayoutRecord& r, const ItemFields& f, bool copySize
         options(*l, item, i);
         SortSlot(r, f.at, i, l->objectName());
         if (item >= 7 && item <= 9) l->SetCaption(itemTexts_[item - 7]);
-        AddCompanions(*l, item, page_, context_, copySize);
+        if (!context_.designer) AddCompanions(*l, item, page_, context_, copySize);
     }
 }
 

@@ -13,14 +13,22 @@ namespace nm {
 
 class TNMImageEx;
 
+// A length field in 0.1 mm; a float length is millimetres, rounded half
+// away from zero. One that is no number or lies beyond 16 bits is damage
+// (LayoutDamaged).
+int LengthTenths(const LayoutRecord& r, const RecordField& field, int slot = 0);
+// An old layout knows bands 1 to 3 and layouts 1 and 2; an object placed
+// elsewhere is damage.
+void CheckOldPlace(int band, int layout);
+
 class ObjectWalk {
 public:
     ObjectWalk(TLayoutForm& form, const LayoutLoadContext& context);
 
 protected:
-    // A length in 0.1 mm; a float length is millimetres, rounded half away
-    // from zero. One that is no number or lies beyond 16 bits is damage.
-    static int Length(const LayoutRecord& r, const RecordField& field, int slot);
+    static int Length(const LayoutRecord& r, const RecordField& field, int slot) {
+        return LengthTenths(r, field, slot);
+    }
 
     QWidget* Panel(int band) const;
     QString Next(const char* prefix, int band, int layout) {
@@ -51,6 +59,7 @@ protected:
     const LayoutLoadContext& context_;
     TPageModel& page_;
     int running_ = 0;
+    bool oldBands_ = false;  // the old family: CheckOldPlace on every object
     QString itemTexts_[3];  // texts of print items 7, 8, 9
 };
 

@@ -112,8 +112,9 @@ const ConversionFormat* conversionFormatOf(const ConversionFormats& formats, con
     return nullptr;
 }
 
-QString dialogFilter(const ConversionFormat& format) {
-    const QString filter = QString::fromUtf8(format.filter);
+QString dialogFilter(const ConversionFormat& format) { return dialogFilter(QString::fromUtf8(format.filter)); }
+
+QString dialogFilter(const QString& filter) {
     const QString text = filter.section(QLatin1Char('|'), 0, 0);
     const QString pattern = filter.section(QLatin1Char('|'), 1);
     const QString shown = QStringLiteral("(%1)").arg(pattern);

@@ -63,6 +63,9 @@ const ConversionFormat* conversionFormatOf(const ConversionFormats& formats, con
 
 // The filter as the save dialog takes it: "ネモリアV7 (*.nm7)".
 QString dialogFilter(const ConversionFormat& format);
+// The same for a filter of the form "description|pattern": the
+// description, followed by the pattern in brackets unless it ends with them.
+QString dialogFilter(const QString& filter);
 
 // The name with its extension replaced by `extension` (appended to a name
 // without one); the folder stays.

@@ -5,10 +5,12 @@
 #include "platform/messages.h"
 #include "platform/shell_files.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,13 +102,19 @@ bool keepOldVersion(const QString& target, const QString& old) {
 
 }  // namespace
 
-QString workFileName(const QString& target) {
-    return folderOf(target) + QStringLiteral("~=") + QFileInfo(target).fileName();
+// The prefix before the target's file name; where the folder could not hold
+// a name that long, the prefix before a digest of the file name, the same
+// for the same target, so that a leftover is still found.
+QString scratchName(const QString& target, const QString& prefix) {
+    const QString name = QFileInfo(target).fileName();
+    if (QFile::encodeName(prefix + name).size() <= NAME_MAX) return folderOf(target) + prefix + name;
+    return folderOf(target) + prefix +
+           QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-QString oldFileName(const QString& target) {
-    return folderOf(target) + QStringLiteral("~=変更前_") + QFileInfo(target).fileName();
-}
+QString workFileName(const QString& target) { return scratchName(target, QStringLiteral("~=")); }
+
+QString oldFileName(const QString& target) { return scratchName(target, QStringLiteral("~=変更前_")); }
 
 void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, const ReplaceFileTexts& texts,
                       const FileWriter& writer) {

@@ -24,6 +24,8 @@ using FileWriter = std::function<void(const QString& path)>;
 QString workFileName(const QString& target);
 // The old-file name of a target: its folder + "~=変更前_" + its file name.
 QString oldFileName(const QString& target);
+// A file name that would pass the folder's limit of 255 bytes with the
+// prefix keeps the prefix and a digest of the name in its place.
 
 struct ReplaceFileOptions {
     // The target is the document's own file and must be there (a vanished

@@ -108,6 +108,8 @@ TEST(ChunkRecords, DamagedStreams) {
              return b;
          }()},
         {"a chunk missing", layout.left(2 * f.recordSize)},
+        {"a chunk missing behind records of other kinds", layout.left(2 * f.recordSize) + otherRecord(f)},
+        {"the file cut inside a record", layout + otherRecord(f).left(100)},
         {"name length 0", withName({})},
         {"a separator", withName("a/b")},
         {"the yen sign", withName("a\\b")},

@@ -28,6 +28,11 @@ const QString kOther = "FrmMis_1";
 
 // Records after the header of the small sample, counted from 0 (record 4 of
 // the file is 0 here).
+int recordOfItem(const samples::Nv4Model& m, int kouNo) {
+    for (size_t i = 0; i < m.records.size(); ++i)
+        if (m.records[i].item && m.records[i].fields.at("fKouNo").toInt() == kouNo) return int(i) + 3;
+    throw std::logic_error("no such item");
+}
 int recordOfLine(const samples::Nv4Model& m, int code) {
     for (size_t i = 0; i < m.records.size(); ++i)
         if (!m.records[i].item && m.records[i].fields.at("fHinCD").toInt() == code) return int(i) + 3;
@@ -205,6 +210,8 @@ TEST_F(Nv4Read, ReadingRules) {
         {"marker 122", none, i(1, "fFLG"), 0},
         {"record 4 is an item whatever its byte 0", byte(3, 0, 3), i(0, "fFLG"), 0},
         {"a parent beyond 999", none, i(3, "fOKouNo"), 0},
+        {"a negative parent is the root", [&](QByteArray& f) { putBytes(f, recordOfItem(m, 3), 3, "\xFF\xFF"); },
+         i(3, "fOKouNo"), 0},
         {"a page number of two blanks", none, i(2, "fPNo"), 0},
         {"a page number", none, i(1, "fPNo"), 3},
         {"lines numbered per item", none, l(1, 2, "fHinCD"), "1501"},

@@ -132,8 +132,14 @@ TEST(NrpReader, DamagedLayoutsAreRefused) {
     Rec infLabel(6, 193);
     infLabel.u8(1, 1).u8(2, 1).i32(180, 10);
     f32(infLabel, 3, std::numeric_limits<float>::infinity());
+    Rec band4Label(6, 193);
+    band4Label.u8(1, 4).u8(2, 1).i32(180, 10);
+    Rec layout3Shape(4, 193);
+    layout3Shape.u8(1, 1).u8(7, 3);
     struct Case { const char* what; QByteArray bytes; };
     const Case cases[] = {
+        {"label on band 4", NrpHeader(202).bytes() + band4Label.bytes()},
+        {"shape of layout 3", NrpHeader(202).bytes() + layout3Shape.bytes()},
         {"NaN row height", nan.bytes()},
         {"huge top margin", huge.bytes()},
         {"shape far outside", NrpHeader(202).bytes() + hugeShape.bytes()},

@@ -3,11 +3,14 @@
 // estimate window's "見積書変換" gives the file it was read from, its lines,
 // memo pages, tree switch and embedded layout included; saved as a
 // ガルダン file it reads back through the partner file reader; saved as
-// ペルカ's file it holds the sample's header and lines; the small version 3
+// ペルカ's file it holds the sample's header and lines. Saved through the
+// ガルダン V3 choice, the lines' pictures and long texts and the layout of
+// print slot 3 read back from the partner's file. The small version 3
 // sample opens with its file's grid columns and, saved as version 4 and
 // opened again, keeps its lines, totals and columns.
 #include "app/data_module.h"
 #include "app/schema/import_tables.h"
+#include "estimatefile/chunk_records.h"
 #include "common/old_fields.h"
 #include "estimatefile/foreign/foreign_layouts.h"
 #include "estimatefile/foreign/galdan_reader.h"
@@ -71,11 +74,11 @@ protected:
     }
 
     // ファイル → 見積書変換(&C) from the estimate window's file menu, OK on
-    // the first choice (or, `last`, on the last one, reached with the arrow
-    // key), `typed` as the name; the question of what the format cannot
-    // hold, when it comes, answered Yes (`mayAsk`: answered if it comes).
-    // Waits for `out`.
-    void convert(const QString& typed, const QString& out, bool question = false, bool last = false,
+    // the first choice (or on the one `downs` presses of the arrow key
+    // below it), `typed` as the name; the question of what the format
+    // cannot hold, when it comes, answered Yes (`mayAsk`: answered if it
+    // comes). Waits for `out`.
+    void convert(const QString& typed, const QString& out, bool question = false, int downs = 0,
                  bool mayAsk = false) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
         ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"),
@@ -85,8 +88,7 @@ protected:
         KeyScript keys(50);
         keys.Pause(0.5);
         // The arrow passes over disabled choices and stops at the last.
-        if (last)
-            for (int i = 0; i < 9; ++i) keys.Keys(QStringLiteral("Down"));
+        for (int i = 0; i < downs; ++i) keys.Keys(QStringLiteral("Down"));
         ASSERT_TRUE(x.Xdo(keys.Keys(QStringLiteral("Return")).Arguments()));
         ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
         ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(typed)
@@ -196,7 +198,7 @@ TEST_F(ConversionRun, TheSampleSavedAsAGaldanFileReadsBack) {
 TEST_F(ConversionRun, TheSampleSavedAsAPerukaFileUnderANameWithoutExtension) {
     openSample();
     const QString out = run.File(QStringLiteral("light.pk1"));
-    convert(run.File(QStringLiteral("light")), out, true, true);
+    convert(run.File(QStringLiteral("light")), out, true, 9);
     quit();
 
     QFile f(out);
@@ -221,6 +223,59 @@ TEST_F(ConversionRun, TheSampleSavedAsAPerukaFileUnderANameWithoutExtension) {
         })) << text.toStdString();
     }
     EXPECT_GT(lines, 0);
+}
+
+// The sample with print slot 3 alone switched on; its layout lies in the
+// report folder as a .rp7 and, with other bytes, as a .rp3 of the same name.
+class ConversionRunWithSlot3 : public ConversionRun {
+protected:
+    ConversionRunWithSlot3() {
+        for (int n = 1; n <= 10; ++n) model.header[QStringLiteral("fPPatS%1").arg(n)] = n == 3;
+        layout.resize(1500);  // four chunks
+        for (int i = 0; i < layout.size(); ++i) layout[i] = char((i * 7 + 3) & 0xFF);
+        model.layouts = {{model.repNames[2] + QStringLiteral(".rp7"), layout},
+                         {model.repNames[2] + QStringLiteral(".rp3"), QByteArray(300, 'x')}};
+        sampleBytes = samples::nm7Bytes(model);
+    }
+    QByteArray layout;
+};
+
+// The ガルダン V3 choice, five arrow presses below the first, under a name
+// typed without extension: the file gets ".gd3" and reads back with the
+// lines' pictures byte for byte, their long texts, the name of slot 3 and
+// its .rp7 layout embedded whole.
+TEST_F(ConversionRunWithSlot3, PicturesLongTextsAndTheSlotsLayoutReadBackFromAGaldanV3File) {
+    openSample();
+    const QString out = run.File(QStringLiteral("partner3.gd3"));
+    convert(run.File(QStringLiteral("partner3")), out, true, 5);
+    quit();
+
+    test::WorkTables t;
+    for (const db::TableDef& def : schema::ImportTables()) t.db.CreateTable(def);
+    db::Table kken{t.db, "P3KENMEI.DB"}, kmei{t.db, "P3MEISAI.DB"}, kkbn{t.db, "P2KBN.DB"}, krep{t.db, "P2RepName.DB"},
+        kmem{t.db, "P3Memo.DB"};
+    for (db::Table* table : {&kken, &kmei, &kkbn, &krep, &kmem}) table->Open();
+    const QString key = QStringLiteral("FrmMis_1");
+    ASSERT_EQ(foreign::ReadGaldanV3(out, key, false, {kken, kmei, kkbn, krep, t.grd, kmem}), 300);
+
+    for (const samples::SampleLine& line : model.lines) {
+        const int k = line.fields.at("fKouNo").toInt(), g = line.fields.at("fGyoNo").toInt();
+        SCOPED_TRACE(testing::Message() << k << "-" << g);
+        ASSERT_TRUE(kmei.Locate("fMisNo;fKouNo;fGyoNo", {key, k, g}));
+        const db::Field& image = kmei.FieldByName("fImage");
+        EXPECT_EQ(image.IsNull() ? QByteArray() : image.AsBytes(), line.picture.value_or(QByteArray()));
+        EXPECT_EQ(kmei.FieldByName("fURL").AsString(), line.url);
+    }
+
+    ASSERT_TRUE(krep.Locate("fMisNo;fGyoNo", {key, 3}));
+    EXPECT_EQ(krep.FieldByName("fName").AsString(), model.repNames[2]);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const auto embedded = embeddedFiles(kGd3Chunks, f.readAll());
+    ASSERT_TRUE(embedded.has_value());
+    ASSERT_EQ(embedded->size(), 1u);
+    EXPECT_EQ(embedded->front().name, model.repNames[2] + QStringLiteral(".rp7"));
+    EXPECT_EQ(embedded->front().bytes, layout);
 }
 
 // The records of one kind of a file, decoded by `layout` slot by slot (the
@@ -267,9 +322,9 @@ TEST_F(ConversionRun, AVersion3SampleSavedAsVersion4KeepsLinesTotalsAndColumns) 
     }
     openSample(in);
     const QString first = run.File(QStringLiteral("first.nm4")), second = run.File(QStringLiteral("second.nm4"));
-    convert(first, first, false, false, true);
+    convert(first, first, false, 0, true);
     openSample(first);
-    convert(second, second, false, false, true);
+    convert(second, second, false, 0, true);
     quit();
 
     const legacy::LegacyFormat &v3 = legacy::nm3Format(), &v4 = legacy::nm4Format();

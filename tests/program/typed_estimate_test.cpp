@@ -10,7 +10,8 @@
 // of three lines goes to an Excel workbook through the estimate window's
 // file menu, the export dialog's OK and a typed file name, and is read back;
 // so does one through the estimate export dialog's Excel kind. "送信(&D)..."
-// with the subject alone hands the estimate number to a stand-in mail program.
+// with the subject alone hands the estimate number to a stand-in mail
+// program; the Excel kind mailed hands it the workbook written.
 #include "app/data_module.h"
 #include "platform/db/table.h"
 #include "program/program_run.h"
@@ -515,11 +516,7 @@ TEST_F(TypedEstimate, ANewEstimateThroughTheExportDialogsExcelKindReadsBackAsTyp
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
-    // NM_KEEP_EXPORT names a place to keep the workbook (for its pictures).
-    if (const QByteArray keep = qgetenv("NM_KEEP_EXPORT"); !keep.isEmpty()) {
-        QFile::remove(QString::fromLocal8Bit(keep));
-        QFile::copy(workbook, QString::fromLocal8Bit(keep));
-    }
+    KeepWorkbook(workbook);
 
     const QJsonObject read = ReadWorkbook(workbook);
     ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
@@ -592,7 +589,11 @@ protected:
         for (const char* name : {"xdg-open", "xdg-email"}) {
             QFile script(run.File(QStringLiteral("standins/") + QLatin1String(name)));
             if (!script.open(QIODevice::WriteOnly)) continue;
-            script.write("#!/bin/sh\nprintf '%s\\n' \"$(basename \"$0\")\" \"$@\" > \"$0.called\"\n");
+            // The file named last, when there is one, is copied as it stands
+            // at the hand-over.
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$(basename \"$0\")\" \"$@\" > \"$0.called\"\n"
+                         "for a; do last=\"$a\"; done\n"
+                         "if [ -f \"$last\" ]; then cp -- \"$last\" \"$0.attached\"; fi\n");
             script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         }
         qputenv("PATH", run.File(QStringLiteral("standins")).toLocal8Bit() + ":" + path_);
@@ -650,6 +651,61 @@ TEST_F(MailedEstimate, SendingTheSubjectAloneHandsOverTheEstimateNumber) {
     for (const char c : {' ', '&', '/'}) EXPECT_FALSE(subject.contains(QLatin1Char(c))) << link.toStdString();
     EXPECT_EQ(QUrl::fromPercentEncoding(subject.toLatin1()), number) << link.toStdString();
     EXPECT_FALSE(link.contains(QStringLiteral("attach")));
+}
+
+// "見積書テキスト出力(&E)...", the Excel kind, "ﾒｰﾙ送信...", the choice not
+// to insert the estimate and a name typed without extension: the workbook
+// is written as with "出力" and handed whole to the mail command as the
+// attachment, the estimate's number as the subject.
+TEST_F(MailedEstimate, MailingTheExcelExportAttachesTheWorkbookWritten) {
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Arguments()));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("e")).Arguments()));
+    const QString dialog = x.WaitForWindow(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    // The fourth kind is Excel; backwards from the kinds the focus passes
+    // "ｷｬﾝｾﾙ" and "出力" to "ﾒｰﾙ送信...".
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("Down Down Down")).Pause(0.3)
+                          .Keys(QStringLiteral("shift+Tab shift+Tab shift+Tab space")).Arguments()));
+    const QString choice = x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信$"), 30000);
+    ASSERT_FALSE(choice.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(choice));
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("Down Return")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("mailed")))
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 100 && called("xdg-email").isEmpty(); ++i) QThread::msleep(100);
+    // The export dialog closed with the mail.
+    EXPECT_TRUE(x.WaitForWindow(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 1000).isEmpty());
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    const QString workbook = run.File(QStringLiteral("mailed.xlsx"));
+    EXPECT_EQ(called("xdg-email"), (QStringList{"xdg-email", "--utf8", "--subject", number, "--attach", workbook}))
+        << run.Log().toStdString();
+    EXPECT_TRUE(called("xdg-open").isEmpty());
+    QFile written(workbook), handed(run.File(QStringLiteral("standins/xdg-email.attached")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(handed.readAll(), written.readAll());
+    const QJsonObject read = ReadWorkbook(workbook);
+    ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+    const QJsonArray sheets = read["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0].toObject()["name"].toString(), QStringLiteral("件名"));
+    EXPECT_EQ(sheets[1].toObject()["name"].toString(), QStringLiteral("明細1"));
+    QStringList texts;
+    const QJsonObject cells = sheets[1].toObject()["cells"].toObject();
+    for (auto it = cells.begin(); it != cells.end(); ++it) texts << it.value().toObject()["value"].toString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("F1"))) << texts.join(' ').toStdString();
 }
 
 }  // namespace

@@ -70,4 +70,14 @@ inline QString ConvertToPdf(const QString& file, const QString& outDir) {
     return QFile::exists(pdf) ? pdf : QString();
 }
 
+// NM_KEEP_WORKBOOKS names a folder where the tests keep the workbooks they
+// wrote through the program, under their own names (for their pictures).
+inline void KeepWorkbook(const QString& file) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("NM_KEEP_WORKBOOKS"));
+    if (folder.isEmpty()) return;
+    const QString kept = QDir(folder).filePath(QFileInfo(file).fileName());
+    QFile::remove(kept);
+    QFile::copy(file, kept);
+}
+
 }  // namespace nm::test

@@ -33,19 +33,6 @@ QString MissingPictureMessage(const QString& name) {
 
 namespace {
 
-// A picture file of an older layout: the reference is taken as a bare
-// name and looked for in the layout's folder without regard to case; a
-// reference with a folder part never leads outside it.
-QString PictureFileIn(const QString& folder, const QString& reference) {
-    if (reference.isEmpty() || reference.contains('/') || reference.contains('\\') || reference == "." ||
-        reference == "..")
-        return QString();
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.compare(reference, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    return QString();
-}
-
 class Loader {
 public:
     Loader(const LayoutFile& file, const LoadRequest& request, const DesignSurface& surface, LoadedLayout& out)
@@ -170,10 +157,10 @@ void Loader::Images(const LayoutRecord& r) {
         if (short_) {
             // 207-byte layouts keep no pictures: the frame stays empty.
         } else if (Version() < 800) {
-            const QString path = PictureFileIn(request_.folder, reference);
+            const QString path = PictureFileBeside(request_.folder, reference);
             QString jpeg;
             if (!path.isEmpty() && !path.endsWith(".bmp", Qt::CaseInsensitive))
-                jpeg = PictureFileIn(request_.folder, QFileInfo(path).completeBaseName() + ".jpg");
+                jpeg = PictureFileBeside(request_.folder, QFileInfo(path).completeBaseName() + ".jpg");
             const QString source = path.isEmpty() || path.endsWith(".bmp", Qt::CaseInsensitive) ? path : jpeg;
             QFile f(source);
             if (path.isEmpty())

@@ -2,9 +2,9 @@
 #include "designer/files/layout_writer.h"
 
 #include "designer/files/surface_page.h"
+#include "designer/files/writer_parts.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/object_geometry.h"
-#include "device/device_fonts.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_styles.h"
 #include "layoutobjects/grids/hiroi_grid.h"
@@ -17,7 +17,6 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QSet>
 
 #include <cmath>
@@ -54,36 +53,6 @@ int ZOrderInBand(const DesignSurface& surface, const QWidget* object) {
 
 namespace {
 
-// A record kind whose objects share records slot by slot: a record is
-// written when full or when the objects of the kind are exhausted.
-class Slots {
-public:
-    Slots(LayoutFile& file, int size, uint8_t kind, int count) : file_(file), size_(size), kind_(kind), count_(count) {}
-    ~Slots() { Flush(); }
-    // The record and slot for the next object.
-    std::pair<LayoutRecord*, int> Next() {
-        if (!record_) record_.emplace(size_, kind_);
-        const int slot = used_++;
-        return {&*record_, slot};
-    }
-    void Done() {
-        if (used_ == count_) Flush();
-    }
-    void Flush() {
-        if (record_) file_.records.push_back(*record_);
-        record_.reset();
-        used_ = 0;
-    }
-
-private:
-    LayoutFile& file_;
-    int size_;
-    uint8_t kind_;
-    int count_;
-    std::optional<LayoutRecord> record_;
-    int used_ = 0;
-};
-
 int Tenths(long double millimetres) { return RoundHalfAway(millimetres * 10); }
 
 // The reference of a place of the picture item 293: "KPr", band, layout,
@@ -94,9 +63,9 @@ QString PicturePlace(int band, int layout) {
 
 class Writer {
 public:
-    Writer(const DesignSurface& surface, const TDesignPage& page, const LayoutWriteOptions& options,
-           const std::array<LayoutBands, 8>& bands, LayoutFile& file)
-        : surface_(surface), page_(page), o_(options), bands_(bands), file_(file) {}
+    Writer(const DesignSurface& surface, const LayoutWriteOptions& options, const std::array<LayoutBands, 8>& bands,
+           LayoutFile& file)
+        : surface_(surface), o_(options), bands_(bands), file_(file) {}
 
     void WriteDerived(const std::vector<QWidget*>& objects);
     void WriteObjects(const std::vector<QWidget*>& objects, bool selection);
@@ -120,7 +89,6 @@ private:
     // The written rows and height (0.1 mm) of a grid on the detail band.
     bool OnDetail(const QWidget* w) const { return BandNo(w) == 2; }
     const LayoutBands& BandsOf(const QWidget* w) const { return bands_[std::clamp(LayoutOfName(w->objectName()), 1, 7)]; }
-    int CharHeight(const LayoutFont& font) const;
     int PixelsToTenths(int pixels) const { return RoundHalfAway(PixelsToMm(pixels, o_.pixelsPerInch) * 10.0L); }
 
     void WriteShape(Slots& pack, const TNMShapeEx& s);
@@ -134,21 +102,12 @@ private:
     void HiroiDerived(const TNMHiroiGrid& g, Slots& items);
 
     const DesignSurface& surface_;
-    const TDesignPage& page_;
     const LayoutWriteOptions& o_;
     const std::array<LayoutBands, 8>& bands_;
     LayoutFile& file_;
     std::vector<std::pair<int, const TNMImageEx*>> pictures_;  // number, image
     QSet<int> usedNumbers_;
 };
-
-int Writer::CharHeight(const LayoutFont& font) const {
-    if (o_.charHeight) return o_.charHeight(font);
-    QFont f;
-    f.setFamilies({font.Name, ResolveFontFamily(font.Name)});
-    f.setPixelSize(std::max(1, int(std::lround(font.Size * o_.pixelsPerInch / 72.0))));
-    return QFontMetrics(f).height();
-}
 
 void Writer::WriteShape(Slots& pack, const TNMShapeEx& s) {
     using namespace shapes;
@@ -392,32 +351,23 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
         rows = BandsOf(&g).rows;
         height = rows * BandsOf(&g).detail;
     }
-    const int rowHeight = rows > 0 ? RoundHalfAway(static_cast<long double>(height) / rows) : 0;
-    const TOffRect& m = g.OffRect;
+    const FirstRowCells cells(g, rows, height, o_);
     const int left = g.Size.Left(), top = g.Size.Top(), z = Z(&g);
     const bool linkedToHiroi = g.LinkObject.startsWith(QLatin1Char('H'));
     const auto& columns = g.Columns();
-    const int count = std::min<int>(g.ColCount(), int(columns.size()));
-    long long sum = 0;  // widths of the preceding columns, 0.0001 mm
-    for (int c = 0; c < count; ++c) {
+    for (int c = 0; c < cells.Count(); ++c) {
         const TMeiColumn& col = columns[c];
-        const int before = RoundHalfAway(static_cast<long double>(sum) / 1000);
-        const int width = Tenths(static_cast<long double>(col.ColWidth));
-        sum += std::llround(col.ColWidth * 10000);
         const int item = ColumnItem(col.ColPrintNo);
         if (pass == 0 && item > 0 && (o_.version != 100 || item <= 292)) {
             using namespace items;
-            const int fontHeight = PixelsToTenths(CharHeight(col.ColFont));
-            int offset = m.Top;
-            if (col.ColLayout == tlCenter) offset = RoundHalfAway((rowHeight - fontHeight) / 2.0L);
-            if (col.ColLayout == tlBottom) offset = rowHeight - m.Bottom - fontHeight;
+            const FirstRowCells::Place p = cells.Item(c);
             auto [r, i] = items.Next();
             r->SetInt(Band, band, i);
             r->SetInt(Layout, layout, i);
-            r->SetInt(Left, left + m.Left + before, i);
-            r->SetInt(Top, top + offset, i);
-            r->SetInt(Width, width - m.Left - m.Right, i);
-            r->SetInt(Height, col.Wrap ? rowHeight - m.Top - m.Bottom : fontHeight, i);
+            r->SetInt(Left, left + p.left, i);
+            r->SetInt(Top, top + p.top, i);
+            r->SetInt(Width, p.width, i);
+            r->SetInt(Height, p.height, i);
             r->SetInt(ItemNo, item, i);
             r->SetInt(Alignment, col.ColAlign, i);
             r->SetText(FontName, col.ColFont.Name, i);
@@ -435,18 +385,14 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             items.Done();
         } else if (pass == 1 && col.ColPrintNo == -1 && !col.ColString.isEmpty()) {
             using namespace label;
-            const int fontHeight = PixelsToTenths(CharHeight(col.ColFont));
-            const bool centred = col.ColAlign == taCenter;
-            int offset = m.Top;
-            if (col.ColLayout == tlCenter) offset = RoundHalfAway((rowHeight + m.Top - m.Bottom - fontHeight) / 2.0L);
-            if (col.ColLayout == tlBottom) offset = rowHeight - m.Bottom - fontHeight;
+            const FirstRowCells::Place p = cells.Caption(c);
             LayoutRecord r(o_.recordSize, kLabel);
             r.SetInt(Band, band);
             r.SetInt(Layout, layout);
-            r.SetInt(Left, left + before + (centred ? 0 : m.Left));
-            r.SetInt(Top, top + offset);
-            r.SetInt(Width, centred ? width : width - m.Left - m.Right);
-            r.SetInt(Height, fontHeight);
+            r.SetInt(Left, left + p.left);
+            r.SetInt(Top, top + p.top);
+            r.SetInt(Width, p.width);
+            r.SetInt(Height, p.height);
             r.SetText(Caption, col.ColString);
             r.SetInt(Alignment, col.ColAlign);
             r.SetText(FontName, col.ColFont.Name);
@@ -458,13 +404,14 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             file_.records.push_back(r);
         } else if (pass == 2 && item == 293) {
             using namespace images;
+            const FirstRowCells::Place p = cells.Picture(c);
             auto [r, i] = images.Next();
             r->SetInt(Band, band, i);
             r->SetInt(Layout, layout, i);
-            r->SetInt(Left, left + m.Left + before, i);
-            r->SetInt(Top, top + m.Top, i);
-            r->SetInt(Width, width - m.Left - m.Right, i);
-            r->SetInt(Height, rowHeight - m.Top - m.Bottom, i);
+            r->SetInt(Left, left + p.left, i);
+            r->SetInt(Top, top + p.top, i);
+            r->SetInt(Width, p.width, i);
+            r->SetInt(Height, p.height, i);
             r->SetText(Picture, PicturePlace(band, layout), i);
             r->SetInt(ZOrder, z, i);
             images.Done();
@@ -485,7 +432,7 @@ void Writer::HiroiDerived(const TNMHiroiGrid& g, Slots& items) {
     long double before = 0;  // millimetres of the visible columns before n
     for (int n = 0; n < g.ColCount(); ++n) {
         const THiroiColumn& col = columns[n % 2];
-        const int fontPixels = CharHeight(col.ColFont);
+        const int fontPixels = CharHeightOf(col.ColFont, o_);
         int topPixels = 2;
         if (vertical == tlCenter) topPixels = (rowPixels - fontPixels) / 2;
         if (vertical == tlBottom) topPixels = rowPixels - fontPixels;
@@ -615,7 +562,7 @@ LayoutFile BuildLayoutFile(const DesignSurface& surface, const TDesignPage& page
     AppendPageRecords(file, page, h, use, options.recordSize);
     const auto bands = WrittenBands(page, use);
     const std::vector<QWidget*> objects = surface.Objects().ObjectsInCreationOrder();
-    Writer writer(surface, page, options, bands, file);
+    Writer writer(surface, options, bands, file);
     writer.WriteDerived(objects);
     writer.WriteObjects(objects, false);
     writer.WritePictures();
@@ -633,7 +580,7 @@ LayoutFile BuildSelectionFile(const DesignSurface& surface, const TDesignPage& p
     const QSet<QWidget*> chosen(selection.begin(), selection.end());
     for (QWidget* w : surface.Objects().ObjectsInCreationOrder())
         if (chosen.contains(w)) ordered.push_back(w);
-    Writer writer(surface, page, options, bands, file);
+    Writer writer(surface, options, bands, file);
     writer.WriteObjects(ordered, true);
     writer.WritePictures();
     return file;

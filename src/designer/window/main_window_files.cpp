@@ -4,12 +4,15 @@
 #include "designer/files/file_dialogs.h"
 #include "designer/files/layout_loader.h"
 #include "designer/files/layout_writer.h"
+#include "designer/files/nrp_layout.h"
 #include "designer/files/surface_page.h"
 #include "designer/surface/design_surface.h"
 #include "designer/window/designer_settings.h"
 #include "designer/window/main_window.h"
+#include "designer/window/wait_cursor.h"
 #include "layoutfile/layout_building.h"
 #include "layoutfile/layout_fields.h"
+#include "layoutfile/nrp_fields.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/replace_file.h"
@@ -24,12 +27,6 @@ namespace nm::designer {
 
 namespace {
 
-// The hourglass while a command reads or writes.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // The rows per page of each layout as the print engine takes them from
 // the written page, for its check that every layout has a detail row.
 TPageModel RowsAsPrinted(const TDesignPage& page, const BandUse& use) {
@@ -40,6 +37,40 @@ TPageModel RowsAsPrinted(const TDesignPage& page, const BandUse& use) {
     for (int l = 3; l <= 7; ++l)
         printed.PgGyo[l] = page.LayoutUsed(l) && bands[l].rows != 0 ? bands[l].rows : printed.PgGyo[2];
     return printed;
+}
+
+// The same for an old layout, which holds the rows of layouts 1 and 2 and
+// prints every later layout with layout 2's.
+TPageModel OldRowsAsPrinted(const TDesignPage& page, const BandUse& use) {
+    const auto bands = WrittenBands(page, use);
+    TPageModel printed;
+    printed.PgGyo[1] = bands[1].rows;
+    for (int l = 2; l <= 7; ++l) printed.PgGyo[l] = bands[2].rows;
+    return printed;
+}
+
+// The bytes to `fileName`, whole or not at all; false after the message.
+bool WriteWhole(const QString& fileName, const QByteArray& bytes) {
+    const QString message = SaveFailedMessage(fileName);
+    try {
+        replaceFileWhole(fileName, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
+                         [&](const QString& work) {
+                             QFile out(work);
+                             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+                                 showError(message);
+                                 throw Abort();
+                             }
+                         });
+    } catch (const Abort&) {
+        return false;
+    }
+    return true;
+}
+
+// Saved as it is; a layout the print engine would refuse is named.
+void WarnOfMissingRows(const TPageModel& printed) {
+    QString rowsError;
+    if (!CheckDetailRows(printed, &rowsError)) showWarning(rowsError);
 }
 
 }  // namespace
@@ -70,24 +101,27 @@ bool TForm1::Open1Click() {
 }
 
 bool TForm1::OpenLayout(const QString& fileName) {
-    const QString ext = QFileInfo(fileName).suffix().toLower();
+    const bool old = QFileInfo(fileName).suffix().toLower() == QLatin1String("nrp");
     LayoutFile file;
     QString error;
     QFile f(fileName);
-    if (ext == QLatin1String("nrp") || !f.open(QIODevice::ReadOnly)) {
+    if (!f.open(QIODevice::ReadOnly)) {
         showError(QStringLiteral("レイアウトファイルを開けません。\r\n%1").arg(fileName));
         return false;
     }
-    // The 225-byte family by extension; the 207-byte reader takes any other name.
-    const int recordSize = LayoutRecordSize(fileName) == layout::kRecordSize ? layout::kRecordSize
-                                                                              : layout::kShortRecordSize;
+    // ".nrp" and the 225-byte family by extension; the 207-byte reader
+    // takes any other name.
+    int recordSize = LayoutRecordSize(fileName) == layout::kRecordSize ? layout::kRecordSize
+                                                                        : layout::kShortRecordSize;
+    if (old) recordSize = nrp::kRecordSize;
     LoadRequest request;
     request.folder = QFileInfo(fileName).absolutePath();
     request.pixelsPerInch = surface_->PixelsPerInch();
+    const PageHead current{RepKind, DefaultFontOf(*surface_), 800};
     LoadedLayout loaded;
     if (!ParseLayoutRecords(f.readAll(), recordSize, &file, &error) ||
-        !ReadLayoutObjects(file, request, *surface_, Page, {RepKind, DefaultFontOf(*surface_), 800}, &loaded,
-                           &error)) {
+        !(old ? ReadNrpObjects(file, request, Page, current, &loaded, &error)
+              : ReadLayoutObjects(file, request, *surface_, Page, current, &loaded, &error))) {
         // Checked whole before anything changed: the open layout stays.
         showError(LayoutDamagedMessage(fileName));
         return false;
@@ -133,26 +167,25 @@ void TForm1::ShowOpenedLayout() {
 }
 
 bool TForm1::SaveLayoutFile(const QString& fileName) {
+    if (!WriteLayoutTo(fileName)) return false;
+    WarnOfMissingRows(RowsAsPrinted(Page, UsedBands(*surface_)));
+    return true;
+}
+
+bool TForm1::WriteLayoutTo(const QString& fileName) {
     const LayoutWriteOptions options = WriteOptionsFor(fileName, surface_->PixelsPerInch());
     const LayoutFile file =
         BuildLayoutFile(*surface_, Page, {RepKind, DefaultFontOf(*surface_), options.version}, options);
-    const QByteArray bytes = LayoutFileBytes(file);
-    const QString message = SaveFailedMessage(fileName);
-    try {
-        replaceFileWhole(fileName, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
-                         [&](const QString& work) {
-                             QFile out(work);
-                             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-                                 showError(message);
-                                 throw Abort();
-                             }
-                         });
-    } catch (const Abort&) {
-        return false;
-    }
-    // Saved as it is; a layout the print engine would refuse is named.
-    QString rowsError;
-    if (!CheckDetailRows(RowsAsPrinted(Page, UsedBands(*surface_)), &rowsError)) showWarning(rowsError);
+    return WriteWhole(fileName, LayoutFileBytes(file));
+}
+
+bool TForm1::SaveNrpFile(const QString& fileName) {
+    LayoutWriteOptions options;
+    options.pixelsPerInch = surface_->PixelsPerInch();
+    const LayoutFile file =
+        BuildNrpFile(*surface_, Page, {RepKind, DefaultFontOf(*surface_), nrp::kWrittenVersion}, options);
+    if (!WriteWhole(fileName, LayoutFileBytes(file))) return false;
+    WarnOfMissingRows(OldRowsAsPrinted(Page, UsedBands(*surface_)));
     return true;
 }
 
@@ -182,6 +215,17 @@ bool TForm1::SaveAs1Click() {
         ext == QLatin1String("rp4")) {
         WaitCursor wait;
         if (!SaveLayoutFile(name)) return false;
+    } else if (ext == QLatin1String("nrp")) {
+        if (currentExt != ext &&
+            !askOlder(QStringLiteral("ネモリア１から３のレポートファイルで保存します。このバージョンではレイアウト３～７の"
+                                     "情報は保存されません。また明細グリッドはライングリッドと印刷項目に展開されます。"
+                                     "このバージョンで保存しますか？")))
+            return false;
+        WaitCursor wait;
+        if (!SaveNrpFile(name)) return false;
+        QCoreApplication::processEvents();
+        // The surface shows what the older format kept.
+        OpenLayout(name);
     } else if (ext == QLatin1String("rp2") || ext == QLatin1String("rp1")) {
         const bool rp2 = ext == QLatin1String("rp2");
         if (currentExt != ext &&

@@ -304,18 +304,6 @@ bool estimateAlreadyOpen(TFrmDbm& dbm, const QString& fileName) {
     return false;
 }
 
-void SetCreateDate(db::Table& header) {
-    const int y = header.FieldByName("fYY1").AsInteger();
-    const int m = header.FieldByName("fMM1").AsInteger();
-    const int d = header.FieldByName("fDD1").AsInteger();
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return;
-    // A day the calendar lacks (30 February) leaves the date as it is
-    // rather than ending the opening of the estimate.
-    const QDate date(y, m, d);
-    if (!date.isValid()) return;
-    header.FieldByName("fCrDate").SetAsDateTime(QDateTime(date, QTime(0, 0)));
-}
-
 int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version,
                           CallLines* calls) {
     CloseOpenerTables closer{dbm};

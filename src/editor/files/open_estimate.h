@@ -76,11 +76,6 @@ struct OpenSettings {
 int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version,
                           CallLines* calls = nullptr);
 
-// SetCreateDate: fCrDate of the header row that `header` is on, from fYY1,
-// fMM1, fDD1 when they make a date; otherwise it stays. The table must be
-// in edit or insert state.
-void SetCreateDate(db::Table& header);
-
 // Open modes.
 inline constexpr int kOpenNormal = 0;
 inline constexpr int kOpenPresentAs = 1;  // command line: shown under `presentAs`

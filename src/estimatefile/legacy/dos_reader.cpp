@@ -230,7 +230,9 @@ private:
         item.flg = values_[marker].toInt() == kShownItemMarker ? 1 : 0;
         if (item.kouNo != 0) {
             const int p = values_[parent].toInt();
-            item.parent = p > kLargestItem ? 0 : p;
+            // A parent outside the item numbers (above 999, or negative)
+            // is the root: saved as .nm8 it could not be read again.
+            item.parent = p < 0 || p > kLargestItem ? 0 : p;
         }
         // Two blanks leave the page number unset.
         if (!(record.u8(pageNo.offset) == ' ' && record.u8(pageNo.offset + 1) == ' '))

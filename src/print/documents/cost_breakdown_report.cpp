@@ -25,7 +25,6 @@ QString Rate4(double value) { return FormatFloat(QStringLiteral("0.0000"), value
 
 TFrmQr3::TFrmQr3(TFrmDbm& dbm, const QString& misNo, QWidget* parent)
     : TFrmQr0(parent),
-      dbm_(dbm),
       misNo_(misNo),
       Ken(dbm.DbIni, QStringLiteral("M10KENMEI.DB")),
       Kbn(dbm.DbIni, QStringLiteral("M10KBN.DB")),

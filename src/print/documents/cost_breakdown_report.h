@@ -72,7 +72,6 @@ private:
     QString KindText(int code);
     QString CompositeCode(int hinsyu);
 
-    TFrmDbm& dbm_;
     QString misNo_;
     db::Table Ken, Kbn, Mei, TblMei9, Calls, Prh, Hat, Hme, Hsy;
     int mKinha = 0;

@@ -7,8 +7,8 @@
 
 namespace nm {
 
-NewItemCodes::NewItemCodes(db::Database& hinDatabase, PriceBook book, RangeRows& rows)
-    : db_(hinDatabase), book_(book), rows_(rows) {
+NewItemCodes::NewItemCodes(db::Database& hinDatabase, PriceBook, RangeRows& rows)
+    : db_(hinDatabase), rows_(rows) {
     db::Table classes(db_, QStringLiteral("M9HIMST.DB"));
     classes.Open();
     for (classes.First(); !classes.Eof(); classes.Next()) classes_.insert(classes.FieldByName("fCD").AsInteger());

@@ -40,7 +40,6 @@ private:
     int takeFree(int k, int from);
 
     db::Database& db_;
-    PriceBook book_;
     RangeRows& rows_;
     std::set<int> classes_;                // the classes of M9HIMST.DB
     // Per class asked for: the numbers 1..999 that cannot be given (taken,
