@@ -15,9 +15,11 @@
 // saved, synced, as ".rp8" (target under 200 ms), opened into a fresh
 // window and painted (under 300 ms), and 100 of them copied and pasted
 // by the window's commands (under 100 ms); the paste undone, and a move
-// of the 100 undone (each under 50 ms). An old layout of 400 objects on
-// layouts 1 and 2, two 20-column detail grids among them, is saved as
-// ".nrp" and opened again (each under 100 ms).
+// of the 100 undone (each under 50 ms). The preview of that layout, seven
+// layouts in use, records its pages and shows the first (under 1 s, from
+// the command to the first page painted in the preview window). An old
+// layout of 400 objects on layouts 1 and 2, two 20-column detail grids
+// among them, is saved as ".nrp" and opened again (each under 100 ms).
 //
 // Editing with real mouse events, 500 objects with 150 on the shown layout:
 // 50 objects caught by a rubber band are dragged, each move's feedback
@@ -30,6 +32,7 @@
 #include "designer/page/page_dialog.h"
 #include "designer/surface/design_surface.h"
 #include "designer/window/main_window.h"
+#include "print/preview_window.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/image_ex.h"
@@ -46,6 +49,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -342,6 +346,29 @@ int main(int argc, char** argv) {
     });
     const int objectCount = int(opened->Surface()->Objects().Count());
     opened.reset();
+    // The preview: from the command to its first page painted.
+    Timing preview;
+    qsizetype previewPages = 0;
+    for (int round = 0; round < 5; ++round) {
+        QTimer watch;
+        watch.setInterval(1);
+        QElapsedTimer timer;
+        double cpu0 = 0;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* shown = dynamic_cast<TFrmPrv2*>(QApplication::activeModalWidget());
+            if (!shown) return;
+            watch.stop();
+            shown->grab();
+            preview.cpu = std::min(preview.cpu, ThreadMs() - cpu0);
+            preview.wall = std::min(preview.wall, timer.nsecsElapsed() / 1e6);
+            previewPages = shown->MetaPos.size();
+            shown->done(TFrmPrv2::kCancel);
+        });
+        watch.start();
+        timer.start();
+        cpu0 = ThreadMs();
+        files->SpPreClick();
+    }
     // Copy and paste: 100 objects of layout 1 through the clipboard file.
     std::vector<QWidget*> selection;
     for (QWidget* w : files->Surface()->Objects().ObjectsInCreationOrder())
@@ -456,6 +483,8 @@ int main(int argc, char** argv) {
                 objectCount, save.cpu, save.wall);
     std::printf("layout opened and painted: %.1f ms processor, %.1f ms wall (target < 300 ms)\n", open.cpu,
                 open.wall);
+    std::printf("preview of %d objects, %lld pages, first page shown: %.1f ms processor, %.1f ms wall (target < 1000 ms)\n",
+                objectCount, static_cast<long long>(previewPages), preview.cpu, preview.wall);
     std::printf("old layout of %d objects saved as .nrp, synced: %.1f ms processor, %.1f ms wall (target < 100 ms)\n",
                 oldObjects, saveOld.cpu, saveOld.wall);
     std::printf(".nrp layout opened again: %.1f ms processor, %.1f ms wall (target < 100 ms)\n", openOld.cpu,
@@ -476,7 +505,8 @@ int main(int argc, char** argv) {
                 create.wall);
     window.reset();
     return undoPaste.cpu < 50 && undoMove.cpu < 50 && rubber.cpu < 30 && worstMove < 16 && drop.cpu < 50 && create.cpu < 20 && start.cpu < 300 && repaint.cpu < 50 && change.cpu < 50 && ok.cpu < 50 && save.cpu < 200 &&
-                   open.cpu < 300 && copyPaste.cpu < 100 && saveOld.cpu < 100 && openOld.cpu < 100
+                   open.cpu < 300 && copyPaste.cpu < 100 && preview.cpu < 1000 && previewPages == 7 &&
+                   saveOld.cpu < 100 && openOld.cpu < 100
                ? 0
                : 1;
 }

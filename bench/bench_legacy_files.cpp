@@ -1,6 +1,7 @@
-// Benchmark of the readers and writers of versions 7, 6 and 5 against the
-// .nm8 ones on the same estimate: the large sample (20,000 lines over 300
-// items, 199 in version 5, one item of 999 lines, 200 pictures) is read with
+// Benchmark of the readers and writers of versions 7 to 3 against the .nm8
+// ones on the same estimate: the large sample (20,000 lines over 300 items,
+// 199 in versions 5 to 3, one item of 999 lines, 200 pictures, which
+// version 3 does not hold) is read with
 // the version's reader, written again with its writer and with
 // SaveMisFile8, and the .nm8 file read with LoadMisFile8.
 // The DOS reader reads the large DOS sample (20,000 lines over 21 items)
@@ -88,21 +89,26 @@ int main(int argc, char** argv) {
     const legacy::LoadTargets targets{t.ken, t.mei, t.kbn, t.grd, t.mem, t.rep};
     const nm8::LoadTargets targets8{t.ken, t.mei, t.kbn, t.mlog, t.grd, t.mem, t.rep};
     bool ok = true;
-    for (const auto v : {samples::SampleVersion::V7, samples::SampleVersion::V6, samples::SampleVersion::V5}) {
-        const legacy::LegacyFormat& format = v == samples::SampleVersion::V7   ? legacy::nm7Format()
-                                             : v == samples::SampleVersion::V6 ? legacy::nm6Format()
-                                                                               : legacy::nm5Format();
+    using samples::SampleVersion;
+    for (const auto v : {SampleVersion::V7, SampleVersion::V6, SampleVersion::V5, SampleVersion::V4, SampleVersion::V3}) {
+        const legacy::LegacyFormat& format = v == SampleVersion::V7   ? legacy::nm7Format()
+                                             : v == SampleVersion::V6 ? legacy::nm6Format()
+                                             : v == SampleVersion::V5 ? legacy::nm5Format()
+                                             : v == SampleVersion::V4 ? legacy::nm4Format()
+                                                                      : legacy::nm3Format();
         const QString file = dir.path() + "/large" + format.extension, nm8File = dir.path() + "/large.nm8";
-        const int items = v == samples::SampleVersion::V5 ? 199 : 300;
+        const int items = v >= SampleVersion::V5 ? 199 : 300;
+        std::vector<nm8::GridColumnState> columns;  // the window's grid of versions 4 and 3
         if (!writeFile(file, samples::legacyBytes(samples::largeModel(items), v))) return 2;
         removeEstimate(db, "FrmMis");
         const double read = bestCpu(3, [&] { removeEstimate(db, "FrmMis"); }, [&] {
-            if (legacy::LoadLegacyFile(format, file, "FrmMis", targets) != format.versionCode) std::exit(2);
+            if (legacy::LoadLegacyFile(format, file, "FrmMis", targets, nullptr, &columns) != format.versionCode)
+                std::exit(2);
         });
         t.ken.Locate("fMisNo", {"FrmMis"});
         const double write = bestCpu(3, [] {}, [&] {
             legacy::SaveLegacyFile(format, dir.path() + "/again" + format.extension, t.ken, t.mei, t.kbn,
-                                   {t.grd, t.mem, t.rep, {}, {}});
+                                   {t.grd, t.mem, t.rep, {}, {}, columns});
         });
         nm8::SaveContext context{t.grd, t.mem, t.rep};
         context.reportFolder = QString();

@@ -92,6 +92,11 @@ void loadSystemEras(db::Table& rki, const std::vector<SystemEra>& entries);
 // positioned on. True when it set the calendar kind.
 bool SetRekiKubun(db::Table& ken, db::Table& rki);
 
+// SetCreateDate: fCrDate of the header row that `header` is on, from fYY1,
+// fMM1, fDD1 when they make a date; otherwise it stays. The table must be
+// in edit or insert state.
+void SetCreateDate(db::Table& header);
+
 // checkRekiKubun for the fRekiKu of the header row that `ken` is on.
 int CheckRekiKubun(db::Table& ken, db::Table& rki);
 

@@ -1,9 +1,11 @@
 // Japanese eras on the era table M10Rki.db and on estimate header rows:
 // reading the eras, reloading them from the system, and the calendar kind of
-// a header.
+// a header and its creation date.
 #include "app/eras.h"
 
 #include "platform/db/table.h"
+
+#include <QDateTime>
 
 namespace nm {
 
@@ -66,6 +68,20 @@ bool SetRekiKubun(db::Table& ken, db::Table& rki) {
     ken.FieldByName("fWa2").SetAsInteger(kind->wa);
     ken.Post();
     return true;
+}
+
+void SetCreateDate(db::Table& header) {
+    const int y = header.FieldByName("fYY1").AsInteger();
+    const int m = header.FieldByName("fMM1").AsInteger();
+    const int d = header.FieldByName("fDD1").AsInteger();
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31)
+        return;
+    // A day the calendar lacks (30 February) leaves the date as it is
+    // rather than ending the opening of the estimate.
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return;
+    header.FieldByName("fCrDate").SetAsDateTime(QDateTime(date, QTime(0, 0)));
 }
 
 int CheckRekiKubun(db::Table& ken, db::Table& rki) {

@@ -2,6 +2,7 @@
 #include "estimatefile/record_layout.h"
 
 #include "common/old_fields.h"
+#include "common/rounding.h"
 #include "estimatefile/delphi_values.h"
 #include "platform/cp932.h"
 
@@ -39,9 +40,8 @@ bool isEmptyValue(const QVariant& value) {
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-// The integer to store for an integer-encoded field.
-qint64 integerToStore(const SlotField& f, const QVariant& value) {
-    if (f.fixedValue) return *f.fixedValue;
+// The integer a column's value stands for in an integer-encoded field.
+qint64 integerOfValue(const SlotField& f, const QVariant& value) {
     if (isEmptyValue(value)) return f.emptyValue;
     switch (f.form) {
     case ColumnForm::IntOfText: {
@@ -58,6 +58,13 @@ qint64 integerToStore(const SlotField& f, const QVariant& value) {
     default:
         return value.toLongLong();
     }
+}
+
+// The integer to store for an integer-encoded field.
+qint64 integerToStore(const SlotField& f, const QVariant& value) {
+    if (f.fixedValue) return *f.fixedValue;
+    const qint64 n = integerOfValue(f, value);
+    return f.capAbove && n > *f.capAbove ? f.capValue : n;
 }
 
 double doubleToStore(const SlotField& f, const QVariant& value) {
@@ -195,6 +202,13 @@ QVariant decodeField(const SlotField& f, const RecordBuffer& r, int slot) {
     case SlotEncoding::F64: {
         const double d = finiteOrZero(r.f64(off));
         if (d == 0.0 && f.read == ReadRule::NonZero) return {};
+        if (f.currency) {
+            // A value beyond the currency range was never an amount. The
+            // fixed-point value goes back to a double in extended
+            // precision, as the processor divides it.
+            if (!HasCurrencyForm(d)) throw RecordRangeError();
+            return static_cast<double>(static_cast<long double>(ToCurrency(d)) / 10000.0L);
+        }
         if (f.form == ColumnForm::NumberOfText) {
             if (f.textLimit < 0) return formatGeneral(d);
             // A number whose text cannot fit its column at all was never

@@ -75,6 +75,9 @@ struct SlotField {
     std::optional<qint64> zeroReadsAs;  // value read for a stored 0
     std::optional<qint64> fixedValue;   // always written, whatever the value
     bool written = true;  // false: another program's field, left zero by encodeSlot
+    bool currency = false;  // a double read as a currency value: rounded to 4 decimals
+    std::optional<qint64> capAbove;  // an integer above it is written as capValue
+    qint64 capValue = 0;
 
     int offsetOf(int slot) const { return offset + slot * (stride ? stride : width); }
 

@@ -1,4 +1,4 @@
-// The record kinds that the estimate files of versions 5 to 8 share, one
+// The record kinds that the estimate files of versions 1 to 8 share, one
 // field table per kind, with the versions' differences as data: per field
 // and version, where the field lies (or that the version lacks it). The
 // layout of one version is built from its column of the table, so the
@@ -14,9 +14,9 @@
 
 namespace nm {
 
-// The columns of the tables, newest first.
-enum class FileVersion : quint8 { V8, V7, V6, V5 };
-inline constexpr int kFileVersions = 4;
+// The columns of the tables, newest first; V3 serves versions 1 to 3.
+enum class FileVersion : quint8 { V8, V7, V6, V5, V4, V3 };
+inline constexpr int kFileVersions = 6;
 
 // Where one version keeps a field. A text's `held` is the bytes it holds;
 // -1 takes the version's rule (.nm8: its width less the ending zero byte;
@@ -53,6 +53,8 @@ QStringList columnsLacking(RecordKind kind, FileVersion version);
 // Rules that one version alone applies to a field of its layout.
 void setFixedValue(RecordLayout& layout, const char* name, qint64 value);
 void setEmptyValue(RecordLayout& layout, const char* name, qint64 value);
+void setCurrency(RecordLayout& layout, const char* name);
+void setCapped(RecordLayout& layout, const char* name, qint64 above, qint64 writtenAs);
 
 // The value .nm8 stores for a null print colour (fPrtColor1/2).
 inline constexpr qint32 kNullPrintColour = 0x1FFFFFFF;

@@ -25,6 +25,21 @@ using namespace layout;
 
 namespace {
 
+// The sample text of every print item of the form: the item code is the
+// sixth to eighth character of its name ("KPr21027": 27).
+void FillSampleTexts(TLayoutForm& form, const printitems::SampleSettings& samples) {
+    // The layout objects declare no meta-object of their own: they are told
+    // apart by type.
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        auto* label = dynamic_cast<TNMLabelEx*>(child);
+        const QString name = child->objectName();
+        if (!label || !name.startsWith(QLatin1String("KPr"))) continue;
+        bool ok = false;
+        const int code = name.mid(5, 3).toInt(&ok);
+        if (ok) label->SetCaption(printitems::PrintItemSampleText(code, samples));
+    }
+}
+
 class Reader : ObjectWalk {
 public:
     Reader(TLayoutForm& form, const LayoutFile& file, const QString& folder,
@@ -133,7 +148,7 @@ void Reader::Picture(TNMImageEx& image, const QString& n) {
         image.setObjectName("I" + n.mid(1));  // the place of the picture item
     } else if (short_) {
         // 207-byte layouts keep no pictures: the frame stays empty.
-    } else if (page_.Version < 800) {
+    } else if (page_.Version < 800 && !context_.designer) {
         // An older layout names a picture file beside it; a name that
         // would reach outside the layout's folder is not followed.
         const QFileInfo info(QDir(folder_).filePath(n));
@@ -172,14 +187,15 @@ void Reader::LineGrids(const LayoutRecord& r) {
         grid->setObjectName(Next("GPr", band, layout));
         ApplyGridStyle(*grid, r, Style, i);
         grid->SetColCount(cols);
-        grid->SetRowCount(int(r.Int(RowCount, i)));
+        const bool detailKind = page_.RepKind == 1 || (context_.designer && page_.RepKind == 5);
+        grid->SetRowCount(detailKind || !context_.designer ? int(r.Int(RowCount, i)) : 1);
         Place(grid->Size, r, {Band, Layout, Left, Top, Width, Height, ZOrder}, i);
         for (int c = 0; c + 1 < grid->ColCount(); ++c) {
             const int v = int(r.Int(Rule(i), c));
             grid->SetColLines(c, v);
             grid->SetColLeft(c, RoundHalfAway(PixelsToMm(v, 96) * 10.0L));
         }
-        if (page_.RepKind == 1) {
+        if (detailKind) {
             if (band == 2) {
                 grid->setParent(&form_);
                 grid->Size.SetLeft(int16_t(grid->Size.Left() + page_.Qr0_Page_LeftMargin));
@@ -227,13 +243,18 @@ void Reader::Meisai(const LayoutRecord& r) {
 void Reader::Hiroi(const LayoutRecord& r) {
     using namespace hiroi;
     const int band = int(r.Int(Band)), layout = int(r.Int(Layout));
-    auto* grid = new TNMHiroiGrid(&form_);
+    // The print engine keeps take-off grids off the bands and draws none;
+    // the designer places them as detail grids, to show what was designed.
+    auto* grid = new TNMHiroiGrid(context_.designer && band != 2 ? Panel(band) : &form_);
     grid->setObjectName(Next("HPr", band, layout));
     ApplyGridStyle(*grid, r, Style, 0);
     grid->SetColCount(int(r.Int(ColCount)));
     grid->SetRowCount(int(r.Int(RowCount)));
-    grid->Size.SetLeft(r.Int(Left) + page_.Qr0_Page_LeftMargin);
-    grid->Size.SetTop(r.Int(Top));
+    const bool onPanel = context_.designer && band != 2;
+    grid->Size.SetLeft(r.Int(Left) + (onPanel ? 0 : page_.Qr0_Page_LeftMargin));
+    if (context_.designer && band == 2) grid->Size.SetTop(DetailTop(layout));
+    else if (onPanel && band == 4) grid->Size.SetTop(r.Int(Top) + page_.PgHHeight[std::clamp(layout, 1, 7)]);
+    else grid->Size.SetTop(r.Int(Top));
     grid->Size.SetWidth(r.Int(Width));
     grid->Size.SetHeight(r.Int(Height));
     grid->SetColWidth(0, r.Int(ColWidth, 0));
@@ -277,7 +298,9 @@ void Reader::PictureData(size_t index) {
 }
 
 void Reader::Finish() {
-    if (page_.RepKind != 6 && context_.fillPrintItems) {
+    if (context_.designer) {
+        FillSampleTexts(form_, context_.samples);
+    } else if (page_.RepKind != 6 && context_.fillPrintItems) {
         context_.fillPrintItems(form_, 1);
         context_.fillPrintItems(form_, 3);
     }
@@ -325,7 +348,9 @@ void Reader::Run() {
         case kHeader: Header(r); break;
         case kEstimateTexts:
         case kInvoiceTexts:
-        case kOtherTexts: Texts(r); break;
+        case kOtherTexts:
+            if (!context_.designer) Texts(r);
+            break;
         case kShapes: Shapes(r, shapes::kFields); break;
         case kImages:
             Images(r, images::kFields, [this](TNMImageEx& image, const QString& name) { Picture(image, name); });
@@ -372,7 +397,7 @@ bool LoadLayoutRecords(TLayoutForm& form, const LayoutFile& file, const QString&
         if (error) *error = LayoutDamagedMessage(path);
         return false;
     }
-    return CheckDetailRows(form.Page, error);
+    return context.designer || CheckDetailRows(form.Page, error);
 }
 
 bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext& context,

@@ -13,6 +13,7 @@
 
 #include "layoutfile/layout_file.h"
 #include "layoutfile/layout_form.h"
+#include "layoutfile/printitems/print_item_catalog.h"
 
 #include <functional>
 
@@ -35,6 +36,16 @@ struct LayoutLoadContext {
     DeviceMode* printer = nullptr;
     // TateFlg: print in the printer's orientation rather than the layout's.
     bool followPrinter = false;
+    // The designer's preview and print: the text records are not read,
+    // pictures come only from the layout's picture data, print items get
+    // no companion labels, a ruled grid takes its record's rows only for
+    // report kinds 1 and 5 (which also lay the detail band's ruled grids
+    // over the detail area), take-off grids are placed as detail grids
+    // are, no page layout is refused for want of detail rows (every layout
+    // prints one page), and every print item shows its sample text under
+    // `samples`.
+    bool designer = false;
+    printitems::SampleSettings samples;
 };
 
 bool FileLoadPro(TLayoutForm& form, const QString& path, const LayoutLoadContext& context,

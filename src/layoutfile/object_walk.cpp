@@ -102,7 +102,7 @@ void ObjectWalk::Items(const LayoutRecord& r, const ItemFields& f, bool copySize
         options(*l, item, i);
         SortSlot(r, f.at, i, l->objectName());
         if (item >= 7 && item <= 9) l->SetCaption(itemTexts_[item - 7]);
-        AddCompanions(*l, item, page_, context_, copySize);
+        if (!context_.designer) AddCompanions(*l, item, page_, context_, copySize);
     }
 }
 

@@ -8,12 +8,23 @@
 
 #include "device/drawing_device.h"
 
+#include <optional>
+
 namespace nm {
 
 // The form that owns the printed objects. Once its Tag is non-zero (the
 // user cancelled the print) the drawing routines leave the device alone.
 struct TPrintOwner {
+    TPrintOwner() = default;
+    explicit TPrintOwner(int tag) : Tag(tag) {}
+
     int Tag = 0;
+    // The designer's preview and print: texts and pictures are drawn as the
+    // designer shows them (see DrawItemText and DrawImageItem).
+    bool DesignerDrawing = false;
+    // The clip rectangle the owner has set on the device (a band), which a
+    // text or picture clipped to its own box puts back afterwards.
+    std::optional<DeviceRect> ClipInForce;
 };
 
 // x + 0.5 or x - 0.5, truncated toward zero: 2.5 -> 3, -2.5 -> -3.

@@ -5,7 +5,43 @@
 #include "layoutobjects/screen_units.h"
 #include "layoutobjects/shape_ex.h"
 
+#include <algorithm>
+
 namespace nm {
+
+namespace {
+
+// The device clipped to `box` within the owner's clip rectangle.
+void ClipToBox(const TPrintOwner& owner, DrawingDevice& device, DeviceRect box) {
+    if (const auto& in = owner.ClipInForce) {
+        box.left = std::max(box.left, in->left);
+        box.top = std::max(box.top, in->top);
+        box.right = std::max(box.left, std::min(box.right, in->right));
+        box.bottom = std::max(box.top, std::min(box.bottom, in->bottom));
+    }
+    device.SetClipRect(box);
+}
+
+// The owner's clip rectangle back on the device (none when it has none).
+void RestoreOwnerClip(const TPrintOwner& owner, DrawingDevice& device) {
+    if (owner.ClipInForce) device.SetClipRect(*owner.ClipInForce);
+    else device.ResetClip();
+}
+
+// The designer's text: formatted only for CR LF, one line cut at the box.
+void DrawDesignerText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabelEx& label,
+                      ItemTextPlace& place) {
+    if (place.multiLine) {
+        device.DrawFormattedText(place.rect, place.format, place.text);
+        RestoreOwnerClip(owner, device);
+        return;
+    }
+    ClipToBox(owner, device, place.rect);
+    device.TextOut(AlignedTextX(device, place.rect, label.Alignment(), place.text), place.rect.top, place.text);
+    RestoreOwnerClip(owner, device);
+}
+
+}  // namespace
 
 QString FormatPrintedNumber(const QString& text, bool showKanma, bool showYen) {
     if ((!showKanma && !showYen) || !IsNumericText(text)) return text;
@@ -23,7 +59,7 @@ QString FormatPrintedNumber(const QString& text, bool showKanma, bool showYen) {
 }
 
 ItemTextPlace PlaceItemText(DrawingDevice& device, const TNMLabelEx& label, const LayoutFont& font,
-                            int mode, int offsetY, int offsetX) {
+                            int mode, int offsetY, int offsetX, bool designer) {
     SelectLayoutFont(device, font);
     ItemTextPlace place;
     DeviceRect& r = place.rect;
@@ -44,13 +80,13 @@ ItemTextPlace PlaceItemText(DrawingDevice& device, const TNMLabelEx& label, cons
         r.right = r.left + device.TextWidth(place.text);
         r.bottom = r.top + device.TextHeight(place.text);
         const int growth = r.right - oldRight;
-        const int shift = label.Alignment() == taRightJustify ? growth
-                          : label.Alignment() == taCenter     ? growth / 2
-                                                              : 0;
+        const int shift = label.Alignment() == taRightJustify             ? growth
+                          : label.Alignment() == taCenter && !designer ? growth / 2
+                                                                       : 0;
         r.left -= shift, r.right -= shift;
     }
     if (font.Style & fsUnderline) r.bottom += 4;
-    place.multiLine = label.Caption().contains("\r\n") || label.WordWrap();
+    place.multiLine = label.Caption().contains("\r\n") || (label.WordWrap() && !designer);
     place.format = AlignmentFormat(label.Alignment()) | kTextNoPrefix;
     if (label.WordWrap()) place.format |= kTextWordBreak;
     return place;
@@ -66,7 +102,11 @@ int AlignedTextX(DrawingDevice& device, const DeviceRect& r, TAlignment alignmen
 void DrawItemText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabelEx& label,
                   int mode, int offsetY, int offsetX) {
     if (owner.Tag != 0) return;
-    ItemTextPlace place = PlaceItemText(device, label, label.Font(), mode, offsetY, offsetX);
+    ItemTextPlace place = PlaceItemText(device, label, label.Font(), mode, offsetY, offsetX, owner.DesignerDrawing);
+    if (owner.DesignerDrawing) {
+        DrawDesignerText(owner, device, label, place);
+        return;
+    }
     if (place.multiLine) {
         device.SetCharacterExtra(0);
         device.DrawFormattedText(place.rect, place.format, place.text);
@@ -105,6 +145,12 @@ void DrawImageItem(const TPrintOwner& owner, DrawingDevice& device, const TNMIma
     const QImage& picture = image.Picture();
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return;
     const DeviceRect frame = DeviceRectOf(device, image.Size, offsetX, offsetY);
+    if (owner.DesignerDrawing) {
+        ClipToBox(owner, device, frame);
+        device.StretchDraw(frame, picture);
+        RestoreOwnerClip(owner, device);
+        return;
+    }
     const int W = frame.width(), H = frame.height();
     int w = W, h = H;
     const QString name = image.objectName();

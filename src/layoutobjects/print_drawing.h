@@ -11,6 +11,7 @@
 
 namespace nm {
 
+class TNMHiroiGrid;
 class TNMLabelEx;
 class TNMShapeEx;
 class TNMImageEx;
@@ -28,7 +29,9 @@ QString FormatPrintedNumber(const QString& text, bool showKanma, bool showYen);
 // printed, the extra character spacing of the label's FontSpace, and
 // whether it is drawn as formatted text (CR LF in it or WordWrap) with
 // `format`. Selects `font` and the spacing and sets the brush (clear for a
-// transparent label, else white).
+// transparent label, else white). `designer`: the designer's text, drawn
+// as formatted text only for CR LF and, auto-sized, grown from its left
+// edge (right-aligned keeping its right edge, centred ones too).
 struct ItemTextPlace {
     DeviceRect rect;
     QString text;
@@ -37,19 +40,26 @@ struct ItemTextPlace {
     unsigned format = 0;
 };
 ItemTextPlace PlaceItemText(DrawingDevice& device, const TNMLabelEx& label, const LayoutFont& font,
-                            int mode, int offsetY, int offsetX);
+                            int mode, int offsetY, int offsetX, bool designer = false);
 // Left edge of one line of text aligned in the rectangle.
 int AlignedTextX(DrawingDevice& device, const DeviceRect& r, TAlignment alignment,
                  const QString& text);
 
 // Mode 0: offsets in 0.1 mm before conversion; mode 1: offsets in device
 // pixels after conversion (the list prints).
+//
+// An owner with DesignerDrawing draws the designer's text: one line of it
+// is cut at the box's edge (never shrunk), formatted text keeps the
+// letter spacing and a WordWrap without CR LF is ignored. Clipping to the
+// box ends with the owner's ClipInForce put back.
 void DrawItemText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabelEx& label,
                   int mode, int offsetY, int offsetX);
 void DrawShapeItem(const TPrintOwner& owner, DrawingDevice& device, const TNMShapeEx& shape,
                    int offsetY, int offsetX);
 // Pictures of the detail band keep their proportions, centred in the frame;
-// others are stretched to it.
+// others are stretched to it. An owner with DesignerDrawing stretches
+// every picture into its box, clipped to it, the owner's ClipInForce put
+// back afterwards.
 void DrawImageItem(const TPrintOwner& owner, DrawingDevice& device, const TNMImageEx& image,
                    int offsetY, int offsetX);
 void DrawLineGridItem(const TPrintOwner& owner, DrawingDevice& device, const TNMLineGridEx& grid,
@@ -57,6 +67,11 @@ void DrawLineGridItem(const TPrintOwner& owner, DrawingDevice& device, const TNM
 // A detail grid placed on a band: rows at exact fractions of its height.
 void DrawMeisaiGridItem(const TPrintOwner& owner, DrawingDevice& device,
                         const TNMMeisaiGridEx& grid, bool fill, int offsetY, int offsetX);
+// A take-off grid: rows by carried rounding half away from zero, the rule
+// after an even column with the vertical pen and the rule closing a pair
+// with the left pen, no fill.
+void DrawHiroiGridItem(const TPrintOwner& owner, DrawingDevice& device, const TNMHiroiGrid& grid,
+                       int offsetY, int offsetX);
 // The detail grid of a detail page: rows by carried rounding.
 void DrawMeisaiGridLines(const TPrintOwner& owner, DrawingDevice& device,
                          const TNMMeisaiGridEx& grid, bool fill, int offsetY, int offsetX);

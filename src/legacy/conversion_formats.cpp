@@ -11,10 +11,10 @@ namespace nm {
 namespace {
 
 legacy::SaveSources legacySources(const ConversionSource& s) {
-    return {s.grid, s.memo, s.repNames, s.window, s.reportFolder};
+    return {s.grid, s.memo, s.repNames, s.window, s.reportFolder, s.gridColumns};
 }
 
-// The writer and the losses of the rows of versions 7, 6 and 5.
+// The writer and the losses of the rows of versions 7 to 4.
 template <const legacy::LegacyFormat& (*format)()>
 void writeLegacy(const QString& path, const ConversionSource& s) {
     legacy::SaveLegacyFile(format(), path, s.header, s.lines, s.items, legacySources(s));
@@ -23,6 +23,11 @@ void writeLegacy(const QString& path, const ConversionSource& s) {
 template <const legacy::LegacyFormat& (*format)()>
 QStringList lostInLegacy(const ConversionSource& s) {
     return legacy::LostInLegacyFile(format(), s.header, s.lines, s.items, legacySources(s), s.saveLog);
+}
+
+// Version 3: the variant by the name.
+void writeNm3(const QString& path, const ConversionSource& s) {
+    legacy::SaveMisFile3(path, s.header, s.lines, s.items, legacySources(s));
 }
 
 foreign::ForeignSources foreignSources(const ConversionSource& s) {
@@ -76,8 +81,10 @@ const ConversionFormats& conversionFormats() {
          lostInLegacy<legacy::nm6Format>, false},
         {3, "ネモリア V5 (*.nm5)", "ネモリアV5 (*.nm5)|*.nm5", "nm5", ".nm5", writeLegacy<legacy::nm5Format>,
          lostInLegacy<legacy::nm5Format>, true},
-        {4, "ネモリア V4 (*.nm4)", "ネモリアV4 (*.nm4)|*.nm4", "nm4", ".nm4", nullptr, nullptr, true},
-        {5, "ネモリア V3 (*.nm3)", "ネモリアV3 (*.nm3)|*.nm3", "nm3", ".nm3", nullptr, nullptr, true},
+        {4, "ネモリア V4 (*.nm4)", "ネモリアV4 (*.nm4)|*.nm4", "nm4", ".nm4", writeLegacy<legacy::nm4Format>,
+         lostInLegacy<legacy::nm4Format>, true},
+        {5, "ネモリア V3 (*.nm3)", "ネモリアV3 (*.nm3)|*.nm3", "nm3", ".nm3", writeNm3, lostInLegacy<legacy::nm3Format>,
+         true},
         {6, "ガルダン V3 (*.gd3)", "ガルダンV3 (*.gd3)|*.gd3", "gd3", ".gd3", writeGaldanV3, lostInGaldanV3, true},
         {7, "ガルダン V2 (*.gd2)", "ガルダンV2 (*.gd2)|*.gd2", "gd2", ".gd2", writeGaldanV2, lostInGaldanV2, true},
         {8, "ガルダン (*.gd1)", "ガルダン (*.gd1)|*.gd1", "gd1", ".gd1", writeGaldanV1, lostInGaldanV1, true},

@@ -37,7 +37,8 @@ ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& 
         rules.wholeRecordsOnly = rules.memoOneRow = ext != QLatin1String(".nm7");
         nm8::WindowState window;
         window.detailPattern = state.MeiPatNo;
-        outcome.version = legacy::LoadLegacyFile(format, fileName, kMyMisName, targets(tables), &window, rules);
+        outcome.version =
+            legacy::LoadLegacyFile(format, fileName, kMyMisName, targets(tables), &window, nullptr, rules);
         state.MeiPatNo = window.detailPattern;
         state.fMem1Str = window.memoTab1;
         state.fMem2Str = window.memoTab2;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -117,6 +118,8 @@ TFrmPrv2::TFrmPrv2(const QString& pageFile, QWidget* parent) : QDialog(parent) {
     if (myFile_.Open(pageFile)) LoadPage(0);
     PageNumber = 1;
     IniWidth = pagePixels_.width();
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     created_ = true;
     BtnHabaClick();

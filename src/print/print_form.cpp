@@ -6,6 +6,7 @@
 #include "device/emf_recorder.h"
 #include "device/paper_sizes.h"
 #include "device/printer_device.h"
+#include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/grids/line_grid_ex.h"
@@ -98,6 +99,8 @@ void TFrmQr0::DrawBandWalk(QWidget* panel, int band, int posY, int layoutDigit,
         } else if (HasPrefix(name, "MPr", key)) {
             if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(child))
                 DrawMeisaiGridItem(*this, *myCanvas, *grid, true, posY, left);
+        } else if (HasPrefix(name, "HPr", key)) {
+            if (auto* grid = dynamic_cast<TNMHiroiGrid*>(child)) DrawHiroiGridItem(*this, *myCanvas, *grid, posY, left);
         }
     }
 }
@@ -128,6 +131,7 @@ std::optional<int> TFrmQr0::GridShift(const TNMGridBase& grid, bool detailGrid) 
         const int height = p.PgGyo[L] * GyoHeight;
         if (auto* m = dynamic_cast<TNMMeisaiGridEx*>(&g)) m->Size.SetHeight(height);
         if (auto* l = dynamic_cast<TNMLineGridEx*>(&g)) l->Size.SetHeight(int16_t(height));
+        if (auto* h = dynamic_cast<TNMHiroiGrid*>(&g)) h->Size.SetHeight(height);
         return RoundHalfAway((p.PgHHeight[L] + p.PgCHeight[L]) -
                              (p.PgHHeight[det] + p.PgCHeight[det]));
     }
@@ -163,6 +167,18 @@ void TFrmQr0::PrintLineGrid() {
             MisPageNumber == 1 ? (LayoutDigit(grid->objectName()) == 1 ? 0 : std::optional<int>())
                                : GridShift(*grid, false);
         if (shift) DrawLineGridItem(*this, *myCanvas, *grid, false, *shift, 0);
+    }
+}
+
+void TFrmQr0::PrintHiroiGrid() {
+    if (Gated() || !myCanvas) return;
+    for (TNMGridBase* base : FormGrids(*this, "HPr")) {
+        auto* grid = dynamic_cast<TNMHiroiGrid*>(base);
+        if (!grid || Tag != kRunActive) continue;
+        const std::optional<int> shift =
+            MisPageNumber == 1 ? (LayoutDigit(grid->objectName()) == 1 ? 0 : std::optional<int>())
+                               : GridShift(*grid, true);
+        if (shift) DrawHiroiGridItem(*this, *myCanvas, *grid, *shift, 0);
     }
 }
 
@@ -321,11 +337,20 @@ bool TFrmQr0::NextRowPage(const std::function<void()>& head, const std::function
     return false;
 }
 
+void TFrmQr0::ClipTo(const DeviceRect& rect) {
+    ClipInForce = rect;
+    myCanvas->SetClipRect(rect);
+}
+
+void TFrmQr0::Unclip() {
+    ClipInForce.reset();
+    myCanvas->ResetClip();
+}
+
 void TFrmQr0::ClipBand(int top, int bottom) {
     myCanvas->SetBrush(QBrush(Qt::white));
-    myCanvas->SetClipRect({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin) - PhyOffX,
-                           MmToDeviceY(PPIY, top) - PhyOffY, PhyW,
-                           MmToDeviceY(PPIY, bottom) - PhyOffY});
+    ClipTo({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin) - PhyOffX, MmToDeviceY(PPIY, top) - PhyOffY, PhyW,
+            MmToDeviceY(PPIY, bottom) - PhyOffY});
 }
 
 int TFrmQr0::DrawPageHead() {
@@ -337,7 +362,7 @@ int TFrmQr0::DrawPageHead() {
         ClipBand(top, detailTop);
         DrawMyBand(NMBand1, 1, top, p.PgHeadNo[L]);
         DrawMyBand(NMBand1, 4, top, p.PgGHeadNo[L]);
-        myCanvas->ResetClip();
+        Unclip();
     }
     FillLineGrid(2, p.PgDetailNo[L], detailTop);
     return detailTop;
@@ -349,7 +374,7 @@ int TFrmQr0::DrawDetailRow(int posY) {
     if (!Gated() && myCanvas && Tag == kRunActive) {
         ClipBand(posY, posY + height);
         DrawMyBand(NMBand2, 2, posY, Page.PgDetailNo[L]);
-        myCanvas->ResetClip();
+        Unclip();
     }
     return posY + height;
 }
@@ -358,10 +383,9 @@ void TFrmQr0::DrawPageFoot(int posY) {
     if (Gated() || !myCanvas || Tag != kRunActive) return;
     const int L = EffectiveLayout();
     myCanvas->SetBrush(QBrush(Qt::white));
-    myCanvas->SetClipRect({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin) - PhyOffX,
-                           MmToDeviceY(PPIY, posY) - PhyOffY, PhyW, PhyH});
+    ClipTo({MmToDeviceX(PPIX, Page.Qr0_Page_LeftMargin) - PhyOffX, MmToDeviceY(PPIY, posY) - PhyOffY, PhyW, PhyH});
     DrawMyBand(NMBand2, 3, posY, Page.PgFootNo[L]);
-    myCanvas->ResetClip();
+    Unclip();
 }
 
 void TFrmQr0::FinishPage() {

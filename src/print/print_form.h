@@ -115,6 +115,9 @@ public:
     void DrawMyBand2(QWidget* panel, int band, int posY, int layoutDigit);
     void PrintLineGrid();
     void PrintMeisaiGrid();
+    // The take-off grids placed over the detail area (the designer's
+    // layouts; the estimate documents place none there).
+    void PrintHiroiGrid();
     void FillLineGrid(int band, int layoutDigit, int posY);
     void PrintNewPage();
 
@@ -154,6 +157,10 @@ public:
     void CancelRun();
 
 protected:
+    // Clips the page being produced to `rect`, kept in ClipInForce for the
+    // objects that clip to their own box; Unclip lifts it.
+    void ClipTo(const DeviceRect& rect);
+    void Unclip();
     // Shows the recorded pages; returns true when the user asked to print
     // them on the printer. Tests replace it.
     virtual bool ShowPreview(const QStringList& metaPos, const QString& pageFile);

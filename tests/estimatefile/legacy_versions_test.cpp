@@ -1,7 +1,8 @@
-// LoadMisFile6/5 and SaveMisFile6/5 on files of the sample generator: every
-// column compared with what the version keeps of the model estimate, the
-// rules each version adds, the writers' bytes, and damaged files, which
-// must leave no row.
+// LoadMisFile6 to LoadMisFile3 and their writers on files of the sample
+// generator: every column compared with what the version keeps of the model
+// estimate, the rules each version adds, the writers' bytes, the window's
+// grid columns of versions 1 to 4, and damaged files, which must leave no
+// row.
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/legacy_writer.h"
 #include "estimatefile/work_tables_fixture.h"
@@ -60,9 +61,13 @@ void pokeF64(const Version& v, QByteArray& file, int record, int offset, double 
 void expectSame(const db::Field& f, const QVariant& model, const QString& where, bool nullAsZero = false) {
     SCOPED_TRACE((where + "." + f.FieldName()).toStdString());
     if (model.isNull()) {
-        // .nm8 stores an empty number text as 0 (fYusen as 1).
+        // .nm8 stores an empty number text as 0 (fYusen as 1), an empty
+        // date as day 0, an empty flag as off.
         const bool emptyOfNm8 = db::IsNumericType(f.DataType()) ? f.AsFloat() == 0.0
-                                                                : f.AsString() == "0" || f.AsString() == "1";
+                                : f.DataType() == db::FieldType::DateTime
+                                    ? f.AsDateTime() == QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+                                : f.DataType() == db::FieldType::Logical ? !f.AsBoolean()
+                                                                         : f.AsString() == "0" || f.AsString() == "1";
         EXPECT_TRUE(f.IsNull() || f.AsString().isEmpty() || (nullAsZero && emptyOfNm8))
             << f.AsString().toStdString();
     } else if (model.typeId() == QMetaType::QDateTime) {
@@ -110,7 +115,10 @@ public:
         for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
         t.Post();
     }
-    void expectModel(const samples::SampleModel& m, const QString& key, bool nullAsZero = false) {
+    // `gridRows`: the version keeps grid rows (M7Grid); versions 1 to 4 hand
+    // the window's columns back instead and leave the table alone.
+    void expectModel(const samples::SampleModel& m, const QString& key, bool nullAsZero = false,
+                     bool gridRows = true) {
         ASSERT_TRUE(w.ken.Locate("fMisNo", {key}));
         for (const auto& [name, value] : m.header) expectSame(w.ken.FieldByName(name), value, "header", nullAsZero);
         ASSERT_EQ(w.rows(w.mei, key), int(m.lines.size()));
@@ -138,10 +146,15 @@ public:
             EXPECT_EQ(w.mem.FieldByName("fMemo").AsString(), m.memo[page]);
         }
         for (int n = 1; n <= 10; ++n) {
+            if (m.repNames[n - 1].isEmpty()) {
+                EXPECT_FALSE(w.rep.Locate("fMisNo;fGyoNo", {key, n})) << n;
+                continue;
+            }
             ASSERT_TRUE(w.rep.Locate("fMisNo;fGyoNo", {key, n})) << n;
             EXPECT_EQ(w.rep.FieldByName("fName").AsString(), m.repNames[n - 1]);
         }
-        expectGrid(m.grid, key);
+        if (gridRows) expectGrid(m.grid, key);
+        else EXPECT_EQ(w.rows(w.grd, key), 0);
     }
     // The columns of each print kind numbered from 1 in file order.
     void expectGrid(const std::vector<samples::SampleGridColumn>& grid, const QString& key) {
@@ -482,6 +495,364 @@ TEST(LegacyLosses, ColumnsEachVersionLacks) {
         // Values of the window are no column.
         EXPECT_FALSE(lost.contains(kMemoTab1Value));
     }
+}
+
+}  // namespace legacyread
+
+namespace legacyread {
+
+// Versions 4 and 1 to 3: the window's grid columns come back as values.
+struct OlderVersion {
+    SampleVersion sample;
+    const legacy::LegacyFormat& format;  // the reader's
+    const char* extension;
+};
+const std::vector<OlderVersion>& olderVersions() {
+    static const std::vector<OlderVersion> v = {
+        {SampleVersion::V4, legacy::nm4Format(), ".nm4"},
+        {SampleVersion::V3, legacy::nm3Format(), ".nm3"},
+        {SampleVersion::V2, legacy::nm3Format(), ".nma"},
+        {SampleVersion::V1, legacy::nm3Format(), ".nem"},
+    };
+    return v;
+}
+
+class OlderVersions : public LegacyVersions {
+public:
+    using Columns = std::vector<nm8::GridColumnState>;
+    int loadOlder(const OlderVersion& v, const QByteArray& bytes, const QString& key, Columns* columns = nullptr,
+                  const QString& name = {}) {
+        const QString file = name.isEmpty() ? QString("in") + v.extension : name;
+        w.dir.write(file, bytes);
+        const legacy::LoadTargets targets{w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep};
+        return v.sample == SampleVersion::V4 ? legacy::LoadMisFile4(w.dir.file(file), key, targets, columns)
+                                             : legacy::LoadMisFile3(w.dir.file(file), key, targets, columns);
+    }
+    QByteArray saveOlder(const OlderVersion& v, const QString& key, const Columns& columns,
+                         const QString& layouts = {}, const QString& name = {}) {
+        w.onHeader(key);
+        const QString out = w.dir.file(name.isEmpty() ? QString("out") + v.extension : name);
+        const legacy::SaveSources sources{w.grd, w.mem, w.rep, {}, layouts, columns};
+        if (v.sample == SampleVersion::V4) legacy::SaveMisFile4(out, w.ken, w.mei, w.kbn, sources);
+        else legacy::SaveMisFile3(out, w.ken, w.mei, w.kbn, sources);
+        QFile f(out);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("not written");
+        return f.readAll();
+    }
+    static void expectColumns(const std::vector<samples::SampleGridColumn>& model, const Columns& read) {
+        ASSERT_EQ(read.size(), model.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(read[i].fieldName, model[i].fieldName);
+            EXPECT_EQ(read[i].width, model[i].width);
+            EXPECT_EQ(read[i].readOnly, model[i].readOnly);
+            EXPECT_EQ(read[i].titleAlignment, model[i].titleAlignment);
+        }
+    }
+    static Columns columnsOf(const std::vector<samples::SampleGridColumn>& model) {
+        Columns out;
+        for (const auto& c : model)
+            out.push_back({c.fieldName, c.width, c.readOnly, c.colour, c.fontColour, c.titleAlignment});
+        return out;
+    }
+    static int recordsOfKind(const QByteArray& file, int size, int kind) {
+        int n = 0;
+        for (int i = 0; i * size < file.size(); ++i) n += static_cast<quint8>(file[i * size]) == kind;
+        return n;
+    }
+};
+
+// Every field the version keeps comes back, the grid columns as values and
+// M7Grid untouched; saved as .nm8 and read back nothing changes; written
+// again, the file is the generator's, byte for byte.
+TEST_F(OlderVersions, SmallSampleReadsBackAndWritesTheGeneratorsBytes) {
+    samples::SampleModel m = samples::smallModel();
+    m.layouts[0].name = "見積書ソ.rp4";  // the layout version 4 embeds
+    const QString folder = w.dir.file("layouts");
+    QDir().mkpath(folder);
+    w.dir.write("layouts/見積書ソ.rp4", m.layouts[0].bytes);
+    for (const OlderVersion& v : olderVersions()) {
+        SCOPED_TRACE(v.extension);
+        const samples::SampleModel expected = samples::readBack(m, v.sample);
+        const QByteArray bytes = samples::legacyBytes(m, v.sample);
+        const QString key = nextKey();
+        Columns columns;
+        ASSERT_EQ(loadOlder(v, bytes, key, &columns), v.format.versionCode);
+        expectModel(expected, key, false, false);
+        expectColumns(expected.grid, columns);
+        // The file list's key reads no grid columns.
+        Columns none;
+        ASSERT_EQ(loadOlder(v, bytes, QString("zzz") + v.extension, &none), v.format.versionCode);
+        EXPECT_TRUE(none.empty());
+
+        const QString again = nextKey();
+        ASSERT_EQ(nm8::LoadMisFile8(w.save(key, "out.nm8"), again, w.loadTargets()), 801);
+        expectModel(expected, again, true, false);
+
+        const QByteArray written = saveOlder(v, key, columns, folder);
+        ASSERT_EQ(written.size(), bytes.size());
+        const int size = v.format.recordSize;
+        for (int i = 0; i * size < bytes.size(); ++i) {
+            const QByteArray a = written.mid(i * size, size), b = bytes.mid(i * size, size);
+            int at = 0;
+            while (at < a.size() && a[at] == b[at]) ++at;
+            EXPECT_EQ(at, a.size()) << "record " << i << " kind " << int(b[0]) << " at " << at;
+        }
+    }
+    expectOtherUntouched();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OlderVersions, LargeSampleReadsBack) {
+    NM_SKIP_LARGE_INPUT();
+    const samples::SampleModel m = samples::largeModel(199);
+    for (const OlderVersion& v : {olderVersions()[0], olderVersions()[1]}) {
+        SCOPED_TRACE(v.extension);
+        const QString key = nextKey();
+        ASSERT_EQ(loadOlder(v, samples::legacyBytes(m, v.sample), key), v.format.versionCode);
+        EXPECT_EQ(w.rows(w.mei, key), 20000);
+        EXPECT_EQ(w.rows(w.kbn, key), 199);
+        const samples::SampleModel expected = samples::readBack(m, v.sample);
+        for (size_t i : {size_t(0), size_t(998), size_t(999), expected.lines.size() - 1}) {
+            const auto& line = expected.lines[i];
+            ASSERT_TRUE(
+                w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, line.fields.at("fKouNo"), line.fields.at("fGyoNo")}));
+            for (const auto& [name, value] : line.fields) expectSame(w.mei.FieldByName(name), value, "line");
+        }
+    }
+}
+
+// What the writers of versions 4 and 1 to 3 leave out or change, seen in
+// the file and read back by their own readers.
+TEST_F(OlderVersions, WriterRules) {
+    using Change = std::function<void(OlderVersions&, const QString& key, Columns&)>;
+    using Check = std::function<void(OlderVersions&, const QString& key, const QByteArray& file, const Columns&)>;
+    struct Case {
+        const char* what;
+        std::vector<const char*> extensions;  // written under these names
+        Change change;
+        Check check;
+    };
+    const auto line = [](OlderVersions& t, const QString& key, int k, int g) {
+        EXPECT_TRUE(t.w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, k, g})) << k << "-" << g;
+    };
+    const std::vector<Case> cases = {
+        {"a payment line goes with its picture and long text, a subtotal line stays",
+         {"x.nm4", "x.nm3"},
+         [](OlderVersions& t, const QString& key, Columns&) {
+             T::add(t.w.mei, key, {{"fKouNo", 2}, {"fGyoNo", 5}, {"fHinCD", "5"}, {"fGyoKu", 11},
+                                   {"fImage", QByteArray(600, 'p')}, {"fURL", "https://example.jp/pay"}});
+             T::add(t.w.mei, key, {{"fKouNo", 2}, {"fGyoNo", 6}, {"fHinCD", "3"}, {"fGyoKu", 5}});
+         },
+         [line](OlderVersions& t, const QString& key, const QByteArray& file, const Columns&) {
+             EXPECT_FALSE(t.w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, 2, 5}));
+             line(t, key, 2, 6);
+             EXPECT_FALSE(file.contains("https://example.jp/pay"));
+             EXPECT_FALSE(file.contains(QByteArray(451, 'p')));
+         }},
+        {"fMei of 70 bytes keeps 64, fZSyori 3",
+         {"x.nm4", "x.nm3"},
+         [](OlderVersions& t, const QString& key, Columns&) {
+             t.editRow(t.w.mei, "fMisNo;fKouNo;fGyoNo", {key, 1, 1}, {{"fMei", QString(35, QChar(0x8868))}});
+             t.w.onHeader(key);
+             t.w.ken.Edit();
+             t.w.ken.FieldByName("fZSyori").SetAsString("3");
+             t.w.ken.Post();
+         },
+         [line](OlderVersions& t, const QString& key, const QByteArray& file, const Columns&) {
+             line(t, key, 1, 1);
+             EXPECT_EQ(t.w.mei.FieldByName("fMei").AsString(), QString(32, QChar(0x8868)));
+             t.w.onHeader(key);
+             // Versions 1 to 3 know tax handling up to 2.
+             const bool v3 = file.size() % 346 == 0;
+             EXPECT_EQ(t.w.ken.FieldByName("fZSyori").AsString(), v3 ? "1" : "3");
+         }},
+        {"the older variant: no own-company code, order destination or memo",
+         {"x.nma", "x.nem", "x.NMA", "x.nm3"},
+         [](OlderVersions&, const QString&, Columns&) {},
+         [line](OlderVersions& t, const QString& key, const QByteArray& file, const Columns&) {
+             const bool older = file.size() % 346 == 0 && recordsOfKind(file, 346, 6) == 0;
+             t.w.onHeader(key);
+             EXPECT_EQ(t.w.ken.FieldByName("fSyaCD").AsInteger() == 0, older);
+             line(t, key, 1, 2);
+             EXPECT_EQ(t.w.mei.FieldByName("fHatCD").AsInteger() == 0, older);
+             EXPECT_EQ(t.w.mem.Locate("fMisNo;fPage", {key, 0}), !older);
+             EXPECT_EQ(qFromLittleEndian<quint16>(file.constData() + 2 * 346 + 325), 300);
+         }},
+        {"an empty fPPatNo is a zero byte; layout names of patterns 7-10 stay untouched",
+         {"x.nm3"},
+         [](OlderVersions& t, const QString& key, Columns&) {
+             t.w.onHeader(key);
+             t.w.ken.Edit();
+             t.w.ken.FieldByName("fPPatNo").SetAsString("");
+             t.w.ken.Post();
+             T::add(t.w.rep, key, {{"fGyoNo", 8}, {"fName", "様式八"}});
+         },
+         [](OlderVersions& t, const QString& key, const QByteArray& file, const Columns&) {
+             EXPECT_EQ(file[2 * 346 + 327], '\0');
+             EXPECT_FALSE(file.contains(cp932::encode("様式八")));
+             t.w.onHeader(key);
+             EXPECT_EQ(t.w.ken.FieldByName("fPPatNo").AsString(), "");
+             // Read under a key whose pattern 8 exists: the row stays.
+             T::add(t.w.rep, "FrmMis_91", {{"fGyoNo", 8}, {"fName", "残る"}});
+             t.w.dir.write("again.nm3", file);
+             legacy::LoadMisFile3(t.w.dir.file("again.nm3"), "FrmMis_91",
+                                  {t.w.ken, t.w.mei, t.w.kbn, t.w.grd, t.w.mem, t.w.rep});
+             ASSERT_TRUE(t.w.rep.Locate("fMisNo;fGyoNo", {"FrmMis_91", 8}));
+             EXPECT_EQ(t.w.rep.FieldByName("fName").AsString(), "残る");
+         }},
+        {"rates and master prices read as currency, the sums the file lacks as 0",
+         {"x.nm3"},
+         [](OlderVersions& t, const QString& key, Columns&) {
+             t.editRow(t.w.mei, "fMisNo;fKouNo;fGyoNo", {key, 1, 2},
+                       {{"fKake", 1.23456789}, {"fMasTan", -3.14159265}, {"fSouKin", 99.0}, {"fSouTan", 9.0}});
+             t.editRow(t.w.kbn, "fMisNo;fKouNo", {key, 1}, {{"fTKake1", 2.71828}, {"fTSouKin", 5.0}});
+         },
+         [line](OlderVersions& t, const QString& key, const QByteArray&, const Columns&) {
+             line(t, key, 1, 2);
+             EXPECT_EQ(t.w.mei.FieldByName("fKake").AsFloat(), 1.2346);
+             EXPECT_EQ(t.w.mei.FieldByName("fMasTan").AsFloat(), -3.1416);
+             EXPECT_EQ(t.w.mei.FieldByName("fSouKin").AsFloat(), 0.0);
+             EXPECT_EQ(t.w.mei.FieldByName("fSouTan").AsFloat(), 0.0);
+             ASSERT_TRUE(t.w.kbn.Locate("fMisNo;fKouNo", {key, 1}));
+             EXPECT_EQ(t.w.kbn.FieldByName("fTKake1").AsFloat(), 2.7183);
+             EXPECT_EQ(t.w.kbn.FieldByName("fTSouKin").AsFloat(), 0.0);
+             t.w.onHeader(key);
+             EXPECT_EQ(t.w.ken.FieldByName("fSouKin").AsFloat(), 0.0);
+         }},
+        {"20 columns with 2 filtered out give 18 in two records",
+         {"x.nm3"},
+         [](OlderVersions&, const QString&, Columns& grid) {
+             grid.clear();
+             for (int i = 0; i < 20; ++i)
+                 grid.push_back({i == 3 ? "fSouKin" : i == 9 ? "fKaMei2" : i % 2 ? "fMei" : "fKin", 50 + i, true});
+         },
+         [](OlderVersions&, const QString&, const QByteArray& file, const Columns& read) {
+             EXPECT_EQ(recordsOfKind(file, 346, 5), 2);
+             ASSERT_EQ(read.size(), 18u);
+             EXPECT_EQ(read[3].width, 54);
+             EXPECT_EQ(read[17].width, 69);
+             for (const auto& c : read) EXPECT_EQ(c.readOnly, c.fieldName != "fKin") << c.fieldName.toStdString();
+         }},
+        {"version 4 leaves out fDate, fTiiki, fHokyu and both filters' columns, and writes both colours",
+         {"x.nm4"},
+         [](OlderVersions&, const QString&, Columns& grid) {
+             grid = {{"fDate", 40}, {"fMei", 41, false, 0x123456, 0x654321, 2}, {"fTiiki", 42}, {"fHokyu", 43},
+                     {"fBuKin", 44}, {"fMasTan", 45}, {"fSouKin", 46}};
+         },
+         [](OlderVersions&, const QString&, const QByteArray& file, const Columns& read) {
+             ASSERT_EQ(read.size(), 2u);
+             EXPECT_EQ(read[0].fieldName, "fMei");
+             EXPECT_EQ(read[0].titleAlignment, 2);
+             EXPECT_EQ(read[1].fieldName, "fSouKin");
+             const int grid = 586 * (file.size() / 586 - 1);  // no memo or layout after it here
+             EXPECT_EQ(file[grid], 5);
+             EXPECT_EQ(qFromLittleEndian<qint32>(file.constData() + grid + 188), 0x123456);
+             EXPECT_EQ(qFromLittleEndian<qint32>(file.constData() + grid + 256), 0x654321);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : c.extensions) {
+            SCOPED_TRACE(std::string(c.what) + ": " + name);
+            const QString ext = QString(name).mid(1).toLower();
+            const OlderVersion& v = ext == ".nm4" ? olderVersions()[0] : olderVersions()[1];
+            samples::SampleModel m = samples::smallModel();
+            if (QString(c.what).startsWith("version 4 leaves")) m.memo[0].clear();
+            m.layouts.clear();
+            const QString key = nextKey();
+            Columns columns;
+            ASSERT_EQ(loadOlder(v, samples::legacyBytes(m, v.sample), key, &columns), v.format.versionCode);
+            c.change(*this, key, columns);
+            const QByteArray file = saveOlder(v, key, columns, {}, name);
+            const QString again = nextKey();
+            Columns read;
+            ASSERT_EQ(loadOlder(v, file, again, &read, QString("again") + name), v.format.versionCode);
+            c.check(*this, again, file, read);
+        }
+    }
+}
+
+// The extension alone chooses the reader: a version 5 file named .nm4 is
+// whole records of version 4 and reads its header and items right, its
+// lines at version 4's places.
+TEST_F(OlderVersions, AVersion5FileNamedNm4) {
+    const samples::SampleModel m = samples::smallModel();
+    const QString key = "zzz";  // the file list's key: no grid read
+    ASSERT_EQ(loadOlder(olderVersions()[0], samples::legacyBytes(m, SampleVersion::V5), key), 500);
+    const samples::SampleModel v4 = samples::readBack(m, SampleVersion::V4);
+    w.onHeader(key);
+    for (const char* name : {"fMisNo2", "fKMei", "fTei1", "fSouKin", "fKin", "fBuGen"})
+        expectSame(w.ken.FieldByName(name), v4.header.at(name), "header");
+    for (const auto& item : v4.items) {
+        ASSERT_TRUE(w.kbn.Locate("fMisNo;fKouNo", {key, item.at("fKouNo")}));
+        expectSame(w.kbn.FieldByName("fTSouKin"), item.at("fTSouKin"), "item");
+    }
+    const auto& first = m.lines[0].fields;
+    ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, first.at("fKouNo"), first.at("fGyoNo")}));
+    EXPECT_NE(w.mei.FieldByName("fBikou").AsString(), first.at("fBikou").toString());
+}
+
+// Refused with the version's message or as damaged; nothing read either way.
+TEST_F(OlderVersions, HostileFilesAreRefusedWholly) {
+    for (const OlderVersion& v : {olderVersions()[0], olderVersions()[1]}) {
+        SCOPED_TRACE(v.extension);
+        const int size = v.format.recordSize;
+        const QByteArray small = samples::legacyBytes(samples::smallModel(), v.sample);
+        messages.clear();
+        QString key = nextKey();
+        EXPECT_EQ(loadOlder(v, small.left(size + 1), key), 1);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, v.sample == SampleVersion::V4 ? "ネモリアV4のファイルではありません"
+                                                                        : "ネモリアのファイルではありません");
+        EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Yes);
+        EXPECT_EQ(messages.beeps, 1);
+        EXPECT_EQ(w.rowsOfEstimate(key), 0);
+        EXPECT_EQ(loadOlder(v, {}, key), 0);
+        EXPECT_EQ(w.rowsOfEstimate(key), 0);
+
+        int grid = 0;
+        while (small[grid * size] != 5) ++grid;
+        const auto gridRecord = [&](std::function<void(QByteArray&)> fill) {
+            QByteArray r(size, '\0');
+            r[0] = 5;
+            fill(r);
+            return r;
+        };
+        QByteArray tooMany;
+        for (int i = 0; i < 20; ++i)  // 340 columns, more than the lines have fields
+            tooMany += gridRecord([](QByteArray& r) {
+                for (int c = 0; c < 17; ++c) std::memcpy(r.data() + 1 + 8 * c, "fMei", 4);
+            });
+        std::vector<std::pair<const char*, QByteArray>> damaged = {
+            {"a column that is no field of the lines",
+             small.left((grid + 1) * size) +
+                 gridRecord([](QByteArray& r) { std::memcpy(r.data() + 1, "fNone", 5); }) +
+                 small.mid((grid + 1) * size)},
+            {"more columns than the lines have fields", small + tooMany},
+            {"a line before the header", small.mid(3 * size, size) + small},
+            {"record 2 before record 1", small.left(size) + small.mid(2 * size, size) + small.mid(size, size) +
+                                             small.mid(3 * size)},
+            {"cut after the header's first record", small.left(size)},
+        };
+        if (v.sample == SampleVersion::V3) {
+            // Versions 1 to 3 read the rate as currency.
+            QByteArray b = small;
+            const double huge = 1e300;
+            std::memcpy(b.data() + 3 * size + 113, &huge, 8);  // fKake of the first line
+            damaged.push_back({"a rate beyond every amount", b});
+        }
+        for (const auto& [what, bytes] : damaged) {
+            SCOPED_TRACE(what);
+            messages.clear();
+            key = nextKey();
+            Columns columns;
+            EXPECT_THROW(loadOlder(v, bytes, key, &columns), nm8::Nm8DamagedError);
+            EXPECT_EQ(w.rowsOfEstimate(key), 0);
+            EXPECT_TRUE(columns.empty());
+            EXPECT_TRUE(messages.shown.empty());
+        }
+    }
+    expectOtherUntouched();
 }
 
 }  // namespace legacyread

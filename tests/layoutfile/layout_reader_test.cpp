@@ -451,3 +451,108 @@ TEST(LayoutReader, ShortRecordLayoutsOfTheOtherProduct) {
     EXPECT_FALSE(cutShort.ok);
     EXPECT_FALSE(cutShort.error.isEmpty());
 }
+
+// The designer's preview reads the same bytes as the print engine, with
+// the differences of its mode; each case reads its layout both ways.
+TEST(LayoutReader, DesignerModeReadsWhatTheDesignersPreviewShows) {
+    const auto lineGrid = [](int band, int rows) {
+        Rec lines(8);
+        lines.u8(1, band).u8(3, 1).i16(5, 0).i16(9, 40).i16(13, 1000).i16(17, 300).u8(63, 3).u8(65, rows);
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        // Checked on the estimate program's form, then on the designer's.
+        std::function<void(TLayoutForm&, bool designer)> check;
+    };
+    Rec estimateTexts(1);
+    estimateTexts.text(1, QStringLiteral("見積1")).text(193, QStringLiteral("〃"));
+    Rec textItem(7);
+    test::Item(textItem, 0, 1, 1, 7, 0, 0, 100, 50);
+    Rec numberItem(7);
+    test::Item(numberItem, 0, 2, 1, 27, 1000, 0, 300, 50, /*right*/ 1);
+    Rec decimals = test::Header();
+    decimals.u8(50, 1);  // decimals aligned on the point
+    Rec noRows = test::Header();
+    noRows.i16(35, 0).i16(37, 0);
+    Rec hiroi(12);
+    hiroi.u8(1, 0).u8(2, 2).u8(3, 1).i16(4, 50).i16(6, 0).i16(8, 800).i16(10, 300).u8(33, 4).u8(34, 3);
+    test::ScratchDir beside;
+    beside.write("stamp.bmp", test::BmpBytes(7, 5, Qt::blue));
+    Rec oldPicture(5);
+    oldPicture.u8(1, 1).u8(5, 1).i16(25, 100).i16(33, 100).text(41, "stamp.bmp");
+
+    const Case cases[] = {
+        {"text records: read by the print engine only",
+         test::Join({test::Header(), estimateTexts, textItem}),
+         [](TLayoutForm& f, bool designer) {
+             printitems::SampleSettings samples;
+             EXPECT_EQ(f.Find<TNMLabelEx>("KPr11007")->Caption(),
+                       designer ? printitems::PrintItemSampleText(7, samples) : QStringLiteral("見積1"));
+             EXPECT_EQ(f.Page.rRepStr, designer ? QString() : QStringLiteral("〃"));
+         }},
+        {"companion labels: the print engine's only", test::Join({decimals, numberItem}),
+         [](TLayoutForm& f, bool designer) {
+             EXPECT_EQ(f.Find<TNMLabelEx>("KPr21027B") == nullptr, designer);
+             EXPECT_EQ(f.Find<TNMLabelEx>("KPr21027")->Caption(),
+                       designer ? printitems::PrintItemSampleText(27, {}) : QStringLiteral(" "));
+         }},
+        {"ruled grid of an estimate: rows from the record, over the detail area",
+         test::Join({test::Header(), lineGrid(2, 4)}),
+         [](TLayoutForm& f, bool) {
+             auto* grid = f.Find<TNMLineGridEx>("GPr210");
+             EXPECT_EQ(grid->RowCount(), 4);
+             EXPECT_EQ(grid->parentWidget(), &f);
+         }},
+        {"ruled grid of a purchase order: the designer lays it over the detail area",
+         test::Join({test::Header(800, '5'), lineGrid(2, 4)}),
+         [](TLayoutForm& f, bool designer) {
+             auto* grid = f.Find<TNMLineGridEx>("GPr210");
+             EXPECT_EQ(grid->RowCount(), 4);
+             EXPECT_EQ(grid->parentWidget() == &f, designer);
+         }},
+        {"ruled grid of a cost breakdown: one row in the designer",
+         test::Join({test::Header(800, '3'), lineGrid(3, 4)}),
+         [](TLayoutForm& f, bool designer) { EXPECT_EQ(f.Find<TNMLineGridEx>("GPr310")->RowCount(), designer ? 1 : 4); }},
+        {"take-off grid of the detail band: at the detail area's top in the designer",
+         test::Join({test::Header(800, '7'), hiroi}),
+         [](TLayoutForm& f, bool designer) {
+             auto* grid = f.Find<TNMHiroiGrid>("HPr210");
+             EXPECT_EQ(grid->parentWidget(), &f);
+             EXPECT_EQ(double(grid->Size.Top()), designer ? 100 + 400 + 100 : 0);
+             EXPECT_EQ(double(grid->Size.Left()), 50 + 150);
+         }},
+        {"pictures beside an older layout: the print engine's only",
+         test::Join({test::Header(600), oldPicture}),
+         [](TLayoutForm& f, bool designer) {
+             EXPECT_EQ(f.Find<TNMImageEx>("IPr110")->Picture().isNull(), designer);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool designer : {false, true}) {
+            SCOPED_TRACE(designer ? "designer" : "print engine");
+            beside.write("layout.rp6", c.bytes);
+            LayoutLoadContext context;
+            context.estimatePrintKind = 1;
+            context.suSyo = 2;
+            context.designer = designer;
+            TLayoutForm form;
+            QString error;
+            ASSERT_TRUE(FileLoadPro(form, beside.file("layout.rp6"), context, &error)) << error.toStdString();
+            c.check(form, designer);
+        }
+    }
+
+    // Without detail rows the print engine refuses a layout (its pages would
+    // never end); the designer prints a cover page of it.
+    beside.write("rows.rp8", test::Join({noRows}));
+    for (const bool designer : {false, true}) {
+        LayoutLoadContext context;
+        context.designer = designer;
+        TLayoutForm form;
+        QString error;
+        EXPECT_EQ(FileLoadPro(form, beside.file("rows.rp8"), context, &error), designer) << error.toStdString();
+    }
+}

@@ -3,6 +3,7 @@
 #include "device/emf_player.h"
 #include "device/emf_recorder.h"
 #include "device/printer_device.h"
+#include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/grids/line_grid_ex.h"
@@ -52,6 +53,45 @@ TEST(DrawItemText, AutomaticSizeKeepsTheRightEdgeOrTheCentre) {
         DrawItemText(owner, log, centre, 0, 0, 0);
         const int x = log.lines[0].section(' ', 1, 1).section(',', 0, 0).toInt();
         EXPECT_NEAR(x + w / 2.0, 300, 1.0);
+    }
+}
+
+// The designer's text: an auto-sized text grows from its box's left edge
+// (right-aligned ones keep their right edge), one line is clipped to its
+// box within the band's clip, and the band's clip is put back after it.
+TEST(DrawItemText, DesignerTextGrowsFromItsLeftAndPutsTheBandClipBack) {
+    struct Case {
+        TAlignment alignment;
+        std::optional<DeviceRect> band;
+        const char* clipAfter;
+    };
+    const Case cases[] = {
+        {taLeftJustify, std::nullopt, "noclip"},
+        {taCenter, DeviceRect{0, 0, 2000, 120}, "clip 0,0,2000,120"},
+        {taRightJustify, DeviceRect{0, 0, 2000, 120}, "clip 0,0,2000,120"},
+    };
+    const QString caption = QStringLiteral("123456789012");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.alignment));
+        TPrintOwner owner;
+        owner.DesignerDrawing = true;
+        owner.ClipInForce = c.band;
+        TNMLabelEx label;
+        Place(label, 100, 100, 400, 50);
+        label.SetCaption(caption);
+        label.SetMAuto(true);
+        label.SetAlignment(c.alignment);
+        test::PrimitiveLog log(kTenthMm);
+        DrawItemText(owner, log, label, 0, 0, 0);
+        SelectLayoutFont(log, label.Font());
+        const int w = log.TextWidth(caption);
+        const int left = c.alignment == taRightJustify ? 500 - w : 100;
+        ASSERT_EQ(log.lines.size(), 3) << log.lines.join('\n').toStdString();
+        // The box within the band's clip (the band ends at 120).
+        const int bottom = c.band ? 120 : 100 + log.TextHeight(caption);
+        EXPECT_EQ(log.lines[0], QString("clip %1,100,%2,%3").arg(left).arg(left + w).arg(bottom));
+        EXPECT_TRUE(log.lines[1].startsWith(QString("text %1,100 ").arg(left))) << log.lines[1].toStdString();
+        EXPECT_EQ(log.lines[2], c.clipAfter);
     }
 }
 
@@ -173,6 +213,28 @@ TEST(DrawGrids, RulesAtTheirDevicePositions) {
     EXPECT_TRUE(printer.lines.filter("line 1181,0-1181,").size() == 1);
     EXPECT_TRUE(printer.lines.first().startsWith("fill "));
     EXPECT_EQ(printer.Pen().width(), 1);
+}
+
+// A take-off grid: no fill, rows by carried rounding, the rule inside a
+// pair with the vertical pen and the rule closing it with the left pen.
+TEST(DrawGrids, TakeOffGridRulesByPair) {
+    const TPrintOwner owner;
+    TNMHiroiGrid grid;
+    Place(grid, 0, 0, 600, 100);
+    grid.SetColCount(4);
+    grid.SetColWidth(0, 100);
+    grid.SetColWidth(1, 200);
+    grid.SetRowCount(3);
+    grid.SetBrush(QBrush(Qt::yellow));
+    grid.SetVerPen(QPen(Qt::blue, 1, Qt::DotLine));
+    grid.SetLeftPen(QPen(Qt::red, 1));
+    test::PrimitiveLog log(kTenthMm);
+    DrawHiroiGridItem(owner, log, grid, 0, 0);
+    EXPECT_TRUE(log.lines.filter("fill ").isEmpty());
+    EXPECT_EQ(log.lines.filter(QRegularExpression("^line 0,(33|67)-600,")).size(), 2);
+    EXPECT_TRUE(log.lines.contains("line 100,0-100,100 pen 2/3/#0000ff"));
+    EXPECT_TRUE(log.lines.contains("line 300,0-300,100 pen 2/1/#ff0000"));
+    EXPECT_TRUE(log.lines.contains("line 400,0-400,100 pen 2/3/#0000ff"));
 }
 
 TEST(DrawGrids, FillsStartNoHigherThanTheFloor) {

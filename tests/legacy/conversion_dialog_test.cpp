@@ -46,10 +46,17 @@ protected:
     // A fresh copy of the sample estimate, in fresh work tables, read from
     // its file of `version`; its layouts in the layout folder under the
     // first extension the version embeds.
+    // Versions 4 and 3 give the window's grid columns of their file.
     void load(samples::SampleVersion version = samples::SampleVersion::V7) {
-        const legacy::LegacyFormat& format = version == samples::SampleVersion::V7   ? legacy::nm7Format()
-                                             : version == samples::SampleVersion::V6 ? legacy::nm6Format()
-                                                                                     : legacy::nm5Format();
+        using samples::SampleVersion;
+        const legacy::LegacyFormat& format = version == SampleVersion::V7   ? legacy::nm7Format()
+                                             : version == SampleVersion::V6 ? legacy::nm6Format()
+                                             : version == SampleVersion::V5 ? legacy::nm5Format()
+                                             : version == SampleVersion::V4 ? legacy::nm4Format()
+                                                                            : legacy::nm3Format();
+        // Versions 1 to 3 embed no layout: it lies there as for version 5.
+        const QString layoutExtension =
+            format.layoutExtensions.isEmpty() ? QStringLiteral(".rp5") : format.layoutExtensions[0];
         w = std::make_unique<test::WorkTables>();
         QDir().mkpath(w->dir.file("trash"));
         SetTrashDirForTesting(w->dir.file("trash"));
@@ -57,17 +64,19 @@ protected:
         QDir().mkpath(w->dir.file("layouts"));
         samples::SampleModel m = model;
         for (auto& layout : m.layouts) {
-            layout.name = QFileInfo(layout.name).completeBaseName() + format.layoutExtensions[0];
+            layout.name = QFileInfo(layout.name).completeBaseName() + layoutExtension;
             w->dir.write("layouts/" + layout.name, layout.bytes);
         }
         sampleBytes = samples::legacyBytes(m, version);
         w->dir.write("in" + format.extension, sampleBytes);
+        std::vector<nm8::GridColumnState> read;
         ASSERT_EQ(legacy::LoadLegacyFile(format, w->dir.file("in" + format.extension), kKey,
-                                         {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep}, &window),
+                                         {w->ken, w->mei, w->kbn, w->grd, w->mem, w->rep}, &window, &read),
                   format.versionCode);
         w->onHeader(kKey);
         columns = {{"fHinban", 80, false, 255, 0, 0}, {"fMei", 120, true, 0, 65280, 2}, {"fKaMei0", 70, false, 0, 0, 0},
                    {"fKin", 90, false, 0, 0, 1}};
+        if (format.gridFromWindow) columns = read;
     }
     void TearDown() override {
         SetTrashDirForTesting({});
@@ -154,7 +163,7 @@ TEST_F(Conversion, TheTypedExtensionDecidesWhatIsWritten) {
         // A name without an extension gets the choice's.
         {0, "", "c", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "c.nm7", "", true},
         {0, "", "d.txt", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
-        {0, "", "e.nm4", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
+        {0, "", "e.nv4", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
         {0, "", "f.nm7.bak", ".nm7", "ネモリアV7 (*.nm7)", "nm7", "", "保存できないファイルの種類です。", false},
     };
     for (const Case& c : cases) {
@@ -226,8 +235,8 @@ TEST_F(Conversion, AWriterInTheTableIsPickedByItsExtensionWithinTheItemNumberLim
         std::vector<int> enabled;
     };
     const Case cases[] = {
-        {0, "x.gd3", "gd3", "", {0, 1, 2, 5, 6, 7, 8}},
-        {0, "x.nm6", "nm6", "", {0, 1, 2, 5, 6, 7, 8}},
+        {0, "x.gd3", "gd3", "", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {0, "x.nm6", "nm6", "", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
         {6, "x.nm6", "nm6", "", {0, 1}},
         {6, "x.gd3", "", kItemNumbersOver199Message, {0, 1}},
     };
@@ -336,10 +345,10 @@ TEST_F(Conversion, WhatTheFormatCannotHoldIsAskedFirst) {
     }
 }
 
-// The sample read from a file of version 6 or 5 is written again as that
+// The sample read from a file of version 6 to 3 is written again as that
 // version without a question, byte for byte; what the version itself
 // cannot hold of a change is asked about first.
-TEST_F(Conversion, Versions6And5AskAboutWhatTheyCannotHold) {
+TEST_F(Conversion, Versions6To3AskAboutWhatTheyCannotHold) {
     using samples::SampleVersion;
     struct Case {
         SampleVersion version;
@@ -383,6 +392,20 @@ TEST_F(Conversion, Versions6And5AskAboutWhatTheyCannotHold) {
         {SampleVersion::V5, "print kind 4", [&](auto& t) { addGridColumn(t, 4, "fMTan"); },
          "明細の列: 印刷種類2より後の列 1列"},
         {SampleVersion::V6, "print kind 4", [&](auto& t) { addGridColumn(t, 4, "fMTan"); }, ""},
+        {SampleVersion::V4, "as read", [](auto&) {}, ""},
+        {SampleVersion::V3, "as read", [](auto&) {}, ""},
+        {SampleVersion::V4, "window column", [&](auto&) { columns.push_back({"fHokyu", 40}); },
+         "明細の列: この形式で表示できない列 fHokyu"},
+        {SampleVersion::V3, "window column", [&](auto&) { columns.push_back({"fSouTan", 40}); },
+         "明細の列: この形式で表示できない列 fSouTan"},
+        {SampleVersion::V4, "payment line",
+         [](auto& t) {
+             test::WorkTables::add(t.mei, kKey, {{"fKouNo", 0}, {"fGyoNo", 90}, {"fHinCD", "9"}, {"fGyoKu", 11}});
+         },
+         "支払の行 1行（その画像と長い文字も）"},
+        {SampleVersion::V3, "layout names of patterns 7 to 10",
+         [](auto& t) { test::WorkTables::add(t.rep, kKey, {{"fGyoNo", 9}, {"fName", "様式九"}}); },
+         "印刷パターン 9 のレイアウト名"},
     };
     for (const Case& c : cases) {
         const QString ext = samples::sampleFormat(c.version).extension;
@@ -409,6 +432,25 @@ TEST_F(Conversion, Versions6And5AskAboutWhatTheyCannotHold) {
         }
         QFile::remove(w->dir.file("out/x." + ext));
     }
+}
+
+// Versions 1 to 3 hold no pictures, long texts or embedded layouts: an
+// estimate read from version 4 is asked about all three before it is
+// written as .nm3.
+TEST_F(Conversion, Version3AsksAboutPicturesLongTextsAndLayouts) {
+    load(samples::SampleVersion::V4);
+    boxes.answers = {MsgResult::Yes};
+    auto d = dialog(w->dir.file("out/x.nm3"));
+    d->SetItemIndex(4);
+    d->Button1Click();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const QString question = boxes.shown[0].text;
+    for (const QString& line : {QStringLiteral("明細行の画像 2件"), QStringLiteral("明細行の長い文字 3件"),
+                                QStringLiteral("見積書に添付されないレイアウト 見積書ソ")})
+        EXPECT_TRUE(question.contains("・" + line + "\r\n")) << question.toStdString();
+    ASSERT_EQ(written(), QStringList{"x.nm3"});
+    EXPECT_EQ(w->dir.read("out/x.nm3").size() % 346, 0);
 }
 
 // The sample as read from version 7 holds nothing version 7 loses: no

@@ -193,6 +193,48 @@ TEST_F(MasterGridTest, PickModesGiveTheChosenRow) {
     EXPECT_EQ(p2.PickedCode, 0);
 }
 
+// The expense map of the other product's imports, in the work database:
+// the kind is typed or picked from 1 to 7, 8 is refused with the row left in
+// edit, and the name of the kind stands beside it.
+TEST_F(MasterGridTest, GaldanExpenseMap) {
+    EXPECT_EQ(MasterFormOfHandler("MnGtoNClick"), "TFrGtoN");
+    TFrmMasterGrid& f = open("TFrGtoN");
+    EXPECT_EQ(f.windowTitle(), "ガルダン\u3000経費読込設定");
+    QStringList titles;
+    for (const TColumn& c : f.DBGrd1->Columns()) titles << c.Title;
+    EXPECT_EQ(titles, QStringList({"品種コード", "ネモリアの経費", "名称"}));
+    EXPECT_TRUE(f.DBGrd1->Columns()[2].ReadOnly);
+    EXPECT_EQ(f.DBGrd1->Columns()[2].Width, 96);
+
+    f.Dsr->Insert();
+    f.Tbl.FieldByName("fCD").SetText("1203");
+    shown.clear();
+    EXPECT_THROW(f.Tbl.FieldByName("fSubCD").SetText("8"), Abort);
+    EXPECT_EQ(shown.texts(), QStringList({"「8」は項目「ネモリアの経費」の値として不正です。有効な範囲は 0 から 7 です。"}));
+    EXPECT_EQ(f.Tbl.State(), db::DataSetState::Insert);
+    f.Tbl.FieldByName("fSubCD").SetText("5");
+    f.Dsr->Post();
+    {
+        db::Table t(dbm->DbIni, "M10GtoN.DB");
+        t.Open();
+        ASSERT_TRUE(t.FindKey({1203}));
+        EXPECT_EQ(t.FieldByName("fSubCD").AsInteger(), 5);
+    }
+    EXPECT_EQ(f.StatusPanel1->text(), "");  // no count on this form
+
+    const std::pair<QVariant, const char*> names[] = {
+        {1, "労務費"},   {2, "諸経費"},   {3, "その他１"}, {4, "その他２"}, {5, "その他３"},
+        {6, "その他４"}, {7, "その他"},   {0, ""},         {QVariant(), ""},
+    };
+    for (const auto& [kind, name] : names) {
+        f.Dsr->Edit();
+        f.Tbl.FieldByName("fSubCD").SetValue(kind);
+        f.Dsr->Post();
+        f.Dsr->Resync();
+        EXPECT_EQ(f.Dsr->DisplayText(0, "fKName"), QString::fromUtf8(name)) << kind.toString().toStdString();
+    }
+}
+
 // The price-book unit codes live in the work database: 1 to 99, unique,
 // the count following posts and deletions.
 TEST_F(MasterGridTest, PriceBookUnitCodes) {

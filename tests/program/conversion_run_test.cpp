@@ -5,7 +5,9 @@
 // ガルダン file it reads back through the partner file reader; saved as
 // ペルカ's file it holds the sample's header and lines. Saved through the
 // ガルダン V3 choice, the lines' pictures and long texts and the layout of
-// print slot 3 read back from the partner's file.
+// print slot 3 read back from the partner's file. The small version 3
+// sample opens with its file's grid columns and, saved as version 4 and
+// opened again, keeps its lines, totals and columns.
 #include "app/data_module.h"
 #include "app/schema/import_tables.h"
 #include "estimatefile/chunk_records.h"
@@ -17,6 +19,7 @@
 #include "platform/settings/ini_settings.h"
 #include "program/program_run.h"
 #include "program/x_session.h"
+#include "samples/legacy_sample.h"
 #include "samples/nm7_sample.h"
 #include "samples/sample_model.h"
 #include "support/scratch.h"
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -57,11 +61,11 @@ protected:
 
     QString sample() const { return run.File(QStringLiteral("sample.nm7")); }
 
-    // Opens the sample by its typed name, keeping its tax rate.
-    void openSample() {
+    // Opens the sample (or `file`) by its typed name, keeping its tax rate.
+    void openSample(const QString& file = {}) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
         ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-        ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(sample())
+        ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file.isEmpty() ? sample() : file)
                               .Keys(QStringLiteral("Return")).Arguments()));
         // The sample's tax rate is not today's: kept as it is (いいえ).
         ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
@@ -72,8 +76,10 @@ protected:
     // ファイル → 見積書変換(&C) from the estimate window's file menu, OK on
     // the first choice (or on the one `downs` presses of the arrow key
     // below it), `typed` as the name; the question of what the format
-    // cannot hold, when it comes, answered Yes. Waits for `out`.
-    void convert(const QString& typed, const QString& out, bool question = false, int downs = 0) {
+    // cannot hold, when it comes, answered Yes (`mayAsk`: answered if it
+    // comes). Waits for `out`.
+    void convert(const QString& typed, const QString& out, bool question = false, int downs = 0,
+                 bool mayAsk = false) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
         ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"),
                            QStringLiteral("click"), QStringLiteral("1")}));
@@ -89,6 +95,8 @@ protected:
                               .Keys(QStringLiteral("Return")).Arguments()));
         if (question) {
             ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty()) << run.Log().toStdString();
+            ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("y")).Arguments()));
+        } else if (mayAsk && !x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
             ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("y")).Arguments()));
         }
         for (int i = 0; i < 100 && !QFile::exists(out); ++i) QThread::msleep(100);
@@ -232,14 +240,14 @@ protected:
     QByteArray layout;
 };
 
-// The ガルダン V3 choice, three arrow presses below the first past the two
-// choices without a writer, under a name typed without extension: the
-// file gets ".gd3" and reads back with the lines' pictures byte for byte,
-// their long texts, the name of slot 3 and its .rp7 layout embedded whole.
+// The ガルダン V3 choice, five arrow presses below the first, under a name
+// typed without extension: the file gets ".gd3" and reads back with the
+// lines' pictures byte for byte, their long texts, the name of slot 3 and
+// its .rp7 layout embedded whole.
 TEST_F(ConversionRunWithSlot3, PicturesLongTextsAndTheSlotsLayoutReadBackFromAGaldanV3File) {
     openSample();
     const QString out = run.File(QStringLiteral("partner3.gd3"));
-    convert(run.File(QStringLiteral("partner3")), out, true, 3);
+    convert(run.File(QStringLiteral("partner3")), out, true, 5);
     quit();
 
     test::WorkTables t;
@@ -268,6 +276,81 @@ TEST_F(ConversionRunWithSlot3, PicturesLongTextsAndTheSlotsLayoutReadBackFromAGa
     ASSERT_EQ(embedded->size(), 1u);
     EXPECT_EQ(embedded->front().name, model.repNames[2] + QStringLiteral(".rp7"));
     EXPECT_EQ(embedded->front().bytes, layout);
+}
+
+// The records of one kind of a file, decoded by `layout` slot by slot (the
+// grid's columns up to the first without a name).
+std::vector<RecordValues> recordsOf(const QByteArray& file, const RecordLayout& layout) {
+    std::vector<RecordValues> out;
+    for (int at = 0; at + layout.recordSize <= file.size(); at += layout.recordSize) {
+        if (quint8(file[at]) != layout.type) continue;
+        const RecordBuffer record = RecordBuffer::fromBytes(file.mid(at, layout.recordSize));
+        for (int slot = 0; slot < layout.slotCount; ++slot) {
+            RecordValues v = decodeSlot(layout, record, slot);
+            if (layout.slotCount > 1 && v[size_t(layout.indexOf("fFldName"))].toString().isEmpty()) break;
+            out.push_back(std::move(v));
+        }
+    }
+    return out;
+}
+
+QByteArray readAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The small version 3 sample opens with its file's grid columns; saved as
+// version 4 and that file opened and saved again, the lines, the totals and
+// the columns (names, widths at 96 dots per inch, alignment) stay the
+// sample's.
+TEST_F(ConversionRun, AVersion3SampleSavedAsVersion4KeepsLinesTotalsAndColumns) {
+    // Amounts the recalculation of an older version's estimate can carry.
+    samples::SampleModel modest = model;
+    auto modestRow = [](samples::Row& row) {
+        for (auto& [name, value] : row)
+            if (value.typeId() == QMetaType::Double && std::abs(value.toDouble()) > 1e6) value = 12.5;
+    };
+    modestRow(modest.header);
+    for (auto& line : modest.lines) modestRow(line.fields);
+    for (auto& item : modest.items) modestRow(item);
+    const QByteArray nm3 = samples::legacyBytes(modest, samples::SampleVersion::V3);
+    const QString in = run.File(QStringLiteral("sample3.nm3"));
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nm3);
+    }
+    openSample(in);
+    const QString first = run.File(QStringLiteral("first.nm4")), second = run.File(QStringLiteral("second.nm4"));
+    convert(first, first, false, 0, true);
+    openSample(first);
+    convert(second, second, false, 0, true);
+    quit();
+
+    const legacy::LegacyFormat &v3 = legacy::nm3Format(), &v4 = legacy::nm4Format();
+    const QByteArray once = readAll(first), twice = readAll(second);
+    ASSERT_EQ(once.size() % 586, 0);
+    ASSERT_EQ(twice, once);
+    // Columns: the file's, as the window showed them.
+    const auto columns3 = recordsOf(nm3, v3.grid), columns4 = recordsOf(once, v4.grid);
+    ASSERT_EQ(columns4.size(), columns3.size());
+    ASSERT_FALSE(columns3.empty());
+    for (size_t i = 0; i < columns3.size(); ++i)
+        for (const char* field : {"fFldName", "fWidth", "fTAlign"})
+            EXPECT_EQ(columns4[i][size_t(v4.grid.indexOf(field))], columns3[i][size_t(v3.grid.indexOf(field))])
+                << i << " " << field;
+    // Lines and totals.
+    const auto lines3 = recordsOf(nm3, v3.line), lines4 = recordsOf(once, v4.line);
+    ASSERT_EQ(lines4.size(), lines3.size());
+    for (size_t i = 0; i < lines3.size(); ++i)
+        for (const char* field : {"fKouNo", "fGyoNo", "fHinCD", "fMei", "fMSu", "fMTan", "fKin", "fGen"})
+            EXPECT_EQ(lines4[i][size_t(v4.line.indexOf(field))], lines3[i][size_t(v3.line.indexOf(field))])
+                << i << " " << field;
+    const auto head3 = recordsOf(nm3, v3.header2), head4 = recordsOf(once, v4.header2);
+    ASSERT_EQ(head3.size(), 1u);
+    ASSERT_EQ(head4.size(), 1u);
+    for (const char* field : {"fKin", "fGenka", "fZei"})
+        EXPECT_EQ(head4[0][size_t(v4.header2.indexOf(field))], head3[0][size_t(v3.header2.indexOf(field))]) << field;
 }
 
 }  // namespace conversion_run

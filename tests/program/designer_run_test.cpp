@@ -5,7 +5,9 @@
 // file menu with status 0 and no scratch file left; its page setup
 // clicked on the tool bar and typed at with real keys, OK kept in
 // "pagedata.dat" and in the saved layout, Cancel keeping nothing; a
-// changed layout closed through the file menu asks, and Yes saves it.
+// changed layout closed through the file menu asks, and Yes saves it; the
+// preview clicked on the tool bar shows a page per layout in use and its
+// print button prints them to a PDF by a typed name.
 #ifdef NMLAYOUTV8_PROGRAM
 
 #include "layoutfile/default_layouts.h"
@@ -15,14 +17,19 @@
 #include "layoutfile/layout_reader.h"
 #include "program/program_run.h"
 #include "program/x_session.h"
+#include "support/pdf_tools.h"
 #include "support/scratch.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -366,6 +373,116 @@ TEST_F(DesignerRun, ClosingAChangedLayoutAsksAndSavesItAs) {
     TLayoutForm original;
     ASSERT_TRUE(FileLoadPro(original, opened, {}, &error)) << error.toStdString();
     EXPECT_EQ(original.Page.Qr0_Page_LeftMargin, 150);
+}
+
+// The default estimate layout with layouts 2 and 3 in use, each with a
+// page head label of its own ("Layout2", "Layout3").
+LayoutFile ThreeLayouts() {
+    using namespace layout;
+    LayoutFile file = DefaultLayouts().front().file;
+    const auto firstOf = [&](int kind) {
+        return std::find_if(file.records.begin(), file.records.end(),
+                            [kind](const LayoutRecord& r) { return r.Kind() == kind; });
+    };
+    auto table = firstOf(kLayoutTable);
+    if (table == file.records.end()) {
+        file.records.emplace_back(kRecordSize, uint8_t(kLayoutTable));
+        table = file.records.end() - 1;
+    }
+    table->SetText(layouts::Name, QStringLiteral("Bessi"), 0);
+    table->SetInt(layouts::HeadHeight, 300, 0);
+    table->SetInt(layouts::ColHeadHeight, 100, 0);
+    table->SetInt(layouts::DetailHeight, 100, 0);
+    table->SetInt(layouts::FootHeight, 100, 0);
+    table->SetInt(layouts::Rows, 3, 0);
+    table->SetInt(layouts::UseHead, 1, 0);
+    const LayoutRecord pattern = *firstOf(kLabel);
+    for (int l = 2; l <= 3; ++l) {
+        LayoutRecord r = pattern;
+        r.SetInt(label::Band, 1);
+        r.SetInt(label::Layout, l);
+        r.SetInt(label::Left, 1000);
+        r.SetInt(label::Top, 50);
+        r.SetInt(label::Width, 400);
+        r.SetInt(label::Height, 80);
+        r.SetText(label::Caption, QStringLiteral("Layout%1").arg(l));
+        file.records.push_back(r);
+    }
+    return file;
+}
+
+int PdfPageCount(const QString& file) {
+    const auto m = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(RunPdfTool(QStringLiteral("pdfinfo"), {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString layoutPath = run.File(QStringLiteral("layouts/three.rp8"));
+    const QString pdf = run.File(QStringLiteral("layouts/three.pdf"));
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(layoutPath, ThreeLayouts(), &error)) << error.toStdString();
+    QFile original(layoutPath);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+
+    ASSERT_TRUE(run.Start(x));
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Pause(1.5).Text(layoutPath)
+                          .Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString opened = x.WaitForWindow(QStringLiteral("^レポートエディタ：three\\.rp8$"), 30000);
+    ASSERT_FALSE(opened.isEmpty()) << run.Log().toStdString();
+
+    // The tool button "プレビュー", the fourth of the tool bar.
+    ASSERT_TRUE(x.Focus(opened));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), opened, QStringLiteral("98"),
+                       QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
+    const QString preview = x.WaitForWindow(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 60000);
+    ASSERT_FALSE(preview.isEmpty()) << run.Log().toStdString();
+    QThread::msleep(1000);
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), x.Display(), QStringLiteral("-window"),
+                                                 QStringLiteral("root"), QDir::temp().filePath(QStringLiteral("designer_preview.png"))});
+    // While the preview shows, the scratch layout is in the designer's own
+    // folder, never in the layout folder.
+    EXPECT_TRUE(QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")));
+    EXPECT_FALSE(QFile::exists(run.File(QStringLiteral("layouts/prv001.rp8"))));
+
+    // The preview's print button, then the PDF's name typed.
+    ASSERT_TRUE(x.Focus(preview));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), preview, QStringLiteral("276"),
+                       QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")}));
+    const QString save = x.WaitForWindow(QStringLiteral("^(Save As|名前を付けて保存)$"), 30000);
+    ASSERT_FALSE(save.isEmpty()) << run.Log().toStdString();
+    EXPECT_TRUE(WaitUntilGone(x, QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 10000));
+    ASSERT_TRUE(x.Focus(save));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(pdf).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QDeadlineTimer printed(60000);
+    while (PdfPageCount(pdf) != 3 && !printed.hasExpired()) QThread::msleep(300);
+    EXPECT_EQ(PdfPageCount(pdf), 3);
+    EXPECT_EQ(WindowCount(x, QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$")), 0);
+    const QDeadlineTimer removed(10000);
+    while (QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")) && !removed.hasExpired())
+        QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")));
+
+    // The same layout, not marked modified: the file menu's Exit ends
+    // without the question, and the layout file is as it was.
+    EXPECT_EQ(WindowCount(x, QStringLiteral("^レポートエディタ：three\\.rp8$")), 1);
+    ASSERT_TRUE(x.Focus(opened));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    QFile after(layoutPath);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_EQ(QDir(DesignerFolder(run)).entryList(QDir::Files), QStringList{QStringLiteral("nmrarep8.0")});
 }
 
 }  // namespace

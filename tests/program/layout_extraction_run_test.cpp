@@ -82,8 +82,9 @@ TEST(LayoutExtractionRun, OneOfTwoLayoutsExtractedIntoANewFolder) {
 
     ASSERT_TRUE(x.Focus(mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
-    if (!x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty())
+    if (!x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    }
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 }
 

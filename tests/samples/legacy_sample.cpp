@@ -136,6 +136,34 @@ std::vector<FieldSpec> kbn() {
     return f;
 }
 
+// Versions 4 and 1 to 3 from the version 5 column: version 4 keeps 64
+// bytes of fMei, so the line's later fields lie 16 bytes earlier, and ends
+// record 1 after fSouKin, the line after fSouKin, the items after fTSouKin;
+// versions 1 to 3 end record 0 after fSyaCD, drop fJyo5, fJyo6 and what
+// follows the labour rates in record 1, fGaiyo and fHarai in record 2, keep
+// 16 bytes of fHinban and end the line after fHatCD, the items after fPNo.
+int olderOffset(const FieldSpec& f, V v) {
+    const int v5 = f.offsets[2];
+    if (v5 < 0)
+        return -1;
+    if (v == V::V4) {
+        switch (f.kind) {
+        case 1: return v5 <= 376 ? v5 : -1;
+        case 3: return v5 < 156 ? v5 : v5 <= 416 ? v5 - 16 : -1;
+        case 4: return v5 <= 323 ? v5 : -1;
+        default: return v5;
+        }
+    }
+    switch (f.kind) {
+    case 0: return v5 <= 330 ? v5 : -1;
+    case 1: return v5 < 242 ? v5 : v5 >= 262 && v5 < 366 ? v5 - 20 : -1;
+    case 2: return v5 < 179 ? v5 : v5 >= 307 ? v5 - 128 : -1;
+    case 3: return v5 <= 12 ? v5 : v5 == 76 ? 28 : v5 >= 156 && v5 <= 406 ? v5 - 64 : -1;
+    case 4: return v5 <= 283 ? v5 : -1;
+    default: return -1;
+    }
+}
+
 // Grid columns of fields the older versions lack.
 bool expenseOfVersion7(const QString& name) {
     static const QStringList names = {"fEKei3", "fEGen3", "fEKei4", "fEGen4", "fBuKin", "fBuGen", "fHinSu"};
@@ -147,12 +175,28 @@ bool lineFieldOfVersion6(const QString& name) {
     return names.contains(name) || name.contains(QLatin1String("fKaMei")) || name.contains(QLatin1String("fMKake"));
 }
 
+// The window's grid of versions 1 to 4: the print kind 1 columns, without
+// the fields those versions cannot show.
+std::vector<SampleGridColumn> windowGrid(const SampleModel& m, V v) {
+    QStringList never = {"fDate", "fTiiki", "fHokyu"};
+    if (versions1to3(v))
+        never << "fURL" << "fImage" << "fSouTan" << "fSouKin";
+    std::vector<SampleGridColumn> out;
+    for (const auto& c : m.grid)
+        if (c.pHyo == 1 && !expenseOfVersion7(c.fieldName) && !lineFieldOfVersion6(c.fieldName) &&
+            !never.contains(c.fieldName))
+            out.push_back(c);
+    return out;
+}
+
 // The grid columns the version writes, in file order: one list, and in
 // version 5 with print kind 3 a second in records of its own, the kind-1
 // columns again as kind 3.
 std::vector<std::vector<SampleGridColumn>> gridPasses(const SampleModel& m, V v) {
     if (v == V::V7)
         return {m.grid};
+    if (keepsWindowGrid(v))
+        return {windowGrid(m, v)};
     std::vector<SampleGridColumn> out;
     for (const auto& c : m.grid) {
         if (v == V::V5 && c.pHyo > 2)
@@ -173,13 +217,32 @@ std::vector<std::vector<SampleGridColumn>> gridPasses(const SampleModel& m, V v)
     return {out, copies};
 }
 
-// The line's rate where the version keeps it: versions 6 and 5 only for
-// codes above 999.
+// The line's rate where the version keeps it: versions 6 and older only
+// for codes above 999; the older variant of versions 1 to 3 without order
+// destinations.
 Row lineAsWritten(const Row& fields, V v) {
     Row r = fields;
     if (v != V::V7 && r.at("fHinCD").toString().toLongLong() <= 999)
         r["fKake"] = 0.0;
+    if (v == V::V2 || v == V::V1)
+        r["fHatCD"] = 0;
     return r;
+}
+
+// Versions 1 to 3 know tax handling up to 2; the older variant has no
+// own-company code.
+Row headerAsWritten(const Row& fields, V v) {
+    Row r = fields;
+    if (versions1to3(v) && r.count("fZSyori") && r.at("fZSyori").toString().toInt() > 2)
+        r["fZSyori"] = QStringLiteral("1");
+    if (v == V::V2 || v == V::V1)
+        r["fSyaCD"] = 0;
+    return r;
+}
+
+// Payment lines (kind 11) are unknown before version 5.
+bool lineWritten(const SampleLine& line, V v) {
+    return v <= V::V5 || line.fields.at("fGyoKu").toInt() <= 10;
 }
 
 class Writer {
@@ -232,7 +295,9 @@ public:
             if (off < 0)
                 continue;
             const auto it = row.find(QString::fromLatin1(spec.name));
-            putField(spec, it == row.end() ? QVariant() : it->second, off + slot * spec.width);
+            FieldSpec inVersion = spec;
+            inVersion.width = spec.widthIn(f.version);
+            putField(inVersion, it == row.end() ? QVariant() : it->second, off + slot * inVersion.width);
         }
     }
 
@@ -290,32 +355,57 @@ Row rowAsRead(const Row& row, const std::vector<FieldSpec>& fields, V v, bool nu
 
 const SampleFormat& sampleFormat(SampleVersion v) {
     static const SampleFormat formats[] = {
-        {V::V7, "nm7", 844, 703, 3, 64},
-        {V::V6, "nm6", 788, 600, 3, 32},
-        {V::V5, "nm5", 586, 500, 2, 32},
+        {V::V7, "nm7", 844, 703, 3, 64}, {V::V6, "nm6", 788, 600, 3, 32}, {V::V5, "nm5", 586, 500, 2, 32},
+        {V::V4, "nm4", 586, 400, 2, 32}, {V::V3, "nm3", 346, 300, 2, 32}, {V::V2, "nma", 346, 300, 2, 32},
+        {V::V1, "nem", 346, 300, 2, 32},
     };
     return formats[static_cast<int>(v)];
 }
 
+int FieldSpec::offset(SampleVersion v) const {
+    return v <= V::V5 ? offsets[static_cast<size_t>(v)] : olderOffset(*this, v);
+}
+
+int FieldSpec::widthIn(SampleVersion v) const {
+    const QLatin1String n(name);
+    if (v >= V::V4 && n == QLatin1String("fMei"))
+        return 64;
+    if (versions1to3(v) && n == QLatin1String("fHinban"))
+        return 16;
+    return width;
+}
+
+namespace {
+
+std::vector<FieldSpec> ofKind(std::vector<FieldSpec> fields, int kind) {
+    for (auto& f : fields)
+        f.kind = kind;
+    return fields;
+}
+
+}  // namespace
+
 const std::vector<FieldSpec>& headerFields(int kind) {
-    static const std::vector<FieldSpec> k0 = ken0(), k1 = ken1(), k2 = ken2();
+    static const std::vector<FieldSpec> k0 = ofKind(ken0(), 0), k1 = ofKind(ken1(), 1), k2 = ofKind(ken2(), 2);
     return kind == 0 ? k0 : kind == 1 ? k1 : k2;
 }
 const std::vector<FieldSpec>& lineFields() {
-    static const std::vector<FieldSpec> f = mei();
+    static const std::vector<FieldSpec> f = ofKind(mei(), 3);
     return f;
 }
 const std::vector<FieldSpec>& itemFields() {
-    static const std::vector<FieldSpec> f = kbn();
+    static const std::vector<FieldSpec> f = ofKind(kbn(), 4);
     return f;
 }
 
 QByteArray legacyBytes(const SampleModel& m, SampleVersion v) {
     const SampleFormat& format = sampleFormat(v);
     Writer w(format);
+    const bool old = versions1to3(v);
+    const Row header = headerAsWritten(m.header, v);
     w.begin(0);
-    w.putFields(headerFields(0), m.header);
-    if (v != V::V5) {
+    w.putFields(headerFields(0), header);
+    if (v == V::V7 || v == V::V6) {
         w.rec[564] = char(m.treeHidden ? 1 : 0);
         w.put<quint16>(565, m.detailPattern);
     }
@@ -326,22 +416,26 @@ QByteArray legacyBytes(const SampleModel& m, SampleVersion v) {
     w.end();
     const int nameWidth = format.repNameWidth;
     w.begin(1);
-    w.putFields(headerFields(1), m.header);
+    w.putFields(headerFields(1), header);
     for (int n = 0; n < 6; ++n)
         w.putText(20 + nameWidth * n, nameWidth, m.repNames[n]);
     w.end();
     w.begin(2);
-    w.putFields(headerFields(2), m.header);
-    w.put<quint16>(453, quint16(format.versionCode));
-    for (int n = 6; n < 10; ++n)
+    w.putFields(headerFields(2), header);
+    w.put<quint16>(old ? 325 : 453, quint16(format.versionCode));
+    for (int n = 6; n < 10 && !old; ++n)
         w.putText(458 + nameWidth * (n - 6), nameWidth, m.repNames[n]);
     w.end();
 
     std::optional<UrlEntry> pending;
     for (const auto& line : m.lines) {
+        if (!lineWritten(line, v))
+            continue;
         w.begin(3);
         w.putFields(lineFields(), lineAsWritten(line.fields, v));
         w.end();
+        if (old)
+            continue;
         if (line.picture)
             w.chunks("jpg", {}, *line.picture);
         if (!line.url.isEmpty()) {
@@ -371,18 +465,28 @@ QByteArray legacyBytes(const SampleModel& m, SampleVersion v) {
             if (s == 0)
                 w.begin(5);
             const auto& c = grid[i];
-            w.rec[1 + s] = char(c.pHyo);
-            w.putText(18 + 8 * s, 8, c.fieldName);
-            w.put<qint16>(154 + 2 * s, qint16(c.width));
-            w.rec[188 + s] = char(c.readOnly ? 1 : 0);
-            w.rec[341 + s] = char(c.titleAlignment);
+            if (keepsWindowGrid(v)) {
+                w.putText(1 + 8 * s, 8, c.fieldName);
+                w.put<qint16>(137 + 2 * s, qint16(c.width));
+                w.rec[171 + s] = char(c.readOnly ? 1 : 0);
+                w.put<qint32>(188 + 4 * s, c.colour);
+                w.put<qint32>(256 + 4 * s, c.fontColour);
+                w.rec[324 + s] = char(c.titleAlignment);
+            } else {
+                w.rec[1 + s] = char(c.pHyo);
+                w.putText(18 + 8 * s, 8, c.fieldName);
+                w.put<qint16>(154 + 2 * s, qint16(c.width));
+                w.rec[188 + s] = char(c.readOnly ? 1 : 0);
+                w.rec[341 + s] = char(c.titleAlignment);
+            }
             if (s == 16 || i + 1 == grid.size())
                 w.end();
         }
     }
     // Version 7: both pages, the page at byte 1; older: page 0 alone, from
-    // byte 1.
-    for (int page = 0; page < (v == V::V7 ? 2 : 1); ++page) {
+    // byte 1; the older variant of versions 1 to 3 none.
+    const int pages = v == V::V7 ? 2 : v == V::V2 || v == V::V1 ? 0 : 1;
+    for (int page = 0; page < pages; ++page) {
         const QByteArray text = cp932::encode(m.memo[page]);
         for (qsizetype at = 0; at < text.size(); at += 344) {
             w.begin(6);
@@ -396,6 +500,8 @@ QByteArray legacyBytes(const SampleModel& m, SampleVersion v) {
         }
     }
     for (const auto& layout : m.layouts) {
+        if (old)
+            break;
         const QByteArray name = cp932::encode(layout.name);
         w.chunks("rep", char(name.size()) + name, layout.bytes);
     }
@@ -406,24 +512,52 @@ SampleModel readBack(const SampleModel& m, SampleVersion v) {
     SampleModel r = m;
     if (v == V::V7)
         return r;
+    const bool old = versions1to3(v);
+    r.header = headerAsWritten(r.header, v);
     for (int kind = 0; kind < 3; ++kind)
         r.header = rowAsRead(r.header, headerFields(kind), v, false);
-    for (auto& line : r.lines)
+    if (old)
+        r.header["fSouKin"] = 0.0;
+    r.lines.clear();
+    for (const auto& written : m.lines) {
+        if (!lineWritten(written, v))
+            continue;
+        SampleLine line = written;
         line.fields = rowAsRead(lineAsWritten(line.fields, v), lineFields(), v, true);
+        // Texts cut to the version's narrower fields.
+        for (const FieldSpec& spec : lineFields()) {
+            const QString n = QString::fromLatin1(spec.name);
+            if (spec.type == T::Text && spec.widthIn(v) < spec.width && line.fields.count(n))
+                line.fields[n] = cp932::cutText(line.fields[n].toString(), spec.widthIn(v));
+        }
+        if (old) {
+            line.picture.reset();
+            line.url.clear();
+        }
+        r.lines.push_back(std::move(line));
+    }
     for (auto& item : r.items)
-        item = rowAsRead(item, itemFields(), v, v == V::V5);
+        item = rowAsRead(item, itemFields(), v, v >= V::V5);
     r.memoTab1.clear();
     r.memoTab2.clear();
     r.memo[1].clear();
-    if (v == V::V5) {
+    if (v == V::V2 || v == V::V1)
+        r.memo[0].clear();
+    if (v >= V::V5) {
         r.treeHidden = false;
         r.detailPattern = 0;
     }
     for (auto& name : r.repNames)
         name = cp932::cutText(name, sampleFormat(v).repNameWidth);
+    if (old)
+        for (int n = 6; n < 10; ++n)
+            r.repNames[n].clear();
     r.grid.clear();
     for (const auto& pass : gridPasses(m, v))
         r.grid.insert(r.grid.end(), pass.begin(), pass.end());
+    if (keepsWindowGrid(v))
+        for (auto& c : r.grid)
+            c.readOnly = c.readOnly && c.fieldName != QLatin1String("fKin");
     return r;
 }
 
@@ -441,7 +575,7 @@ std::vector<SampleFile> legacySamples(SampleVersion v, bool large) {
     // A line record before the header records.
     files.push_back({"out_of_order." + ext, small.mid(3 * size, size) + small});
     if (large)
-        files.push_back({"large." + ext, legacyBytes(largeModel(v == V::V5 ? 199 : 300), v)});
+        files.push_back({"large." + ext, legacyBytes(largeModel(v >= V::V5 ? 199 : 300), v)});
     return files;
 }
 

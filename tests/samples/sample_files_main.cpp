@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
     std::vector<nm::samples::SampleFile> files;
     for (auto more : {nm::samples::legacySamples(SampleVersion::V7, large),
                       nm::samples::legacySamples(SampleVersion::V6, large),
-                      nm::samples::legacySamples(SampleVersion::V5, large), nm::samples::nv4Samples(large),
+                      nm::samples::legacySamples(SampleVersion::V5, large),
+                      nm::samples::legacySamples(SampleVersion::V4, large),
+                      nm::samples::legacySamples(SampleVersion::V3, large),
+                      nm::samples::legacySamples(SampleVersion::V2, large),
+                      nm::samples::legacySamples(SampleVersion::V1, large), nm::samples::nv4Samples(large),
                       nm::samples::gd1Samples(large), nm::samples::gd2Samples(large),
                       nm::samples::gd3Samples(large), nm::samples::pk1Samples(large)})
         files.insert(files.end(), more.begin(), more.end());

@@ -67,9 +67,9 @@ TEST_F(ProgramCommands, AnEnabledCommandHasAHandler) {
             EXPECT_TRUE(handled) << owner.toStdString() << ": " << a->objectName().toStdString() << " ("
                                  << a->text().toStdString() << ") is enabled without a handler";
         }
-        // Reading the files of the sibling product is not built.
-        EXPECT_FALSE(w->menuItem(QStringLiteral("MnGaldanRead"))->isEnabled());
-        EXPECT_FALSE(main.action(QStringLiteral("MnReadGaldan"))->isEnabled());
+        // Reading the files of the other product, from either window's menu.
+        EXPECT_TRUE(w->menuItem(QStringLiteral("MnGaldanRead"))->isEnabled());
+        EXPECT_TRUE(main.action(QStringLiteral("MnReadGaldan"))->isEnabled());
     }
 }
 

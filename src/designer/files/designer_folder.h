@@ -14,6 +14,15 @@ namespace nm::designer {
 inline constexpr char kCopiedObjectsFile[] = "temp001.dat";
 inline constexpr char kUndoObjectsFile[] = "prtundo.dat";
 inline constexpr char kPageDataFile[] = "pagedata.dat";
+// The layout as the preview and print read it, written for each run and
+// removed after it. It lies here, not in the layout folder, so that it
+// never replaces a user's file of that name and two designers never share
+// it.
+inline constexpr char kPreviewLayoutFile[] = "prv001.rp8";
+// The preview's recorded pages, kept apart from the estimate program's page
+// file, which a preview of that program may be reading at the same time;
+// removed after each run as well.
+inline constexpr char kPreviewPagesFile[] = "prv.dat";
 // The lock of the running designer.
 inline constexpr char kInstanceLockFile[] = "nmrarep8.0";
 

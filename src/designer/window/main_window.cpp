@@ -71,6 +71,7 @@ TForm1::TForm1(QWidget* parent)
     BuildToolBar();
     BuildStatusBar();
     ConnectFileCommands();
+    ConnectPrintCommands();
     ConnectEditCommands();
     ConnectTextCommands();
     ConnectArrangeCommands();

@@ -195,6 +195,16 @@ public:
     // Writes layouts 1 and 2 as an old layout (".nrp"), whole or not at
     // all; false (after the message) when it failed.
     bool SaveNrpFile(const QString& fileName);
+    // Preview (SpPreClick) and print (Print1Click, which asks for the
+    // printer first): the layout as printed pages with the print items'
+    // sample texts. The preview's print button prints once more. The
+    // designer is left as it was; a failure is told and changes nothing.
+    void SpPreClick();
+    void Print1Click();
+    // Where a print to the PDF printer asks for its file; a file dialog
+    // unless a test sets another. An empty name is a cancel. (The printer
+    // itself is chosen in the page dialog's printer set-up.)
+    std::function<QString(QWidget*, const QString& proposed)> ChoosePdfFile;
     // The current file's name as the caption holds it ("" when untitled).
     QString CurrentFileName() const;
 
@@ -235,6 +245,7 @@ private:
                        bool enabled = false);
     void SetLayoutMenu();
     void ConnectFileCommands();
+    void ConnectPrintCommands();
     void ConnectEditCommands();
     void ConnectTextCommands();
     void ConnectArrangeCommands();
@@ -247,6 +258,10 @@ private:
     std::vector<QWidget*> SelectedObjects() const;
     // After an open: the page laid out anew, layout 1 shown.
     void ShowOpenedLayout();
+    // The layout to the file, whole or not at all; false after the message.
+    bool WriteLayoutTo(const QString& fileName);
+    // One preview or print run of the layout as it stands.
+    void RunLayoutPrint(bool preview);
     DesignSurface* surface_ = nullptr;
     SurfaceEditor* editor_ = nullptr;
     QHash<QString, QAction*> actions_;

@@ -9,6 +9,7 @@
 #include "designer/surface/design_surface.h"
 #include "designer/window/designer_settings.h"
 #include "designer/window/main_window.h"
+#include "designer/window/wait_cursor.h"
 #include "layoutfile/layout_building.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/nrp_fields.h"
@@ -25,12 +26,6 @@
 namespace nm::designer {
 
 namespace {
-
-// The hourglass while a command reads or writes.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The rows per page of each layout as the print engine takes them from
 // the written page, for its check that every layout has a detail row.
@@ -172,12 +167,16 @@ void TForm1::ShowOpenedLayout() {
 }
 
 bool TForm1::SaveLayoutFile(const QString& fileName) {
+    if (!WriteLayoutTo(fileName)) return false;
+    WarnOfMissingRows(RowsAsPrinted(Page, UsedBands(*surface_)));
+    return true;
+}
+
+bool TForm1::WriteLayoutTo(const QString& fileName) {
     const LayoutWriteOptions options = WriteOptionsFor(fileName, surface_->PixelsPerInch());
     const LayoutFile file =
         BuildLayoutFile(*surface_, Page, {RepKind, DefaultFontOf(*surface_), options.version}, options);
-    if (!WriteWhole(fileName, LayoutFileBytes(file))) return false;
-    WarnOfMissingRows(RowsAsPrinted(Page, UsedBands(*surface_)));
-    return true;
+    return WriteWhole(fileName, LayoutFileBytes(file));
 }
 
 bool TForm1::SaveNrpFile(const QString& fileName) {

@@ -61,6 +61,16 @@ EstimateReader legacyReader(const legacy::LegacyFormat& format) {
     };
 }
 
+// Versions 1 to 4: their grid columns are handed back for the window.
+EstimateReader windowGridReader(const legacy::LegacyFormat& format) {
+    return [&format](const QString& file, const QString& key, TFrmDbm& dbm) {
+        legacy::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblGrd, dbm.TblMem, dbm.TblRep};
+        EstimateReadResult result;
+        result.version = legacy::LoadLegacyFile(format, file, key, targets, nullptr, &result.gridColumns);
+        return result;
+    };
+}
+
 std::map<QString, EstimateReader>& readers() {
     static std::map<QString, EstimateReader> table = {
         {QStringLiteral(".nm8"),
@@ -76,6 +86,9 @@ std::map<QString, EstimateReader>& readers() {
         {QStringLiteral(".nm7"), legacyReader(legacy::nm7Format())},
         {QStringLiteral(".nm6"), legacyReader(legacy::nm6Format())},
         {QStringLiteral(".nm5"), legacyReader(legacy::nm5Format())},
+        {QStringLiteral(".nm4"), windowGridReader(legacy::nm4Format())},
+        // ".nm3", ".nma", ".nem" and every extension of no other version.
+        {QString(), windowGridReader(legacy::nm3Format())},
         {QStringLiteral(".nv4"),
          [](const QString& file, const QString& key, TFrmDbm& dbm) {
              const ProgramSettings s = mainWindowPort().settings();
@@ -206,8 +219,9 @@ void applyWindowState(TFrmMis& w, const nm8::WindowState& state) {
     if (!state.memoTab2.isEmpty()) main.setMemoTitle(1, state.memoTab2);
 }
 
-// The grid's columns.
-void layOutGrid(TFrmDbm& dbm, TFrmMis& w, int version) {
+// The grid's columns: from the layout rows, or for versions before 5 the
+// file's columns on the window's grid, stored as its rows.
+void layOutGrid(TFrmDbm& dbm, TFrmMis& w, int version, const std::vector<nm8::GridColumnState>& fileColumns) {
     const QString key = w.Name();
     const QString folder = dbm.GetAliasPath(QStringLiteral("NMRAINI8"));
     if (version >= 500) {
@@ -220,6 +234,7 @@ void layOutGrid(TFrmDbm& dbm, TFrmMis& w, int version) {
         }
         return;
     }
+    w.setFileColumns(fileColumns, mainWindowPort().screenDpi());
     w.GridDataToFileMod();
     dbm.TblGrd.Open();
     if (dbm.TblGrd.FindKey({key, 2, 1})) dbm.TblGrd.Delete();
@@ -287,18 +302,6 @@ bool estimateAlreadyOpen(TFrmDbm& dbm, const QString& fileName) {
     for (ken.First(); !ken.Eof(); ken.Next())
         if (ken.FieldByName("fPass").AsString().toUpper() == wanted) return true;
     return false;
-}
-
-void SetCreateDate(db::Table& header) {
-    const int y = header.FieldByName("fYY1").AsInteger();
-    const int m = header.FieldByName("fMM1").AsInteger();
-    const int d = header.FieldByName("fDD1").AsInteger();
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return;
-    // A day the calendar lacks (30 February) leaves the date as it is
-    // rather than ending the opening of the estimate.
-    const QDate date(y, m, d);
-    if (!date.isValid()) return;
-    header.FieldByName("fCrDate").SetAsDateTime(QDateTime(date, QTime(0, 0)));
 }
 
 int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version,
@@ -437,7 +440,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         }
 
         // The grid layout and the construction-item tree.
-        layOutGrid(dbm, *w, version);
+        layOutGrid(dbm, *w, version, read.gridColumns);
         QString rootText = w->TblKen.FieldByName("fKMei").AsString();
         if (rootText.isEmpty()) rootText = w->TblKen.FieldByName("fMisNo2").AsString();
         w->buildTree(rootText, treeCalls);

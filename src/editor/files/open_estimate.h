@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -35,6 +36,9 @@ inline constexpr int kReadOtherVersion = 2;  // a version this program cannot us
 struct EstimateReadResult {
     int version = 0;
     std::optional<nm8::WindowState> window;  // readers of version 6 and later
+    // The columns of the window's grid a file of versions 1 to 4 names
+    // (widths at 96 dots per inch); none leave the grid as it is.
+    std::vector<nm8::GridColumnState> gridColumns = {};
 };
 
 // A reader fills the work tables with the file's estimate under `key`.
@@ -71,11 +75,6 @@ struct OpenSettings {
 // them).
 int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version,
                           CallLines* calls = nullptr);
-
-// SetCreateDate: fCrDate of the header row that `header` is on, from fYY1,
-// fMM1, fDD1 when they make a date; otherwise it stays. The table must be
-// in edit or insert state.
-void SetCreateDate(db::Table& header);
 
 // Open modes.
 inline constexpr int kOpenNormal = 0;

@@ -246,6 +246,26 @@ void TFrmMis::removeGridColumns(const QStringList& fields) {
     DBGrd1->SetColumns(std::move(columns));
 }
 
+void TFrmMis::setFileColumns(const std::vector<nm8::GridColumnState>& file, int screenDpi) {
+    if (file.empty()) return;
+    std::vector<TColumn> columns;
+    std::vector<GridLayoutRow> extras;
+    for (const nm8::GridColumnState& f : file) {
+        const bool amount = f.fieldName == QLatin1String("fKin");
+        TColumn c;
+        c.FieldName = f.fieldName;
+        c.Title = fieldLabel(f.fieldName);
+        c.Width = toScreenWidth(f.width, screenDpi);
+        c.ReadOnly = f.readOnly && !amount;
+        c.Alignment = rightAligned(TblMei, f.fieldName) ? Qt::AlignRight : Qt::AlignLeft;
+        c.ImeMode = f.fieldName == QLatin1String("fMei") || f.fieldName == QLatin1String("fBikou") ? imHira : imClose;
+        columns.push_back(c);
+        extras.push_back({f.fieldName, f.width, c.ReadOnly, f.colour, f.fontColour, f.titleAlignment});
+    }
+    columnExtras_ = std::move(extras);
+    DBGrd1->SetColumns(std::move(columns));
+}
+
 // The line-number column in the registry's colours.
 void TFrmMis::paintGridCell(const TDrawCellArgs& args, TCellPaint& paint) {
     if (args.ColumnDef.FieldName.compare(QLatin1String("fGyoNo"), Qt::CaseInsensitive) != 0) return;

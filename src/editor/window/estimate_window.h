@@ -25,6 +25,7 @@
 #include "editor/window/estimate_window_state.h"
 #include "editor/files/grid_layout.h"
 #include "estimatefile/line_records.h"
+#include "estimatefile/nm8/nm8_window.h"
 #include "platform/db/table.h"
 
 #include <QColor>
@@ -176,6 +177,12 @@ public:
     void setDesignColumns();
     // Removes the grid's columns of the given fields (names without case).
     void removeGridColumns(const QStringList& fields);
+    // The grid shows exactly the columns a file of versions 1 to 4 names, in
+    // order: widths (stored at 96 dots per inch) scaled to `screenDpi`
+    // rounded half to even, "fKin" never read-only, the fields' labels as
+    // titles, Japanese input for "fMei" and "fBikou" and the input method
+    // closed elsewhere. No columns leave the grid as it is.
+    void setFileColumns(const std::vector<nm8::GridColumnState>& columns, int screenDpi);
     // The display label of a field of the line table.
     QString fieldLabel(const QString& field) const;
 

@@ -1,4 +1,4 @@
-// The three older versions as data.
+// The older versions as data.
 #include "estimatefile/legacy/legacy_formats.h"
 
 #include "common/old_fields.h"
@@ -25,7 +25,7 @@ void buildLayouts(LegacyFormat& f) {
     f.memo.recordSize = f.recordSize;
     f.memo.type = kMemo;
     const int textAt = f.memoPages ? 2 : 1;
-    const int room = 460 - textAt;  // the text up to its zero byte, read to byte 459
+    const int room = f.memoEnd - textAt;  // the text up to its zero byte, read to the record's memo end
     if (f.memoPages) f.memo.fields.push_back(u8Field("fPage", 1));
     f.memo.fields.push_back(rawTextField("fMemo", textAt, room).limit(room));
 }
@@ -44,13 +44,20 @@ LegacyFormat base(FileVersion version) {
     f.kakeCodeLimit = 999;
     f.lineNumbersZero = true;
     f.itemNumbersZero = false;
+    f.gridFromWindow = false;
+    f.lastLineKind = 0;
+    f.repNamePatterns = kReportPatterns;
+    f.memoEnd = 460;
+    f.memoRecords = true;
+    f.media = true;
     return f;
 }
 
 }  // namespace
 
 bool LegacyFormat::gridKeeps(const QString& field) const {
-    return !(gridWithoutNewExpenses && UseExpenseFieldOld(field)) && !(gridWithoutNewLineFields && UseMeiFieldOld(field));
+    return !(gridWithoutNewExpenses && UseExpenseFieldOld(field)) &&
+           !(gridWithoutNewLineFields && UseMeiFieldOld(field)) && !gridLeavesOut.contains(field);
 }
 
 const LegacyFormat& nm7Format() {
@@ -104,6 +111,80 @@ const LegacyFormat& nm5Format() {
         return f;
     }();
     return format;
+}
+
+const LegacyFormat& nm4Format() {
+    static const LegacyFormat format = [] {
+        LegacyFormat f = base(FileVersion::V4);
+        f.extension = QStringLiteral(".nm4");
+        f.recordSize = 586;
+        f.versionCode = 400;
+        f.notThisVersion = QStringLiteral("ネモリアV4のファイルではありません");
+        f.chunks = kNm4Chunks;
+        f.itemsPerRecord = 2;
+        f.gridWithoutNewLineFields = true;
+        f.gridFromWindow = true;
+        f.gridLeavesOut = {QStringLiteral("fDate"), QStringLiteral("fTiiki"), QStringLiteral("fHokyu")};
+        f.lastLineKind = 10;  // payment lines
+        f.itemNumbersZero = true;
+        buildLayouts(f);
+        return f;
+    }();
+    return format;
+}
+
+namespace {
+
+LegacyFormat versions1to3() {
+    LegacyFormat f = base(FileVersion::V3);
+    f.extension = QStringLiteral(".nm3");
+    f.recordSize = 346;
+    f.versionCode = 300;
+    f.notThisVersion = QStringLiteral("ネモリアのファイルではありません");
+    f.chunks = kNm4Chunks;  // not used: the format has no chunk records
+    f.itemsPerRecord = 2;
+    f.layoutExtensions.clear();
+    f.gridWithoutNewLineFields = true;
+    f.gridFromWindow = true;
+    f.gridLeavesOut = {QStringLiteral("fURL"),  QStringLiteral("fImage"), QStringLiteral("fSouTan"),
+                       QStringLiteral("fSouKin"), QStringLiteral("fDate"), QStringLiteral("fTiiki"),
+                       QStringLiteral("fHokyu")};
+    f.lastLineKind = 10;
+    f.itemNumbersZero = true;
+    f.repNamePatterns = 6;
+    f.memoEnd = 346;
+    f.media = false;
+    f.headerZeros = {QStringLiteral("fSouKin")};
+    buildLayouts(f);
+    // Tax handling 3 (tax included) is unknown to these versions.
+    setCapped(f.header1, "fZSyori", 2, 1);
+    for (const char* name : {"fBuKin", "fBuGen"}) setCurrency(f.header2, name);
+    for (const char* name : {"fKake", "fMasTan", "fMasGen", "fMKake1", "fMKake2"}) setCurrency(f.line, name);
+    for (const char* name : {"fTKake1", "fTKake2"}) setCurrency(f.items, name);
+    return f;
+}
+
+}  // namespace
+
+const LegacyFormat& nm3Format() {
+    static const LegacyFormat format = versions1to3();
+    return format;
+}
+
+const LegacyFormat& nm3OlderFormat() {
+    static const LegacyFormat format = [] {
+        LegacyFormat f = versions1to3();
+        setFixedValue(f.header0, "fSyaCD", 0);
+        setFixedValue(f.line, "fHatCD", 0);
+        f.memoRecords = false;
+        return f;
+    }();
+    return format;
+}
+
+const LegacyFormat& nm3FormatFor(const QString& fileName) {
+    return fileName.endsWith(QLatin1String(".nma")) || fileName.endsWith(QLatin1String(".nem")) ? nm3OlderFormat()
+                                                                                                : nm3Format();
 }
 
 }  // namespace nm::legacy

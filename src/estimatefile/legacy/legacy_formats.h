@@ -1,8 +1,9 @@
-// The estimate files of versions 7, 6 and 5 (.nm7, .nm6, .nm5): flat
-// sequences of fixed-size records without a file header, byte 0 the record
-// kind. The versions differ in record size, where their fields lie and
-// which they lack (versioned_layouts.h), and in a few rules, which each
-// format states here as data; one reader and one writer walk them.
+// The estimate files of versions 7 to 1 (.nm7, .nm6, .nm5, .nm4, and .nm3,
+// .nma, .nem for versions 3 to 1): flat sequences of fixed-size records
+// without a file header, byte 0 the record kind. The versions differ in
+// record size, where their fields lie and which they lack
+// (versioned_layouts.h), and in a few rules, which each format states here
+// as data; one reader and one writer walk them.
 #pragma once
 
 #include "estimatefile/chunk_records.h"
@@ -49,6 +50,16 @@ struct LegacyFormat {
     bool gridWithoutNewLineFields;
     int lastGridKind;
     bool kind3Copy;
+    // Versions 1 to 4: the grid records hold the columns of the window's
+    // detail grid as shown (no print kind), which the reader hands back.
+    bool gridFromWindow;
+    QStringList gridLeavesOut;  // columns never written, besides the filters
+    int lastLineKind;          // > 0: lines of a greater kind are left out
+    int repNamePatterns;       // the print patterns whose layout names it keeps
+    int memoEnd;               // a memo piece is read up to this byte
+    bool memoRecords;          // false: the memo is not written
+    bool media;                // pictures, long texts and embedded layouts
+    QStringList headerZeros;   // header numbers the reader sets to 0
     int kakeCodeLimit;         // > 0: fKake written only for codes above it
     bool lineNumbersZero;      // numeric line columns the record lacks read as 0
     bool itemNumbersZero;      // the same for construction items
@@ -66,5 +77,13 @@ struct LegacyFormat {
 const LegacyFormat& nm7Format();
 const LegacyFormat& nm6Format();
 const LegacyFormat& nm5Format();
+const LegacyFormat& nm4Format();
+// Versions 1 to 3: the version 3 variant, read for every name; the older
+// variant, without the own-company code, order destinations and memo, is
+// written for names ending exactly in ".nma" or ".nem".
+const LegacyFormat& nm3Format();
+const LegacyFormat& nm3OlderFormat();
+// The format SaveMisFile3 writes under `fileName`.
+const LegacyFormat& nm3FormatFor(const QString& fileName);
 
 }  // namespace nm::legacy

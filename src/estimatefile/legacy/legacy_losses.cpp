@@ -11,12 +11,30 @@ namespace nm::legacy {
 
 namespace {
 
-int linesWithoutCode(db::Table& lines, const QString& key) {
+struct LineCounts {
+    int withoutCode = 0;
+    int payments = 0;  // lines of a kind the version does not know
+    int pictures = 0;  // of the lines written
+    int longTexts = 0;
+};
+
+LineCounts countLines(const LegacyFormat& f, db::Table& lines, const QString& key) {
     auto cursor = nm8::openEstimateCursor(lines, key, nm8::CursorOrder::PrimaryKey);
     const db::Field& code = cursor->FieldByName(QStringLiteral("fHinCD"));
-    int n = 0;
-    for (; !cursor->Eof(); cursor->Next())
-        if (code.AsString().isEmpty()) ++n;
+    const db::Field& kind = cursor->FieldByName(QStringLiteral("fGyoKu"));
+    const db::Field& image = cursor->FieldByName(QStringLiteral("fImage"));
+    const db::Field& url = cursor->FieldByName(QStringLiteral("fURL"));
+    LineCounts n;
+    for (; !cursor->Eof(); cursor->Next()) {
+        if (code.AsString().isEmpty()) {
+            ++n.withoutCode;
+        } else if (f.lastLineKind > 0 && kind.AsInteger() > f.lastLineKind) {
+            ++n.payments;
+        } else {
+            if (!image.IsNull() && !image.AsBytes().isEmpty()) ++n.pictures;
+            if (!url.AsString().isEmpty()) ++n.longTexts;
+        }
+    }
     return n;
 }
 
@@ -27,11 +45,12 @@ int rowsOf(db::Table& table, const QString& key) {
     return n;
 }
 
-// The layout names of the print patterns in use, by pattern.
-std::vector<QString> patternNames(db::Table& header, db::Table& repNames, const QString& key) {
+// The layout names of the print patterns in use that the version keeps, by
+// pattern.
+std::vector<QString> patternNames(const LegacyFormat& f, db::Table& header, db::Table& repNames, const QString& key) {
     std::vector<QString> names;
     auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
-    for (int n = 1; n <= kReportPatterns; ++n) {
+    for (int n = 1; n <= f.repNamePatterns; ++n) {
         if (!header.FieldByName(QStringLiteral("fPPatS%1").arg(n)).AsBoolean()) continue;
         if (!rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n})) continue;
         const QString name = rep->FieldByName(QStringLiteral("fName")).AsString();
@@ -50,6 +69,24 @@ QStringList namesCut(const LegacyFormat& f, const std::vector<QString>& names) {
     for (const QString& name : names)
         if (cp932::encode(name).size() > f.repNameWidth) addNames(cut, name);
     return cut;
+}
+
+// The print patterns past the version's with a layout name.
+QStringList patternsPast(const LegacyFormat& f, db::Table& repNames, const QString& key) {
+    QStringList named;
+    auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
+    for (; !rep->Eof(); rep->Next()) {
+        const int n = rep->FieldByName(QStringLiteral("fGyoNo")).AsInteger();
+        if (n > f.repNamePatterns && !rep->FieldByName(QStringLiteral("fName")).AsString().isEmpty())
+            named << QString::number(n);
+    }
+    return named;
+}
+
+bool hasMemo(db::Table& memo, const QString& key) {
+    auto cursor = nm8::openEstimateCursor(memo, key, nm8::CursorOrder::PrimaryKey);
+    return cursor->Locate(QStringLiteral("fMisNo;fPage"), {key, 0}) &&
+           !cursor->FieldByName(QStringLiteral("fMemo")).AsString().isEmpty();
 }
 
 bool secondMemoPage(db::Table& memo, const QString& key) {
@@ -98,13 +135,31 @@ QStringList LostInLegacyFile(const LegacyFormat& f, db::Table& header, db::Table
                 {&nm8::header0Layout(), &nm8::header1Layout(), &nm8::header2Layout()}, {QStringLiteral("fRekiKu")});
     losses.rows(QStringLiteral("明細行"), lines, {&f.line}, {&nm8::lineLayout()});
     losses.rows(QStringLiteral("工事項目"), items, {&f.items}, {&nm8::itemsLayout()});
-    losses.rows(QStringLiteral("明細の列"), sources.grid, {&f.grid}, {&nm8::gridLayout()});
-    const bool printKind3 = header.FieldByName(QStringLiteral("fPHyo")).AsString().trimmed() == QLatin1String("3");
-    gridLeftOut(f, sources.grid, key, printKind3, losses);
-    if (const int n = linesWithoutCode(lines, key))
-        losses.add(QStringLiteral("品コードのない明細行 %1行（その画像と長い文字も）").arg(n));
+    if (f.gridFromWindow) {
+        QStringList hidden;
+        for (const nm8::GridColumnState& c : sources.gridColumns)
+            if (!f.gridKeeps(c.fieldName)) addNames(hidden, c.fieldName);
+        if (!hidden.isEmpty())
+            losses.add(QStringLiteral("明細の列: この形式で表示できない列 %1").arg(hidden.join(QStringLiteral(", "))));
+    } else {
+        losses.rows(QStringLiteral("明細の列"), sources.grid, {&f.grid}, {&nm8::gridLayout()});
+        const bool printKind3 =
+            header.FieldByName(QStringLiteral("fPHyo")).AsString().trimmed() == QLatin1String("3");
+        gridLeftOut(f, sources.grid, key, printKind3, losses);
+    }
+    const LineCounts counted = countLines(f, lines, key);
+    if (counted.withoutCode)
+        losses.add(QStringLiteral("品コードのない明細行 %1行（その画像と長い文字も）").arg(counted.withoutCode));
+    if (counted.payments)
+        losses.add(QStringLiteral("支払の行 %1行（その画像と長い文字も）").arg(counted.payments));
+    if (!f.media && counted.pictures) losses.add(QStringLiteral("明細行の画像 %1件").arg(counted.pictures));
+    if (!f.media && counted.longTexts) losses.add(QStringLiteral("明細行の長い文字 %1件").arg(counted.longTexts));
+    if (!f.memoRecords && hasMemo(sources.memo, key)) losses.add(QStringLiteral("メモ"));
     if (!f.memoPages && secondMemoPage(sources.memo, key)) losses.add(QStringLiteral("メモの2ページ目"));
-    const std::vector<QString> names = patternNames(header, sources.repNames, key);
+    const QStringList past = patternsPast(f, sources.repNames, key);
+    if (!past.isEmpty())
+        losses.add(QStringLiteral("印刷パターン %1 のレイアウト名").arg(past.join(QStringLiteral(", "))));
+    const std::vector<QString> names = patternNames(f, header, sources.repNames, key);
     const QStringList cut = namesCut(f, names);
     if (!cut.isEmpty())
         losses.add(QStringLiteral("切り詰められるレイアウト名 %1").arg(cut.join(QStringLiteral(", "))));

@@ -1,4 +1,4 @@
-// The reader of versions 7, 6 and 5: every record checked and decoded by
+// The reader of versions 7 to 1: every record checked and decoded by
 // the version's layouts, then applied to the work tables in one transaction.
 #include "estimatefile/legacy/legacy_reader.h"
 
@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/db/row_appender.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -35,6 +36,7 @@ struct Content {
     std::vector<LineContent> lines;
     std::vector<RecordValues> items;
     std::map<int, std::vector<RecordValues>> grid;
+    std::vector<nm8::GridColumnState> windowGrid;  // versions 1 to 4
     std::map<int, QByteArray> memo;  // pieces of a page joined byte for byte
 };
 
@@ -70,7 +72,7 @@ private:
 
     void dispatch(const RecordBuffer& record, bool lineBefore) {
         const int kind = record.u8(0);
-        if (kind > kChunk) return;  // other kinds are passed over
+        if (kind > (f_.media ? kChunk : kMemo)) return;  // other kinds are passed over
         // Every record belongs to the header that record 0 begins, in the
         // order 0, 1, 2.
         if (kind != kHeader0 && !content_.header0) damaged();
@@ -82,18 +84,21 @@ private:
         case kHeader1:
             if (content_.header1 || content_.header2) damaged();
             content_.header1 = decodeRecord(f_.header1, record);
-            readRepNames(record, 1, 6);
+            readRepNames(record, 1, std::min(6, f_.repNamePatterns));
             break;
         case kHeader2:
             if (!content_.header1 || content_.header2) damaged();
             content_.header2 = decodeRecord(f_.header2, record);
             content_.version = intAt(*content_.header2, f_.header2, kVersionValue);
-            readRepNames(record, 7, 10);
+            readRepNames(record, 7, f_.repNamePatterns);
             break;
         case kLine: readLine(record); break;
         case kItems: readItems(record); break;
         case kGrid:
-            if (readGrid_) readGrid(record);
+            if (readGrid_ && f_.gridFromWindow)
+                readWindowGrid(record);
+            else if (readGrid_)
+                readGrid(record);
             break;
         case kMemo: readMemo(record); break;
         case kLongText: readLongTexts(record); break;
@@ -111,8 +116,9 @@ private:
                 record.text(f_.repNameOffset(n), f_.repNameWidth, f_.repNameWidth);
     }
 
-    // The key, and the numbers that must fit their text columns, are
-    // checked here; the rest is decoded when the line is applied.
+    // The key, and the numbers that must fit their text columns or the
+    // currency range, are checked here; the rest is decoded when the line
+    // is applied.
     void readLine(const RecordBuffer& record) {
         for (const SlotField* f : fitted_) decodeField(*f, record);
         const int k = decodeField(kou_, record).toInt();
@@ -206,6 +212,24 @@ private:
     }
     void endGridList() { content_.grid[gridKind_].resize(static_cast<size_t>(gridNext_ - 1)); }
 
+    // The window's columns: one list over all grid records, each record's
+    // up to its first empty name. "fKin" is never read-only.
+    void readWindowGrid(const RecordBuffer& record) {
+        const RecordLayout& l = f_.grid;
+        const auto at = [&l](const char* name) { return static_cast<size_t>(l.indexOf(name)); };
+        for (int slot = 0; slot < kGridColumnsPerRecord; ++slot) {
+            const RecordValues v = decodeSlot(l, record, slot);
+            const QString field = v[at("fFldName")].toString();
+            if (field.isEmpty()) break;
+            nm8::GridColumnState c;
+            c.fieldName = field;
+            c.width = v[at("fWidth")].toInt();
+            c.readOnly = v[at("fRead")].toBool() && field != QLatin1String("fKin");
+            c.titleAlignment = v[at("fTAlign")].toInt();
+            content_.windowGrid.push_back(std::move(c));
+        }
+    }
+
     // A piece of a page other than the window's two is passed over; a
     // version without the page byte has page 0 alone.
     void readMemo(const RecordBuffer& record) {
@@ -218,11 +242,11 @@ private:
     const LegacyFormat& f_;
     const SlotField& kou_ = f_.line.field(u"fKouNo");
     const SlotField& gyo_ = f_.line.field(u"fGyoNo");
-    // The numbers that must fit their text columns.
+    // The numbers that must fit their text columns or the currency range.
     const std::vector<const SlotField*> fitted_ = [this] {
         std::vector<const SlotField*> fields;
         for (const SlotField& field : f_.line.fields)
-            if (field.form == ColumnForm::NumberOfText) fields.push_back(&field);
+            if (field.form == ColumnForm::NumberOfText || field.currency) fields.push_back(&field);
         return fields;
     }();
     const RecordFileReader& file_;
@@ -244,6 +268,7 @@ void appendHeader(const LegacyFormat& f, const Content& c, const QString& key, c
     ColumnBinding(f.header1, header).write(*c.header1);
     ColumnBinding(f.header2, header).write(*c.header2);
     header.FieldByName(QStringLiteral("fPass")).SetAsString(fileName);
+    for (const QString& name : f.headerZeros) header.FieldByName(name).SetAsFloat(0);
     header.Post();
 }
 
@@ -303,9 +328,9 @@ void applyMemo(const Content& c, const QString& key, db::Table& source, bool one
 
 // A named layout is stored for its pattern, an empty name removes the
 // pattern's entry; a name that would leave the layout folder is not stored.
-void applyRepNames(const Content& c, const QString& key, db::Table& source) {
+void applyRepNames(const LegacyFormat& f, const Content& c, const QString& key, db::Table& source) {
     auto rep = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-    for (int n = 1; n <= kReportPatterns; ++n) {
+    for (int n = 1; n <= f.repNamePatterns; ++n) {
         const QString& name = c.repNames[static_cast<size_t>(n - 1)];
         if (!name.isEmpty() && !isPlainFileName(name)) continue;
         LoadRepName(*rep, key, static_cast<qint16>(n), name);
@@ -328,7 +353,8 @@ void readWindowState(const RecordLayout& l, const RecordValues& header0, nm8::Wi
 }  // namespace
 
 int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString& key, const LoadTargets& t,
-                   nm8::WindowState* window, const ReadingRules& rules) {
+                   nm8::WindowState* window, std::vector<nm8::GridColumnState>* gridColumns,
+                   const ReadingRules& rules) {
     const RecordFileReader file(fileName, f.recordSize);
     if (rules.wholeRecordsOnly ? file.recordCount() == 0 : !file.wholeRecords()) {
         refuseFile(rules, rules.wholeRecordsOnly ? kEmptyFileMessage : f.notThisVersion, fileName);
@@ -344,6 +370,10 @@ int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString
     for (const auto& [kind, columns] : content.grid)
         for (const RecordValues& v : columns)
             if (!t.lines.FindField(v[name].toString())) throw nm8::Nm8DamagedError(fileName);
+    // The window's grid shows each field of the lines at most once.
+    if (content.windowGrid.size() > static_cast<size_t>(t.lines.FieldCount())) throw nm8::Nm8DamagedError(fileName);
+    for (const nm8::GridColumnState& c : content.windowGrid)
+        if (!t.lines.FindField(c.fieldName)) throw nm8::Nm8DamagedError(fileName);
 
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
@@ -352,7 +382,7 @@ int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString
         appendEstimateRows(f.items, content.items, key, t.items, f.itemNumbersZero);
         nm8::applyGridColumns(content.grid, f.grid, key, t.grid);
         applyMemo(content, key, t.memo, rules.memoOneRow && !f.memoPages);
-        applyRepNames(content, key, t.repNames);
+        applyRepNames(f, content, key, t.repNames);
         transaction.Commit();
     } catch (...) {
         for (db::Table* table : {&t.header, &t.lines, &t.items})
@@ -360,6 +390,7 @@ int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString
         throw;
     }
     if (window) readWindowState(f.header0, *content.header0, *window);
+    if (gridColumns) *gridColumns = content.windowGrid;
     return content.version;
 }
 

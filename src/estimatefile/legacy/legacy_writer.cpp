@@ -38,7 +38,7 @@ public:
         auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
         for (const RecordLayout* l : {&f_.header1, &f_.header2}) {
             encodeRecord(*l, rec_, ColumnBinding(*l, header).read());
-            for (int n = 1; n <= kReportPatterns; ++n) {
+            for (int n = 1; n <= f_.repNamePatterns; ++n) {
                 if (f_.repNameRecord(n) != l->type) continue;
                 const QString name = rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n})
                                          ? rep->FieldByName(QStringLiteral("fName")).AsString()
@@ -55,12 +55,15 @@ public:
         const db::Field& code = lines->FieldByName(QStringLiteral("fHinCD"));
         const db::Field& image = lines->FieldByName(QStringLiteral("fImage"));
         const db::Field& url = lines->FieldByName(QStringLiteral("fURL"));
+        const db::Field& kind = lines->FieldByName(QStringLiteral("fGyoKu"));
         const auto kake = static_cast<size_t>(f_.line.indexOf("fKake"));
         std::optional<PendingText> pending;
         RecordValues v;
         for (; !lines->Eof(); lines->Next()) {
             const QString codeText = code.AsString();
             if (codeText.isEmpty()) continue;
+            // Payment lines are unknown to versions before 5.
+            if (f_.lastLineKind > 0 && kind.AsInteger() > f_.lastLineKind) continue;
             binding.readInto(v);
             // The rate of a line whose code is that of a fixed line kind is
             // not kept (a code that is no number fails in the encoding).
@@ -69,6 +72,7 @@ public:
             if (f_.kakeCodeLimit > 0 && whole && codeValue <= f_.kakeCodeLimit) v[kake] = 0.0;
             encodeRecord(f_.line, rec_, v);
             flush();
+            if (!f_.media) continue;
             if (!image.IsNull()) {
                 const QByteArray chunks = pictureChunks(f_.chunks, image.Value().toByteArray());
                 out_.append(chunks, int(chunks.size() / f_.recordSize));
@@ -112,9 +116,35 @@ public:
         if (f_.kind3Copy && printKind3) gridPass(source, key, 1, 3);
     }
 
+    // The columns of the window's grid as shown, without those the version
+    // cannot show.
+    void windowGrid(const std::vector<nm8::GridColumnState>& columns) {
+        const RecordLayout& l = f_.grid;
+        const auto at = [&l](const char* name) { return static_cast<size_t>(l.indexOf(name)); };
+        RecordValues v(l.fields.size());
+        int slot = 0;
+        for (const nm8::GridColumnState& c : columns) {
+            if (!f_.gridKeeps(c.fieldName)) continue;
+            if (slot == 0) beginRecord(l, rec_);
+            v[at("fFldName")] = c.fieldName;
+            v[at("fWidth")] = c.width;
+            v[at("fRead")] = c.readOnly;
+            v[at("fCColor")] = c.colour;
+            v[at("fFColor")] = c.fontColour;
+            v[at("fTAlign")] = c.titleAlignment;
+            encodeSlot(l, rec_, slot, v);
+            if (++slot == kGridColumnsPerRecord) {
+                flush();
+                slot = 0;
+            }
+        }
+        if (slot > 0) flush();
+    }
+
     // Pieces of 344 bytes; a character may be split between two pieces, the
     // reader joins their bytes before decoding.
     void memo(db::Table& source, const QString& key) {
+        if (!f_.memoRecords) return;
         auto memo = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
         for (int page = 0; page < (f_.memoPages ? 2 : 1); ++page) {
             if (!memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) continue;
@@ -128,7 +158,7 @@ public:
     }
 
     void layouts(db::Table& header, db::Table& repNames, const QString& key, const QString& folder) {
-        if (folder.isEmpty()) return;
+        if (folder.isEmpty() || !f_.media) return;
         auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
         for (int n = 1; n <= kReportPatterns; ++n) {
             if (!header.FieldByName(QStringLiteral("fPPatS%1").arg(n)).AsBoolean()) continue;
@@ -204,7 +234,10 @@ void SaveLegacyFile(const LegacyFormat& format, const QString& fileName, db::Tab
     w.header(header, sources.window, key, sources.repNames);
     w.lines(lines, key);
     w.items(items, key);
-    w.grid(sources.grid, key, printKind3);
+    if (format.gridFromWindow)
+        w.windowGrid(sources.gridColumns);
+    else
+        w.grid(sources.grid, key, printKind3);
     w.memo(sources.memo, key);
     w.layouts(header, sources.repNames, key,
               sources.reportFolder.isEmpty() || sources.reportFolder.endsWith(QLatin1Char('/'))

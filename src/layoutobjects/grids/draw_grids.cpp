@@ -1,4 +1,5 @@
-// Ruled and detail grids on a page.
+// Ruled, detail and take-off grids on a page.
+#include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/print_drawing.h"
@@ -124,6 +125,25 @@ void DrawMeisaiGridLines(const TPrintOwner& owner, DrawingDevice& device,
     Fill(device, grid.Brush(), fill, r);
     CarriedRows(owner, device, grid, r, RoundHalfAway);
     MeisaiColumns(owner, device, grid, r);
+    Borders(owner, device, grid, r);
+}
+
+void DrawHiroiGridItem(const TPrintOwner& owner, DrawingDevice& device, const TNMHiroiGrid& grid,
+                       int offsetY, int offsetX) {
+    if (owner.Tag != 0) return;
+    const DeviceRect r = DeviceRectOf(device, grid.Size, offsetX, offsetY);
+    QBrush brush = grid.Brush();
+    brush.setStyle(Qt::NoBrush);
+    device.SetBrush(brush);
+    CarriedRows(owner, device, grid, r, RoundHalfAway);
+    long double sum = 0;
+    for (int i = 0; i + 1 < grid.ColCount(); ++i) {
+        sum += grid.ColWidth(i);
+        const int x = r.left + MmToDeviceX(device.LogPixelsX(), sum);
+        if (x > r.right) break;
+        // A rule inside a pair, or the one closing it.
+        Line(owner, device, i % 2 == 0 ? grid.VerPen() : grid.LeftPen(), true, x, r.top, x, r.bottom);
+    }
     Borders(owner, device, grid, r);
 }
 

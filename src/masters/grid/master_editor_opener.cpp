@@ -12,7 +12,7 @@ QString MasterFormOfHandler(const QString& handler) {
         {"K8Click", "TFrmTis"},   {"K12Click", "TFrmTnt"}, {"K11Click", "TFrmTani"},  {"K10Click", "TFrmKom"},
         {"K9Click", "TFrmBco"},   {"K2Click", "TFrmJMei"}, {"KM1Click", "TFrmPrh"},   {"MnHatClick", "TFrmHat"},
         {"MnSyaClick", "TFrmSya"}, {"K15Click", "TFrmKis2"}, {"K13Click", "TFrmFuk1"},
-        {"MnTaniKBClick", "TFrTaniKB"},
+        {"MnTaniKBClick", "TFrTaniKB"}, {"MnGtoNClick", "TFrGtoN"},
     };
     for (const auto& [h, form] : forms)
         if (handler == QLatin1String(h)) return QString::fromLatin1(form);

@@ -6,6 +6,7 @@
 #include "controls/control_errors.h"
 #include "masters/column_hint.h"
 #include "masters/db_navigator.h"
+#include "masters/grid/pick_list_menu.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
@@ -24,8 +25,8 @@ namespace nm {
 namespace {
 
 // The texts a number column shows in place of its values: its pick list's.
-QStringList PickTexts(const QString& field) {
-    for (const std::vector<PickListField>* lists : {&CustomerPickLists(), &CalcFormulaPickLists()})
+QStringList PickTexts(const MasterGridEntry& entry, const QString& field) {
+    for (const std::vector<PickListField>* lists : {&CustomerPickLists(), &CalcFormulaPickLists(), &entry.pickLists})
         for (const PickListField& list : *lists)
             if (list.field.compare(field, Qt::CaseInsensitive) == 0) return list.texts;
     return {};
@@ -91,6 +92,7 @@ TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidg
         if (pickMode_ && (DBGrd1->Options() & dgRowSelect)) Pick(false);
     };
     installRules();
+    if (!entry.pickLists.empty()) InstallPickLists(*DBGrd1, *Dsr, entry.pickLists);
     openTable();
 }
 
@@ -109,15 +111,24 @@ std::vector<TColumn> TFrmMasterGrid::entryColumns(const FieldRules& rules) const
         c.Title = rule.label;
         const bool number = rule.low || rule.high;
         c.Width = std::max(number ? 64 : 120, header->fontMetrics().horizontalAdvance(rule.label) + titleMargin);
-        for (const QString& text : PickTexts(rule.field))
+        for (const QString& text : PickTexts(*entry_, rule.field))
             c.Width = std::max(c.Width, DBGrd1->fontMetrics().horizontalAdvance(text) + cellMargin);
+        if (rule.width > 0) c.Width = rule.width;
         if (number) c.Alignment = Qt::AlignRight;
+        c.ReadOnly = entry_->nameColumn && entry_->nameColumn->field == rule.field;
         out.push_back(c);
     }
     return out;
 }
 
 void TFrmMasterGrid::installRules() {
+    if (const auto& shown = entry_->nameColumn; shown && !Tbl.FindField(shown->field)) {
+        db::Field& name = Tbl.AddDisplayField({shown->field, db::FieldType::Alpha, 32});
+        name.OnGetText = [this, source = shown->source, text = shown->name](const db::Field&) -> QString {
+            const db::Field& value = Dsr->DisplayRecord().FieldByName(source);
+            return value.IsNull() ? QString() : text(value.AsInteger());
+        };
+    }
     DBGrd1->SetColumns(entryColumns(entry_->rules));
     ApplyFieldRules(Tbl, entry_->rules);
     Tbl.BeforePost = [this](db::Table& t) { CheckRequiredFields(t, entry_->rules); };
@@ -150,7 +161,9 @@ void TFrmMasterGrid::InitMod(int sw) {
 
 QString TFrmMasterGrid::CountText() { return Tbl.Active() ? RecordCountText(Tbl.RecordCount()) : QString(); }
 
-void TFrmMasterGrid::ShowRecordCount() { (entry_->countInLabel ? LCount : StatusPanel1)->setText(CountText()); }
+void TFrmMasterGrid::ShowRecordCount() {
+    if (entry_->showsCount) (entry_->countInLabel ? LCount : StatusPanel1)->setText(CountText());
+}
 
 void TFrmMasterGrid::SetPickMode(PickMode mode) {
     pickMode_ = true;

@@ -1,6 +1,6 @@
 // The grid editor of a small master (TFrmTnt "担当者設定", TFrmTani, TFrmKom,
-// TFrmBco, TFrmJMei, TFrmPrh, TFrmHat, TFrmSya, and the base of the customer
-// and formula forms): the whole table in one editable grid DBGrd1 built from
+// TFrmBco, TFrmJMei, TFrmPrh, TFrmHat, TFrmSya, the expense map TFrGtoN, and
+// the base of the customer and formula forms): the whole table in one editable grid DBGrd1 built from
 // the master's field table (app/masters/grid/master_entries.h), a navigator,
 // a close button, the column hint in status panel 0 and the count
 // "登録件数 n 件" above the grid or in status panel 1. Changes are posted row

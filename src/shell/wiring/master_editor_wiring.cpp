@@ -70,7 +70,8 @@ void MnHSetClick(TFrmMis& w) {
 void addMasterEditorServices(MainWindowServices& services) {
     CommandRegister& commands = services.commands ? *services.commands : programCommands();
     for (const char* handler : {"K8Click", "K12Click", "K11Click", "K10Click", "K9Click", "K2Click", "KM1Click",
-                                "MnHatClick", "MnSyaClick", "K15Click", "K13Click", "MnTaniKBClick"}) {
+                                "MnHatClick", "MnSyaClick", "K15Click", "K13Click", "MnTaniKBClick",
+                                "MnGtoNClick"}) {
         const QString name = QString::fromLatin1(handler);
         commands.add(name, [name](const CommandContext& ctx) { openMasterEditor(ctx, name); });
     }

@@ -10,6 +10,7 @@
 #include "shell/wiring/editor_wiring.h"
 #include "shell/wiring/estimate_list_commands.h"
 #include "shell/wiring/item_master_wiring.h"
+#include "shell/wiring/legacy_wiring.h"
 #include "shell/wiring/master_editor_wiring.h"
 #include "shell/wiring/master_exchange_wiring.h"
 
@@ -25,6 +26,7 @@ void addProgramServices(MainWindowServices& services) {
     addItemMasterServices(services);
     addMasterEditorServices(services);
     addMasterExchangeServices(services);
+    addGaldanImportServices(services);
     services.startProgram = startSiblingProgram;
     services.openDocument = openWithDesktop;
 

@@ -59,7 +59,7 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
         {"Save1", "上書き保存(&S)", QKeySequence("Ctrl+S"), true},
         {"SaveAs1", "名前をつけて保存(&A)...", {}, true},
         {"PrintSetup1", "ページ設定(&R)...", {}, true},
-        {"Print1", "印刷(&P)...", {}, false},
+        {"Print1", "印刷(&P)...", {}, true},
         {"Exit1", "終了(&X)", {}, true},
         {"Undo1", "元に戻す(&U)", QKeySequence("Ctrl+Z"), false},
         {"Cut1", "切り取り(&T)", QKeySequence("Ctrl+X"), false},

@@ -21,17 +21,33 @@ namespace {
 
 class OpenEstimate : public test::EditorFixture {
 protected:
+    // The readers a test replaces come back for the next one.
     void TearDown() override {
-        registerEstimateReader(".nm3", {});
-        registerEstimateReader(".nm4", {});
-        registerEstimateReader("", {});
+        registerEstimateReader(".nm3", builtIn.other);
+        registerEstimateReader(".nem", builtIn.other);
+        registerEstimateReader(".nm4", builtIn.nm4);
+        registerEstimateReader("", builtIn.other);
         EditorFixture::TearDown();
     }
+    struct {
+        EstimateReader nm4 = estimateReaderFor("x.nm4");
+        EstimateReader other = estimateReaderFor("x.nm3");
+    } builtIn;
     QString sample(const QString& name = "見積A.nm8", const test::Values& header = {}) {
         return writeEstimate(name,
                              {{0, 1, "12", "屋根工事"}, {0, 2, "1001", "足場"}, {0, 3, "4", "外構"},
                               {12, 1, "30", "防水"}, {12, 2, "1002", "シート"}, {4, 1, "1003", "植栽"}},
                              {{12, 0}, {4, 0}, {30, 12}}, header);
+    }
+    // Amounts the recalculation of an older version's estimate can carry.
+    static void modestAmounts(samples::SampleModel& m) {
+        auto modest = [](samples::Row& row) {
+            for (auto& [name, value] : row)
+                if (value.typeId() == QMetaType::Double && std::abs(value.toDouble()) > 1e6) value = 12.5;
+        };
+        modest(m.header);
+        for (auto& line : m.lines) modest(line.fields);
+        for (auto& item : m.items) modest(item);
     }
     static QStringList treeTexts(const QTreeWidgetItem* node) {
         QStringList out{node->text(0)};
@@ -136,6 +152,7 @@ TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
     EXPECT_EQ(rowsOf("FrmMis"), 0);
 
     // No reader for the extension: the other-version warning.
+    registerEstimateReader(".nem", {});
     scratch.write("files/old.nem", "x");
     EXPECT_EQ(OpenMisFile(scratch.file("files/old.nem"), kOpenNormal), nullptr);
     ASSERT_FALSE(boxes.shown.empty());
@@ -147,7 +164,8 @@ TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
         ++calls;
         return EstimateReadResult{kReadRefused, {}};
     });
-    EXPECT_EQ(OpenMisFile(scratch.file("files/old.nem"), kOpenNormal), nullptr);
+    scratch.write("files/old.xyz", "x");
+    EXPECT_EQ(OpenMisFile(scratch.file("files/old.xyz"), kOpenNormal), nullptr);
     EXPECT_EQ(calls, 1);
     flush();
     EXPECT_TRUE(estimateWindows().empty());
@@ -244,14 +262,7 @@ TEST_F(OpenEstimate, Version7FileOpens) {
 TEST_F(OpenEstimate, Version6And5FilesOpen) {
     samples::SampleModel m = samples::smallModel();
     m.header["fPHyo"] = QStringLiteral("3");
-    // Amounts the recalculation of an older version's estimate can carry.
-    auto modest = [](samples::Row& row) {
-        for (auto& [name, value] : row)
-            if (value.typeId() == QMetaType::Double && std::abs(value.toDouble()) > 1e6) value = 12.5;
-    };
-    modest(m.header);
-    for (auto& line : m.lines) modest(line.fields);
-    for (auto& item : m.items) modest(item);
+    modestAmounts(m);
     for (const auto v : {samples::SampleVersion::V6, samples::SampleVersion::V5}) {
         const QString name = QStringLiteral("files/見積.") + samples::sampleFormat(v).extension;
         SCOPED_TRACE(name.toStdString());
@@ -343,6 +354,95 @@ TEST_F(OpenEstimate, WindowStateOfTheFileAndPresentingUnderAnotherName) {
     ASSERT_TRUE(w);
     EXPECT_EQ(value("M10KENMEI.DB", {"FrmMis"}, "fPass").toString(), "");
     EXPECT_FALSE(w->state().SaveFlg);
+}
+
+}  // namespace
+}  // namespace nm
+
+namespace nm {
+namespace {
+
+// The columns a file of versions 1 to 4 names replace the grid's: widths
+// scaled from 96 dots per inch half to even, "fKin" editable, the fields'
+// labels as titles, Japanese input for names and remarks alone.
+TEST_F(OpenEstimate, FileColumnsTakeTheGridsPlace) {
+    TFrmMis* w = OpenMisFile(sample(), kOpenNormal);
+    ASSERT_TRUE(w);
+    struct Case {
+        int dpi;
+        std::vector<int> widths;  // of fMei, fKin, fBikou, fMTan stored 75, 100, 1, 33
+    };
+    for (const Case& c : {Case{96, {75, 100, 1, 33}}, Case{120, {94, 125, 1, 41}}, Case{144, {112, 150, 2, 50}}}) {
+        SCOPED_TRACE(c.dpi);
+        w->setFileColumns({{"fMei", 75, true, 0, 0, 2}, {"fKin", 100, true}, {"fBikou", 1}, {"fMTan", 33, true}}, c.dpi);
+        const auto& columns = w->DBGrd1->Columns();
+        ASSERT_EQ(columns.size(), 4u);
+        const QStringList names = {"fMei", "fKin", "fBikou", "fMTan"};
+        for (size_t i = 0; i < columns.size(); ++i) {
+            SCOPED_TRACE(names[int(i)].toStdString());
+            EXPECT_EQ(columns[i].FieldName, names[int(i)]);
+            EXPECT_EQ(columns[i].Title, w->fieldLabel(names[int(i)]));
+            EXPECT_EQ(columns[i].Width, c.widths[i]);
+            EXPECT_EQ(columns[i].ReadOnly, i == 0 || i == 3);
+            EXPECT_EQ(columns[i].ImeMode, i == 0 || i == 2 ? imHira : imClose);
+        }
+    }
+    EXPECT_NE(w->fieldLabel("fMei"), "fMei");
+    // More columns than the grid held: it takes all of them; none: it stays.
+    std::vector<nm8::GridColumnState> twenty;
+    for (int i = 0; i < 20; ++i) twenty.push_back({i % 2 ? "fMei" : "fTani", 40 + i});
+    w->setFileColumns(twenty, 96);
+    EXPECT_EQ(w->DBGrd1->Columns().size(), 20u);
+    w->setFileColumns({}, 96);
+    EXPECT_EQ(w->DBGrd1->Columns().size(), 20u);
+    // Stored at 96 dots per inch, with the file's title alignment.
+    main.dpi = 144;
+    w->setFileColumns({{"fMei", 75, false, 0, 0, 2}}, 144);
+    const std::vector<GridLayoutRow> stored = w->currentGridColumns();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].width, 75);
+    EXPECT_EQ(stored[0].titleAlign, 2);
+}
+
+// Files of versions 4 and 1 to 3 open with their own grid columns at the
+// screen's dots per inch, stored as the estimate's grid rows at 96; a name
+// of no known version is read as version 3.
+TEST_F(OpenEstimate, OlderVersionsOpenWithTheFilesColumns) {
+    samples::SampleModel m = samples::smallModel();
+    m.header["fPHyo"] = QStringLiteral("1");
+    modestAmounts(m);
+    using samples::SampleVersion;
+    struct Case {
+        const char* name;
+        SampleVersion version;
+        int dpi;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"見積3.nm3", SampleVersion::V3, 120, "見積3"}, Case{"見積4.nm4", SampleVersion::V4, 144, "見積4"},
+                          Case{"古い.nem", SampleVersion::V1, 96, "古い"}, Case{"x.abc", SampleVersion::V3, 96, "x"}}) {
+        SCOPED_TRACE(c.name);
+        main.dpi = c.dpi;
+        scratch.write(QStringLiteral("files/") + c.name, samples::legacyBytes(m, c.version));
+        TFrmMis* w = OpenMisFile(scratch.file(QStringLiteral("files/") + c.name), kOpenNormal);
+        ASSERT_TRUE(w) << boxes.texts().join("|").toStdString();
+        EXPECT_EQ(w->windowTitle(), c.caption);
+        EXPECT_EQ(value("M9MEISAI.DB", {"FrmMis", 1, 2}, "fTani").toString(), m.lines[3].fields.at("fTani").toString());
+        const std::vector<samples::SampleGridColumn> file = samples::readBack(m, c.version).grid;
+        const auto& columns = w->DBGrd1->Columns();
+        ASSERT_EQ(columns.size(), file.size());
+        for (size_t i = 0; i < file.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(columns[i].FieldName, file[i].fieldName);
+            EXPECT_EQ(columns[i].Title, w->fieldLabel(file[i].fieldName));
+            EXPECT_EQ(columns[i].Width, int(std::nearbyint(file[i].width * c.dpi / 96.0)));
+            EXPECT_EQ(value("M7Grid.DB", {"FrmMis", 1, int(i) + 1}, "fFldName").toString(), file[i].fieldName);
+            EXPECT_EQ(value("M7Grid.DB", {"FrmMis", 1, int(i) + 1}, "fWidth").toInt(), file[i].width);
+        }
+        EXPECT_TRUE(value("M7Grid.DB", {"FrmMis", 1, int(file.size()) + 1}, "fFldName").isNull());
+        for (const auto& b : boxes.shown) EXPECT_EQ(b.icon, MsgIcon::Question) << b.text.toStdString();
+        closeAll();
+        boxes.clear();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The field tables of the small masters; see master_entries.h.
 #include "app/masters/grid/master_entries.h"
 
+#include "app/galdan/galdan_conversion.h"
 #include "platform/messages.h"
 
 #include <algorithm>
@@ -194,6 +195,26 @@ MasterGridEntry priceBookUnits() {
     return s;
 }
 
+// The expense map of the other product's imports: its item kind to one of
+// this program's seven expense kinds, named beside it. In the work database.
+MasterGridEntry galdanExpenseMap() {
+    MasterGridEntry s = entry("TFrGtoN", "ガルダン　経費読込設定", "M10GtoN.DB",
+                              {
+                                  number("fCD", "品種コード", Range(), Range(), false, ""),
+                                  number("fSubCD", "ネモリアの経費", 0, 7, false, ""),
+                                  text("fKName", "名称", ""),
+                              },
+                              false);
+    s.workDatabase = true;
+    s.showsCount = false;
+    for (auto [rule, width] : {std::pair{0, 68}, std::pair{1, 68}, std::pair{2, 96}}) s.rules[size_t(rule)].width = width;
+    QStringList kinds;
+    for (int kind = 1; kind <= 7; ++kind) kinds << QString::number(kind);
+    s.pickLists = {{QStringLiteral("fSubCD"), kinds}};
+    s.nameColumn = MasterGridEntry::NameColumn{QStringLiteral("fKName"), QStringLiteral("fSubCD"), ExpenseKindName};
+    return s;
+}
+
 const char* const kRoundingHint = "四捨五入桁 入力（整数値は「0」/ 未入力の時は初期設定に従う）";
 
 MasterGridEntry calculationFormulas() {
@@ -243,7 +264,7 @@ const std::vector<MasterGridEntry>& allEntries() {
     static const std::vector<MasterGridEntry> entries = {
         customers(),    persons(),         units(),      kojiNames(),           remarks(false),     conditionNames(),
         printHeaders(), orderDestinations(), ownCompany(), calculationFormulas(), compositeFormulas(),
-        priceBookUnits(),
+        priceBookUnits(), galdanExpenseMap(),
     };
     return entries;
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "app/masters/field_rules.h"
+#include "app/masters/grid/entry_rules.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace nm {
@@ -18,15 +21,25 @@ struct MasterGridEntry {
     bool workDatabase = false;
     FieldRules rules;   // one per grid column, in grid order
     bool countInLabel = false;  // the count stands above the grid, else in status panel 1
+    bool showsCount = true;     // false: the form shows no count
     QString closeCaption = QStringLiteral("閉じる");
     // Codes that may not be deleted, and how the refusal reads.
     std::vector<int> keptCodes;
     enum class Guard { None, Fixed, System } guard = Guard::None;
+    // Number columns typed or chosen from a drop-down of their texts.
+    std::vector<PickListField> pickLists;
+    // A column shown but not stored: the name of a number column's value.
+    struct NameColumn {
+        QString field;   // the display field, which has a rule of its own for its title
+        QString source;  // the stored number it names
+        std::function<QString(int)> name;
+    };
+    std::optional<NameColumn> nameColumn;
 };
 
 // The entry of a form ("TFrmTis", "TFrmTnt", "TFrmTani", "TFrmKom",
 // "TFrmBco", "TFrmJMei", "TFrmPrh", "TFrmHat", "TFrmSya", "TFrmKis2",
-// "TFrmFuk1", "TFrTaniKB"); nullptr for another name. "TFrmBco" is the remarks master;
+// "TFrmFuk1", "TFrTaniKB", "TFrGtoN"); nullptr for another name. "TFrmBco" is the remarks master;
 // RemarkEntry gives either of its two tables.
 const MasterGridEntry* FindMasterEntry(const QString& form);
 
