@@ -1,7 +1,7 @@
 // The migration tool's readers under libFuzzer. The first byte of an input
 // chooses the kind of old file (and so its record size): 0 .nm7 (844), 1
-// .nm6 (788), 2 .nm5 (586), 3 .nv4 (256), by its value modulo 4; the rest
-// is the file. For every input, on the tool's own tables:
+// .nm6 (788), 2 .nm5 (586), 3 .nv4 (256), 4 .nm4 (586), 5 .nm3 (346), by
+// its value modulo 6; the rest is the file. For every input, on the tool's own tables:
 // - the reader raises nothing but the program's errors and never shows a
 //   box; a refused file leaves no row;
 // - a file read is extracted (its embedded layouts into a scratch folder,
@@ -20,6 +20,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+
+#include <iterator>
 
 using namespace nm;
 
@@ -52,7 +54,7 @@ struct State {
 
 State* state = nullptr;
 
-const char* const kExtensions[] = {".nm7", ".nm6", ".nm5", ".nv4"};
+const char* const kExtensions[] = {".nm7", ".nm6", ".nm5", ".nv4", ".nm4", ".nm3"};
 
 }  // namespace
 
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     State& s = *state;
     s.emptyEstimate();
-    const QString ext = QString::fromLatin1(kExtensions[data[0] % 4]);
+    const QString ext = QString::fromLatin1(kExtensions[data[0] % std::size(kExtensions)]);
     const QString file = fuzz::writeInput("in" + ext, data + 1, size - 1);
     migrate::ReadOutcome read{migrate::kRefused, {}};
     bool raised = false;

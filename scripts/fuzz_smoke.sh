@@ -46,11 +46,12 @@ for t in "${targets[@]}"; do
     done
   fi
   # The migration tool's readers: the samples of every kind it reads, behind
-  # the byte that chooses the kind (.nm7 0, .nm6 1, .nm5 2, .nv4 3).
+  # the byte that chooses the kind (.nm7 0, .nm6 1, .nm5 2, .nv4 3, .nm4 4,
+  # .nm3 5).
   if [ "$t" = migrate ]; then
     "$dir/bin/sample_files" "$work/samples"
-    for f in "$work"/samples/*.{nm7,nm6,nm5,nv4}; do
-      case $f in *.nm7) v=0 ;; *.nm6) v=1 ;; *.nm5) v=2 ;; *.nv4) v=3 ;; esac
+    for f in "$work"/samples/*.{nm7,nm6,nm5,nv4,nm4,nm3}; do
+      case $f in *.nm7) v=0 ;; *.nm6) v=1 ;; *.nm5) v=2 ;; *.nv4) v=3 ;; *.nm4) v=4 ;; *.nm3) v=5 ;; esac
       { printf "\\$(printf '%03o' "$v")"; cat "$f"; } >"$work/corpus-$t/$(basename "$f")"
     done
   fi

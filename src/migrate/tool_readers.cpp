@@ -3,7 +3,7 @@
 
 #include "estimatefile/legacy/dos_reader.h"
 #include "estimatefile/legacy/legacy_reader.h"
-#include "platform/errors.h"
+#include "platform/db/database.h"
 
 #include <QFileInfo>
 
@@ -16,6 +16,27 @@ constexpr int kToolRateDecimals = 3;
 
 legacy::LoadTargets targets(ConvTables& t) {
     return {t.TblKen, t.TblMei, t.TblKbn, t.TblGrd, t.TblMem, t.TblRep};
+}
+
+// The window's grid columns of a file of versions 1 to 4 as print kind 1 of
+// the estimate, numbered from 1 in file order, widths as stored.
+void appendGridColumns(ConvTables& t, const std::vector<nm8::GridColumnState>& columns) {
+    if (columns.empty()) return;
+    const QString key = t.TblKen.FieldByName(QStringLiteral("fMisNo")).AsString();
+    db::Database::Transaction transaction(t.DB1);
+    int no = 0;
+    for (const nm8::GridColumnState& c : columns) {
+        t.TblGrd.Append();
+        t.TblGrd.FieldByName(QStringLiteral("fMisNo")).SetAsString(key);
+        t.TblGrd.FieldByName(QStringLiteral("fPHyo")).SetAsInteger(1);
+        t.TblGrd.FieldByName(QStringLiteral("fNo")).SetAsInteger(++no);
+        t.TblGrd.FieldByName(QStringLiteral("fFldName")).SetAsString(c.fieldName);
+        t.TblGrd.FieldByName(QStringLiteral("fWidth")).SetAsInteger(c.width);
+        t.TblGrd.FieldByName(QStringLiteral("fRead")).SetAsBoolean(c.readOnly);
+        t.TblGrd.FieldByName(QStringLiteral("fTAlign")).SetAsInteger(c.titleAlignment);
+        t.TblGrd.Post();
+    }
+    transaction.Commit();
 }
 
 }  // namespace
@@ -56,10 +77,15 @@ ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& 
         outcome.version = read ? kDosVersion : kRefused;
         return outcome;
     }
-    // HOOK (versions 1 to 4): the readers of .nm4 and of .nm3, .nma and .nem
-    // (LoadMisFile4, LoadMisFile3) join the estimate file code on another
-    // branch; until then the tool names the file as one it cannot read.
-    throw Error(QStringLiteral("このバージョンの見積書はまだ変換できません。\r\n") + fileName);
+    // Versions 4 and 1 to 3 (".nm4"; ".nm3", ".nma", ".nem" and any other
+    // name): the grid columns the file names for the window go to M7Grid.
+    const legacy::LegacyFormat& format = ext == QLatin1String(".nm4") ? legacy::nm4Format() : legacy::nm3Format();
+    rules.wholeRecordsOnly = rules.memoOneRow = true;
+    std::vector<nm8::GridColumnState> columns;
+    outcome.version =
+        legacy::LoadLegacyFile(format, fileName, kMyMisName, targets(tables), nullptr, &columns, rules);
+    appendGridColumns(tables, columns);
+    return outcome;
 }
 
 }  // namespace nm::migrate

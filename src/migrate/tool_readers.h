@@ -3,9 +3,10 @@
 // on the tool's tables under "FrmMis_cpy". Versions 6 and older are read as
 // files of fixed-size records (an empty one is refused, a part record at the
 // end is not read), memo pieces of versions without memo pages go into one
-// memo row, the display pattern and memo tab titles stay on the tool (the
-// tree switch is not taken), and a refusal comes back as a message instead
-// of a box, so that a batch run logs it and goes on.
+// memo row, the grid columns of versions 1 to 4 are appended to M7Grid as
+// print kind 1, the display pattern and memo tab titles stay on the tool
+// (the tree switch is not taken), and a refusal comes back as a message
+// instead of a box, so that a batch run logs it and goes on.
 #pragma once
 
 #include "migrate/conv_tables.h"

@@ -86,6 +86,7 @@ struct Kind {
     std::vector<samples::SampleFile> files;
     std::function<int(test::WorkTables&, const QString& file, const QString& key)> programReader;
     std::map<QString, QStringList> differences;  // table -> columns the tool sets otherwise
+    bool windowGrid = false;  // the program hands the grid to its window; the tool keeps it in M7Grid
 };
 
 std::vector<Kind> kinds() {
@@ -96,10 +97,20 @@ std::vector<Kind> kinds() {
                     },
                     {{"M9memo.db", {"fPage"}}}};
     };
+    const auto olderKind = [&](samples::SampleVersion v, const legacy::LegacyFormat& f) {
+        Kind kind = legacyKind(v, f);
+        kind.ext = QLatin1Char('.') + QString::fromLatin1(samples::sampleFormat(v).extension);
+        kind.windowGrid = true;
+        return kind;
+    };
     return {
         legacyKind(samples::SampleVersion::V7, legacy::nm7Format()),
         legacyKind(samples::SampleVersion::V6, legacy::nm6Format()),
         legacyKind(samples::SampleVersion::V5, legacy::nm5Format()),
+        olderKind(samples::SampleVersion::V4, legacy::nm4Format()),
+        olderKind(samples::SampleVersion::V3, legacy::nm3Format()),
+        olderKind(samples::SampleVersion::V2, legacy::nm3Format()),
+        olderKind(samples::SampleVersion::V1, legacy::nm3Format()),
         {".nv4", samples::kNv4RecordSize, samples::nv4Samples(false),
          [](test::WorkTables& w, const QString& file, const QString& key) {
              return dos::LoadMisFileNv4(file, key, {w.ken, w.mei, w.kbn}, {}) ? migrate::kDosVersion : 1;
@@ -162,11 +173,12 @@ TEST(MigrationReaders, EverySampleReadsAsTheEstimateProgramReadsIt) {
             ASSERT_EQ(tool_.version, programVersion);
             for (const QString& table : kEstimateTables) {
                 SCOPED_TRACE(table.toStdString());
+                if (kind.windowGrid && table == "M7Grid.DB") continue;
                 const QStringList left = kind.differences.count(table) ? kind.differences.at(table) : QStringList();
                 EXPECT_EQ(rowsOf(tool.tables.DB1, table, kMyMisName, left), rowsOf(program.db, table, key, left));
             }
             // Versions without memo pages: one memo row, its page left empty.
-            if (kind.ext == ".nm6" || kind.ext == ".nm5")
+            if (kind.ext != ".nm7" && kind.ext != ".nv4")
                 for (tool.tables.TblMem.First(); !tool.tables.TblMem.Eof(); tool.tables.TblMem.Next())
                     EXPECT_TRUE(tool.tables.TblMem.FieldByName("fPage").IsNull());
             if (kind.ext == ".nv4" && tool.tables.TblKen.Locate("fMisNo", {kMyMisName})) {
@@ -241,6 +253,41 @@ TEST(MigrationReaders, DosRateTotalsByTheToolsModes) {
         ASSERT_TRUE(tool.tables.TblKbn.Locate("fMisNo;fKouNo", {kMyMisName, 1}));
         EXPECT_DOUBLE_EQ(tool.tables.TblKbn.FieldByName("fTKake1").AsFloat(), c.tKake1);
         EXPECT_DOUBLE_EQ(tool.tables.TblKbn.FieldByName("fTKake2").AsFloat(), c.tKake2);
+    }
+}
+
+// The grid columns of versions 4 and 1 to 3 go to M7Grid as print kind 1,
+// numbered on over the grid records (17 columns to a record), widths as
+// stored, "fKin" never read-only.
+TEST(MigrationReaders, OlderVersionsGridColumnsAsPrintKind1) {
+    ToolFolder tool;
+    std::vector<QString> names;
+    for (const db::Field* f : tool.tables.TblMei.Fields())
+        if (!db::SameFieldName(f->FieldName(), {"fMisNo", "fKin"}) && names.size() < 19 &&
+            legacy::nm4Format().gridKeeps(f->FieldName()) && legacy::nm3Format().gridKeeps(f->FieldName()) &&
+            legacy::nm3OlderFormat().gridKeeps(f->FieldName()))
+            names.push_back(f->FieldName());
+    names.insert(names.begin() + 5, "fKin");
+    samples::SampleModel m = samples::smallModel();
+    m.grid.clear();
+    for (int i = 0; i < 20; ++i) m.grid.push_back({1, names[size_t(i)], 100 + i, true, i % 3});
+    migrate::ToolState state;
+    for (auto [version, ext] : {std::pair{samples::SampleVersion::V4, ".nm4"}, {samples::SampleVersion::V3, ".nm3"},
+                                {samples::SampleVersion::V1, ".nem"}}) {
+        SCOPED_TRACE(ext);
+        tool.emptyEstimate();
+        tool.dir.write(QString("in") + ext, samples::legacyBytes(m, version));
+        ASSERT_GT(migrate::ReadOldFile(tool.dir.file(QString("in") + ext), tool.tables, state).version, 1);
+        ASSERT_EQ(samples::readBack(m, version).grid.size(), 20u);  // the file holds them all
+        ASSERT_EQ(rowsOf(tool.tables.DB1, "M7Grid.DB", kMyMisName).size(), 20u);
+        for (int i = 0; i < 20; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(tool.tables.TblGrd.Locate("fMisNo;fPHyo;fNo", {kMyMisName, 1, i + 1}));
+            EXPECT_EQ(tool.tables.TblGrd.FieldByName("fFldName").AsString(), names[size_t(i)]);
+            EXPECT_EQ(tool.tables.TblGrd.FieldByName("fWidth").AsInteger(), 100 + i);
+            EXPECT_EQ(tool.tables.TblGrd.FieldByName("fRead").AsBoolean(), names[size_t(i)] != "fKin");
+            EXPECT_EQ(tool.tables.TblGrd.FieldByName("fTAlign").AsInteger(), i % 3);
+        }
     }
 }
 
