@@ -459,14 +459,14 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
                        QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")}));
     const QString save = x.WaitForWindow(QStringLiteral("^(Save As|名前を付けて保存)$"), 30000);
     ASSERT_FALSE(save.isEmpty()) << run.Log().toStdString();
-    EXPECT_TRUE(WaitUntilGone(x, QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 10000));
+    EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 10000));
     ASSERT_TRUE(x.Focus(save));
     ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(pdf).Keys(QStringLiteral("Return"))
                           .Arguments()));
     const QDeadlineTimer printed(60000);
     while (PdfPageCount(pdf) != 3 && !printed.hasExpired()) QThread::msleep(300);
     EXPECT_EQ(PdfPageCount(pdf), 3);
-    EXPECT_EQ(WindowCount(x, QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$")), 0);
+    EXPECT_EQ(x.VisibleWindows(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$")), 0);
     const QDeadlineTimer removed(10000);
     while (QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")) && !removed.hasExpired())
         QThread::msleep(200);
@@ -474,7 +474,7 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
 
     // The same layout, not marked modified: the file menu's Exit ends
     // without the question, and the layout file is as it was.
-    EXPECT_EQ(WindowCount(x, QStringLiteral("^レポートエディタ：three\\.rp8$")), 1);
+    EXPECT_EQ(x.VisibleWindows(QStringLiteral("^レポートエディタ：three\\.rp8$")), 1);
     ASSERT_TRUE(x.Focus(opened));
     ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
                           .Arguments()));
