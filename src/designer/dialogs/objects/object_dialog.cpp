@@ -118,6 +118,7 @@ TForm5::TForm5(TForm1& form, const QString& kind) : QDialog(&form), form_(form) 
     layout->addLayout(Body);
     layout->addLayout(buttons);
 
+    connect(cNo1, &QComboBox::currentIndexChanged, this, [this] { cNo1Change(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
@@ -142,7 +143,6 @@ void TForm5::FormCreate() {
         cNo1->addItem(number);
         if (o == object) cNo1->setCurrentIndex(cNo1->count() - 1);
     }
-    connect(cNo1, &QComboBox::currentIndexChanged, this, [this] { cNo1Change(); }, Qt::UniqueConnection);
     ShowGeometry();
     LoadObject();
 }
