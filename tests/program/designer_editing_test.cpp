@@ -7,9 +7,12 @@
 // undo and the font commands, their result saved on closing.
 #ifdef NMLAYOUTV8_PROGRAM
 
+#include "layoutfile/layout_fields.h"
+#include "layoutfile/layout_file.h"
 #include "layoutfile/layout_form.h"
 #include "layoutfile/layout_reader.h"
 #include "layoutfile/printitems/print_item_picker.h"
+#include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/shape_ex.h"
 #include "program/program_run.h"
@@ -30,7 +33,7 @@ namespace {
 const QPoint kPaper(55, 52);
 const QPoint kHeader = kPaper + QPoint(38, 38);
 // Tool buttons of the tool bar.
-const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33);
+const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33), kLineGridTool(621, 33);
 // The font size box and the bold button.
 const QPoint kSizeBox(922, 33), kBoldButton(975, 33);
 
@@ -225,6 +228,97 @@ TEST(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Font().Size, 14);
     EXPECT_TRUE(label->Font().Style & fsBold);
+}
+
+// The object dialogs opened by a double click: a label's caption and auto
+// size, undone and redone by Ctrl+Z; a line grid's inner vertical rules
+// taken away and its columns set; the saved layout holds both.
+TEST(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
+    MessageRecorder messages;
+    XSession x;
+    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString saved = run.File(QStringLiteral("layouts/dialogs.rp8"));
+    ASSERT_TRUE(run.Start(x));
+    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(w));
+    auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
+    const auto doubleClick = [&](QPoint at) {
+        return x.Xdo(At(w, at) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                             QStringLiteral("1")});
+    };
+    const auto keys = [&](const QString& k) { return x.Xdo(KeyScript(120).Pause(0.3).Keys(k).Pause(0.5).Arguments()); };
+
+    // A label drawn and double-clicked: from the number list, the fifth
+    // Tab reaches the text; Tab and space check オートサイズ, Return is OK.
+    ASSERT_TRUE(x.Xdo(Click(w, kLabelTool) + Drag(w, header(20, 20), header(120, 45))));
+    ASSERT_TRUE(doubleClick(header(40, 30)));
+    QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Pause(0.5).Keys(QStringLiteral("Tab Tab Tab Tab Tab ctrl+a"))
+                          .Text(QStringLiteral("A much longer caption"))
+                          .Keys(QStringLiteral("Tab space Return"))
+                          .Pause(0.8)
+                          .Arguments()));
+    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+z")));
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+z")));
+
+    // A line grid in the Page Header, double-clicked: "なし" chosen in the
+    // width list (the eleventh Tab), back to "縦" and pressed, then the
+    // column count (five Tabs on) typed; Return is OK.
+    ASSERT_TRUE(x.Xdo(Click(w, kLineGridTool) + Drag(w, header(20, 80), header(320, 130))));
+    ASSERT_TRUE(doubleClick(header(30, 105)));
+    dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Pause(0.5).Keys(QStringLiteral("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home"))
+                          .Keys(QStringLiteral("shift+Tab shift+Tab space"))
+                          .Keys(QStringLiteral("Tab Tab Tab Tab Tab ctrl+a"))
+                          .Text(QStringLiteral("8"))
+                          .Keys(QStringLiteral("Return"))
+                          .Pause(0.8)
+                          .Arguments()));
+    ASSERT_TRUE(x.Focus(w));
+
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：dialogs\\.rp8$"), 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    TNMLabelEx* label = nullptr;
+    TNMLineGridEx* grid = nullptr;
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        if (auto* l = dynamic_cast<TNMLabelEx*>(child); l && l->Caption().contains(QStringLiteral("caption"))) label = l;
+        if (auto* g = dynamic_cast<TNMLineGridEx*>(child)) grid = g;
+    }
+    ASSERT_NE(label, nullptr) << "the label lost its new caption";
+    EXPECT_EQ(label->Caption(), QStringLiteral("A much longer caption"));
+    // Printing takes a label at its stored size; its record keeps the
+    // auto size for the designer.
+    LayoutFile file;
+    ASSERT_TRUE(ReadLayoutFile(saved, &file, &error)) << error.toStdString();
+    int autoSized = 0;
+    for (const LayoutRecord& r : file.records)
+        if (r.Kind() == layout::kLabel && r.Text(layout::label::Caption) == label->Caption())
+            autoSized += int(r.Int(layout::label::AutoSize));
+    EXPECT_EQ(autoSized, 1);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->ColCount(), 8);
+    EXPECT_EQ(grid->VerPen().style(), Qt::NoPen);
+    EXPECT_NE(grid->HorPen().style(), Qt::NoPen);
 }
 
 }  // namespace

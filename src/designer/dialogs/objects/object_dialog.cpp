@@ -10,6 +10,7 @@
 #include "layoutobjects/screen_units.h"
 #include "platform/messages.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace nm::designer {
 
@@ -130,6 +134,20 @@ QString TForm5::Prefix() const { return prefix_; }
 void TForm5::ShowGeometry() { ShowGeometryMm(Object(), edTop, edLeft, edWidth, edHeight); }
 
 void TForm5::FormCreate() {
+    // The tab order: the number, the geometry, the dialog's own controls
+    // as they were made, then OK and Cancel; the number has the focus.
+    std::vector<QWidget*> order = {cNo1, edTop, edLeft, edWidth, edHeight};
+    const std::vector<QWidget*> base = {Label2, cNo1, edTop, edLeft, edWidth, edHeight, Button1, Button2};
+    for (QWidget* w : findChildren<QWidget*>()) {
+        // The edit inside a spin box or a combo box goes with its box.
+        const QWidget* parent = w->parentWidget();
+        if (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent)) continue;
+        if (w->focusPolicy() & Qt::TabFocus && std::find(base.begin(), base.end(), w) == base.end()) order.push_back(w);
+    }
+    order.push_back(Button1);
+    order.push_back(Button2);
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    cNo1->setFocus();
     QWidget* object = Object();
     if (!object) return;
     prefix_ = object->objectName().left(4);

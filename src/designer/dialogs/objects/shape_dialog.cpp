@@ -33,7 +33,7 @@ TFrmISp::TFrmISp(TForm1& form) : TForm5(form, QStringLiteral("図形")) {
 
     ListBox1 = new PenList(this, "ListBox1", {{QStringLiteral("細線"), 0}, {{}, 1}, {{}, 2}, {{}, 3}});
     ListBox2 = new PenList(this, "ListBox2", PenStyleEntries());
-    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
     auto* widths = new QGroupBox(QStringLiteral("線の太さ"), this);
     (new QVBoxLayout(widths))->addWidget(ListBox1);
     auto* styles = new QGroupBox(QStringLiteral("線の種類"), this);
