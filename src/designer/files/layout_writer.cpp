@@ -7,6 +7,7 @@
 #include "device/device_fonts.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_styles.h"
+#include "layoutobjects/device_geometry.h"
 #include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
