@@ -1,6 +1,7 @@
 // The object information command: the property dialog of the one selected
 // object, chosen by the prefix of its name, shown modally; afterwards the
 // selection is shown again on the object's band.
+#include "designer/dialogs/grids/detail_grid_dialog.h"
 #include "designer/dialogs/grids/line_grid_dialog.h"
 #include "designer/dialogs/objects/image_dialog.h"
 #include "designer/dialogs/objects/label_dialog.h"
@@ -20,6 +21,7 @@ std::unique_ptr<QDialog> DialogFor(TForm1& form, const QString& prefix, const QS
     if (prefix == QLatin1String("SPrt")) return std::make_unique<TFrmISp>(form);
     if (prefix == QLatin1String("IPrt")) return std::make_unique<TFrmIImg>(form);
     if (prefix == QLatin1String("GPrt")) return std::make_unique<TFrmILGrd>(form);
+    if (prefix == QLatin1String("MPrt")) return std::make_unique<TFrmIMGrd>(form);
     // A print item's number: the name's characters after the layout digit.
     if (prefix == QLatin1String("KPrt")) return std::make_unique<TFrmInfK>(form, name.mid(5).toInt());
     return nullptr;
@@ -44,7 +46,7 @@ void TForm1::ShowObjectInfo() {
     object = SelObjs.empty() ? nullptr : SelObjs.front().data();
     if (!object) return;
     if (result == QDialog::Accepted && prefix == QLatin1String("LPrt")) ShowObjFont();
-    if (prefix == QLatin1String("GPrt")) UndoKind = 0;
+    if (prefix == QLatin1String("GPrt") || prefix == QLatin1String("MPrt")) UndoKind = 0;
     editor_->CurBand = editor_->BandNumber(object->parentWidget());
     editor_->StartRect = editor_->FocusRect = object->geometry();
     EditState = kSelected;

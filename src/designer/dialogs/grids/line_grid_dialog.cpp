@@ -42,7 +42,9 @@ Editable EditableOf(const QString& prefix, int band) {
 
 }  // namespace
 
-TFrmILGrd::TFrmILGrd(TForm1& form) : TForm5(form, QStringLiteral("罫線")) {
+TFrmILGrd::TFrmILGrd(TForm1& form) : TFrmILGrd(form, QStringLiteral("罫線"), true) {}
+
+TFrmILGrd::TFrmILGrd(TForm1& form, const QString& kind, bool load) : TForm5(form, kind) {
     setObjectName(QStringLiteral("FrmILGrd"));
     auto* rules = new QGroupBox(QStringLiteral("罫線"), this);
     RuleBox = rules;
@@ -120,7 +122,7 @@ TFrmILGrd::TFrmILGrd(TForm1& form) : TForm5(form, QStringLiteral("罫線")) {
     bottom->addWidget(fill);
     Body->addLayout(top);
     Body->addLayout(bottom);
-    FormCreate();
+    if (load) FormCreate();
 }
 
 void TFrmILGrd::LoadObject() {

@@ -52,6 +52,10 @@ public:
     QColor Color;
 
 protected:
+    // For the dialogs built on this one: the controls without the loading,
+    // which the derived dialog runs (FormCreate) once its own controls exist.
+    TFrmILGrd(TForm1& form, const QString& kind, bool load);
+
     // SetGridData: the editable position fields by prefix and band, then
     // the grid's rules, counts and fill.
     void LoadObject() override;
