@@ -13,6 +13,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
+#include <QApplication>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QGroupBox>
 
 namespace nm::test {
 namespace {
@@ -262,6 +267,156 @@ TEST_F(DetailGridDialog, CancelLeavesTheGridAsItWas) {
     dialog.Button2Click();
     EXPECT_EQ(Items(*grid), (std::vector<int>{26, 27}));
     EXPECT_EQ(window->UndoKind, 0);
+}
+
+}  // namespace
+}  // namespace nm::test
+
+namespace nm::test {
+namespace {
+
+using namespace nm::designer;
+
+class ColumnDialogs : public DetailGridDialog {
+public:
+    // Runs the column dialog through `act` instead of showing it.
+    void Answer(TFrmIMGrd& dialog, std::function<void(QDialog&)> act) {
+        dialog.RunColumnDialog = [act](QDialog& shown) {
+            act(shown);
+            return shown.result();
+        };
+    }
+    static TMeisaiColumn Item(int code) {
+        TMeisaiColumn c;
+        c.MPrintNo = code;
+        c.MWidth = 20;
+        return c;
+    }
+};
+
+TEST_F(ColumnDialogs, DetailOffersWhatTheItemHas) {
+    const struct {
+        int code;
+        bool numbers, wrap, layouts, kindCode;
+    } cases[] = {
+        {27, true, false, true, false},
+        {26, false, true, true, false},
+        {31, false, true, true, false},
+        {293, false, false, false, false},
+        {210, true, false, true, true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.code);
+        TFrmColK dialog(nullptr, "品名", Item(t.code));
+        EXPECT_EQ(dialog.windowTitle(), "列項目詳細情報 [品名]");
+        EXPECT_EQ(dialog.cYen->isEnabled(), t.numbers);
+        EXPECT_EQ(dialog.cKanma->isEnabled(), t.numbers);
+        EXPECT_EQ(dialog.cWrap->isEnabled(), t.wrap);
+        EXPECT_EQ(dialog.rLayout[2]->isEnabled(), t.layouts);
+        EXPECT_EQ(dialog.GbKeihi->isEnabled(), t.kindCode);
+        if (!t.layouts) EXPECT_EQ(dialog.Layout(), tlTop);
+    }
+}
+
+TEST_F(ColumnDialogs, WrappingAndTheVerticalPositionExcludeEachOther) {
+    TMeisaiColumn column = Item(26);
+    column.MLayout = tlBottom;
+    column.MFontSpace = 7;
+    TFrmColK dialog(nullptr, "品名", column);
+    dialog.cWrap->setChecked(true);
+    dialog.cWrapClick();
+    EXPECT_EQ(boxes.texts(), (QStringList{"この設定を有効にするため、位置合せ（縦）を上に変更します。",
+                                          "この設定を有効にするため、幅（±）を無効にします。"}));
+    EXPECT_EQ(dialog.Layout(), tlTop);
+    EXPECT_EQ(dialog.Spacing(), 0);
+    EXPECT_FALSE(dialog.UpDown1->isEnabled());
+    boxes.clear();
+    dialog.rLayout[1]->setChecked(true);
+    dialog.rLayoutClick();
+    EXPECT_EQ(boxes.texts(), (QStringList{"この設定を有効にするため、右端で折返すを無効にします。"}));
+    EXPECT_FALSE(dialog.cWrap->isChecked());
+    EXPECT_TRUE(dialog.UpDown1->isEnabled());
+}
+
+TEST_F(ColumnDialogs, AWiderColumnRaisesTheTotalAndApplyingToAllKeepsEachColumnsOwn) {
+    TNMMeisaiGridEx* grid = AddGrid("MPrt11", kBandDetail, {24, 26, 27});
+    grid->SetColWrap(1, true);
+    grid->SetColAlign(2, taRightJustify);
+    TFrmIMGrd dialog(*window);
+    dialog.DisGrd->setCurrentCell(0, 1);
+    Answer(dialog, [](QDialog& shown) {
+        auto& detail = static_cast<TFrmColK&>(shown);
+        detail.EdHaba->setText("25");
+        detail.BtnOk->click();
+    });
+    dialog.BtDetailClick();
+    EXPECT_EQ(dialog.edWidth->text(), "65");
+
+    Answer(dialog, [](QDialog& shown) {
+        auto& detail = static_cast<TFrmColK&>(shown);
+        detail.CbFSize->setCurrentText("14");
+        detail.CbFStyle->setCurrentIndex(3);
+        detail.Color = Qt::blue;
+        detail.UpDown1->setValue(4);
+        detail.rLayout[2]->setChecked(true);
+        detail.rAlign[2]->setChecked(true);
+        detail.BtAll->click();
+    });
+    dialog.BtDetailClick();
+    dialog.Button1Click();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grid->ColFont(i)->Size, 14);
+        EXPECT_EQ(grid->ColFont(i)->Style, fsBold | fsItalic);
+        EXPECT_EQ(grid->ColFont(i)->Color, QColor(Qt::blue));
+        EXPECT_EQ(grid->ColFontSpace(i), 4);
+        EXPECT_EQ(grid->ColLayout(i), i == 1 ? tlTop : tlBottom) << "a wrapped column stays at the top";
+    }
+    EXPECT_EQ(grid->ColAlign(0), taLeftJustify) << "the chosen alignment is not for all";
+    EXPECT_EQ(grid->ColAlign(2), taRightJustify);
+    EXPECT_DOUBLE_EQ(grid->ColWidth(0), 25);
+    EXPECT_DOUBLE_EQ(grid->ColWidth(1), 20);
+}
+
+TEST_F(ColumnDialogs, TextTurnsAnItemColumnIntoTextAndFreesTheItem) {
+    TNMMeisaiGridEx* grid = AddGrid("MPrt11", kBandDetail, {26, 27});
+    TFrmIMGrd dialog(*window);
+    const int row27 = RowOf(dialog, 27);
+    EXPECT_TRUE(dialog.SrcUsed(row27));
+    dialog.DisGrd->setCurrentCell(1, 1);
+    const QString caption = dialog.DisGrd->item(1, 1)->text();
+    Answer(dialog, [&](QDialog& shown) {
+        auto& text = static_cast<TFrmColK2&>(shown);
+        EXPECT_EQ(text.windowTitle(), "列項目文字情報 [" + caption + "]");
+        text.edMoji->setText("備考欄");
+        text.BtnOk->click();
+    });
+    dialog.BtMojiClick();
+    EXPECT_FALSE(dialog.SrcUsed(row27));
+    EXPECT_EQ(dialog.DisGrd->item(1, 1)->text(), "備考欄");
+    dialog.Button1Click();
+    EXPECT_EQ(grid->ColPrintNo(1), -1);
+    EXPECT_EQ(grid->ColString(1), "備考欄");
+}
+
+TEST_F(ColumnDialogs, MarginsAreSetAtOnceAndStayWhenTheGridDialogIsCancelled) {
+    TNMMeisaiGridEx* grid = AddGrid("MPrt11", kBandDetail, {26});
+    TFrmIMGrd dialog(*window);
+    QTimer::singleShot(0, [] {
+        QWidget* margins = QApplication::activeModalWidget();
+        ASSERT_NE(margins, nullptr);
+        EXPECT_EQ(margins->windowTitle(), "ｶﾗﾑ余白設定");
+        margins->findChild<QLineEdit*>("EdLeft")->setText("1.5");
+        margins->findChild<QLineEdit*>("EdBottom")->setText("0.25");
+        for (auto* button : margins->findChildren<QPushButton*>())
+            if (button->text() == "OK") button->click();
+    });
+    dialog.BtColOffClick();
+    dialog.Button2Click();
+    EXPECT_EQ(grid->OffRect.Left, 15);
+    EXPECT_EQ(grid->OffRect.Bottom, 3);
+    EXPECT_EQ(grid->OffRect.Top, 5);
+    EXPECT_EQ(grid->OffRect.Right, 10);
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ QTableWidget* NewList(QWidget* parent, const char* name) {
 }  // namespace
 
 TFrmIMGrd::TFrmIMGrd(TForm1& form)
-    : TFrmILGrd(form, QStringLiteral("明細ｸﾞﾘｯﾄﾞ"), false), AskUnlink(AskUnlinkBox), EditMargins(AskColumnMargins) {
+    : TFrmILGrd(form, QStringLiteral("明細ｸﾞﾘｯﾄﾞ"), false), AskUnlink(AskUnlinkBox), EditMargins(AskColumnMargins),
+      RunColumnDialog([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("FrmIMGrd"));
     auto* box = new QGroupBox(QStringLiteral("明細"), this);
     SrcLabel = new QLabel(QStringLiteral("明細項目"), box);
@@ -94,11 +95,13 @@ TFrmIMGrd::TFrmIMGrd(TForm1& form)
     BtnAdd = button("BtnAdd", "追加登録");
     btnAddSp = button("btnAddSp", "空白挿入");
     BtnDel = button("BtnDel", "削除");
+    BtMoji = button("BtMoji", "文字入力...");
+    BtDetail = button("BtDetail", "詳細...");
     CkHeader = new QCheckBox(QStringLiteral("明細ﾍｯﾀﾞ"), box);
     CkHeader->setObjectName(QStringLiteral("CkHeader"));
     BtColOff = button("BtColOff", "ｶﾗﾑ内の余白...");
     auto* buttons = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnEdit, BtSpace, BtnAdd, btnAddSp, BtnDel, CkHeader})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnEdit, BtSpace, BtnAdd, btnAddSp, BtnDel, BtMoji, BtDetail, CkHeader})
         buttons->addWidget(w);
     buttons->addStretch();
     auto* grid = new QGridLayout(box);
@@ -119,6 +122,10 @@ TFrmIMGrd::TFrmIMGrd(TForm1& form)
     connect(btnAddSp, &QPushButton::clicked, this, [this] { btnAddSpClick(); });
     connect(BtnDel, &QPushButton::clicked, this, [this] { BtnDelClick(); });
     connect(BtColOff, &QPushButton::clicked, this, [this] { BtColOffClick(); });
+    connect(BtMoji, &QPushButton::clicked, this, [this] { BtMojiClick(); });
+    connect(BtDetail, &QPushButton::clicked, this, [this] { BtDetailClick(); });
+    connect(DisGrd, &QTableWidget::currentCellChanged, this, [this] { DisGrdClick(); });
+    connect(DisGrd, &QTableWidget::cellDoubleClicked, this, [this] { BtDetailClick(); });
     connect(edWidth, &QLineEdit::editingFinished, this, [this] { edWidthExit(); });
     // The column count follows the list: up appends a blank column, down
     // deletes the last one.
@@ -248,6 +255,80 @@ void TFrmIMGrd::ShowColumns() {
     DisGrd->setCurrentCell(std::min(current, int(order_.size()) - 1), 1);
     BtnDel->setEnabled(BtnDel->isVisible() && UpDown1->isEnabled() && order_.size() > 1);
     ResetCount();
+    DisGrdClick();
+}
+
+void TFrmIMGrd::DisGrdClick() {
+    const int row = DisGrd->currentRow();
+    BtDetail->setEnabled(row >= 0 && row < int(order_.size()) && !CaptionOf(order_[row]).isEmpty());
+}
+
+void TFrmIMGrd::BtDetailClick() {
+    const int row = DisGrd->currentRow();
+    if (row < 0 || row >= int(order_.size())) return;
+    const int slot = order_[row];
+    if (cols_.MeiCols[slot].MPrintNo < 0) return BtMojiClick();
+    TFrmColK dialog(this, CaptionOf(slot), cols_.MeiCols[slot]);
+    if (RunColumnDialog(dialog) == QDialog::Accepted) SetColKData(dialog, slot);
+}
+
+void TFrmIMGrd::BtMojiClick() {
+    const int row = DisGrd->currentRow();
+    if (row < 0 || row >= int(order_.size())) return;
+    const int slot = order_[row];
+    TFrmColK2 dialog(this, CaptionOf(slot), cols_.MeiCols[slot]);
+    if (RunColumnDialog(dialog) == QDialog::Accepted) SetColK2Data(dialog, slot);
+}
+
+void TFrmIMGrd::ApplyFontAndLayout(ColumnDialog& dialog, TMeisaiColumn& c, bool wrapKeepsTop) {
+    c.MFont = dialog.ChosenFont(c.MFont);
+    c.MFontSpace = dialog.Spacing();
+    c.MLayout = wrapKeepsTop && c.MWrap ? tlTop : dialog.Layout();
+}
+
+void TFrmIMGrd::ApplyWidth(ColumnDialog& dialog, TMeisaiColumn& c) {
+    const double width = *dialog.Width();
+    if (FixedMm(width) == FixedMm(c.MWidth)) return;
+    const double shown = edWidth->text().toDouble();
+    edWidth->setText(MmText(double(FixedMm(shown) - FixedMm(c.MWidth) + FixedMm(width)) / 10000));
+    c.MWidth = width;
+}
+
+void TFrmIMGrd::SetColKData(TFrmColK& dialog, int slot) {
+    if (dialog.Choice() == ColumnChoice::All) {
+        for (TMeisaiColumn& c : cols_.MeiCols) ApplyFontAndLayout(dialog, c, true);
+        return;
+    }
+    TMeisaiColumn& c = cols_.MeiCols[slot];
+    c.MAlign = dialog.Align();
+    c.MYen = dialog.cYen->isChecked();
+    c.MKanma = dialog.cKanma->isChecked();
+    c.MWrap = dialog.cWrap->isChecked();
+    ApplyWidth(dialog, c);
+    if (dialog.GbKeihi->isEnabled())
+        if (const std::optional<int16_t> code = dialog.KindCode()) c.MHsyCD = *code;
+    ApplyFontAndLayout(dialog, c, true);
+}
+
+void TFrmIMGrd::SetColK2Data(TFrmColK2& dialog, int slot) {
+    if (dialog.Choice() == ColumnChoice::All) {
+        for (TMeisaiColumn& c : cols_.MeiCols) ApplyFontAndLayout(dialog, c, false);
+        return;
+    }
+    TMeisaiColumn& c = cols_.MeiCols[slot];
+    if (c.MPrintNo >= 0) {
+        SetUsed(c.MPrintNo, false);
+        ShowSourceList();
+    }
+    c.MAlign = dialog.Align();
+    c.MPrintNo = kFixedText;
+    c.MCaption = dialog.edMoji->text();
+    c.MKanma = c.MYen = false;
+    c.MHsyCD = 0;
+    ApplyWidth(dialog, c);
+    ApplyFontAndLayout(dialog, c, false);
+    ShowColumns();
+    SrcGrdClick();
 }
 
 void TFrmIMGrd::ResetCount() {

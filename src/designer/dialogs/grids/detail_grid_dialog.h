@@ -6,6 +6,7 @@
 // ("明細ﾍｯﾀﾞ") or a totals area ("合計欄").
 #pragma once
 
+#include "designer/dialogs/grids/column_dialogs.h"
 #include "designer/dialogs/grids/detail_columns.h"
 #include "designer/dialogs/grids/line_grid_dialog.h"
 #include "layoutfile/printitems/print_item_picker.h"
@@ -41,6 +42,16 @@ public:
     void BtnDelClick();
     // ｶﾗﾑ内の余白...: the grid's cell margins, set at once.
     void BtColOffClick();
+    // 詳細... (also a double click on the column list): the column detail
+    // dialog for a column with a print item, else the column text dialog
+    // (文字入力...).
+    void DisGrdClick();
+    void BtDetailClick();
+    void BtMojiClick();
+    // What the column dialogs chose, applied to the chosen column or, for
+    // the font and the vertical position, to every column.
+    void SetColKData(TFrmColK& dialog, int slot);
+    void SetColK2Data(TFrmColK2& dialog, int slot);
     // A typed total width spread over the last column.
     void edWidthExit();
 
@@ -63,6 +74,8 @@ public:
     QPushButton* BtnAdd = nullptr;    // 追加登録
     QPushButton* btnAddSp = nullptr;  // 空白挿入
     QPushButton* BtnDel = nullptr;    // 削除
+    QPushButton* BtMoji = nullptr;    // 文字入力...
+    QPushButton* BtDetail = nullptr;  // 詳細...
     QCheckBox* CkHeader = nullptr;    // 明細ﾍｯﾀﾞ
     QPushButton* BtColOff = nullptr;  // ｶﾗﾑ内の余白...
     // Where OK asks what becomes of the header grid when 明細ﾍｯﾀﾞ was
@@ -70,6 +83,8 @@ public:
     std::function<UnlinkAnswer(QWidget*)> AskUnlink;
     // Where the margin button asks for the margins (TFrColOff).
     std::function<bool(QWidget*, TNMMeisaiGridEx&)> EditMargins;
+    // How the column dialogs are shown; exec unless a test sets another.
+    std::function<int(QDialog&)> RunColumnDialog;
 
 protected:
     void LoadObject() override;
@@ -90,6 +105,8 @@ private:
     // The layout's default font, which new columns take.
     LayoutFont DefaultColumnFont() const;
     bool HeaderItemShownElsewhere(const TNMMeisaiGridEx& header, int code) const;
+    void ApplyFontAndLayout(ColumnDialog& dialog, TMeisaiColumn& column, bool wrapKeepsTop);
+    void ApplyWidth(ColumnDialog& dialog, TMeisaiColumn& column);
 
     DetailColumns cols_;
     std::vector<int> order_;
