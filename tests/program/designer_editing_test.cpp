@@ -13,6 +13,7 @@
 #include "layoutfile/layout_reader.h"
 #include "layoutfile/printitems/print_item_picker.h"
 #include "layoutobjects/grids/line_grid_ex.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/shape_ex.h"
 #include "program/program_run.h"
@@ -33,7 +34,8 @@ namespace {
 const QPoint kPaper(55, 52);
 const QPoint kHeader = kPaper + QPoint(38, 38);
 // Tool buttons of the tool bar.
-const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33), kLineGridTool(621, 33);
+const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33), kLineGridTool(621, 33),
+    kDetailGridTool(699, 33);
 // The font size box and the bold button.
 const QPoint kSizeBox(922, 33), kBoldButton(975, 33);
 
@@ -319,6 +321,88 @@ TEST(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
     EXPECT_EQ(grid->ColCount(), 8);
     EXPECT_EQ(grid->VerPen().style(), Qt::NoPen);
     EXPECT_NE(grid->HorPen().style(), Qt::NoPen);
+}
+
+// A detail grid drawn in the Detail band and double-clicked; items 26, 27,
+// 29 and 30 double-clicked in its item list, "明細ﾍｯﾀﾞ" checked, OK: the
+// header grid stands above it, and the saved layout holds both grids,
+// linked, with the print items of their columns.
+TEST(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
+    MessageRecorder messages;
+    XSession x;
+    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString saved = run.File(QStringLiteral("layouts/grid.rp8"));
+    ASSERT_TRUE(run.Start(x));
+    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(w));
+    const QPoint detail = kHeader + QPoint(0, 151 + 38);
+    ASSERT_TRUE(x.Xdo(Click(w, kDetailGridTool) + Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
+    ASSERT_TRUE(x.Xdo(At(w, detail + QPoint(30, 20)) +
+                      QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                  QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("1")}));
+    const QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    // The item list's rows are 30 pixels high from y 474; the check box
+    // "明細ﾍｯﾀﾞ" stands right of the column list.
+    NoObjects none;
+    const auto rows = printitems::FillPrintItemList(1, 2, none);
+    for (int code : {26, 27, 29, 30}) {
+        int row = 0;
+        while (row < int(rows.size()) && rows[row].code != code) ++row;
+        ASSERT_LT(row, 11) << code;
+        ASSERT_TRUE(x.Xdo(At(dialog, {150, 474 + 30 * row}) +
+                          QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                      QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.4")}));
+    }
+    ASSERT_TRUE(x.Xdo(Click(dialog, {815, 647})));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
+    ASSERT_TRUE(x.Focus(w));
+
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：grid\\.rp8$"), 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    // Both grids, the detail grid in the Detail band and its header above.
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    int inDetail = 0, inColumnHeader = 0;
+    // The layout classes carry no meta-object of their own.
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        if (!dynamic_cast<TNMMeisaiGridEx*>(child)) continue;
+        if (child->parentWidget() == &form) ++inDetail;
+        else ++inColumnHeader;
+    }
+    EXPECT_EQ(inDetail, 1);
+    EXPECT_EQ(inColumnHeader, 1);
+    // The link: one number in both grids' records; the columns' print
+    // items among the derived entries.
+    LayoutFile file;
+    ASSERT_TRUE(ReadLayoutFile(saved, &file, &error)) << error.toStdString();
+    std::vector<int> links;
+    for (const LayoutRecord& r : file.records)
+        if (r.Kind() == layout::kMeisaiGrid && r.Int(layout::meisai::SubKindField) == layout::meisai::kHead)
+            links.push_back(int(r.Int(layout::meisai::LinkNo)));
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_NE(links[0], 0);
+    EXPECT_EQ(links[0], links[1]);
+    QStringList names;
+    for (QWidget* child : form.findChildren<QWidget*>())
+        if (dynamic_cast<TNMLabelEx*>(child)) names << child->objectName();
+    for (const char* item : {"026", "027", "029", "030", "135", "136", "138", "139"})
+        EXPECT_TRUE(names.filter(QRegularExpression(QStringLiteral("%1$").arg(QLatin1String(item)))).size() >= 1)
+            << item << ": " << names.join(' ').toStdString();
 }
 
 }  // namespace

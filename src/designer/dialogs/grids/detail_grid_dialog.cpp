@@ -139,7 +139,9 @@ TFrmIMGrd::TFrmIMGrd(TForm1& form)
         }
         ResetCount();
     });
-    resize(900, 640);
+    // Room for a dozen items and columns.
+    SrcGrd->setMinimumHeight(360);
+    DisGrd->setMinimumHeight(360);
     FormCreate();
 }
 
@@ -253,7 +255,7 @@ void TFrmIMGrd::ShowColumns() {
         DisGrd->setItem(r, 1, new QTableWidgetItem(CaptionOf(order_[r])));
     }
     DisGrd->setCurrentCell(std::min(current, int(order_.size()) - 1), 1);
-    BtnDel->setEnabled(BtnDel->isVisible() && UpDown1->isEnabled() && order_.size() > 1);
+    BtnDel->setEnabled(!BtnDel->isHidden() && UpDown1->isEnabled() && order_.size() > 1);
     ResetCount();
     DisGrdClick();
 }
