@@ -146,7 +146,10 @@ TFrmIMGrd::TFrmIMGrd(TForm1& form)
 }
 
 void TFrmIMGrd::LoadObject() {
+    // The column count loaded is the grid's; the working list follows it.
+    counting_ = true;
     TFrmILGrd::LoadObject();
+    counting_ = false;
     if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(Object())) SetGridData(*grid);
 }
 
@@ -155,7 +158,10 @@ void TFrmIMGrd::SetGridData(TNMMeisaiGridEx& grid) {
     const bool header = band_ == kBandPageHeader || band_ == kBandColumnHeader;
     const bool linked = grid.LinkNo != 0;
     const bool listShown = !(form_.RepKind != kEstimate && header);
+    const bool wasShown = !SrcGrd->isHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{SrcLabel, SrcGrd, Arrow}) w->setVisible(listShown);
+    // The dialog narrows without the list and widens again with it.
+    if (wasShown != listShown) adjustSize();
     btnAddSp->setVisible(!(header && linked));
     BtnDel->setVisible(!(header && linked));
 
