@@ -1,8 +1,8 @@
 #include "designer/dialogs/grids/detail_grid_dialog.h"
 
+#include "designer/dialogs/grids/column_margins_dialog.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/files/surface_page.h"
-#include "designer/page/dialog_edits.h"
 #include "designer/page/page_model.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/designer_objects.h"
@@ -464,85 +464,6 @@ void TFrmIMGrd::BtColOffClick() {
     if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(Object())) EditMargins(this, *grid);
 }
 
-bool TFrmIMGrd::HeaderItemShownElsewhere(const TNMMeisaiGridEx& header, int code) const {
-    const QString digit = QString::number(form_.CurPage);
-    QWidget* band = form_.Surface()->Band(kBandColumnHeader);
-    for (QWidget* object : form_.Surface()->Objects().Objects()) {
-        auto* other = dynamic_cast<TNMMeisaiGridEx*>(object);
-        if (!other || other == &header || other->parentWidget() != band || other->objectName().mid(4, 1) != digit)
-            continue;
-        for (int i = 0; i < other->ColCount(); ++i)
-            if (other->ColPrintNo(i) == code) return true;
-    }
-    return false;
-}
-
-void TFrmIMGrd::SetHeaderGrid(TNMMeisaiGridEx& grid) {
-    DesignSurface& surface = *form_.Surface();
-    auto* header = dynamic_cast<TNMMeisaiGridEx*>(surface.Objects().Find(grid.LinkObject));
-    const bool created = !header;
-    if (created) {
-        // A link name that names no grid counts as no link.
-        const uint16_t number = form_.CrtNewLink(grid.objectName(), QStringLiteral("MPrt"));
-        header = dynamic_cast<TNMMeisaiGridEx*>(form_.SelObjs.empty() ? nullptr : form_.SelObjs.front().data());
-        if (!header) return;
-        grid.LinkObject = header->objectName();
-        grid.LinkNo = number;
-        if (BandOf(surface, header) == kBandPageHeader && surface.markL1 && surface.markL1->y() > 0)
-            header->resize(header->width(), surface.markL1->y());
-        PutDSizeToLSize(header, surface.PixelsPerInch());
-    }
-    header->SetColCount(int(order_.size()));
-    const QString digit = grid.objectName().mid(4, 1);
-    for (int r = 0; r < int(order_.size()); ++r) {
-        const int b = order_[r];
-        const TMeisaiColumn& link = cols_.LinkCols[b];
-        if (link.MPrintNo != kDeletedSlot) {
-            header->SetColFont(r, link.MFont);
-            header->SetColAlign(r, link.MAlign);
-            header->SetColLayout(r, link.MLayout);
-            header->SetColKanma(r, link.MKanma);
-            header->SetColYen(r, link.MYen);
-            header->SetColWrap(r, link.MWrap);
-            header->SetColSpace(r, link.MFontSpace);
-            if (link.MPrintNo == kFixedText) header->SetColStrings(r, link.MCaption);
-        }
-        const TMeisaiColumn& detail = cols_.MeiCols[b];
-        if (detail.MPrintNo < 0) {
-            if (header->ColPrintNo(r) >= 0) {
-                header->SetPrintNo(r, -1);
-                header->SetColStrings(r, QString());
-            }
-            continue;
-        }
-        const int item = HeaderItemFor(form_.RepKind, detail.MPrintNo);
-        if (item >= 0) header->SetPrintNo(r, int16_t(item));
-        if (form_.RepKind == kCostBreakdown) header->SetColCode1(r, detail.MHsyCD);
-        const int shown = header->ColPrintNo(r);
-        if (shown < 0) continue;
-        if (surface.Objects().Contains(QStringLiteral("KPrt") + digit + QString::number(shown)) ||
-            HeaderItemShownElsewhere(*header, shown)) {
-            header->SetPrintNo(r, -1);
-            header->SetColStrings(r, QString());
-            continue;
-        }
-        header->SetColStrings(r, SampleText(shown));
-        if (created) header->SetColAlign(r, taCenter);
-    }
-}
-
-void TFrmIMGrd::SortLinkGrid(TNMMeisaiGridEx& grid) {
-    auto* linked = dynamic_cast<TNMMeisaiGridEx*>(form_.Surface()->Objects().Find(grid.LinkObject));
-    if (!linked) return;
-    bool same = true;
-    for (int r = 0; r < int(order_.size()); ++r) same = same && order_[r] == r;
-    if (same) return;
-    std::vector<std::pair<TMeisaiColumn, QString>> columns;
-    for (int slot : order_) columns.emplace_back(ColumnOf(*linked, slot), linked->ColString(slot));
-    for (int r = 0; r < int(columns.size()) && r < linked->ColCount(); ++r)
-        PutColumn(*linked, r, columns[r].first, columns[r].second);
-}
-
 void TFrmIMGrd::Button1Click() {
     auto* grid = dynamic_cast<TNMMeisaiGridEx*>(Object());
     if (!grid) return TForm5::Button1Click();
@@ -599,49 +520,6 @@ void TFrmIMGrd::Button1Click() {
     }
     form_.Tag = 1;
     accept();
-}
-
-bool AskColumnMargins(QWidget* parent, TNMMeisaiGridEx& grid) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("FrColOff"));
-    dialog.setWindowTitle(QStringLiteral("ｶﾗﾑ余白設定"));
-    auto* box = new QGroupBox(QStringLiteral("ｶﾗﾑ余白（mm）"), &dialog);
-    auto* edits = new QGridLayout(box);
-    QLineEdit* fields[4] = {};
-    const char* const names[4] = {"EdTop", "EdLeft", "EdRight", "EdBottom"};
-    const char* const captions[4] = {"上", "左", "右", "下"};
-    const int values[4] = {grid.OffRect.Top, grid.OffRect.Left, grid.OffRect.Right, grid.OffRect.Bottom};
-    for (int i = 0; i < 4; ++i) {
-        fields[i] = new QLineEdit(MmText(values[i] / 10.0), box);
-        fields[i]->setObjectName(QLatin1String(names[i]));
-        FilterKeys(fields[i], KeyFilter::DigitsAndPoint);
-        edits->addWidget(new QLabel(QString::fromUtf8(captions[i]), box), i / 2, (i % 2) * 2);
-        edits->addWidget(fields[i], i / 2, (i % 2) * 2 + 1);
-    }
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), &dialog);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
-        // Every margin is read before the grid takes any.
-        const std::optional<MmRect> mm = ReadMmEdits(fields[0], fields[1], fields[2], fields[3]);
-        if (!mm) return;
-        const auto tenths = [](double v) { return RoundHalfAway(static_cast<long double>(v) * 10); };
-        grid.OffRect.Top = tenths(mm->top);
-        grid.OffRect.Left = tenths(mm->left);
-        grid.OffRect.Right = tenths(mm->width);
-        grid.OffRect.Bottom = tenths(mm->height);
-        grid.update();
-        dialog.accept();
-    });
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(box);
-    layout->addLayout(row);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace nm::designer

@@ -115,8 +115,4 @@ private:
     bool counting_ = false;
 };
 
-// TFrColOff "ｶﾗﾑ余白設定": the four cell margins of a detail grid in
-// millimetres; on OK the grid takes them at once. False on Cancel.
-bool AskColumnMargins(QWidget* parent, TNMMeisaiGridEx& grid);
-
 }  // namespace nm::designer
