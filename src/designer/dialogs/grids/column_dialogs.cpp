@@ -1,5 +1,6 @@
 #include "designer/dialogs/grids/column_dialogs.h"
 
+#include "designer/dialogs/objects/object_dialog.h"
 #include "designer/page/dialog_edits.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/printitems/print_item_catalog.h"
@@ -118,6 +119,8 @@ ColumnDialog::ColumnDialog(QWidget* parent, const QString& title, const QString&
     main->addLayout(width);
     main->addLayout(buttons);
 }
+
+ColumnDialog::~ColumnDialog() { QuietChildren(this); }
 
 void ColumnDialog::Load(const TMeisaiColumn& c) {
     CbFName->setCurrentIndex(CbFName->findText(c.MFont.Name));

@@ -28,6 +28,7 @@ enum class ColumnChoice { Cancel, One, All };
 
 class ColumnDialog : public QDialog {
 public:
+    ~ColumnDialog() override;
     ColumnChoice Choice() const { return choice_; }
     // The font chosen: name, size (the column's own when the size list has
     // no choice), style (italic, bold) and colour.

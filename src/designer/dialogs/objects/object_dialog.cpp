@@ -31,6 +31,10 @@ constexpr double kLargestMm = 3276.7;
 
 }  // namespace
 
+void QuietChildren(QObject* dialog) {
+    for (QObject* child : dialog->findChildren<QObject*>()) child->blockSignals(true);
+}
+
 QString MmText(double millimetres) { return FormatFloat(QStringLiteral("0.#"), millimetres); }
 
 std::optional<MmRect> ReadMmEdits(QLineEdit* top, QLineEdit* left, QLineEdit* width, QLineEdit* height) {
@@ -126,6 +130,8 @@ TForm5::TForm5(TForm1& form, const QString& kind) : QDialog(&form), form_(form) 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
+
+TForm5::~TForm5() { QuietChildren(this); }
 
 QWidget* TForm5::Object() const { return form_.SelObjs.empty() ? nullptr : form_.SelObjs.front().data(); }
 

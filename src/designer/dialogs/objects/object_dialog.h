@@ -28,6 +28,7 @@ class TForm5 : public QDialog {
 public:
     // `kind` is the kind caption (Label2): "文字", "図形", "絵", "罫線".
     TForm5(TForm1& form, const QString& kind);
+    ~TForm5() override;
 
     // The object edited: the first of the selection, null without one.
     QWidget* Object() const;
@@ -76,6 +77,10 @@ protected:
 private:
     QString prefix_;
 };
+
+// Silences the dialog's controls before they are freed, so that no
+// handler of a dialog half taken down runs on what is gone.
+void QuietChildren(QObject* dialog);
 
 // A millimetre value as the dialogs show it ("0.#").
 QString MmText(double millimetres);

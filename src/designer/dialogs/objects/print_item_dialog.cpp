@@ -171,6 +171,8 @@ TFrmInfK::TFrmInfK(TForm1& form, int code) : QDialog(&form), form_(form) {
     StrGrd2Click(StrGrd2->currentRow());
 }
 
+TFrmInfK::~TFrmInfK() { QuietChildren(this); }
+
 QString TFrmInfK::ItemName(int code) const {
     return QStringLiteral("KPrt") + QString::number(form_.CurPage) + QString::number(code);
 }

@@ -27,6 +27,7 @@ class TFrmInfK : public QDialog {
 public:
     // Opens on the row of print item `code`, scrolled to the top.
     TFrmInfK(TForm1& form, int code);
+    ~TFrmInfK() override;
 
     // Choosing the row: the item's settings, or OK disabled and the
     // position fields emptied for an item not on the layout.
