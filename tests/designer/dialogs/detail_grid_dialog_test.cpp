@@ -181,6 +181,37 @@ TEST_F(DetailGridDialog, HeaderGridTakesTheHeaderItemsOfTheColumns) {
     }
 }
 
+TEST_F(DetailGridDialog, WithoutAColumnHeaderTheHeaderGridEndsThePageHeader) {
+    window->Page.columnHeader = false;
+    window->BtOkClick();
+    TNMMeisaiGridEx* grid = AddGrid("MPrt11", kBandDetail, {26, 27});
+    {
+        TFrmIMGrd dialog(*window);
+        dialog.CkHeader->click();
+        dialog.Button1Click();
+    }
+    auto* header = dynamic_cast<TNMMeisaiGridEx*>(window->Surface()->Objects().Find(grid->LinkObject));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->parentWidget(), Band(kBandPageHeader));
+    EXPECT_EQ(header->y() + header->height(), Band(kBandPageHeader)->height());
+    EXPECT_EQ(header->height(), window->Surface()->markL1->y()) << "one detail row high";
+    EXPECT_EQ(header->RowCount(), 1);
+}
+
+TEST_F(DetailGridDialog, AHeaderItemAnotherHeaderGridShowsIsLeftOut) {
+    TNMMeisaiGridEx* other = AddGrid("MPrt15", kBandColumnHeader, {135});
+    TNMMeisaiGridEx* grid = AddGrid("MPrt11", kBandDetail, {26, 27});
+    {
+        TFrmIMGrd dialog(*window);
+        dialog.CkHeader->click();
+        dialog.Button1Click();
+    }
+    auto* header = dynamic_cast<TNMMeisaiGridEx*>(window->Surface()->Objects().Find(grid->LinkObject));
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header, other);
+    EXPECT_EQ(Items(*header), (std::vector<int>{-1, 136}));
+}
+
 TEST_F(DetailGridDialog, UncheckingTheHeaderOfALinkedGridAsksWhatBecomesOfIt) {
     const struct {
         UnlinkAnswer answer;
