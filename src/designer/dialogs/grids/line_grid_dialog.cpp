@@ -98,20 +98,7 @@ TFrmILGrd::TFrmILGrd(TForm1& form, const QString& kind, bool load) : TForm5(form
     counts->addWidget(new QLabel(QStringLiteral("列"), this), 1, 0);
     counts->addWidget(UpDown1, 1, 1);
 
-    auto* fill = new QGroupBox(QStringLiteral("塗りつぶし"), this);
-    rNuri1 = new QRadioButton(QStringLiteral("無し"), fill);
-    rNuri1->setObjectName(QStringLiteral("rNuri1"));
-    rNuri2 = new QRadioButton(QStringLiteral("有り"), fill);
-    rNuri2->setObjectName(QStringLiteral("rNuri2"));
-    btnColor = new QPushButton(QStringLiteral("色設定..."), fill);
-    btnColor->setObjectName(QStringLiteral("btnColor"));
-    auto* fillRow = new QHBoxLayout(fill);
-    fillRow->addWidget(rNuri1);
-    fillRow->addWidget(rNuri2);
-    fillRow->addWidget(btnColor);
-    connect(rNuri1, &QRadioButton::clicked, this, [this] { rNuri2Click(); });
-    connect(rNuri2, &QRadioButton::clicked, this, [this] { rNuri2Click(); });
-    connect(btnColor, &QPushButton::clicked, this, [this] { btnColorClick(); });
+    QGroupBox* fill = MakeFillGroup(rNuri1, rNuri2, btnColor, [this] { rNuri2Click(); }, [this] { btnColorClick(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(rules);

@@ -120,20 +120,7 @@ bool TFrmIImg::WritePicture(const QString& path) {
         buffer.open(QIODevice::WriteOnly);
         image->Picture().save(&buffer, "BMP");
     }
-    const QString message = QStringLiteral("画像ファイルを保存できません。\r\n%1").arg(path);
-    try {
-        replaceFileWhole(path, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
-                         [&](const QString& work) {
-                             QFile out(work);
-                             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-                                 showError(message);
-                                 throw Abort();
-                             }
-                         });
-    } catch (const Abort&) {
-        return false;
-    }
-    return true;
+    return replaceFileWithBytes(path, bytes, QStringLiteral("画像ファイルを保存できません。\r\n%1").arg(path));
 }
 
 void TFrmIImg::Button1Click() {

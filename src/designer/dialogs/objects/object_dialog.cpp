@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -138,6 +139,25 @@ QWidget* TForm5::Object() const { return form_.SelObjs.empty() ? nullptr : form_
 QString TForm5::Prefix() const { return prefix_; }
 
 void TForm5::ShowGeometry() { ShowGeometryMm(Object(), edTop, edLeft, edWidth, edHeight); }
+
+QGroupBox* TForm5::MakeFillGroup(QRadioButton*& rNuri1, QRadioButton*& rNuri2, QPushButton*& btnColor,
+                                 const std::function<void()>& choice, const std::function<void()>& color) {
+    auto* fill = new QGroupBox(QStringLiteral("塗りつぶし"), this);
+    rNuri1 = new QRadioButton(QStringLiteral("無し"), fill);
+    rNuri1->setObjectName(QStringLiteral("rNuri1"));
+    rNuri2 = new QRadioButton(QStringLiteral("有り"), fill);
+    rNuri2->setObjectName(QStringLiteral("rNuri2"));
+    btnColor = new QPushButton(QStringLiteral("色設定..."), fill);
+    btnColor->setObjectName(QStringLiteral("btnColor"));
+    auto* fillRow = new QHBoxLayout(fill);
+    fillRow->addWidget(rNuri1);
+    fillRow->addWidget(rNuri2);
+    fillRow->addWidget(btnColor);
+    connect(rNuri1, &QRadioButton::clicked, this, choice);
+    connect(rNuri2, &QRadioButton::clicked, this, choice);
+    connect(btnColor, &QPushButton::clicked, this, color);
+    return fill;
+}
 
 void TForm5::FormCreate() {
     // The tab order: the number, the geometry, the dialog's own controls

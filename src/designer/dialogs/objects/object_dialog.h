@@ -7,12 +7,15 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace nm::designer {
@@ -68,6 +71,11 @@ protected:
     void ApplyGeometry(const MmRect& mm);
     // Shows the object's logical geometry in the edits ("0.#").
     void ShowGeometry();
+    // The fill group "塗りつぶし" of shapes and grids: "無し" (rNuri1), "有り"
+    // (rNuri2), each running `choice`, and "色設定..." (btnColor) running
+    // `color`.
+    QGroupBox* MakeFillGroup(QRadioButton*& rNuri1, QRadioButton*& rNuri2, QPushButton*& btnColor,
+                             const std::function<void()>& choice, const std::function<void()>& color);
 
     // Where a dialog puts its own controls, between the geometry and the
     // buttons.

@@ -39,20 +39,7 @@ TFrmISp::TFrmISp(TForm1& form) : TForm5(form, QStringLiteral("図形")) {
     auto* styles = new QGroupBox(QStringLiteral("線の種類"), this);
     (new QVBoxLayout(styles))->addWidget(ListBox2);
 
-    auto* fill = new QGroupBox(QStringLiteral("塗りつぶし"), this);
-    rNuri1 = new QRadioButton(QStringLiteral("無し"), fill);
-    rNuri1->setObjectName(QStringLiteral("rNuri1"));
-    rNuri2 = new QRadioButton(QStringLiteral("有り"), fill);
-    rNuri2->setObjectName(QStringLiteral("rNuri2"));
-    btnColor = new QPushButton(QStringLiteral("色設定..."), fill);
-    btnColor->setObjectName(QStringLiteral("btnColor"));
-    auto* fillRow = new QHBoxLayout(fill);
-    fillRow->addWidget(rNuri1);
-    fillRow->addWidget(rNuri2);
-    fillRow->addWidget(btnColor);
-    connect(rNuri1, &QRadioButton::clicked, this, [this] { rNuriClick(); });
-    connect(rNuri2, &QRadioButton::clicked, this, [this] { rNuriClick(); });
-    connect(btnColor, &QPushButton::clicked, this, [this] { btnColorClick(); });
+    QGroupBox* fill = MakeFillGroup(rNuri1, rNuri2, btnColor, [this] { rNuriClick(); }, [this] { btnColorClick(); });
 
     auto* lists = new QHBoxLayout;
     lists->addWidget(widths);
