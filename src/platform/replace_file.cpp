@@ -160,4 +160,20 @@ void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, 
 
 void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook) { stepHook() = std::move(hook); }
 
+bool replaceFileWithBytes(const QString& target, const QByteArray& bytes, const QString& message) {
+    try {
+        replaceFileWhole(target, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
+                         [&](const QString& work) {
+                             QFile out(work);
+                             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+                                 showError(message);
+                                 throw Abort();
+                             }
+                         });
+    } catch (const Abort&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace nm

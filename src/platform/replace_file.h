@@ -12,6 +12,7 @@
 // the silent Abort.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -53,6 +54,11 @@ struct ReplaceFileTexts {
 // successful save is reported without an abort.
 void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, const ReplaceFileTexts& texts,
                       const FileWriter& writer);
+
+// Puts `bytes` in the place of `target` (no old version kept, the target
+// need not exist) by replaceFileWhole; false after `message` when a step
+// fails, the target as it was.
+bool replaceFileWithBytes(const QString& target, const QByteArray& bytes, const QString& message);
 
 // The points of the sequence, for tests that stop a save at each of them.
 enum class SaveStep { WorkFileCreated, WorkFileWritten, OldVersionKept, Renamed, FolderSynced };

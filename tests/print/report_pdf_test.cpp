@@ -9,13 +9,25 @@
 #include "estimate_report_fixture.h"
 
 #include "app/summary/material_summary.h"
+#include "designer/designer_world.h"
+#include "designer/dialogs/grids/detail_grid_dialog.h"
+#include "designer/editing/object_creation.h"
+#include "designer/surface/design_surface.h"
+#include "designer/window/main_window.h"
+#include "layoutfile/layout_form.h"
+#include "layoutfile/layout_reader.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutfile/default_layouts.h"
 #include "platform/app_paths.h"
 #include "platform/settings/ini_settings.h"
 #include "print/dialog/print_run.h"
 #include "support/pdf_tools.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
+#include <QTableWidget>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -370,6 +382,90 @@ TEST_F(ReportPdf, TheMaterialSummaryHasOneTitleAndNoZeroDecimals) {
     EXPECT_FALSE(QRegularExpression(QStringLiteral(R"((^|\s)[\d,]*\.0+(\s|$))")).match(text).hasMatch());
     EXPECT_TRUE(text.contains(Money(46226343)));
     EXPECT_EQ(Overlaps(Words(r.pdfFile, 1)), QStringList());
+}
+
+// A detail grid and its header made in the designer's detail grid dialog
+// (name and quantity columns, "明細ﾍｯﾀﾞ"), saved, and the estimate printed
+// through it: every line's name and quantity inside their columns, the
+// header captions above them.
+TEST_F(ReportPdf, AGridMadeInTheDesignerPrintsEachLineInItsColumns) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    const QString layout = dir.file("rep/designed.rp8");
+    {
+        DesignerWorld world;
+        designer::TForm1 window;
+        window.BtOkClick();
+        auto* grid = static_cast<TNMMeisaiGridEx*>(
+            designer::CreateDetailGrid(window, *window.Editor(), designer::kBandDetail));
+        designer::TFrmIMGrd dialog(window);
+        for (int code : {26, 27}) {
+            for (int row = 0; row < dialog.SrcGrd->rowCount(); ++row)
+                if (dialog.SrcCode(row) == code) dialog.SrcGrd->setCurrentCell(row, 1);
+            dialog.BtnAddClick();
+        }
+        // The blank columns the grid was made with go.
+        while (dialog.Order().size() > 2) {
+            dialog.DisGrd->setCurrentCell(0, 1);
+            dialog.BtnDelClick();
+        }
+        // The name column 60 mm wide, set in the column detail dialog.
+        dialog.RunColumnDialog = [](QDialog& shown) {
+            auto& detail = static_cast<designer::TFrmColK&>(shown);
+            detail.EdHaba->setText("60");
+            detail.BtnOk->click();
+            return shown.result();
+        };
+        dialog.DisGrd->setCurrentCell(0, 1);
+        dialog.BtDetailClick();
+        dialog.CkHeader->setChecked(true);
+        dialog.Button1Click();
+        ASSERT_EQ(grid->ColCount(), 2);
+        ASSERT_DOUBLE_EQ(grid->ColWidth(0), 60);
+        ASSERT_FALSE(grid->LinkObject.isEmpty());
+        ASSERT_TRUE(window.SaveLayoutFile(layout));
+        window.Tag = 0;
+    }
+    SetProgramDirForTesting(dir.file("prog"));
+
+    // The columns where the print engine reads them, in millimetres.
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, layout, {}, &error)) << error.toStdString();
+    TNMMeisaiGridEx* grid = nullptr;
+    for (QWidget* child : form.findChildren<QWidget*>())
+        if (auto* g = dynamic_cast<TNMMeisaiGridEx*>(child); g && g->parentWidget() == &form) grid = g;
+    ASSERT_NE(grid, nullptr);
+    const double left = grid->Size.Left() / 10.0;
+    const double nameEnd = left + grid->ColWidth(0) / 10.0, quantityEnd = nameEnd + grid->ColWidth(1) / 10.0;
+
+    const PrintRunRequest r = request('1', QStringLiteral("designed"), "designed.pdf");
+    print(r, QStringLiteral("designed.pdf"));
+    int lines = 0;
+    for (int page = 1; page <= Pages(r.pdfFile); ++page) {
+        const QList<Word> words = Words(r.pdfFile, page);
+        const Word* quantityCaption = Find(words, QStringLiteral("数量"));
+        // The first words of the names (a "_" starts their second part).
+        for (const auto& [name, quantity] :
+             {std::pair{"冷媒配管", "42"}, std::pair{"屋外機", "1"}, std::pair{"LEDベースライト", "24"}}) {
+            const Word* n = Find(words, QString::fromUtf8(name));
+            if (!n) continue;
+            SCOPED_TRACE(name);
+            ++lines;
+            const Word* q = nullptr;
+            for (const Word& w : words)
+                if (w.text == QLatin1String(quantity) && std::abs(w.box.center().y() - n->box.center().y()) < 1) q = &w;
+            ASSERT_NE(q, nullptr) << "the quantity on the name's line";
+            EXPECT_GE(n->box.left(), left - 0.5);
+            EXPECT_LE(n->box.right(), nameEnd + 0.5);
+            EXPECT_GE(q->box.left(), nameEnd - 0.5);
+            EXPECT_LE(q->box.right(), quantityEnd + 0.5);
+            ASSERT_NE(quantityCaption, nullptr) << "the header above the lines";
+            EXPECT_LT(quantityCaption->box.bottom(), n->box.top());
+            EXPECT_GE(quantityCaption->box.left(), nameEnd - 0.5);
+            EXPECT_LE(quantityCaption->box.right(), quantityEnd + 0.5);
+        }
+    }
+    EXPECT_EQ(lines, 3);
 }
 
 }  // namespace

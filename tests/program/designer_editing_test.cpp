@@ -7,9 +7,13 @@
 // undo and the font commands, their result saved on closing.
 #ifdef NMLAYOUTV8_PROGRAM
 
+#include "layoutfile/layout_fields.h"
+#include "layoutfile/layout_file.h"
 #include "layoutfile/layout_form.h"
 #include "layoutfile/layout_reader.h"
 #include "layoutfile/printitems/print_item_picker.h"
+#include "layoutobjects/grids/line_grid_ex.h"
+#include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/shape_ex.h"
 #include "program/program_run.h"
@@ -30,7 +34,8 @@ namespace {
 const QPoint kPaper(55, 52);
 const QPoint kHeader = kPaper + QPoint(38, 38);
 // Tool buttons of the tool bar.
-const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33);
+const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33), kLineGridTool(621, 33),
+    kDetailGridTool(699, 33);
 // The font size box and the bold button.
 const QPoint kSizeBox(922, 33), kBoldButton(975, 33);
 
@@ -225,6 +230,179 @@ TEST(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Font().Size, 14);
     EXPECT_TRUE(label->Font().Style & fsBold);
+}
+
+// The object dialogs opened by a double click: a label's caption and auto
+// size, undone and redone by Ctrl+Z; a line grid's inner vertical rules
+// taken away and its columns set; the saved layout holds both.
+TEST(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
+    MessageRecorder messages;
+    XSession x;
+    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString saved = run.File(QStringLiteral("layouts/dialogs.rp8"));
+    ASSERT_TRUE(run.Start(x));
+    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(w));
+    auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
+    const auto doubleClick = [&](QPoint at) {
+        return x.Xdo(At(w, at) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                             QStringLiteral("1")});
+    };
+    const auto keys = [&](const QString& k) { return x.Xdo(KeyScript(120).Pause(0.3).Keys(k).Pause(0.5).Arguments()); };
+
+    // A label drawn and double-clicked: from the number list, the fifth
+    // Tab reaches the text; Tab and space check オートサイズ, Return is OK.
+    ASSERT_TRUE(x.Xdo(Click(w, kLabelTool) + Drag(w, header(20, 20), header(120, 45))));
+    ASSERT_TRUE(doubleClick(header(40, 30)));
+    QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Pause(0.5).Keys(QStringLiteral("Tab Tab Tab Tab Tab ctrl+a"))
+                          .Text(QStringLiteral("A much longer caption"))
+                          .Keys(QStringLiteral("Tab space Return"))
+                          .Pause(0.8)
+                          .Arguments()));
+    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+z")));
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+z")));
+
+    // A line grid in the Page Header, double-clicked: "なし" chosen in the
+    // width list (the eleventh Tab), back to "縦" and pressed, then the
+    // column count (five Tabs on) typed; Return is OK.
+    ASSERT_TRUE(x.Xdo(Click(w, kLineGridTool) + Drag(w, header(20, 80), header(320, 130))));
+    ASSERT_TRUE(doubleClick(header(30, 105)));
+    dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Pause(0.5).Keys(QStringLiteral("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home"))
+                          .Keys(QStringLiteral("shift+Tab shift+Tab space"))
+                          .Keys(QStringLiteral("Tab Tab Tab Tab Tab ctrl+a"))
+                          .Text(QStringLiteral("8"))
+                          .Keys(QStringLiteral("Return"))
+                          .Pause(0.8)
+                          .Arguments()));
+    ASSERT_TRUE(x.Focus(w));
+
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：dialogs\\.rp8$"), 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    TNMLabelEx* label = nullptr;
+    TNMLineGridEx* grid = nullptr;
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        if (auto* l = dynamic_cast<TNMLabelEx*>(child); l && l->Caption().contains(QStringLiteral("caption"))) label = l;
+        if (auto* g = dynamic_cast<TNMLineGridEx*>(child)) grid = g;
+    }
+    ASSERT_NE(label, nullptr) << "the label lost its new caption";
+    EXPECT_EQ(label->Caption(), QStringLiteral("A much longer caption"));
+    // Printing takes a label at its stored size; its record keeps the
+    // auto size for the designer.
+    LayoutFile file;
+    ASSERT_TRUE(ReadLayoutFile(saved, &file, &error)) << error.toStdString();
+    int autoSized = 0;
+    for (const LayoutRecord& r : file.records)
+        if (r.Kind() == layout::kLabel && r.Text(layout::label::Caption) == label->Caption())
+            autoSized += int(r.Int(layout::label::AutoSize));
+    EXPECT_EQ(autoSized, 1);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->ColCount(), 8);
+    EXPECT_EQ(grid->VerPen().style(), Qt::NoPen);
+    EXPECT_NE(grid->HorPen().style(), Qt::NoPen);
+}
+
+// A detail grid drawn in the Detail band and double-clicked; items 26, 27,
+// 29 and 30 double-clicked in its item list, "明細ﾍｯﾀﾞ" checked, OK: the
+// header grid stands above it, and the saved layout holds both grids,
+// linked, with the print items of their columns.
+TEST(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
+    MessageRecorder messages;
+    XSession x;
+    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString saved = run.File(QStringLiteral("layouts/grid.rp8"));
+    ASSERT_TRUE(run.Start(x));
+    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(w));
+    const QPoint detail = kHeader + QPoint(0, 151 + 38);
+    ASSERT_TRUE(x.Xdo(Click(w, kDetailGridTool) + Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
+    ASSERT_TRUE(x.Xdo(At(w, detail + QPoint(30, 20)) +
+                      QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                  QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("1")}));
+    const QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    // The item list's rows are 30 pixels high from y 474; the check box
+    // "明細ﾍｯﾀﾞ" stands right of the column list.
+    NoObjects none;
+    const auto rows = printitems::FillPrintItemList(1, 2, none);
+    for (int code : {26, 27, 29, 30}) {
+        int row = 0;
+        while (row < int(rows.size()) && rows[row].code != code) ++row;
+        ASSERT_LT(row, 11) << code;
+        ASSERT_TRUE(x.Xdo(At(dialog, {150, 474 + 30 * row}) +
+                          QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                      QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.4")}));
+    }
+    ASSERT_TRUE(x.Xdo(Click(dialog, {815, 647})));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
+    ASSERT_TRUE(x.Focus(w));
+
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：grid\\.rp8$"), 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    // Both grids, the detail grid in the Detail band and its header above.
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    int inDetail = 0, inColumnHeader = 0;
+    // The layout classes carry no meta-object of their own.
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        if (!dynamic_cast<TNMMeisaiGridEx*>(child)) continue;
+        if (child->parentWidget() == &form) ++inDetail;
+        else ++inColumnHeader;
+    }
+    EXPECT_EQ(inDetail, 1);
+    EXPECT_EQ(inColumnHeader, 1);
+    // The link: one number in both grids' records; the columns' print
+    // items among the derived entries.
+    LayoutFile file;
+    ASSERT_TRUE(ReadLayoutFile(saved, &file, &error)) << error.toStdString();
+    std::vector<int> links;
+    for (const LayoutRecord& r : file.records)
+        if (r.Kind() == layout::kMeisaiGrid && r.Int(layout::meisai::SubKindField) == layout::meisai::kHead)
+            links.push_back(int(r.Int(layout::meisai::LinkNo)));
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_NE(links[0], 0);
+    EXPECT_EQ(links[0], links[1]);
+    QStringList names;
+    for (QWidget* child : form.findChildren<QWidget*>())
+        if (dynamic_cast<TNMLabelEx*>(child)) names << child->objectName();
+    for (const char* item : {"026", "027", "029", "030", "135", "136", "138", "139"})
+        EXPECT_TRUE(names.filter(QRegularExpression(QStringLiteral("%1$").arg(QLatin1String(item)))).size() >= 1)
+            << item << ": " << names.join(' ').toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The main window's arranging commands on the selection: front and back,
 // the alignment of several objects to the first, the picture's aspect
-// ratio, and the object information command's warning.
+// ratio, and the object information command.
 #include "designer/editing/edit_overlay.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/surface/design_surface.h"
@@ -131,7 +131,7 @@ void TForm1::MnImgHi1Click() {
 }
 
 void TForm1::MnInfoClick() {
-    if (!SelectedObjects().empty()) return;
+    if (!SelectedObjects().empty()) return ShowObjectInfo();
     messages().beep();
     showWarning(QStringLiteral("\r\n印刷項目を選択してください。"));
 }

@@ -17,6 +17,7 @@
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/screen_units.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -131,9 +132,12 @@ bool SurfaceEditor::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::LeftButton) MouseRelease(global);
         break;
     case QEvent::MouseButtonDblClick: {
-        // The object dialogs' seam: a double click on the page opens the
-        // selected object's dialog once those dialogs exist.
-        break;
+        // A double click on the page opens the selected object's dialog.
+        if (mouse->button() != Qt::LeftButton || FontListOpen()) break;
+        QWidget* viewport = form_.Surface()->viewport();
+        if (!viewport->rect().contains(viewport->mapFromGlobal(global))) break;
+        form_.ShowObjectInfo();
+        return true;
     }
     default:
         break;

@@ -193,7 +193,7 @@ void Loader::Label(const LayoutRecord& r) {
     l->Transparent = true;
     l->SetFont(font);
     l->SetCaption(r.Text(Caption));
-    l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment), taCenter)));
+    l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(label::Alignment), taCenter)));
     l->Size.SetLeft(int16_t(r.Int(Left)));
     l->Size.SetTop(int16_t(r.Int(Top)));
     l->Size.SetWidth(int16_t(r.Int(Width)));
@@ -220,7 +220,7 @@ void Loader::Items(const LayoutRecord& r) {
         l->SetFont(font);
         l->SetCaption(printitems::PrintItemSampleText(number, SampleSettingsOf(out_.page, RepKind())));
         l->SetRectColor(Qt::red);
-        l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(Alignment, i), taCenter)));
+        l->SetAlignment(TAlignment(std::min<int64_t>(r.Int(items::Alignment, i), taCenter)));
         l->SetShowYen(r.Int(ShowYen, i) != 0);
         l->SetShowKanma(r.Int(ShowKanma, i) != 0);
         l->SetFontSpace(number == 144 ? 0 : int16_t(r.Int(FontSpace, i)));

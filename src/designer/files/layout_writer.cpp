@@ -7,6 +7,7 @@
 #include "designer/surface/object_geometry.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_styles.h"
+#include "layoutobjects/device_geometry.h"
 #include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -164,7 +165,7 @@ void Writer::WriteLabel(const TNMLabelEx& l) {
     r.SetInt(Width, l.Size.Width());
     r.SetInt(Height, l.Size.Height());
     r.SetText(Caption, l.Caption());
-    r.SetInt(Alignment, l.Alignment());
+    r.SetInt(label::Alignment, l.Alignment());
     r.SetText(FontName, l.Font().Name);
     r.SetInt(FontSize, l.Font().Size);
     r.SetInt(label::FontStyle, l.Font().Style);
@@ -185,7 +186,7 @@ void Writer::WriteItem(Slots& pack, const TNMLabelEx& l) {
     r->SetInt(Width, l.Size.Width(), i);
     r->SetInt(Height, l.Size.Height(), i);
     r->SetInt(ItemNo, number, i);
-    r->SetInt(Alignment, l.Alignment(), i);
+    r->SetInt(items::Alignment, l.Alignment(), i);
     r->SetText(FontName, l.Font().Name, i);
     r->SetInt(FontSize, l.Font().Size, i);
     r->SetInt(items::FontStyle, l.Font().Style, i);
@@ -369,7 +370,7 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             r->SetInt(Width, p.width, i);
             r->SetInt(Height, p.height, i);
             r->SetInt(ItemNo, item, i);
-            r->SetInt(Alignment, col.ColAlign, i);
+            r->SetInt(items::Alignment, col.ColAlign, i);
             r->SetText(FontName, col.ColFont.Name, i);
             r->SetInt(FontSize, col.ColFont.Size, i);
             r->SetInt(items::FontStyle, col.ColFont.Style, i);
@@ -394,7 +395,7 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             r.SetInt(Width, p.width);
             r.SetInt(Height, p.height);
             r.SetText(Caption, col.ColString);
-            r.SetInt(Alignment, col.ColAlign);
+            r.SetInt(label::Alignment, col.ColAlign);
             r.SetText(FontName, col.ColFont.Name);
             r.SetInt(FontSize, col.ColFont.Size);
             r.SetInt(label::FontStyle, col.ColFont.Style);
@@ -444,7 +445,7 @@ void Writer::HiroiDerived(const TNMHiroiGrid& g, Slots& items) {
         r->SetInt(Width, Tenths(col.ColWidth) - PixelsToTenths(4), i);
         r->SetInt(Height, PixelsToTenths(fontPixels + 2), i);
         r->SetInt(ItemNo, col.ColPrintNo, i);
-        r->SetInt(Alignment, col.ColAlign, i);
+        r->SetInt(items::Alignment, col.ColAlign, i);
         r->SetText(FontName, col.ColFont.Name, i);
         r->SetInt(FontSize, col.ColFont.Size, i);
         r->SetInt(items::FontStyle, col.ColFont.Style, i);

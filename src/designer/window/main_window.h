@@ -128,8 +128,13 @@ public:
     // Aligns every selected object after the first to it; undo kind 1.
     void AlignToFirst(const Alignment& alignment);
     void MnImgHi1Click();
-    // Object information: with nothing selected a warning.
+    // Object information: with nothing selected a warning, else
+    // ShowObjectInfo.
     void MnInfoClick();
+    // The property dialog of the one selected object, by its name's prefix
+    // (also run by a double click on the page); nothing unless exactly one
+    // object is selected.
+    void ShowObjectInfo();
     // Where the alignment command asks for its choice (TFrmYose).
     std::function<std::optional<Alignment>(QWidget*)> ChooseAlignment;
     // The enabled states of the Edit menu and of the popup menu.

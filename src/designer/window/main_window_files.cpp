@@ -51,20 +51,7 @@ TPageModel OldRowsAsPrinted(const TDesignPage& page, const BandUse& use) {
 
 // The bytes to `fileName`, whole or not at all; false after the message.
 bool WriteWhole(const QString& fileName, const QByteArray& bytes) {
-    const QString message = SaveFailedMessage(fileName);
-    try {
-        replaceFileWhole(fileName, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
-                         [&](const QString& work) {
-                             QFile out(work);
-                             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-                                 showError(message);
-                                 throw Abort();
-                             }
-                         });
-    } catch (const Abort&) {
-        return false;
-    }
-    return true;
+    return replaceFileWithBytes(fileName, bytes, SaveFailedMessage(fileName));
 }
 
 // Saved as it is; a layout the print engine would refuse is named.
