@@ -290,5 +290,23 @@ TEST_F(TakeOffGridDialog, InAHeaderBandOnlyPositionRulesAndCountsAreShown) {
     }
 }
 
+TEST_F(TakeOffGridDialog, AnotherNumberBringsItsOwnBandAndLinkButKeepsTheWidths) {
+    TNMHiroiGrid* detail = AddGrid("HPrt12", kBandDetail, 4, 12, 4);
+    TNMHiroiGrid* header = AddGrid("HPrt11", kBandColumnHeader, 4, 15, 5);
+    header->LinkNo = 1;
+    TFrmIHGrd dialog(*window);
+    EXPECT_FALSE(dialog.UpDown1->isEnabled());
+    EXPECT_FALSE(dialog.CkHeader->isEnabled());
+    dialog.cNo1->setCurrentIndex(dialog.cNo1->findText("2"));
+    ASSERT_EQ(window->SelObjs.front(), detail);
+    EXPECT_TRUE(dialog.UpDown1->isEnabled());
+    EXPECT_TRUE(dialog.CkHeader->isEnabled());
+    EXPECT_FALSE(dialog.CkHeader->isChecked());
+    EXPECT_EQ(dialog.EdHaba1->text(), "15") << "the widths stay as the dialog opened";
+    dialog.Button1Click();
+    EXPECT_DOUBLE_EQ(double(detail->ColWidth(0)), 15);
+    EXPECT_TRUE(detail->LinkObject.isEmpty());
+}
+
 }  // namespace
 }  // namespace nm::test

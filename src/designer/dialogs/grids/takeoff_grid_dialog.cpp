@@ -32,8 +32,7 @@ constexpr int kNarrowWidth = 384;
 }  // namespace
 
 TFrmIHGrd::TFrmIHGrd(TForm1& form)
-    : TFrmILGrd(form, QStringLiteral("罫線"), false), AskUnlink(AskUnlinkBox),
-      Text(this, ColColor, "UpSpace") {
+    : TFrmILGrd(form, QStringLiteral("罫線"), false), Text(this, ColColor, "UpSpace"), AskUnlink(AskUnlinkBox) {
     setObjectName(QStringLiteral("FrmIHGrd"));
     TextPanel = new QWidget(this);
     auto* number = new QGroupBox(QStringLiteral("文字の設定"), TextPanel);
@@ -126,7 +125,7 @@ void TFrmIHGrd::SetLinkData(const TNMHiroiGrid& grid) {
         adjustSize();
     }
     if (header) UpDown2->setEnabled(false);
-    if (header && grid.LinkNo != 0) UpDown1->setEnabled(false);
+    UpDown1->setEnabled(!(header && grid.LinkNo != 0));
     CkHeader->setChecked(!grid.LinkObject.isEmpty() || (header && grid.LinkNo != 0));
     CkHeader->setEnabled(band == kBandDetail);
 }

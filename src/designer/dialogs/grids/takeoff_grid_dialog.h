@@ -41,6 +41,8 @@ public:
 
     // The font colour OK gives the first pair.
     QColor ColColor;
+    // The font, spacing and alignments of the first pair.
+    TextControls Text;
     QCheckBox* cYen = nullptr;       // ￥ﾏｰｸ
     QCheckBox* cKanma = nullptr;     // ３桁区切り
     QLineEdit* EdHaba1 = nullptr;    // 数量
@@ -64,10 +66,6 @@ private:
 
     std::vector<TMeisaiColumn> meiCols_;
     bool loading_ = false;
-
-public:
-    // The font, spacing and alignments of the first pair.
-    TextControls Text;
 };
 
 }  // namespace nm::designer
