@@ -95,8 +95,13 @@ TEST_F(TakeOffGridDialog, TheColumnCountStepsByPairsAndCountsFromTheStoredWidths
     dialog.UpDown1->stepUp();
     EXPECT_EQ(dialog.UpDown1->value(), 8);
     EXPECT_EQ(dialog.edWidth->text(), "80") << "15 + 5 stored, four pairs; not the 30 typed";
-    dialog.UpDown1->setValue(1);
-    EXPECT_EQ(dialog.UpDown1->value(), 2);
+    const struct {
+        int typed, count;
+    } counts[] = {{1, 2}, {7, 6}, {12, 12}};
+    for (const auto& c : counts) {
+        dialog.UpDown1->setValue(c.typed);
+        EXPECT_EQ(dialog.UpDown1->value(), c.count) << c.typed;
+    }
 }
 
 TEST_F(TakeOffGridDialog, OkGivesTheFirstPairTheTextAndEveryPairTheWidths) {

@@ -83,7 +83,9 @@ TFrmIHGrd::TFrmIHGrd(TForm1& form)
     // The column count is even: pairs of a quantity and a multiplier.
     UpDown1->setMinimum(2);
     UpDown1->setSingleStep(2);
-    connect(UpDown1, &QSpinBox::valueChanged, this, [this] {
+    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int value) {
+        // A typed odd count would leave half a pair.
+        if (value % 2 != 0) return UpDown1->setValue(value - 1);
         if (!loading_) UpDown1Click();
     });
     connect(edWidth, &QLineEdit::editingFinished, this, [this] { edWidthExit(); });
