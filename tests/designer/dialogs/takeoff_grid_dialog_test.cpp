@@ -8,6 +8,7 @@
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/screen_units.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -271,6 +272,12 @@ TEST_F(TakeOffGridDialog, InAHeaderBandOnlyPositionRulesAndCountsAreShown) {
         {"column header", kBandColumnHeader, false, true},
         {"column header, linked", kBandColumnHeader, true, false},
     };
+    // Large type, as some desktops have: the narrowed dialog still shows
+    // every rule control.
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPointSize(font.pointSize() * 2);
+    QApplication::setFont(large);
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
         window->Surface()->FreeObjects(0);
@@ -278,9 +285,15 @@ TEST_F(TakeOffGridDialog, InAHeaderBandOnlyPositionRulesAndCountsAreShown) {
         if (t.linked) grid->LinkNo = 1;
         TFrmIHGrd dialog(*window);
         dialog.show();
-        EXPECT_EQ(dialog.width(), 384);
+        EXPECT_LE(dialog.width(), std::max(384, dialog.minimumSizeHint().width()));
         EXPECT_FALSE(dialog.TextPanel->isVisible());
-        EXPECT_TRUE(dialog.Line1->isVisible());
+        // Narrowed, with no rule control cut off.
+        for (QWidget* w : std::initializer_list<QWidget*>{dialog.SpRight, dialog.SpHor, dialog.Line1, dialog.Button2}) {
+            EXPECT_TRUE(w->isVisible());
+            const QRect at(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dialog.rect().contains(at)) << w->objectName().toStdString();
+            EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        }
         EXPECT_FALSE(dialog.UpDown2->isEnabled()) << "a header grid has one row";
         EXPECT_EQ(dialog.UpDown1->isEnabled(), t.columns);
         EXPECT_FALSE(dialog.CkHeader->isEnabled());
@@ -293,6 +306,7 @@ TEST_F(TakeOffGridDialog, InAHeaderBandOnlyPositionRulesAndCountsAreShown) {
         EXPECT_EQ(grid->LinkNo, t.linked ? 1 : 0);
         EXPECT_EQ(window->Surface()->Objects().Count(), 1);
     }
+    QApplication::setFont(font);
 }
 
 TEST_F(TakeOffGridDialog, AnotherNumberBringsItsOwnBandAndLinkButKeepsTheWidths) {

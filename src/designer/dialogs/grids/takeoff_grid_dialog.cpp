@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace nm::designer {
 
 namespace {
@@ -120,7 +122,9 @@ void TFrmIHGrd::SetLinkData(const TNMHiroiGrid& grid) {
     const bool header = band == kBandPageHeader || band == kBandColumnHeader;
     TextPanel->setVisible(!header);
     if (header) {
-        setFixedWidth(kNarrowWidth);
+        // Narrowed, but never below what the rules and counts need in this
+        // platform's metrics, so that no control is cut off.
+        setFixedWidth(std::max(kNarrowWidth, minimumSizeHint().width()));
     } else {
         setMinimumWidth(0);
         setMaximumWidth(QWIDGETSIZE_MAX);
