@@ -36,9 +36,6 @@ public:
     // A typed total width: both pair widths scaled to it.
     void edWidthExit();
 
-    // The grid's columns as loaded when the dialog opened.
-    const std::vector<TMeisaiColumn>& MeiCols() const { return meiCols_; }
-
     // The font colour OK gives the first pair.
     QColor ColColor;
     // The font, spacing and alignments of the first pair.
@@ -64,6 +61,7 @@ private:
     // The pair widths typed, in fixed point; false when one is no number.
     bool TypedPair(qint64* first, qint64* second) const;
 
+    // MeiCols: the columns of the grid the dialog opened on.
     std::vector<TMeisaiColumn> meiCols_;
     bool loading_ = false;
 };
