@@ -7,11 +7,13 @@
 // undo and the font commands, their result saved on closing.
 #ifdef NMLAYOUTV8_PROGRAM
 
+#include "layoutfile/default_layouts.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_file.h"
 #include "layoutfile/layout_form.h"
 #include "layoutfile/layout_reader.h"
 #include "layoutfile/printitems/print_item_picker.h"
+#include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/label_ex.h"
@@ -35,7 +37,7 @@ const QPoint kPaper(55, 52);
 const QPoint kHeader = kPaper + QPoint(38, 38);
 // Tool buttons of the tool bar.
 const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33), kLineGridTool(621, 33),
-    kDetailGridTool(699, 33);
+    kDetailGridTool(699, 33), kTakeOffTool(737, 33);
 // The font size box and the bold button.
 const QPoint kSizeBox(922, 33), kBoldButton(975, 33);
 
@@ -403,6 +405,104 @@ TEST(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
     for (const char* item : {"026", "027", "029", "030", "135", "136", "138", "139"})
         EXPECT_TRUE(names.filter(QRegularExpression(QStringLiteral("%1$").arg(QLatin1String(item)))).size() >= 1)
             << item << ": " << names.join(' ').toStdString();
+}
+
+
+// A take-off layout opened with Ctrl+O is refused with the warning and
+// leaves an empty take-off layout with its take-off tool; a take-off grid
+// drawn in the Detail band and double-clicked gets a typed total width and
+// "明細ﾍｯﾀﾞ", OK; the layout saved as ".rp8" holds the grid with its pair
+// widths and, linked to it, a header of one heading per pair.
+TEST(DesignerEditing, TakeOffGridDialogSetsThePairsAndMakesTheHeader) {
+    MessageRecorder messages;
+    XSession x;
+    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString takeOff = run.File(QStringLiteral("layouts/hiroi.rp8"));
+    const QString saved = run.File(QStringLiteral("layouts/takeoff.rp8"));
+    LayoutFile file = DefaultLayouts().front().file;
+    for (LayoutRecord& r : file.records)
+        if (r.Kind() == layout::kHeader) r.SetInt(layout::header::ReportKind, '7');
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(takeOff, file, &error)) << error.toStdString();
+
+    ASSERT_TRUE(run.Start(x));
+    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Pause(1.5).Text(takeOff)
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    const QString warning = x.WaitForWindow(QStringLiteral("^レポートエディタ 8$"), 30000);
+    ASSERT_FALSE(warning.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(warning));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(0.8).Arguments()));
+    ASSERT_TRUE(x.Focus(w));
+
+    const QPoint detail = kHeader + QPoint(0, 151 + 38);
+    ASSERT_TRUE(x.Xdo(Click(w, kTakeOffTool) + Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
+    ASSERT_TRUE(x.Xdo(At(w, detail + QPoint(60, 20)) +
+                      QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                  QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("1")}));
+    const QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    // From the number list past the fixed top to the total width; "明細ﾍｯﾀﾞ"
+    // stands under "ﾘﾝｸ　ｸﾞﾘｯﾄﾞ" right of the font settings.
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("100"))
+                          .Keys(QStringLiteral("Tab")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(x.Xdo(Click(dialog, {333, 528})));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
+    ASSERT_TRUE(x.Focus(w));
+
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(saved).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：takeoff\\.rp8$"), 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+
+    TLayoutForm form;
+    ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
+    EXPECT_EQ(form.Page.RepKind, 7);
+    std::vector<TNMHiroiGrid*> grids;
+    std::vector<TNMMeisaiGridEx*> headers;
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        if (auto* g = dynamic_cast<TNMHiroiGrid*>(child)) grids.push_back(g);
+        if (auto* h = dynamic_cast<TNMMeisaiGridEx*>(child)) headers.push_back(h);
+    }
+    ASSERT_EQ(grids.size(), 1u);
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(grids[0]->ColCount(), 4);
+    EXPECT_EQ(grids[0]->Size.Width(), 1000) << "two pairs of 25 mm and 25 mm";
+    EXPECT_EQ(headers[0]->ColCount(), 2);
+    EXPECT_EQ(headers[0]->Size.Width(), 1000);
+    // The link: one number in both grids' records; the heading item of
+    // each pair among the header's columns.
+    LayoutFile back;
+    ASSERT_TRUE(ReadLayoutFile(saved, &back, &error)) << error.toStdString();
+    std::vector<int> links, headings;
+    for (const LayoutRecord& r : back.records) {
+        if (r.Kind() == layout::kHiroiGrid) {
+            links.push_back(int(r.Int(layout::hiroi::LinkNo)));
+            EXPECT_EQ(r.Int(layout::hiroi::ColWidth, 0), r.Int(layout::hiroi::ColWidth, 1));
+        }
+        if (r.Kind() == layout::kMeisaiGrid && r.Int(layout::meisai::SubKindField) == layout::meisai::kHead)
+            links.push_back(int(r.Int(layout::meisai::LinkNo)));
+    }
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_NE(links[0], 0);
+    EXPECT_EQ(links[0], links[1]);
+    QStringList names;
+    for (QWidget* child : form.findChildren<QWidget*>())
+        if (dynamic_cast<TNMLabelEx*>(child)) names << child->objectName();
+    // Print item labels are named by band, layout, item and a running number.
+    EXPECT_EQ(names.filter(QRegularExpression(QStringLiteral("^KPr\\d\\d273\\d+$"))).size(), 2)
+        << names.join(' ').toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // selection is shown again on the object's band.
 #include "designer/dialogs/grids/detail_grid_dialog.h"
 #include "designer/dialogs/grids/line_grid_dialog.h"
+#include "designer/dialogs/grids/takeoff_grid_dialog.h"
 #include "designer/dialogs/objects/image_dialog.h"
 #include "designer/dialogs/objects/label_dialog.h"
 #include "designer/dialogs/objects/print_item_dialog.h"
@@ -22,6 +23,7 @@ std::unique_ptr<QDialog> DialogFor(TForm1& form, const QString& prefix, const QS
     if (prefix == QLatin1String("IPrt")) return std::make_unique<TFrmIImg>(form);
     if (prefix == QLatin1String("GPrt")) return std::make_unique<TFrmILGrd>(form);
     if (prefix == QLatin1String("MPrt")) return std::make_unique<TFrmIMGrd>(form);
+    if (prefix == QLatin1String("HPrt")) return std::make_unique<TFrmIHGrd>(form);
     // A print item's number: the name's characters after the layout digit.
     if (prefix == QLatin1String("KPrt")) return std::make_unique<TFrmInfK>(form, name.mid(5).toInt());
     return nullptr;

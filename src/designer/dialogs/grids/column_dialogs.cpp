@@ -27,21 +27,7 @@ namespace nm::designer {
 
 namespace {
 
-const char* const kSizes = "8,9,10,11,12,14,16,18,20,22,24,26,28,36,48,72";
 constexpr int kPicture = 293;
-
-QGroupBox* RadioGroup(QWidget* parent, const QString& title, const char* const (&texts)[3],
-                      QRadioButton* (&buttons)[3]) {
-    auto* box = new QGroupBox(title, parent);
-    auto* row = new QHBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    for (int i = 0; i < 3; ++i) {
-        buttons[i] = new QRadioButton(QString::fromUtf8(texts[i]), box);
-        group->addButton(buttons[i], i);
-        row->addWidget(buttons[i]);
-    }
-    return box;
-}
 
 void Warn(const QString& text) {
     messages().beep();
@@ -55,42 +41,17 @@ bool WrappingItem(int code) {
     return std::find(std::begin(kWrapping), std::end(kWrapping), code) != std::end(kWrapping);
 }
 
-ColumnDialog::ColumnDialog(QWidget* parent, const QString& title, const QString& caption) : QDialog(parent) {
+ColumnDialog::ColumnDialog(QWidget* parent, const QString& title, const QString& caption)
+    : QDialog(parent), text_(this, Color, "UpDown1") {
     setWindowTitle(title + QStringLiteral(" [") + caption + QStringLiteral("]"));
-    auto* font = new QGroupBox(QStringLiteral("フォント設定"), this);
-    CbFName = new QComboBox(font);
-    CbFName->setObjectName(QStringLiteral("CbFName"));
-    CbFName->addItems(QFontDatabase::families());
-    CbFSize = new QComboBox(font);
-    CbFSize->setObjectName(QStringLiteral("CbFSize"));
-    CbFSize->addItems(QString::fromLatin1(kSizes).split(QLatin1Char(',')));
-    CbFStyle = new QComboBox(font);
-    CbFStyle->setObjectName(QStringLiteral("CbFStyle"));
-    CbFStyle->addItems({QStringLiteral("標準"), QStringLiteral("斜体"), QStringLiteral("太字"), QStringLiteral("太字 斜体")});
-    btColor = new QPushButton(QStringLiteral("色..."), font);
-    connect(btColor, &QPushButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(Color, this);
-        if (chosen.isValid()) Color = chosen;
-    });
-    SpaceLabel = new QLabel(QStringLiteral("幅（±）"), font);
-    UpDown1 = new QSpinBox(font);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setRange(-100, 100);
-    auto* fontGrid = new QGridLayout(font);
-    fontGrid->addWidget(new QLabel(QStringLiteral("フォント"), font), 0, 0);
-    fontGrid->addWidget(CbFName, 0, 1, 1, 3);
-    fontGrid->addWidget(new QLabel(QStringLiteral("サイズ"), font), 1, 0);
-    fontGrid->addWidget(CbFSize, 1, 1);
-    fontGrid->addWidget(new QLabel(QStringLiteral("スタイル"), font), 1, 2);
-    fontGrid->addWidget(CbFStyle, 1, 3);
-    fontGrid->addWidget(btColor, 2, 0);
-    fontGrid->addWidget(SpaceLabel, 2, 2);
-    fontGrid->addWidget(UpDown1, 2, 3);
-
-    const char* const aligns[3] = {"左寄せ", "右寄せ", "中揃え"};
-    const char* const layouts[3] = {"上", "中", "下"};
-    QGroupBox* align = RadioGroup(this, QStringLiteral("位置合せ（横）"), aligns, rAlign);
-    QGroupBox* layout = RadioGroup(this, QStringLiteral("位置合せ（縦）"), layouts, rLayout);
+    CbFName = text_.CbFName;
+    CbFSize = text_.CbFSize;
+    CbFStyle = text_.CbFStyle;
+    btColor = text_.btColor;
+    SpaceLabel = text_.SpaceLabel;
+    UpDown1 = text_.Space;
+    std::copy(std::begin(text_.rAlign), std::end(text_.rAlign), rAlign);
+    std::copy(std::begin(text_.rLayout), std::end(text_.rLayout), rLayout);
     EdHaba = new QLineEdit(this);
     EdHaba->setObjectName(QStringLiteral("EdHaba"));
     FilterKeys(EdHaba, KeyFilter::DigitsAndPoint);
@@ -113,9 +74,9 @@ ColumnDialog::ColumnDialog(QWidget* parent, const QString& title, const QString&
     buttons->addWidget(BtnCancel);
     auto* main = new QVBoxLayout(this);
     main->addWidget(Own);
-    main->addWidget(font);
-    main->addWidget(align);
-    main->addWidget(layout);
+    main->addWidget(text_.FontBox);
+    main->addWidget(text_.AlignBox);
+    main->addWidget(text_.LayoutBox);
     main->addLayout(width);
     main->addLayout(buttons);
 }
@@ -123,51 +84,28 @@ ColumnDialog::ColumnDialog(QWidget* parent, const QString& title, const QString&
 ColumnDialog::~ColumnDialog() { QuietChildren(this); }
 
 void ColumnDialog::Load(const TMeisaiColumn& c) {
-    CbFName->setCurrentIndex(CbFName->findText(c.MFont.Name));
-    CbFSize->setCurrentIndex(CbFSize->findText(QString::number(c.MFont.Size)));
-    CbFStyle->setCurrentIndex(((c.MFont.Style & fsItalic) ? 1 : 0) + ((c.MFont.Style & fsBold) ? 2 : 0));
-    UpDown1->setValue(c.MFontSpace);
-    rAlign[std::clamp(int(c.MAlign), 0, 2)]->setChecked(true);
-    rLayout[std::clamp(int(c.MLayout), 0, 2)]->setChecked(true);
+    text_.Load(c.MFont, c.MFontSpace, c.MAlign, c.MLayout);
     EdHaba->setText(QString::number(c.MWidth, 'f', 1));
-    Color = c.MFont.Color;
 }
 
-LayoutFont ColumnDialog::ChosenFont(const LayoutFont& column) const {
-    LayoutFont font = column;
-    if (CbFName->currentIndex() >= 0) font.Name = CbFName->currentText();
-    // A size the list does not hold keeps the column's size.
-    if (CbFSize->currentIndex() >= 0) font.Size = CbFSize->currentText().toInt();
-    const int style = std::max(0, CbFStyle->currentIndex());
-    font.Style = ((style & 1) ? fsItalic : 0) | ((style & 2) ? fsBold : 0);
-    font.Color = Color;
-    return font;
-}
+LayoutFont ColumnDialog::ChosenFont(const LayoutFont& column) const { return text_.ChosenFont(column); }
 
-int16_t ColumnDialog::Spacing() const { return int16_t(UpDown1->value()); }
+int16_t ColumnDialog::Spacing() const { return text_.Spacing(); }
 
-TAlignment ColumnDialog::Align() const {
-    const TAlignment aligns[3] = {taLeftJustify, taRightJustify, taCenter};
-    for (int i = 0; i < 3; ++i)
-        if (rAlign[i]->isChecked()) return aligns[i];
-    return taLeftJustify;
-}
+TAlignment ColumnDialog::Align() const { return text_.Align(); }
 
-TTextLayout ColumnDialog::Layout() const {
-    const TTextLayout layouts[3] = {tlTop, tlCenter, tlBottom};
-    for (int i = 0; i < 3; ++i)
-        if (rLayout[i]->isChecked()) return layouts[i];
-    return tlTop;
-}
+TTextLayout ColumnDialog::Layout() const { return text_.Layout(); }
 
-std::optional<double> ColumnDialog::Width() {
+std::optional<double> ReadColumnWidth(QLineEdit* edit, bool zeroAllowed) {
     bool number = false;
-    const double width = EdHaba->text().toDouble(&number);
-    if (number && width > 0 && width <= 3276.7) return width;
-    showError(QStringLiteral("\r\n'%1' は有効な浮動小数点数ではありません。").arg(EdHaba->text()));
-    EdHaba->setFocus();
+    const double width = edit->text().toDouble(&number);
+    if (number && (width > 0 || (zeroAllowed && width == 0)) && width <= 3276.7) return width;
+    showError(QStringLiteral("\r\n'%1' は有効な浮動小数点数ではありません。").arg(edit->text()));
+    edit->setFocus();
     return std::nullopt;
 }
+
+std::optional<double> ColumnDialog::Width() { return ReadColumnWidth(EdHaba, false); }
 
 void ColumnDialog::Close(ColumnChoice choice) {
     if (!Width()) return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "designer/dialogs/grids/detail_columns.h"
+#include "designer/dialogs/grids/text_controls.h"
 
 #include <QDialog>
 
@@ -64,6 +65,7 @@ protected:
 
 private:
     ColumnChoice choice_ = ColumnChoice::Cancel;
+    TextControls text_;
 };
 
 class TFrmColK : public ColumnDialog {
@@ -90,6 +92,11 @@ public:
 
     QLineEdit* edMoji = nullptr;  // 文字入力
 };
+
+// A column width typed in millimetres, up to what a layout stores; none,
+// after the message and with the focus on the edit, when it is no number
+// (or 0 where no width of 0 is allowed).
+std::optional<double> ReadColumnWidth(QLineEdit* edit, bool zeroAllowed);
 
 // Whether a column of the print item may wrap at its right edge.
 bool WrappingItem(int code);

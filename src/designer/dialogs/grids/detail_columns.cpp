@@ -2,6 +2,7 @@
 
 #include "layoutfile/printitems/print_item_catalog.h"
 #include "layoutobjects/device_geometry.h"
+#include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 
 #include <algorithm>
@@ -9,7 +10,10 @@
 
 namespace nm::designer {
 
-TMeisaiColumn ColumnOf(const TNMMeisaiGridEx& grid, int i) {
+namespace {
+
+template <typename Grid>
+TMeisaiColumn ColumnOfGrid(const Grid& grid, int i) {
     TMeisaiColumn c;
     c.MPrintNo = grid.ColPrintNo(i);
     c.MFontSpace = grid.ColFontSpace(i);
@@ -19,11 +23,21 @@ TMeisaiColumn ColumnOf(const TNMMeisaiGridEx& grid, int i) {
     c.MLayout = grid.ColLayout(i);
     c.MKanma = grid.ColKanma(i);
     c.MYen = grid.ColYen(i);
-    c.MWrap = grid.ColWrap(i);
-    c.MWidth = grid.ColWidth(i);
+    c.MWidth = double(grid.ColWidth(i));
     if (c.MPrintNo < 0) c.MCaption = grid.ColString(i);
     return c;
 }
+
+}  // namespace
+
+TMeisaiColumn ColumnOf(const TNMMeisaiGridEx& grid, int i) {
+    TMeisaiColumn c = ColumnOfGrid(grid, i);
+    c.MWrap = grid.ColWrap(i);
+    return c;
+}
+
+// A take-off grid's columns do not wrap.
+TMeisaiColumn ColumnOf(const TNMHiroiGrid& grid, int i) { return ColumnOfGrid(grid, i); }
 
 void PutColumn(TNMMeisaiGridEx& grid, int i, const TMeisaiColumn& c, const QString& text) {
     grid.SetColFont(i, c.MFont);

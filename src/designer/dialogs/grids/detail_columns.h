@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace nm {
+class TNMHiroiGrid;
 class TNMMeisaiGridEx;
 }
 
@@ -38,6 +39,7 @@ struct TMeisaiColumn {
 
 // The column of a grid as a working record, and back.
 TMeisaiColumn ColumnOf(const TNMMeisaiGridEx& grid, int i);
+TMeisaiColumn ColumnOf(const TNMHiroiGrid& grid, int i);
 // Column `i` of the grid takes the record; `text` is what the column shows.
 void PutColumn(TNMMeisaiGridEx& grid, int i, const TMeisaiColumn& column, const QString& text);
 

@@ -20,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -32,22 +31,6 @@
 namespace nm::designer {
 
 namespace {
-
-UnlinkAnswer AskUnlinkBox(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
-                    QStringLiteral("この明細グリッドは明細ヘッダーグリッドとリンクしています。\n"
-                                   "リンクしている明細ヘッダーグリッドを削除しますか？"),
-                    QMessageBox::NoButton, parent);
-    QPushButton* remove = box.addButton(QStringLiteral("削除する(&D)"), QMessageBox::DestructiveRole);
-    QPushButton* unlink = box.addButton(QStringLiteral("リンクを解除(&U)"), QMessageBox::ActionRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル(&C)"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == remove) return UnlinkAnswer::Delete;
-    if (box.clickedButton() == unlink) return UnlinkAnswer::Unlink;
-    return UnlinkAnswer::Cancel;
-}
 
 QTableWidget* NewList(QWidget* parent, const char* name) {
     auto* list = new QTableWidget(parent);
@@ -508,15 +491,7 @@ void TFrmIMGrd::Button1Click() {
         form_.SelObjs.assign(1, grid);
         form_.DrawChildGrid(grid);
     } else if (unlinking) {
-        QWidget* partner = form_.Surface()->Objects().Find(grid->LinkObject);
-        auto* other = dynamic_cast<TNMMeisaiGridEx*>(partner);
-        if (other) {
-            other->LinkNo = 0;
-            other->LinkObject.clear();
-        }
-        if (unlink == UnlinkAnswer::Delete) delete partner;
-        grid->LinkNo = 0;
-        grid->LinkObject.clear();
+        ReleaseHeaderGrid(form_, LinkOf(*grid), unlink);
     }
     form_.Tag = 1;
     accept();

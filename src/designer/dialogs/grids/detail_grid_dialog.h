@@ -8,6 +8,7 @@
 
 #include "designer/dialogs/grids/column_dialogs.h"
 #include "designer/dialogs/grids/detail_columns.h"
+#include "designer/dialogs/grids/header_grid_link.h"
 #include "designer/dialogs/grids/line_grid_dialog.h"
 #include "layoutfile/printitems/print_item_picker.h"
 
@@ -23,9 +24,6 @@ class TNMMeisaiGridEx;
 }
 
 namespace nm::designer {
-
-// The answers of the question whether to delete a linked header grid.
-enum class UnlinkAnswer { Delete, Unlink, Cancel };
 
 class TFrmIMGrd : public TFrmILGrd {
 public:

@@ -33,14 +33,8 @@ void TFrmIMGrd::SetHeaderGrid(TNMMeisaiGridEx& grid) {
     const bool created = !header;
     if (created) {
         // A link name that names no grid counts as no link.
-        const uint16_t number = form_.CrtNewLink(grid.objectName(), QStringLiteral("MPrt"));
-        header = dynamic_cast<TNMMeisaiGridEx*>(form_.SelObjs.empty() ? nullptr : form_.SelObjs.front().data());
+        header = NewHeaderGrid(form_, grid, LinkOf(grid));
         if (!header) return;
-        grid.LinkObject = header->objectName();
-        grid.LinkNo = number;
-        if (BandOf(surface, header) == kBandPageHeader && surface.markL1 && surface.markL1->y() > 0)
-            header->resize(header->width(), surface.markL1->y());
-        PutDSizeToLSize(header, surface.PixelsPerInch());
     }
     header->SetColCount(int(order_.size()));
     const QString digit = grid.objectName().mid(4, 1);
