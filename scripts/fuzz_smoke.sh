@@ -2,7 +2,7 @@
 # Builds the fuzz targets of the file readers with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) in the sanitizer tree
 # build-asan (cmake/sanitize.cmake): only they and the libraries they link,
-# nothing when ./test.sh --sanitize built them already. Runs each a short
+# nothing when ./test.sh built them already. Runs each a short
 # while on its corpus (fuzz/corpus/<target>) and the files the fuzzers found
 # faults with (tests/data/fuzz/<target>). Exits non-zero on a crash, a failed
 # check of a target, a hang or a memory blow-up; the input is kept in

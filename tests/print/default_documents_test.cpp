@@ -15,6 +15,7 @@
 #include "print/documents/document_run.h"
 #include "print/page_file.h"
 #include "print/print_form.h"
+#include "support/large_inputs.h"
 #include "support/scratch.h"
 
 #include <vector>
@@ -246,22 +247,24 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     EXPECT_TRUE(faults.empty()) << pages.size() << " pages\n" << DescribeFaults(faults).toStdString();
 }
 
-// Every default document over the three estimates; the large one is
-// printed once per document. Under the sanitizers it only repeats the
-// checks of the others at many times the cost, so there it is left out.
+// Every default document over the small and the flat estimate.
 TEST_P(DefaultDocuments, PagesACustomerCanRead) {
     const DefaultLayout layout = DefaultLayouts().at(GetParam());
-    QElapsedTimer timer;
-    timer.start();
-#ifdef NM_SANITIZED
-    const std::vector<EstimateShape> shapes{kSmall, kFlat};
-#else
-    const std::vector<EstimateShape> shapes{kSmall, kFlat, kLarge};
-#endif
-    for (const EstimateShape& shape : shapes) {
+    for (const EstimateShape& shape : {kSmall, kFlat}) {
         const EstimateTotals totals = writeEstimate(shape);
         checkDocument(layout, shape, totals);
     }
+}
+
+// Every default document over the large estimate, printed once per
+// document.
+TEST_P(DefaultDocuments, LargeEstimatePagesACustomerCanRead) {
+    NM_SKIP_LARGE_INPUT();
+    const DefaultLayout layout = DefaultLayouts().at(GetParam());
+    QElapsedTimer timer;
+    timer.start();
+    const EstimateTotals totals = writeEstimate(kLarge);
+    checkDocument(layout, kLarge, totals);
     RecordProperty("ms", int(timer.elapsed()));
 }
 
