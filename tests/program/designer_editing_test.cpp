@@ -23,6 +23,7 @@
 #include "support/scratch.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,26 @@ QStringList Drag(const QString& window, QPoint from, QPoint to) {
 QStringList Click(const QString& window, QPoint at) {
     return At(window, at) + QStringList{QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
                                         QStringLiteral("0.3")};
+}
+// A double click at `at`, then `pause` seconds.
+QStringList DoubleClick(const QString& window, QPoint at, const QString& pause) {
+    return At(window, at) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                        QStringLiteral("1"), QStringLiteral("sleep"), pause};
+}
+
+// Ctrl+S on a new layout: its Save As dialog takes `path`; once the window
+// bears the file's name, the designer is quit through its File menu.
+void SaveAsAndQuit(XSession& x, ProgramRun& run, const QString& path) {
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
+                          .Text(path).Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    const QString title = QStringLiteral("^レポートエディタ：%1$").arg(QRegularExpression::escape(QFileInfo(path).fileName()));
+    const QString named = x.WaitForWindow(title, 30000);
+    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+                          .Arguments()));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
 }
 
 class NoObjects : public printitems::DesignerObjects {
@@ -98,8 +119,7 @@ TEST(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWere
     for (int i = 0; i < notches; ++i) scroll << QStringLiteral("click") << QStringLiteral("5");
     ASSERT_TRUE(x.Xdo(scroll + QStringList{QStringLiteral("sleep"), QStringLiteral("0.5")}));
     const QPoint rowAt(150, 43 + 30 * (row - 3 * notches));
-    ASSERT_TRUE(x.Xdo(At(picker, rowAt) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
-                                                     QStringLiteral("2"), QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(DoubleClick(picker, rowAt, QStringLiteral("0"))));
     ASSERT_TRUE(x.Focus(w));
 
     // Both drawn objects caught by a rubber band and dragged 38 pixels
@@ -116,15 +136,7 @@ TEST(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWere
     const QPoint markF(kPaper.x() - 54 + 32, kHeader.y() + 151 + 38 + 189 + 6);
     ASSERT_TRUE(x.Xdo(Drag(w, markF, markF + QPoint(0, 40))));
 
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
-                          .Text(saved).Keys(QStringLiteral("Return"))
-                          .Arguments()));
-    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：drawn\\.rp8$"), 30000);
-    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(named));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
-    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndQuit(x, run, saved));
 
     TLayoutForm form;
     QString error;
@@ -250,10 +262,7 @@ TEST(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
     ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Focus(w));
     auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
-    const auto doubleClick = [&](QPoint at) {
-        return x.Xdo(At(w, at) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                             QStringLiteral("1")});
-    };
+    const auto doubleClick = [&](QPoint at) { return x.Xdo(DoubleClick(w, at, QStringLiteral("0"))); };
     const auto keys = [&](const QString& k) { return x.Xdo(KeyScript(120).Pause(0.3).Keys(k).Pause(0.5).Arguments()); };
 
     // A label drawn and double-clicked: from the number list, the fifth
@@ -289,15 +298,7 @@ TEST(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
                           .Arguments()));
     ASSERT_TRUE(x.Focus(w));
 
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
-                          .Text(saved).Keys(QStringLiteral("Return"))
-                          .Arguments()));
-    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：dialogs\\.rp8$"), 30000);
-    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(named));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
-    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndQuit(x, run, saved));
 
     TLayoutForm form;
     QString error;
@@ -343,9 +344,7 @@ TEST(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
     ASSERT_TRUE(x.Focus(w));
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
     ASSERT_TRUE(x.Xdo(Click(w, kDetailGridTool) + Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
-    ASSERT_TRUE(x.Xdo(At(w, detail + QPoint(30, 20)) +
-                      QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                  QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(30, 20), QStringLiteral("1"))));
     const QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Focus(dialog));
@@ -357,23 +356,13 @@ TEST(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
         int row = 0;
         while (row < int(rows.size()) && rows[row].code != code) ++row;
         ASSERT_LT(row, 11) << code;
-        ASSERT_TRUE(x.Xdo(At(dialog, {150, 474 + 30 * row}) +
-                          QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                      QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.4")}));
+        ASSERT_TRUE(x.Xdo(DoubleClick(dialog, {150, 474 + 30 * row}, QStringLiteral("0.4"))));
     }
     ASSERT_TRUE(x.Xdo(Click(dialog, {815, 647})));
     ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
     ASSERT_TRUE(x.Focus(w));
 
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
-                          .Text(saved).Keys(QStringLiteral("Return"))
-                          .Arguments()));
-    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：grid\\.rp8$"), 30000);
-    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(named));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
-    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndQuit(x, run, saved));
 
     // Both grids, the detail grid in the Detail band and its header above.
     TLayoutForm form;
@@ -442,9 +431,7 @@ TEST(DesignerEditing, TakeOffGridDialogSetsThePairsAndMakesTheHeader) {
 
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
     ASSERT_TRUE(x.Xdo(Click(w, kTakeOffTool) + Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
-    ASSERT_TRUE(x.Xdo(At(w, detail + QPoint(60, 20)) +
-                      QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                  QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(60, 20), QStringLiteral("1"))));
     const QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Focus(dialog));
@@ -456,15 +443,7 @@ TEST(DesignerEditing, TakeOffGridDialogSetsThePairsAndMakesTheHeader) {
     ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
     ASSERT_TRUE(x.Focus(w));
 
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
-                          .Text(saved).Keys(QStringLiteral("Return"))
-                          .Arguments()));
-    const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：takeoff\\.rp8$"), 30000);
-    ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(named));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
-    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndQuit(x, run, saved));
 
     TLayoutForm form;
     ASSERT_TRUE(FileLoadPro(form, saved, {}, &error)) << error.toStdString();
