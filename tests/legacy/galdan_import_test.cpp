@@ -200,10 +200,10 @@ TEST_F(GaldanImportTables, LinesTakeTheRulesOfTheConversion) {
         std::map<QString, QVariant> expected;
     };
     const Case cases[] = {
-        {"name and specification joined, blanks cut only at the ends",
+        {"name and grade joined, blanks cut only at the ends",
          {{"fMei", "ABC"}, {"fSiyo", "  DEF "}},
          {{"fMei", "ABC_  DEF"}}},
-        {"an empty specification leaves the name untouched",
+        {"an empty grade leaves the name untouched",
          {{"fMei", " ABC "}, {"fSiyo", ""}},
          {{"fMei", " ABC "}}},
         {"line kind 10 becomes 0", {{"fGyoKu", 10}}, {{"fGyoKu", 0}}},

@@ -4,7 +4,7 @@
 // and the report-name and memo tables, under the import number.
 //
 // Columns are copied by name; numbers left empty become 0. The other
-// product's name and specification become one name, cut to the name's 80
+// product's name and grade (規格) become one name, cut to the name's 80
 // bytes; its set items that were never expanded (items above 999) get free
 // numbers below 1000 with everything that hangs on them; its expense lines,
 // recognised by their item kind through the expense map M10GtoN.DB, take
