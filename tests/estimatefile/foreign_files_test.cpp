@@ -773,14 +773,14 @@ TEST_F(ForeignFiles, Gd2WriterCases) {
         std::vector<const char*> layoutFiles;  // in the report folder
         std::function<void(const QByteArray&)> check;
     };
-    auto embedded = [s](const QByteArray& f) {
+    auto embedded = [](const QByteArray& f) {
         QByteArray name;
         for (int i = 0; i * s < f.size(); ++i)
             if (f[i * s] == 11 && f.mid(i * s + 1, 4) == QByteArray("rep\0", 4))
                 return f.mid(i * s + 10, int(quint8(f[i * s + 9])));
         return name;
     };
-    auto names = [s](const QByteArray& f, int nth) { return renText(f, nth); };
+    auto names = [](const QByteArray& f, int nth) { return renText(f, nth); };
     const std::vector<Case> cases = {
         {"version 200, tax mode 3 as 3", {}, {},
          [](const QByteArray& f) {
@@ -1060,7 +1060,7 @@ TEST_F(ForeignFiles, Gd3WriterCases) {
         std::function<void(const QByteArray&)> check;
         std::vector<nm8::GridColumnState> grid = {};
     };
-    auto embedded = [s](const QByteArray& f) {
+    auto embedded = [](const QByteArray& f) {
         for (int i = 0; i * s < f.size(); ++i)
             if (f[i * s] == 11 && f.mid(i * s + 1, 4) == QByteArray("rep\0", 4))
                 return f.mid(i * s + 10, int(quint8(f[i * s + 9])));

@@ -58,7 +58,7 @@ TFrmHLd::TFrmHLd(ItemImportTarget target, AskItemFile askFile, QWidget* parent)
     setWindowTitle(QStringLiteral("品名テキストファイル入力"));
     if (!askFile_) askFile_ = askItemFile;
 
-    auto label = [this](const char* name, QWidget* parent) {
+    auto label = [](const char* name, QWidget* parent) {
         auto* l = new QLabel(parent);
         l->setObjectName(QString::fromLatin1(name));
         return l;

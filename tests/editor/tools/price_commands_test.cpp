@@ -231,7 +231,7 @@ TEST_F(PriceCommands, CalculatorResultIsWrittenOnOkAndNothingOnCancel) {
     // 範囲×％ over lines 2-3 into the cost of line 1: the range dialog, then
     // the calculator.
     standOn(w, 1, "fMGen");
-    whenShown<TFrmHani1>([this](TFrmHani1& range) {
+    whenShown<TFrmHani1>([](TFrmHani1& range) {
         range.Edit1->setText("2");
         range.Edit2->setText("3");
         whenShown<TFrmKei1>([](TFrmKei1& d) {
