@@ -63,7 +63,7 @@ double f64At(const QByteArray& file, int size, int rec, int offset) {
     return d;
 }
 // The generator's table entry of a field.
-const samples::ForeignField& spec(Product p, int kind, const char* name) {
+const samples::ForeignField& fieldOf(Product p, int kind, const char* name) {
     for (const auto& f : samples::foreignFields(p, kind))
         if (qstrcmp(f.name, name) == 0) return f;
     throw std::logic_error("no such field");
@@ -580,24 +580,24 @@ TEST_F(ForeignFiles, WriterCases) {
         {"pk1: fHinban of 64 bytes without a zero", P,
          [](samples::SampleModel& m) { m.lines[0].fields["fHinban"] = QString(64, 'h'); }, {},
          [](const QByteArray& f, int s) {
-             const auto& h = spec(Product::Pk1, 3, "fHinban");
+             const auto& h = fieldOf(Product::Pk1, 3, "fHinban");
              EXPECT_EQ(f.mid(recordOf(f, s, 3) * s + h.offset, h.width), QByteArray(64, 'h'));
          }},
         {"pk1: a call of item 42", P, lineCode("42"), {},
          [](const QByteArray& f, int s) {
              const int r = recordOf(f, s, 3, 3);
-             EXPECT_EQ(at<qint32>(f, s, r, spec(Product::Pk1, 3, "fHinCD").offset), 0);
-             EXPECT_EQ(at<qint32>(f, s, r, spec(Product::Pk1, 3, "fCKouNo").offset), 42);
+             EXPECT_EQ(at<qint32>(f, s, r, fieldOf(Product::Pk1, 3, "fHinCD").offset), 0);
+             EXPECT_EQ(at<qint32>(f, s, r, fieldOf(Product::Pk1, 3, "fCKouNo").offset), 42);
          }},
         {"pk1: tax mode 3 written as 1", P, [](samples::SampleModel& m) { m.header["fZSyori"] = "3"; }, {},
-         [](const QByteArray& f, int s) { EXPECT_EQ(f[s + spec(Product::Pk1, 1, "fZSyori").offset], 1); }},
+         [](const QByteArray& f, int s) { EXPECT_EQ(f[s + fieldOf(Product::Pk1, 1, "fZSyori").offset], 1); }},
         {"pk1: five items, two records", P, {}, {},
          [](const QByteArray& f, int s) {
              ASSERT_EQ(recordsOf(f, s, 4), 2);
              const int r = recordOf(f, s, 4, 1);
              EXPECT_EQ(at<qint32>(f, s, r, 1), 4);
              EXPECT_EQ(f.mid(r * s + 5, 12), QByteArray(12, '\0'));
-             EXPECT_EQ(f64At(f, s, r, spec(Product::Pk1, 4, "fTKin").offset + 8), 0.0);
+             EXPECT_EQ(f64At(f, s, r, fieldOf(Product::Pk1, 4, "fTKin").offset + 8), 0.0);
          }},
         {"pk1: four items, one record", P, [](samples::SampleModel& m) { m.items.pop_back(); }, {},
          [](const QByteArray& f, int s) { EXPECT_EQ(recordsOf(f, s, 4), 1); }},

@@ -270,13 +270,13 @@ TEST_F(GaldanImportTables, OlderHeadersTakeTheCalendarDateAndSettingsOfThisProgr
 TEST_F(GaldanImportTables, OverLongNamesAreListedOnceUnderTheirHeadingsAndCut) {
     importHeader();
     const QString name = QString(30, QChar(0x898B));  // 見 x 30: 60 bytes
-    const QString spec = QString(14, QChar(0x7A4D));  // 積 x 14: with "_" 91 bytes
-    importLine(2, 5, {{"fHinCD", "1234"}, {"fMei", name}, {"fSiyo", spec}});
+    const QString grade = QString(14, QChar(0x7A4D));  // 積 x 14: with "_" 91 bytes
+    importLine(2, 5, {{"fHinCD", "1234"}, {"fMei", name}, {"fSiyo", grade}});
     const QString full = QString(40, QChar(0x8868));  // 表 x 40: 80 bytes
     importLine(2, 6, {{"fHinCD", "1235"}, {"fMei", full}, {"fSiyo", "ab"}});
     importLine(2, 7, {{"fMei", QString(39, QChar(0x8868))}, {"fSiyo", "a"}});  // 80 bytes joined: fits
     convert();
-    const QString joined = name + "_" + spec;
+    const QString joined = name + "_" + grade;
     EXPECT_EQ(log, (QStringList{"品名文字数オーバー", "工事\t行\t品コード\t品名\t仕様", "2\t5\t1234\t" + joined,
                                 "2\t6\t1235\t" + full + "_ab"}));
     EXPECT_EQ(line(2, 5, "fMei").toString(), cp932::cutText(joined, 80));

@@ -178,9 +178,10 @@ TEST(MigrationReaders, EverySampleReadsAsTheEstimateProgramReadsIt) {
                 EXPECT_EQ(rowsOf(tool.tables.DB1, table, kMyMisName, left), rowsOf(program.db, table, key, left));
             }
             // Versions without memo pages: one memo row, its page left empty.
-            if (kind.ext != ".nm7" && kind.ext != ".nv4")
+            if (kind.ext != ".nm7" && kind.ext != ".nv4") {
                 for (tool.tables.TblMem.First(); !tool.tables.TblMem.Eof(); tool.tables.TblMem.Next())
                     EXPECT_TRUE(tool.tables.TblMem.FieldByName("fPage").IsNull());
+            }
             if (kind.ext == ".nv4" && tool.tables.TblKen.Locate("fMisNo", {kMyMisName})) {
                 EXPECT_EQ(tool.tables.TblKen.FieldByName("fPrtColor1").AsString(), "0");
                 EXPECT_EQ(tool.tables.TblKen.FieldByName("fPrtColor2").AsString(), "0");
@@ -523,7 +524,9 @@ TEST_F(MigrationWriter, WrittenFileReadsBackToTheTablesValues) {
         const auto text = [&](int at) { return cp932::decode(file.mid(at, 17).split('\0').front()); };
         EXPECT_EQ(text(598), state.fMem1Str);
         EXPECT_EQ(text(615), state.fMem2Str);
-        if (version == samples::SampleVersion::V6) EXPECT_EQ(file.mid(598, 34), QByteArray(34, '\0'));
+        if (version == samples::SampleVersion::V6) {
+            EXPECT_EQ(file.mid(598, 34), QByteArray(34, '\0'));
+        }
 
         test::WorkTables back;
         nm8::WindowState window;

@@ -27,9 +27,9 @@ std::vector<ForeignField> header0(Product p) {
     if (p != Product::Pk1)
         f.push_back({"fTRKu", 332, 1, T::U8});
     if (p == Product::Galdan3)
-        for (const ForeignField& spec : {ForeignField{"fKinHa", 499, 1, T::I8}, ForeignField{"fTaniPer", 500, 1, T::I8},
+        for (const ForeignField& field : {ForeignField{"fKinHa", 499, 1, T::I8}, ForeignField{"fTaniPer", 500, 1, T::I8},
                                       ForeignField{"fRekiKu", 533, 1, T::Char}})
-            f.push_back(spec);
+            f.push_back(field);
     return f;
 }
 
@@ -114,13 +114,13 @@ std::vector<ForeignField> gd1Line() {
 // Version 1's line with fHirKu widened and the fields behind it moved.
 std::vector<ForeignField> gd2Line() {
     std::vector<ForeignField> f;
-    for (const auto& spec : gd1Line())
-        if (std::strcmp(spec.name, "fHirKu") != 0 && std::strcmp(spec.name, "fHokyu") != 0)
-            f.push_back(spec);
-    for (const ForeignField& spec : {ForeignField{"fHirKu", 505, 2, T::U16}, ForeignField{"fHokyu", 507, 8, T::F64},
+    for (const auto& field : gd1Line())
+        if (std::strcmp(field.name, "fHirKu") != 0 && std::strcmp(field.name, "fHokyu") != 0)
+            f.push_back(field);
+    for (const ForeignField& field : {ForeignField{"fHirKu", 505, 2, T::U16}, ForeignField{"fHokyu", 507, 8, T::F64},
                                   ForeignField{"fSouTan", 515, 8, T::F64}, ForeignField{"fSouKin", 523, 8, T::F64},
                                   ForeignField{"fMKake5", 531, 8, T::F64}})
-        f.push_back(spec);
+        f.push_back(field);
     return f;
 }
 
@@ -188,9 +188,9 @@ std::vector<ForeignField> pk1Items() {
 
 std::vector<ForeignField> withoutOwn(Product p, int kind, const std::vector<ForeignField>& fields) {
     std::vector<ForeignField> f;
-    for (const auto& spec : fields)
-        if (!isGaldanOwnField(kind, spec.name, p))
-            f.push_back(spec);
+    for (const auto& entry : fields)
+        if (!isGaldanOwnField(kind, entry.name, p))
+            f.push_back(entry);
     return f;
 }
 

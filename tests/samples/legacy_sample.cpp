@@ -16,7 +16,7 @@ using T = FieldType;
 using V = SampleVersion;
 
 // n fields side by side, `step` apart, from their first offsets per version.
-void run(std::vector<FieldSpec>& out, std::initializer_list<const char*> names, int width, T type, int step,
+void run(std::vector<SampleField>& out, std::initializer_list<const char*> names, int width, T type, int step,
          std::array<int, 3> first, bool textNumber = false) {
     int i = 0;
     for (const char* n : names) {
@@ -28,7 +28,7 @@ void run(std::vector<FieldSpec>& out, std::initializer_list<const char*> names, 
     }
 }
 
-std::vector<FieldSpec> ken0() {
+std::vector<SampleField> ken0() {
     return {
         {"fMisNo2", 12, T::Text, false, {1, 1, 1}}, {"fNengo1", 4, T::Text, false, {13, 13, 13}},
         {"fYY1", 2, T::I16, false, {17, 17, 17}}, {"fWa1", 2, T::I16, false, {19, 19, 19}},
@@ -50,8 +50,8 @@ std::vector<FieldSpec> ken0() {
     };
 }
 
-std::vector<FieldSpec> ken1() {
-    std::vector<FieldSpec> f = {
+std::vector<SampleField> ken1() {
+    std::vector<SampleField> f = {
         {"fHyodai", 14, T::Text, false, {1, 1, 1}}, {"fJyuKu", 1, T::I8, true, {15, 15, 15}},
         {"fZSyori", 1, T::I8, true, {16, 16, 16}}, {"fZRitsu", 2, T::I16, false, {17, 17, 17}},
         {"fZHasu", 1, T::I8, true, {19, 19, 19}},
@@ -71,8 +71,8 @@ std::vector<FieldSpec> ken1() {
     return f;
 }
 
-std::vector<FieldSpec> ken2() {
-    std::vector<FieldSpec> f = {
+std::vector<SampleField> ken2() {
+    std::vector<SampleField> f = {
         {"fKeiCD", 1, T::I8, true, {1, 1, 1}}, {"fKeisyo", 6, T::Text, false, {2, 2, 2}},
         {"fKeiKu", 1, T::I8, true, {8, 8, 8}}, {"fBikou", 64, T::Text, false, {9, 9, 9}},
         {"fMemo", 64, T::Text, false, {73, 73, 73}}, {"fSeiMei", 42, T::Text, false, {137, 137, 137}},
@@ -86,8 +86,8 @@ std::vector<FieldSpec> ken2() {
     return f;
 }
 
-std::vector<FieldSpec> mei() {
-    std::vector<FieldSpec> f = {
+std::vector<SampleField> mei() {
+    std::vector<SampleField> f = {
         {"fKouNo", 2, T::I16, false, {1, 1, 1}}, {"fGyoNo", 2, T::I16, false, {3, 3, 3}},
         {"fHinCD", 4, T::I32, true, {5, 5, 5}}, {"fGyoKu", 1, T::I8, false, {9, 9, 9}},
         {"fHinsyu", 2, T::I16, false, {10, 10, 10}}, {"fHinban", 64, T::Text, false, {12, 12, 12}},
@@ -118,8 +118,8 @@ std::vector<FieldSpec> mei() {
 }
 
 // Slot s of a field lies s * width after slot 0.
-std::vector<FieldSpec> kbn() {
-    std::vector<FieldSpec> f = {
+std::vector<SampleField> kbn() {
+    std::vector<SampleField> f = {
         {"fKouNo", 2, T::I16, false, {1, 1, 1}}, {"fFLG", 1, T::I8, false, {7, 7, 5}},
         {"fOKouNo", 2, T::I16, false, {10, 10, 7}}, {"fPNo", 2, T::I16, false, {424, 424, 283}},
         {"fLayout", 2, T::I16, false, {478, 478, 319}}, {"fPrtFlg", 1, T::I8, false, {604, 604, -1}},
@@ -142,7 +142,7 @@ std::vector<FieldSpec> kbn() {
 // versions 1 to 3 end record 0 after fSyaCD, drop fJyo5, fJyo6 and what
 // follows the labour rates in record 1, fGaiyo and fHarai in record 2, keep
 // 16 bytes of fHinban and end the line after fHatCD, the items after fPNo.
-int olderOffset(const FieldSpec& f, V v) {
+int olderOffset(const SampleField& f, V v) {
     const int v5 = f.offsets[2];
     if (v5 < 0)
         return -1;
@@ -271,16 +271,16 @@ public:
     }
     void putBytes(int off, const QByteArray& b) { std::memcpy(rec.data() + off, b.constData(), b.size()); }
 
-    void putField(const FieldSpec& spec, const QVariant& v, int off) {
-        auto whole = [&] { return spec.textNumber ? v.toString().toLongLong() : v.toLongLong(); };
-        switch (spec.type) {
-        case T::Text: putText(off, spec.width, v.toString()); break;
+    void putField(const SampleField& entry, const QVariant& v, int off) {
+        auto whole = [&] { return entry.textNumber ? v.toString().toLongLong() : v.toLongLong(); };
+        switch (entry.type) {
+        case T::Text: putText(off, entry.width, v.toString()); break;
         case T::I8: case T::U8: rec[off] = char(whole()); break;
         case T::Bool: rec[off] = char(v.toBool() ? 1 : 0); break;
         case T::I16: put<qint16>(off, qint16(whole())); break;
         case T::U16: put<quint16>(off, quint16(whole())); break;
         case T::I32: put<qint32>(off, qint32(whole())); break;
-        case T::F64: putF64(off, spec.textNumber ? v.toString().toDouble() : v.toDouble()); break;
+        case T::F64: putF64(off, entry.textNumber ? v.toString().toDouble() : v.toDouble()); break;
         case T::Date: putF64(off, v.isNull() ? 0.0 : toDays(v.toDateTime())); break;
         case T::Char: {
             const QByteArray b = cp932::encode(v.toString());
@@ -289,14 +289,14 @@ public:
         }
         }
     }
-    void putFields(const std::vector<FieldSpec>& fields, const Row& row, int slot = 0) {
-        for (const auto& spec : fields) {
-            const int off = spec.offset(f.version);
+    void putFields(const std::vector<SampleField>& fields, const Row& row, int slot = 0) {
+        for (const auto& entry : fields) {
+            const int off = entry.offset(f.version);
             if (off < 0)
                 continue;
-            const auto it = row.find(QString::fromLatin1(spec.name));
-            FieldSpec inVersion = spec;
-            inVersion.width = spec.widthIn(f.version);
+            const auto it = row.find(QString::fromLatin1(entry.name));
+            SampleField inVersion = entry;
+            inVersion.width = entry.widthIn(f.version);
             putField(inVersion, it == row.end() ? QVariant() : it->second, off + slot * inVersion.width);
         }
     }
@@ -338,15 +338,15 @@ bool numeric(FieldType t) { return t != T::Text && t != T::Date && t != T::Char 
 
 // The row as read back: absent columns null, or 0 for numbers where the
 // version's reader sets them.
-Row rowAsRead(const Row& row, const std::vector<FieldSpec>& fields, V v, bool numbersZero) {
+Row rowAsRead(const Row& row, const std::vector<SampleField>& fields, V v, bool numbersZero) {
     Row r = row;
-    for (const auto& spec : fields) {
-        if (spec.offset(v) >= 0)
+    for (const auto& entry : fields) {
+        if (entry.offset(v) >= 0)
             continue;
-        const QString name = QString::fromLatin1(spec.name);
+        const QString name = QString::fromLatin1(entry.name);
         if (!r.count(name))
             continue;
-        r[name] = numbersZero && numeric(spec.type) ? QVariant(0.0) : QVariant();
+        r[name] = numbersZero && numeric(entry.type) ? QVariant(0.0) : QVariant();
     }
     return r;
 }
@@ -362,11 +362,11 @@ const SampleFormat& sampleFormat(SampleVersion v) {
     return formats[static_cast<int>(v)];
 }
 
-int FieldSpec::offset(SampleVersion v) const {
+int SampleField::offset(SampleVersion v) const {
     return v <= V::V5 ? offsets[static_cast<size_t>(v)] : olderOffset(*this, v);
 }
 
-int FieldSpec::widthIn(SampleVersion v) const {
+int SampleField::widthIn(SampleVersion v) const {
     const QLatin1String n(name);
     if (v >= V::V4 && n == QLatin1String("fMei"))
         return 64;
@@ -377,7 +377,7 @@ int FieldSpec::widthIn(SampleVersion v) const {
 
 namespace {
 
-std::vector<FieldSpec> ofKind(std::vector<FieldSpec> fields, int kind) {
+std::vector<SampleField> ofKind(std::vector<SampleField> fields, int kind) {
     for (auto& f : fields)
         f.kind = kind;
     return fields;
@@ -385,16 +385,16 @@ std::vector<FieldSpec> ofKind(std::vector<FieldSpec> fields, int kind) {
 
 }  // namespace
 
-const std::vector<FieldSpec>& headerFields(int kind) {
-    static const std::vector<FieldSpec> k0 = ofKind(ken0(), 0), k1 = ofKind(ken1(), 1), k2 = ofKind(ken2(), 2);
+const std::vector<SampleField>& headerFields(int kind) {
+    static const std::vector<SampleField> k0 = ofKind(ken0(), 0), k1 = ofKind(ken1(), 1), k2 = ofKind(ken2(), 2);
     return kind == 0 ? k0 : kind == 1 ? k1 : k2;
 }
-const std::vector<FieldSpec>& lineFields() {
-    static const std::vector<FieldSpec> f = ofKind(mei(), 3);
+const std::vector<SampleField>& lineFields() {
+    static const std::vector<SampleField> f = ofKind(mei(), 3);
     return f;
 }
-const std::vector<FieldSpec>& itemFields() {
-    static const std::vector<FieldSpec> f = ofKind(kbn(), 4);
+const std::vector<SampleField>& itemFields() {
+    static const std::vector<SampleField> f = ofKind(kbn(), 4);
     return f;
 }
 
@@ -525,10 +525,10 @@ SampleModel readBack(const SampleModel& m, SampleVersion v) {
         SampleLine line = written;
         line.fields = rowAsRead(lineAsWritten(line.fields, v), lineFields(), v, true);
         // Texts cut to the version's narrower fields.
-        for (const FieldSpec& spec : lineFields()) {
-            const QString n = QString::fromLatin1(spec.name);
-            if (spec.type == T::Text && spec.widthIn(v) < spec.width && line.fields.count(n))
-                line.fields[n] = cp932::cutText(line.fields[n].toString(), spec.widthIn(v));
+        for (const SampleField& entry : lineFields()) {
+            const QString n = QString::fromLatin1(entry.name);
+            if (entry.type == T::Text && entry.widthIn(v) < entry.width && line.fields.count(n))
+                line.fields[n] = cp932::cutText(line.fields[n].toString(), entry.widthIn(v));
         }
         if (old) {
             line.picture.reset();

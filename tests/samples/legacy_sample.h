@@ -47,7 +47,7 @@ SampleModel readBack(const SampleModel& model, SampleVersion version);
 
 // One field of a fixed record, as the formats' tables give it.
 enum class FieldType { Text, I8, U8, I16, U16, I32, F64, Date, Bool, Char };
-struct FieldSpec {
+struct SampleField {
     const char* name;
     int width;
     FieldType type;
@@ -59,9 +59,9 @@ struct FieldSpec {
 };
 // The fields of records 0, 1, 2 (header), 3 (line) and 4 (item slot 0;
 // slot s lies s * width further), of every version.
-const std::vector<FieldSpec>& headerFields(int kind);
-const std::vector<FieldSpec>& lineFields();
-const std::vector<FieldSpec>& itemFields();
+const std::vector<SampleField>& headerFields(int kind);
+const std::vector<SampleField>& lineFields();
+const std::vector<SampleField>& itemFields();
 
 struct SampleFile {
     QString name;       // file name, e.g. "small.nm7"

@@ -184,9 +184,9 @@ std::optional<int> ExpenseCodes::AssignExpenseCode(int kind, const QString& othe
     return code;
 }
 
-QString JoinedGaldanName(const QString& name, const QString& spec) {
-    if (spec.isEmpty()) return name;
-    const QString joined = name + QLatin1Char('_') + spec;
+QString JoinedGaldanName(const QString& name, const QString& grade) {
+    if (grade.isEmpty()) return name;
+    const QString joined = name + QLatin1Char('_') + grade;
     // Blanks and control characters, as the other product's texts hold them.
     qsizetype from = 0, to = joined.size();
     while (from < to && joined[from].unicode() <= 0x20) ++from;
@@ -264,7 +264,7 @@ void ConvertGaldanTables(TFrmDbm& dbm, ExpenseCodes& codes, QStringList& log) {
     const size_t code = line.at("fHinCD"), itemKind = line.at("fHinsyu"), lineKind = line.at("fGyoKu"),
                  name = line.at("fMei"), rateName = line.at("fKaMei0");
     const db::Field &kCode = kMei.FieldByName("fHinCD"), &kKind = kMei.FieldByName("fHinsyu"),
-                    &kName = kMei.FieldByName("fMei"), &kSpec = kMei.FieldByName("fSiyo"),
+                    &kName = kMei.FieldByName("fMei"), &kGrade = kMei.FieldByName("fSiyo"),
                     &kCalled = kMei.FieldByName("fCKouNo"), &kRate = kMei.FieldByName("fBuMei"),
                     &kKou = kMei.FieldByName("fKouNo"), &kGyo = kMei.FieldByName("fGyoNo");
     GivenExpenseCodes given;
@@ -282,7 +282,7 @@ void ConvertGaldanTables(TFrmDbm& dbm, ExpenseCodes& codes, QStringList& log) {
             }
         }
         if (wholeOf(v[lineKind]) == kOtherLineKind) v[lineKind] = 0;
-        const QString joined = JoinedGaldanName(kName.AsString(), kSpec.AsString());
+        const QString joined = JoinedGaldanName(kName.AsString(), kGrade.AsString());
         if (cp932::byteLength(joined) > kImportNameBytes) {
             if (!longNames) log << kLongNameHeading << kLongNameColumns;
             longNames = true;

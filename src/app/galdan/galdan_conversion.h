@@ -87,9 +87,9 @@ private:
 inline const QString kLongNameHeading = QStringLiteral("品名文字数オーバー");
 inline const QString kLongNameColumns = QStringLiteral("工事\t行\t品コード\t品名\t仕様");
 
-// The line's name: `name`, or `name` "_" `spec` with blanks and control
-// characters taken off both ends when `spec` is not empty.
-QString JoinedGaldanName(const QString& name, const QString& spec);
+// The line's name: `name`, or `name` "_" `grade` with blanks and control
+// characters taken off both ends when `grade` (規格) is not empty.
+QString JoinedGaldanName(const QString& name, const QString& grade);
 
 // Deletes every row of estimate `key` from M9WMEI, M10WKBN, M10WKEN,
 // M9memo, M10RepName and M7Grid, in one transaction.
