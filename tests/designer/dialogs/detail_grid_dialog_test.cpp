@@ -173,7 +173,9 @@ TEST_F(DetailGridDialog, HeaderGridTakesTheHeaderItemsOfTheColumns) {
             if (t.header[i] < 0) continue;
             EXPECT_EQ(header->ColAlign(i), taCenter) << i;
             EXPECT_FALSE(header->ColString(i).isEmpty()) << i;
-            if (t.repKind == kCostBreakdown) EXPECT_EQ(header->ColCode1(i), t.kindCode);
+            if (t.repKind == kCostBreakdown) {
+                EXPECT_EQ(header->ColCode1(i), t.kindCode);
+            }
         }
         EXPECT_EQ(header->x(), grid->x());
         EXPECT_EQ(header->width(), grid->width());
@@ -251,7 +253,9 @@ TEST_F(DetailGridDialog, UncheckingTheHeaderOfALinkedGridAsksWhatBecomesOfIt) {
         EXPECT_EQ(header != nullptr, t.headerKept);
         EXPECT_EQ(grid->LinkNo != 0, t.linked);
         EXPECT_EQ(!grid->LinkObject.isEmpty(), t.linked);
-        if (header) EXPECT_EQ(header->LinkNo != 0, t.linked);
+        if (header) {
+            EXPECT_EQ(header->LinkNo != 0, t.linked);
+        }
     }
 }
 
@@ -345,7 +349,9 @@ TEST_F(ColumnDialogs, DetailOffersWhatTheItemHas) {
         EXPECT_EQ(dialog.cWrap->isEnabled(), t.wrap);
         EXPECT_EQ(dialog.rLayout[2]->isEnabled(), t.layouts);
         EXPECT_EQ(dialog.GbKeihi->isEnabled(), t.kindCode);
-        if (!t.layouts) EXPECT_EQ(dialog.Layout(), tlTop);
+        if (!t.layouts) {
+            EXPECT_EQ(dialog.Layout(), tlTop);
+        }
     }
 }
 

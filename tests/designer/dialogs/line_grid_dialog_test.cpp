@@ -112,7 +112,9 @@ TEST_F(LineGridDialog, SideButtonsSetTheSampleAndOkTheGrid) {
         EXPECT_EQ(grid->VerPen().style(), Qt::SolidLine) << "before OK";
         dialog.Button1Click();
         EXPECT_EQ(grid->VerPen().style(), t.pen);
-        if (t.pen != Qt::NoPen) EXPECT_EQ(grid->VerPen().width(), t.penWidth);
+        if (t.pen != Qt::NoPen) {
+            EXPECT_EQ(grid->VerPen().width(), t.penWidth);
+        }
         EXPECT_EQ(grid->TopPen().style(), Qt::SolidLine);
     }
 }
