@@ -7,6 +7,7 @@
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/foreign/foreign_layouts.h"
+#include "estimatefile/item_parents.h"
 #include "estimatefile/memo_pages.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_layouts.h"
@@ -26,8 +27,7 @@ namespace nm::foreign {
 namespace {
 
 const QString kMisNo = QStringLiteral("fMisNo");
-constexpr int kLargestItem = 999;
-constexpr int kDetachedParent = 1000;  // the parent of an item taken out of the tree
+constexpr int kLargestItem = ItemParents::kLargestItem;
 
 // A line record (a view of the file's bytes, decoded when applied) with the
 // picture and long text that follow it.
@@ -77,7 +77,7 @@ public:
         }
         // A header begun but never completed.
         if (c_.header0 && !c_.header2) damaged();
-        checkItemTree();
+        if (!parents_.chainsEnd()) damaged();
         return std::move(c_);
     }
 
@@ -202,23 +202,8 @@ private:
             const int k = intOf(v, l, "fKouNo");
             if (slot > 0 && k == 0) break;
             const int parent = intOf(v, l, "fOKouNo");
-            if (k < 0 || k > kLargestItem || parent < 0 || parent > kDetachedParent) damaged();
-            if (!parents_.emplace(k, parent).second) damaged();
+            if (!parents_.add(k, parent)) damaged();
             c_.items.push_back(std::move(v));
-        }
-    }
-
-    // Every item's chain of parents ends at the root, at a detached mark or
-    // at an item the file does not hold.
-    void checkItemTree() const {
-        for (const auto& [item, parent] : parents_) {
-            int at = item;
-            for (size_t steps = 0; at != 0; ++steps) {
-                const auto it = parents_.find(at);
-                if (it == parents_.end()) break;
-                if (steps > parents_.size()) damaged();
-                at = it->second;
-            }
         }
     }
 
@@ -251,7 +236,7 @@ private:
     int next_ = 0;
     bool lastWasLine_ = false;
     std::map<std::pair<int, int>, size_t> lineAt_;  // index in c_.lines by (fKouNo, fGyoNo)
-    std::map<int, int> parents_;
+    ItemParents parents_;
 };
 
 void appendHeader(const ForeignFormat& f, const Content& c, const QString& key, const QString& path,

@@ -5,6 +5,7 @@
 #include "estimatefile/chunk_records.h"
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
+#include "estimatefile/item_parents.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
@@ -24,8 +25,7 @@ namespace nm::legacy {
 namespace {
 
 const QString kMisNo = QStringLiteral("fMisNo");
-constexpr int kLargestItem = 999;
-constexpr int kDetachedParent = 1000;  // the parent of an item taken out of the tree
+constexpr int kLargestItem = ItemParents::kLargestItem;
 
 using nm8::LineContent;
 
@@ -63,7 +63,7 @@ public:
         }
         // A header begun but never completed: the file was cut short.
         if (content_.header0 && !content_.header2) damaged();
-        checkItemTree();
+        if (!parents_.chainsEnd()) damaged();
         return std::move(content_);
     }
 
@@ -164,24 +164,8 @@ private:
             const int k = intAt(v, l, "fKouNo");
             if (slot > 0 && k == 0) break;
             const int parent = intAt(v, l, "fOKouNo");
-            if (k < 0 || k > kLargestItem || parent < 0 || parent > kDetachedParent) damaged();
-            if (!parents_.emplace(k, parent).second) damaged();
+            if (!parents_.add(k, parent)) damaged();
             content_.items.push_back(std::move(v));
-        }
-    }
-
-    // Every item's chain of parents ends at the root, at a detached mark or
-    // at an item the file does not hold; a chain that comes back to itself
-    // would make the tree endless.
-    void checkItemTree() const {
-        for (const auto& [item, parent] : parents_) {
-            int at = item;
-            for (size_t steps = 0; at != 0; ++steps) {
-                const auto it = parents_.find(at);
-                if (it == parents_.end()) break;
-                if (steps > parents_.size()) damaged();
-                at = it->second;
-            }
         }
     }
 
@@ -255,7 +239,7 @@ private:
     int next_ = 0;
     bool lastWasLine_ = false;
     std::map<std::pair<int, int>, size_t> lineAt_;
-    std::map<int, int> parents_;
+    ItemParents parents_;
     int gridKind_ = 1;
     int gridNext_ = 1;
 };
