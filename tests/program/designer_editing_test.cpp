@@ -83,18 +83,31 @@ public:
     std::vector<printitems::BandGrid> BandGrids() const override { return {}; }
 };
 
-TEST(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWereLeft) {
+// The designer under Xvfb with a layout folder of its own; StartUntitled
+// starts it and focuses its window on a new layout, `w`.
+class DesignerEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+        ASSERT_TRUE(run.Ready());
+        QDir().mkpath(run.File(QStringLiteral("layouts")));
+    }
+    void StartUntitled() {
+        ASSERT_TRUE(run.Start(x));
+        w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+        ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+        ASSERT_TRUE(x.Focus(w));
+    }
+
     MessageRecorder messages;
     XSession x;
-    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
-    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
-    ASSERT_TRUE(run.Ready());
-    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    ProgramRun run{QStringLiteral(NMLAYOUTV8_PROGRAM)};
+    QString w;
+};
+
+TEST_F(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWereLeft) {
     const QString saved = run.File(QStringLiteral("layouts/drawn.rp8"));
-    ASSERT_TRUE(run.Start(x));
-    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
-    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_NO_FATAL_FAILURE(StartUntitled());
     auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
 
     // A label drawn at (20, 20) 100 x 25, a shape at (200, 20) 60 x 60.
@@ -171,18 +184,9 @@ TEST(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWere
 // label deleted by its key and brought back; its size chosen in the tool
 // bar's box and bold pressed; closing asks, Yes and Save As: the file holds
 // the pasted objects in the footer and the label with its size and bold.
-TEST(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
-    MessageRecorder messages;
-    XSession x;
-    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
-    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
-    ASSERT_TRUE(run.Ready());
-    QDir().mkpath(run.File(QStringLiteral("layouts")));
+TEST_F(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
     const QString saved = run.File(QStringLiteral("layouts/pasted.rp8"));
-    ASSERT_TRUE(run.Start(x));
-    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
-    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_NO_FATAL_FAILURE(StartUntitled());
     auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
     const auto keys = [&](const char* k) {
         return x.Xdo(KeyScript(150).Pause(0.3).Keys(QString::fromLatin1(k)).Pause(0.5).Arguments());
@@ -249,18 +253,9 @@ TEST(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
 // The object dialogs opened by a double click: a label's caption and auto
 // size, undone and redone by Ctrl+Z; a line grid's inner vertical rules
 // taken away and its columns set; the saved layout holds both.
-TEST(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
-    MessageRecorder messages;
-    XSession x;
-    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
-    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
-    ASSERT_TRUE(run.Ready());
-    QDir().mkpath(run.File(QStringLiteral("layouts")));
+TEST_F(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
     const QString saved = run.File(QStringLiteral("layouts/dialogs.rp8"));
-    ASSERT_TRUE(run.Start(x));
-    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
-    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_NO_FATAL_FAILURE(StartUntitled());
     auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
     const auto doubleClick = [&](QPoint at) { return x.Xdo(DoubleClick(w, at, QStringLiteral("0"))); };
     const auto keys = [&](const QString& k) { return x.Xdo(KeyScript(120).Pause(0.3).Keys(k).Pause(0.5).Arguments()); };
@@ -330,18 +325,9 @@ TEST(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
 // 29 and 30 double-clicked in its item list, "明細ﾍｯﾀﾞ" checked, OK: the
 // header grid stands above it, and the saved layout holds both grids,
 // linked, with the print items of their columns.
-TEST(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
-    MessageRecorder messages;
-    XSession x;
-    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
-    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
-    ASSERT_TRUE(run.Ready());
-    QDir().mkpath(run.File(QStringLiteral("layouts")));
+TEST_F(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
     const QString saved = run.File(QStringLiteral("layouts/grid.rp8"));
-    ASSERT_TRUE(run.Start(x));
-    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
-    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_NO_FATAL_FAILURE(StartUntitled());
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
     ASSERT_TRUE(x.Xdo(Click(w, kDetailGridTool) + Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
     ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(30, 20), QStringLiteral("1"))));
@@ -402,13 +388,7 @@ TEST(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
 // drawn in the Detail band and double-clicked gets a typed total width and
 // "明細ﾍｯﾀﾞ", OK; the layout saved as ".rp8" holds the grid with its pair
 // widths and, linked to it, a header of one heading per pair.
-TEST(DesignerEditing, TakeOffGridDialogSetsThePairsAndMakesTheHeader) {
-    MessageRecorder messages;
-    XSession x;
-    ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
-    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
-    ASSERT_TRUE(run.Ready());
-    QDir().mkpath(run.File(QStringLiteral("layouts")));
+TEST_F(DesignerEditing, TakeOffGridDialogSetsThePairsAndMakesTheHeader) {
     const QString takeOff = run.File(QStringLiteral("layouts/hiroi.rp8"));
     const QString saved = run.File(QStringLiteral("layouts/takeoff.rp8"));
     LayoutFile file = DefaultLayouts().front().file;
@@ -417,10 +397,7 @@ TEST(DesignerEditing, TakeOffGridDialogSetsThePairsAndMakesTheHeader) {
     QString error;
     ASSERT_TRUE(WriteLayoutFile(takeOff, file, &error)) << error.toStdString();
 
-    ASSERT_TRUE(run.Start(x));
-    const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
-    ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_NO_FATAL_FAILURE(StartUntitled());
     ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Pause(1.5).Text(takeOff)
                           .Keys(QStringLiteral("Return")).Arguments()));
     const QString warning = x.WaitForWindow(QStringLiteral("^レポートエディタ 8$"), 30000);
