@@ -86,8 +86,16 @@ QProcessEnvironment ProgramRun::Environment(const XSession& x) const {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), File(QStringLiteral("runtime")));
     env.insert(QStringLiteral("NM_DATA_DIR"), File(QLatin1String(kDataFolder)));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+#ifdef WINDOW_PROBE_PLUGINS
+    if (!probeFile_.isEmpty()) {
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(WINDOW_PROBE_PLUGINS));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("nmwindowprobe:") + probeFile_);
+    }
+#endif
     return env;
 }
+
+void ProgramRun::ProbeWindows(const QString& file) { probeFile_ = file; }
 
 bool ProgramRun::Start(const XSession& x) {
     process_.setProcessEnvironment(Environment(x));

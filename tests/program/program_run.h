@@ -54,6 +54,9 @@ public:
     bool AddProgram(const QString& path);
     // Starts the program on the display.
     bool Start(const XSession& x);
+    // Has the program load the window probe (window_probe_plugin.cpp), which
+    // appends what its windows show to `file`; call before Start.
+    void ProbeWindows(const QString& file);
     // Runs a program of the run's program folder by name, as a second start
     // would; its exit status, -1 when it crashed or did not end in time.
     int RunOnce(const XSession& x, const QString& name, int timeoutMs);
@@ -71,6 +74,7 @@ private:
 
     QTemporaryDir folder_;
     QString program_;
+    QString probeFile_;
     QProcess process_;
 };
 

@@ -1,0 +1,248 @@
+// Benchmark of the migration tool's batch run: RunBatch with a silent view
+// over a folder of old estimates into an empty destination, each .nm8 file
+// synced before its rename and the folder after it, against what the
+// estimate program takes for the same estimates in the same run: its own
+// reader of the file's kind (the legacy readers, LoadMisFileNv4) into work
+// tables and SaveMisFile8.
+// Folders: 1,000 files of 200 lines, 125 of each of the eight kinds; the
+// same 2,000 files (250 of each); the large version 7 sample alone (20,000
+// lines over 300 items, 200 pictures).
+// Targets: the batch within 1.5 times the reader and writer; 1,000 files
+// under 20 s; the large file under 2 s and at least 10 MB/s; 2,000 files
+// under 2.1 times the time of 1,000. Figures are wall-clock milliseconds
+// (a sync waits for the disk, not the processor), the best of two runs.
+// Exits with 1 when a target is missed.
+#include "app/schema/catalogue.h"
+#include "app/schema/work_tables.h"
+#include "estimate_fixture.h"
+#include "estimatefile/legacy/dos_reader.h"
+#include "estimatefile/legacy/legacy_formats.h"
+#include "estimatefile/legacy/legacy_reader.h"
+#include "estimatefile/nm8/nm8_writer.h"
+#include "migrate/batch_run.h"
+#include "migrate/conv_tables.h"
+#include "migrate/conversion.h"
+#include "platform/db/database.h"
+#include "platform/db/table.h"
+#include "samples/dos_sample.h"
+#include "samples/legacy_sample.h"
+#include "samples/sample_model.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+using namespace nm;
+
+namespace {
+
+struct Kind {
+    const char* extension;
+    std::optional<samples::SampleVersion> version;  // none: a DOS file
+};
+const Kind kKinds[] = {
+    {"nv4", std::nullopt},
+    {"nem", samples::SampleVersion::V1},
+    {"nma", samples::SampleVersion::V2},
+    {"nm3", samples::SampleVersion::V3},
+    {"nm4", samples::SampleVersion::V4},
+    {"nm5", samples::SampleVersion::V5},
+    {"nm6", samples::SampleVersion::V6},
+    {"nm7", samples::SampleVersion::V7},
+};
+constexpr int kKindCount = int(std::size(kKinds));
+
+// An estimate of 200 lines: the first 200 lines of the large sample (two of
+// them with pictures) under its first 21 items.
+samples::SampleModel model200() {
+    samples::SampleModel m = samples::largeModel();
+    m.lines.resize(200);
+    m.items.resize(21);
+    return m;
+}
+
+// A DOS estimate of 200 lines: the root calling two items of 99 lines each.
+samples::Nv4Model nv4Model200() {
+    const samples::Nv4Model large = samples::largeNv4Model();
+    samples::Nv4Model m{large.header, {large.records[0], large.records[1], large.records[2]}};
+    for (int k = 0; k < 2; ++k) {
+        const int item = 21 + 1000 * k;
+        m.records.insert(m.records.end(), large.records.begin() + item, large.records.begin() + item + 100);
+    }
+    return m;
+}
+
+bool writeFile(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+qint64 folderBytes(const QString& folder) {
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) bytes += f.size();
+    return bytes;
+}
+
+// The estimate program's side: its work tables on a scratch database, as
+// the data module keeps them.
+struct ProgramTables {
+    explicit ProgramTables(const QString& folder) : db(folder, db::Durability::Scratch) {
+        schema::CreateData0(db);
+        for (db::Table* t : {&ken, &mei, &kbn, &grd, &mem, &rep}) t->Open();
+    }
+    void clear(const QString& key) {
+        db::Database::Transaction tx(db);
+        for (db::Table* t : {&ken, &mei, &kbn, &grd, &mem, &rep}) {
+            t->SetRange({key}, {key});
+            t->DeleteRange();
+            t->CancelRange();
+        }
+        tx.Commit();
+    }
+    db::Database db;
+    db::Table ken{db, "M10KENMEI.DB"}, mei{db, "M9MEISAI.DB"}, kbn{db, "M10KBN.DB"}, grd{db, "M7Grid.DB"},
+        mem{db, "M9memo.db"}, rep{db, "M10RepName.DB"};
+};
+
+// Every file of `source` read by the estimate program's reader of its kind
+// and written with SaveMisFile8 into `out`.
+void programReadAndSave(ProgramTables& t, const QString& source, const QString& out) {
+    const QString key = QStringLiteral("FrmMis");
+    const legacy::LoadTargets targets{t.ken, t.mei, t.kbn, t.grd, t.mem, t.rep};
+    nm8::SaveContext context{t.grd, t.mem, t.rep};
+    context.reportFolder = QString();
+    for (const QFileInfo& file : QDir(source).entryInfoList(QDir::Files, QDir::Name)) {
+        t.clear(key);
+        const QString name = file.filePath(), ext = file.suffix().toLower();
+        if (ext == QLatin1String("nv4")) {
+            if (!dos::LoadMisFileNv4(name, key, {t.ken, t.mei, t.kbn}, {})) std::exit(2);
+        } else {
+            const legacy::LegacyFormat& format = ext == QLatin1String("nm7")   ? legacy::nm7Format()
+                                                 : ext == QLatin1String("nm6") ? legacy::nm6Format()
+                                                 : ext == QLatin1String("nm5") ? legacy::nm5Format()
+                                                 : ext == QLatin1String("nm4") ? legacy::nm4Format()
+                                                                               : legacy::nm3FormatFor(name);
+            std::vector<nm8::GridColumnState> columns;
+            if (legacy::LoadLegacyFile(format, name, key, targets, nullptr, &columns) < 100) std::exit(2);
+        }
+        if (!t.ken.Locate("fMisNo", {key})) std::exit(2);
+        nm8::SaveMisFile8(out + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".nm8"), nm8::kModeWindow,
+                          t.ken, t.mei, t.kbn, context);
+    }
+}
+
+class SilentView : public migrate::BatchView {
+public:
+    void appendLog(const QString& line) override { last = line; }
+    void showProgress(int, int) override {}
+    bool stopRequested() override { return false; }
+    QString last;
+};
+
+struct Figures {
+    double batch = 1e300, program = 1e300;  // milliseconds
+};
+
+// The best of two runs of the batch and of the estimate program's reader
+// and writer over `source`; each run writes into a new empty folder.
+Figures measure(const QString& root, const QString& source, migrate::FileConverter& converter, ProgramTables& program,
+                int expected) {
+    Figures f;
+    for (int run = 0; run < 2; ++run) {
+        const QString batchOut = root + QStringLiteral("/batch%1").arg(run), programOut = root + QStringLiteral("/program%1").arg(run);
+        QDir().mkpath(batchOut);
+        QDir().mkpath(programOut);
+        SilentView view;
+        const double batch = bench::millis([&] {
+            if (!migrate::RunBatch({source, batchOut, true}, converter, view)) std::exit(2);
+        }).wall;
+        if (QDir(batchOut).entryList(QDir::Files).size() != expected) {
+            std::fprintf(stderr, "the batch wrote %lld files of %d; its log ends with %s\n",
+                         static_cast<long long>(QDir(batchOut).entryList(QDir::Files).size()), expected,
+                         qPrintable(view.last));
+            std::exit(2);
+        }
+        const double own = bench::millis([&] { programReadAndSave(program, source, programOut); }).wall;
+        f.batch = std::min(f.batch, batch);
+        f.program = std::min(f.program, own);
+        QDir(batchOut).removeRecursively();
+        QDir(programOut).removeRecursively();
+    }
+    return f;
+}
+
+bool check(const char* what, bool ok) {
+    std::printf("  %-52s %s\n", what, ok ? "ok" : "MISSED");
+    return ok;
+}
+
+void print(const char* what, int files, qint64 bytes, const Figures& f) {
+    std::printf("%s: %d files, %.1f MB\n", what, files, bytes / 1e6);
+    std::printf("  batch   %9.1f ms  %8.1f files/s  %6.1f MB/s\n", f.batch, files * 1e3 / f.batch,
+                bytes / 1e3 / f.batch);
+    std::printf("  NM101   %9.1f ms  %8.1f files/s  %6.1f MB/s   (reader and SaveMisFile8)\n", f.program,
+                files * 1e3 / f.program, bytes / 1e3 / f.program);
+    std::printf("  ratio   %.2fx\n", f.batch / f.program);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString work = dir.path() + QStringLiteral("/work");
+    QDir().mkpath(work);
+    {
+        db::Database settings(work, db::Durability::Durable);
+        schema::CreateMissingTables(settings, schema::DatabaseKind::WorkAndSettings);
+    }
+    migrate::ConvTables tables(work);
+    migrate::ToolState state;
+    migrate::FileConverter converter(tables, state, work + QLatin1Char('/'));
+    QDir().mkpath(dir.path() + QStringLiteral("/program"));
+    ProgramTables program(dir.path() + QStringLiteral("/program"));
+
+    // The folders of 1,000 and 2,000 files, and the large sample's.
+    std::array<QByteArray, kKindCount> bytes;
+    const samples::SampleModel model = model200();
+    for (int k = 0; k < kKindCount; ++k)
+        bytes[k] = kKinds[k].version ? samples::legacyBytes(model, *kKinds[k].version) : samples::nv4Bytes(nv4Model200());
+    const QString small = dir.path() + QStringLiteral("/files1000"), twice = dir.path() + QStringLiteral("/files2000"),
+                  large = dir.path() + QStringLiteral("/large");
+    for (const QString& folder : {small, twice, large}) QDir().mkpath(folder);
+    for (int i = 0; i < 2000; ++i) {
+        const int k = i % kKindCount;
+        const QString name = QStringLiteral("/e%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QLatin1String(kKinds[k].extension));
+        if ((i < 1000 && !writeFile(small + name, bytes[k])) || !writeFile(twice + name, bytes[k])) return 2;
+    }
+    if (!writeFile(large + QStringLiteral("/large.nm7"), samples::legacyBytes(samples::largeModel(), samples::SampleVersion::V7)))
+        return 2;
+
+    const Figures one = measure(dir.path(), small, converter, program, 1000);
+    print("1,000 files of 200 lines", 1000, folderBytes(small), one);
+    const Figures two = measure(dir.path(), twice, converter, program, 2000);
+    print("2,000 files of 200 lines", 2000, folderBytes(twice), two);
+    const Figures big = measure(dir.path(), large, converter, program, 1);
+    const qint64 largeBytes = folderBytes(large);
+    print("large .nm7 (20,000 lines, 200 pictures)", 1, largeBytes, big);
+
+    bool ok = true;
+    std::printf("targets\n");
+    ok &= check("1,000 files: batch within 1.5x of NM101", one.batch <= 1.5 * one.program);
+    ok &= check("2,000 files: batch within 1.5x of NM101", two.batch <= 1.5 * two.program);
+    ok &= check("large file: batch within 1.5x of NM101", big.batch <= 1.5 * big.program);
+    ok &= check("1,000 files under 20 s", one.batch < 20000);
+    ok &= check("2,000 files under 2.1x the time of 1,000", two.batch < 2.1 * one.batch);
+    ok &= check("large file under 2 s", big.batch < 2000);
+    ok &= check("large file at least 10 MB/s", largeBytes / 1e3 / big.batch >= 10);
+    return ok ? 0 : 1;
+}
