@@ -160,9 +160,13 @@ Figures measure(const QString& root, const QString& source, migrate::FileConvert
         const QString batchOut = root + QStringLiteral("/batch%1").arg(run), programOut = root + QStringLiteral("/program%1").arg(run);
         QDir().mkpath(batchOut);
         QDir().mkpath(programOut);
+        const double own = bench::millis([&] { programReadAndSave(program, source, programOut); }).wall;
         SilentView view;
         const double batch = bench::millis([&] {
-            if (!migrate::RunBatch({source, batchOut, true}, converter, view)) std::exit(2);
+            if (!migrate::RunBatch({source, batchOut, true}, converter, view)) {
+            std::fprintf(stderr, "the batch refused the run (NM101: %.1f ms)\n", own);
+            std::exit(2);
+        }
         }).wall;
         if (QDir(batchOut).entryList(QDir::Files).size() != expected) {
             std::fprintf(stderr, "the batch wrote %lld files of %d; its log ends with %s\n",
@@ -170,7 +174,6 @@ Figures measure(const QString& root, const QString& source, migrate::FileConvert
                          qPrintable(view.last));
             std::exit(2);
         }
-        const double own = bench::millis([&] { programReadAndSave(program, source, programOut); }).wall;
         f.batch = std::min(f.batch, batch);
         f.program = std::min(f.program, own);
         QDir(batchOut).removeRecursively();
