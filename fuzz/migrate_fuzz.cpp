@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString out = fuzz::scratchPath("out.nm8");
     try {
-        migrate::SaveConvertedFile(out, s.tables, s.tool, layouts);
+        migrate::WriteConvertedFile(out, s.tables, s.tool, layouts);
         if (nm8::LoadMisFile8(out, QStringLiteral("FrmMis_back"), s.back.loadTargets()) == nm8::kLoadNotNm8)
             fuzz::fail("the written file is refused");
         fuzz::removeRead(s.back, QString());

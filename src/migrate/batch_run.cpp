@@ -1,8 +1,325 @@
 // The batch run of the migration tool; see batch_run.h.
 #include "migrate/batch_run.h"
 
+#include "estimatefile/legacy/dos_layouts.h"
+#include "estimatefile/legacy/legacy_formats.h"
+#include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/record_buffer.h"
+#include "estimatefile/record_file.h"
+#include "migrate/converted_file.h"
+#include "migrate/output_names.h"
+#include "migrate/scratch_layouts.h"
+#include "platform/app_paths.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+#include "platform/regular_file.h"
+#include "platform/replace_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <array>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace nm::migrate {
 
-bool RunBatch(const BatchRequest&, FileConverter&, BatchView&) { return false; }
+namespace {
+
+// The files a run converts, by extension in lower case, in the order of
+// the summary's lines.
+struct SourceKind {
+    QLatin1StringView extension;
+    int recordSize;
+    QLatin1StringView label;
+};
+
+const std::array<SourceKind, 8>& sourceKinds() {
+    static const std::array<SourceKind, 8> kinds = {{
+        {QLatin1StringView(".nv4"), dos::kRecordSize, QLatin1StringView("DOS= ")},
+        {QLatin1StringView(".nem"), legacy::nm3Format().recordSize, QLatin1StringView("Ver.1= ")},
+        {QLatin1StringView(".nma"), legacy::nm3Format().recordSize, QLatin1StringView("Ver.2= ")},
+        {QLatin1StringView(".nm3"), legacy::nm3Format().recordSize, QLatin1StringView("Ver.3= ")},
+        {QLatin1StringView(".nm4"), legacy::nm4Format().recordSize, QLatin1StringView("Ver.4= ")},
+        {QLatin1StringView(".nm5"), legacy::nm5Format().recordSize, QLatin1StringView("Ver.5= ")},
+        {QLatin1StringView(".nm6"), legacy::nm6Format().recordSize, QLatin1StringView("Ver.6= ")},
+        {QLatin1StringView(".nm7"), legacy::nm7Format().recordSize, QLatin1StringView("Ver.7= ")},
+    }};
+    return kinds;
+}
+
+// The kind's index in sourceKinds(), or -1 for a file the run passes over.
+int kindOf(const QString& fileName) {
+    const QString extension = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
+    const auto& kinds = sourceKinds();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        if (extension == kinds[i].extension) return static_cast<int>(i);
+    return -1;
+}
+
+const QString kSizeError = QStringLiteral("エラー：[ファイルサイズの異常] ");
+const QString kReadError = QStringLiteral("エラー：[読込失敗] ");
+const QString kWriteError = QStringLiteral("エラー：[書込み失敗] ");
+// A file whose header holds no version word.
+const QString kNoVersion = QStringLiteral("ファイルにバージョン番号がありません。");
+
+std::function<void(BatchPoint)>& hook() {
+    static std::function<void(BatchPoint)> h;
+    return h;
+}
+
+void reached(BatchPoint point) {
+    if (hook()) hook()(point);
+}
+
+// An error's reason on a log line: the first line of its message (the
+// lines after it name the file, which the log line names already).
+QString reasonOf(const QString& message) {
+    for (const QString& line : message.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    return QString();
+}
+
+// Beep and error box, then false: the run does not start.
+bool refused(const QString& message) {
+    showError(message);
+    return false;
+}
+
+bool checksPass(const BatchRequest& r) {
+    if (r.source.isEmpty()) return refused(QStringLiteral("変換元フォルダを指定してください。"));
+    if (r.destination.isEmpty()) return refused(QStringLiteral("変換先フォルダを指定してください。"));
+    if (r.source == r.destination)
+        return refused(QStringLiteral("変換元と変換先は別のフォルダを指定してください。"));
+    if (!QFileInfo(ExcludeTrailingDelimiter(r.source)).isDir())
+        return refused(QStringLiteral("変換元フォルダが見つかりません。\r\n") + r.source);
+    if (!QFileInfo(ExcludeTrailingDelimiter(r.destination)).isDir())
+        return refused(QStringLiteral("変換先フォルダが見つかりません。\r\n") + r.destination);
+    return true;
+}
+
+// Gives the file the source's last-write time, its access time left.
+void setModificationTime(const QString& path, const timespec& time) {
+    const timespec times[2] = {{0, UTIME_OMIT}, time};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// The save's refusal without a beep: the box, then the log line.
+void refuseSave(BatchView& view, const QString& message, const QString& name, bool beep) {
+    if (beep) messages().beep();
+    showMessage(message + QStringLiteral("\r\n") + name, MsgIcon::Error);
+    view.appendLog(kWriteError + name);
+}
+
+// Writes the work estimate as `fileName`'s output (see SaveConvertedFile).
+class Saver {
+public:
+    Saver(FileConverter& converter, const QString& layoutFolder, BatchView& view)
+        : converter_(converter), layoutFolder_(layoutFolder), view_(view) {}
+
+    // FileName enters as the destination folder, "/" and the source file's
+    // name; it leaves as the output name. True when the output file was
+    // written; a save refused is shown, logged and answers false. Errors of
+    // the writer (the destination cannot take the file) are raised.
+    bool SaveConvertedFile(QString& fileName, const std::optional<timespec>& modified) {
+        fileName = withNm8Extension(fileName);
+        if (MakeUniqueFileName(fileName)) {
+            refuseSave(view_, QStringLiteral("出力先にファイル名が同じファイルが複数保存します。"), nameOf(fileName),
+                       false);
+            return false;
+        }
+        const QString work = workFileOf(fileName);
+        ConvTables& tables = converter_.tables();
+        tables.TblKen.Locate(QStringLiteral("fMisNo"), {kMyMisName});
+        WriteConvertedFile(work, tables, converter_.state(), layoutFolder_);
+        if (QFileInfo(work).size() == 0) {
+            refuseSave(view_, QStringLiteral("ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"),
+                       nameOf(fileName), true);
+            if (QFileInfo::exists(work) && !QFile::remove(work))
+                showError(QStringLiteral("ワークファイルを削除できませんでした。"));
+            return false;
+        }
+        if (modified) setModificationTime(work, *modified);
+        reached(BatchPoint::WorkFileWritten);
+        // A file that took the name meanwhile is never replaced: the work
+        // file takes the next free number instead.
+        for (;;) {
+            const MoveOutcome moved = renameWithoutReplacing(work, fileName);
+            if (moved == MoveOutcome::Moved) break;
+            if (moved == MoveOutcome::NameTaken && !MakeUniqueFileName(fileName)) continue;
+            QFile::remove(work);
+            if (moved == MoveOutcome::NameTaken)
+                refuseSave(view_, QStringLiteral("出力先にファイル名が同じファイルが複数保存します。"),
+                           nameOf(fileName), false);
+            else
+                refuseSave(view_, QStringLiteral("ファイル名の変更に失敗しました。"), nameOf(fileName), true);
+            return false;
+        }
+        reached(BatchPoint::Renamed);
+        syncFolder(QFileInfo(fileName).path());
+        return true;
+    }
+
+private:
+    static QString nameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+    FileConverter& converter_;
+    QString layoutFolder_;
+    BatchView& view_;
+};
+
+// One run from the listing of the source folder to its summary.
+class Run {
+public:
+    Run(const BatchRequest& request, FileConverter& converter, BatchView& view)
+        : request_(request),
+          converter_(converter),
+          view_(view),
+          source_(ExcludeTrailingDelimiter(request.source)),
+          destination_(ExcludeTrailingDelimiter(request.destination)),
+          layouts_(layoutScratchFolder(destination_)),
+          saver_(converter, layouts_, view) {}
+
+    void convertAll() {
+        removeRunLeftovers(destination_);
+        const QStringList files =
+            QDir(source_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const int total = static_cast<int>(files.size());
+        for (const QString& name : files) {
+            if (view_.stopRequested()) {
+                stopped_ = true;
+                break;
+            }
+            ++listed_;
+            view_.showProgress(listed_, total);
+            convertFile(name);
+        }
+    }
+
+    // Closes the tables and removes the extracted layouts, whether the run
+    // ended normally or through an error.
+    void finish() {
+        converter_.tables().closeWorkTables();
+        removeLayoutScratch(destination_);
+        view_.setBusy(false);
+    }
+
+    void summary() {
+        if (stopped_) view_.appendLog(QStringLiteral("処理を中止しました"));
+        view_.appendLog(QStringLiteral("処理終了"));
+        view_.appendLog(QStringLiteral("読込件数= %1 件  変換件数= %2 件").arg(listed_).arg(outCnt_));
+        if (errCnt_ != 0) view_.appendLog(QStringLiteral("エラー件数= %1 件").arg(errCnt_));
+        for (size_t i = 0; i < kindCounts_.size(); ++i)
+            if (kindCounts_[i] > 0)
+                view_.appendLog(sourceKinds()[i].label + QString::number(kindCounts_[i]) + QStringLiteral(" 件"));
+        view_.appendLog(QString(40, QLatin1Char('-')));
+        messages().beep();
+    }
+
+private:
+    void convertFile(const QString& name) {
+        const int kind = kindOf(name);
+        if (kind < 0) return;
+        const QString path = source_ + QLatin1Char('/') + name;
+        timespec modified{};
+        {
+            QFile file;
+            if (!OpenRegularFile(file, path)) throw Error(cannotOpenMessage(path));
+            struct stat st {};
+            if (::fstat(file.handle(), &st) != 0) throw Error(cannotOpenMessage(path));
+            if (st.st_size % sourceKinds()[kind].recordSize != 0) {
+                view_.appendLog(kSizeError + name);
+                ++errCnt_;
+                return;
+            }
+            modified = st.st_mtim;
+        }
+
+        ConvertOutcome outcome;
+        try {
+            outcome = converter_.ConvertOneFile(path, layouts_);
+        } catch (const nm8::Nm8DamagedError& e) {
+            readFailed(name, e.message());
+            return;
+        } catch (const RecordRangeError& e) {
+            readFailed(name, e.message());
+            return;
+        } catch (const Error& e) {
+            view_.appendLog(kReadError + name + QLatin1Char(' ') + reasonOf(e.message()));
+            throw;
+        } catch (const Abort&) {
+            view_.appendLog(kReadError + name);
+            throw;
+        }
+        reached(BatchPoint::Converted);
+        if (outcome.version == kRefused || outcome.version == 2) {
+            readFailed(name, outcome.refusal);
+        } else if (outcome.version < 100) {
+            readFailed(name, kNoVersion);
+        } else {
+            view_.appendLog(name);
+            QString output = destination_ + QLatin1Char('/') + name;
+            bool saved = false;
+            try {
+                saved = saver_.SaveConvertedFile(output, request_.keepDates ? std::optional(modified) : std::nullopt);
+            } catch (const Error& e) {
+                view_.appendLog(kWriteError + name + QLatin1Char(' ') + reasonOf(e.message()));
+                throw;
+            } catch (const Abort&) {
+                view_.appendLog(kWriteError + name);
+                throw;
+            }
+            if (saved) {
+                ++outCnt_;
+                ++kindCounts_[kind];
+            } else {
+                ++errCnt_;
+            }
+        }
+        if (outcome.reportFlg) removeLayoutScratch(destination_);
+    }
+
+    void readFailed(const QString& name, const QString& reason) {
+        view_.appendLog(kReadError + name + QLatin1Char(' ') + reasonOf(reason));
+        ++errCnt_;
+    }
+
+    const BatchRequest& request_;
+    FileConverter& converter_;
+    BatchView& view_;
+    QString source_, destination_, layouts_;
+    Saver saver_;
+    int listed_ = 0;
+    int outCnt_ = 0;
+    int errCnt_ = 0;
+    std::array<int, 8> kindCounts_{};
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+bool RunBatch(const BatchRequest& request, FileConverter& converter, BatchView& view) {
+    if (!checksPass(request)) return false;
+    view.setBusy(true);
+    view.appendLog(QStringLiteral("処理開始"));
+    view.appendLog(QStringLiteral("変換元フォルダ：") + request.source);
+    view.appendLog(QStringLiteral("変換先フォルダ：") + request.destination);
+    Run run(request, converter, view);
+    try {
+        run.convertAll();
+    } catch (...) {
+        run.finish();
+        throw;
+    }
+    run.finish();
+    run.summary();
+    return true;
+}
+
+void SetBatchHookForTesting(std::function<void(BatchPoint)> hook_) { hook() = std::move(hook_); }
 
 }  // namespace nm::migrate

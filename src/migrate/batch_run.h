@@ -1,11 +1,28 @@
 // The batch run of the migration tool ("変換"): the folder checks, every
 // old estimate file of the source folder converted and written as a .nm8
 // file into the destination folder, the log of the run and its summary.
+//
+// Files are taken in name order. Each file's outcome is one log line: its
+// name when converted; "エラー：[ファイルサイズの異常] " for a size that is
+// not whole records; "エラー：[読込失敗] " with the reason for a file its
+// reader refuses, a damaged file and a file without a version; and
+// "エラー：[書込み失敗] " for a save that failed. All of those but the
+// converted ones count in "エラー件数"; the run goes on. An error of the
+// database or of the destination ends the run after a log line naming the
+// file in hand; the error then reaches the caller.
+//
+// Nothing is lost under a kill: each file is written whole and synced into
+// its work file ("~=" + name), which then takes its output name without
+// ever replacing a file, and the folder is synced. The next run in the
+// destination removes the work files and the scratch folder a killed run
+// left.
 #pragma once
 
 #include "migrate/conversion.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace nm::migrate {
 
@@ -26,10 +43,23 @@ public:
     virtual void showProgress(int done, int total) = 0;
     // True once the user asked the run to stop; checked between files.
     virtual bool stopRequested() = 0;
+    // The run has passed its checks (true) and has ended (false): the
+    // window's busy cursor.
+    virtual void setBusy(bool) {}
 };
 
 // Runs the batch. Returns false when a check refused the run (its message
-// shown, nothing changed).
+// shown, nothing changed). An error that ends the run is raised (Error, or
+// Abort after its message) once the tables are closed and the view is no
+// longer busy; the caller shows it.
 bool RunBatch(const BatchRequest& request, FileConverter& converter, BatchView& view);
+
+// The points of one file's save, for tests that kill the run there.
+enum class BatchPoint {
+    Converted,        // read and its layouts extracted, nothing written
+    WorkFileWritten,  // the work file whole, not yet renamed
+    Renamed,          // under its output name, the folder not yet synced
+};
+void SetBatchHookForTesting(std::function<void(BatchPoint)> hook);
 
 }  // namespace nm::migrate

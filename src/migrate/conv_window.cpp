@@ -1,6 +1,11 @@
 // The migration tool's window.
 #include "migrate/conv_window.h"
 
+#include "migrate/batch_run.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -91,9 +96,9 @@ TFrConv3::TFrConv3(ToolStart& start, QWidget* parent) : QDialog(parent), start_(
     StBar1->setObjectName(QStringLiteral("StBar1"));
     StBar1->setSizeGripEnabled(false);
     StBar1->setGeometry(0, 378, 672, 22);
-    auto* panel = new QLabel(StBar1);
-    panel->setMinimumWidth(50);
-    StBar1->addWidget(panel);
+    StPanel = new QLabel(StBar1);
+    StPanel->setMinimumWidth(50);
+    StBar1->addWidget(StPanel);
 
     connect(SpBtn1, &QToolButton::clicked, this,
             [this] { SpBtn1Click(EdData0, QStringLiteral("変換元フォルダを選択してください。")); });
@@ -115,8 +120,51 @@ void TFrConv3::SpBtn1Click(QLineEdit* field, const QString& caption) {
     if (!chosen.isEmpty()) field->setText(chosen);
 }
 
-// The batch run over the two folders is not built yet.
-void TFrConv3::BtOkClick() {}
+// The run's log, progress and stop in the window.
+class TFrConv3::RunView : public BatchView {
+public:
+    explicit RunView(TFrConv3& w) : w_(w) {}
+    void appendLog(const QString& line) override {
+        w_.ListBox1->addItem(line);
+        w_.ListBox1->setCurrentRow(w_.ListBox1->count() - 1);
+        QCoreApplication::processEvents();
+    }
+    void showProgress(int done, int total) override {
+        w_.StPanel->setText(QStringLiteral("%1／%2").arg(done).arg(total));
+        QCoreApplication::processEvents();
+    }
+    bool stopRequested() override { return w_.stopRequested_; }
+    void setBusy(bool busy) override {
+        if (busy == busy_) return;
+        busy_ = busy;
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    }
+    ~RunView() override { setBusy(false); }
+
+private:
+    TFrConv3& w_;
+    bool busy_ = false;
+};
+
+void TFrConv3::BtOkClick() {
+    if (running_ || !start_.tables) return;
+    running_ = true;
+    stopRequested_ = false;
+    BtOk->setEnabled(false);
+    FileConverter converter(*start_.tables, state, start_.workFolder);
+    const BatchRequest request{EdData0->text(), EdData1->text(), CbDate1->isChecked()};
+    try {
+        RunView view(*this);
+        RunBatch(request, converter, view);
+    } catch (const Error& e) {
+        showError(e.message());
+    } catch (const Abort&) {
+    }
+    StPanel->clear();
+    BtOk->setEnabled(true);
+    running_ = false;
+}
 
 void TFrConv3::FormClose() {
     if (!start_.tables) return;
@@ -125,6 +173,10 @@ void TFrConv3::FormClose() {
 }
 
 void TFrConv3::done(int result) {
+    if (running_) {
+        stopRequested_ = true;
+        return;
+    }
     FormClose();
     QDialog::done(result);
 }

@@ -1,6 +1,9 @@
 // TFrConv3, the migration tool's one window: the two folders, the choice to
-// keep the files' dates, the log and the two buttons. Closing it closes the
-// tool's tables and ends the program.
+// keep the files' dates, the log and the two buttons. "変換" runs the batch
+// (batch_run.h) and is disabled while it runs; the status bar then shows the
+// file in hand ("n／N"). "閉じる" and closing the window during a run stop it
+// after the file in hand and leave the window open; otherwise closing it
+// closes the tool's tables and ends the program.
 #pragma once
 
 #include "migrate/tool_readers.h"
@@ -43,15 +46,23 @@ public:
     ToolState state;
 
     // Every way the window closes ("閉じる", the title bar, Esc) closes the
-    // tables; the program then ends.
+    // tables; the program then ends. During a run it asks the run to stop.
     void done(int result) override;
 
-private:
-    void SpBtn1Click(QLineEdit* field, const QString& caption);
+    // The batch run over the two folders.
     void BtOkClick();
+    bool running() const { return running_; }
+
+private:
+    class RunView;
+
+    void SpBtn1Click(QLineEdit* field, const QString& caption);
     void FormClose();
 
     ToolStart& start_;
+    QLabel* StPanel = nullptr;
+    bool running_ = false;
+    bool stopRequested_ = false;
 };
 
 }  // namespace nm::migrate

@@ -5,8 +5,8 @@
 
 namespace nm::migrate {
 
-void SaveConvertedFile(const QString& fileName, ConvTables& tables, const ToolState& state,
-                       const QString& layoutFolder) {
+void WriteConvertedFile(const QString& fileName, ConvTables& tables, const ToolState& state,
+                        const QString& layoutFolder) {
     nm8::SaveContext context{tables.TblGrd, tables.TblMem, tables.TblRep};
     nm8::WindowState window;
     window.treeHidden = false;

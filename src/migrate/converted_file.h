@@ -15,7 +15,7 @@ namespace nm::migrate {
 
 // Writes the estimate whose header row is the current row of TblKen into
 // `fileName`, whole and synced, or not at all. Raises Error on failure.
-void SaveConvertedFile(const QString& fileName, ConvTables& tables, const ToolState& state,
-                       const QString& layoutFolder);
+void WriteConvertedFile(const QString& fileName, ConvTables& tables, const ToolState& state,
+                        const QString& layoutFolder);
 
 }  // namespace nm::migrate

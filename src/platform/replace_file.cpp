@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,14 +74,6 @@ bool syncFile(const QString& path) {
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-// Makes the renames in the folder durable.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // A second name for the target's present version, the old-file name, so that
@@ -156,6 +149,27 @@ void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, 
     reached(SaveStep::FolderSynced);
     // The old version goes to the trash; the save is done whatever happens to it.
     if (keepsOld && !MoveToTrash(old)) showError(QStringLiteral("古いファイルを削除できませんでした。"));
+}
+
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+MoveOutcome renameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return MoveOutcome::Moved;
+    if (errno == EEXIST) return MoveOutcome::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return MoveOutcome::Failed;
+    // A file system without the flag: a link never replaces an entry either.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno == EEXIST ? MoveOutcome::NameTaken : MoveOutcome::Failed;
+    ::unlink(source.constData());
+    return MoveOutcome::Moved;
 }
 
 void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook) { stepHook() = std::move(hook); }

@@ -60,6 +60,16 @@ void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, 
 // fails, the target as it was.
 bool replaceFileWithBytes(const QString& target, const QByteArray& bytes, const QString& message);
 
+// Gives the file `from` the name `to` in one step unless an entry of that
+// name exists, which then stays as it is: renameat2 with RENAME_NOREPLACE,
+// or where the file system lacks it a hard link and the removal of the
+// first name. NameTaken leaves `from` where it was.
+enum class MoveOutcome { Moved, NameTaken, Failed };
+MoveOutcome renameWithoutReplacing(const QString& from, const QString& to);
+
+// Makes the renames and removals in `folder` durable.
+void syncFolder(const QString& folder);
+
 // The points of the sequence, for tests that stop a save at each of them.
 enum class SaveStep { WorkFileCreated, WorkFileWritten, OldVersionKept, Renamed, FolderSynced };
 void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook);

@@ -443,7 +443,7 @@ protected:
     }
     QByteArray save() {
         const QString out = tool.dir.file("out.nm8");
-        migrate::SaveConvertedFile(out, tool.tables, state, scratch);
+        migrate::WriteConvertedFile(out, tool.tables, state, scratch);
         return tool.dir.read("out.nm8");
     }
     std::vector<int> kinds(const QByteArray& file) {

@@ -1,0 +1,73 @@
+// The batch run's names in the destination folder; see output_names.h.
+#include "migrate/output_names.h"
+
+#include "migrate/scratch_layouts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace nm::migrate {
+
+namespace {
+
+const QString kExtension = QStringLiteral(".nm8");
+// The largest number of a numbered name.
+constexpr int kLastNumber = 999;
+
+bool taken(const QString& path) {
+    // A dangling symbolic link counts as taken: nothing is written through it.
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString folderOf(const QString& fileName) {
+    const QString folder = QFileInfo(fileName).path();
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString withoutExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+}  // namespace
+
+QString withNm8Extension(const QString& fileName) {
+    return folderOf(fileName) + withoutExtension(QFileInfo(fileName).fileName()) + kExtension;
+}
+
+QString workFileOf(const QString& outputName) {
+    return folderOf(outputName) + kWorkFilePrefix + QFileInfo(outputName).fileName();
+}
+
+bool MakeUniqueFileName(QString& fileName) {
+    if (!taken(fileName)) return false;
+    const QString stem = folderOf(fileName) + withoutExtension(QFileInfo(fileName).fileName());
+    for (int n = 1; n <= kLastNumber; ++n) {
+        const QString numbered = stem + QStringLiteral(" (%1)").arg(n) + kExtension;
+        if (!taken(numbered)) {
+            fileName = numbered;
+            return false;
+        }
+    }
+    return true;
+}
+
+void removeRunLeftovers(const QString& destination) {
+    QDir folder(destination);
+    // The writer's temporary file of a work file: "." + "~" + work name + ".XXXXXX".
+    const QString temporaryPrefix = QStringLiteral(".~") + kWorkFilePrefix;
+    const QString oldVersionPrefix = kWorkFilePrefix + QStringLiteral("変更前_");
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const bool workFile = name.startsWith(kWorkFilePrefix) && !name.startsWith(oldVersionPrefix) &&
+                              name.endsWith(kExtension, Qt::CaseInsensitive);
+        const QString inner = name.startsWith(temporaryPrefix) ? name.mid(2).section(QLatin1Char('.'), 0, -2)
+                                                               : QString();
+        const bool temporary = !inner.isEmpty() && !inner.startsWith(oldVersionPrefix) &&
+                               inner.endsWith(kExtension, Qt::CaseInsensitive);
+        if (workFile || temporary) folder.remove(name);
+    }
+    removeLayoutScratch(destination);
+}
+
+}  // namespace nm::migrate
