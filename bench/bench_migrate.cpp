@@ -24,6 +24,7 @@
 #include "migrate/conversion.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
+#include "platform/errors.h"
 #include "samples/dos_sample.h"
 #include "samples/legacy_sample.h"
 #include "samples/sample_model.h"
@@ -61,9 +62,9 @@ const Kind kKinds[] = {
 constexpr int kKindCount = int(std::size(kKinds));
 
 // An estimate of 200 lines: the first 200 lines of the large sample (two of
-// them with pictures) under its first 21 items.
+// them with pictures) under its first 21 items, its amounts of seven digits.
 samples::SampleModel model200() {
-    samples::SampleModel m = samples::largeModel();
+    samples::SampleModel m = samples::withModestAmounts(samples::largeModel());
     m.lines.resize(200);
     m.items.resize(21);
     return m;
@@ -163,10 +164,14 @@ Figures measure(const QString& root, const QString& source, migrate::FileConvert
         const double own = bench::millis([&] { programReadAndSave(program, source, programOut); }).wall;
         SilentView view;
         const double batch = bench::millis([&] {
-            if (!migrate::RunBatch({source, batchOut, true}, converter, view)) {
-            std::fprintf(stderr, "the batch refused the run (NM101: %.1f ms)\n", own);
+            try {
+                if (migrate::RunBatch({source, batchOut, true}, converter, view)) return;
+                std::fprintf(stderr, "the batch refused the run (NM101: %.1f ms)\n", own);
+            } catch (const Error& e) {
+                std::fprintf(stderr, "the batch ended with \"%s\" after \"%s\"\n", qPrintable(e.message()),
+                             qPrintable(view.last));
+            }
             std::exit(2);
-        }
         }).wall;
         if (QDir(batchOut).entryList(QDir::Files).size() != expected) {
             std::fprintf(stderr, "the batch wrote %lld files of %d; its log ends with %s\n",
@@ -227,7 +232,8 @@ int main(int argc, char** argv) {
         const QString name = QStringLiteral("/e%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QLatin1String(kKinds[k].extension));
         if ((i < 1000 && !writeFile(small + name, bytes[k])) || !writeFile(twice + name, bytes[k])) return 2;
     }
-    if (!writeFile(large + QStringLiteral("/large.nm7"), samples::legacyBytes(samples::largeModel(), samples::SampleVersion::V7)))
+    if (!writeFile(large + QStringLiteral("/large.nm7"),
+                   samples::legacyBytes(samples::withModestAmounts(samples::largeModel()), samples::SampleVersion::V7)))
         return 2;
 
     const Figures one = measure(dir.path(), small, converter, program, 1000);

@@ -4,6 +4,8 @@
 #include "samples/foreign_sample.h"
 #include "samples/legacy_sample.h"
 
+#include <cmath>
+
 namespace nm::samples {
 
 namespace {
@@ -108,6 +110,20 @@ QString sampleText(int seed, int width, bool full) {
 double toDays(const QDateTime& t) {
     static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
     return double(epoch.msecsTo(t)) / 86400000.0;
+}
+
+SampleModel withModestAmounts(SampleModel model) {
+    const auto cut = [](Row& row) {
+        for (auto& [name, value] : row) {
+            if (value.typeId() != QMetaType::Double) continue;
+            const double v = value.toDouble();
+            if (std::abs(v) >= 1e12) value = std::copysign(std::fmod(std::abs(v), 1e7), v);
+        }
+    };
+    cut(model.header);
+    for (SampleLine& line : model.lines) cut(line.fields);
+    for (Row& item : model.items) cut(item);
+    return model;
 }
 
 SampleModel emptyModel() {

@@ -62,6 +62,10 @@ SampleModel smallModel();
 SampleModel largeModel(int itemCount = 300);
 // The header only.
 SampleModel emptyModel();
+// The model with each of its 15-digit amounts cut to its last seven digits,
+// as a customer's estimate holds them: totals of many 15-digit amounts
+// leave the currency range, which a conversion that sums them refuses.
+SampleModel withModestAmounts(SampleModel model);
 
 // Text of `width` CP932 bytes or fewer built from `seed`, with kanji, kana
 // and 0x5C bytes; `full` fills the width (never ending in half a character).
