@@ -148,6 +148,20 @@ public:
     QString last;
 };
 
+// The batch over `source` into `out`; a refused or ended run ends the
+// benchmark with its reason.
+void runBatch(const QString& source, const QString& out, migrate::FileConverter& converter, SilentView& view,
+              double programMs) {
+    try {
+        if (migrate::RunBatch({source, out, true}, converter, view)) return;
+        std::fprintf(stderr, "the batch refused the run (NM101: %.1f ms)\n", programMs);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "the batch ended with \"%s\" after \"%s\"\n", qPrintable(e.message()),
+                     qPrintable(view.last));
+    }
+    std::exit(2);
+}
+
 struct Figures {
     double batch = 1e300, program = 1e300;  // milliseconds
 };
@@ -158,21 +172,13 @@ Figures measure(const QString& root, const QString& source, migrate::FileConvert
                 int expected) {
     Figures f;
     for (int run = 0; run < 2; ++run) {
-        const QString batchOut = root + QStringLiteral("/batch%1").arg(run), programOut = root + QStringLiteral("/program%1").arg(run);
+        const QString batchOut = root + QStringLiteral("/batch%1").arg(run),
+                      programOut = root + QStringLiteral("/program%1").arg(run);
         QDir().mkpath(batchOut);
         QDir().mkpath(programOut);
         const double own = bench::millis([&] { programReadAndSave(program, source, programOut); }).wall;
         SilentView view;
-        const double batch = bench::millis([&] {
-            try {
-                if (migrate::RunBatch({source, batchOut, true}, converter, view)) return;
-                std::fprintf(stderr, "the batch refused the run (NM101: %.1f ms)\n", own);
-            } catch (const Error& e) {
-                std::fprintf(stderr, "the batch ended with \"%s\" after \"%s\"\n", qPrintable(e.message()),
-                             qPrintable(view.last));
-            }
-            std::exit(2);
-        }).wall;
+        const double batch = bench::millis([&] { runBatch(source, batchOut, converter, view, own); }).wall;
         if (QDir(batchOut).entryList(QDir::Files).size() != expected) {
             std::fprintf(stderr, "the batch wrote %lld files of %d; its log ends with %s\n",
                          static_cast<long long>(QDir(batchOut).entryList(QDir::Files).size()), expected,
@@ -223,13 +229,15 @@ int main(int argc, char** argv) {
     std::array<QByteArray, kKindCount> bytes;
     const samples::SampleModel model = model200();
     for (int k = 0; k < kKindCount; ++k)
-        bytes[k] = kKinds[k].version ? samples::legacyBytes(model, *kKinds[k].version) : samples::nv4Bytes(nv4Model200());
+        bytes[k] =
+            kKinds[k].version ? samples::legacyBytes(model, *kKinds[k].version) : samples::nv4Bytes(nv4Model200());
     const QString small = dir.path() + QStringLiteral("/files1000"), twice = dir.path() + QStringLiteral("/files2000"),
                   large = dir.path() + QStringLiteral("/large");
     for (const QString& folder : {small, twice, large}) QDir().mkpath(folder);
     for (int i = 0; i < 2000; ++i) {
         const int k = i % kKindCount;
-        const QString name = QStringLiteral("/e%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QLatin1String(kKinds[k].extension));
+        const QString name =
+            QStringLiteral("/e%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QLatin1String(kKinds[k].extension));
         if ((i < 1000 && !writeFile(small + name, bytes[k])) || !writeFile(twice + name, bytes[k])) return 2;
     }
     if (!writeFile(large + QStringLiteral("/large.nm7"),

@@ -5,9 +5,10 @@
 // "処理を中止しました" and the summary of what was done, the window staying
 // open; a second "変換" runs to its end and appends its own block below.
 // Every .nm8 written reads back whole through the estimate program's reader
-// with the lines of its source. What the window shows is read through the
-// window probe (window_probe_plugin.cpp). A picture of the window after the
-// runs is kept when NM_SCREENSHOT_DIR names a folder.
+// with the lines of its source, and carries its source's modification
+// time. What the window shows is read through the window probe
+// (window_probe_plugin.cpp). A picture of the window after the runs is kept
+// when NM_SCREENSHOT_DIR names a folder.
 #ifdef NMMIGRATE_PROGRAM
 
 #include "estimatefile/work_tables_fixture.h"
@@ -20,6 +21,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -62,7 +64,9 @@ constexpr int kKindCount = int(std::size(kKinds));
 // File i is of kind i mod 8, so that the files of every kind lie spread over
 // the run in name order.
 QString SourceName(int i) {
-    return QStringLiteral("e%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QLatin1String(kKinds[i % kKindCount].extension));
+    return QStringLiteral("e%1.%2")
+        .arg(i, 4, 10, QLatin1Char('0'))
+        .arg(QLatin1String(kKinds[i % kKindCount].extension));
 }
 int KindOf(const QString& name) {
     for (int k = 0; k < kKindCount; ++k)
@@ -149,7 +153,8 @@ std::vector<QStringList> Blocks(const QStringList& log) {
 QStringList Summary(const QString& countsLine, const std::array<int, kKindCount>& converted) {
     QStringList lines{QStringLiteral("処理終了"), countsLine};
     for (int k = 0; k < kKindCount; ++k)
-        if (converted[k] > 0) lines << QLatin1String(kKinds[k].label) + QString::number(converted[k]) + QStringLiteral(" 件");
+        if (converted[k] > 0)
+            lines << QLatin1String(kKinds[k].label) + QString::number(converted[k]) + QStringLiteral(" 件");
     lines << kRule;
     return lines;
 }
@@ -188,8 +193,8 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     ASSERT_TRUE(run.Start(x));
     const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 60000);
     ASSERT_FALSE(tool.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(window.WaitFor([&] { return window.Texts(QStringLiteral("ListBox1")) == QStringList{QStringLiteral("表示領域")}; },
-                               10000))
+    ASSERT_TRUE(window.WaitFor(
+        [&] { return window.Texts(QStringLiteral("ListBox1")) == QStringList{QStringLiteral("表示領域")}; }, 10000))
         << "the window probe reports nothing: " << run.Log().toStdString();
     ASSERT_TRUE(x.Focus(tool));
 
@@ -209,9 +214,12 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
         120000))
         << LogTail(window.Texts(QStringLiteral("ListBox1"))) << run.Log().toStdString();
     ASSERT_TRUE(ClickAt(x, tool, kClose));
-    ASSERT_TRUE(window.WaitFor([&] { return Blocks(window.Texts(QStringLiteral("ListBox1"))).size() == 1 &&
-                                            window.Texts(QStringLiteral("ListBox1")).back() == kRule; },
-                               120000))
+    ASSERT_TRUE(window.WaitFor(
+        [&] {
+            return Blocks(window.Texts(QStringLiteral("ListBox1"))).size() == 1 &&
+                   window.Texts(QStringLiteral("ListBox1")).back() == kRule;
+        },
+        120000))
         << LogTail(window.Texts(QStringLiteral("ListBox1"))) << run.Log().toStdString();
 
     // The status bar counted up through the files of the folder.
@@ -254,16 +262,20 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     ASSERT_TRUE(m.hasMatch()) << first[stop + 2].toStdString();
     EXPECT_EQ(m.captured(1).toInt(), stoppedAfter);
     EXPECT_EQ(first.mid(stop + 1), Summary(first[stop + 2], converted));
-    for (const QString& stem : stems) EXPECT_TRUE(QFile::exists(destination + QLatin1Char('/') + stem + QStringLiteral(".nm8")));
+    for (const QString& stem : stems)
+        EXPECT_TRUE(QFile::exists(destination + QLatin1Char('/') + stem + QStringLiteral(".nm8")));
     EXPECT_EQ(QDir(destination).entryList(QDir::Files).size(), stoppedAfter);
     EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kToolWindow)), 1);
 
     // "変換" again runs through every file; the names the first run took are
     // taken, so those files get the first numbered name.
     ASSERT_TRUE(ClickAt(x, tool, kConvert));
-    ASSERT_TRUE(window.WaitFor([&] { return Blocks(window.Texts(QStringLiteral("ListBox1"))).size() == 2 &&
-                                            window.Texts(QStringLiteral("ListBox1")).back() == kRule; },
-                               300000))
+    ASSERT_TRUE(window.WaitFor(
+        [&] {
+            return Blocks(window.Texts(QStringLiteral("ListBox1"))).size() == 2 &&
+                   window.Texts(QStringLiteral("ListBox1")).back() == kRule;
+        },
+        300000))
         << LogTail(window.Texts(QStringLiteral("ListBox1"))) << run.Log().toStdString();
     const std::vector<QStringList> blocks = Blocks(window.Texts(QStringLiteral("ListBox1")));
     ASSERT_EQ(blocks.size(), 2u);
@@ -288,7 +300,8 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     const QString keep = qEnvironmentVariable("NM_SCREENSHOT_DIR");
     if (!keep.isEmpty()) {
         const QString shot = run.File(QStringLiteral("migrate_batch_run.png"));
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), x.Display(), QStringLiteral("-window"), tool, shot});
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-display"), x.Display(), QStringLiteral("-window"), tool, shot});
         QImage(shot).save(keep + QStringLiteral("/migrate_batch_run.png"));
     }
 
@@ -307,6 +320,10 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
             EXPECT_EQ(name, stem + QStringLiteral(" (1).nm8"));
             EXPECT_TRUE(stems.count(stem));
         }
+        // "ファイルの作成日、更新日を変更しない。" is checked: the source's time.
+        EXPECT_EQ(QFileInfo(destination + QLatin1Char('/') + name).lastModified(),
+                  QFileInfo(source + QLatin1Char('/') + stem + QLatin1Char('.') + QLatin1String(kKinds[kind].extension))
+                      .lastModified());
         EXPECT_EQ(nm8::LoadMisFile8(destination + QLatin1Char('/') + name, key, tables.loadTargets()), 801);
         EXPECT_TRUE(tables.ken.Locate("fMisNo", {key}));
         EXPECT_EQ(tables.rows(tables.mei, key), lines[kind]);
