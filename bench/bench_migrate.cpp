@@ -10,7 +10,8 @@
 // Targets: the batch within 1.5 times the reader and writer; 1,000 files
 // under 20 s; the large file under 2 s and at least 10 MB/s; 2,000 files
 // under 2.1 times the time of 1,000. Figures are wall-clock milliseconds
-// (a sync waits for the disk, not the processor), the best of two runs.
+// (a sync waits for the disk, not the processor), the best of three runs,
+// with the processor time of that run beside them.
 // Exits with 1 when a target is missed.
 #include "app/schema/catalogue.h"
 #include "app/schema/work_tables.h"
@@ -162,31 +163,32 @@ void runBatch(const QString& source, const QString& out, migrate::FileConverter&
     std::exit(2);
 }
 
+// The best wall-clock time of each side, with the processor time of that run.
 struct Figures {
-    double batch = 1e300, program = 1e300;  // milliseconds
+    bench::Millis batch{1e300, 0}, program{1e300, 0};
 };
 
-// The best of two runs of the batch and of the estimate program's reader
+// The best of three runs of the batch and of the estimate program's reader
 // and writer over `source`; each run writes into a new empty folder.
 Figures measure(const QString& root, const QString& source, migrate::FileConverter& converter, ProgramTables& program,
                 int expected) {
     Figures f;
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < 3; ++run) {
         const QString batchOut = root + QStringLiteral("/batch%1").arg(run),
                       programOut = root + QStringLiteral("/program%1").arg(run);
         QDir().mkpath(batchOut);
         QDir().mkpath(programOut);
-        const double own = bench::millis([&] { programReadAndSave(program, source, programOut); }).wall;
+        const bench::Millis own = bench::millis([&] { programReadAndSave(program, source, programOut); });
         SilentView view;
-        const double batch = bench::millis([&] { runBatch(source, batchOut, converter, view, own); }).wall;
+        const bench::Millis batch = bench::millis([&] { runBatch(source, batchOut, converter, view, own.wall); });
         if (QDir(batchOut).entryList(QDir::Files).size() != expected) {
             std::fprintf(stderr, "the batch wrote %lld files of %d; its log ends with %s\n",
                          static_cast<long long>(QDir(batchOut).entryList(QDir::Files).size()), expected,
                          qPrintable(view.last));
             std::exit(2);
         }
-        f.batch = std::min(f.batch, batch);
-        f.program = std::min(f.program, own);
+        if (batch.wall < f.batch.wall) f.batch = batch;
+        if (own.wall < f.program.wall) f.program = own;
         QDir(batchOut).removeRecursively();
         QDir(programOut).removeRecursively();
     }
@@ -200,11 +202,13 @@ bool check(const char* what, bool ok) {
 
 void print(const char* what, int files, qint64 bytes, const Figures& f) {
     std::printf("%s: %d files, %.1f MB\n", what, files, bytes / 1e6);
-    std::printf("  batch   %9.1f ms  %8.1f files/s  %6.1f MB/s\n", f.batch, files * 1e3 / f.batch,
-                bytes / 1e3 / f.batch);
-    std::printf("  NM101   %9.1f ms  %8.1f files/s  %6.1f MB/s   (reader and SaveMisFile8)\n", f.program,
-                files * 1e3 / f.program, bytes / 1e3 / f.program);
-    std::printf("  ratio   %.2fx\n", f.batch / f.program);
+    const auto line = [&](const char* who, const bench::Millis& m, const char* note) {
+        std::printf("  %-6s %9.1f ms  %8.1f files/s  %6.1f MB/s   (processor %9.1f ms)%s\n", who, m.wall,
+                    files * 1e3 / m.wall, bytes / 1e3 / m.wall, m.cpu, note);
+    };
+    line("batch", f.batch, "");
+    line("NM101", f.program, "  reader and SaveMisFile8");
+    std::printf("  ratio  %.2fx (processor %.2fx)\n", f.batch.wall / f.program.wall, f.batch.cpu / f.program.cpu);
 }
 
 }  // namespace
@@ -254,12 +258,12 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     std::printf("targets\n");
-    ok &= check("1,000 files: batch within 1.5x of NM101", one.batch <= 1.5 * one.program);
-    ok &= check("2,000 files: batch within 1.5x of NM101", two.batch <= 1.5 * two.program);
-    ok &= check("large file: batch within 1.5x of NM101", big.batch <= 1.5 * big.program);
-    ok &= check("1,000 files under 20 s", one.batch < 20000);
-    ok &= check("2,000 files under 2.1x the time of 1,000", two.batch < 2.1 * one.batch);
-    ok &= check("large file under 2 s", big.batch < 2000);
-    ok &= check("large file at least 10 MB/s", largeBytes / 1e3 / big.batch >= 10);
+    ok &= check("1,000 files: batch within 1.5x of NM101", one.batch.wall <= 1.5 * one.program.wall);
+    ok &= check("2,000 files: batch within 1.5x of NM101", two.batch.wall <= 1.5 * two.program.wall);
+    ok &= check("large file: batch within 1.5x of NM101", big.batch.wall <= 1.5 * big.program.wall);
+    ok &= check("1,000 files under 20 s", one.batch.wall < 20000);
+    ok &= check("2,000 files under 2.1x the time of 1,000", two.batch.wall < 2.1 * one.batch.wall);
+    ok &= check("large file under 2 s", big.batch.wall < 2000);
+    ok &= check("large file at least 10 MB/s", largeBytes / 1e3 / big.batch.wall >= 10);
     return ok ? 0 : 1;
 }
