@@ -313,7 +313,7 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     const QString key = QStringLiteral("READBACK");
     for (const QString& name : written) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(name.endsWith(QStringLiteral(".nm8")));
+        ASSERT_TRUE(name.endsWith(QStringLiteral(".nm8")) && !name.startsWith(QStringLiteral("~=")));
         const QString stem = name.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), 0, 0);
         const int kind = stem.mid(1).toInt() % kKindCount;
         if (name.contains(QLatin1Char(' '))) {
