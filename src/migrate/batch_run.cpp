@@ -136,6 +136,7 @@ public:
         ConvTables& tables = converter_.tables();
         tables.TblKen.Locate(QStringLiteral("fMisNo"), {kMyMisName});
         WriteConvertedFile(work, tables, converter_.state(), layoutFolder_);
+        reached(BatchPoint::WorkFileWritten);
         if (QFileInfo(work).size() == 0) {
             refuseSave(view_, QStringLiteral("ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"),
                        nameOf(fileName), true);
@@ -144,7 +145,7 @@ public:
             return false;
         }
         if (modified) setModificationTime(work, *modified);
-        reached(BatchPoint::WorkFileWritten);
+        reached(BatchPoint::WorkFileChecked);
         // A file that took the name meanwhile is never replaced: the work
         // file takes the next free number instead.
         for (;;) {

@@ -57,7 +57,8 @@ bool RunBatch(const BatchRequest& request, FileConverter& converter, BatchView& 
 // The points of one file's save, for tests that kill the run there.
 enum class BatchPoint {
     Converted,        // read and its layouts extracted, nothing written
-    WorkFileWritten,  // the work file whole, not yet renamed
+    WorkFileWritten,  // the work file whole, not yet checked nor renamed
+    WorkFileChecked,  // the work file not empty, about to take its name
     Renamed,          // under its output name, the folder not yet synced
 };
 void SetBatchHookForTesting(std::function<void(BatchPoint)> hook);
