@@ -132,7 +132,7 @@ public:
                        false);
             return false;
         }
-        const QString work = workFileOf(fileName);
+        const QString work = workFileName(fileName);
         ConvTables& tables = converter_.tables();
         tables.TblKen.Locate(QStringLiteral("fMisNo"), {kMyMisName});
         WriteConvertedFile(work, tables, converter_.state(), layoutFolder_);
@@ -245,9 +245,12 @@ private:
             outcome = converter_.ConvertOneFile(path, layouts_);
         } catch (const nm8::Nm8DamagedError& e) {
             readFailed(name, e.message());
+            // The layouts extracted before the damage was found go too.
+            removeLayoutScratch(destination_);
             return;
         } catch (const RecordRangeError& e) {
             readFailed(name, e.message());
+            removeLayoutScratch(destination_);
             return;
         } catch (const Error& e) {
             view_.appendLog(kReadError + name + QLatin1Char(' ') + reasonOf(e.message()));

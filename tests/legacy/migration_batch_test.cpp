@@ -257,7 +257,6 @@ TEST_F(Batch, OutputNames) {
     }
     // The output name is the source's with its last extension replaced.
     EXPECT_EQ(migrate::withNm8Extension("/d/a.b.NM7"), "/d/a.b.nm8");
-    EXPECT_EQ(migrate::workFileOf("/d/x (1).nm8"), "/d/~=x (1).nm8");
 
     // x.nm5 into a destination holding x.nm8 and x (1).nm8: x (2).nm8, and
     // the files there are kept as they were.
@@ -269,6 +268,15 @@ TEST_F(Batch, OutputNames) {
     EXPECT_EQ(dir.read("dst/x.nm8"), "kept");
     EXPECT_EQ(dir.read("dst/x (1).nm8"), "kept");
     EXPECT_TRUE(readsWhole(dst + "/x (2).nm8"));
+
+    // A name as long as a folder holds: the work file takes a digest name.
+    const QString longName = QString(251, QLatin1Char('l'));
+    source(longName + ".nm7", small(SampleVersion::V7));
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(readsWhole(dst + "/" + longName + ".nm8"));
+    QFile::remove(src + "/" + longName + ".nm7");
+    QFile::remove(dst + "/" + longName + ".nm8");
+    EXPECT_TRUE(boxes.shown.empty());
 
     // Every number taken.
     for (int n = 2; n <= 999; ++n) dir.write(QString("dst/x (%1).nm8").arg(n), "kept");
@@ -536,11 +544,12 @@ TEST_F(Batch, ARunKilledAtAnyPointLeavesWholeFilesOnly) {
 // program's old-version names and other files stay.
 TEST_F(Batch, LeftoversRemovedAreTheToolsOwn) {
     source("a.nm7", small(SampleVersion::V7));
-    for (const char* name : {"~=a.nm8", "~=z (3).nm8", ".~~=z.nm8.AbC123", "~=NMMigrate_layouts/見積書ソ.rp6"}) {
+    for (const char* name : {"~=a.nm8", "~=z (3).nm8", ".~~=z.nm8.AbC123", "~=0123456789abcdef0123456789abcdef01234567",
+                             "~=NMMigrate_layouts/見積書ソ.rp6"}) {
         QDir().mkpath(QFileInfo(dst + "/" + name).path());
         dir.write(QString("dst/") + name, "left");
     }
-    const QStringList kept = {"~=a.txt", "~=変更前_a.nm8", ".~other", "~=mine.rp6", "z.nm8"};
+    const QStringList kept = {"~=a.txt", "~=変更前_a.nm8", ".~other", "~=mine.rp6", "z.nm8", "~=0123abc"};
     for (const QString& name : kept) dir.write("dst/" + name, "mine");
     ASSERT_TRUE(run());
     QStringList expected = kept;
