@@ -264,6 +264,29 @@ TEST(MigrationConversion, EveryVersionByItsRules) {
     }
 }
 
+// A DOS file's totals are recomputed from its lines, the call lines'
+// amounts rounded by the tool's amount rounding (read at its start).
+TEST(MigrationConversion, DosTotalsRoundedByTheToolsRounding) {
+    samples::Nv4Model m;
+    m.header = samples::smallNv4Model().header;
+    m.records = {{true, {{"marker", 121}, {"fKouNo", 0}, {"fOKouNo", 0}, {"fPNo", 1}}},
+                 {false, {{"fGyoKu", 0}, {"fHinCD", 1}, {"fMSu", 1.5}, {"fGSu", 1.5}, {"fKin", 0.0}}},
+                 {true, {{"marker", 121}, {"fKouNo", 1}, {"fOKouNo", 0}, {"fPNo", 2}}},
+                 {false, {{"fGyoKu", 0}, {"fHinCD", 2000}, {"fMSu", 1.0}, {"fGSu", 1.0}, {"fMTan", 101.0},
+                          {"fKin", 101.0}}}};
+    // 1.5 x 101 = 151.5: half up, truncated, up.
+    for (auto [kinHa, amount] : {std::pair{1, "152"}, {2, "151"}, {3, "152"}}) {
+        SCOPED_TRACE(kinHa);
+        ToolWork tool;
+        tool.state.gKinHa = kinHa;
+        ASSERT_EQ(tool.convert("in.nv4", samples::nv4Bytes(m)).version, migrate::kDosVersion);
+        db::Table& mei = tool.tables.TblMei;
+        ASSERT_TRUE(mei.Locate("fMisNo;fKouNo;fGyoNo", {kMyMisName, 0, 1}));
+        EXPECT_EQ(mei.FieldByName("fKin").AsString(), amount);
+        EXPECT_EQ(tool.header().FieldByName("fKin").AsString(), amount);
+    }
+}
+
 // The era fields by the era name: the year within the era stays.
 TEST(MigrationConversion, EraFieldsByEraName) {
     struct Case {
