@@ -64,8 +64,8 @@ int kindOf(const QString& fileName) {
 const QString kSizeError = QStringLiteral("エラー：[ファイルサイズの異常] ");
 const QString kReadError = QStringLiteral("エラー：[読込失敗] ");
 const QString kWriteError = QStringLiteral("エラー：[書込み失敗] ");
-// A file whose header holds no version word.
-const QString kNoVersion = QStringLiteral("ファイルにバージョン番号がありません。");
+// The lowest version word of a file that is written.
+constexpr int kFirstWrittenVersion = 100;
 
 std::function<void(BatchPoint)>& hook() {
     static std::function<void(BatchPoint)> h;
@@ -260,10 +260,9 @@ private:
             throw;
         }
         reached(BatchPoint::Converted);
-        if (outcome.version == kRefused || outcome.version == 2) {
+        // Refused by its reader or its completion, or without a version.
+        if (outcome.version < kFirstWrittenVersion) {
             readFailed(name, outcome.refusal);
-        } else if (outcome.version < 100) {
-            readFailed(name, kNoVersion);
         } else {
             view_.appendLog(name);
             QString output = destination_ + QLatin1Char('/') + name;

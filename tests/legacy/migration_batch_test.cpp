@@ -3,12 +3,13 @@
 // the stop between files, an error that ends the run, the window during a
 // run, and runs killed half-way that never leave a broken file under a
 // final name.
-#include "app/schema/work_tables.h"
+#include "app/schema/catalogue.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "migrate/batch_run.h"
 #include "migrate/conv_window.h"
 #include "migrate/output_names.h"
 #include "migrate/scratch_layouts.h"
+#include "platform/settings/registry.h"
 #include "samples/dos_sample.h"
 #include "samples/legacy_sample.h"
 #include "support/scratch.h"
@@ -44,38 +45,30 @@ using samples::SampleVersion;
 // The log, progress and stop of a run, kept.
 struct LogView : migrate::BatchView {
     void appendLog(const QString& line) override { lines << line; }
-    void showProgress(int done, int total) override {
-        progress << QStringLiteral("%1／%2").arg(done).arg(total);
-        if (beforeFile) beforeFile();
-    }
+    void showProgress(int done, int total) override { progress << QStringLiteral("%1／%2").arg(done).arg(total); }
     bool stopRequested() override { return stopAfter >= 0 && static_cast<int>(progress.size()) >= stopAfter; }
     void setBusy(bool busy) override { busyChanges << busy; }
 
     QStringList lines, progress;
     QList<bool> busyChanges;
     int stopAfter = -1;  // stop once this many files were taken in hand
-    std::function<void()> beforeFile;
 };
 
 // The tool's tables on a work folder of their own, a converter and a view.
 struct Tool {
     explicit Tool(const QString& workFolder) {
         QDir().mkpath(workFolder);
-        tables = std::make_unique<migrate::ConvTables>(workFolder);
-        schema::CreateData0(tables->DB1);
+        tables = makeTables(workFolder);
         converter = std::make_unique<migrate::FileConverter>(*tables, state, workFolder + "/");
-        // Each file starts on empty work tables.
-        view.beforeFile = [this] { emptyWorkEstimate(*tables); };
+        Registry::SetStorePathForTesting(workFolder + "/registry.conf");
     }
-    static void emptyWorkEstimate(migrate::ConvTables& t) {
-        for (db::Table* table : {&t.TblKen, &t.TblKbn, &t.TblMei, &t.TblGrd, &t.TblMem, &t.TblRep}) {
-            const bool open = table->Active();
-            if (!open) table->Open();
-            for (table->First(); !table->Eof();)
-                if (table->FieldByName("fMisNo").AsString() == migrate::kMyMisName) table->Delete();
-                else table->Next();
-            if (!open) table->Close();
-        }
+    ~Tool() { Registry::SetStorePathForTesting({}); }
+    // The tool's tables on a work folder with the estimate program's
+    // settings row.
+    static std::unique_ptr<migrate::ConvTables> makeTables(const QString& workFolder) {
+        auto tables = std::make_unique<migrate::ConvTables>(workFolder);
+        schema::CreateMissingTables(tables->DB1, schema::DatabaseKind::WorkAndSettings);
+        return tables;
     }
     bool run(const QString& source, const QString& destination, bool keepDates = true) {
         return migrate::RunBatch({source, destination, keepDates}, *converter, view);
@@ -87,7 +80,14 @@ struct Tool {
     LogView view;
 };
 
-QByteArray small(SampleVersion v) { return samples::legacyBytes(samples::smallModel(), v); }
+// The small sample of a version with labour rates whose products with the
+// quantities stay within the fixed-point range, so that it converts.
+QByteArray small(SampleVersion v) {
+    samples::SampleModel m = samples::smallModel();
+    double kake = 0.5;
+    for (samples::SampleLine& line : m.lines) line.fields["fKake"] = kake += 1.25;
+    return samples::legacyBytes(m, v);
+}
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -166,7 +166,12 @@ TEST_F(Batch, EveryKindOfFileHasItsLogLine) {
     source("b_small.nm6", small(SampleVersion::V6));
     source("c_small.nm5", small(SampleVersion::V5));
     source("d_small.nm4", small(SampleVersion::V4));
+    source("a_small.nem", small(SampleVersion::V1));
+    source("a_small.nma", small(SampleVersion::V2));
+    source("a_small.nm3", small(SampleVersion::V3));
+    source("a_small.nv4", samples::nv4Bytes(samples::smallNv4Model()));
     source("e_empty.nm5", samples::legacyBytes(samples::emptyModel(), SampleVersion::V5));
+    source("e_overflow.nm6", samples::legacyBytes(samples::smallModel(), SampleVersion::V6));
     source("f_zero.nm6", {});
     source("g_zero.nm7", {});
     source("h_cut.nm6", small(SampleVersion::V6).left(789));
@@ -187,21 +192,30 @@ TEST_F(Batch, EveryKindOfFileHasItsLogLine) {
         "変換元フォルダ：" + src,
         "変換先フォルダ：" + dst,
         "SHOUT.NM7",
+        "a_small.nem",
+        "a_small.nm3",
         "a_small.nm7",
+        "a_small.nma",
+        "a_small.nv4",
         "b_small.nm6",
         "c_small.nm5",
         "d_small.nm4",
         "e_empty.nm5",
+        "エラー：[読込失敗] e_overflow.nm6 計算結果が大きすぎます。 (e_overflow.nm6)",
         "エラー：[読込失敗] f_zero.nm6 ﾈﾓﾘｱのﾌｧｲﾙではありません (" + src + "/f_zero.nm6)",
-        "エラー：[読込失敗] g_zero.nm7 ファイルにバージョン番号がありません。",
+        "エラー：[読込失敗] g_zero.nm7 選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。 (g_zero.nm7)",
         "エラー：[ファイルサイズの異常] h_cut.nm6",
         "エラー：[ファイルサイズの異常] i_cut.nv4",
         "エラー：[読込失敗] j_damaged.nm5 見積ファイルが壊れているため読み込めません。",
         "x.nm6",
         "x.nm7",
         "処理終了",
-        "読込件数= 15 件  変換件数= 8 件",
-        "エラー件数= 5 件",
+        "読込件数= 20 件  変換件数= 12 件",
+        "エラー件数= 6 件",
+        "DOS= 1 件",
+        "Ver.1= 1 件",
+        "Ver.2= 1 件",
+        "Ver.3= 1 件",
         "Ver.4= 1 件",
         "Ver.5= 2 件",
         "Ver.6= 2 件",
@@ -211,11 +225,12 @@ TEST_F(Batch, EveryKindOfFileHasItsLogLine) {
     EXPECT_EQ(log(), first);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(boxes.beeps, 1);
-    EXPECT_EQ(tool.view.progress.size(), 15);
-    EXPECT_EQ(tool.view.progress.last(), "15／15");
+    EXPECT_EQ(tool.view.progress.size(), 20);
+    EXPECT_EQ(tool.view.progress.last(), "20／20");
     EXPECT_EQ(tool.view.busyChanges, (QList<bool>{true, false}));
-    const QStringList written = {"SHOUT.nm8",   "a_small.nm8", "b_small.nm8", "c_small.nm8",
-                                 "d_small.nm8", "e_empty.nm8", "x (1).nm8",   "x.nm8"};
+    const QStringList written = {"SHOUT.nm8",     "a_small (1).nm8", "a_small (2).nm8", "a_small (3).nm8",
+                                 "a_small (4).nm8", "a_small.nm8",   "b_small.nm8",     "c_small.nm8",
+                                 "d_small.nm8",   "e_empty.nm8",     "x (1).nm8",       "x.nm8"};
     ASSERT_EQ(entries(dst), written);
     for (const QString& name : written) EXPECT_TRUE(readsWhole(dst + "/" + name)) << name.toStdString();
     // x.nm6 comes first by name: it has x.nm8, x.nm7 the numbered name.
@@ -408,8 +423,7 @@ TEST_F(Batch, TheWindowDuringARun) {
     migrate::ToolStart start;
     start.workFolder = dir.file("work2/");
     QDir().mkpath(start.workFolder);
-    start.tables = std::make_unique<migrate::ConvTables>(start.workFolder);
-    schema::CreateData0(start.tables->DB1);
+    start.tables = Tool::makeTables(start.workFolder);
     migrate::TFrConv3 w(start);
     w.show();
     w.EdData0->setText(src);

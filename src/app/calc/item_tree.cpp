@@ -182,9 +182,9 @@ void SetKbnIndex(TFrmDbm& dbm, const QString& misNo, int kouNo, int& no) {
     transaction.Commit();
 }
 
-void SetKouFlg(TFrmDbm& dbm, const QString& misNo, int parent, int flg) {
+void SetKouFlg(const EstimateTables& dbm, const QString& misNo, int parent, int flg) {
     CloseOnExit closer{&dbm.TblKbn};
-    db::Database::Transaction transaction(dbm.DbIni);
+    db::Database::Transaction transaction(dbm.database());
     writeItemField(dbm.TblKbn, misNo, descendants(ReadItemRows(dbm.TblKbn, misNo), parent), "fFLG",
                    flg);
     transaction.Commit();

@@ -13,6 +13,8 @@
 // nor blow up the walk.
 #pragma once
 
+#include "app/calc/estimate_tables.h"
+
 #include <QString>
 #include <map>
 #include <set>
@@ -82,7 +84,7 @@ void SetKbnIndex(TFrmDbm& dbm, const QString& misNo, int kouNo, int& no);
 
 // fFLG := flg on every descendant of item `parent` by the parent column
 // fOKouNo (not on `parent` itself).
-void SetKouFlg(TFrmDbm& dbm, const QString& misNo, int parent, int flg);
+void SetKouFlg(const EstimateTables& tables, const QString& misNo, int parent, int flg);
 
 // fPrtFlg := flg on every descendant of `parent` other than the root;
 // answers the items changed, for their node images.

@@ -3,16 +3,23 @@
 #include "app/calc/record_repair.h"
 
 #include "app/calc/calc_support.h"
+#include "app/calc/item_tree.h"
 #include "app/calc/totals/labour_totals.h"
 #include "app/data_module.h"
 
 #include <array>
 #include <set>
+#include <vector>
 
 namespace nm {
 
 namespace {
 
+
+// The parent of the items older versions detached from the tree, and the
+// parent they get on opening.
+constexpr int kDetachedParent = 999;
+constexpr int kReattachedParent = 1000;
 
 // Item kinds from this code on are expenses, which carry no material.
 constexpr int kFirstExpenseKind = 9900;
@@ -60,8 +67,8 @@ void zeroEmptyNumbers(db::Table& t, std::initializer_list<const char*> keep) {
 // The recursive walk of RecordChk over one estimate.
 class RepairWalk {
 public:
-    RepairWalk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo)
-        : dbm_(dbm), ctx_(ctx), misNo_(misNo), calls_(dbm.DbIni, dbm.TblMei.TableName()) {
+    RepairWalk(const EstimateTables& tables, const EstimateContext& ctx, const QString& misNo)
+        : dbm_(tables), ctx_(ctx), misNo_(misNo), calls_(tables.database(), tables.TblMei.TableName()) {
         calls_.SetIndexName("MeiIX2");
         calls_.Open();
     }
@@ -155,7 +162,7 @@ private:
         ken.Post();
     }
 
-    TFrmDbm& dbm_;
+    const EstimateTables& dbm_;
     const EstimateContext& ctx_;
     QString misNo_;
     db::Table calls_;  // call lines by code (index MeiIX2)
@@ -177,8 +184,8 @@ void SetKingakuHasu(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo) {
     }
 }
 
-void RecordChk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo) {
-    db::Database::Transaction transaction(dbm.DbIni);
+void RecordChk(const EstimateTables& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo) {
+    db::Database::Transaction transaction(dbm.database());
     CloseOnExit closer{&dbm.TblMei, &dbm.TblKbn};
     if (!dbm.TblKen.Active()) dbm.TblKen.Open();
     ReopenOnIndex(dbm.TblMei, "");
@@ -186,6 +193,40 @@ void RecordChk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, i
     RepairWalk(dbm, ctx, misNo).run(kouNo);
     dbm.TblKen.Locate(kKey1, {misNo});
     transaction.Commit();
+}
+
+void AddRootItem(const EstimateTables& tables, const QString& misNo) {
+    db::Table& kbn = tables.TblKbn;
+    ReopenOnIndex(kbn, {});
+    if (kbn.FindKey({misNo, 0})) return;
+    kbn.Append();
+    Fld(kbn, "fMisNo").SetAsString(misNo);
+    Fld(kbn, "fKouNo").SetAsInteger(0);
+    Fld(kbn, "fFLG").SetAsInteger(1);
+    Fld(kbn, "fOKouNo").SetAsInteger(0);
+    for (db::Field* f : kbn.Fields())
+        if (db::IsNumericType(f->DataType()) && f->IsNull()) f->SetAsInteger(0);
+    kbn.Post();
+}
+
+void ReattachDetachedItems(const EstimateTables& tables, const QString& misNo) {
+    db::Table& kbn = tables.TblKbn;
+    std::vector<int> detached;
+    ReopenOnIndex(kbn, {});
+    kbn.SetRange({misNo}, {misNo});
+    for (; !kbn.Eof(); kbn.Next())
+        if (Int(kbn, "fOKouNo") == kDetachedParent) detached.push_back(Int(kbn, "fKouNo"));
+    kbn.CancelRange();
+    for (int kouNo : detached) {
+        if (kbn.FindKey({misNo, kouNo})) {
+            kbn.Edit();
+            Fld(kbn, "fOKouNo").SetAsInteger(kReattachedParent);
+            kbn.Post();
+        }
+        SetKouFlg(tables, misNo, kouNo, 0);
+        ReopenOnIndex(kbn, {});
+    }
+    kbn.FindKey({misNo, 0});
 }
 
 void SetZeroToNewField(TFrmDbm& dbm, const QString& misNo) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/calc/estimate_context.h"
+#include "app/calc/estimate_tables.h"
 
 #include <QString>
 
@@ -28,7 +29,17 @@ void SetKingakuHasu(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo);
 // labour totals. Expense items (fHinsyu 9900 and above) lose a material
 // amount. Tax-inclusive, list-price and payment totals stay as they are.
 // Raises KouTreeDamaged when an item calls itself or an item above it.
-void RecordChk(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo);
+void RecordChk(const EstimateTables& tables, const EstimateContext& ctx, const QString& misNo, int kouNo);
+
+// The root item 0, which files of older versions lack: appended when the
+// estimate has none, with fFLG 1, fOKouNo 0 and every other empty number
+// 0. Leaves the items table open.
+void AddRootItem(const EstimateTables& tables, const QString& misNo);
+
+// Items that older versions detached from the tree carry the parent 999:
+// each gets the parent 1000, and every item below it (not the item itself)
+// fFLG 0. Leaves the items table open on item 0.
+void ReattachDetachedItems(const EstimateTables& tables, const QString& misNo);
 
 // Empty Smallint, Integer, Float and Currency fields of the header row (but
 // the print colours fPrtColor1/fPrtColor2) and of every item row := 0.

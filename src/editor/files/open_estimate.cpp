@@ -123,20 +123,6 @@ bool header(TFrmDbm& dbm, const QString& key) {
     return dbm.TblKen.FindKey({key});
 }
 
-// The root item, which older files may lack.
-void addRootItem(TFrmDbm& dbm, const QString& key) {
-    ReopenOnIndex(dbm.TblKbn, {});
-    if (dbm.TblKbn.FindKey({key, 0})) return;
-    dbm.TblKbn.Append();
-    dbm.TblKbn.FieldByName("fMisNo").SetAsString(key);
-    dbm.TblKbn.FieldByName("fKouNo").SetAsInteger(0);
-    dbm.TblKbn.FieldByName("fFLG").SetAsInteger(1);
-    dbm.TblKbn.FieldByName("fOKouNo").SetAsInteger(0);
-    for (db::Field* f : dbm.TblKbn.Fields())
-        if (db::IsNumericType(f->DataType()) && f->IsNull()) f->SetAsInteger(0);
-    dbm.TblKbn.Post();
-}
-
 QString settingText(TFrmDbm& dbm, const char* field) {
     db::Table& drv = dbm.TblDrv;
     if (!drv.Active() || drv.IsEmpty()) return {};
@@ -154,22 +140,7 @@ void fixBefore600(TFrmDbm& dbm, const QString& key, int version) {
         if (version < 500) SetCreateDate(dbm.TblKen);
         dbm.TblKen.Post();
     }
-    // Items detached by those versions carry the parent 999.
-    std::vector<int> detached;
-    ReopenOnIndex(dbm.TblKbn, {});
-    dbm.TblKbn.SetRange({key}, {key});
-    for (; !dbm.TblKbn.Eof(); dbm.TblKbn.Next())
-        if (Int(dbm.TblKbn, "fOKouNo") == 999) detached.push_back(Int(dbm.TblKbn, "fKouNo"));
-    dbm.TblKbn.CancelRange();
-    for (int kouNo : detached) {
-        if (dbm.TblKbn.FindKey({key, kouNo})) {
-            dbm.TblKbn.Edit();
-            dbm.TblKbn.FieldByName("fOKouNo").SetAsInteger(1000);
-            dbm.TblKbn.Post();
-        }
-        SetKouFlg(dbm, key, kouNo, 0);
-        ReopenOnIndex(dbm.TblKbn, {});
-    }
+    ReattachDetachedItems(dbm, key);
 }
 
 bool isZeroDate(const db::Field& f) {
@@ -307,7 +278,7 @@ bool estimateAlreadyOpen(TFrmDbm& dbm, const QString& fileName) {
 int prepareOpenedEstimate(TFrmDbm& dbm, EstimateContext& ctx, const QString& key, int version,
                           CallLines* calls) {
     CloseOpenerTables closer{dbm};
-    addRootItem(dbm, key);
+    AddRootItem(dbm, key);
     if (version < 600) fixBefore600(dbm, key, version);
     fixCreationDate(dbm, key);
     RepairLoadedTotals(dbm, ctx, key, version);
@@ -359,8 +330,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         if (read.version == kReadRefused || read.version == kReadOtherVersion) {
             if (read.version == kReadOtherVersion) {
                 messages().beep();
-                showMessage(u("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
-                            MsgIcon::Warning);
+                showMessage(legacy::kOtherVersionMessage, MsgIcon::Warning);
             }
             w->discard();
             return nullptr;
@@ -373,7 +343,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
             messages().beep();
             showMessage(QFileInfo(fileName).suffix().compare(QStringLiteral("nm8"), Qt::CaseInsensitive) == 0
                             ? nm8::kNotNm8FileMessage
-                            : u("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。"),
+                            : legacy::kOtherVersionMessage,
                         MsgIcon::Warning);
             w->discard();
             return nullptr;

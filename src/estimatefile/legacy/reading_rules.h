@@ -12,6 +12,11 @@ namespace nm::legacy {
 // kana, as the tool writes it).
 inline const QString kEmptyFileMessage = QStringLiteral("ﾈﾓﾘｱのﾌｧｲﾙではありません");
 
+// A file that gives no estimate of a known version: no header record with a
+// version, or no header at all.
+inline const QString kOtherVersionMessage =
+    QStringLiteral("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。");
+
 struct ReadingRules {
     // The file is a file of fixed-size records: only whole records are read
     // (a part record at the end is not), and a file without one is refused

@@ -102,6 +102,9 @@ void SetIniFName(int value) { setInteger(QStringLiteral("IniFName"), value); }
 bool DEdit() { return flag(QStringLiteral("DEdit"), false); }
 void SetDEdit(bool value) { setFlag(QStringLiteral("DEdit"), value); }
 int TaniPer() { return integerEmptyZero(QStringLiteral("TaniPer"), 1); }
+int TaniPerOr(int whenMissing) {
+    return Registry::ReadString(valueKey(), QStringLiteral("TaniPer")) ? TaniPer() : whenMissing;
+}
 void SetTaniPer(int value) { setInteger(QStringLiteral("TaniPer"), value); }
 int KakeKu() { return integerEmptyZero(QStringLiteral("KakeKu"), 0); }
 void SetKakeKu(int value) { setInteger(QStringLiteral("KakeKu"), value); }

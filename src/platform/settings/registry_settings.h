@@ -56,6 +56,9 @@ void SetDEdit(bool value);
 // Amount of a "%" line: 0 quantity x price, 1 divided by 100. Default 1; a
 // value that is present but empty reads 0.
 int TaniPer();
+// The stored value read as TaniPer reads it; `whenMissing` when none is
+// stored (the migration tool's default is 0).
+int TaniPerOr(int whenMissing);
 void SetTaniPer(int value);
 // Default labour-rate column: 0 ask, 1-5 (default 0; empty reads 0).
 // Stored under the name "Kakeku" too, which is the same value.

@@ -28,7 +28,8 @@ bool labourKind(int kind) { return (kind >= 0 && kind < kKindTax) || kind == kKi
 // once; its call lines are brought up to date after the items they call.
 class LabourWalk {
 public:
-    LabourWalk(TFrmDbm& dbm, const QString& misNo) : dbm_(dbm), misNo_(misNo) {}
+    LabourWalk(const EstimateTables& tables, const QString& misNo, bool carryToBuKin)
+        : dbm_(tables), misNo_(misNo), carryToBuKin_(carryToBuKin) {}
 
     void run(int k) {
         path_.Enter(k);
@@ -91,8 +92,10 @@ private:
         if (!mei.FindKey({misNo_, k, line.gyoNo})) return;
         store(mei, "fMKake4", mKake4);
         store(mei, "fMKake5", mKake5);
-        store(mei, "fBuKin", mKake4);
-        store(mei, "fBuGen", mKake5);
+        if (carryToBuKin_) {
+            store(mei, "fBuKin", mKake4);
+            store(mei, "fBuGen", mKake5);
+        }
         PostIfEditing(mei);
     }
 
@@ -124,27 +127,28 @@ private:
         PostIfEditing(kbn);
     }
 
-    TFrmDbm& dbm_;
+    const EstimateTables& dbm_;
     QString misNo_;
+    bool carryToBuKin_;
     WalkGuard path_;
     std::set<int> done_;
 };
 
 }  // namespace
 
-void BuKakeKeiSet(TFrmDbm& dbm, const QString& misNo, int kouNo) {
-    db::Database::Transaction transaction(dbm.DbIni);
+void BuKakeKeiSet(const EstimateTables& dbm, const QString& misNo, int kouNo, bool carryToBuKin) {
+    db::Database::Transaction transaction(dbm.database());
     CloseOnExit closer{&dbm.TblMei, &dbm.TblKbn};
     if (!dbm.TblKen.Active()) dbm.TblKen.Open();
     ReopenOnIndex(dbm.TblMei, "");
     ReopenOnIndex(dbm.TblKbn, "");
-    LabourWalk(dbm, misNo).run(kouNo);
+    LabourWalk(dbm, misNo, carryToBuKin).run(kouNo);
     dbm.TblKen.Locate(kKey1, {misNo});
     transaction.Commit();
 }
 
-void SetBukakeGoukei(TFrmDbm& dbm, const QString& misNo) {
-    db::Database::Transaction transaction(dbm.DbIni);
+void SetBukakeGoukei(const EstimateTables& dbm, const QString& misNo) {
+    db::Database::Transaction transaction(dbm.database());
     db::Table& mei = dbm.TblMei;
     CloseOnExit closer{&mei};
     ReopenOnIndex(mei, "");
