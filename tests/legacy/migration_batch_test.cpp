@@ -571,6 +571,16 @@ TEST_F(Batch, LeftoversRemovedAreTheToolsOwn) {
     expected.sort();
     EXPECT_EQ(entries(dst), expected);
     for (const QString& name : kept) EXPECT_EQ(dir.read("dst/" + name), "mine");
+
+    // A link of the scratch folder's name to a folder of the user's: the
+    // link goes, the folder and what it holds stay.
+    QDir().mkpath(dir.file("users"));
+    dir.write("users/見積書ソ.rp6", "mine");
+    ASSERT_TRUE(QFile::link(dir.file("users"), dst + "/" + migrate::kLayoutScratchName));
+    ASSERT_TRUE(run());
+    EXPECT_EQ(dir.read("users/見積書ソ.rp6"), "mine");
+    EXPECT_FALSE(QFileInfo(dst + "/" + migrate::kLayoutScratchName).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dst + "/" + migrate::kLayoutScratchName));
 }
 
 }  // namespace
