@@ -14,6 +14,7 @@
 #include "samples/legacy_sample.h"
 #include "support/scratch.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -448,6 +449,20 @@ TEST_F(Batch, TheWindowDuringARun) {
     EXPECT_EQ(w.ListBox1->currentRow(), w.ListBox1->count() - 1);
     EXPECT_EQ(entries(dst), QStringList{"a.nm8"});
     EXPECT_TRUE(boxes.shown.empty());
+
+    // An error that ends a run: its box, after the run has let go of the
+    // window, which stays open for the next run.
+    migrate::SetBatchHookForTesting({});
+    ASSERT_TRUE(QDir().mkpath(dst + "/~=b.nm8"));
+    w.BtOk->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(boxes.shown[0].text.contains("~=b.nm8")) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.BtOk->isEnabled());
+    EXPECT_FALSE(start.tables->TblKen.Active());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
     // Closed when no run is under way, the window closes its tables.
     w.close();
     EXPECT_FALSE(w.isVisible());
