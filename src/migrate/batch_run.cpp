@@ -108,7 +108,8 @@ void setModificationTime(const QString& path, const timespec& time) {
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// The save's refusal without a beep: the box, then the log line.
+// A save refused: the box (after the information beep when asked), then
+// the log line; the run goes on.
 void refuseSave(BatchView& view, const QString& message, const QString& name, bool beep) {
     if (beep) messages().beep();
     showMessage(message + QStringLiteral("\r\n") + name, MsgIcon::Error);
@@ -126,7 +127,8 @@ public:
     // written; a save refused is shown, logged and answers false. Errors of
     // the writer (the destination cannot take the file) are raised.
     bool SaveConvertedFile(QString& fileName, const std::optional<timespec>& modified) {
-        fileName = withNm8Extension(fileName);
+        const QString wanted = withNm8Extension(fileName);
+        fileName = wanted;
         if (MakeUniqueFileName(fileName)) {
             refuseSave(view_, QStringLiteral("出力先にファイル名が同じファイルが複数保存します。"), nameOf(fileName),
                        false);
@@ -151,7 +153,10 @@ public:
         for (;;) {
             const MoveOutcome moved = renameWithoutReplacing(work, fileName);
             if (moved == MoveOutcome::Moved) break;
-            if (moved == MoveOutcome::NameTaken && !MakeUniqueFileName(fileName)) continue;
+            if (moved == MoveOutcome::NameTaken) {
+                fileName = wanted;
+                if (!MakeUniqueFileName(fileName)) continue;
+            }
             QFile::remove(work);
             if (moved == MoveOutcome::NameTaken)
                 refuseSave(view_, QStringLiteral("出力先にファイル名が同じファイルが複数保存します。"),

@@ -316,38 +316,45 @@ TEST_F(Batch, SaveFailures) {
     source("x.nm7", small(SampleVersion::V7));
     struct Case {
         const char* what;
+        QStringList before;  // files of the user's in the destination
         BatchPoint point;
-        std::function<void(const QString& work)> meanwhile;
+        std::function<void()> meanwhile;
         QStringList boxes;
         int beeps;  // the summary's included
-        QStringList written;
+        QString written;
     };
     const QString work = dst + "/~=x.nm8";
     const std::vector<Case> cases = {
-        {"the name taken", BatchPoint::WorkFileChecked, [&](const QString&) { dir.write("dst/x.nm8", "mine"); }, {}, 1, {"x (1).nm8", "x.nm8"}},
-        {"the work file gone", BatchPoint::WorkFileChecked, [](const QString& w) { QFile::remove(w); },
+        {"the name taken", {}, BatchPoint::WorkFileChecked, [&] { dir.write("dst/x.nm8", "mine"); }, {}, 1,
+         "x (1).nm8"},
+        {"the numbered name taken", {"x.nm8"}, BatchPoint::WorkFileChecked,
+         [&] { dir.write("dst/x (1).nm8", "mine"); }, {}, 1, "x (2).nm8"},
+        {"the work file gone", {}, BatchPoint::WorkFileChecked, [&] { QFile::remove(work); },
          {"ファイル名の変更に失敗しました。\r\nx.nm8"}, 2, {}},
-        {"the work file empty", BatchPoint::WorkFileWritten, [](const QString& w) { QFile(w).resize(0); },
+        {"the work file empty", {}, BatchPoint::WorkFileWritten, [&] { QFile(work).resize(0); },
          {"ファイルの保存に失敗しました。ワークファイルを作成できませんでした。\r\nx.nm8"}, 2, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString& name : entries(dst)) QFile::remove(dst + "/" + name);
+        for (const QString& name : c.before) dir.write("dst/" + name, "mine");
         boxes.clear();
         tool.view.lines.clear();
         migrate::SetBatchHookForTesting([&](BatchPoint point) {
-            if (point == c.point) c.meanwhile(work);
+            if (point == c.point) c.meanwhile();
         });
         ASSERT_TRUE(run());
         EXPECT_EQ(boxes.texts(), c.boxes);
         EXPECT_EQ(boxes.beeps, c.beeps);
-        EXPECT_EQ(entries(dst), c.written);
         if (c.written.isEmpty()) {
+            EXPECT_EQ(entries(dst), c.before);
             EXPECT_EQ(log().mid(3, 5), (QStringList{"x.nm7", "エラー：[書込み失敗] x.nm8", "処理終了",
                                                     "読込件数= 1 件  変換件数= 0 件", "エラー件数= 1 件"}));
         } else {
-            EXPECT_EQ(dir.read("dst/x.nm8"), "mine");
-            EXPECT_TRUE(readsWhole(dst + "/x (1).nm8"));
+            for (const QString& name : entries(dst))
+                if (name != c.written) EXPECT_EQ(dir.read("dst/" + name), "mine") << name.toStdString();
+            EXPECT_TRUE(readsWhole(dst + "/" + c.written));
+            EXPECT_EQ(entries(dst).size(), 3 - (c.before.isEmpty() ? 1 : 0));
             EXPECT_EQ(log().mid(4, 2), (QStringList{"処理終了", "読込件数= 1 件  変換件数= 1 件"}));
         }
     }
