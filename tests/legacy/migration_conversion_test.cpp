@@ -10,7 +10,6 @@
 #include "estimatefile/work_tables_fixture.h"
 #include "migrate/conversion.h"
 #include "migrate/converted_file.h"
-#include "migrate/scratch_layouts.h"
 #include "platform/settings/registry.h"
 #include "platform/settings/registry_settings.h"
 #include "samples/dos_sample.h"
@@ -261,6 +260,21 @@ TEST(MigrationConversion, EveryVersionByItsRules) {
             EXPECT_EQ(rowsOf(back.db, table, "FrmMis_back", {"fPass"}, true),
                       rowsOf(tool.tables.DB1, table, kMyMisName, {"fPass"}, true));
         }
+    }
+}
+
+// Empty print and tax settings and a rounding of 0 become 1 in every
+// version (the files store the tax rounding fZHasu as a digit, never empty).
+TEST(MigrationConversion, EmptyHeaderSettingsBecomeOne) {
+    samples::SampleModel m = smallModel();
+    for (const char* f : {"fPPatNo", "fZSyori", "fPHyo"}) m.header[f] = QString();
+    m.header["fHasu"] = 0;
+    for (SampleVersion v : {SampleVersion::V7, SampleVersion::V5, SampleVersion::V4}) {
+        const char* ext = samples::sampleFormat(v).extension;
+        SCOPED_TRACE(ext);
+        ToolWork tool;
+        ASSERT_GT(tool.convert(QString("in.") + ext, legacy(m, v)).version, 1);
+        for (const char* f : {"fPPatNo", "fZSyori", "fPHyo", "fHasu"}) EXPECT_EQ(tool.headerText(f), "1") << f;
     }
 }
 
