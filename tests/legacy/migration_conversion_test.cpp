@@ -197,7 +197,9 @@ TEST(MigrationConversion, EveryVersionByItsRules) {
             EXPECT_EQ(ken.FieldByName("fWa2").AsInteger(), 1988);
         }
         for (const db::Field* f : ken.Fields())
-            if (db::IsNumericType(f->DataType())) EXPECT_FALSE(f->IsNull()) << f->FieldName().toStdString();
+            if (db::IsNumericType(f->DataType())) {
+                EXPECT_FALSE(f->IsNull()) << f->FieldName().toStdString();
+            }
 
         // Items: the root item, and otherwise as read but for the totals.
         ASSERT_TRUE(tool.tables.TblKbn.Locate("fMisNo;fKouNo", {kMyMisName, 0}));
@@ -247,7 +249,9 @@ TEST(MigrationConversion, EveryVersionByItsRules) {
         std::vector<std::string> memo = rowsOf(tool.tables.DB1, "M9memo.db", kMyMisName);
         std::vector<std::string> readMemo = rowsOf(plain.tables.DB1, "M9memo.db", kMyMisName, {"fPage"});
         EXPECT_EQ(rowsOf(tool.tables.DB1, "M9memo.db", kMyMisName, {"fPage"}), readMemo);
-        if (v < 700 && !memo.empty()) EXPECT_NE(memo.front().find("fPage=0|"), std::string::npos);
+        if (v < 700 && !memo.empty()) {
+            EXPECT_NE(memo.front().find("fPage=0|"), std::string::npos);
+        }
 
         // Written by the tool's writer and read back: the converted tables.
         tool.tables.openWorkTables();
