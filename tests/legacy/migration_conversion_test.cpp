@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace nm {
 // A namespace of its own: the test programs are built as unity sources,
