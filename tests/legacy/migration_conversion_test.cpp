@@ -10,7 +10,6 @@
 #include "estimatefile/work_tables_fixture.h"
 #include "migrate/conversion.h"
 #include "migrate/converted_file.h"
-#include "migrate/scratch_layouts.h"
 #include "platform/settings/registry.h"
 #include "platform/settings/registry_settings.h"
 #include "samples/dos_sample.h"
@@ -21,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace nm {
 // A namespace of its own: the test programs are built as unity sources,
@@ -198,7 +199,9 @@ TEST(MigrationConversion, EveryVersionByItsRules) {
             EXPECT_EQ(ken.FieldByName("fWa2").AsInteger(), 1988);
         }
         for (const db::Field* f : ken.Fields())
-            if (db::IsNumericType(f->DataType())) EXPECT_FALSE(f->IsNull()) << f->FieldName().toStdString();
+            if (db::IsNumericType(f->DataType())) {
+                EXPECT_FALSE(f->IsNull()) << f->FieldName().toStdString();
+            }
 
         // Items: the root item, and otherwise as read but for the totals.
         ASSERT_TRUE(tool.tables.TblKbn.Locate("fMisNo;fKouNo", {kMyMisName, 0}));
@@ -248,7 +251,9 @@ TEST(MigrationConversion, EveryVersionByItsRules) {
         std::vector<std::string> memo = rowsOf(tool.tables.DB1, "M9memo.db", kMyMisName);
         std::vector<std::string> readMemo = rowsOf(plain.tables.DB1, "M9memo.db", kMyMisName, {"fPage"});
         EXPECT_EQ(rowsOf(tool.tables.DB1, "M9memo.db", kMyMisName, {"fPage"}), readMemo);
-        if (v < 700 && !memo.empty()) EXPECT_NE(memo.front().find("fPage=0|"), std::string::npos);
+        if (v < 700 && !memo.empty()) {
+            EXPECT_NE(memo.front().find("fPage=0|"), std::string::npos);
+        }
 
         // Written by the tool's writer and read back: the converted tables.
         tool.tables.openWorkTables();
@@ -261,6 +266,21 @@ TEST(MigrationConversion, EveryVersionByItsRules) {
             EXPECT_EQ(rowsOf(back.db, table, "FrmMis_back", {"fPass"}, true),
                       rowsOf(tool.tables.DB1, table, kMyMisName, {"fPass"}, true));
         }
+    }
+}
+
+// Empty print and tax settings and a rounding of 0 become 1 in every
+// version (the files store the tax rounding fZHasu as a digit, never empty).
+TEST(MigrationConversion, EmptyHeaderSettingsBecomeOne) {
+    samples::SampleModel m = smallModel();
+    for (const char* f : {"fPPatNo", "fZSyori", "fPHyo"}) m.header[f] = QString();
+    m.header["fHasu"] = 0;
+    for (SampleVersion v : {SampleVersion::V7, SampleVersion::V5, SampleVersion::V4}) {
+        const char* ext = samples::sampleFormat(v).extension;
+        SCOPED_TRACE(ext);
+        ToolWork tool;
+        ASSERT_GT(tool.convert(QString("in.") + ext, legacy(m, v)).version, 1);
+        for (const char* f : {"fPPatNo", "fZSyori", "fPHyo", "fHasu"}) EXPECT_EQ(tool.headerText(f), "1") << f;
     }
 }
 
