@@ -233,10 +233,14 @@ private:
         const QString path = source_ + QLatin1Char('/') + name;
         timespec modified{};
         {
+            // A file gone since the listing, or one that cannot be read, is
+            // named in the log like a file its reader refuses.
             QFile file;
-            if (!OpenRegularFile(file, path)) throw Error(cannotOpenMessage(path));
             struct stat st {};
-            if (::fstat(file.handle(), &st) != 0) throw Error(cannotOpenMessage(path));
+            if (!OpenRegularFile(file, path) || ::fstat(file.handle(), &st) != 0) {
+                readFailed(name, cannotOpenMessage(path));
+                return;
+            }
             if (st.st_size % sourceKinds()[kind].recordSize != 0) {
                 view_.appendLog(kSizeError + name);
                 ++errCnt_;

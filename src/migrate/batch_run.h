@@ -4,8 +4,9 @@
 //
 // Files are taken in name order. Each file's outcome is one log line: its
 // name when converted; "エラー：[ファイルサイズの異常] " for a size that is
-// not whole records; "エラー：[読込失敗] " with the reason for a file its
-// reader refuses, a damaged file and a file without a version; and
+// not whole records; "エラー：[読込失敗] " with the reason for a file that
+// cannot be opened, a file its reader or its conversion refuses, a damaged
+// file and a file without a version; and
 // "エラー：[書込み失敗] " for a save that failed. All of those but the
 // converted ones count in "エラー件数"; the run goes on. An error of the
 // database or of the destination ends the run after a log line naming the

@@ -46,13 +46,17 @@ using samples::SampleVersion;
 // The log, progress and stop of a run, kept.
 struct LogView : migrate::BatchView {
     void appendLog(const QString& line) override { lines << line; }
-    void showProgress(int done, int total) override { progress << QStringLiteral("%1／%2").arg(done).arg(total); }
+    void showProgress(int done, int total) override {
+        progress << QStringLiteral("%1／%2").arg(done).arg(total);
+        if (onProgress) onProgress(done);
+    }
     bool stopRequested() override { return stopAfter >= 0 && static_cast<int>(progress.size()) >= stopAfter; }
     void setBusy(bool busy) override { busyChanges << busy; }
 
     QStringList lines, progress;
     QList<bool> busyChanges;
     int stopAfter = -1;  // stop once this many files were taken in hand
+    std::function<void(int done)> onProgress;
 };
 
 // The tool's tables on a work folder of their own, a converter and a view.
@@ -400,6 +404,20 @@ TEST_F(Batch, StopAfterTheFileInHand) {
                                          "----------------------------------------"}));
     EXPECT_EQ(tool.view.progress, (QStringList{"1／5", "2／5", "3／5"}));
     EXPECT_EQ(entries(dst), (QStringList{"a.nm8", "b.nm8"}));
+}
+
+// A file gone between the listing and its turn is named in the log and
+// counted as an error; the run goes on.
+TEST_F(Batch, AFileGoneMeanwhile) {
+    for (const char* name : {"a.nm7", "b.nm7", "c.nm7"}) source(name, small(SampleVersion::V7));
+    tool.view.onProgress = [&](int done) {
+        if (done == 2) QFile::remove(src + "/b.nm7");
+    };
+    ASSERT_TRUE(run());
+    EXPECT_EQ(log().mid(3, 6), (QStringList{"a.nm7", "エラー：[読込失敗] b.nm7 ファイル " + src + "/b.nm7 を開けません。",
+                                            "c.nm7", "処理終了", "読込件数= 3 件  変換件数= 2 件", "エラー件数= 1 件"}));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(entries(dst), (QStringList{"a.nm8", "c.nm8"}));
 }
 
 // An error of the destination ends the run after a log line naming the
