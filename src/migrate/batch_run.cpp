@@ -135,9 +135,8 @@ public:
             return false;
         }
         const QString work = workFileName(fileName);
-        ConvTables& tables = converter_.tables();
-        tables.TblKen.Locate(QStringLiteral("fMisNo"), {kMyMisName});
-        WriteConvertedFile(work, tables, converter_.state(), layoutFolder_);
+        // The conversion left the header table on the estimate's row.
+        WriteConvertedFile(work, converter_.tables(), converter_.state(), layoutFolder_);
         reached(BatchPoint::WorkFileWritten);
         if (QFileInfo(work).size() == 0) {
             refuseSave(view_, QStringLiteral("ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"),
