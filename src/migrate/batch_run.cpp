@@ -191,8 +191,7 @@ public:
 
     void convertAll() {
         removeRunLeftovers(destination_);
-        const QStringList files =
-            QDir(source_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const QStringList files = QDir(source_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         const int total = static_cast<int>(files.size());
         for (const QString& name : files) {
             if (view_.stopRequested()) {
