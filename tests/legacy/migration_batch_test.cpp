@@ -355,8 +355,11 @@ TEST_F(Batch, SaveFailures) {
             EXPECT_EQ(log().mid(3, 5), (QStringList{"x.nm7", "エラー：[書込み失敗] x.nm8", "処理終了",
                                                     "読込件数= 1 件  変換件数= 0 件", "エラー件数= 1 件"}));
         } else {
-            for (const QString& name : entries(dst))
-                if (name != c.written) EXPECT_EQ(dir.read("dst/" + name), "mine") << name.toStdString();
+            for (const QString& name : entries(dst)) {
+                if (name != c.written) {
+                    EXPECT_EQ(dir.read("dst/" + name), "mine") << name.toStdString();
+                }
+            }
             EXPECT_TRUE(readsWhole(dst + "/" + c.written));
             EXPECT_EQ(entries(dst).size(), 3 - (c.before.isEmpty() ? 1 : 0));
             EXPECT_EQ(log().mid(4, 2), (QStringList{"処理終了", "読込件数= 1 件  変換件数= 1 件"}));
@@ -580,7 +583,9 @@ TEST_F(Batch, ARunKilledAtAnyPointLeavesWholeFilesOnly) {
             EXPECT_TRUE(readsWhole(killed + "/" + name));
             ++whole;
         }
-        if (c.whole >= 0) EXPECT_EQ(whole, c.whole);
+        if (c.whole >= 0) {
+            EXPECT_EQ(whole, c.whole);
+        }
         EXPECT_GE(whole, 1);
         EXPECT_LT(whole, 5);
 
