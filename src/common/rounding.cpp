@@ -22,7 +22,7 @@ bool HasCurrencyForm(double value) {
 }
 
 int64_t CheckedCurrency(double value) {
-    if (!HasCurrencyForm(value)) throw Error(kMsgCalcOverflow);
+    if (!HasCurrencyForm(value)) throw CalcOverflow();
     return ToCurrency(value);
 }
 

@@ -8,6 +8,8 @@
 // half up to two decimals gives 0.28, 1.005 gives 1.01).
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,6 +19,12 @@ namespace nm {
 // Shown when a value leaves the fixed-point range of amounts (about
 // ±9.2e14); the routine that meets it changes nothing.
 extern const QString kMsgCalcOverflow;
+
+// A value beyond the fixed-point range met in a calculation.
+class CalcOverflow : public Error {
+public:
+    CalcOverflow() : Error(kMsgCalcOverflow) {}
+};
 
 // Rounding mode codes as the settings and estimates store them.
 enum HasuMode : int {
@@ -35,7 +43,7 @@ int64_t ToCurrency(double value);
 bool HasCurrencyForm(double value);
 
 // ToCurrency of a value that has a currency form; any other value (an
-// infinity, NaN, beyond the range) raises nm::Error(kMsgCalcOverflow).
+// infinity, NaN, beyond the range) raises CalcOverflow.
 int64_t CheckedCurrency(double value);
 
 // Rounds the currency value `currency` to `decimals` decimals (0 or less: to

@@ -64,8 +64,8 @@ int kindOf(const QString& fileName) {
 const QString kSizeError = QStringLiteral("エラー：[ファイルサイズの異常] ");
 const QString kReadError = QStringLiteral("エラー：[読込失敗] ");
 const QString kWriteError = QStringLiteral("エラー：[書込み失敗] ");
-// A file whose header holds no version word.
-const QString kNoVersion = QStringLiteral("ファイルにバージョン番号がありません。");
+// The lowest version word of a file that is written.
+constexpr int kFirstWrittenVersion = 100;
 
 std::function<void(BatchPoint)>& hook() {
     static std::function<void(BatchPoint)> h;
@@ -108,7 +108,8 @@ void setModificationTime(const QString& path, const timespec& time) {
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// The save's refusal without a beep: the box, then the log line.
+// A save refused: the box (after the information beep when asked), then
+// the log line; the run goes on.
 void refuseSave(BatchView& view, const QString& message, const QString& name, bool beep) {
     if (beep) messages().beep();
     showMessage(message + QStringLiteral("\r\n") + name, MsgIcon::Error);
@@ -126,16 +127,17 @@ public:
     // written; a save refused is shown, logged and answers false. Errors of
     // the writer (the destination cannot take the file) are raised.
     bool SaveConvertedFile(QString& fileName, const std::optional<timespec>& modified) {
-        fileName = withNm8Extension(fileName);
+        const QString wanted = withNm8Extension(fileName);
+        fileName = wanted;
         if (MakeUniqueFileName(fileName)) {
             refuseSave(view_, QStringLiteral("出力先にファイル名が同じファイルが複数保存します。"), nameOf(fileName),
                        false);
             return false;
         }
-        const QString work = workFileOf(fileName);
-        ConvTables& tables = converter_.tables();
-        tables.TblKen.Locate(QStringLiteral("fMisNo"), {kMyMisName});
-        WriteConvertedFile(work, tables, converter_.state(), layoutFolder_);
+        const QString work = workFileName(fileName);
+        // The conversion left the header table on the estimate's row.
+        WriteConvertedFile(work, converter_.tables(), converter_.state(), layoutFolder_);
+        reached(BatchPoint::WorkFileWritten);
         if (QFileInfo(work).size() == 0) {
             refuseSave(view_, QStringLiteral("ファイルの保存に失敗しました。ワークファイルを作成できませんでした。"),
                        nameOf(fileName), true);
@@ -144,13 +146,16 @@ public:
             return false;
         }
         if (modified) setModificationTime(work, *modified);
-        reached(BatchPoint::WorkFileWritten);
+        reached(BatchPoint::WorkFileChecked);
         // A file that took the name meanwhile is never replaced: the work
         // file takes the next free number instead.
         for (;;) {
             const MoveOutcome moved = renameWithoutReplacing(work, fileName);
             if (moved == MoveOutcome::Moved) break;
-            if (moved == MoveOutcome::NameTaken && !MakeUniqueFileName(fileName)) continue;
+            if (moved == MoveOutcome::NameTaken) {
+                fileName = wanted;
+                if (!MakeUniqueFileName(fileName)) continue;
+            }
             QFile::remove(work);
             if (moved == MoveOutcome::NameTaken)
                 refuseSave(view_, QStringLiteral("出力先にファイル名が同じファイルが複数保存します。"),
@@ -186,8 +191,7 @@ public:
 
     void convertAll() {
         removeRunLeftovers(destination_);
-        const QStringList files =
-            QDir(source_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const QStringList files = QDir(source_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         const int total = static_cast<int>(files.size());
         for (const QString& name : files) {
             if (view_.stopRequested()) {
@@ -227,10 +231,14 @@ private:
         const QString path = source_ + QLatin1Char('/') + name;
         timespec modified{};
         {
+            // A file gone since the listing, or one that cannot be read, is
+            // named in the log like a file its reader refuses.
             QFile file;
-            if (!OpenRegularFile(file, path)) throw Error(cannotOpenMessage(path));
             struct stat st {};
-            if (::fstat(file.handle(), &st) != 0) throw Error(cannotOpenMessage(path));
+            if (!OpenRegularFile(file, path) || ::fstat(file.handle(), &st) != 0) {
+                readFailed(name, cannotOpenMessage(path));
+                return;
+            }
             if (st.st_size % sourceKinds()[kind].recordSize != 0) {
                 view_.appendLog(kSizeError + name);
                 ++errCnt_;
@@ -244,9 +252,12 @@ private:
             outcome = converter_.ConvertOneFile(path, layouts_);
         } catch (const nm8::Nm8DamagedError& e) {
             readFailed(name, e.message());
+            // The layouts extracted before the damage was found go too.
+            removeLayoutScratch(destination_);
             return;
         } catch (const RecordRangeError& e) {
             readFailed(name, e.message());
+            removeLayoutScratch(destination_);
             return;
         } catch (const Error& e) {
             view_.appendLog(kReadError + name + QLatin1Char(' ') + reasonOf(e.message()));
@@ -256,10 +267,9 @@ private:
             throw;
         }
         reached(BatchPoint::Converted);
-        if (outcome.version == kRefused || outcome.version == 2) {
+        // Refused by its reader or its completion, or without a version.
+        if (outcome.version < kFirstWrittenVersion) {
             readFailed(name, outcome.refusal);
-        } else if (outcome.version < 100) {
-            readFailed(name, kNoVersion);
         } else {
             view_.appendLog(name);
             QString output = destination_ + QLatin1Char('/') + name;

@@ -4,8 +4,9 @@
 //
 // Files are taken in name order. Each file's outcome is one log line: its
 // name when converted; "エラー：[ファイルサイズの異常] " for a size that is
-// not whole records; "エラー：[読込失敗] " with the reason for a file its
-// reader refuses, a damaged file and a file without a version; and
+// not whole records; "エラー：[読込失敗] " with the reason for a file that
+// cannot be opened, a file its reader or its conversion refuses, a damaged
+// file and a file without a version; and
 // "エラー：[書込み失敗] " for a save that failed. All of those but the
 // converted ones count in "エラー件数"; the run goes on. An error of the
 // database or of the destination ends the run after a log line naming the
@@ -57,7 +58,8 @@ bool RunBatch(const BatchRequest& request, FileConverter& converter, BatchView& 
 // The points of one file's save, for tests that kill the run there.
 enum class BatchPoint {
     Converted,        // read and its layouts extracted, nothing written
-    WorkFileWritten,  // the work file whole, not yet renamed
+    WorkFileWritten,  // the work file whole, not yet checked nor renamed
+    WorkFileChecked,  // the work file not empty, about to take its name
     Renamed,          // under its output name, the folder not yet synced
 };
 void SetBatchHookForTesting(std::function<void(BatchPoint)> hook);

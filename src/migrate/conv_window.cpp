@@ -152,6 +152,15 @@ void TFrConv3::BtOkClick() {
     running_ = true;
     stopRequested_ = false;
     BtOk->setEnabled(false);
+    // The window is ready again however the run ends.
+    struct Ready {
+        TFrConv3& w;
+        ~Ready() {
+            w.StPanel->clear();
+            w.BtOk->setEnabled(true);
+            w.running_ = false;
+        }
+    } ready{*this};
     FileConverter converter(*start_.tables, state, start_.workFolder);
     const BatchRequest request{EdData0->text(), EdData1->text(), CbDate1->isChecked()};
     try {
@@ -161,9 +170,6 @@ void TFrConv3::BtOkClick() {
         showError(e.message());
     } catch (const Abort&) {
     }
-    StPanel->clear();
-    BtOk->setEnabled(true);
-    running_ = false;
 }
 
 void TFrConv3::FormClose() {

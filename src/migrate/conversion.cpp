@@ -145,14 +145,21 @@ ConvertOutcome FileConverter::ConvertOneFile(const QString& fileName, const QStr
             transaction.Commit();
             return outcome;
         }
-        try {
-            completeEstimate(read.version);
-        } catch (const KouTreeDamaged& e) {
-            // Refused as the estimate program's opening refuses it; the
-            // transaction's end takes back what this file wrote.
+        // Items or calls in a loop, or amounts beyond the fixed-point range:
+        // the file is damaged and refused, as the estimate program's opening
+        // refuses it; the transaction's end takes back what this file wrote.
+        // Other errors (of the database) end the run.
+        const auto refuse = [&](const Error& e) {
             outcome.version = kRefused;
             outcome.refusal = withFileName(e.message(), name);
             return outcome;
+        };
+        try {
+            completeEstimate(read.version);
+        } catch (const KouTreeDamaged& e) {
+            return refuse(e);
+        } catch (const CalcOverflow& e) {
+            return refuse(e);
         }
         transaction.Commit();
     }

@@ -19,7 +19,8 @@ namespace nm::migrate {
 struct ConvertOutcome {
     int version = 0;         // the file's version word; kRefused when refused
     // Why the file is not converted, with the file's name: the reader's
-    // refusal, a damaged item tree (kRefused), or no version (unversioned).
+    // refusal, a damaged item tree or amounts beyond the fixed-point range
+    // (kRefused), or no version (unversioned).
     QString refusal;
     bool reportFlg = false;  // layouts were extracted into the layout folder
     // The file's header has no version (a version word below 100 other than
@@ -43,8 +44,9 @@ public:
     FileConverter(ConvTables& tables, ToolState& state, const QString& workFolder);
 
     // Converts `fileName` (full path); the layouts it carries go to
-    // `layoutFolder`. A refused file, one whose item tree loops and one
-    // without a version come back as such, with the reason. Raises Error
+    // `layoutFolder`. A refused file, one whose item tree loops or whose
+    // totals overflow, and one without a version come back as such, with
+    // the reason. Raises Error
     // when the file cannot be read or the tables cannot be written. The
     // work tables stay open, the header table on the estimate's row.
     ConvertOutcome ConvertOneFile(const QString& fileName, const QString& layoutFolder);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace nm::migrate {
 
@@ -36,10 +37,6 @@ QString withNm8Extension(const QString& fileName) {
     return folderOf(fileName) + withoutExtension(QFileInfo(fileName).fileName()) + kExtension;
 }
 
-QString workFileOf(const QString& outputName) {
-    return folderOf(outputName) + kWorkFilePrefix + QFileInfo(outputName).fileName();
-}
-
 bool MakeUniqueFileName(QString& fileName) {
     if (!taken(fileName)) return false;
     const QString stem = folderOf(fileName) + withoutExtension(QFileInfo(fileName).fileName());
@@ -53,19 +50,26 @@ bool MakeUniqueFileName(QString& fileName) {
     return true;
 }
 
+// A work file of an output name: "~=" + a name ending in ".nm8", or "~="
+// + the digest that stands for a name too long (40 hexadecimal digits).
+namespace {
+
+bool isWorkFileName(const QString& name) {
+    static const QRegularExpression digest(QStringLiteral("^~=[0-9a-f]{40}$"));
+    return name.startsWith(kWorkFilePrefix) && !name.startsWith(kWorkFilePrefix + QStringLiteral("変更前_")) &&
+           (name.endsWith(kExtension, Qt::CaseInsensitive) || digest.match(name).hasMatch());
+}
+
+}  // namespace
+
 void removeRunLeftovers(const QString& destination) {
     QDir folder(destination);
-    // The writer's temporary file of a work file: "." + "~" + work name + ".XXXXXX".
+    // The writer's temporary file of a work file: "." + "~" + its name + ".XXXXXX".
     const QString temporaryPrefix = QStringLiteral(".~") + kWorkFilePrefix;
-    const QString oldVersionPrefix = kWorkFilePrefix + QStringLiteral("変更前_");
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const bool workFile = name.startsWith(kWorkFilePrefix) && !name.startsWith(oldVersionPrefix) &&
-                              name.endsWith(kExtension, Qt::CaseInsensitive);
-        const QString inner = name.startsWith(temporaryPrefix) ? name.mid(2).section(QLatin1Char('.'), 0, -2)
-                                                               : QString();
-        const bool temporary = !inner.isEmpty() && !inner.startsWith(oldVersionPrefix) &&
-                               inner.endsWith(kExtension, Qt::CaseInsensitive);
-        if (workFile || temporary) folder.remove(name);
+        const bool temporary =
+            name.startsWith(temporaryPrefix) && isWorkFileName(name.mid(2).section(QLatin1Char('.'), 0, -2));
+        if (isWorkFileName(name) || temporary) folder.remove(name);
     }
     removeLayoutScratch(destination);
 }

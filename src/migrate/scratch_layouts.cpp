@@ -9,6 +9,8 @@
 #include "estimatefile/record_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace nm::migrate {
 
@@ -32,7 +34,12 @@ QString layoutScratchFolder(const QString& destination) {
 }
 
 void removeLayoutScratch(const QString& destination) {
-    QDir(layoutScratchFolder(destination)).removeRecursively();
+    // An entry of that name that is not the tool's folder (a symbolic link
+    // to a folder of the user's) is removed itself, never what it leads to.
+    const QString folder = ExcludeTrailingDelimiter(layoutScratchFolder(destination));
+    const QFileInfo entry(folder);
+    if (entry.isSymLink() || (entry.exists() && !entry.isDir())) QFile::remove(folder);
+    else QDir(folder).removeRecursively();
 }
 
 void ExtractReports(const QString& oldFile, int version, const QString& folder) {

@@ -16,7 +16,8 @@ inline const QString kLayoutScratchName = QStringLiteral("~=NMMigrate_layouts");
 
 // The scratch folder of `destination`, with a trailing "/".
 QString layoutScratchFolder(const QString& destination);
-// Removes the scratch folder of `destination` with what it holds.
+// Removes the scratch folder of `destination` with what it holds; another
+// entry of its name (a file, a symbolic link) is removed itself.
 void removeLayoutScratch(const QString& destination);
 
 // Writes every layout file embedded in the old file `oldFile` of version

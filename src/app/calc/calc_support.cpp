@@ -95,7 +95,7 @@ int Int(db::Table& table, const char* name) {
 void SetNum(db::Table& table, const char* name, double value) {
     const calc::FieldNumber number(Fld(table, name), value);
     // A figure cut to the width of its text column would be a wrong figure.
-    if (!number.Fits()) throw Error(kMsgCalcOverflow);
+    if (!number.Fits()) throw CalcOverflow();
     number.Store();
 }
 

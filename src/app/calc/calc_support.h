@@ -104,7 +104,7 @@ double Num(db::Table& table, const char* name);
 int Int(db::Table& table, const char* name);
 // Stores a number into a field read by name (a numeric text column gets the
 // number's text). A number whose text does not fit its column raises
-// nm::Error(kMsgCalcOverflow) and stores nothing.
+// CalcOverflow and stores nothing.
 void SetNum(db::Table& table, const char* name, double value);
 // A line number kept in a numeric text column (fMSu, fGSu of subtotal and
 // tax lines), truncated and held within the Smallint range.
@@ -112,7 +112,7 @@ int LineNumber(db::Table& table, const char* name);
 
 // The value times 10000 rounded to the nearest integer, ties to even; a
 // value outside the fixed-point range (or not finite) raises
-// nm::Error(kMsgCalcOverflow).
+// CalcOverflow.
 int64_t Cur(double value);
 // The value rounded to four decimals (through Cur).
 double Cur4(double value);

@@ -182,10 +182,10 @@ void SetKbnIndex(TFrmDbm& dbm, const QString& misNo, int kouNo, int& no) {
     transaction.Commit();
 }
 
-void SetKouFlg(const EstimateTables& dbm, const QString& misNo, int parent, int flg) {
-    CloseOnExit closer{&dbm.TblKbn};
-    db::Database::Transaction transaction(dbm.database());
-    writeItemField(dbm.TblKbn, misNo, descendants(ReadItemRows(dbm.TblKbn, misNo), parent), "fFLG",
+void SetKouFlg(const EstimateTables& tables, const QString& misNo, int parent, int flg) {
+    CloseOnExit closer{&tables.TblKbn};
+    db::Database::Transaction transaction(tables.database());
+    writeItemField(tables.TblKbn, misNo, descendants(ReadItemRows(tables.TblKbn, misNo), parent), "fFLG",
                    flg);
     transaction.Commit();
 }

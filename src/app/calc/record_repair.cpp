@@ -68,7 +68,7 @@ void zeroEmptyNumbers(db::Table& t, std::initializer_list<const char*> keep) {
 class RepairWalk {
 public:
     RepairWalk(const EstimateTables& tables, const EstimateContext& ctx, const QString& misNo)
-        : dbm_(tables), ctx_(ctx), misNo_(misNo), calls_(tables.database(), tables.TblMei.TableName()) {
+        : tables_(tables), ctx_(ctx), misNo_(misNo), calls_(tables.database(), tables.TblMei.TableName()) {
         calls_.SetIndexName("MeiIX2");
         calls_.Open();
     }
@@ -86,7 +86,7 @@ public:
 
 private:
     RepairTotals sumLines(int k) {
-        db::Table& mei = dbm_.TblMei;
+        db::Table& mei = tables_.TblMei;
         RepairTotals t{};
         mei.SetRange({misNo_, k}, {misNo_, k});
         for (; !mei.Eof(); mei.Next()) {
@@ -124,7 +124,7 @@ private:
     }
 
     void repairItem(int k, RepairTotals t) {
-        db::Table& kbn = dbm_.TblKbn;
+        db::Table& kbn = tables_.TblKbn;
         if (!kbn.Locate(kKeyItem, {misNo_, k})) return;
         for (int i = 0; i < kBlockSize; ++i) setIfDifferent(kbn, kItemBlockFields[i], t[i]);
         for (int i = 0; i < 5; ++i) setIfDifferent(kbn, kItemRepairFields[i], t[kRepTax + i]);
@@ -150,7 +150,7 @@ private:
     }
 
     void repairHeader(const RepairTotals& t) {
-        db::Table& ken = dbm_.TblKen;
+        db::Table& ken = tables_.TblKen;
         if (!ken.Locate(kKey1, {misNo_})) return;
         ken.Edit();
         for (int i = 0; i < kBlockSize; ++i) setIfDifferent(ken, kHeaderBlockFields[i], t[i]);
@@ -162,7 +162,7 @@ private:
         ken.Post();
     }
 
-    const EstimateTables& dbm_;
+    const EstimateTables& tables_;
     const EstimateContext& ctx_;
     QString misNo_;
     db::Table calls_;  // call lines by code (index MeiIX2)
@@ -184,14 +184,14 @@ void SetKingakuHasu(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo) {
     }
 }
 
-void RecordChk(const EstimateTables& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo) {
-    db::Database::Transaction transaction(dbm.database());
-    CloseOnExit closer{&dbm.TblMei, &dbm.TblKbn};
-    if (!dbm.TblKen.Active()) dbm.TblKen.Open();
-    ReopenOnIndex(dbm.TblMei, "");
-    ReopenOnIndex(dbm.TblKbn, "");
-    RepairWalk(dbm, ctx, misNo).run(kouNo);
-    dbm.TblKen.Locate(kKey1, {misNo});
+void RecordChk(const EstimateTables& tables, const EstimateContext& ctx, const QString& misNo, int kouNo) {
+    db::Database::Transaction transaction(tables.database());
+    CloseOnExit closer{&tables.TblMei, &tables.TblKbn};
+    if (!tables.TblKen.Active()) tables.TblKen.Open();
+    ReopenOnIndex(tables.TblMei, "");
+    ReopenOnIndex(tables.TblKbn, "");
+    RepairWalk(tables, ctx, misNo).run(kouNo);
+    tables.TblKen.Locate(kKey1, {misNo});
     transaction.Commit();
 }
 

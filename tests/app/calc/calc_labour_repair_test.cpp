@@ -50,6 +50,23 @@ TEST_F(TotalsFixture, BuKakeKeiSetCarriesLabourTotalsUpTheCallLines) {
     EXPECT_EQ(dump(), before);
 }
 
+// The migration tool's form: the call lines get the called item's totals,
+// their labour quantities are left for SetBukakeGoukei.
+TEST_F(TotalsFixture, BuKakeKeiSetWithoutCarryLeavesTheCallLinesLabourQuantities) {
+    addHeader();
+    addItem(0, 0);
+    addItem(1, 0);
+    addCall(0, 1, 1, "3", "5");
+    addPlain(1, 1, 0, 0, {{"fMSu", "2"}, {"fGSu", "1"}, {"fKake", 0.5}});
+
+    BuKakeKeiSet(*dbm, kEst, 0, false);
+    EXPECT_DOUBLE_EQ(lineNum(0, 1, "fMKake4"), 3);
+    EXPECT_DOUBLE_EQ(lineNum(0, 1, "fMKake5"), 2.5);
+    EXPECT_DOUBLE_EQ(lineNum(0, 1, "fBuKin"), 0);
+    EXPECT_DOUBLE_EQ(lineNum(0, 1, "fBuGen"), 0);
+    EXPECT_DOUBLE_EQ(headerNum("fBuKin2"), 3);
+}
+
 TEST_F(TotalsFixture, SetBukakeGoukeiSetsTheLabourQuantitiesOfEveryLine) {
     const struct {
         int kind;

@@ -29,7 +29,7 @@ bool labourKind(int kind) { return (kind >= 0 && kind < kKindTax) || kind == kKi
 class LabourWalk {
 public:
     LabourWalk(const EstimateTables& tables, const QString& misNo, bool carryToBuKin)
-        : dbm_(tables), misNo_(misNo), carryToBuKin_(carryToBuKin) {}
+        : tables_(tables), misNo_(misNo), carryToBuKin_(carryToBuKin) {}
 
     void run(int k) {
         path_.Enter(k);
@@ -56,7 +56,7 @@ private:
     };
 
     std::vector<PageLine> readPage(int k) {
-        db::Table& mei = dbm_.TblMei;
+        db::Table& mei = tables_.TblMei;
         std::vector<PageLine> lines;
         mei.SetRange({misNo_, k}, {misNo_, k});
         for (; !mei.Eof(); mei.Next()) {
@@ -80,14 +80,14 @@ private:
     // The call line takes the called item's totals times its quantities;
     // it is rewritten only when that changes something.
     void carryInto(int k, PageLine& line) {
-        db::Table& kbn = dbm_.TblKbn;
+        db::Table& kbn = tables_.TblKbn;
         if (!kbn.Locate(kKeyItem, {misNo_, line.code})) return;
         const double mKake4 = line.mSu * Num(kbn, "fTKakeF1");
         const double mKake5 = line.gSu * Num(kbn, "fTKakeF2");
         if (line.current && line.mKake4 == mKake4 && line.mKake5 == mKake5) return;
         line.mKake4 = mKake4;
         line.mKake5 = mKake5;
-        db::Table& mei = dbm_.TblMei;
+        db::Table& mei = tables_.TblMei;
         mei.CancelRange();
         if (!mei.FindKey({misNo_, k, line.gyoNo})) return;
         store(mei, "fMKake4", mKake4);
@@ -113,21 +113,21 @@ private:
             }
         }
         if (k < 1) {
-            db::Table& ken = dbm_.TblKen;
+            db::Table& ken = tables_.TblKen;
             if (!ken.Locate(kKey1, {misNo_})) return;
             store(ken, "fBuKin2", estimate);
             store(ken, "fBuGen2", cost);
             PostIfEditing(ken);
             return;
         }
-        db::Table& kbn = dbm_.TblKbn;
+        db::Table& kbn = tables_.TblKbn;
         if (!kbn.Locate(kKeyItem, {misNo_, k})) return;
         store(kbn, "fTKakeF1", Cur4(estimate));
         store(kbn, "fTKakeF2", Cur4(cost));
         PostIfEditing(kbn);
     }
 
-    const EstimateTables& dbm_;
+    const EstimateTables& tables_;
     QString misNo_;
     bool carryToBuKin_;
     WalkGuard path_;
@@ -136,20 +136,20 @@ private:
 
 }  // namespace
 
-void BuKakeKeiSet(const EstimateTables& dbm, const QString& misNo, int kouNo, bool carryToBuKin) {
-    db::Database::Transaction transaction(dbm.database());
-    CloseOnExit closer{&dbm.TblMei, &dbm.TblKbn};
-    if (!dbm.TblKen.Active()) dbm.TblKen.Open();
-    ReopenOnIndex(dbm.TblMei, "");
-    ReopenOnIndex(dbm.TblKbn, "");
-    LabourWalk(dbm, misNo, carryToBuKin).run(kouNo);
-    dbm.TblKen.Locate(kKey1, {misNo});
+void BuKakeKeiSet(const EstimateTables& tables, const QString& misNo, int kouNo, bool carryToBuKin) {
+    db::Database::Transaction transaction(tables.database());
+    CloseOnExit closer{&tables.TblMei, &tables.TblKbn};
+    if (!tables.TblKen.Active()) tables.TblKen.Open();
+    ReopenOnIndex(tables.TblMei, "");
+    ReopenOnIndex(tables.TblKbn, "");
+    LabourWalk(tables, misNo, carryToBuKin).run(kouNo);
+    tables.TblKen.Locate(kKey1, {misNo});
     transaction.Commit();
 }
 
-void SetBukakeGoukei(const EstimateTables& dbm, const QString& misNo) {
-    db::Database::Transaction transaction(dbm.database());
-    db::Table& mei = dbm.TblMei;
+void SetBukakeGoukei(const EstimateTables& tables, const QString& misNo) {
+    db::Database::Transaction transaction(tables.database());
+    db::Table& mei = tables.TblMei;
     CloseOnExit closer{&mei};
     ReopenOnIndex(mei, "");
     mei.SetRange({misNo}, {misNo});
