@@ -85,13 +85,10 @@ struct Tool {
     LogView view;
 };
 
-// The small sample of a version with labour rates whose products with the
-// quantities stay within the fixed-point range, so that it converts.
+// The small sample of a version with amounts whose totals stay within the
+// fixed-point range, so that it converts.
 QByteArray small(SampleVersion v) {
-    samples::SampleModel m = samples::smallModel();
-    double kake = 0.5;
-    for (samples::SampleLine& line : m.lines) line.fields["fKake"] = kake += 1.25;
-    return samples::legacyBytes(m, v);
+    return samples::legacyBytes(samples::withModestAmounts(samples::smallModel()), v);
 }
 
 QStringList entries(const QString& folder) {

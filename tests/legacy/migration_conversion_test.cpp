@@ -115,14 +115,9 @@ struct Sample {
 
 QByteArray legacy(const samples::SampleModel& m, SampleVersion v) { return samples::legacyBytes(m, v); }
 
-// The small sample with labour rates whose products with the quantities
-// stay within the fixed-point range (the sample's own reach 15 digits).
-samples::SampleModel smallModel() {
-    samples::SampleModel m = samples::smallModel();
-    double kake = 0.5;
-    for (samples::SampleLine& line : m.lines) line.fields["fKake"] = kake += 1.25;
-    return m;
-}
+// The small sample with amounts whose totals stay within the fixed-point
+// range (the sample's own reach 15 digits).
+samples::SampleModel smallModel() { return samples::withModestAmounts(samples::smallModel()); }
 
 std::vector<Sample> everyVersion() {
     std::vector<Sample> out;
