@@ -5,6 +5,7 @@
 #include "app/calc/calc_support.h"
 #include "app/grid_patterns.h"
 #include "app/schema/catalogue.h"
+#include "legacy/estimate_rows.h"
 #include "estimatefile/legacy/reading_rules.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/work_tables_fixture.h"
@@ -34,40 +35,8 @@ namespace conversion_test {
 using migrate::kMyMisName;
 using samples::SampleVersion;
 
-const QStringList kEstimateTables = {"M10KENMEI.DB", "M9MEISAI.DB", "M10KBN.DB", "M7Grid.DB", "M9memo.db",
-                                     "M10RepName.DB"};
-
-// What a null value of the type reads back as from a .nm8 file, which
-// stores no null: 0, day 0, false, an empty text.
-QString nullInFile(db::FieldType type) {
-    if (db::IsNumericType(type)) return "0";
-    if (type == db::FieldType::Date || type == db::FieldType::DateTime) return "1899/12/30";
-    if (type == db::FieldType::Logical) return "False";
-    return "";
-}
-
-// The rows of estimate `key` in a table, each as "field=value" over every
-// field but fMisNo and `left`, in key order; a null value as the .nm8 file
-// gives it back when `nullAsZero`.
-std::vector<std::string> rowsOf(db::Database& db, const QString& file, const QString& key,
-                                const QStringList& left = {}, bool nullAsZero = false) {
-    db::Table t(db, file);
-    t.Open();
-    std::vector<std::string> rows;
-    for (t.First(); !t.Eof(); t.Next()) {
-        if (t.FieldByName("fMisNo").AsString() != key) continue;
-        QString row;
-        for (const db::Field* f : t.Fields()) {
-            if (db::SameFieldName(f->FieldName(), {"fMisNo"}) || left.contains(f->FieldName(), Qt::CaseInsensitive))
-                continue;
-            QString value = f->IsNull() ? QStringLiteral("<null>") : f->AsString();
-            if (nullAsZero && f->IsNull()) value = nullInFile(f->DataType());
-            row += f->FieldName() + "=" + value + "|";
-        }
-        rows.push_back(row.toStdString());
-    }
-    return rows;
-}
+using test::kEstimateTables;
+using test::rowsOf;
 
 // A work folder of the estimate program with its settings row, the tool's
 // tables on it and a registry of the test's own.

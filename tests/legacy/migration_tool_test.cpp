@@ -3,6 +3,7 @@
 // extraction of embedded layouts and the .nm8 writer read back.
 #include "app/schema/catalogue.h"
 #include "app/schema/work_tables.h"
+#include "legacy/estimate_rows.h"
 #include "estimatefile/chunk_records.h"
 #include "estimatefile/legacy/dos_reader.h"
 #include "estimatefile/legacy/legacy_reader.h"
@@ -52,32 +53,8 @@ struct ToolFolder {
     migrate::ConvTables tables;
 };
 
-// The rows of an estimate in a table, each as "field=value" over every
-// field but fMisNo and `left`, in the table's key order. `nullAsZero`: a
-// null number reads as 0 and a null text as empty (a .nm8 file stores no
-// null).
-std::vector<std::string> rowsOf(db::Database& db, const QString& file, const QString& key,
-                            const QStringList& left = {}, bool nullAsZero = false) {
-    db::Table t(db, file);
-    t.Open();
-    std::vector<std::string> rows;
-    for (t.First(); !t.Eof(); t.Next()) {
-        if (t.FieldByName("fMisNo").AsString() != key) continue;
-        QString row;
-        for (const db::Field* f : t.Fields()) {
-            if (db::SameFieldName(f->FieldName(), {"fMisNo"}) || left.contains(f->FieldName(), Qt::CaseInsensitive))
-                continue;
-            QString value = f->IsNull() ? QStringLiteral("<null>") : f->AsString();
-            if (nullAsZero && f->IsNull()) value = db::IsNumericType(f->DataType()) ? "0" : "";
-            row += f->FieldName() + "=" + value + "|";
-        }
-        rows.push_back(row.toStdString());
-    }
-    return rows;
-}
-
-const QStringList kEstimateTables = {"M10KENMEI.DB", "M9MEISAI.DB", "M10KBN.DB", "M7Grid.DB", "M9memo.db",
-                                     "M10RepName.DB"};
+using test::kEstimateTables;
+using test::rowsOf;
 
 // One kind of old file: its samples and the estimate program's reader.
 struct Kind {
