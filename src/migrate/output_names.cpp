@@ -31,6 +31,14 @@ QString withoutExtension(const QString& name) {
     return dot < 0 ? name : name.left(dot);
 }
 
+// A work file of an output name: "~=" + a name ending in ".nm8", or "~="
+// + the digest that stands for a name too long (40 hexadecimal digits).
+bool isWorkFileName(const QString& name) {
+    static const QRegularExpression digest(QStringLiteral("^~=[0-9a-f]{40}$"));
+    return name.startsWith(kWorkFilePrefix) && !name.startsWith(kWorkFilePrefix + QStringLiteral("変更前_")) &&
+           (name.endsWith(kExtension, Qt::CaseInsensitive) || digest.match(name).hasMatch());
+}
+
 }  // namespace
 
 QString withNm8Extension(const QString& fileName) {
@@ -49,18 +57,6 @@ bool MakeUniqueFileName(QString& fileName) {
     }
     return true;
 }
-
-// A work file of an output name: "~=" + a name ending in ".nm8", or "~="
-// + the digest that stands for a name too long (40 hexadecimal digits).
-namespace {
-
-bool isWorkFileName(const QString& name) {
-    static const QRegularExpression digest(QStringLiteral("^~=[0-9a-f]{40}$"));
-    return name.startsWith(kWorkFilePrefix) && !name.startsWith(kWorkFilePrefix + QStringLiteral("変更前_")) &&
-           (name.endsWith(kExtension, Qt::CaseInsensitive) || digest.match(name).hasMatch());
-}
-
-}  // namespace
 
 void removeRunLeftovers(const QString& destination) {
     QDir folder(destination);
