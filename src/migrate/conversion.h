@@ -46,9 +46,9 @@ public:
     // Converts `fileName` (full path); the layouts it carries go to
     // `layoutFolder`. A refused file, one whose item tree loops or whose
     // totals overflow, and one without a version come back as such, with
-    // the reason. Raises Error
-    // when the file cannot be read or the tables cannot be written. The
-    // work tables stay open, the header table on the estimate's row.
+    // the reason. Raises Error when the file cannot be read or the tables
+    // cannot be written. The work tables stay open, the header table on the
+    // estimate's row.
     ConvertOutcome ConvertOneFile(const QString& fileName, const QString& layoutFolder);
 
     // Deletes the rows of estimate `misNo` from the six estimate tables.
