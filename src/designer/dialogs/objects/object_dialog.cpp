@@ -36,6 +36,29 @@ void QuietChildren(QObject* dialog) {
     for (QObject* child : dialog->findChildren<QObject*>()) child->blockSignals(true);
 }
 
+MmEdits CreateMmEdits(QWidget* dialog) {
+    const auto edit = [dialog](const char* name) {
+        auto* e = new QLineEdit(dialog);
+        e->setObjectName(QLatin1String(name));
+        FilterKeys(e, KeyFilter::DigitsAndPoint);
+        return e;
+    };
+    MmEdits mm{edit("edTop"), edit("edLeft"), edit("edWidth"), edit("edHeight"), new QHBoxLayout};
+    const auto pair = [dialog](const QString& title, const char* first, QLineEdit* a, const char* second,
+                               QLineEdit* b) {
+        auto* box = new QGroupBox(title, dialog);
+        auto* grid = new QGridLayout(box);
+        grid->addWidget(new QLabel(QString::fromUtf8(first), box), 0, 0);
+        grid->addWidget(a, 0, 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(second), box), 1, 0);
+        grid->addWidget(b, 1, 1);
+        return box;
+    };
+    mm.row->addWidget(pair(QStringLiteral("位置 (mm)"), "上", mm.top, "左", mm.left));
+    mm.row->addWidget(pair(QStringLiteral("大きさ (mm)"), "幅", mm.width, "高さ", mm.height));
+    return mm;
+}
+
 QString MmText(double millimetres) { return FormatFloat(QStringLiteral("0.#"), millimetres); }
 
 std::optional<MmRect> ReadMmEdits(QLineEdit* top, QLineEdit* left, QLineEdit* width, QLineEdit* height) {
@@ -82,16 +105,11 @@ TForm5::TForm5(TForm1& form, const QString& kind) : QDialog(&form), form_(form) 
     Label2->setObjectName(QStringLiteral("Label2"));
     cNo1 = new QComboBox(this);
     cNo1->setObjectName(QStringLiteral("cNo1"));
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        FilterKeys(e, KeyFilter::DigitsAndPoint);
-        return e;
-    };
-    edTop = edit("edTop");
-    edLeft = edit("edLeft");
-    edWidth = edit("edWidth");
-    edHeight = edit("edHeight");
+    const MmEdits mm = CreateMmEdits(this);
+    edTop = mm.top;
+    edLeft = mm.left;
+    edWidth = mm.width;
+    edHeight = mm.height;
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
@@ -103,19 +121,7 @@ TForm5::TForm5(TForm1& form, const QString& kind) : QDialog(&form), form_(form) 
     head->addWidget(Label2, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("No."), this), 1, 0);
     head->addWidget(cNo1, 1, 1);
-    const auto pair = [this](const QString& title, const char* first, QLineEdit* a, const char* second,
-                             QLineEdit* b) {
-        auto* box = new QGroupBox(title, this);
-        auto* grid = new QGridLayout(box);
-        grid->addWidget(new QLabel(QString::fromUtf8(first), box), 0, 0);
-        grid->addWidget(a, 0, 1);
-        grid->addWidget(new QLabel(QString::fromUtf8(second), box), 1, 0);
-        grid->addWidget(b, 1, 1);
-        return box;
-    };
-    auto* geometry = new QHBoxLayout;
-    geometry->addWidget(pair(QStringLiteral("位置 (mm)"), "上", edTop, "左", edLeft));
-    geometry->addWidget(pair(QStringLiteral("大きさ (mm)"), "幅", edWidth, "高さ", edHeight));
+    QHBoxLayout* geometry = mm.row;
     Body = new QVBoxLayout;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

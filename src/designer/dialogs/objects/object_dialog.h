@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -92,6 +93,18 @@ void QuietChildren(QObject* dialog);
 
 // A millimetre value as the dialogs show it ("0.#").
 QString MmText(double millimetres);
+
+// The four edits of a position and size in millimetres (edTop, edLeft,
+// edWidth, edHeight: digits and a point only) and their row of two frames,
+// "位置 (mm)" (上, 左) and "大きさ (mm)" (幅, 高さ).
+struct MmEdits {
+    QLineEdit* top;
+    QLineEdit* left;
+    QLineEdit* width;
+    QLineEdit* height;
+    QHBoxLayout* row;
+};
+MmEdits CreateMmEdits(QWidget* dialog);
 
 // The top, left, width and height edits as millimetres; none, after the
 // message and with the focus on the edit, when one holds no number or one

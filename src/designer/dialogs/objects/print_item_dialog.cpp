@@ -66,26 +66,11 @@ TFrmInfK::TFrmInfK(TForm1& form, int code) : QDialog(&form), form_(form) {
     }
     connect(StrGrd2, &QTableWidget::currentCellChanged, this, [this](int row) { StrGrd2Click(row); });
 
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        FilterKeys(e, KeyFilter::DigitsAndPoint);
-        return e;
-    };
-    edTop = edit("edTop");
-    edLeft = edit("edLeft");
-    edWidth = edit("edWidth");
-    edHeight = edit("edHeight");
-    const auto pair = [this](const QString& title, const char* first, QLineEdit* a, const char* second,
-                             QLineEdit* b) {
-        auto* box = new QGroupBox(title, this);
-        auto* grid = new QGridLayout(box);
-        grid->addWidget(new QLabel(QString::fromUtf8(first), box), 0, 0);
-        grid->addWidget(a, 0, 1);
-        grid->addWidget(new QLabel(QString::fromUtf8(second), box), 1, 0);
-        grid->addWidget(b, 1, 1);
-        return box;
-    };
+    const MmEdits mm = CreateMmEdits(this);
+    edTop = mm.top;
+    edLeft = mm.left;
+    edWidth = mm.width;
+    edHeight = mm.height;
 
     auto* align = new QGroupBox(QStringLiteral("位置合せ"), this);
     align->setObjectName(QStringLiteral("rAlign"));
@@ -140,10 +125,7 @@ TFrmInfK::TFrmInfK(TForm1& form, int code) : QDialog(&form), form_(form) {
     connect(BtnFont, &QPushButton::clicked, this, [this] { BtnFontClick(); });
 
     auto* settings = new QVBoxLayout;
-    auto* geometry = new QHBoxLayout;
-    geometry->addWidget(pair(QStringLiteral("位置 (mm)"), "上", edTop, "左", edLeft));
-    geometry->addWidget(pair(QStringLiteral("大きさ (mm)"), "幅", edWidth, "高さ", edHeight));
-    settings->addLayout(geometry);
+    settings->addLayout(mm.row);
     auto* options = new QHBoxLayout;
     options->addWidget(align);
     options->addWidget(text);
