@@ -2,10 +2,11 @@
 // chooses the kind of old file (and so its record size): 0 .nm7 (844), 1
 // .nm6 (788), 2 .nm5 (586), 3 .nv4 (256), 4 .nm4 (586), 5 .nm3 (346), by
 // its value modulo 6; the rest is the file. For every input, on the tool's own tables:
-// - the reader raises nothing but the program's errors and never shows a
-//   box; a refused file leaves no row;
-// - a file read is extracted (its embedded layouts into a scratch folder,
-//   never outside it), written by the tool's .nm8 writer, and the written
+// - the conversion (reader, repairs, extraction) raises nothing but the
+//   program's errors and never shows a box; a refused file leaves no row;
+// - the embedded layouts of a file go into a scratch folder, never outside
+//   it;
+// - a file converted is written by the tool's .nm8 writer, and the written
 //   file is accepted by the estimate program's .nm8 reader.
 #include "fuzz_support.h"
 
@@ -14,9 +15,9 @@
 #include "app/schema/catalogue.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/work_tables_fixture.h"
+#include "migrate/conversion.h"
 #include "migrate/converted_file.h"
 #include "migrate/scratch_layouts.h"
-#include "migrate/tool_readers.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,7 +29,7 @@ using namespace nm;
 namespace {
 
 struct State {
-    State() : tables(fuzz::scratchPath("work")) {
+    State() : tables(fuzz::scratchPath("work")), converter(tables, tool, fuzz::scratchPath("work") + "/") {
         QDir().mkpath(fuzz::scratchPath("work"));
         schema::CreateMissingTables(tables.DB1, schema::DatabaseKind::WorkAndSettings);
         tables.openWorkTables();
@@ -49,6 +50,7 @@ struct State {
     test::MessageRecorder messages;
     migrate::ConvTables tables;
     migrate::ToolState tool;
+    migrate::FileConverter converter;
     test::WorkTables back;  // where the written file is read back
 };
 
@@ -70,30 +72,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.emptyEstimate();
     const QString ext = QString::fromLatin1(kExtensions[data[0] % std::size(kExtensions)]);
     const QString file = fuzz::writeInput("in" + ext, data + 1, size - 1);
-    migrate::ReadOutcome read{migrate::kRefused, {}};
+    const QString destination = fuzz::scratchPath("dest");
+    const QString layouts = migrate::layoutScratchFolder(destination);
+    migrate::ConvertOutcome converted;
+    converted.version = migrate::kRefused;
     bool raised = false;
     try {
-        read = migrate::ReadOldFile(file, s.tables, s.tool);
+        converted = s.converter.ConvertOneFile(file, layouts);
     } catch (const Error& e) {
         raised = true;
         if (qEnvironmentVariableIsSet("NM_FUZZ_VERBOSE")) qWarning("refused: %s", qUtf8Printable(e.message()));
     }
-    fuzz::require(s.messages.shown.empty(), "the tool's reader showed a box");
-    const int rows = s.rowsOfEstimate();
-    if (raised || read.version == migrate::kRefused) fuzz::require(rows == 0, "a refused file left rows");
-    if (rows == 0 || !s.tables.TblKen.Locate("fMisNo", {migrate::kMyMisName})) return 0;
-
-    const QString destination = fuzz::scratchPath("dest");
-    const QString layouts = migrate::layoutScratchFolder(destination);
-    try {
-        migrate::ExtractReports(file, read.version, layouts);
-    } catch (const Error&) {
-    }
+    fuzz::require(s.messages.shown.empty(), "the conversion showed a box");
     // Nothing extracted lies outside the scratch folder.
     for (QDirIterator it(destination, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
         fuzz::require(it.next().startsWith(layouts), "an extracted file outside the scratch folder", it.filePath());
     fuzz::require(QDir(destination).entryList(QDir::Files | QDir::Hidden).isEmpty(),
                   "an extracted file in the destination itself");
+    s.tables.openWorkTables();
+    const int rows = s.rowsOfEstimate();
+    // A file refused leaves no row; one whose layouts turn out damaged after
+    // the tables were written is not written either.
+    if (!raised && converted.version == migrate::kRefused) fuzz::require(rows == 0, "a refused file left rows");
+    if (raised || converted.version < 100 || converted.unversioned ||
+        !s.tables.TblKen.Locate("fMisNo", {migrate::kMyMisName})) {
+        migrate::removeLayoutScratch(destination);
+        s.messages.clear();
+        return 0;
+    }
 
     const QString out = fuzz::scratchPath("out.nm8");
     try {

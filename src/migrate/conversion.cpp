@@ -139,10 +139,11 @@ ConvertOutcome FileConverter::ConvertOneFile(const QString& fileName, const QStr
         }
         ReopenOnIndex(tables_.TblKen, {});
         if (!tables_.TblKen.FindKey({kMyMisName})) {
-            // A file that gave no estimate, as the estimate program refuses it.
+            // A file that gave no estimate, as the estimate program refuses
+            // it; the lines or items it gave are taken back with the
+            // transaction.
             outcome.version = kRefused;
             outcome.refusal = withFileName(legacy::kOtherVersionMessage, name);
-            transaction.Commit();
             return outcome;
         }
         // Items or calls in a loop, or amounts beyond the fixed-point range:
