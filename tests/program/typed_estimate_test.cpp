@@ -112,6 +112,17 @@ protected:
         ASSERT_TRUE(x.Focus(mainWindow));
     }
 
+    // Opens `path` by Ctrl+O and its name typed into the file dialog, then
+    // gives the main window the focus; `settle` seconds after Return.
+    bool openByTypedName(const QString& path, double settle = 0) {
+        KeyScript open(20);
+        open.Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(path).Keys(QStringLiteral("Return"));
+        if (settle > 0) open.Pause(settle);
+        return x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()) &&
+               !x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty() && x.Xdo(open.Arguments()) &&
+               x.Focus(mainWindow);
+    }
+
     // The data folder before the program starts.
     virtual void fillData(TFrmDbm& dbm) { fillMasters(dbm); }
 
@@ -257,11 +268,7 @@ protected:
 };
 
 TEST_F(OpenedEstimate, ALineInsertedIntoAnOpenedEstimateIsSavedInItsPlace) {
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(openByTypedName(file()));
     // The detail page, line 3 clicked, a line inserted there (Ins) and typed.
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine3X), QLatin1String(kLine3Y),
@@ -310,11 +317,7 @@ protected:
 // Opened by its typed name, the estimate shows the file's columns of print
 // kind 3 in order, and saves them (as .nm8, through the save dialog).
 TEST_F(OpenedVersion5Estimate, OpensByItsTypedNameWithItsGridColumnsInOrder) {
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("small.nm5")))
-                          .Keys(QStringLiteral("Return")).Pause(3).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(openByTypedName(run.File(QStringLiteral("small.nm5")), 3));
     const QString saved = run.File(QStringLiteral("from5.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
@@ -360,11 +363,7 @@ class ShortcutKeys : public OpenedEstimate, public ::testing::WithParamInterface
 
 TEST_P(ShortcutKeys, WorkWithoutAMenuOpenedFirst) {
     const ShortcutCase& c = GetParam();
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(openByTypedName(file()));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine3X), QLatin1String(kLine3Y),
                        QStringLiteral("click"), QStringLiteral("1")}));
@@ -623,11 +622,7 @@ private:
 // subject is the estimate's number, every character that would end or split
 // the link encoded; no file is attached and no dialog follows.
 TEST_F(MailedEstimate, SendingTheSubjectAloneHandsOverTheEstimateNumber) {
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(openByTypedName(file()));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
@@ -658,11 +653,7 @@ TEST_F(MailedEstimate, SendingTheSubjectAloneHandsOverTheEstimateNumber) {
 // is written as with "出力" and handed whole to the mail command as the
 // attachment, the estimate's number as the subject.
 TEST_F(MailedEstimate, MailingTheExcelExportAttachesTheWorkbookWritten) {
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(openByTypedName(file()));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
