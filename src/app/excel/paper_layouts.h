@@ -39,11 +39,6 @@ struct PageLayout {
     double header, top, left, right, footer, bottom;  // margins in points
     double sheetFontSize;                             // on every sheet; 0 for none
     std::vector<const char*> widths;                  // from column A on
-    // The print scale in per cent. The layouts' row heights and column
-    // widths make some page blocks larger than the paper within its
-    // margins; a scale makes each block one printed page, as its manual
-    // break means.
-    int scale = 100;
 };
 
 struct CoverLayout {
