@@ -93,7 +93,7 @@ BreakdownLayout A4PortraitBreakdown() {
 
 PaperLayout A4Portrait() {
     return {2,
-            {9, Orientation::Portrait, 0, 57, 40, 40, 0, 57, 0,
+            {9, Orientation::Portrait, 0, 50, 40, 40, 0, 50, 0,
              {"1.13", "10.25", "18.5", "15.5", "7.38", "4.25", "8", "9.88", "11.5"}},
             A4PortraitCover(), A4PortraitBreakdown()};
 }
@@ -116,7 +116,7 @@ PaperLayout A4PortraitWithoutRemarks() {
     b.remarks = 0;
     b.textColumns = {kColB, kColF};
     return {3,
-            {9, Orientation::Portrait, 0, 57, 40, 40, 0, 57, 0,
+            {9, Orientation::Portrait, 0, 50, 40, 40, 0, 50, 0,
              {"1.13", "10.25", "21", "18", "8", "5", "9.25", "13.88"}},
             c, b};
 }
@@ -150,7 +150,7 @@ PaperLayout B5Portrait() {
     b.rowHeight = "18.75";
     b.lineRowsSize = 11;
     return {4,
-            {13, Orientation::Portrait, 0, 57, 28, 28, 0, 57, 0,
+            {13, Orientation::Portrait, 0, 34, 28, 28, 0, 28, 0,
              {"1.13", "10.5", "17.5", "10", "7.5", "4", "7.5", "14.5"}},
             c, b};
 }
@@ -309,7 +309,7 @@ PaperLayout B5LandscapeSeparateCover() {
         .textColumns = {kColB, kColH, kColK},
     };
     return {6,
-            {13, Orientation::Landscape, 0, 34, 40, 40, 0, 28, 11,
+            {13, Orientation::Landscape, 0, 28, 40, 40, 0, 20, 11,
              {"1.13", "14.25", "10.75", "1.75", "9", "6", "8.5", "4", "11", "13.5", "26.5"}},
             c, b};
 }
