@@ -387,8 +387,6 @@ TEST(PaperLayoutPages, EveryPageBetweenTheBreaksFitsThePaperOnePageWide) {
                 }
                 EXPECT_LE(points * scale, height - page.topMargin - page.bottomMargin) << "page " << p + 1;
             }
-            if (o.edZenyo.isEmpty())
-                std::printf("paper %d: %d px, Excel %.0f %%\n", paper, pixels, scale * 100);
         }
     }
 }

@@ -569,8 +569,15 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
         const QStringList pages = PdfPages(p.pdf);
         EXPECT_EQ(pages.size(), BlocksWithValues(s));
         if (pages.size() != BlocksWithValues(s)) continue;
-        std::printf("paper %d%s: %lld pages, %d breaks\n", p.paper, p.large ? " large" : "",
-                    (long long)pages.size(), s.pageBreakCount());
+        // The paper the layout asks for, turned as it asks.
+        const xlsx::PageSetup& setup = s.pageSetup();
+        const bool landscape = setup.orientation == xlsx::Orientation::Landscape;
+        const QString a4 = landscape ? R"(84[12](\.\d*)? x 595\.\d*)" : R"(595\.\d* x 84[12])";
+        const QString b5 = landscape ? R"(728\.\d* x 515\.\d*)" : R"(515\.\d* x 728\.\d*)";
+        const QString info = RunPdfTool("pdfinfo", {"-f", "1", "-l", "1", p.pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Page\s+1 size:\s+)") +
+                                                     (setup.paperSize == 9 ? a4 : b5))))
+            << info.toStdString();
         const QString all = pages.join('\f');
         EXPECT_FALSE(all.contains("###")) << all.toStdString();
         // The cover's date, number and fax on the first page.
