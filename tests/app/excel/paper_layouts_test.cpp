@@ -527,7 +527,11 @@ int BlocksWithValues(const xlsx::Sheet& s) {
 // estimate and for one of 11-digit amounts with a 12-digit total.
 TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
     if (!HaveLibreOffice() || !HavePdfTools()) GTEST_SKIP() << "LibreOffice or poppler is missing";
-    ExcelEstimate large = EstimateOf({30, 3});
+    // Every line "品目i" carries the remark "注i".
+    ExcelEstimate small = EstimateOf({30, 3});
+    for (ExcelItem& item : small.items)
+        for (size_t i = 0; i < item.lines.size(); ++i) item.lines[i].bikou = QStringLiteral("注%1").arg(i + 1);
+    ExcelEstimate large = small;
     for (ExcelItem& item : large.items)
         for (ExcelLine& line : item.lines) {
             line.mTan = 49999999999;
@@ -547,7 +551,7 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
     for (int paper = 0; paper <= 7; ++paper)
         for (const bool isLarge : {false, true}) {
             Printed p{paper, isLarge,
-                      isLarge ? Write(paper, large, {}, largeCover) : Write(paper, EstimateOf({30, 3})), {}};
+                      isLarge ? Write(paper, large, {}, largeCover) : Write(paper, small), {}};
             const QString name = QStringLiteral("paper%1%2").arg(paper).arg(isLarge ? "-large" : "");
             xlsx::WriteWorkbook(*p.book, dir.file(name + ".xlsx"));
             files << dir.file(name + ".xlsx");
@@ -591,14 +595,18 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
             const int number = i - firstNumbered + 1;
             EXPECT_EQ(page.trimmed().section('\n', 0, 0).trimmed(), QStringLiteral("P. %1").arg(number))
                 << page.toStdString();
-            if (at.remarks) EXPECT_TRUE(page.contains(QStringLiteral("備考"))) << page.toStdString();
-            const QRegularExpression line(QStringLiteral(R"(品目(\d+)\s.*?([\d,]+)\s*$)"),
+            if (at.remarks) {
+                EXPECT_TRUE(page.contains(QStringLiteral("備考"))) << page.toStdString();
+            }
+            const QRegularExpression line(QStringLiteral(R"(品目(\d+)\s.*?([\d,]+)(?:\s+注(\d+))?\s*$)"),
                                           QRegularExpression::MultilineOption);
             int lines = 0;
             for (auto m = line.globalMatch(page); m.hasNext(); ++lines) {
                 const auto match = m.next();
                 const double amount = p.large ? 99999999998 : 200 * match.captured(1).toInt();
                 EXPECT_EQ(match.captured(2), QLocale(QLocale::English).toString(amount, 'f', 0))
+                    << match.captured(0).toStdString();
+                EXPECT_EQ(match.captured(3), at.remarks ? match.captured(1) : QString())
                     << match.captured(0).toStdString();
             }
             EXPECT_GT(lines, 0) << page.toStdString();
