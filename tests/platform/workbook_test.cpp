@@ -98,6 +98,9 @@ TEST_F(WorkbookFileTest, ValuesFollowOneRuleForTextsAndNumberTexts) {
         EXPECT_EQ(cell["type"].toString(), c.type);
         EXPECT_EQ(cell["value"], c.value);
         EXPECT_EQ(cell["format"].toString(), c.format);
+        // A number wider than its column shrinks to it instead of showing
+        // "###"; a text keeps its size.
+        EXPECT_EQ(cell["shrink"].toBool(), c.type == std::string("n"));
     }
     const QJsonObject cover = CellOf(read, "C1");
     EXPECT_EQ(cover["value"].toDouble(), -15000);
