@@ -3,7 +3,6 @@
 
 #include "platform/messages.h"
 
-#include <QFileInfo>
 
 namespace nm {
 
@@ -22,11 +21,7 @@ ReplaceFileTexts textsFor(SaveCommand command) {
 }  // namespace
 
 bool refuseReadOnlyTarget(const QString& target) {
-    const QFileInfo info(target);
-    if (!info.exists()) return false;
-    // The owner's write bit plays the read-only attribute; a file this user
-    // may not write counts the same.
-    if (info.isWritable() && (info.permissions() & QFileDevice::WriteOwner)) return false;
+    if (!isReadOnlyTarget(target)) return false;
     showError(kReadOnlyTargetMessage);
     return true;
 }

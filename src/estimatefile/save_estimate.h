@@ -22,9 +22,6 @@ enum class SaveCommand {
 // Writes the whole estimate into the given path (SaveMisFile8 in the window).
 using EstimateFileWriter = FileWriter;
 
-inline const QString kReadOnlyTargetMessage = QStringLiteral(
-    "このファイルは読み取り専用ファイルです。読み取り専用ファイルには保存できません。");
-
 // True (after the beep and the error box) when `target` exists and cannot be
 // written; nothing is changed then and the caller ends without an abort.
 bool refuseReadOnlyTarget(const QString& target);

@@ -151,6 +151,12 @@ void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, 
     if (keepsOld && !MoveToTrash(old)) showError(QStringLiteral("古いファイルを削除できませんでした。"));
 }
 
+bool isReadOnlyTarget(const QString& target) {
+    const QFileInfo info(target);
+    if (!info.exists()) return false;
+    return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+}
+
 void syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;

@@ -55,6 +55,16 @@ struct ReplaceFileTexts {
 void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, const ReplaceFileTexts& texts,
                       const FileWriter& writer);
 
+// The refusal of a target the user may not write.
+inline const QString kReadOnlyTargetMessage = QStringLiteral(
+    "このファイルは読み取り専用ファイルです。読み取り専用ファイルには保存できません。");
+
+// True when `target` exists and this user may not write it: the owner's
+// write bit plays the read-only attribute, and a file this user may not
+// write counts the same. A rename would replace it all the same, so the
+// writers ask before they start.
+bool isReadOnlyTarget(const QString& target);
+
 // Puts `bytes` in the place of `target` (no old version kept, the target
 // need not exist) by replaceFileWhole; false after `message` when a step
 // fails, the target as it was.

@@ -5,6 +5,7 @@
 #include "app/excel/excel_settings.h"
 #include "excel/excel_export_dialog.h"
 #include "platform/cp932.h"
+#include "platform/replace_file.h"
 #include "support/workbook_reader.h"
 
 #include <QCheckBox>
@@ -161,11 +162,15 @@ TEST_F(ExcelDialogTest, AFailedExportTellsTheUserAndLeavesTheDialogOpen) {
         const char* what;
         const char* file;
         bool overflow;  // two amounts whose running sum leaves the fixed-point range
+        bool earlier;   // a workbook of an earlier export stands there
+        bool readOnly;  // and may not be written
         QString message;
     };
     const Case cases[] = {
-        {"a folder that does not exist", "none/見積１.xlsx", false, QStringLiteral("を作成できません。")},
-        {"a running sum beyond the fixed-point range", "見積１.xlsx", true, kMsgCalcOverflow},
+        {"a folder that does not exist", "none/見積１.xlsx", false, false, false, QStringLiteral("を作成できません。")},
+        {"a running sum beyond the fixed-point range", "見積１.xlsx", true, true, false, kMsgCalcOverflow},
+        {"a read-only earlier workbook", "見積１.xlsx", false, true, true,
+         QStringLiteral("を作成できません。\n") + kReadOnlyTargetMessage},
     };
     addLine(0, 2, {{"fGyoKu", 0}, {"fMei", QStringLiteral("配管工事")}, {"fMSu", "1"}, {"fMTan", "3000"}});
     for (const Case& c : cases) {
@@ -176,10 +181,13 @@ TEST_F(ExcelDialogTest, AFailedExportTellsTheUserAndLeavesTheDialogOpen) {
             setRow("M9MEISAI.DB", {kMisNo, 0, gyoNo}, {{"fKin", c.overflow ? "900000000000000" : "3000"}});
         // A workbook of an earlier export stands where the new one would go.
         const QString target = scratch.file(QString::fromUtf8(c.file));
-        if (c.overflow) {
+        if (c.earlier) {
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QFile old(target);
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("earlier");
+            old.close();
+            if (c.readOnly) QFile::setPermissions(target, QFileDevice::ReadOwner);
         }
         auto d = dialog(target);
         d->BtOkClick();
@@ -190,7 +198,7 @@ TEST_F(ExcelDialogTest, AFailedExportTellsTheUserAndLeavesTheDialogOpen) {
         EXPECT_TRUE(QFile::exists(settingsPath()));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         // The earlier file stays whole and no half file is left beside it.
-        if (c.overflow) {
+        if (c.earlier) {
             QFile old(target);
             ASSERT_TRUE(old.open(QIODevice::ReadOnly));
             EXPECT_EQ(old.readAll(), "earlier");

@@ -1,6 +1,8 @@
 // The workbook model and its .xlsx writer, read back by an independent
 // reader (openpyxl) and, once, printed to PDF by LibreOffice.
 #include "platform/errors.h"
+#include "platform/replace_file.h"
+#include "platform/shell_files.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "support/pdf_tools.h"
@@ -96,6 +98,9 @@ TEST_F(WorkbookFileTest, ValuesFollowOneRuleForTextsAndNumberTexts) {
         EXPECT_EQ(cell["type"].toString(), c.type);
         EXPECT_EQ(cell["value"], c.value);
         EXPECT_EQ(cell["format"].toString(), c.format);
+        // A number wider than its column shrinks to it instead of showing
+        // "###"; a text keeps its size.
+        EXPECT_EQ(cell["shrink"].toBool(), c.type == std::string("n"));
     }
     const QJsonObject cover = CellOf(read, "C1");
     EXPECT_EQ(cover["value"].toDouble(), -15000);
@@ -209,8 +214,8 @@ TEST_F(WorkbookFileTest, RowHeightsPicturePlacesAndTheSheetsFontSize) {
     sheet.SetColumnWidth(2, "20");
     // Rows 1 to 11: 15, 13.5 x 6, 17.25, 8, 13.5, 30.75 points: 20 + 108 +
     // 23 + 10 + 18 + 41 pixels; 230 pixels lie 10 into row 12. Columns A,
-    // B: 64 + 145 pixels; 220 lie 11 into C.
-    sheet.InsertPicture({1, 1, 220, 230, StampPng()});
+    // B: 64 + 165 pixels (20 digits of 8 and the padding); 240 lie 11 into C.
+    sheet.InsertPicture({1, 1, 240, 230, StampPng()});
 
     const QJsonObject read = WriteAndRead(book);
     for (int i = 0; i < int(std::size(heights)); ++i)
@@ -261,6 +266,7 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     Sheet& second = book.AddSheet();
     second.pageSetup().paperSize = 13;
     second.pageSetup().orientation = Orientation::Landscape;
+    second.pageSetup().fitPagesWide = 1;
     second.SetText(Range::Parse("A1"), "x");
 
     WriteAndRead(book);
@@ -272,14 +278,17 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     const QJsonObject setup = one["page"].toObject();
     EXPECT_EQ(setup["paper"].toInt(), 9);
     EXPECT_EQ(setup["orientation"].toString(), "portrait");
+    // Header and footer margins of 0 keep the sheet's default: nothing is
+    // printed there.
     EXPECT_EQ(setup["margins"].toObject(),
               (QJsonObject{{"left", 40}, {"right", 40}, {"top", 57}, {"bottom", 57},
-                           {"header", 0}, {"footer", 0}}));
+                           {"header", 21.6}, {"footer", 21.6}}));
     EXPECT_EQ(setup["scale"].toInt(), 90);
     EXPECT_FALSE(setup["fit"].toBool());
     EXPECT_FALSE(setup["print_titles"].toBool());
-    // The widths count digits of the workbook's own face, the cells' face.
-    EXPECT_EQ(read_["face"].toArray(), (QJsonArray{QString::fromUtf8(kCellFont), 11}));
+    // The widths count digits of the cells' face, stored in digits of the
+    // workbook's own face, which is the library's.
+    EXPECT_NE(read_["face"].toArray()[0].toString(), QString::fromUtf8(kCellFont));
     for (int col = 1; col <= 9; ++col)
         EXPECT_NEAR(StoredWidthInCharacters(one["cols"].toObject()[ColumnLetters(col)].toDouble()),
                     QString(widths[col - 1]).toDouble(), 1.0 / 7) << col;
@@ -291,6 +300,9 @@ TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {
     EXPECT_EQ(two["page"].toObject()["paper"].toInt(), 13);
     EXPECT_EQ(two["page"].toObject()["orientation"].toString(), "landscape");
     EXPECT_EQ(two["page"].toObject()["scale"].toInt(), 100);
+    // One page wide, as many high as the sheet needs.
+    EXPECT_TRUE(two["page"].toObject()["fit"].toBool());
+    EXPECT_EQ(two["page"].toObject()["fit_pages"].toArray(), (QJsonArray{1, 0}));
 }
 
 TEST(WorkbookPageBreaks, ASheetTakesNoMoreThanExcelsManualBreaks) {
@@ -302,34 +314,56 @@ TEST(WorkbookPageBreaks, ASheetTakesNoMoreThanExcelsManualBreaks) {
     EXPECT_EQ(sheet.pageBreakCount(), Sheet::kMaxPageBreaks);
 }
 
-// A write that fails tells the user and leaves the old file as it was and
-// no work file beside it.
+// A write that fails tells the user why and leaves the old file as it was
+// and no work file beside it; a good write replaces the old file whole.
 TEST_F(WorkbookFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoHalfFile) {
-    dir.write("book.xlsx", "old workbook");
-    Workbook book;
+    const QString base = QString::fromUtf8("ファイル %1 を作成できません。").arg(file());
+    Workbook tooLong;
     // A text past the format's 32,767 characters is refused by the library.
-    book.AddSheet().SetText(Range::Parse("A1"), QString(40000, 'x'));
-    try {
-        WriteWorkbook(book, file());
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("ファイル %1 を作成できません。").arg(file()));
+    tooLong.AddSheet().SetText(Range::Parse("A1"), QString(40000, 'x'));
+    Workbook good;
+    good.AddSheet().SetText(Range::Parse("A1"), "new");
+    struct Case {
+        const char* what;
+        const Workbook& book;
+        QFileDevice::Permissions permissions;
+        QString reason;  // the line after the first one
+    };
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const Case cases[] = {
+        {"the library refuses a cell", tooLong, all, QStringLiteral("String exceeds Excel's limit of 32,767 characters.")},
+        {"a read-only target", good, QFileDevice::ReadOwner, kReadOnlyTargetMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("book.xlsx", "old workbook");
+        QFile::setPermissions(file(), c.permissions);
+        try {
+            WriteWorkbook(c.book, file());
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), base + "\n" + c.reason);
+        }
+        QFile::setPermissions(file(), all);
+        EXPECT_EQ(dir.read("book.xlsx"), "old workbook");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"});
     }
-    EXPECT_EQ(dir.read("book.xlsx"), "old workbook");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"});
 
     // A folder that does not exist.
     const QString missing = dir.file("none/book.xlsx");
-    EXPECT_THROW(WriteWorkbook(book, missing), Error);
+    EXPECT_THROW(WriteWorkbook(good, missing), Error);
     EXPECT_FALSE(QFile::exists(missing));
 
-    // A good write replaces the old file whole.
-    Workbook good;
-    good.AddSheet().SetText(Range::Parse("A1"), "new");
+    // A file of the user's under the work file's name is put in the trash,
+    // never removed; the good write replaces the old file whole.
+    SetTrashDirForTesting(dir.file("trash"));
+    dir.write("~=book.xlsx", "the user's own file");
     WriteWorkbook(good, file());
+    SetTrashDirForTesting({});
     EXPECT_EQ(CellOf(ReadWorkbook(file())["sheets"].toArray()[0].toObject(), "A1")["value"].toString(),
               "new");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"});
+    EXPECT_EQ(dir.read("trash/files/~=book.xlsx"), "the user's own file");
 }
 
 // LibreOffice prints the pages the breaks make on the paper each sheet asks.

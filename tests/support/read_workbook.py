@@ -8,11 +8,12 @@ Output: {"face": [name, size], "sheets": [{"name", "cells": {"B22": {...}}, "mer
 
 "face" is the workbook's own face (its Normal style), in whose digits Excel
 counts column widths. A cell holds "value" (text or number, absent when empty), "type" (openpyxl's
-data type: "s" text, "n" number, "f" formula), "font" [name, size], "h" and "v" (alignments, null for the default),
+data type: "s" text, "n" number, "f" formula), "font" [name, size], "h" and "v" (alignments, null for the default), "shrink" (the text shrinks to the cell's width),
 "format" (number format), "border" {"left": style, ...} (styles as openpyxl
 names them: "thin", "hair", "medium", "thick", "dashed", ...; only edges with
 a line). "breaks" are the rows a new page starts on (1-based). Margins are in
-points, "scale" is the print scale in per cent. "col_fonts" are the font
+points, "scale" is the print scale in per cent; "fit" tells whether the print
+fits "fit_pages" [wide, high] pages instead (0: as many as needed). "col_fonts" are the font
 sizes of the columns' default formats, by the first column of each span.
 Pictures are read from the drawing parts of the file itself, so that their
 anchors are seen without an imaging library.
@@ -39,6 +40,7 @@ def cell_of(cell):
     out["font"] = [cell.font.name, cell.font.sz]
     out["h"] = cell.alignment.horizontal
     out["v"] = cell.alignment.vertical
+    out["shrink"] = bool(cell.alignment.shrink_to_fit)
     out["format"] = cell.number_format
     border = {}
     for edge in ("left", "right", "top", "bottom"):
@@ -94,6 +96,8 @@ def main():
                             for k in ("left", "right", "top", "bottom", "header", "footer")},
                 "scale": int(ws.page_setup.scale) if ws.page_setup.scale else 100,
                 "fit": bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage),
+                "fit_pages": [int(ws.page_setup.fitToWidth if ws.page_setup.fitToWidth is not None else 1),
+                              int(ws.page_setup.fitToHeight if ws.page_setup.fitToHeight is not None else 1)],
                 "print_titles": bool(ws.print_title_rows or ws.print_title_cols),
             },
             "breaks": [b.id + 1 for b in ws.row_breaks.brk],

@@ -49,10 +49,11 @@ inline QJsonObject ReadWorkbook(const QString& file) {
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
-// Excel's column width in characters from the width a file stores (which
-// includes the cell padding of 5 pixels at 7 pixels a character).
+// A column's width in digits of the cells' face (8 pixels each, 5 of
+// padding) from the width a file stores, in digits of the workbook's own
+// face (the library's, 7 pixels each, padding included).
 inline double StoredWidthInCharacters(double stored) {
-    return (std::round(stored * 7) - 5) / 7;
+    return (std::round(stored * 7) - 5) / 8;
 }
 
 inline bool HaveLibreOffice() { return !QStandardPaths::findExecutable("soffice").isEmpty(); }

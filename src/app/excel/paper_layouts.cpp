@@ -93,8 +93,8 @@ BreakdownLayout A4PortraitBreakdown() {
 
 PaperLayout A4Portrait() {
     return {2,
-            {9, Orientation::Portrait, 0, 57, 40, 40, 0, 57, 0,
-             {"1.13", "10.25", "18.5", "15.5", "7.38", "4.25", "8", "9.88", "11.5"}, 90},
+            {9, Orientation::Portrait, 0, 50, 40, 40, 0, 50, 0,
+             {"1.13", "10.25", "18.5", "15.5", "7.38", "4.25", "8", "9.88", "11.5"}},
             A4PortraitCover(), A4PortraitBreakdown()};
 }
 
@@ -116,8 +116,8 @@ PaperLayout A4PortraitWithoutRemarks() {
     b.remarks = 0;
     b.textColumns = {kColB, kColF};
     return {3,
-            {9, Orientation::Portrait, 0, 57, 40, 40, 0, 57, 0,
-             {"1.13", "10.25", "21", "18", "8", "5", "9.25", "13.88"}, 90},
+            {9, Orientation::Portrait, 0, 50, 40, 40, 0, 50, 0,
+             {"1.13", "10.25", "21", "18", "8", "5", "9.25", "13.88"}},
             c, b};
 }
 
@@ -150,8 +150,8 @@ PaperLayout B5Portrait() {
     b.rowHeight = "18.75";
     b.lineRowsSize = 11;
     return {4,
-            {13, Orientation::Portrait, 0, 57, 28, 28, 0, 57, 0,
-             {"1.13", "10.5", "17.5", "10", "7.5", "4", "7.5", "14.5"}, 90},
+            {13, Orientation::Portrait, 0, 34, 28, 28, 0, 28, 0,
+             {"1.13", "10.5", "17.5", "10", "7.5", "4", "7.5", "14.5"}},
             c, b};
 }
 
@@ -225,7 +225,7 @@ PaperLayout B5Landscape(int paper, bool split) {
     }
     return {paper,
             {13, Orientation::Landscape, 0, 34, 40, 40, 0, 28, 11,
-             {"1.13", "8", "19", "27", "8.25", "4.25", "9.38", "11.5", "21.5"}, 93},
+             {"1.13", "8", "19", "27", "8.25", "4.25", "9.38", "11.5", "21.5"}},
             c, b};
 }
 
@@ -309,15 +309,13 @@ PaperLayout B5LandscapeSeparateCover() {
         .textColumns = {kColB, kColH, kColK},
     };
     return {6,
-            {13, Orientation::Landscape, 0, 34, 40, 40, 0, 28, 11,
-             {"1.13", "14.25", "10.75", "1.75", "9", "6", "8.5", "4", "11", "13.5", "26.5"}, 94},
+            {13, Orientation::Landscape, 0, 28, 40, 40, 0, 20, 11,
+             {"1.13", "14.25", "10.75", "1.75", "9", "6", "8.5", "4", "11", "13.5", "26.5"}},
             c, b};
 }
 
 // A4 landscape with remarks merged over I:J; `split` keeps the
-// detail in D. The widths make a page about 1060 pixels wide and 524
-// points high, more than A4 landscape within its margins: the print scale
-// brings each page block onto one sheet of paper.
+// detail in D.
 PaperLayout A4Landscape(int paper, bool split) {
     CoverLayout c{
         .heights = {{"1", "10.5"}, {"2", "30.75"}, {"3", "13.5"}, {"4", "17.25"}, {"5", "18"},
@@ -390,7 +388,7 @@ PaperLayout A4Landscape(int paper, bool split) {
     }
     return {paper,
             {9, Orientation::Landscape, 0, 40, 40, 40, 0, 57, 0,
-             {"1.13", "11", "23", "28", "11", "5", "10", "14", "4", "19.13"}, 95},
+             {"1.13", "11", "23", "28", "11", "5", "10", "14", "4", "19.13"}},
             c, b};
 }
 

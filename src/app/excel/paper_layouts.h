@@ -36,14 +36,13 @@ struct AlignedCell {
 struct PageLayout {
     int paperSize;  // Excel's paper numbers: 9 A4, 13 B5
     xlsx::Orientation orientation;
-    double header, top, left, right, footer, bottom;  // margins in points
+    // Margins in points. The page blocks of the portrait layouts and of the
+    // separate cover are taller, against their paper, than they are wide:
+    // their top and bottom margins leave each block room on its page at the
+    // scale that fits the sheet one page wide (page_setups.h).
+    double header, top, left, right, footer, bottom;
     double sheetFontSize;                             // on every sheet; 0 for none
     std::vector<const char*> widths;                  // from column A on
-    // The print scale in per cent. The layouts' row heights and column
-    // widths make some page blocks larger than the paper within its
-    // margins; a scale makes each block one printed page, as its manual
-    // break means.
-    int scale = 100;
 };
 
 struct CoverLayout {

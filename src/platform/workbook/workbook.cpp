@@ -195,6 +195,12 @@ void Sheet::SetColumnWidth(int col, const QString& characters) {
     columnWidths_[col] = SizeOfText(characters);
 }
 
+int ColumnPixels(std::optional<double> characters) {
+    if (!characters) return 64;
+    const double width = *characters;
+    return width < 1 ? int(width * 13 + 0.5) : int(width * 8 + 0.5) + 5;
+}
+
 void Sheet::AddPageBreak(int row) {
     if (std::find(breaks_.begin(), breaks_.end(), row) != breaks_.end()) return;
     if (int(breaks_.size()) >= kMaxPageBreaks) throw std::length_error("page breaks");

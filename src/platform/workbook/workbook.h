@@ -89,7 +89,15 @@ struct PageSetup {
     double headerMargin = 0, topMargin = 72, leftMargin = 54, rightMargin = 54,
            footerMargin = 0, bottomMargin = 72;
     int scale = 100;  // the print scale in per cent, 10 to 400
+    // Above 0: the print scaled to this many pages wide and as many high as
+    // the sheet needs, the manual breaks kept; the scale is then unused.
+    int fitPagesWide = 0;
 };
+
+// The width in pixels at 96 dpi of a column `characters` digits of the
+// cells' face wide (8 pixels a digit of ＭＳ Ｐゴシック 11, 5 of padding),
+// as Excel lays it out; a column without a width of its own is 64.
+int ColumnPixels(std::optional<double> characters);
 
 struct Picture {
     int row = 1, col = 1;          // the cell its upper-left corner lies in
@@ -129,7 +137,8 @@ public:
     Style defaultStyle() const { return defaultStyle_; }
     bool hasSheetFontSize() const { return sheetFontSize_; }
 
-    // Heights and widths as the writers pass them ("17.25", "1.13").
+    // Heights and widths as the writers pass them ("17.25", "1.13"); a
+    // width counts digits of the cells' face (ColumnPixels).
     void SetRowHeight(int row, const QString& points);
     void SetColumnWidth(int col, const QString& characters);
 

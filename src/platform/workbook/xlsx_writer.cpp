@@ -2,21 +2,17 @@
 #include "platform/workbook/xlsx_writer.h"
 
 #include "platform/errors.h"
+#include "platform/replace_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <xlsxwriter.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <map>
-#include <unordered_map>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace nm::xlsx {
 namespace {
@@ -40,9 +36,11 @@ class Formats {
 public:
     Formats(lxw_workbook* book, const Workbook& model) : book_(book), model_(model) {}
 
+    // `shrink`: the text shrinks to the cell's width, so that a number
+    // wider than its column shows smaller, never as "###".
     lxw_format* Of(const Style& s, std::uint8_t left, std::uint8_t right, std::uint8_t top,
-                   std::uint8_t bottom) {
-        const std::uint64_t key = std::uint64_t(s.fontSizeTenths) << 48 |
+                   std::uint8_t bottom, bool shrink = false) {
+        const std::uint64_t key = std::uint64_t(shrink) << 63 | std::uint64_t(s.fontSizeTenths) << 48 |
                                   std::uint64_t(s.numberFormat) << 32 |
                                   std::uint64_t(s.hAlign) << 28 | std::uint64_t(s.vAlign) << 24 |
                                   std::uint64_t(left) << 12 | std::uint64_t(right) << 8 |
@@ -69,6 +67,7 @@ public:
         if (right) format_set_right(f, right);
         if (top) format_set_top(f, top);
         if (bottom) format_set_bottom(f, bottom);
+        if (shrink) format_set_shrink(f);
         formats_.emplace(key, f);
         return f;
     }
@@ -159,24 +158,41 @@ private:
             worksheet_set_portrait(ws_);
         worksheet_set_margins(ws_, page.leftMargin / 72, page.rightMargin / 72,
                               page.topMargin / 72, page.bottomMargin / 72);
-        // The header and footer margins may be 0, which the option call refuses.
-        ws_->margin_header = page.headerMargin / 72;
-        ws_->margin_footer = page.footerMargin / 72;
-        if (page.scale != 100) worksheet_set_print_scale(ws_, std::uint16_t(page.scale));
+        // The sheets print no header or footer, so their margins change
+        // nothing on paper; the library takes only margins above 0, and
+        // writes the sheet's default for a margin of 0.
+        if (page.headerMargin > 0) {
+            lxw_header_footer_options header{};
+            header.margin = page.headerMargin / 72;
+            Check(worksheet_set_header_opt(ws_, "", &header));
+        }
+        if (page.footerMargin > 0) {
+            lxw_header_footer_options footer{};
+            footer.margin = page.footerMargin / 72;
+            Check(worksheet_set_footer_opt(ws_, "", &footer));
+        }
+        if (page.fitPagesWide > 0)
+            worksheet_fit_to_pages(ws_, std::uint16_t(page.fitPagesWide), 0);
+        else if (page.scale != 100)
+            worksheet_set_print_scale(ws_, std::uint16_t(page.scale));
     }
 
-    // Sizes in pixels at 96 dpi as spreadsheets lay a sheet out: 7 pixels a
-    // character and 5 of padding (64 for a column of the default width), a
-    // row 4/3 pixels a point.
+    // Sizes in pixels at 96 dpi as Excel lays the sheet out.
     int ColumnPixels(int col) const {
         const auto it = sheet_.columnWidths().find(col);
-        if (it == sheet_.columnWidths().end()) return 64;
-        const double width = it->second;
-        return width < 1 ? int(width * 12 + 0.5) : int(width * 7 + 0.5) + 5;
+        return xlsx::ColumnPixels(it == sheet_.columnWidths().end() ? std::nullopt : std::optional(it->second));
     }
     int RowPixels(int row) const {
         const auto it = sheet_.rowHeights().find(row);
         return int(4.0 / 3.0 * (it == sheet_.rowHeights().end() ? kDefaultRowHeight : it->second));
+    }
+
+    // The library counts widths in digits of its own workbook face, 7
+    // pixels each with 5 of padding (12 pixels a character below one): the
+    // width that gives the column its pixels in the cells' face.
+    double LibraryWidth(int col) const {
+        const int pixels = ColumnPixels(col);
+        return pixels < 12 ? pixels / 12.0 : (pixels - 5) / 7.0;
     }
 
     // Column widths; a sheet-wide font goes into every column's default
@@ -189,22 +205,22 @@ private:
         for (const auto& [col, width] : widths) {
             if (format && col > next)
                 Check(worksheet_set_column(ws_, lxw_col_t(next - 1), lxw_col_t(col - 2), LXW_DEF_COL_WIDTH, format));
-            Check(worksheet_set_column(ws_, lxw_col_t(col - 1), lxw_col_t(col - 1), width, format));
+            Check(worksheet_set_column(ws_, lxw_col_t(col - 1), lxw_col_t(col - 1), LibraryWidth(col), format));
             next = col + 1;
         }
         if (format && next <= LXW_COL_MAX)
             Check(worksheet_set_column(ws_, lxw_col_t(next - 1), lxw_col_t(LXW_COL_MAX - 1), LXW_DEF_COL_WIDTH, format));
     }
 
-    lxw_format* FormatOf(int row, int col, const CellValue* cell) {
+    lxw_format* FormatOf(int row, int col, const CellValue* cell, bool number) {
         return formats_.Of(cell ? cell->style : sheet_.defaultStyle(), BorderOf(sheet_.VerticalEdge(row, col)),
                            BorderOf(sheet_.VerticalEdge(row, col + 1)),
                            BorderOf(sheet_.HorizontalEdge(row, col)),
-                           BorderOf(sheet_.HorizontalEdge(row + 1, col)));
+                           BorderOf(sheet_.HorizontalEdge(row + 1, col)), number);
     }
 
     void WriteCell(int row, int col, const Value& value, const CellValue* cell) {
-        lxw_format* format = FormatOf(row, col, cell);
+        lxw_format* format = FormatOf(row, col, cell, std::holds_alternative<double>(value));
         const auto r = lxw_row_t(row - 1);
         const auto c = lxw_col_t(col - 1);
         if (const auto* text = std::get_if<QString>(&value))
@@ -243,7 +259,8 @@ private:
         }
         Check(worksheet_merge_range(ws_, lxw_row_t(area.top - 1), lxw_col_t(area.left - 1),
                                     lxw_row_t(area.bottom - 1), lxw_col_t(area.right - 1), "",
-                                    FormatOf(area.top, area.left, &corner)));
+                                    FormatOf(area.top, area.left, &corner,
+                                             std::holds_alternative<double>(corner.value))));
         for (int row = area.top; row <= area.bottom; ++row)
             for (int col = area.left; col <= area.right; ++col) {
                 if (row == area.top && col == area.left)
@@ -271,32 +288,13 @@ private:
     lxw_error error_ = LXW_NO_ERROR;
 };
 
-bool SyncFile(const QByteArray& path, int flags) {
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-}  // namespace
-
-void WriteWorkbook(const Workbook& book, const QString& path) {
-    const QString message = QStringLiteral("ファイル %1 を作成できません。").arg(path);
-    const QFileInfo target(path);
-    const QString work = target.absolutePath() + "/~=" + target.fileName();
-    const QByteArray workName = QFile::encodeName(work);
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    if (target.isDir()) throw Error(message);
-    QFile::remove(work);
-
+// Writes the whole workbook into `path` through the library; its error text
+// joins `message` when it fails.
+void WriteThroughLibrary(const Workbook& book, const QString& path, const QString& message) {
+    const QByteArray name = QFile::encodeName(path);
     lxw_workbook_options options{};
-    lxw_workbook* lxw = workbook_new_opt(workName.constData(), &options);
+    lxw_workbook* lxw = workbook_new_opt(name.constData(), &options);
     if (!lxw) throw Error(message);
-    // Excel counts column widths in digits of the workbook's own face, the
-    // face of its first format (the library has no call for it). The
-    // writers' widths count digits of the cells' face, 8 pixels at 11
-    // points where the library's default would give 7.
-    format_set_font_name(STAILQ_FIRST(lxw->formats), kCellFont);
     Formats formats(lxw, book);
     lxw_error error = LXW_NO_ERROR;
     for (int i = 0; i < book.sheetCount(); ++i) {
@@ -308,12 +306,22 @@ void WriteWorkbook(const Workbook& book, const QString& path) {
     // workbook_close writes the file and frees the workbook in every case.
     const lxw_error closed = workbook_close(lxw);
     if (error == LXW_NO_ERROR) error = closed;
-    if (error != LXW_NO_ERROR || !SyncFile(workName, O_RDONLY) ||
-        ::rename(workName.constData(), targetName.constData()) != 0) {
-        QFile::remove(work);
+    if (error != LXW_NO_ERROR)
+        throw Error(message + QLatin1Char('\n') + QString::fromUtf8(lxw_strerror(error)));
+}
+
+}  // namespace
+
+void WriteWorkbook(const Workbook& book, const QString& path) {
+    const QString message = QStringLiteral("ファイル %1 を作成できません。").arg(path);
+    if (QFileInfo(path).isDir()) throw Error(message);
+    if (isReadOnlyTarget(path)) throw Error(message + QLatin1Char('\n') + kReadOnlyTargetMessage);
+    try {
+        replaceFileWhole(path, {.targetMustExist = false, .oldVersionToTrash = false, .showMessages = false}, {},
+                         [&](const QString& work) { WriteThroughLibrary(book, work, message); });
+    } catch (const Abort&) {
         throw Error(message);
     }
-    SyncFile(QFile::encodeName(target.absolutePath()), O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace nm::xlsx

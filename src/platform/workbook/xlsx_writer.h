@@ -1,7 +1,7 @@
 // Writing a workbook model (workbook.h) to an .xlsx file through
-// libxlsxwriter. The file is written under a temporary name beside the
-// target and takes the target's name only once complete: a failed write
-// leaves the old file and no half file.
+// libxlsxwriter's public interface. The file is written whole or not at all
+// through replace_file.h: a failed write leaves the old file and no half
+// file.
 #pragma once
 
 #include "platform/workbook/workbook.h"
@@ -10,13 +10,15 @@
 
 namespace nm::xlsx {
 
-// The face every cell carries and the workbook's own face, in whose digits
-// Excel counts the column widths the writers set.
+// The face every cell carries, in whose digits the writers count column
+// widths; the file stores them in digits of the library's own workbook face.
 inline constexpr const char* kCellFont = "ＭＳ Ｐゴシック";
 // Excel's height of a row in that face at 11 points.
 inline constexpr double kDefaultRowHeight = 13.5;
 
-// Raises Error with "ファイル … を作成できません。" when the file cannot be written.
+// Raises Error with "ファイル … を作成できません。" when the file cannot be
+// written, with the reason where one is known (a read-only target, the
+// library's error).
 void WriteWorkbook(const Workbook& book, const QString& path);
 
 }  // namespace nm::xlsx

@@ -112,6 +112,9 @@ TEST(ExcelCover, ReadBackFromTheFile) {
     EXPECT_EQ(total["value"].toDouble(), 135801);
     EXPECT_EQ(total["format"].toString(), kYen);
     EXPECT_EQ(total["font"].toArray()[1].toDouble(), 20);
+    // A figure wider than its cell shrinks, never shows as "###"; texts keep their size.
+    EXPECT_TRUE(total["shrink"].toBool());
+    EXPECT_FALSE(cells["I4"].toObject()["shrink"].toBool());
     EXPECT_EQ(cells["I4"].toObject()["value"].toString(), "0012");
     EXPECT_EQ(cells["I4"].toObject()["type"].toString(), "s");
     EXPECT_EQ(cells["C18"].toObject()["type"].toString(), "s");
@@ -121,10 +124,12 @@ TEST(ExcelCover, ReadBackFromTheFile) {
     EXPECT_EQ(cells["B19"].toObject()["border"].toObject()["bottom"].toString(), "dashed");
     EXPECT_TRUE(sheet["merges"].toArray().contains("E13:G13"));
     EXPECT_EQ(sheet["rows"].toObject()["11"].toDouble(), 24);
-    // The stamp boxes lie 385 points from the left, 245 from the top: in H15.
+    // The stamp boxes lie 385 points from the left, 245 from the top: in G15
+    // (columns A to F are 14 + 87 + 153 + 129 + 64 + 39 = 486 pixels, 364.5
+    // points, in the cells' face).
     const QJsonArray pictures = sheet["pictures"].toArray();
     ASSERT_EQ(pictures.size(), 1);
-    EXPECT_EQ(pictures[0].toObject()["cell"].toString(), "H15");
+    EXPECT_EQ(pictures[0].toObject()["cell"].toString(), "G15");
 }
 
 }  // namespace

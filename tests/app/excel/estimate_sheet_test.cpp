@@ -13,6 +13,7 @@
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -327,16 +328,18 @@ TEST(A4PortraitSheet, TheThirtyLineExampleReadBackFromTheFile) {
     EXPECT_TRUE(sheet["merges"].toArray().contains("B92:D92"));
     EXPECT_EQ(sheet["rows"].toObject()["49"].toDouble(), 28.5);
     EXPECT_EQ(sheet["page"].toObject()["orientation"].toString(), "portrait");
-    EXPECT_EQ(sheet["page"].toObject()["scale"].toInt(), 90);
+    EXPECT_TRUE(sheet["page"].toObject()["fit"].toBool());
+    EXPECT_EQ(sheet["page"].toObject()["fit_pages"].toArray(), (QJsonArray{1, 0}));
 }
 
 // Each page between the manual breaks, the cover's included, fits its paper
-// within the margins at the sheet's print scale, in every paper layout, in
-// Excel's measures of the workbook's face (ＭＳ Ｐゴシック 11: 8 pixels a
-// digit, 5 pixels of padding a column, rows without a height of their own
-// 13.5 points): the foot row stays on the page its break closes and the
-// last column beside the others.
-TEST(PaperLayoutPages, EveryPageBetweenTheBreaksFitsThePaperAtItsPrintScale) {
+// within the margins at the scale that fits the sheet one page wide, in
+// every paper layout, in Excel's measures of the cells' face (ＭＳ Ｐゴシック
+// 11: 8 pixels a digit, 5 pixels of padding a column, rows without a height
+// of their own 13.5 points): the foot row stays on the page its break
+// closes, the last column beside the others, and the stamp boxes inside the
+// printed columns.
+TEST(PaperLayoutPages, EveryPageBetweenTheBreaksFitsThePaperOnePageWide) {
     ExcelEstimate e;
     e.items.push_back(ItemOf(0, 30));
     e.items.push_back(ItemOf(1, 80, QStringLiteral("電気設備工事")));
@@ -348,19 +351,26 @@ TEST(PaperLayoutPages, EveryPageBetweenTheBreaksFitsThePaperAtItsPrintScale) {
         for (const ExcelOptions& o : {plain, withBroughtForward}) {
             SCOPED_TRACE("paper " + std::to_string(paper) + " " + o.edZenyo.toStdString());
             xlsx::Workbook book;
-            WriteEstimateWorkbook(book, e, CoverData{}, o);
+            WriteEstimateWorkbook(book, e, SampleCover(), o);
             const xlsx::Sheet& s = book.sheet(0);
             const xlsx::PageSetup& page = s.pageSetup();
-            const double scale = page.scale / 100.0;
+            ASSERT_EQ(page.fitPagesWide, 1);
             // A4 (9) or B5 (13) in points, turned for landscape.
             double width = page.paperSize == 9 ? 595.28 : 515.91;
             double height = page.paperSize == 9 ? 841.89 : 728.50;
             if (page.orientation == xlsx::Orientation::Landscape) std::swap(width, height);
 
             const int columns = int(PaperLayoutOf(paper).page.widths.size());
-            double pixels = 0;
-            for (int col = 1; col <= columns; ++col) pixels += std::floor(s.columnWidths().at(col) * 8 + 5);
-            EXPECT_LE(pixels * 0.75 * scale, width - page.leftMargin - page.rightMargin);
+            int pixels = 0;
+            for (int col = 1; col <= columns; ++col) pixels += xlsx::ColumnPixels(s.columnWidths().at(col));
+            ASSERT_EQ(s.pictures().size(), size_t(1));
+            const xlsx::Picture& stamps = s.pictures().front();
+            const QImage image = QImage::fromData(stamps.png);
+            EXPECT_EQ(stamps.col, 1);
+            EXPECT_LE(stamps.xOffset + image.width(), pixels);
+            // Excel's whole per cent that brings the columns onto the paper.
+            const double scale = std::min(100.0, std::floor(100 * (width - page.leftMargin - page.rightMargin) /
+                                                            (pixels * 0.75))) / 100;
 
             std::vector<int> starts{1};
             for (int row : s.pageBreaks()) starts.push_back(row);

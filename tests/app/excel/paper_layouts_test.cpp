@@ -416,8 +416,9 @@ QPointF PicturePoints(const QJsonObject& sheet) {
     const Range anchor = Range::Parse(picture["cell"].toString());
     const QJsonObject cols = sheet["cols"].toObject();
     const QJsonObject rows = sheet["rows"].toObject();
-    // Pixels at 96 dpi: a column's stored width is 7 pixels a character
-    // (64 for one without a width), a row 4/3 pixels a point.
+    // Pixels at 96 dpi: a column's stored width counts 7 pixels a digit of
+    // the workbook's face, padding included (64 for one without a width), a
+    // row 4/3 pixels a point.
     double x = picture["x"].toDouble();
     for (int col = 1; col < anchor.left; ++col) {
         const QJsonValue stored = cols[xlsx::ColumnLetters(col)];
@@ -429,7 +430,7 @@ QPointF PicturePoints(const QJsonObject& sheet) {
     return {x * 72 / 96, y * 72 / 96};
 }
 
-TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
+TEST(PaperLayouts, EveryLayoutReadBack) {
     struct Case {
         int paper;
         const char* orientation;
@@ -438,29 +439,19 @@ TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
         double sheetFont;  // size of the columns' default format; 0 for none
         const char* title;  // the upper-left cell of the title's area
         double titleSize;
-        const char* pdfSize;  // pdfinfo's page size
     };
     const Case cases[] = {
-        {0, "landscape", 9, 640, 248, 0, "D2", 26, R"(84[12](\.\d*)? x 595\.\d*)"},
-        {1, "landscape", 9, 640, 248, 0, "D2", 26, R"(84[12](\.\d*)? x 595\.\d*)"},
-        {3, "portrait", 9, 415, 245, 0, "D2", 24, R"(595\.\d* x 84[12])"},
-        {4, "portrait", 13, 320, 225, 10, "C2", 22, R"(515\.\d* x 728\.\d*)"},
-        {5, "landscape", 13, 600, 210, 11, "D2", 24, R"(728\.\d* x 515\.\d*)"},
-        {6, "landscape", 13, 500, 375, 11, "E1", 26, R"(728\.\d* x 515\.\d*)"},
-        {7, "landscape", 13, 600, 210, 11, "D2", 24, R"(728\.\d* x 515\.\d*)"},
+        {0, "landscape", 9, 640, 248, 0, "D2", 26},  {1, "landscape", 9, 640, 248, 0, "D2", 26},
+        {2, "portrait", 9, 385, 245, 0, "D2", 24},   {3, "portrait", 9, 415, 245, 0, "D2", 24},
+        {4, "portrait", 13, 320, 225, 10, "C2", 22}, {5, "landscape", 13, 600, 210, 11, "D2", 24},
+        {6, "landscape", 13, 500, 375, 11, "E1", 26}, {7, "landscape", 13, 600, 210, 11, "D2", 24},
     };
     ScratchDir dir;
-    QStringList files;
-    std::map<int, int> numbered;  // pages with a page number, each below a manual break but the cover
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paper);
         const auto book = Write(c.paper, EstimateOf({30, 3}));
         const QString file = dir.file(QStringLiteral("paper%1.xlsx").arg(c.paper));
         xlsx::WriteWorkbook(*book, file);
-        files << file;
-        // The separate cover's break gives a page without a number; the
-        // last foot row's break no page at all.
-        numbered[c.paper] = book->sheet(0).pageBreakCount() - (c.paper == 6 ? 1 : 0);
         const QJsonObject read = ReadWorkbook(file);
         ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
         const QJsonObject sheet = read["sheets"].toArray()[0].toObject();
@@ -469,11 +460,14 @@ TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
         EXPECT_EQ(page["paper"].toInt(), c.paperSize);
         const PageLayout& set = PaperLayoutOf(c.paper).page;
         const QJsonObject margins = page["margins"].toObject();
+        // Header and footer margins of 0 keep the sheet's default of 0.3
+        // inches: the sheets print nothing there.
         const std::pair<const char*, double> expectedMargins[] = {
-            {"header", set.header}, {"top", set.top},       {"left", set.left},
-            {"right", set.right},   {"footer", set.footer}, {"bottom", set.bottom}};
+            {"header", 21.6}, {"top", set.top},     {"left", set.left},
+            {"right", set.right}, {"footer", 21.6}, {"bottom", set.bottom}};
         for (const auto& [edge, points] : expectedMargins) EXPECT_EQ(margins[edge].toDouble(), points) << edge;
-        EXPECT_EQ(page["scale"].toInt(), set.scale);
+        EXPECT_TRUE(page["fit"].toBool());
+        EXPECT_EQ(page["fit_pages"].toArray(), (QJsonArray{1, 0}));
         QJsonArray breaks;
         for (const int row : book->sheet(0).pageBreaks()) breaks.append(row);
         EXPECT_EQ(sheet["breaks"].toArray(), breaks);
@@ -489,10 +483,6 @@ TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
         const QJsonObject fonts = sheet["col_fonts"].toObject();
         if (c.sheetFont == 0) {
             EXPECT_TRUE(fonts.isEmpty());
-        } else if (c.sheetFont == read["face"].toArray()[1].toDouble()) {
-            // The sheet's size is the workbook face's own: every column
-            // keeps the default format, which the reader lists not at all.
-            EXPECT_TRUE(fonts.isEmpty());
         } else {
             // Every column, to the last, carries the sheet's size.
             int covered = 0;
@@ -504,30 +494,123 @@ TEST(PaperLayouts, EveryLayoutReadBackAndPrinted) {
             EXPECT_EQ(covered, 16384);
         }
     }
+}
+
+// The pages LibreOffice prints of a sheet, as pdftotext gives their texts.
+QStringList PdfPages(const QString& pdf) {
+    QStringList pages = RunPdfTool("pdftotext", {"-layout", pdf, "-"}).split('\f');
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// The page blocks of a sheet that hold a value: one printed page each.
+int BlocksWithValues(const xlsx::Sheet& s) {
+    std::vector<int> starts{1};
+    for (const int row : s.pageBreaks()) starts.push_back(row);
+    std::sort(starts.begin(), starts.end());
+    starts.push_back(s.rowExtent() + 1);
+    int blocks = 0;
+    for (size_t b = 0; b + 1 < starts.size(); ++b) {
+        bool value = false;
+        for (int row = starts[b]; row < starts[b + 1] && !value; ++row)
+            for (int col = 1; col <= s.columnExtent() && !value; ++col)
+                value = s.Cell(row, col) && s.Cell(row, col)->value.index() != 0;
+        blocks += value;
+    }
+    return blocks;
+}
+
+// Every layout converted by LibreOffice headless, as a Linux user prints the
+// workbook: one printed page per page block, each page carrying its names
+// with their amounts, the remarks and its page number, the cover its date,
+// number, fax and stamp boxes, and no figure shown as "###", for a small
+// estimate and for one of 11-digit amounts with a 12-digit total.
+TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
     if (!HaveLibreOffice() || !HavePdfTools()) GTEST_SKIP() << "LibreOffice or poppler is missing";
+    // Every line "品目i" carries the remark "注i".
+    ExcelEstimate small = EstimateOf({30, 3});
+    for (ExcelItem& item : small.items)
+        for (size_t i = 0; i < item.lines.size(); ++i) item.lines[i].bikou = QStringLiteral("注%1").arg(i + 1);
+    ExcelEstimate large = small;
+    for (ExcelItem& item : large.items)
+        for (ExcelLine& line : item.lines) {
+            line.mTan = 49999999999;
+            line.kin = 99999999998;
+        }
+    CoverData largeCover = SampleCover();
+    largeCover.tax = {1, 909090909090, 0, 0, 10, 2};
+    struct Printed {
+        int paper;
+        bool large;
+        std::unique_ptr<xlsx::Workbook> book;
+        QString pdf;
+    };
+    ScratchDir dir;
+    std::vector<Printed> printed;
+    QStringList files;
+    for (int paper = 0; paper <= 7; ++paper)
+        for (const bool isLarge : {false, true}) {
+            Printed p{paper, isLarge,
+                      isLarge ? Write(paper, large, {}, largeCover) : Write(paper, small), {}};
+            const QString name = QStringLiteral("paper%1%2").arg(paper).arg(isLarge ? "-large" : "");
+            xlsx::WriteWorkbook(*p.book, dir.file(name + ".xlsx"));
+            files << dir.file(name + ".xlsx");
+            p.pdf = dir.file(name + ".pdf");
+            printed.push_back(std::move(p));
+        }
+    // One LibreOffice run converts them all.
     QProcess soffice;
     soffice.start(QStandardPaths::findExecutable("soffice"),
                   QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(dir.file("lo-profile")).toString(),
                               "--headless", "--norestore", "--convert-to", "pdf", "--outdir", dir.path()} +
                       files);
-    ASSERT_TRUE(soffice.waitForFinished(300000));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.paper);
-        const QString pdf = dir.file(QStringLiteral("paper%1.pdf").arg(c.paper));
-        const QString info = RunPdfTool("pdfinfo", {"-f", "1", "-l", "1", pdf});
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Page\s+1 size:\s+)") + c.pdfSize)))
+    ASSERT_TRUE(soffice.waitForFinished(600000));
+    for (const Printed& p : printed) {
+        SCOPED_TRACE(QStringLiteral("paper %1%2").arg(p.paper).arg(p.large ? " large" : "").toStdString());
+        KeepWorkbook(p.pdf);
+        const xlsx::Sheet& s = p.book->sheet(0);
+        const BreakdownLayout& at = PaperLayoutOf(p.paper).breakdown;
+        const QStringList pages = PdfPages(p.pdf);
+        EXPECT_EQ(pages.size(), BlocksWithValues(s));
+        if (pages.size() != BlocksWithValues(s)) continue;
+        // The paper the layout asks for, turned as it asks.
+        const xlsx::PageSetup& setup = s.pageSetup();
+        const bool landscape = setup.orientation == xlsx::Orientation::Landscape;
+        const QString a4 = landscape ? R"(84[12](\.\d*)? x 595\.\d*)" : R"(595\.\d* x 84[12])";
+        const QString b5 = landscape ? R"(728\.\d* x 515\.\d*)" : R"(515\.\d* x 728\.\d*)";
+        const QString info = RunPdfTool("pdfinfo", {"-f", "1", "-l", "1", p.pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Page\s+1 size:\s+)") +
+                                                     (setup.paperSize == 9 ? a4 : b5))))
             << info.toStdString();
-        // Every manual break starts a page: the page numbers 1 to n each
-        // stand at the top of a page of their own.
-        std::vector<int> headed;
-        for (const QString& page : RunPdfTool("pdftotext", {"-layout", pdf, "-"}).split('\f')) {
-            const QString top = page.trimmed().section('\n', 0, 0).trimmed();
-            const auto m = QRegularExpression(R"(^P\. (\d+)$)").match(top);
-            if (m.hasMatch()) headed.push_back(m.captured(1).toInt());
+        const QString all = pages.join('\f');
+        EXPECT_FALSE(all.contains("###")) << all.toStdString();
+        // The cover's date, number and fax on the first page.
+        for (const char* word : {"令和8年12月15日", "No.", "0012", "FAX"})
+            EXPECT_TRUE(pages[0].contains(QString::fromUtf8(word))) << word << "\n" << pages[0].toStdString();
+        // Each page of the breakdown: its page number at the top, the
+        // heading with the remarks, every name with its amount.
+        const int firstNumbered = p.paper == 6 ? 1 : 0;
+        for (int i = firstNumbered; i < int(pages.size()); ++i) {
+            const QString& page = pages[i];
+            const int number = i - firstNumbered + 1;
+            EXPECT_EQ(page.trimmed().section('\n', 0, 0).trimmed(), QStringLiteral("P. %1").arg(number))
+                << page.toStdString();
+            if (at.remarks) {
+                EXPECT_TRUE(page.contains(QStringLiteral("備考"))) << page.toStdString();
+            }
+            const QRegularExpression line(QStringLiteral(R"(品目(\d+)\s.*?([\d,]+)(?:\s+注(\d+))?\s*$)"),
+                                          QRegularExpression::MultilineOption);
+            int lines = 0;
+            for (auto m = line.globalMatch(page); m.hasNext(); ++lines) {
+                const auto match = m.next();
+                const double amount = p.large ? 99999999998 : 200 * match.captured(1).toInt();
+                EXPECT_EQ(match.captured(2), QLocale(QLocale::English).toString(amount, 'f', 0))
+                    << match.captured(0).toStdString();
+                EXPECT_EQ(match.captured(3), at.remarks ? match.captured(1) : QString())
+                    << match.captured(0).toStdString();
+            }
+            EXPECT_GT(lines, 0) << page.toStdString();
         }
-        std::vector<int> expected;
-        for (int n = 1; n <= numbered[c.paper]; ++n) expected.push_back(n);
-        EXPECT_EQ(headed, expected);
     }
 }
 

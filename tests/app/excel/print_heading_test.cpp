@@ -126,10 +126,10 @@ TEST(SheetPageSetups, PaperMarginsAndColumnWidthsAsTheFileHoldsThem) {
     };
     const Case cases[] = {
         {SetupA4Yoko, "landscape",
-         {{"header", 0}, {"top", 40}, {"left", 40}, {"right", 40}, {"footer", 0}, {"bottom", 57}},
+         {{"header", 21.6}, {"top", 40}, {"left", 40}, {"right", 40}, {"footer", 21.6}, {"bottom", 57}},
          {1.13, 11, 23, 28, 11, 5, 10, 14, 4, 19.13}},
         {SetupA4Tate, "portrait",
-         {{"header", 0}, {"top", 57}, {"left", 40}, {"right", 40}, {"footer", 0}, {"bottom", 57}},
+         {{"header", 21.6}, {"top", 50}, {"left", 40}, {"right", 40}, {"footer", 21.6}, {"bottom", 50}},
          {1.13, 10.25, 18.5, 15.5, 7.38, 4.25, 8, 9.88, 11.5}},
     };
     ScratchDir dir;
@@ -145,7 +145,7 @@ TEST(SheetPageSetups, PaperMarginsAndColumnWidthsAsTheFileHoldsThem) {
         EXPECT_EQ(page["paper"].toInt(), 9);
         EXPECT_EQ(page["orientation"].toString(), c.orientation);
         EXPECT_EQ(page["margins"].toObject(), c.margins);
-        EXPECT_FALSE(page["fit"].toBool());
+        EXPECT_TRUE(page["fit"].toBool());
         const QJsonObject cols = sheet["cols"].toObject();
         EXPECT_EQ(cols.size(), qsizetype(c.widths.size()));
         for (int col = 1; col <= int(c.widths.size()); ++col)
