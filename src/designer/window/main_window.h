@@ -229,6 +229,11 @@ public:
     // SetBandLayout: the bands of CurPage, then the page number items of
     // layouts 1 and 2 in the chosen style.
     void LayOutBands();
+    // A press on a creation tool (SpObj1 to SpObj7) or on the select tool
+    // (SpBtn7): the selection is cleared at once; the pressed button goes
+    // down when it is released.
+    void SpObj1MouseDown();
+    void SpBtn7MouseDown();
     // The font name and size boxes show the default font (Panel2's).
     void ShowDefaultFont();
     // The snap grid's size (MnGrdSetClick): TFrmGrd, and "Grid" stored on OK.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -111,11 +112,46 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
     EXPECT_TRUE(window.Action("SpBtn7")->isChecked());
     EXPECT_FALSE(window.Action("SpObj7")->isVisible());
 
-    const int widths[] = {250, 220, 180, 90};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(window.StatusPanel(i)->width(), widths[i]) << i;
+    const int widths[] = {250, 220, 180};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window.StatusPanel(i)->width(), widths[i]) << i;
+    // The last panel takes the rest of the bar.
+    EXPECT_GE(window.StatusPanel(3)->minimumWidth(), 90);
     EXPECT_EQ(window.StatusPanel(0)->text(), "");
     EXPECT_EQ(Caption(window), "見積書 設計 ： 1ページ");
     EXPECT_EQ(window.Tag, 0);
+}
+
+// The panels' texts shown whole in the window as it starts: the longest
+// report kind, the pointer far out on the page and a shape dragged to the
+// band's right end.
+TEST_F(Designer, StatusTextsAreShownWhole) {
+    TForm1 window;
+    window.showMaximized();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.RepKind = kMaterialTakeOff;
+    window.MnPgClick(1);
+    QWidget* band = window.Surface()->Band(1);
+    auto* shape = new TNMShapeEx;
+    shape->setObjectName("SPrt11");
+    window.Surface()->AddObject(shape, band);
+    shape->setGeometry(20, 10, 30, 30);
+    const QPoint from(35, 25), to(band->width() - 20, 27);
+    QTest::mousePress(band, Qt::LeftButton, {}, from);
+    QTest::mouseMove(band, (from + to) / 2);
+    QTest::mouseMove(band, to);
+    const QString moving = window.StatusPanel(3)->text();
+    QTest::mouseRelease(band, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(moving.startsWith("左 = ")) << moving.toStdString();
+    EXPECT_TRUE(window.StatusPanel(2)->text().startsWith("X= ")) << window.StatusPanel(2)->text().toStdString();
+    for (int i = 1; i < 4; ++i) {
+        const QLabel* panel = window.StatusPanel(i);
+        const QString text = i == 3 ? moving : panel->text();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(text), panel->contentsRect().width());
+    }
+    window.Tag = 0;
 }
 
 TEST_F(Designer, LayoutSwitchShowsOnlyItsObjectsAndNamesIt) {
