@@ -89,7 +89,13 @@ bool TForm1::Open1Click() {
 }
 
 bool TForm1::OpenLayout(const QString& fileName) {
-    const bool old = QFileInfo(fileName).suffix().toLower() == QLatin1String("nrp");
+    if (QFileInfo(fileName).suffix().toLower() == QLatin1String("nrp")) return LoadNrpFile(fileName);
+    return ReadLayoutFile(fileName, false);
+}
+
+bool TForm1::LoadNrpFile(const QString& fileName) { return ReadLayoutFile(fileName, true); }
+
+bool TForm1::ReadLayoutFile(const QString& fileName, bool old) {
     LayoutFile file;
     QString error;
     QFile f(fileName);
