@@ -196,9 +196,10 @@ void TForm1::BuildToolBar() {
 void TForm1::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StBar1"));
-    // Panels of 250, 220, 180 and 90 pixels, each at least as wide as the
-    // widest text it shows (positions up to a metre either way); the last
-    // one takes the rest of the bar as well.
+    // Panels of 250, 220, 180 and 90 pixels. The texts are never cut: a
+    // position panel is as wide as its widest text (positions up to a metre
+    // either way), the layout's panel widens for a long layout name, and
+    // the last panel takes the rest of the bar.
     const int widths[4] = {250, 220, 180, 90};
     const QString widest[4] = {QString(), RepKindText(kMaterialTakeOff) + QStringLiteral("設計 ： 7ﾍﾟｰｼﾞ"),
                                QStringLiteral("X= -999.9mm : Y= -999.9mm"),
@@ -206,7 +207,7 @@ void TForm1::BuildStatusBar() {
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(bar);
         const int width = std::max(widths[i], panels_[i]->fontMetrics().horizontalAdvance(widest[i]) + 8);
-        if (i < 3)
+        if (i == 0)
             panels_[i]->setFixedWidth(width);
         else
             panels_[i]->setMinimumWidth(width);
