@@ -2,7 +2,6 @@
 #include "print/preview_window.h"
 
 #include "controls/program_pictures.h"
-
 #include "device/emf_player.h"
 #include "device/painter_device.h"
 

@@ -58,7 +58,8 @@ void FontDlg1::ShowColor() {
 LayoutFont FontDlg1::Font() const {
     const QFont chosen = FontBox->currentFont();
     LayoutFont font;
-    font.Name = chosen.family() == ResolveFontFamily(startName_) ? startName_ : chosen.family();
+    const bool drawsStart = !startName_.isEmpty() && chosen.family() == ResolveFontFamily(startName_);
+    font.Name = drawsStart ? startName_ : chosen.family();
     font.Size = chosen.pointSize();
     font.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
                  (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);

@@ -159,7 +159,8 @@ void TForm1::BuildToolBar() {
         // The selection goes as the button goes down, not when it comes up.
         const bool select = b.name == std::string_view("SpBtn7");
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(tool)))
-            connect(button, &QToolButton::pressed, this, [this, select] { select ? SpBtn7MouseDown() : SpObj1MouseDown(); });
+            connect(button, &QToolButton::pressed, this,
+                    [this, select] { select ? SpBtn7MouseDown() : SpObj1MouseDown(); });
     }
     actions_.value(QStringLiteral("SpBtn7"))->setChecked(true);
     actions_.value(QStringLiteral("SpObj7"))->setVisible(false);

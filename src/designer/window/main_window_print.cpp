@@ -45,8 +45,8 @@ void TForm1::RunLayoutPrint(bool preview) {
     QString pdfFile;
     if (!preview && Printer.printerName.isEmpty()) {
         // LayoutFolder is the open file's folder once a file is named.
-        pdfFile = ChoosePdfFile(this, ProposedPdfFile(title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                                      LayoutFolder));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        pdfFile = ChoosePdfFile(this, ProposedPdfFile(title, documents, LayoutFolder));
         if (pdfFile.isEmpty()) return;
     }
     bool printAgain = false;
