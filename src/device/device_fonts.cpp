@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <initializer_list>
+
 namespace nm {
 
 Q_LOGGING_CATEGORY(lcDevice, "nm.device")
@@ -15,14 +17,24 @@ bool Installed(const QString& family) {
     return !family.isEmpty() && QFontDatabase::hasFamily(family);
 }
 
-QString FirstInstalled(const QStringList& families) {
-    for (const QString& f : families)
-        if (Installed(f)) return f;
-    return QString();
-}
+// The faces that layouts name, each with the installed faces that draw it
+// where it is missing, best first.
+struct LayoutFace {
+    const char* name;
+    std::initializer_list<const char*> drawnBy;
+};
+const LayoutFace kLayoutFaces[] = {
+    {"ＭＳ 明朝", {"IPAMincho", "Noto Serif CJK JP"}},
+    {"ＭＳ Ｐ明朝", {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP"}},
+    {"ＭＳ ゴシック", {"IPAGothic", "Noto Sans CJK JP"}},
+    {"ＭＳ Ｐゴシック", {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}},
+};
 
-// The installed Japanese face closest in kind to `name`.
-QString JapaneseFallback(const QString& name) {
+// The row of the table for `name`: its own, or the one of the same kind
+// (mincho or gothic, proportional or fixed).
+const LayoutFace& FaceOfKind(const QString& name) {
+    for (const LayoutFace& face : kLayoutFaces)
+        if (name == QString::fromUtf8(face.name)) return face;
     const bool mincho = name.contains(QStringLiteral("明朝")) ||
                         name.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
                         name.contains(QStringLiteral("Serif"), Qt::CaseInsensitive);
@@ -30,19 +42,27 @@ QString JapaneseFallback(const QString& name) {
     const bool proportional = name.contains(QChar(0xFF30)) ||
                               name.contains(QStringLiteral("PGothic"), Qt::CaseInsensitive) ||
                               name.contains(QStringLiteral("PMincho"), Qt::CaseInsensitive);
-    QStringList order;
-    if (mincho) {
-        if (proportional) order << QStringLiteral("IPAPMincho");
-        order << QStringLiteral("IPAMincho") << QStringLiteral("Noto Serif CJK JP");
-    }
-    if (proportional) order << QStringLiteral("IPAPGothic");
-    order << QStringLiteral("IPAGothic") << QStringLiteral("Noto Sans CJK JP")
-          << QStringLiteral("IPAMincho");
-    const QString found = FirstInstalled(order);
-    return found.isEmpty() ? QFont().defaultFamily() : found;
+    return kLayoutFaces[(mincho ? 0 : 2) + (proportional ? 1 : 0)];
+}
+
+// The installed face closest in kind to `name`: its row's faces, then any
+// face of the table, then the platform's default.
+QString JapaneseFallback(const QString& name) {
+    for (const char* family : FaceOfKind(name).drawnBy)
+        if (Installed(QString::fromUtf8(family))) return QString::fromUtf8(family);
+    for (const char* kind : {"ＭＳ ゴシック", "ＭＳ 明朝"})
+        for (const char* family : FaceOfKind(QString::fromUtf8(kind)).drawnBy)
+            if (Installed(QString::fromUtf8(family))) return QString::fromUtf8(family);
+    return QFont().defaultFamily();
 }
 
 }  // namespace
+
+QStringList LayoutFontNames() {
+    QStringList names;
+    for (const LayoutFace& face : kLayoutFaces) names << QString::fromUtf8(face.name);
+    return names;
+}
 
 QString ResolveFontFamily(const QString& name) {
     static QMutex mutex;

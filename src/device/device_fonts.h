@@ -1,7 +1,9 @@
-// Font faces of printed pages on a machine that may lack the faces a layout
-// names. A face that is not installed is replaced by an installed Japanese
-// face of the same kind (mincho or gothic, proportional or fixed), and the
-// replacement is logged once per face name (category "nm.device").
+// Font faces of the screen and of printed pages on a machine that may lack
+// the faces a layout names. One table maps the faces layouts name ("ＭＳ 明朝",
+// "ＭＳ Ｐゴシック", ...) to the installed faces that draw them; any other
+// face that is not installed is drawn by the table's face of the same kind
+// (mincho or gothic, proportional or fixed). The replacement is logged once
+// per face name (category "nm.device"). The layout keeps the name it gave.
 #pragma once
 
 #include "device/drawing_device.h"
@@ -9,6 +11,7 @@
 #include <QFont>
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 namespace nm {
 
@@ -16,6 +19,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcDevice)
 
 // The installed family that draws the face `name`.
 QString ResolveFontFamily(const QString& name);
+
+// The faces of the table, which a font choice offers whether installed or
+// not.
+QStringList LayoutFontNames();
 
 // The Qt font for a device font: resolved family, pixel size = character
 // height (at least 1), style flags. Kerning and hinting are off so that a

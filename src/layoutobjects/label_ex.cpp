@@ -12,7 +12,11 @@ bool IsNumericText(const QString& text) {
     return true;
 }
 
-TNMLabelEx::TNMLabelEx(QWidget* owner) : TNMLayoutControl(owner) {}
+TNMLabelEx::TNMLabelEx(QWidget* owner) : TNMLayoutControl(owner) {
+    // The platform label's own size, a box of one line of text: what a label
+    // or print item made by a click keeps.
+    resize(kLabelWidth, kLabelHeight);
+}
 
 void TNMLabelEx::SetCaption(const QString& caption) {
     if (caption == caption_) return;

@@ -14,6 +14,9 @@ namespace nm {
 
 class TNMLabelEx : public TNMLayoutControl {
 public:
+    // The screen size of a new label, in pixels.
+    static constexpr int kLabelWidth = 65, kLabelHeight = 17;
+
     explicit TNMLabelEx(QWidget* owner = nullptr);
 
     TNMPrintableSize Size;

@@ -1,6 +1,7 @@
 // The print preview (see preview_window.h).
 #include "print/preview_window.h"
 
+#include "controls/program_pictures.h"
 #include "device/emf_player.h"
 #include "device/painter_device.h"
 
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <QToolButton>
@@ -80,7 +80,7 @@ TFrmPrv2::TFrmPrv2(const QString& pageFile, QWidget* parent) : QDialog(parent) {
     BtnNext = ToolButton(Panel1, bar, QStringLiteral(">"), QStringLiteral("次のﾍﾟｰｼﾞ"));
     SpeedButton2 = ToolButton(Panel1, bar, QStringLiteral(">|"), QStringLiteral("最後のﾍﾟｰｼﾞ"));
     BtnPrt = ToolButton(Panel1, bar, QString(), QStringLiteral("印刷"));
-    BtnPrt->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    BtnPrt->setIcon(programPicture(QStringLiteral("document-print"), kToolPictureInset));
     Label1 = new QLabel(Panel1);
     bar->addWidget(Label1);
     bar->addStretch();

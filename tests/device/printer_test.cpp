@@ -112,7 +112,10 @@ TEST(DeviceFonts, MissingFacesFallBackToInstalledJapaneseFaces) {
     struct Case { QString face; QString expected; };
     const Case cases[] = {
         {QStringLiteral("ＭＳ 明朝"), "IPAMincho"},
+        {QStringLiteral("ＭＳ Ｐ明朝"), "IPAPMincho"},
+        {QStringLiteral("ＭＳ ゴシック"), "IPAGothic"},
         {QStringLiteral("ＭＳ Ｐゴシック"), "IPAPGothic"},
+        {QStringLiteral("MS PMincho"), "IPAPMincho"},
         {QStringLiteral("NoSuchFace"), "IPAGothic"},
         {QStringLiteral("IPAMincho"), "IPAMincho"},
     };

@@ -1,5 +1,6 @@
 // The print preview: paging by the page offsets, the page label, zoom modes
 // and the wheel, and the print button's answer.
+#include "controls/program_pictures.h"
 #include "print/preview_window.h"
 #include "support/scratch.h"
 #include "test_document.h"
@@ -129,10 +130,13 @@ TEST(Preview, WheelScrollsByTwentyFourPixelsWithinTheRange) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
-TEST(Preview, PrintButtonAnswersRetry) {
+TEST(Preview, PrintButtonShowsAPrinterAndAnswersRetry) {
     test::ScratchDir dir;
     const QString file = dir.file("prv.dat");
     Preview p(file, RecordPages(file, 5));
+    const QImage shown = p.form.BtnPrt->icon().pixmap(QSize(18, 18)).toImage();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, programPicture(QStringLiteral("document-print"), kToolPictureInset).pixmap(QSize(18, 18)).toImage());
     QTimer::singleShot(0, p.form.BtnPrt, &QToolButton::click);
     EXPECT_EQ(p.form.exec(), TFrmPrv2::kRetry);
     QTimer::singleShot(0, p.form.Button1, &QPushButton::click);

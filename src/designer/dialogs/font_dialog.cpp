@@ -1,7 +1,11 @@
 #include "designer/dialogs/font_dialog.h"
 
+#include "device/device_fonts.h"
+
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -9,10 +13,11 @@
 
 namespace nm::designer {
 
-FontDlg1::FontDlg1(QWidget* parent, const LayoutFont& font) : QDialog(parent), Color(font.Color) {
+FontDlg1::FontDlg1(QWidget* parent, const LayoutFont& font)
+    : QDialog(parent), Color(font.Color), startName_(font.Name) {
     setObjectName(QStringLiteral("FontDlg1"));
     setWindowTitle(QStringLiteral("フォント"));
-    QFont start(font.Name);
+    QFont start(ResolveFontFamily(font.Name));
     start.setPointSize(std::max(1, font.Size));
     start.setBold(font.Style & fsBold);
     start.setItalic(font.Style & fsItalic);
@@ -53,12 +58,29 @@ void FontDlg1::ShowColor() {
 LayoutFont FontDlg1::Font() const {
     const QFont chosen = FontBox->currentFont();
     LayoutFont font;
-    font.Name = chosen.family();
+    const bool drawsStart = !startName_.isEmpty() && chosen.family() == ResolveFontFamily(startName_);
+    font.Name = drawsStart ? startName_ : chosen.family();
     font.Size = chosen.pointSize();
     font.Style = (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
                  (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
     font.Color = Color;
     return font;
+}
+
+void FillFontNames(QComboBox* box) {
+    QStringList names = LayoutFontNames();
+    for (const QString& family : QFontDatabase::families())
+        if (!names.contains(family)) names << family;
+    box->addItems(names);
+}
+
+void ShowFontName(QComboBox* box, const QString& name) {
+    int i = box->findText(name);
+    if (i < 0 && !name.isEmpty()) {
+        box->addItem(name);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
 }
 
 std::optional<LayoutFont> AskLayoutFont(QWidget* parent, const LayoutFont& font) {

@@ -1,6 +1,7 @@
 // The main window's font and text style commands: the font name and size
 // boxes, bold, italic and underline, the text alignment, and the font of
 // the one selected label shown on the tool bar.
+#include "designer/dialogs/font_dialog.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/files/surface_page.h"
 #include "designer/surface/design_surface.h"
@@ -107,7 +108,7 @@ void TForm1::MnFontClick() {
         chosen = ChooseFont(this, start);
     }
     if (!chosen) return;
-    if (const int i = Combo1->findText(chosen->Name); i >= 0) Combo1->setCurrentIndex(i);
+    ShowFontName(Combo1, chosen->Name);
     if (const int i = Combo2->findText(QString::number(chosen->Size)); i >= 0) Combo2->setCurrentIndex(i);
     if (selected.empty()) return;
     ChangeSelectedText([&](TNMLabelEx& label) { label.SetFont(*chosen); });
@@ -138,7 +139,7 @@ void TForm1::ShowObjFont() {
     auto* label = selected.size() == 1 ? dynamic_cast<TNMLabelEx*>(selected.front()) : nullptr;
     if (!label) return;
     const LayoutFont& font = label->Font();
-    Combo1->setCurrentIndex(Combo1->findText(font.Name));
+    ShowFontName(Combo1, font.Name);
     Combo2->setCurrentIndex(Combo2->findText(QString::number(font.Size)));
     actions_.value(QStringLiteral("SpBold"))->setChecked(font.Style & fsBold);
     actions_.value(QStringLiteral("SpIt"))->setChecked(font.Style & fsItalic);

@@ -1,7 +1,9 @@
 // The layout file dialogs (see file_dialogs.h).
 #include "designer/files/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace nm::designer {
 
@@ -56,6 +58,11 @@ QString AskSaveLayoutFile(QWidget* parent, const QString& folder, const QString&
     dialog->setDefaultSuffix(QStringLiteral("rp8"));
     dialog->selectFile(name);
     return Run(dialog);
+}
+
+QString ProposedPdfFile(const QString& layoutName, const QString& documents, const QString& layoutFolder) {
+    const QString folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : layoutFolder;
+    return QDir(folder).filePath(QFileInfo(layoutName).completeBaseName() + QStringLiteral(".pdf"));
 }
 
 }  // namespace nm::designer

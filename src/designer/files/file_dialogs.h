@@ -1,4 +1,5 @@
-// The open and save dialogs of the layout files.
+// The open and save dialogs of the layout files, and the name proposed for
+// a print to a PDF file.
 #pragma once
 
 #include <QString>
@@ -21,5 +22,11 @@ QString AskOpenLayoutFile(QWidget* parent, const QString& folder);
 // The save dialog: default extension "rp8", overwrite prompt, `name` as the
 // file name; empty on Cancel.
 QString AskSaveLayoutFile(QWidget* parent, const QString& folder, const QString& name);
+
+// The PDF file proposed for a print of the layout `layoutName` (its file
+// name, or the caption's "無題"): the name with ".pdf" for its extension, in
+// `documents` (the user's documents folder) when that folder exists, else
+// in `layoutFolder`.
+QString ProposedPdfFile(const QString& layoutName, const QString& documents, const QString& layoutFolder);
 
 }  // namespace nm::designer

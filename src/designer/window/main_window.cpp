@@ -245,8 +245,17 @@ void TForm1::SetUndoSize(int i, const QWidget* object) {
 
 void TForm1::ShowDefaultFont() {
     const QFont font = surface_->Panel2->font();
-    Combo1->setCurrentIndex(Combo1->findText(font.family()));
+    ShowFontName(Combo1, font.family());
     Combo2->setCurrentIndex(Combo2->findText(QString::number(DefaultFontOf(*surface_).size)));
+}
+
+void TForm1::SpObj1MouseDown() {
+    SpBtn7MouseDown();
+    EditState = kIdle;
+}
+
+void TForm1::SpBtn7MouseDown() {
+    if (!SelObjs.empty()) editor_->ResetObj();
 }
 
 void TForm1::MnGrdSetClick() {

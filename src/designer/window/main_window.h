@@ -194,6 +194,10 @@ public:
     // Clears the surface and reads the file by its extension; a file that
     // cannot be read whole is refused with a message and changes nothing.
     bool OpenLayout(const QString& fileName);
+    // The same for an old layout (".nrp") whatever its name: the page
+    // settings and layouts 1 and 2 (a take-off report kind reads as an
+    // estimate).
+    bool LoadNrpFile(const QString& fileName);
     // Writes the whole layout in the format the name's extension asks for,
     // whole or not at all; false (after the message) when it failed.
     bool SaveLayoutFile(const QString& fileName);
@@ -229,6 +233,11 @@ public:
     // SetBandLayout: the bands of CurPage, then the page number items of
     // layouts 1 and 2 in the chosen style.
     void LayOutBands();
+    // A press on a creation tool (SpObj1 to SpObj7) or on the select tool
+    // (SpBtn7): the selection is cleared at once; the pressed button goes
+    // down when it is released.
+    void SpObj1MouseDown();
+    void SpBtn7MouseDown();
     // The font name and size boxes show the default font (Panel2's).
     void ShowDefaultFont();
     // The snap grid's size (MnGrdSetClick): TFrmGrd, and "Grid" stored on OK.
@@ -261,6 +270,9 @@ private:
     void WireGrid(QWidget* object);
     // The selected objects that still exist, in order.
     std::vector<QWidget*> SelectedObjects() const;
+    // OpenLayout and LoadNrpFile: the file read whole as an old layout or
+    // by the records its extension gives, then shown.
+    bool ReadLayoutFile(const QString& fileName, bool old);
     // After an open: the page laid out anew, layout 1 shown.
     void ShowOpenedLayout();
     // The layout to the file, whole or not at all; false after the message.

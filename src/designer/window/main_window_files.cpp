@@ -1,5 +1,6 @@
 // The main window's file commands: Open, Save and Save As of layouts in
 // every format the designer writes, and the current file.
+#include "designer/dialogs/font_dialog.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/files/file_dialogs.h"
 #include "designer/files/layout_loader.h"
@@ -88,7 +89,13 @@ bool TForm1::Open1Click() {
 }
 
 bool TForm1::OpenLayout(const QString& fileName) {
-    const bool old = QFileInfo(fileName).suffix().toLower() == QLatin1String("nrp");
+    if (QFileInfo(fileName).suffix().toLower() == QLatin1String("nrp")) return LoadNrpFile(fileName);
+    return ReadLayoutFile(fileName, false);
+}
+
+bool TForm1::LoadNrpFile(const QString& fileName) { return ReadLayoutFile(fileName, true); }
+
+bool TForm1::ReadLayoutFile(const QString& fileName, bool old) {
     LayoutFile file;
     QString error;
     QFile f(fileName);
@@ -134,7 +141,7 @@ bool TForm1::OpenLayout(const QString& fileName) {
     UndoKind = 0;
     ShowOpenedLayout();
     const DefaultFont font = DefaultFontOf(*surface_);
-    if (const int i = Combo1->findText(font.name); i >= 0) Combo1->setCurrentIndex(i);
+    ShowFontName(Combo1, font.name);
     if (const int i = Combo2->findText(QString::number(font.size)); i >= 0) Combo2->setCurrentIndex(i);
     // A refused take-off layout never becomes the current file, so that
     // Save cannot write the empty layout over it.

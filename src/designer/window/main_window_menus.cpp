@@ -3,19 +3,23 @@
 #include "designer/window/main_window.h"
 
 #include "controls/program_pictures.h"
+#include "designer/dialogs/font_dialog.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
+#include <string_view>
 
 namespace nm::designer {
 
@@ -152,6 +156,11 @@ void TForm1::BuildToolBar() {
         QAction* tool = add(b, true);
         tool->setCheckable(true);
         toolGroup_->addAction(tool);
+        // The selection goes as the button goes down, not when it comes up.
+        const bool select = b.name == std::string_view("SpBtn7");
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(tool)))
+            connect(button, &QToolButton::pressed, this,
+                    [this, select] { select ? SpBtn7MouseDown() : SpObj1MouseDown(); });
     }
     actions_.value(QStringLiteral("SpBtn7"))->setChecked(true);
     actions_.value(QStringLiteral("SpObj7"))->setVisible(false);
@@ -161,8 +170,8 @@ void TForm1::BuildToolBar() {
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setToolTip(QStringLiteral("フォント名"));
     Combo1->setFocusPolicy(Qt::ClickFocus);
-    Combo1->addItems(QFontDatabase::families());
-    Combo1->setCurrentIndex(Combo1->findText(QStringLiteral("ＭＳ Ｐゴシック")));
+    FillFontNames(Combo1);
+    ShowFontName(Combo1, QStringLiteral("ＭＳ Ｐゴシック"));
     Combo1->setEnabled(false);
     bar->addWidget(Combo1);
     Combo2 = new QComboBox(bar);
@@ -188,11 +197,22 @@ void TForm1::BuildToolBar() {
 void TForm1::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StBar1"));
+    // Panels of 250, 220, 180 and 90 pixels. The texts are never cut: a
+    // position panel is as wide as its widest text (positions up to a metre
+    // either way), the layout's panel widens for a long layout name, and
+    // the last panel takes the rest of the bar.
     const int widths[4] = {250, 220, 180, 90};
+    const QString widest[4] = {QString(), RepKindText(kMaterialTakeOff) + QStringLiteral("設計 ： 7ﾍﾟｰｼﾞ"),
+                               QStringLiteral("X= -999.9mm : Y= -999.9mm"),
+                               QStringLiteral("左 = -999.9mm : 上 = -999.9mm")};
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(bar);
-        panels_[i]->setFixedWidth(widths[i]);
-        bar->addWidget(panels_[i]);
+        const int width = std::max(widths[i], panels_[i]->fontMetrics().horizontalAdvance(widest[i]) + 8);
+        if (i == 0)
+            panels_[i]->setFixedWidth(width);
+        else
+            panels_[i]->setMinimumWidth(width);
+        bar->addWidget(panels_[i], i == 3 ? 1 : 0);
     }
 }
 

@@ -3,6 +3,7 @@
 // its designer mode and rendered by the designer's print form.
 #include "designer/editing/surface_editor.h"
 #include "designer/files/designer_folder.h"
+#include "designer/files/file_dialogs.h"
 #include "designer/page/page_dialog.h"
 #include "designer/preview/designer_print_form.h"
 #include "designer/window/main_window.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QStandardPaths>
 
 namespace nm::designer {
 
@@ -42,7 +44,9 @@ void TForm1::RunLayoutPrint(bool preview) {
     const QString title = windowTitle().mid(9);
     QString pdfFile;
     if (!preview && Printer.printerName.isEmpty()) {
-        pdfFile = ChoosePdfFile(this, title + QStringLiteral(".pdf"));
+        // LayoutFolder is the open file's folder once a file is named.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        pdfFile = ChoosePdfFile(this, ProposedPdfFile(title, documents, LayoutFolder));
         if (pdfFile.isEmpty()) return;
     }
     bool printAgain = false;

@@ -2,6 +2,7 @@
 // written by OK in list order, the total width, and the detail header grid
 // it makes, reorders and lets go.
 #include "designer/dialogs/grids/detail_grid_dialog.h"
+#include "designer/dialogs/grids/header_grid_link.h"
 #include "designer/editing/editing_fixture.h"
 #include "designer/page/page_model.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
 #include <QRadioButton>
@@ -454,6 +456,33 @@ TEST_F(ColumnDialogs, MarginsAreSetAtOnceAndStayWhenTheGridDialogIsCancelled) {
     EXPECT_EQ(grid->OffRect.Bottom, 3);
     EXPECT_EQ(grid->OffRect.Top, 5);
     EXPECT_EQ(grid->OffRect.Right, 10);
+}
+
+// The question about a linked header grid: its three buttons answer, and
+// Return and Escape both keep the grid (Cancel is the default).
+TEST(HeaderGridQuestion, TFrDlg1AnswersByItsButtonsAndCancelsByDefault) {
+    using Press = std::function<void(TFrDlg1&)>;
+    const struct {
+        const char* what;
+        Press press;
+        UnlinkAnswer answer;
+    } cases[] = {
+        {"削除する", [](TFrDlg1& d) { QTest::mouseClick(d.BtnDelete, Qt::LeftButton); }, UnlinkAnswer::Delete},
+        {"リンクを解除", [](TFrDlg1& d) { QTest::mouseClick(d.BtnUnlink, Qt::LeftButton); }, UnlinkAnswer::Unlink},
+        {"Return", [](TFrDlg1& d) { QTest::keyClick(&d, Qt::Key_Return); }, UnlinkAnswer::Cancel},
+        {"Escape", [](TFrDlg1& d) { QTest::keyClick(&d, Qt::Key_Escape); }, UnlinkAnswer::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFrDlg1 dialog(nullptr);
+        EXPECT_EQ(dialog.windowTitle(), "確認");
+        EXPECT_EQ(dialog.BtnDelete->text(), "削除する(&D)");
+        EXPECT_EQ(dialog.BtnUnlink->text(), "リンクを解除(&U)");
+        EXPECT_EQ(dialog.BtnCancel->text(), "キャンセル(&C)");
+        QTimer::singleShot(0, &dialog, [&] { c.press(dialog); });
+        dialog.exec();
+        EXPECT_EQ(dialog.Answer(), c.answer);
+    }
 }
 
 }  // namespace

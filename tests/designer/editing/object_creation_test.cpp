@@ -40,7 +40,8 @@ TEST_F(ObjectCreation, EachToolMakesItsObjectAtThePressOrInTheDrawnRectangle) {
          [](QWidget* o, QWidget*, const ObjectCreation& t) {
              EXPECT_EQ(dynamic_cast<TNMLabelEx*>(o)->Caption(), "ﾍﾟｰｼﾞ1ﾗﾍﾞﾙ3");
              EXPECT_EQ(dynamic_cast<TNMLabelEx*>(o)->Font().Name, t.window->Surface()->Panel2->font().family());
-             EXPECT_EQ(o->pos(), QPoint(20, 10));
+             // The platform label's own size, not a widget's 640 x 480.
+             EXPECT_EQ(o->geometry(), QRect(20, 10, 65, 17));
          }},
         {"a 3 x 3 label", "SpObj1", kEstimate, 1, {30, 20}, {33, 23}, "LPrt13",
          [](QWidget* o, QWidget*, const ObjectCreation&) { EXPECT_EQ(o->geometry(), QRect(30, 20, 8, 8)); }},
@@ -169,7 +170,7 @@ TEST_F(ObjectCreation, PrintItemComesFromThePickerOncePerLayout) {
     EXPECT_FALSE(offered.empty());
     EXPECT_EQ(item->RectColor(), QColor(Qt::red));
     EXPECT_EQ(item->Font(), LayoutFont());
-    EXPECT_EQ(item->pos(), QPoint(100, 20));
+    EXPECT_EQ(item->geometry(), QRect(100, 20, 65, 17));
 
     // Again on layout 1: nothing more, no message; on layout 2: KPrt22.
     Tool("SpObj2");

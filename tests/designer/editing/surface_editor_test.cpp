@@ -16,6 +16,7 @@
 #include "layoutobjects/screen_units.h"
 
 #include <QLabel>
+#include <QToolBar>
 
 namespace nm::test {
 namespace {
@@ -126,6 +127,28 @@ TEST_F(SurfaceEditing, ClickShowsARectangleWhileHeldAndHandlesAfter) {
     Click(Band(1), {400, 60});
     EXPECT_TRUE(Selection().empty());
     EXPECT_FALSE(Black(1, HandleCentre(7, a)));
+}
+
+TEST_F(SurfaceEditing, PressingAToolButtonClearsTheSelectionAtOnce) {
+    auto* bar = window->findChild<QToolBar*>("Panel1");
+    ASSERT_NE(bar, nullptr);
+    for (const char* tool : {"SpObj1", "SpObj3", "SpBtn7"}) {
+        SCOPED_TRACE(tool);
+        Click(Band(1), {30, 20});
+        ASSERT_EQ(Selection(), std::vector<QWidget*>{a});
+        ASSERT_TRUE(Black(1, HandleCentre(7, a)));
+        QWidget* button = bar->widgetForAction(window->Action(tool));
+        ASSERT_NE(button, nullptr);
+        // Still held down: the handles are gone already.
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_TRUE(Selection().empty());
+        EXPECT_FALSE(Editor().HandlesShown());
+        EXPECT_FALSE(Black(1, HandleCentre(7, a)));
+        EXPECT_EQ(State(), kIdle);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_TRUE(window->Action(tool)->isChecked());
+        Tool("SpBtn7");
+    }
 }
 
 TEST_F(SurfaceEditing, ShiftClickAppendsAndNeverRemoves) {

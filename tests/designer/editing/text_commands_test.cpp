@@ -1,10 +1,15 @@
 // The font boxes, the style buttons and the text alignment on the
 // selection, with their undo, and the font of one label on the tool bar.
+#include "designer/dialogs/font_dialog.h"
 #include "designer/editing/editing_fixture.h"
+#include "device/device_fonts.h"
+#include "layoutfile/layout_form.h"
+#include "layoutfile/layout_reader.h"
 #include "designer/files/surface_page.h"
 #include "layoutobjects/label_ex.h"
 
 #include <QComboBox>
+#include <QFontDialog>
 
 namespace nm::test {
 namespace {
@@ -189,6 +194,51 @@ TEST_F(TextCommands, ClickingALabelShowsItsFont) {
     EXPECT_EQ(Box("Combo2")->currentText(), QStringLiteral("16"));
     EXPECT_FALSE(window->Action("SpBold")->isChecked());
     EXPECT_TRUE(window->Action("SpUnder")->isChecked());
+}
+
+// The boxes show the face a label names, installed or not; a face chosen
+// in the box is the name the saved layout holds, and the font dialog keeps
+// the name while the face that draws it stays chosen.
+TEST_F(TextCommands, TheFontBoxShowsTheNamedFaceAndTheFileKeepsTheChosenName) {
+    const struct {
+        const char* what;
+        QString named;
+    } shown[] = {{"a layout face drawn by another", QStringLiteral("ＭＳ 明朝")},
+                 {"a face the box never listed", QStringLiteral("見積フォント")}};
+    for (const auto& t : shown) {
+        SCOPED_TRACE(t.what);
+        LayoutFont font = b->Font();
+        font.Name = t.named;
+        b->SetFont(font);
+        Click(Band(1), {400, 60});
+        Click(Band(1), b->geometry().center());
+        ASSERT_EQ(Selection(), std::vector<QWidget*>{b});
+        EXPECT_EQ(Box("Combo1")->currentText(), t.named);
+    }
+
+    QComboBox* names = Box("Combo1");
+    for (const QString& face : LayoutFontNames()) EXPECT_GE(names->findText(face), 0) << face.toStdString();
+    names->setCurrentIndex(names->findText(QStringLiteral("ＭＳ Ｐゴシック")));
+    emit names->activated(names->currentIndex());
+    EXPECT_EQ(b->Font().Name, QStringLiteral("ＭＳ Ｐゴシック"));
+    const QString path = world.scratch.file("fonts.rp8");
+    ASSERT_TRUE(window->SaveLayoutFile(path));
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, path, {}, &error)) << error.toStdString();
+    QStringList saved;
+    for (QWidget* object : form.findChildren<QWidget*>())
+        if (auto* label = dynamic_cast<TNMLabelEx*>(object)) saved << label->Font().Name;
+    EXPECT_TRUE(saved.contains(QStringLiteral("ＭＳ Ｐゴシック"))) << saved.join(' ').toStdString();
+
+    // The font dialog opens on the face that draws the name.
+    FontDlg1 dialog(window.get(), b->Font());
+    EXPECT_EQ(dialog.FontBox->currentFont().family(), ResolveFontFamily(QStringLiteral("ＭＳ Ｐゴシック")));
+    EXPECT_EQ(dialog.Font().Name, QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont other = dialog.FontBox->currentFont();
+    other.setFamily(QStringLiteral("IPAMincho"));
+    dialog.FontBox->setCurrentFont(other);
+    EXPECT_EQ(dialog.Font().Name, QStringLiteral("IPAMincho"));
 }
 
 }  // namespace

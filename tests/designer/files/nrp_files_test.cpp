@@ -289,7 +289,7 @@ TEST_F(NrpFiles, ReaderFillsThePageFromTheHeader) {
                               Bytes(kSize, 9).u8(1, 1).data);
         TForm1 window;
         window.Page.KouGrd1[2] = KouRow{"別紙", "30", "10", "8", "10", "4", ""};
-        ASSERT_TRUE(window.OpenLayout(Path("head.nrp")));
+        ASSERT_TRUE(window.LoadNrpFile(Path("head.nrp")));
         const TDesignPage& p = window.Page;
         EXPECT_EQ(p.margins[0], "15");
         EXPECT_EQ(p.margins[1], "10");

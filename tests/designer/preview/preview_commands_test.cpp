@@ -3,11 +3,14 @@
 // designer's own folder, the print dialog before a print, the preview's
 // print button, failures, and the PDF the print writes.
 #include "designer/files/designer_folder.h"
+#include "designer/files/file_dialogs.h"
 #include "designer/preview/preview_fixture.h"
 #include "support/pdf_tools.h"
+#include "support/scratch.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace nm::test {
 namespace {
@@ -84,11 +87,36 @@ TEST_F(DesignerPreviewCommands, ThePreviewsPrintButtonPrintsTheSamePagesOnce) {
     window->SpPreClick();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(printerAsked, 0);  // no print dialog
-    EXPECT_EQ(pdfAsked, QStringList({"無題.pdf"}));
+    ASSERT_EQ(pdfAsked.size(), 1);
+    EXPECT_TRUE(QFileInfo(pdfAsked[0]).isAbsolute()) << pdfAsked[0].toStdString();
+    EXPECT_EQ(QFileInfo(pdfAsked[0]).fileName(), "無題.pdf");
     EXPECT_EQ(pages, 3);
     EXPECT_EQ(PdfPages(pdfFile), pages);
     EXPECT_FALSE(QFile::exists(designer::DesignerFile(designer::kPreviewLayoutFile)));
     EXPECT_TRUE(window->Editor()->Installed());
+}
+
+// The PDF file is named after the layout, in the documents folder or,
+// without one, in the layout's folder; never in the program's working
+// folder.
+TEST(DesignerPdfName, ProposedFromTheLayoutsNameInTheDocumentsOrLayoutFolder) {
+    ScratchDir dir;
+    QDir().mkpath(dir.file("docs"));
+    const QString docs = dir.file("docs"), layouts = dir.file("layouts");
+    const struct {
+        const char* layout;
+        QString documents;
+        QString expected;
+    } cases[] = {
+        {"test1.rp8", docs, docs + "/test1.pdf"},
+        {"見積.v2.nrp", docs, docs + "/見積.v2.pdf"},
+        {"無題", docs, docs + "/無題.pdf"},
+        {"test1.rp8", dir.file("no such folder"), layouts + "/test1.pdf"},
+        {"test1.rp8", QString(), layouts + "/test1.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(designer::ProposedPdfFile(QString::fromUtf8(c.layout), c.documents, layouts), c.expected)
+            << c.layout << " " << c.documents.toStdString();
 }
 
 TEST_F(DesignerPreviewCommands, PrintAsksForThePrinterFirst) {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -112,10 +113,49 @@ TEST_F(Designer, MenusToolBarAndStatusBarAtStart) {
     EXPECT_FALSE(window.Action("SpObj7")->isVisible());
 
     const int widths[] = {250, 220, 180, 90};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(window.StatusPanel(i)->width(), widths[i]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window.StatusPanel(i)->width(), widths[i]) << i;
+    // Wider for a longer text; the last panel takes the rest of the bar.
+    for (int i = 1; i < 4; ++i) EXPECT_GE(window.StatusPanel(i)->minimumWidth(), widths[i]) << i;
     EXPECT_EQ(window.StatusPanel(0)->text(), "");
     EXPECT_EQ(Caption(window), "見積書 設計 ： 1ページ");
     EXPECT_EQ(window.Tag, 0);
+}
+
+// The panels' texts shown whole in the window maximised on a screen of
+// 1,600 x 1,000 pixels (the program tests' screen): an estimate layout of
+// the longest name, the pointer far out on the page and a shape dragged to
+// the band's right end.
+TEST_F(Designer, StatusTextsAreShownWhole) {
+    TForm1 window;
+    window.resize(1600, 1000);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Page.KouGrd1[2] = window.Page.KouGrd1[0];
+    window.Page.KouGrd1[2][kKouName] = QString(24, QChar(0x898B));  // 24 x "見"
+    window.MnPgClick(3);
+    QWidget* band = window.Surface()->Band(1);
+    auto* shape = new TNMShapeEx;
+    shape->setObjectName("SPrt31");
+    window.Surface()->AddObject(shape, band);
+    shape->setGeometry(20, 10, 30, 30);
+    const QPoint from(35, 25), to(band->width() - 20, 27);
+    QTest::mousePress(band, Qt::LeftButton, {}, from);
+    QTest::mouseMove(band, (from + to) / 2);
+    QTest::mouseMove(band, to);
+    const QString moving = window.StatusPanel(3)->text();
+    QTest::mouseRelease(band, Qt::LeftButton, {}, to);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(moving.startsWith("左 = ")) << moving.toStdString();
+    EXPECT_TRUE(window.StatusPanel(2)->text().startsWith("X= ")) << window.StatusPanel(2)->text().toStdString();
+    for (int i = 1; i < 4; ++i) {
+        const QLabel* panel = window.StatusPanel(i);
+        const QString text = i == 3 ? moving : panel->text();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(text), panel->contentsRect().width());
+    }
+    window.Tag = 0;
 }
 
 TEST_F(Designer, LayoutSwitchShowsOnlyItsObjectsAndNamesIt) {

@@ -7,25 +7,33 @@
 #include "designer/window/main_window.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace nm::designer {
 
-UnlinkAnswer AskUnlinkBox(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
-                    QStringLiteral("この明細グリッドは明細ヘッダーグリッドとリンクしています。\n"
-                                   "リンクしている明細ヘッダーグリッドを削除しますか？"),
-                    QMessageBox::NoButton, parent);
-    QPushButton* remove = box.addButton(QStringLiteral("削除する(&D)"), QMessageBox::DestructiveRole);
-    QPushButton* unlink = box.addButton(QStringLiteral("リンクを解除(&U)"), QMessageBox::ActionRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル(&C)"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == remove) return UnlinkAnswer::Delete;
-    if (box.clickedButton() == unlink) return UnlinkAnswer::Unlink;
+TFrDlg1::TFrDlg1(QWidget* parent)
+    : QMessageBox(QMessageBox::Question, QStringLiteral("確認"),
+                  QStringLiteral("この明細グリッドは明細ヘッダーグリッドとリンクしています。\n"
+                                 "リンクしている明細ヘッダーグリッドを削除しますか？"),
+                  QMessageBox::NoButton, parent) {
+    setObjectName(QStringLiteral("FrDlg1"));
+    BtnDelete = addButton(QStringLiteral("削除する(&D)"), QMessageBox::DestructiveRole);
+    BtnUnlink = addButton(QStringLiteral("リンクを解除(&U)"), QMessageBox::ActionRole);
+    BtnCancel = addButton(QStringLiteral("キャンセル(&C)"), QMessageBox::RejectRole);
+    setDefaultButton(BtnCancel);
+    setEscapeButton(BtnCancel);
+}
+
+UnlinkAnswer TFrDlg1::Answer() const {
+    if (clickedButton() == BtnDelete) return UnlinkAnswer::Delete;
+    if (clickedButton() == BtnUnlink) return UnlinkAnswer::Unlink;
     return UnlinkAnswer::Cancel;
+}
+
+UnlinkAnswer AskUnlinkBox(QWidget* parent) {
+    TFrDlg1 dialog(parent);
+    dialog.exec();
+    return dialog.Answer();
 }
 
 TNMMeisaiGridEx* NewHeaderGrid(TForm1& form, const QWidget& grid, GridLink link) {

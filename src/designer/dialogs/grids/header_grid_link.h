@@ -3,10 +3,12 @@
 // the box is unchecked on a linked grid.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include <cstdint>
 
+class QPushButton;
 class QWidget;
 
 namespace nm {
@@ -20,8 +22,21 @@ class TForm1;
 // The answers of the question whether to delete a linked header grid.
 enum class UnlinkAnswer { Delete, Unlink, Cancel };
 
-// The question "確認" with "削除する(&D)", "リンクを解除(&U)" and
-// "キャンセル(&C)" (the default).
+// TFrDlg1: the question "確認" whether to delete the linked header grid,
+// with "削除する(&D)", "リンクを解除(&U)" and "キャンセル(&C)" (the default
+// and the escape button).
+class TFrDlg1 : public QMessageBox {
+public:
+    explicit TFrDlg1(QWidget* parent);
+    // The answer by the button that closed the dialog; Cancel when none did.
+    UnlinkAnswer Answer() const;
+
+    QPushButton* BtnDelete = nullptr;
+    QPushButton* BtnUnlink = nullptr;
+    QPushButton* BtnCancel = nullptr;
+};
+
+// Shows TFrDlg1 and answers.
 UnlinkAnswer AskUnlinkBox(QWidget* parent);
 
 // The link fields of a detail or take-off grid.

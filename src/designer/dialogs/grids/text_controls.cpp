@@ -1,9 +1,10 @@
 #include "designer/dialogs/grids/text_controls.h"
 
+#include "designer/dialogs/font_dialog.h"
+
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ TextControls::TextControls(QWidget* parent, QColor& color, const char* spacingNa
     FontBox = new QGroupBox(QStringLiteral("フォント設定"), parent);
     CbFName = new QComboBox(FontBox);
     CbFName->setObjectName(QStringLiteral("CbFName"));
-    CbFName->addItems(QFontDatabase::families());
+    FillFontNames(CbFName);
     CbFSize = new QComboBox(FontBox);
     CbFSize->setObjectName(QStringLiteral("CbFSize"));
     CbFSize->addItems(QString::fromLatin1(kSizes).split(QLatin1Char(',')));
@@ -74,7 +75,7 @@ TextControls::TextControls(QWidget* parent, QColor& color, const char* spacingNa
 }
 
 void TextControls::Load(const LayoutFont& font, int16_t spacing, TAlignment align, TTextLayout layout) {
-    CbFName->setCurrentIndex(CbFName->findText(font.Name));
+    ShowFontName(CbFName, font.Name);
     CbFSize->setCurrentIndex(CbFSize->findText(QString::number(font.Size)));
     CbFStyle->setCurrentIndex(((font.Style & fsItalic) ? 1 : 0) + ((font.Style & fsBold) ? 2 : 0));
     Space->setValue(spacing);
