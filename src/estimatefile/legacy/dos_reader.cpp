@@ -108,13 +108,7 @@ struct Content {
 
 // A text field's bytes as text; a lead byte left without its trail byte at
 // the end is dropped.
-QString fieldText(const QVariant& bytes) {
-    QByteArray raw = bytes.toByteArray();
-    qsizetype i = 0;
-    while (i < raw.size()) i += cp932::isLeadByte(static_cast<unsigned char>(raw[i])) ? 2 : 1;
-    if (i > raw.size()) raw.chop(1);
-    return cp932::decode(raw);
-}
+QString fieldText(const QVariant& bytes) { return cp932::decode(cp932::wholeCharacters(bytes.toByteArray())); }
 
 // Index of a field of a layout, for the values decoded by it.
 size_t at(const RecordLayout& l, const char* name) { return static_cast<size_t>(l.indexOf(name)); }
