@@ -1,10 +1,6 @@
 // Save and Save As of an estimate file over file paths.
 #include "estimatefile/save_estimate.h"
 
-#include "platform/messages.h"
-
-#include <QFileInfo>
-
 namespace nm {
 
 namespace {
@@ -20,16 +16,6 @@ ReplaceFileTexts textsFor(SaveCommand command) {
 }
 
 }  // namespace
-
-bool refuseReadOnlyTarget(const QString& target) {
-    const QFileInfo info(target);
-    if (!info.exists()) return false;
-    // The owner's write bit plays the read-only attribute; a file this user
-    // may not write counts the same.
-    if (info.isWritable() && (info.permissions() & QFileDevice::WriteOwner)) return false;
-    showError(kReadOnlyTargetMessage);
-    return true;
-}
 
 void replaceEstimateFile(SaveCommand command, const QString& target, const EstimateFileWriter& writer) {
     replaceFileWhole(target, {command == SaveCommand::Overwrite, true}, textsFor(command), writer);

@@ -174,6 +174,14 @@ MoveOutcome renameWithoutReplacing(const QString& from, const QString& to) {
 
 void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook) { stepHook() = std::move(hook); }
 
+bool refuseReadOnlyTarget(const QString& target) {
+    const QFileInfo info(target);
+    if (!info.exists()) return false;
+    if (info.isWritable() && (info.permissions() & QFileDevice::WriteOwner)) return false;
+    showError(kReadOnlyTargetMessage);
+    return true;
+}
+
 bool replaceFileWithBytes(const QString& target, const QByteArray& bytes, const QString& message) {
     try {
         replaceFileWhole(target, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},

@@ -55,6 +55,15 @@ struct ReplaceFileTexts {
 void replaceFileWhole(const QString& target, const ReplaceFileOptions& options, const ReplaceFileTexts& texts,
                       const FileWriter& writer);
 
+inline const QString kReadOnlyTargetMessage = QStringLiteral(
+    "このファイルは読み取り専用ファイルです。読み取り専用ファイルには保存できません。");
+
+// True (after the beep and the error box) when `target` exists and cannot be
+// written (the read-only attribute, which the owner's write bit plays, or a
+// file this user may not write); nothing is changed then and the caller
+// ends without an abort. Every save of a user's file asks it first.
+bool refuseReadOnlyTarget(const QString& target);
+
 // Puts `bytes` in the place of `target` (no old version kept, the target
 // need not exist) by replaceFileWhole; false after `message` when a step
 // fails, the target as it was.
