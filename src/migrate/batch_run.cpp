@@ -279,7 +279,8 @@ private:
             return fileFailed(kReadError, name, kNoMemory);
         }
         reached(BatchPoint::Converted);
-        for (const QString& layout : outcome.skippedLayouts) view_.appendLog(kLayoutSkipped + name + QLatin1Char(' ') + layout);
+        for (const QString& layout : outcome.skippedLayouts)
+            view_.appendLog(kLayoutSkipped + name + QLatin1Char(' ') + layout);
         // Refused by its reader or its completion, or without a version.
         if (outcome.version < kFirstWrittenVersion) {
             readFailed(name, outcome.refusal);
