@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto variants = layoutVariants();
     const LayoutVariant& variant = variants[data[0] % variants.size()];
     const QByteArray file(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const auto files = embeddedFiles(variant.chunks, file);
-    if (!files) return 0;
+    const EmbeddedLayouts layouts = embeddedFiles(variant.chunks, file);
+    const auto& files = layouts.files;
 
     qsizetype total = 0;
     QByteArray again;
     std::vector<EmbeddedFile> kept;
-    for (const EmbeddedFile& f : *files) {
+    for (const EmbeddedFile& f : files) {
         fuzz::require(isPlainFileName(f.name), "a name that is no plain file name", f.name);
         const qsizetype length = cp932::encode(f.name).size();
         fuzz::require(length >= 1 && length <= 255, "a name of another length than 1 to 255 bytes", f.name);
@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::require(total <= file.size(), "layouts larger than the file");
 
-    const auto read = embeddedFiles(variant.chunks, again);
-    fuzz::require(read.has_value() && read->size() == kept.size(), "the layouts written again are not found");
+    const EmbeddedLayouts read = embeddedFiles(variant.chunks, again);
+    fuzz::require(read.skipped.empty() && read.files.size() == kept.size(), "the layouts written again are not found");
     for (size_t i = 0; i < kept.size(); ++i)
-        fuzz::require((*read)[i].name == kept[i].name && (*read)[i].bytes == kept[i].bytes,
+        fuzz::require(read.files[i].name == kept[i].name && read.files[i].bytes == kept[i].bytes,
                       "a layout written again reads back otherwise", kept[i].name);
     return 0;
 }

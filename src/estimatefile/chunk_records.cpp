@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <limits>
 
 namespace nm {
 
@@ -101,43 +102,62 @@ std::optional<ChunkStream> readPicture(const ChunkFormat& format, const QByteArr
     return ChunkStream{r.data(first, *n, 0), *n};
 }
 
-std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file) {
-    if (file.size() % format.recordSize != 0) return std::nullopt;  // cut inside a record
+EmbeddedLayouts embeddedFiles(const ChunkFormat& format, const QByteArray& file) {
     const Records r(format, file);
-    std::vector<EmbeddedFile> files;
-    // The file being collected: the bytes still to come and its total, which
-    // every one of its records repeats. Records of other kinds and tags may
-    // stand between its records; only "rep" records continue it.
+    EmbeddedLayouts out;
+    // The stream being walked: the bytes still to come and its total, which
+    // every one of its records repeats, and whether it is kept. Records of
+    // other kinds and tags may stand between its records; only "rep"
+    // records continue it. A stream whose name cannot be stored is walked to
+    // its end without being kept; one that breaks off is taken back.
     qint64 left = 0;
     qint32 total = 0;
+    bool keep = false;
+    auto takeBack = [&] {
+        out.skipped.push_back(out.files.back().name);
+        out.files.pop_back();
+    };
     for (int i = 0; i < r.count(); ++i) {
         if (r.kind(i) != format.chunkKind || r.tag(i) != kChunkTagLayout) continue;
         if (left > 0) {
-            if (r.total(i) != total) return std::nullopt;
-            const auto n = int(std::min<qint64>(left, kChunkPayloadBytes));
-            files.back().bytes.append(r.payload(i), n);
-            left -= n;
-            continue;
+            if (r.total(i) == total) {
+                const auto n = int(std::min<qint64>(left, kChunkPayloadBytes));
+                if (keep) out.files.back().bytes.append(r.payload(i), n);
+                left -= n;
+                continue;
+            }
+            // Another total: the stream broke off, and this record begins
+            // the next one.
+            if (keep) takeBack();
+            left = 0;
         }
         total = r.total(i);
         const int length = quint8(r.payload(i)[0]);
-        if (total < 0 || total > kLargestTotal || length == 0) return std::nullopt;
-        bool ok = true;
-        const QString name = cp932::decode(r.payload(i) + 1, length, &ok);
-        if (!ok || !isPlainFileName(name)) return std::nullopt;
+        bool ok = length > 0;
+        const QString name = length > 0 ? cp932::decode(r.payload(i) + 1, length, &ok) : QString();
+        if (total < 0 || total > kLargestTotal) {
+            // No length to go by: the records of its total that follow are
+            // its own, up to one of another total.
+            out.skipped.push_back(name);
+            keep = false;
+            left = std::numeric_limits<qint64>::max();
+            continue;
+        }
+        keep = ok && isPlainFileName(name);
         // The bytes grow record by record, so a hostile total never
         // reserves more than the file holds.
         const int room = kChunkPayloadBytes - 1 - length;
         const auto n = int(std::min<qint64>(total, room));
-        files.push_back(EmbeddedFile{name, QByteArray(r.payload(i) + 1 + length, n)});
+        if (keep) out.files.push_back(EmbeddedFile{name, QByteArray(r.payload(i) + 1 + length, n)});
+        else out.skipped.push_back(name);
         left = qint64(total) - n;
     }
-    if (left > 0) return std::nullopt;  // the file ends inside a stream
-    return files;
+    if (left > 0 && keep) takeBack();  // the file ends inside the stream
+    return out;
 }
 
 bool isPlainFileName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QStringLiteral(".."))) return false;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
     for (const QChar c : name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QChar(0xA5) || c == QLatin1Char(':') ||
             c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))

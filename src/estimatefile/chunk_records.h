@@ -6,7 +6,8 @@
 //
 // Reading never trusts a size field: a stream must fit in the records that
 // follow it, every piece must carry the same tag and total, and an embedded
-// file's name must be a plain file name. Anything else is damage (nullopt).
+// file's name must be a plain file name. A picture that breaks these rules
+// is damage (nullopt); an embedded layout that does is passed over alone.
 #pragma once
 
 #include <QByteArray>
@@ -57,16 +58,22 @@ struct EmbeddedFile {
     QString name;
     QByteArray bytes;
 };
+// The "rep" streams of a file: those read whole under a plain file name,
+// and the names of those passed over.
+struct EmbeddedLayouts {
+    std::vector<EmbeddedFile> files;  // in file order
+    std::vector<QString> skipped;     // as stored; empty when the stream has no name
+};
 // Every "rep" stream of the file, in file order: a record of the chunk kind
 // tagged "rep" begins a file when none is being collected, else continues
-// it; records of other kinds or tags between them are passed over. nullopt
-// when the file is damaged: cut inside a record, a stream it does not
-// complete, a later record of a stream with another total, a total below
-// 0, or a name that is not a plain file name.
-std::optional<std::vector<EmbeddedFile>> embeddedFiles(const ChunkFormat& format, const QByteArray& file);
-
-// True for a name that stays in its folder: not empty, no separator ("/",
-// "\", the yen sign 0x5C), no "..", no ":", no control character.
+// it; records of other kinds or tags between them are passed over. A stream
+// that is damaged (a total below 0, a later record of another total, a
+// stream the file does not complete) or whose name is not a plain file name
+// is passed over and named in `skipped`; the others are kept. Whole records
+// only: bytes after the last whole record are not read.
+EmbeddedLayouts embeddedFiles(const ChunkFormat& format, const QByteArray& file);
+// True for a name that stays in its folder: not empty, not "." or "..", no
+// separator ("/", "\", the yen sign 0x5C, ":"), no control character.
 bool isPlainFileName(const QString& name);
 
 }  // namespace nm

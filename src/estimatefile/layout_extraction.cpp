@@ -55,14 +55,14 @@ const LayoutVariant* layoutVariantOf(const QString& estimatePath) {
     return nullptr;
 }
 
-std::vector<EmbeddedFile> readEmbeddedLayouts(const LayoutVariant& variant, const QString& path) {
+EmbeddedLayouts readEmbeddedLayouts(const LayoutVariant& variant, const QString& path) {
     QFile file;
     if (!OpenRegularFile(file, path)) throw Error(cannotOpenMessage(path));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw Error(cannotOpenMessage(path));
-    auto files = embeddedFiles(variant.chunks, bytes);
-    if (!files) throw nm8::Nm8DamagedError(QFileInfo(path).fileName());
-    return std::move(*files);
+    // A file cut inside a record is no estimate file any reader takes.
+    if (bytes.size() % variant.chunks.recordSize != 0) throw nm8::Nm8DamagedError(QFileInfo(path).fileName());
+    return embeddedFiles(variant.chunks, bytes);
 }
 
 QString extractedLayoutPath(const QString& folder, const QString& name) {
@@ -77,10 +77,11 @@ void checkExtractionFolder(const QString& folder) {
         throw Error(QStringLiteral("フォルダ %1 が見つかりません。").arg(folder));
 }
 
-void writeExtractedLayout(const QString& path, const QByteArray& bytes) {
+void writeExtractedLayout(const QString& path, const QByteArray& bytes, bool showMessages) {
     if (bytes.isEmpty()) return writeEmptyFile(path);
     const QString message = cannotCreateMessage(path);
-    replaceFileWhole(path, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},
+    replaceFileWhole(path, {.targetMustExist = false, .oldVersionToTrash = false, .showMessages = showMessages},
+                     {message, message, message},
                      [&](const QString& work) {
                          QFile out(work);
                          if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())

@@ -29,10 +29,11 @@ std::span<const LayoutVariant> layoutVariants();
 // case included); nullptr for a file that carries no layouts.
 const LayoutVariant* layoutVariantOf(const QString& estimatePath);
 
-// The layouts embedded in the estimate file at `path`, in file order.
-// Raises Error naming the file when it cannot be read or is damaged (the
-// estimate readers' message), so a damaged file yields no layout at all.
-std::vector<EmbeddedFile> readEmbeddedLayouts(const LayoutVariant& variant, const QString& path);
+// The layouts embedded in the estimate file at `path`, in file order, and
+// the names of those passed over (damaged, or not under a plain file name).
+// Raises Error naming the file when it cannot be read or is cut inside a
+// record.
+EmbeddedLayouts readEmbeddedLayouts(const LayoutVariant& variant, const QString& path);
 
 // The path of layout `name` (a plain file name) in `folder`; the name alone
 // without a folder.
@@ -45,8 +46,8 @@ void checkExtractionFolder(const QString& folder);
 // Writes `bytes` as the file `path`, whole: through a work file renamed
 // over the name, so an error half-way leaves the name as it was. A file
 // that cannot be written raises Error naming the path, or Abort after that
-// message.
-void writeExtractedLayout(const QString& path, const QByteArray& bytes);
+// message (without it when `showMessages` is false).
+void writeExtractedLayout(const QString& path, const QByteArray& bytes, bool showMessages = true);
 
 // The save dialog's settings for a layout, from the variant's filter text
 // and the name's extension: "ﾚﾎﾟｰﾄﾌｧｲﾙ(*.rp8)|*.rp8" and "rp8".

@@ -16,7 +16,8 @@ void replaceMemoPages(const std::map<int, QByteArray>& pages, const QString& key
             memo->FieldByName(QStringLiteral("fMisNo")).SetAsString(key);
             memo->FieldByName(QStringLiteral("fPage")).SetAsInteger(page);
         }
-        memo->FieldByName(QStringLiteral("fMemo")).SetAsString(cp932::decode(bytes));
+        // A character cut at the page's end is dropped.
+        memo->FieldByName(QStringLiteral("fMemo")).SetAsString(cp932::decode(cp932::wholeCharacters(bytes)));
         memo->Post();
     }
 }

@@ -123,7 +123,9 @@ QByteArray RecordBuffer::textBytes(int offset, int width, int limit) const {
 }
 
 QString RecordBuffer::text(int offset, int width, int limit, bool* ok) const {
-    return decodeText(textBytes(offset, width, limit), ok);
+    // A text cut inside a double-byte character keeps its whole characters;
+    // the bytes of textBytes stay as stored (pieces of a longer text).
+    return decodeText(cp932::wholeCharacters(textBytes(offset, width, limit)), ok);
 }
 
 QByteArray RecordBuffer::bytesAt(int offset, int width) const {

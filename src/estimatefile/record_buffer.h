@@ -73,7 +73,9 @@ public:
     // The bytes of a text slot up to its first NUL or its full width, cut to
     // `limit` bytes (default: the width) without splitting a character.
     QByteArray textBytes(int offset, int width, int limit = -1) const;
-    // textBytes decoded from CP932; invalid bytes become U+FFFD and clear `ok`.
+    // textBytes decoded from CP932, without a lead byte left alone at the end
+    // (a text cut inside a character); invalid bytes become U+FFFD and clear
+    // `ok`.
     QString text(int offset, int width, int limit = -1, bool* ok = nullptr) const;
     QByteArray bytesAt(int offset, int width) const;
 

@@ -1,9 +1,6 @@
 // Save and Save As of an estimate file over file paths.
 #include "estimatefile/save_estimate.h"
 
-#include "platform/messages.h"
-
-
 namespace nm {
 
 namespace {
@@ -19,12 +16,6 @@ ReplaceFileTexts textsFor(SaveCommand command) {
 }
 
 }  // namespace
-
-bool refuseReadOnlyTarget(const QString& target) {
-    if (!isReadOnlyTarget(target)) return false;
-    showError(kReadOnlyTargetMessage);
-    return true;
-}
 
 void replaceEstimateFile(SaveCommand command, const QString& target, const EstimateFileWriter& writer) {
     replaceFileWhole(target, {command == SaveCommand::Overwrite, true}, textsFor(command), writer);

@@ -22,10 +22,6 @@ enum class SaveCommand {
 // Writes the whole estimate into the given path (SaveMisFile8 in the window).
 using EstimateFileWriter = FileWriter;
 
-// True (after the beep and the error box) when `target` exists and cannot be
-// written; nothing is changed then and the caller ends without an abort.
-bool refuseReadOnlyTarget(const QString& target);
-
 // Writes the estimate through `writer` into the work file of `target` and
 // puts it in the target's place. The work file is created anew, exclusively
 // and never through a symbolic link. Raises Abort after the message of the

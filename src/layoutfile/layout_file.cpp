@@ -21,8 +21,9 @@ int LayoutRecordSize(const QString& fileName) {
 
 QString PictureFileBeside(const QString& folder, const QString& name) {
     if (name.isEmpty() || name.contains('/') || name.contains('\\') || name == "." || name == "..") return QString();
+    // Regular files of the folder only: a symbolic link may lead anywhere.
     const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files))
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::NoSymLinks))
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return QString();
 }

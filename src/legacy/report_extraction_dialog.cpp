@@ -3,6 +3,7 @@
 
 #include "editortools/common/shown_errors.h"
 #include "legacy/conversion_formats.h"
+#include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/settings/ini_settings.h"
 
@@ -31,6 +32,12 @@ QString askSaveFileWithDialog(QWidget* owner, const LayoutSaveRequest& request) 
     if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
     dialog.selectFile(request.fileName);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// The layouts of the source that cannot be extracted, one per line.
+QString skippedMessage(const std::vector<QString>& names) {
+    return QStringLiteral("次のレポートファイルは壊れているため展開できません。\r\n") +
+           QStringList(names.begin(), names.end()).join(QStringLiteral("\r\n"));
 }
 
 bool askOverwrite(const QString& path) {
@@ -106,13 +113,16 @@ void TFrExpRep::ListReports() {
     variant_ = layoutVariantOf(sourcePath_);
     if (!variant_) return;
     myVerNo = variant_->verNo;
-    // The file is checked whole first: a damaged one lists nothing.
+    // The layouts read whole are listed; those passed over (damaged, or
+    // not under a plain file name) are named once.
     runShowingErrors([&] {
-        for (const EmbeddedFile& file : readEmbeddedLayouts(*variant_, sourcePath_)) {
+        const EmbeddedLayouts layouts = readEmbeddedLayouts(*variant_, sourcePath_);
+        for (const EmbeddedFile& file : layouts.files) {
             auto* item = new QListWidgetItem(file.name, List1);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
+        if (!layouts.skipped.empty()) showWarning(skippedMessage(layouts.skipped));
     });
 }
 
@@ -140,7 +150,16 @@ void TFrExpRep::List1ClickCheck() {
 
 void TFrExpRep::runOverLayouts(const std::function<void(const std::vector<EmbeddedFile>&)>& run) {
     if (!variant_) return;
-    const bool done = runShowingErrors([&] { run(readEmbeddedLayouts(*variant_, sourcePath_)); });
+    // A layout ticked in the list that the source no longer holds whole
+    // fails the run once the others are written.
+    const bool done = runShowingErrors([&] {
+        const EmbeddedLayouts layouts = readEmbeddedLayouts(*variant_, sourcePath_);
+        run(layouts.files);
+        std::vector<QString> lost;
+        for (const QString& name : layouts.skipped)
+            if (IsReportChecked(name)) lost.push_back(name);
+        if (!lost.empty()) throw Error(skippedMessage(lost));
+    });
     if (done) accept();
 }
 

@@ -3,8 +3,6 @@
 
 #include "estimatefile/legacy/dos_layouts.h"
 #include "estimatefile/legacy/legacy_formats.h"
-#include "estimatefile/nm8/nm8_content.h"
-#include "estimatefile/record_buffer.h"
 #include "estimatefile/record_file.h"
 #include "migrate/converted_file.h"
 #include "migrate/output_names.h"
@@ -21,6 +19,8 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <limits>
+#include <new>
 #include <optional>
 
 #include <fcntl.h>
@@ -36,18 +36,29 @@ struct SourceKind {
     QLatin1StringView extension;
     int recordSize;
     QLatin1StringView label;
+    // The largest file of the kind: a larger one is refused before it is
+    // read. The DOS files hold their header, items and lines only; the
+    // others may carry memo pages, pictures and layouts without bound but
+    // the readers count their records in an int.
+    qint64 largestSize;
 };
 
+constexpr qint64 largestOfRecords(int recordSize) { return qint64(std::numeric_limits<int>::max()) * recordSize; }
+
 const std::array<SourceKind, 8>& sourceKinds() {
+    auto kind = [](const char* extension, int recordSize, const char* label) {
+        return SourceKind{QLatin1StringView(extension), recordSize, QLatin1StringView(label),
+                          largestOfRecords(recordSize)};
+    };
     static const std::array<SourceKind, 8> kinds = {{
-        {QLatin1StringView(".nv4"), dos::kRecordSize, QLatin1StringView("DOS= ")},
-        {QLatin1StringView(".nem"), legacy::nm3Format().recordSize, QLatin1StringView("Ver.1= ")},
-        {QLatin1StringView(".nma"), legacy::nm3Format().recordSize, QLatin1StringView("Ver.2= ")},
-        {QLatin1StringView(".nm3"), legacy::nm3Format().recordSize, QLatin1StringView("Ver.3= ")},
-        {QLatin1StringView(".nm4"), legacy::nm4Format().recordSize, QLatin1StringView("Ver.4= ")},
-        {QLatin1StringView(".nm5"), legacy::nm5Format().recordSize, QLatin1StringView("Ver.5= ")},
-        {QLatin1StringView(".nm6"), legacy::nm6Format().recordSize, QLatin1StringView("Ver.6= ")},
-        {QLatin1StringView(".nm7"), legacy::nm7Format().recordSize, QLatin1StringView("Ver.7= ")},
+        {QLatin1StringView(".nv4"), dos::kRecordSize, QLatin1StringView("DOS= "), dos::kLargestFileSize},
+        kind(".nem", legacy::nm3Format().recordSize, "Ver.1= "),
+        kind(".nma", legacy::nm3Format().recordSize, "Ver.2= "),
+        kind(".nm3", legacy::nm3Format().recordSize, "Ver.3= "),
+        kind(".nm4", legacy::nm4Format().recordSize, "Ver.4= "),
+        kind(".nm5", legacy::nm5Format().recordSize, "Ver.5= "),
+        kind(".nm6", legacy::nm6Format().recordSize, "Ver.6= "),
+        kind(".nm7", legacy::nm7Format().recordSize, "Ver.7= "),
     }};
     return kinds;
 }
@@ -64,6 +75,8 @@ int kindOf(const QString& fileName) {
 const QString kSizeError = QStringLiteral("エラー：[ファイルサイズの異常] ");
 const QString kReadError = QStringLiteral("エラー：[読込失敗] ");
 const QString kWriteError = QStringLiteral("エラー：[書込み失敗] ");
+const QString kLayoutSkipped = QStringLiteral("エラー：[レポートファイル破損] ");
+const QString kNoMemory = QStringLiteral("メモリが不足しています。");
 // The lowest version word of a file that is written.
 constexpr int kFirstWrittenVersion = 100;
 
@@ -99,6 +112,9 @@ bool checksPass(const BatchRequest& r) {
         return refused(QStringLiteral("変換元フォルダが見つかりません。\r\n") + r.source);
     if (!QFileInfo(ExcludeTrailingDelimiter(r.destination)).isDir())
         return refused(QStringLiteral("変換先フォルダが見つかりません。\r\n") + r.destination);
+    // The same folder typed otherwise (a trailing "/", "..", a link).
+    if (QFileInfo(r.source).canonicalFilePath() == QFileInfo(r.destination).canonicalFilePath())
+        return refused(QStringLiteral("変換元と変換先は別のフォルダを指定してください。"));
     return true;
 }
 
@@ -239,7 +255,7 @@ private:
                 readFailed(name, cannotOpenMessage(path));
                 return;
             }
-            if (st.st_size % sourceKinds()[kind].recordSize != 0) {
+            if (st.st_size % sourceKinds()[kind].recordSize != 0 || st.st_size > sourceKinds()[kind].largestSize) {
                 view_.appendLog(kSizeError + name);
                 ++errCnt_;
                 return;
@@ -247,26 +263,24 @@ private:
             modified = st.st_mtim;
         }
 
+        // Whatever keeps one file from being converted (its reading, the
+        // layouts it carries, memory) is logged under its name and the run
+        // goes on with the next file.
         ConvertOutcome outcome;
         try {
             outcome = converter_.ConvertOneFile(path, layouts_);
-        } catch (const nm8::Nm8DamagedError& e) {
-            readFailed(name, e.message());
-            // The layouts extracted before the damage was found go too.
-            removeLayoutScratch(destination_);
-            return;
-        } catch (const RecordRangeError& e) {
-            readFailed(name, e.message());
-            removeLayoutScratch(destination_);
-            return;
+        } catch (const LayoutWriteError& e) {
+            return fileFailed(kWriteError, name, reasonOf(e.message()));
         } catch (const Error& e) {
-            view_.appendLog(kReadError + name + QLatin1Char(' ') + reasonOf(e.message()));
-            throw;
+            return fileFailed(kReadError, name, reasonOf(e.message()));
         } catch (const Abort&) {
-            view_.appendLog(kReadError + name);
-            throw;
+            return fileFailed(kReadError, name, QString());
+        } catch (const std::bad_alloc&) {
+            return fileFailed(kReadError, name, kNoMemory);
         }
         reached(BatchPoint::Converted);
+        for (const QString& layout : outcome.skippedLayouts)
+            view_.appendLog(kLayoutSkipped + name + QLatin1Char(' ') + layout);
         // Refused by its reader or its completion, or without a version.
         if (outcome.version < kFirstWrittenVersion) {
             readFailed(name, outcome.refusal);
@@ -277,11 +291,11 @@ private:
             try {
                 saved = saver_.SaveConvertedFile(output, request_.keepDates ? std::optional(modified) : std::nullopt);
             } catch (const Error& e) {
-                view_.appendLog(kWriteError + name + QLatin1Char(' ') + reasonOf(e.message()));
-                throw;
+                return fileFailed(kWriteError, name, reasonOf(e.message()));
             } catch (const Abort&) {
-                view_.appendLog(kWriteError + name);
-                throw;
+                return fileFailed(kWriteError, name, QString());
+            } catch (const std::bad_alloc&) {
+                return fileFailed(kWriteError, name, kNoMemory);
             }
             if (saved) {
                 ++outCnt_;
@@ -291,6 +305,14 @@ private:
             }
         }
         if (outcome.reportFlg) removeLayoutScratch(destination_);
+    }
+
+    // One file not converted: the log line with its reason; the layouts
+    // extracted for it go.
+    void fileFailed(const QString& error, const QString& name, const QString& reason) {
+        view_.appendLog(reason.isEmpty() ? error + name : error + name + QLatin1Char(' ') + reason);
+        ++errCnt_;
+        removeLayoutScratch(destination_);
     }
 
     void readFailed(const QString& name, const QString& reason) {

@@ -4,13 +4,16 @@
 //
 // Files are taken in name order. Each file's outcome is one log line: its
 // name when converted; "エラー：[ファイルサイズの異常] " for a size that is
-// not whole records; "エラー：[読込失敗] " with the reason for a file that
-// cannot be opened, a file its reader or its conversion refuses, a damaged
-// file and a file without a version; and
-// "エラー：[書込み失敗] " for a save that failed. All of those but the
-// converted ones count in "エラー件数"; the run goes on. An error of the
-// database or of the destination ends the run after a log line naming the
-// file in hand; the error then reaches the caller.
+// not whole records or beyond the largest file of its kind (refused before
+// it is read); "エラー：[読込失敗] " with the reason for a file that cannot
+// be opened or read (memory included), a file its reader or its conversion
+// refuses, a damaged file and a file without a version; and
+// "エラー：[書込み失敗] " with the reason for a save or a layout
+// extraction the destination refused. All of those but the converted ones
+// count in "エラー件数"; the run goes on with the next file. An embedded
+// layout passed over (damaged, or not under a plain file name) adds the
+// line "エラー：[レポートファイル破損] " with the file's and the layout's
+// names; the estimate is converted without it.
 //
 // Nothing is lost under a kill: each file is written whole and synced into
 // its work file ("~=" + name), which then takes its output name without
@@ -50,8 +53,8 @@ public:
 };
 
 // Runs the batch. Returns false when a check refused the run (its message
-// shown, nothing changed). An error that ends the run is raised (Error, or
-// Abort after its message) once the tables are closed and the view is no
+// shown, nothing changed). An error outside the files (the listing of the
+// source folder) is raised once the tables are closed and the view is no
 // longer busy; the caller shows it.
 bool RunBatch(const BatchRequest& request, FileConverter& converter, BatchView& view);
 

@@ -172,7 +172,7 @@ ConvertOutcome FileConverter::ConvertOneFile(const QString& fileName, const QStr
     if (outcome.version < kVersion4) return outcome;
     for (int slot = 1; slot <= kPrintSlots; ++slot) {
         if (!tables_.TblKen.FieldByName(QStringLiteral("fPPatS%1").arg(slot)).AsBoolean()) continue;
-        ExtractReports(fileName, outcome.version, layoutFolder);
+        outcome.skippedLayouts = ExtractReports(fileName, outcome.version, layoutFolder);
         outcome.reportFlg = true;
         break;
     }

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace nm::migrate {
 
 // What one conversion gives the batch run.
@@ -23,6 +25,9 @@ struct ConvertOutcome {
     // (kRefused), or no version (unversioned).
     QString refusal;
     bool reportFlg = false;  // layouts were extracted into the layout folder
+    // The names of the embedded layouts passed over (damaged, or not under
+    // a plain file name); the estimate is converted without them.
+    std::vector<QString> skippedLayouts;
     // The file's header has no version (a version word below 100 other than
     // kRefused): it is read but not to be written.
     bool unversioned = false;

@@ -42,13 +42,23 @@ void removeLayoutScratch(const QString& destination) {
     else QDir(folder).removeRecursively();
 }
 
-void ExtractReports(const QString& oldFile, int version, const QString& folder) {
-    const std::vector<EmbeddedFile> layouts = readEmbeddedLayouts(variantOf(version), oldFile);
-    if (layouts.empty()) return;
-    if (!QDir().mkpath(folder)) throw Error(cannotCreateMessage(folder));
-    // The walk admits plain file names only: none leaves the folder.
-    for (const EmbeddedFile& layout : layouts)
-        writeExtractedLayout(extractedLayoutPath(folder, layout.name), layout.bytes);
+std::vector<QString> ExtractReports(const QString& oldFile, int version, const QString& folder) {
+    EmbeddedLayouts layouts = readEmbeddedLayouts(variantOf(version), oldFile);
+    if (layouts.files.empty()) return std::move(layouts.skipped);
+    if (!QDir().mkpath(folder)) throw LayoutWriteError(cannotCreateMessage(folder));
+    // The walk admits plain file names only: none leaves the folder. The
+    // run logs a failure; no box stops it.
+    for (const EmbeddedFile& layout : layouts.files) {
+        const QString path = extractedLayoutPath(folder, layout.name);
+        try {
+            writeExtractedLayout(path, layout.bytes, false);
+        } catch (const Error& e) {
+            throw LayoutWriteError(e.message());
+        } catch (const Abort&) {
+            throw LayoutWriteError(cannotCreateMessage(path));
+        }
+    }
+    return std::move(layouts.skipped);
 }
 
 }  // namespace nm::migrate

@@ -7,7 +7,11 @@
 // removes exactly what the tool extracted.
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QString>
+
+#include <vector>
 
 namespace nm::migrate {
 
@@ -20,13 +24,21 @@ QString layoutScratchFolder(const QString& destination);
 // entry of its name (a file, a symbolic link) is removed itself.
 void removeLayoutScratch(const QString& destination);
 
+// A layout that could not be written into the scratch folder: the
+// destination refuses the write (read-only, full).
+class LayoutWriteError : public Error {
+public:
+    using Error::Error;
+};
+
 // Writes every layout file embedded in the old file `oldFile` of version
 // `version` into `folder` (made when missing), in file order; a name
 // embedded twice is written twice, the second copy replacing the first,
 // each whole through a work file. The records are read at the version's
 // size: 844 bytes from version 7 (700), 788 for version 6 (600), else 586.
-// Raises Error when the file cannot be read or is damaged, and Error or
-// Abort (after its message) when a layout cannot be written.
-void ExtractReports(const QString& oldFile, int version, const QString& folder);
+// Answers the names of the layouts passed over (damaged, or not under a
+// plain file name). Raises Error when the file cannot be read, and
+// LayoutWriteError when a layout cannot be written.
+std::vector<QString> ExtractReports(const QString& oldFile, int version, const QString& folder);
 
 }  // namespace nm::migrate

@@ -107,14 +107,14 @@ QString decode(const char* bytes, qsizetype length, bool* ok) {
 QString decodeSlot(const char* bytes, qsizetype width, bool* ok) {
     qsizetype n = 0;
     while (n < width && bytes[n] != '\0') ++n;
-    return decode(bytes, n, ok);
+    return decode(wholeCharacters(QByteArray::fromRawData(bytes, n)), ok);
 }
 
 qsizetype byteLength(const QString& text) { return encode(text).size(); }
 
 QByteArray cutBytes(const QByteArray& bytes, qsizetype width) {
     if (width <= 0) return {};
-    if (bytes.size() <= width) return bytes;
+    if (bytes.size() < width) width = bytes.size();
     // Walk character by character so that a trail byte that looks like a lead
     // byte is never mistaken for one.
     qsizetype i = 0;

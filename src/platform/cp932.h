@@ -24,7 +24,9 @@ inline QString decode(const QByteArray& bytes, bool* ok = nullptr) {
 }
 
 // Bytes up to the first NUL (or all of them), decoded: the reading of a
-// zero-padded fixed-width text slot.
+// zero-padded fixed-width text slot. A text cut inside a double-byte
+// character keeps its whole characters: the lead byte left alone at its end
+// is dropped.
 QString decodeSlot(const char* bytes, qsizetype width, bool* ok = nullptr);
 
 // True when `b` can start a double-byte character.
@@ -44,6 +46,9 @@ qsizetype byteLength(const QString& text);
 // The longest prefix of `bytes` of at most `width` bytes that does not end in
 // the lead byte of a double-byte character.
 QByteArray cutBytes(const QByteArray& bytes, qsizetype width);
+// The bytes without a lead byte left alone at their end: a text another
+// program cut inside a double-byte character, its whole characters kept.
+inline QByteArray wholeCharacters(const QByteArray& bytes) { return cutBytes(bytes, bytes.size()); }
 
 // The text cut to at most `width` CP932 bytes, never splitting a character.
 QString cutText(const QString& text, qsizetype width);

@@ -180,6 +180,12 @@ MoveOutcome renameWithoutReplacing(const QString& from, const QString& to) {
 
 void SetSaveStepHookForTesting(std::function<void(SaveStep)> hook) { stepHook() = std::move(hook); }
 
+bool refuseReadOnlyTarget(const QString& target) {
+    if (!isReadOnlyTarget(target)) return false;
+    showError(kReadOnlyTargetMessage);
+    return true;
+}
+
 bool replaceFileWithBytes(const QString& target, const QByteArray& bytes, const QString& message) {
     try {
         replaceFileWhole(target, {.targetMustExist = false, .oldVersionToTrash = false}, {message, message, message},

@@ -65,6 +65,11 @@ inline const QString kReadOnlyTargetMessage = QStringLiteral(
 // writers ask before they start.
 bool isReadOnlyTarget(const QString& target);
 
+// True (after the beep and the error box) when isReadOnlyTarget(target);
+// nothing is changed then and the caller ends without an abort. Every save
+// of a user's file asks it first.
+bool refuseReadOnlyTarget(const QString& target);
+
 // Puts `bytes` in the place of `target` (no old version kept, the target
 // need not exist) by replaceFileWhole; false after `message` when a step
 // fails, the target as it was.

@@ -56,13 +56,14 @@ TEST(ChunkRecords, PicturesAndLayoutsRoundTripInEveryFormat) {
             EXPECT_EQ(chunks->size(), qsizetype(records) * f.recordSize) << size;
             file += *chunks + pictureChunks(f, bytesOf(500)) + otherRecord(f);
         }
-        const auto files = embeddedFiles(f, file);
-        ASSERT_TRUE(files);
-        ASSERT_EQ(files->size(), 3u);
+        const EmbeddedLayouts read = embeddedFiles(f, file);
+        EXPECT_TRUE(read.skipped.empty());
+        const auto& files = read.files;
+        ASSERT_EQ(files.size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const int size = room + (i == 0 ? 0 : i == 1 ? 1 : 452);
-            EXPECT_EQ((*files)[size_t(i)].name, name);
-            EXPECT_EQ((*files)[size_t(i)].bytes, bytesOf(size, size));
+            EXPECT_EQ(files[size_t(i)].name, name);
+            EXPECT_EQ(files[size_t(i)].bytes, bytesOf(size, size));
         }
         EXPECT_EQ(layoutChunks(f, name, {})->size(), 0);
     }
@@ -70,18 +71,21 @@ TEST(ChunkRecords, PicturesAndLayoutsRoundTripInEveryFormat) {
 
 TEST(ChunkRecords, TheSampleFilesLayoutIsFoundWhole) {
     const samples::SampleModel m = samples::smallModel();
-    const auto files = embeddedFiles(kNm7Chunks, samples::nm7Bytes(m));
-    ASSERT_TRUE(files);
-    ASSERT_EQ(files->size(), 1u);
-    EXPECT_EQ((*files)[0].name, m.layouts[0].name);
-    EXPECT_EQ((*files)[0].bytes, m.layouts[0].bytes);
+    const EmbeddedLayouts read = embeddedFiles(kNm7Chunks, samples::nm7Bytes(m));
+    EXPECT_TRUE(read.skipped.empty());
+    ASSERT_EQ(read.files.size(), 1u);
+    EXPECT_EQ(read.files[0].name, m.layouts[0].name);
+    EXPECT_EQ(read.files[0].bytes, m.layouts[0].bytes);
 }
 
 TEST(ChunkRecords, NamesThatCannotBeStored) {
-    for (const QString& name : {QString(), QString("a/b.rp6"), QString("a\\b.rp6"), QString("..rp6"),
-                                QString("c:x.rp6"), QString("a\x01.rp6"), QString(256, 'n'), QString("𠮷.rp6")})
+    for (const QString& name : {QString(), QString("."), QString(".."), QString("a/b.rp6"), QString("a\\b.rp6"),
+                                QString("../b.rp6"), QString("c:x.rp6"), QString("a\x01.rp6"), QString(256, 'n'),
+                                QString("𠮷.rp6")})
         EXPECT_FALSE(layoutChunks(kNm7Chunks, name, "x")) << name.toStdString();
-    EXPECT_TRUE(layoutChunks(kNm7Chunks, QString(255, 'n'), "x"));
+    // Dots elsewhere are part of a plain name.
+    for (const QString& name : {QString(255, 'n'), QString("..rp6"), QString("表..x.rp5"), QString("a..")})
+        EXPECT_TRUE(layoutChunks(kNm7Chunks, name, "x")) << name.toStdString();
 }
 
 TEST(ChunkRecords, DamagedStreams) {
@@ -98,28 +102,43 @@ TEST(ChunkRecords, DamagedStreams) {
         std::memcpy(b.data() + f.dataOffset + 1, name.constData(), size_t(name.size()));
         return b;
     };
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"total 0x7FFFFFFF", withTotal(0x7FFFFFFF)},
-        {"total below 0", withTotal(-1)},
-        {"total beyond the file", withTotal(5000)},
+    // Each damaged stream is passed over under its name; a good layout
+    // after it is still found whole.
+    const QByteArray good = *layoutChunks(f, "good.rp6", bytesOf(600));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString skipped;
+    };
+    const Case cases[] = {
+        {"total 0x7FFFFFFF", withTotal(0x7FFFFFFF), "a.rp6"},
+        {"total below 0", withTotal(-1), "a.rp6"},
+        {"total beyond the file", withTotal(5000), "a.rp6"},
         {"a later chunk of another total", [&] {
              QByteArray b = layout;
              qToLittleEndian(qint32(999), b.data() + 2 * f.recordSize + f.sizeOffset);
              return b;
-         }()},
-        {"a chunk missing", layout.left(2 * f.recordSize)},
-        {"a chunk missing behind records of other kinds", layout.left(2 * f.recordSize) + otherRecord(f)},
-        {"the file cut inside a record", layout + otherRecord(f).left(100)},
-        {"name length 0", withName({})},
-        {"a separator", withName("a/b")},
-        {"the yen sign", withName("a\\b")},
-        {"..", withName("..")},
-        {"a drive", withName("c:")},
-        {"a control character", withName("a\tb")},
+         }(), "a.rp6"},
+        {"a chunk missing", layout.left(2 * f.recordSize), "a.rp6"},
+        {"a chunk missing behind records of other kinds", layout.left(2 * f.recordSize) + otherRecord(f), "a.rp6"},
+        {"name length 0", withName({}), ""},
+        {"a separator", withName("a/b"), "a/b"},
+        {"the yen sign", withName("a\\b"), "a\\b"},
+        {"..", withName(".."), ".."},
+        {"a drive", withName("c:"), "c:"},
+        {"a control character", withName("a\tb"), "a\tb"},
     };
-    for (const auto& [what, bytes] : cases) {
-        EXPECT_FALSE(embeddedFiles(f, bytes)) << what;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EmbeddedLayouts read = embeddedFiles(f, c.bytes + good);
+        ASSERT_FALSE(read.skipped.empty());
+        EXPECT_EQ(read.skipped.front(), c.skipped);
+        ASSERT_EQ(read.files.size(), 1u);
+        EXPECT_EQ(read.files[0].name, "good.rp6");
+        EXPECT_EQ(read.files[0].bytes, bytesOf(600));
     }
+    // The bytes after the last whole record are not read.
+    EXPECT_EQ(embeddedFiles(f, layout + otherRecord(f).left(100)).files.size(), 1u);
     QByteArray picture = pictureChunks(f, bytesOf(900));
     qToLittleEndian(qint32(-5), picture.data() + f.sizeOffset);
     EXPECT_FALSE(readPicture(f, picture, 0));

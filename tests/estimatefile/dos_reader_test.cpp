@@ -328,6 +328,35 @@ TEST_F(Nv4Read, ItemTotals) {
     }
 }
 
+// Materials are the totals less the other classes, kept in float columns:
+// a difference beyond the currency range (9E14 less a negative tax) is read
+// whole, in the header and on a line that calls an item.
+TEST_F(Nv4Read, MaterialsBeyondTheCurrencyRangeAreRead) {
+    samples::Nv4Model m;
+    m.header = samples::smallNv4Model().header;
+    m.header["fKin"] = 9E14;
+    m.header["fZei"] = -9E14;
+    m.header["fGenka"] = -9E14;
+    m.header["fRGen"] = 9E14;
+    samples::Row call{{"fGyoKu", 0}, {"fHinCD", 1},      {"fMSu", 0.0},   {"fGSu", 0.0},
+                      {"fKin", 9E14}, {"fGen", -9E14},  {"fRoumu", -9E14}, {"fRGen", 9E14}};
+    m.records = {{true, {{"marker", 121}, {"fKouNo", 0}, {"fOKouNo", 0}, {"fPNo", 1}}},
+                 {false, call},
+                 {true, {{"marker", 121}, {"fKouNo", 1}, {"fOKouNo", 0}, {"fPNo", 2}}}};
+    ASSERT_TRUE(load(samples::nv4Bytes(m)));
+    auto total = [&](const char* name) { return m.header.at(name).toDouble(); };
+    EXPECT_EQ(header(kKey, "fZai").AsFloat(), total("fKin") - total("fRKin") - total("fKKin") - total("fTa0Kin") -
+                                                  total("fTa1Kin") - total("fTa2Kin") - total("fZei"));
+    EXPECT_EQ(header(kKey, "fZGen").AsFloat(), total("fGenka") - total("fRGen") - total("fKGen") - total("fTa0Gen") -
+                                                   total("fTa1Gen") - total("fTa2Gen"));
+    EXPECT_LT(header(kKey, "fZai").AsFloat(), 1.9E15);
+    EXPECT_GT(header(kKey, "fZai").AsFloat(), 1.7E15);
+    EXPECT_EQ(line(kKey, 0, 1, "fZai").AsFloat(), 1.8E15);
+    EXPECT_EQ(line(kKey, 0, 1, "fZGen").AsFloat(), -1.8E15);
+    EXPECT_EQ(header(kKey, "fKin").AsFloat(), 9E14);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(Nv4Read, SavedAsNm8EveryValueReadIsKept) {
     ASSERT_TRUE(load(samples::nv4Bytes(samples::smallNv4Model())));
     const QString file = w.save(kKey, "out.nm8");
@@ -409,11 +438,8 @@ TEST_F(Nv4Read, DamagedFilesLeaveNoRow) {
         {"two records", [&] { return small.left(2 * kNv4RecordSize); }},
         {"an amount of exponent byte 255", patched([&](QByteArray& b) { *at(b, callLine, 126) = char(0xFF); })},
         {"a header total of exponent byte 255", patched([](QByteArray& b) { *at(b, 2, 0) = char(0xFF); })},
-        {"header materials beyond the currency range",
-         patched([](QByteArray& b) {
-             putBytes(b, 2, 0, samples::mbf8Reversed(9E14));
-             putBytes(b, 2, 96, samples::mbf8Reversed(-9E14));
-         })},
+        {"a header total beyond the currency range",
+         patched([](QByteArray& b) { putBytes(b, 2, 0, samples::mbf8Reversed(1E15)); })},
         {"an item total beyond the currency range: a tiny quantity",
          patched([&](QByteArray& b) {
              putBytes(b, callLine, 63, samples::mbf4(0.0001f));

@@ -319,7 +319,7 @@ TEST_F(ForeignFiles, Gd1ReadingRules) {
              std::memset(f.data() + line * kGd1RecordSize + 46, 'a', 63);
              f[line * kGd1RecordSize + 46 + 63] = char(0x95);  // the lead byte of 表
          },
-         "mei", "fMei", QString(63, 'a') + QChar(0xFFFD)},  // the half character marked, nothing read past it
+         "mei", "fMei", QString(63, 'a')},  // the half character dropped, nothing read past it
         {"fTeiCD 0 stays empty", [](QByteArray& f) { poke<qint16>(f, 0, 33, 0); }, "ken", "fTeiCD", QString()},
         {"fJyuKu 0 reads 1", [](QByteArray& f) { poke<quint8>(f, 1, 15, 0); }, "ken", "fJyuKu", "1"},
         {"fZSyori 0 stays empty", [](QByteArray& f) { poke<quint8>(f, 1, 16, 0); }, "ken", "fZSyori", QString()},

@@ -3,6 +3,7 @@
 // estimate, the rules each version adds, the writers' bytes, the window's
 // grid columns of versions 1 to 4, and damaged files, which must leave no
 // row.
+#include "estimatefile/chunk_records.h"
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/legacy_writer.h"
 #include "estimatefile/work_tables_fixture.h"
@@ -247,6 +248,56 @@ TEST_F(LegacyVersions, WrittenAgainGivesTheGeneratorsBytes) {
             while (at < a.size() && a[at] == b[at]) ++at;
             EXPECT_EQ(at, a.size()) << "record " << i << " kind " << int(b[0]) << " at " << at;
         }
+    }
+}
+
+// Another program cut a layout name and a line's name inside a double-byte
+// character: the reader keeps the whole characters (never U+FFFD, which a
+// write turns into "?"), and the layout of the name as read is embedded
+// when the estimate is written again.
+TEST_F(LegacyVersions, ATextCutInsideACharacterKeepsItsWholeCharacters) {
+    const QString name16 = QString(16, QChar(0x8868));  // 表 x 16, 32 bytes
+    const QString mei40 = QString("見積").repeated(20);  // 80 bytes
+    for (const Version& v : versions()) {
+        SCOPED_TRACE(v.format.extension.toStdString());
+        samples::SampleModel m = samples::smallModel();
+        m.repNames[0] = name16;
+        m.lines[1].fields["fMei"] = mei40;
+        QByteArray bytes = samples::legacyBytes(m, v.sample);
+        // The last byte of each cut away: a lead byte stays alone.
+        for (const QString& text : {name16, mei40}) {
+            const QByteArray encoded = cp932::encode(text);
+            const qsizetype at = bytes.indexOf(encoded);
+            ASSERT_GE(at, 0);
+            bytes[at + encoded.size() - 1] = '\0';
+        }
+        const QString cutName = name16.left(15), cutMei = mei40.left(39);
+        const QString key = nextKey();
+        nm8::WindowState window;
+        ASSERT_EQ(load(v, bytes, key, &window), v.format.versionCode);
+        ASSERT_TRUE(w.rep.Locate("fMisNo;fGyoNo", {key, 1}));
+        EXPECT_EQ(w.rep.FieldByName("fName").AsString(), cutName);
+        ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, m.lines[1].fields.at("fKouNo"),
+                                                           m.lines[1].fields.at("fGyoNo")}));
+        EXPECT_EQ(w.mei.FieldByName("fMei").AsString(), cutMei);
+
+        // The layout under the name as read is embedded again.
+        const QString folder = w.dir.file("cut" + v.format.extension);
+        QDir().mkpath(folder);
+        const QString layoutName = cutName + v.format.layoutExtensions.front();
+        w.dir.write("cut" + v.format.extension + "/" + layoutName, "layout bytes");
+        const QByteArray written = save(v, key, folder, window);
+        const EmbeddedLayouts embedded = embeddedFiles(v.format.chunks, written);
+        ASSERT_EQ(embedded.files.size(), 1u);
+        EXPECT_EQ(embedded.files[0].name, layoutName);
+        EXPECT_EQ(embedded.files[0].bytes, "layout bytes");
+        EXPECT_EQ(written.indexOf(cp932::encode(cutName + "?")), -1);
+        EXPECT_EQ(written.indexOf(cp932::encode(cutMei + "?")), -1);
+
+        const QString again = nextKey();
+        ASSERT_EQ(load(v, written, again), v.format.versionCode);
+        ASSERT_TRUE(w.rep.Locate("fMisNo;fGyoNo", {again, 1}));
+        EXPECT_EQ(w.rep.FieldByName("fName").AsString(), cutName);
     }
 }
 

@@ -123,8 +123,10 @@ TEST(RecordBuffer, HostileTextSlotsAreReadSafely) {
         {"61 8ca9 90cf", 4, QString::fromUtf8("a見"), true},
         // Invalid CP932: a lead byte followed by a byte that is no trail byte.
         {"61 81 20 62 00 00", -1, QString::fromUtf8("a\uFFFD b"), false},
-        // A lead byte cut off by the end of the slot.
-        {"616263646581", -1, QString::fromUtf8("abcde\uFFFD"), false},
+        // A lead byte cut off by the end of the slot: the whole characters
+        // kept, never U+FFFD (written again as "?").
+        {"616263646581", -1, QString::fromUtf8("abcde"), true},
+        {"61 8ca9 95 00 00", -1, QString::fromUtf8("a見"), true},
     };
     for (const auto& c : cases) {
         RecordBuffer r = RecordBuffer::fromBytes(hex(c.slot));

@@ -636,11 +636,11 @@ void Conversion::savedAndReadBack(int item, const QString& name, const ChunkForm
     ASSERT_EQ(d->result(), QDialog::Accepted);
     ASSERT_EQ(written(), QStringList{name});
 
-    const auto embedded = embeddedFiles(chunks, w->dir.read("out/" + name));
-    ASSERT_TRUE(embedded);
-    ASSERT_EQ(embedded->size(), 1u);
-    EXPECT_EQ((*embedded)[0].name, model.layouts[0].name);
-    EXPECT_EQ((*embedded)[0].bytes, model.layouts[0].bytes);
+    const EmbeddedLayouts embedded = embeddedFiles(chunks, w->dir.read("out/" + name));
+    EXPECT_TRUE(embedded.skipped.empty());
+    ASSERT_EQ(embedded.files.size(), 1u);
+    EXPECT_EQ(embedded.files[0].name, model.layouts[0].name);
+    EXPECT_EQ(embedded.files[0].bytes, model.layouts[0].bytes);
 
     for (const db::TableDef& def : schema::ImportTables()) w->db.CreateTable(def);
     db::Table kken{w->db, "P3KENMEI.DB"}, kmei{w->db, "P3MEISAI.DB"}, kkbn{w->db, "P2KBN.DB"},

@@ -1,9 +1,11 @@
 // The migration tool's batch run ("変換"): the folder checks, the log line
 // by line over a folder of every kind, the output names, the file times,
-// the stop between files, an error that ends the run, the window during a
-// run, and runs killed half-way that never leave a broken file under a
+// the stop between files, the failures of one file that the run passes
+// over, the window during a run, and runs killed half-way that never leave a broken file under a
 // final name.
 #include "app/schema/catalogue.h"
+#include "estimatefile/chunk_records.h"
+#include "estimatefile/legacy/dos_layouts.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "migrate/batch_run.h"
 #include "migrate/conv_window.h"
@@ -33,6 +35,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,8 +123,7 @@ protected:
 };
 
 // Each check refuses the run with its box after a beep and changes
-// nothing; the texts are compared as typed, so one folder typed with and
-// without its trailing "/" passes.
+// nothing; the folders are compared as the paths they lead to.
 TEST_F(Batch, FolderChecks) {
     source("a.nm7", small(SampleVersion::V7));
     struct Case {
@@ -149,13 +151,18 @@ TEST_F(Batch, FolderChecks) {
         EXPECT_TRUE(entries(dst).isEmpty());
     }
 
-    // The source typed with a trailing "/" and without: the same folder,
-    // the texts differ, the run goes (into the source folder itself).
-    boxes.clear();
-    EXPECT_TRUE(tool.run(src + "/", src));
-    EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(log().mid(0, 3), (QStringList{"処理開始", "変換元フォルダ：" + src + "/", "変換先フォルダ：" + src}));
-    EXPECT_TRUE(readsWhole(src + "/a.nm8"));
+    // One folder typed otherwise (a trailing "/", "..", a link to it) is
+    // the same folder: refused like the same text.
+    ASSERT_TRUE(QFile::link(src, dir.file("link")));
+    for (const auto& [source, destination] : {std::pair{src + "/", src}, {src, dst + "/../src"},
+                                              {dir.file("link"), src}, {src, dir.file("link") + "/"}}) {
+        SCOPED_TRACE((source + " " + destination).toStdString());
+        boxes.clear();
+        EXPECT_FALSE(tool.run(source, destination));
+        EXPECT_EQ(boxes.texts(), QStringList{"変換元と変換先は別のフォルダを指定してください。"});
+        EXPECT_TRUE(tool.view.lines.isEmpty());
+    }
+    EXPECT_EQ(entries(src), QStringList{"a.nm7"});
 }
 
 // A folder of every kind of file gives its log line by line: the files in
@@ -420,25 +427,140 @@ TEST_F(Batch, AFileGoneMeanwhile) {
     EXPECT_EQ(entries(dst), (QStringList{"a.nm8", "c.nm8"}));
 }
 
-// An error of the destination ends the run after a log line naming the
-// file in hand: no summary, the tables closed, the view no longer busy,
-// the scratch folder removed, the files written before kept.
-TEST_F(Batch, AnErrorOfTheDestinationEndsTheRun) {
+// A file the destination cannot take is logged as a write failure with its
+// reason and counted as an error; the run goes on with the next file and
+// ends with its summary, the tables closed, the view no longer busy.
+TEST_F(Batch, AWriteFailureOfOneFileIsLoggedAndTheRunGoesOn) {
     source("a.nm7", small(SampleVersion::V7));
     source("b.nm7", small(SampleVersion::V7));
     source("c.nm7", small(SampleVersion::V7));
     // A folder where b's work file must go.
     ASSERT_TRUE(QDir().mkpath(dst + "/~=b.nm8"));
-    EXPECT_THROW(run(), Error);
-    ASSERT_EQ(log().size(), 6);
+    ASSERT_TRUE(run());
+    ASSERT_GE(log().size(), 10);
     EXPECT_EQ(log()[3], "a.nm7");
     EXPECT_EQ(log()[4], "b.nm7");
-    EXPECT_TRUE(log()[5].startsWith("エラー：[書込み失敗] b.nm7 ")) << log()[5].toStdString();
+    EXPECT_TRUE(log()[5].startsWith("エラー：[書込み失敗] b.nm7 ") && log()[5].size() > 17) << log()[5].toStdString();
+    EXPECT_EQ(log().mid(6, 4), (QStringList{"c.nm7", "処理終了", "読込件数= 3 件  変換件数= 2 件", "エラー件数= 1 件"}));
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(tool.tables->TblKen.Active());
     EXPECT_FALSE(tool.tables->TblMei.Active());
     EXPECT_EQ(tool.view.busyChanges, (QList<bool>{true, false}));
-    EXPECT_EQ(entries(dst), (QStringList{"a.nm8", "~=b.nm8"}));
+    EXPECT_EQ(entries(dst), (QStringList{"a.nm8", "c.nm8", "~=b.nm8"}));
     EXPECT_TRUE(readsWhole(dst + "/a.nm8"));
+    EXPECT_TRUE(readsWhole(dst + "/c.nm8"));
+}
+
+// A layout the destination cannot take (its scratch folder's entry of
+// that name a folder, or the destination read-only) is a write failure
+// with its reason, not a read failure; the run goes on.
+TEST_F(Batch, ALayoutTheDestinationCannotTakeIsAWriteFailure) {
+    source("a.nm7", small(SampleVersion::V7));
+    source("b.nm7", small(SampleVersion::V7));
+    tool.view.onProgress = [&](int done) {
+        if (done == 1) QDir().mkpath(migrate::layoutScratchFolder(dst) + "見積書ソ.rp6/in the way");
+    };
+    ASSERT_TRUE(run());
+    ASSERT_GE(log().size(), 8);
+    EXPECT_TRUE(log()[3].startsWith("エラー：[書込み失敗] a.nm7 ") && log()[3].size() > 17) << log()[3].toStdString();
+    EXPECT_EQ(log().mid(4, 4), (QStringList{"b.nm7", "処理終了", "読込件数= 2 件  変換件数= 1 件", "エラー件数= 1 件"}));
+    EXPECT_EQ(entries(dst), QStringList{"b.nm8"});
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
+
+    // The superuser writes into a read-only folder.
+    if (geteuid() == 0) return;
+    tool.view.lines.clear();
+    tool.view.onProgress = {};
+    ::chmod(QFile::encodeName(dst).constData(), 0555);
+    ASSERT_TRUE(run());
+    ::chmod(QFile::encodeName(dst).constData(), 0755);
+    EXPECT_TRUE(log()[3].startsWith("エラー：[書込み失敗] a.nm7 ")) << log()[3].toStdString();
+    EXPECT_TRUE(log()[4].startsWith("エラー：[書込み失敗] b.nm7 ")) << log()[4].toStdString();
+}
+
+// An embedded layout under a name with ".." inside is an ordinary layout,
+// embedded again; a damaged one is passed over with a line naming it, and
+// the estimate is converted.
+TEST_F(Batch, EmbeddedLayoutsPassedOverAreNamedAndTheEstimateConverted) {
+    samples::SampleModel m = samples::withModestAmounts(samples::smallModel());
+    m.repNames[0] = "表..x";
+    m.layouts[0].name = "表..x.rp6";
+    QByteArray bytes = samples::legacyBytes(m, SampleVersion::V7);
+    // A layout cut after its first record, behind the estimate's records.
+    bytes += layoutChunks(kNm7Chunks, "壊.rp6", QByteArray(1000, 'z'))->left(kNm7Chunks.recordSize);
+    source("a.nm7", bytes);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(log().mid(3, 3), (QStringList{"エラー：[レポートファイル破損] a.nm7 壊.rp6", "a.nm7", "処理終了"}))
+        << log().join("|").toStdString();
+    ASSERT_TRUE(readsWhole(dst + "/a.nm8"));
+    QFile out(dst + "/a.nm8");
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const EmbeddedLayouts embedded = embeddedFiles(kNm8Chunks, out.readAll());
+    ASSERT_EQ(embedded.files.size(), 1u);
+    EXPECT_EQ(embedded.files[0].name, "表..x.rp6");
+    EXPECT_EQ(embedded.files[0].bytes, m.layouts[0].bytes);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NM_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NM_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A source beyond the largest file of its kind is refused before it is
+// read; one within it that memory cannot hold is logged with its reason.
+// Either way the run goes on. Both files are sparse: they take no room.
+// The run goes in a child process whose address space is limited, so that
+// no read can take the machine's memory.
+TEST_F(Batch, ASourceTooLargeForItsKindOrForMemoryNeverEndsTheRun) {
+#ifdef NM_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
+#else
+    for (const auto& [name, size] : {std::pair{"big.nv4", dos::kLargestFileSize + dos::kRecordSize},
+                                     std::pair{"mid.nv4", qint64(4) << 30}}) {
+        QFile f(src + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(size));
+    }
+    source("z.nm7", small(SampleVersion::V7));
+    const QString logFile = dir.file("child.log");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Tool own(dir.file("work_child"));
+        // Room for the run, not for the 4 GB file.
+        QFile status("/proc/self/status");
+        qint64 kb = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:")) kb = line.mid(7).trimmed().split(' ')[0].toLongLong();
+        const rlim_t limit = rlim_t(kb) * 1024 + (rlim_t(1) << 30);
+        const rlimit as{limit, limit};
+        setrlimit(RLIMIT_AS, &as);
+        int code = 1;
+        try {
+            code = own.run(src, dst) ? 0 : 2;
+        } catch (...) {
+            code = 3;
+        }
+        QFile out(logFile);
+        if (out.open(QIODevice::WriteOnly)) out.write(own.view.lines.join('\n').toUtf8());
+        out.close();
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const QStringList lines = QString::fromUtf8(dir.read("child.log")).split('\n');
+    EXPECT_EQ(lines.mid(3), (QStringList{"エラー：[ファイルサイズの異常] big.nv4",
+                                         "エラー：[読込失敗] mid.nv4 メモリが不足しています。", "z.nm7", "処理終了",
+                                         "読込件数= 3 件  変換件数= 1 件", "エラー件数= 2 件", "Ver.7= 1 件",
+                                         "----------------------------------------"}));
+    EXPECT_TRUE(readsWhole(dst + "/z.nm8"));
+#endif
 }
 
 // The window during a run: "変換" disabled, the status bar at the file in
@@ -475,14 +597,15 @@ TEST_F(Batch, TheWindowDuringARun) {
     EXPECT_EQ(entries(dst), QStringList{"a.nm8"});
     EXPECT_TRUE(boxes.shown.empty());
 
-    // An error that ends a run: its box, after the run has let go of the
-    // window, which stays open for the next run.
+    // A file that cannot be written is named in the log; the run goes on,
+    // and the window stays open for the next run.
     migrate::SetBatchHookForTesting({});
     ASSERT_TRUE(QDir().mkpath(dst + "/~=b.nm8"));
     w.BtOk->click();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
-    EXPECT_TRUE(boxes.shown[0].text.contains("~=b.nm8")) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown.empty());
+    lines.clear();
+    for (int i = 0; i < w.ListBox1->count(); ++i) lines << w.ListBox1->item(i)->text();
+    EXPECT_TRUE(lines.filter("エラー：[書込み失敗] b.nm7 ").size() == 1) << lines.join("|").toStdString();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.BtOk->isEnabled());
     EXPECT_FALSE(start.tables->TblKen.Active());

@@ -358,8 +358,11 @@ TEST(MigrationExtraction, EmbeddedFilesWrittenWhole) {
     }
 }
 
-// A damaged stream is refused, and nothing is written for it.
-TEST(MigrationExtraction, DamagedStreamRefused) {
+// A damaged stream, or one under a name that would leave the folder, is
+// passed over and named; nothing is written for it, and the layout after
+// it is written whole.
+TEST(MigrationExtraction, DamagedStreamPassedOver) {
+    const QByteArray good = layoutRecords(586, "b..c.rp5", fileBytes(700, 'b'));
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"cut short", layoutRecords(586, "a.rp5", fileBytes(900, 'a')).left(586)},
         {"a name leaving the folder", layoutRecords(586, "../a.rp5", fileBytes(10, 'a'))},
@@ -368,9 +371,11 @@ TEST(MigrationExtraction, DamagedStreamRefused) {
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         test::ScratchDir dir;
-        dir.write("old", bytes);
-        EXPECT_THROW(migrate::ExtractReports(dir.file("old"), 500, dir.file("out")), Error);
-        EXPECT_TRUE(folderFiles(dir.file("out")).isEmpty());
+        dir.write("old", bytes + good);
+        const std::vector<QString> skipped = migrate::ExtractReports(dir.file("old"), 500, dir.file("out"));
+        EXPECT_EQ(skipped, std::vector<QString>{std::string_view(what) == "a name leaving the folder" ? "../a.rp5" : "a.rp5"});
+        EXPECT_EQ(folderFiles(dir.file("out")), QStringList{"b..c.rp5"});
+        EXPECT_EQ(dir.read("out/b..c.rp5"), fileBytes(700, 'b'));
     }
 }
 
@@ -461,12 +466,13 @@ TEST_F(MigrationWriter, EmbeddedLayoutsBySlot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setPrintSlots(c.printSlots);
-        const auto files = embeddedFiles(kNm8Chunks, save());
-        ASSERT_TRUE(files);
-        ASSERT_EQ(files->size(), c.embedded.size());
-        for (size_t i = 0; i < files->size(); ++i) {
-            EXPECT_EQ((*files)[i].name, c.embedded[i].first);
-            EXPECT_EQ((*files)[i].bytes, c.embedded[i].second);
+        const EmbeddedLayouts read = embeddedFiles(kNm8Chunks, save());
+        EXPECT_TRUE(read.skipped.empty());
+        const auto& files = read.files;
+        ASSERT_EQ(files.size(), c.embedded.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i].name, c.embedded[i].first);
+            EXPECT_EQ(files[i].bytes, c.embedded[i].second);
         }
     }
 }

@@ -349,10 +349,11 @@ TEST_F(Extraction, SaveAsAsksForEachTickedFile) {
     }
 }
 
-// Names that would leave the folder or cannot be file names make the whole
-// source damaged: nothing listed, nothing written anywhere.
-TEST_F(Extraction, ADamagedOrMissingSourceListsNothing) {
-    const QByteArray names[] = {"../x.rp8", "/etc/x", "a/b.rp8", "..\\x.rp8", ":", "a\x01b.rp8", "a\tb", ""};
+// A layout whose name would leave the folder or cannot be a file name is
+// passed over and named once; the others are listed; nothing is written
+// anywhere. Dots inside a name are part of it.
+TEST_F(Extraction, ALayoutUnderABadNameIsNamedAndTheOthersListed) {
+    const QByteArray names[] = {"../x.rp8", "/etc/x", "a/b.rp8", "..\\x.rp8", ":", "a\x01b.rp8", "a\tb", "", ".."};
     for (const LayoutCarrier& c : samples::layoutCarriers()) {
         for (const QByteArray& name : names) {
             SCOPED_TRACE(std::string(c.extension) + " " + name.toStdString());
@@ -365,12 +366,14 @@ TEST_F(Extraction, ADamagedOrMissingSourceListsNothing) {
             } else {
                 body += recordsOf(c, {name, bytesOf(20, 2)});
             }
+            body += recordsOf(c, {cp932::encode("表..x.rp8"), bytesOf(20, 3)});
             auto d = dialog(source(c, body));
-            EXPECT_EQ(d->List1->count(), 0);
-            EXPECT_FALSE(d->BtOk->isEnabled());
-            EXPECT_FALSE(d->BtSaveAs->isEnabled());
-            EXPECT_EQ(boxes.texts(),
-                      QStringList{"\n見積ファイルが壊れているため読み込めません。\nin" + QString::fromLatin1(c.extension)});
+            ASSERT_EQ(d->List1->count(), 2);
+            EXPECT_EQ(d->List1->item(0)->text(), "a.rp8");
+            EXPECT_EQ(d->List1->item(1)->text(), "表..x.rp8");
+            EXPECT_TRUE(d->BtOk->isEnabled());
+            EXPECT_EQ(boxes.texts(), QStringList{"次のレポートファイルは壊れているため展開できません。\r\n" +
+                                                 cp932::decode(name)});
             EXPECT_TRUE(outFiles().empty());
         }
     }
@@ -403,8 +406,9 @@ TEST_F(Extraction, AFailedRunKeepsTheDialogOpenWithWhatItWroteWhole) {
     const Case cases[] = {
         {"the source cut inside a record",
          [&](TFrExpRep&) { dir.write("in.nm6", dir.read("in.nm6").chopped(1)); }, {}, cutMessage, {}},
-        {"the source cut inside a stream",
-         [&](TFrExpRep&) { dir.write("in.nm6", dir.read("in.nm6").chopped(c.recordSize)); }, {}, cutMessage, {}},
+        {"the source cut inside a stream: the layouts before it written",
+         [&](TFrExpRep&) { dir.write("in.nm6", dir.read("in.nm6").chopped(c.recordSize)); }, {},
+         "次のレポートファイルは壊れているため展開できません。\r\nb.rp7", {{"a.rp8", a.bytes}}},
         {"the source gone",
          [&](TFrExpRep&) { QFile::remove(dir.file("in.nm6")); }, {}, "\nファイル " + dir.file("in.nm6") + " を開けません。", {}},
         {"no folder chosen", [&](TFrExpRep& d) { d.EdFld->clear(); }, {}, "展開先フォルダが指定されていません。", {}},

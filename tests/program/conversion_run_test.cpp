@@ -271,11 +271,11 @@ TEST_F(ConversionRunWithSlot3, PicturesLongTextsAndTheSlotsLayoutReadBackFromAGa
     EXPECT_EQ(krep.FieldByName("fName").AsString(), model.repNames[2]);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const auto embedded = embeddedFiles(kGd3Chunks, f.readAll());
-    ASSERT_TRUE(embedded.has_value());
-    ASSERT_EQ(embedded->size(), 1u);
-    EXPECT_EQ(embedded->front().name, model.repNames[2] + QStringLiteral(".rp7"));
-    EXPECT_EQ(embedded->front().bytes, layout);
+    const EmbeddedLayouts embedded = embeddedFiles(kGd3Chunks, f.readAll());
+    EXPECT_TRUE(embedded.skipped.empty());
+    ASSERT_EQ(embedded.files.size(), 1u);
+    EXPECT_EQ(embedded.files.front().name, model.repNames[2] + QStringLiteral(".rp7"));
+    EXPECT_EQ(embedded.files.front().bytes, layout);
 }
 
 // The records of one kind of a file, decoded by `layout` slot by slot (the

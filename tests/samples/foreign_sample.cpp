@@ -254,6 +254,9 @@ bool isGaldanOwnField(int kind, const char* name, Product p) {
     // other product only.
     if (p == Product::Galdan3 && kind == 3 && std::strcmp(name, "fFTanCD") == 0)
         return true;
+    // Version 3 writes the item's print flag.
+    if (p == Product::Galdan3 && kind == 4 && std::strcmp(name, "fPrtFlg") == 0)
+        return false;
     static const std::vector<const char*> item = {"fPrtFlg"};
     static const std::vector<const char*> none;
     const auto& own = kind == 0 ? header : kind == 3 ? line : kind == 4 ? item : none;

@@ -106,10 +106,11 @@ bool Loader::Place(int recordBand, int recordLayout, int* band, int* layout) {
 
 QString Loader::NextName(const QString& prefix, int layout) {
     // Numbers are only taken while reading, so the search goes on from the
-    // last number found.
+    // last number found; it has no end, so every object of a layout of any
+    // size keeps a name of its own.
     int& n = nextNumber_[prefix];
     if (n == 0) n = 1;
-    for (; n <= 10000; ++n) {
+    for (;; ++n) {
         bool taken = false;
         for (int d = 1; d <= 7 && !taken; ++d) taken = NameTaken(prefix + QString::number(d) + QString::number(n));
         if (!taken) break;

@@ -54,9 +54,9 @@ std::vector<QWidget*> ObjectIndex::ObjectsInCreationOrder() const {
 
 int ObjectIndex::NextObjectNumber(const QString& prefix) const {
     const auto found = numbers_.constFind(prefix);
-    for (int n = 1; n <= 10000; ++n)
-        if (found == numbers_.cend() || !found->contains(n)) return n;
-    return 0;
+    int n = 1;
+    while (found != numbers_.cend() && found->contains(n)) ++n;
+    return n;
 }
 
 }  // namespace nm::designer

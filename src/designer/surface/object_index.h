@@ -36,8 +36,9 @@ public:
     // keeps within each kind).
     std::vector<QWidget*> ObjectsInCreationOrder() const;
 
-    // The smallest n from 1 to 10000 for which no object of any layout is
-    // named prefix + layout digit + n; 0 when every number is taken.
+    // The smallest n from 1 on for which no object of any layout is named
+    // prefix + layout digit + n: a layout read with more than 10000 objects
+    // of a kind still gets a name no object has.
     int NextObjectNumber(const QString& prefix) const;
 
 private:

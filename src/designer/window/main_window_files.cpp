@@ -51,7 +51,10 @@ TPageModel OldRowsAsPrinted(const TDesignPage& page, const BandUse& use) {
 }
 
 // The bytes to `fileName`, whole or not at all; false after the message.
+// A read-only layout is refused as estimate saves refuse one, the file
+// unchanged.
 bool WriteWhole(const QString& fileName, const QByteArray& bytes) {
+    if (refuseReadOnlyTarget(fileName)) return false;
     return replaceFileWithBytes(fileName, bytes, SaveFailedMessage(fileName));
 }
 

@@ -482,6 +482,9 @@ const RecordLayout& gd3Items() {
         RecordLayout t = gd2Items();
         t.name = "gd3 items";
         t.recordSize = kGd3RecordSize;
+        // Version 3 writes the item's print flag, which the older versions
+        // leave zero.
+        t.fields[size_t(t.indexOf("fPrtFlg"))].written = true;
         return t;
     }();
     return l;

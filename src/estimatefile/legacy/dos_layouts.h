@@ -14,6 +14,14 @@ inline constexpr int kHeaderRecords = 3;
 // it, it is the line kind of a detail line.
 inline constexpr int kItemMarker = 121;
 inline constexpr int kShownItemMarker = 121;  // the item's fFLG is 1
+// Items are numbered 0 to 999, each once; an item holds at most 32767 lines
+// (fGyoNo is a 16-bit column).
+inline constexpr int kLargestItem = 999;
+inline constexpr int kLargestLineNumber = 32767;
+// The largest file the format holds: the header, every item and all their
+// lines. A larger file cannot be an estimate.
+inline constexpr qint64 kLargestFileSize =
+    qint64(kHeaderRecords + (kLargestItem + 1) * (1 + qint64(kLargestLineNumber))) * kRecordSize;
 
 // The three header records. The first holds "zRitsu10", the tax rate times
 // 10; the third the estimate's fifteen totals.

@@ -22,8 +22,6 @@ namespace nm::dos {
 namespace {
 
 const QString kMisNo = QStringLiteral("fMisNo");
-constexpr int kLargestItem = 999;
-constexpr int kLargestLineNumber = 32767;  // fGyoNo is a 16-bit column
 constexpr int kRoundHalfUp = 1;
 constexpr int kFactorDecimals = 4;
 
@@ -110,13 +108,7 @@ struct Content {
 
 // A text field's bytes as text; a lead byte left without its trail byte at
 // the end is dropped.
-QString fieldText(const QVariant& bytes) {
-    QByteArray raw = bytes.toByteArray();
-    qsizetype i = 0;
-    while (i < raw.size()) i += cp932::isLeadByte(static_cast<unsigned char>(raw[i])) ? 2 : 1;
-    if (i > raw.size()) raw.chop(1);
-    return cp932::decode(raw);
-}
+QString fieldText(const QVariant& bytes) { return cp932::decode(cp932::wholeCharacters(bytes.toByteArray())); }
 
 // Index of a field of a layout, for the values decoded by it.
 size_t at(const RecordLayout& l, const char* name) { return static_cast<size_t>(l.indexOf(name)); }
@@ -161,11 +153,20 @@ private:
         if (!text) damaged();
         return *text;
     }
-    qint64 minus(qint64 a, qint64 b) const {
-        qint64 r = 0;
-        if (__builtin_sub_overflow(a, b, &r)) damaged();
-        return r;
-    }
+    // A difference of currency amounts kept exact in fixed point beyond the
+    // currency range, for the float columns that take it.
+    class Difference {
+    public:
+        explicit Difference(qint64 start) : sum_(start) {}
+        Difference& operator-=(qint64 amount) {
+            sum_ -= amount;
+            return *this;
+        }
+        double value() const { return static_cast<double>(sum_) / 10000.0; }
+
+    private:
+        __int128 sum_;
+    };
     // Rounded half up to 4 decimals, as labour factors are.
     static double factor(qint64 value) { return HasuCalc(kRoundHalfUp, kFactorDecimals, value); }
 
@@ -207,14 +208,16 @@ private:
         if (honorific >= 1 && honorific <= 3) find("fKeisyo") = honorifics[honorific - 1];
         content_.header.emplace_back(QStringLiteral("fPPatNo"), QStringLiteral("1"));
         // Materials: the total less labour, expenses, the other classes and
-        // tax; the cost side likewise.
+        // tax; the cost side likewise. The stored totals are currency; the
+        // difference goes into a float column, so it may pass the currency
+        // range (a total of 9E14 less a negative tax) without harm.
         auto cur = [&](const char* name) { return currencyOf(find(name)); };
-        qint64 zai = cur("fKin");
-        for (const char* n : {"fRKin", "fKKin", "fTa0Kin", "fTa1Kin", "fTa2Kin", "fZei"}) zai = minus(zai, cur(n));
-        qint64 zgen = cur("fGenka");
-        for (const char* n : {"fRGen", "fKGen", "fTa0Gen", "fTa1Gen", "fTa2Gen"}) zgen = minus(zgen, cur(n));
-        content_.header.emplace_back(QStringLiteral("fZai"), fromDelphiCurrency(zai));
-        content_.header.emplace_back(QStringLiteral("fZGen"), fromDelphiCurrency(zgen));
+        Difference zai(cur("fKin"));
+        for (const char* n : {"fRKin", "fKKin", "fTa0Kin", "fTa1Kin", "fTa2Kin", "fZei"}) zai -= cur(n);
+        Difference zgen(cur("fGenka"));
+        for (const char* n : {"fRGen", "fKGen", "fTa0Gen", "fTa1Gen", "fTa2Gen"}) zgen -= cur(n);
+        content_.header.emplace_back(QStringLiteral("fZai"), zai.value());
+        content_.header.emplace_back(QStringLiteral("fZGen"), zgen.value());
     }
 
     void readItem(const RecordBuffer& record) {
@@ -306,13 +309,14 @@ private:
                 for (int i = 0; i < cEGen2 - cRoumu + 1; ++i) setAmount(LineColumn(cRoumu + i), cur(atBlock + size_t(i)));
                 // A call of an item and a subtotal: materials are what the
                 // other classes leave.
+                // The difference goes into a float column, as the header's.
                 if (code < kFirstItemCode || kind == kSubtotalLine) {
-                    qint64 zai = amount(cKin);
-                    for (LineColumn c : {cMKake1, cRoumu, cKeihi, cEKei, cEKei1}) zai = minus(zai, amount(c));
-                    qint64 zgen = amount(cGen);
-                    for (LineColumn c : {cRGen, cKGen, cEGen, cEGen1}) zgen = minus(zgen, amount(c));
-                    setAmount(cZai, zai);
-                    setAmount(cZGen, zgen);
+                    Difference zai(amount(cKin));
+                    for (LineColumn c : {cMKake1, cRoumu, cKeihi, cEKei, cEKei1}) zai -= amount(c);
+                    Difference zgen(amount(cGen));
+                    for (LineColumn c : {cRGen, cKGen, cEGen, cEGen1}) zgen -= amount(c);
+                    v[cZai] = zai.value();
+                    v[cZGen] = zgen.value();
                 }
             }
             v[cBikou] = fieldText(in[atBikou]);

@@ -304,8 +304,9 @@ void applyMemo(const Content& c, const QString& key, db::Table& source, bool one
             memo->FieldByName(kMisNo).SetAsString(key);
             if (!oneRow) memo->FieldByName(QStringLiteral("fPage")).SetAsInteger(page);
         }
-        // Joined as bytes: a character cut between two pieces is whole again.
-        memo->FieldByName(QStringLiteral("fMemo")).SetAsString(text + cp932::decode(bytes));
+        // Joined as bytes: a character cut between two pieces is whole again;
+        // one cut at the page's end is dropped.
+        memo->FieldByName(QStringLiteral("fMemo")).SetAsString(text + cp932::decode(cp932::wholeCharacters(bytes)));
         memo->Post();
     }
 }

@@ -1,6 +1,7 @@
 // Checking and decoding every record of a .nm8 file or undo snapshot.
 #include "estimatefile/nm8/nm8_content.h"
 
+#include "estimatefile/chunk_records.h"
 #include "estimatefile/delphi_values.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 
@@ -14,11 +15,6 @@ namespace nm::nm8 {
 
 Nm8DamagedError::Nm8DamagedError(const QString& fileName)
     : Error(QStringLiteral("\n見積ファイルが壊れているため読み込めません。\n%1").arg(fileName)) {}
-
-bool isPlainLayoutName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1Char(':')) && !name.contains(QStringLiteral(".."));
-}
 
 namespace {
 
@@ -229,7 +225,7 @@ private:
             if (!slot) throw Error(notAnIntegerMessage(prefix));
             const QString name = line.mid(3);
             if (*slot < 1 || *slot > 10) continue;
-            if (!name.isEmpty() && !isPlainLayoutName(name)) continue;
+            if (!name.isEmpty() && !isPlainFileName(name)) continue;
             if (name.isEmpty()) content_.repNames.erase(*slot);
             else content_.repNames[*slot] = name;
         }

@@ -65,8 +65,4 @@ struct ParseOptions {
 // The content refers to the reader's bytes: it must not outlive `file`.
 Nm8Content parseNm8(const RecordFileReader& file, const ParseOptions& options);
 
-// True for a layout name that stays inside its folder: no path separator,
-// no "..", no drive letter.
-bool isPlainLayoutName(const QString& name);
-
 }  // namespace nm::nm8

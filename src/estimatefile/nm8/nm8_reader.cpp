@@ -39,8 +39,9 @@ void applyMemo(const Nm8Content& c, const QString& key, db::Table& source) {
     db::Field& text = memo->FieldByName(QStringLiteral("fMemo"));
     for (const auto& [page, bytes] : c.memo) {
         // The pieces were joined as bytes: a character cut by a piece
-        // boundary is whole again before it is decoded.
-        const QString added = cp932::decode(bytes);
+        // boundary is whole again before it is decoded; one cut at the
+        // page's end is dropped.
+        const QString added = cp932::decode(cp932::wholeCharacters(bytes));
         if (memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) {
             memo->Edit();
             text.SetAsString(text.AsString() + added);

@@ -1,6 +1,7 @@
 // The .nm8 writer: SaveMisFile8 and its part routines.
 #include "estimatefile/nm8/nm8_writer.h"
 
+#include "estimatefile/chunk_records.h"
 #include "estimatefile/column_binding.h"
 #include "estimatefile/item_records.h"
 #include "estimatefile/line_records.h"
@@ -39,7 +40,7 @@ QString findLayoutFile(const QString& reportFolder, const QString& name) {
 
 QString findLayoutFile(const QString& reportFolder, const QString& name, const QStringList& extensions) {
     // No folder is no layouts: never the current folder nor the root.
-    if (reportFolder.isEmpty() || !isPlainLayoutName(name)) return {};
+    if (reportFolder.isEmpty() || !isPlainFileName(name)) return {};
     const QDir folder(reportFolder);
     for (const QString& ext : extensions) {
         const QString wanted = name + ext;

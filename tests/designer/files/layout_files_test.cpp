@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -198,12 +199,14 @@ TEST_F(LayoutFiles, OlderPicturesAreBareNamesInTheLayoutsFolder) {
     Write("Logo.BMP", SamplePicture());
     QDir().mkpath(world.scratch.file("outside"));
     world.scratch.write("outside/secret.bmp", SamplePicture());
+    // A link in the layouts folder that leads out of it is no picture of it.
+    ASSERT_TRUE(QFile::link(world.scratch.file("outside/secret.bmp"), Path("link.bmp")));
     LayoutFile file;
     TDesignPage page;
     AppendPageRecords(file, page, {kEstimate, {}, 600}, {}, 225);
     LayoutRecord images(225, layout::kImages);
-    const char* refs[] = {"logo.bmp", "../outside/secret.bmp", "none.bmp"};
-    for (int i = 0; i < 3; ++i) {
+    const char* refs[] = {"logo.bmp", "../outside/secret.bmp", "none.bmp", "LINK.bmp"};
+    for (int i = 0; i < 4; ++i) {
         images.SetInt(layout::images::Band, 1, i);
         images.SetInt(layout::images::Layout, 1, i);
         images.SetText(layout::images::Picture, refs[i], i);
@@ -219,8 +222,50 @@ TEST_F(LayoutFiles, OlderPicturesAreBareNamesInTheLayoutsFolder) {
     EXPECT_FALSE(picture("IPrt11").isNull());
     EXPECT_TRUE(picture("IPrt12").isNull());
     EXPECT_TRUE(picture("IPrt13").isNull());
+    EXPECT_TRUE(picture("IPrt14").isNull());
     EXPECT_EQ(boxes.texts(), (QStringList{"画像ファイルが見つかりません。../outside/secret.bmp",
-                                          "画像ファイルが見つかりません。none.bmp"}));
+                                          "画像ファイルが見つかりません。none.bmp",
+                                          "画像ファイルが見つかりません。LINK.bmp"}));
+}
+
+// A layout of more than 10,000 objects of one kind: each keeps a name of
+// its own, saved again none is lost, and a new object gets a free name.
+TEST_F(LayoutFiles, MoreThanTenThousandObjectsOfOneKindRoundTripWhole) {
+    constexpr int kShapes = 10022;
+    LayoutFile file;
+    TDesignPage page;
+    AppendPageRecords(file, page, {kEstimate, {}, 800}, {}, 225);
+    for (int at = 0; at < kShapes; at += layout::shapes::kSlots) {
+        LayoutRecord shapes(225, layout::kShapes);
+        for (int i = 0; i < layout::shapes::kSlots && at + i < kShapes; ++i) {
+            shapes.SetInt(layout::shapes::Band, 1, i);
+            shapes.SetInt(layout::shapes::Layout, 1, i);
+            shapes.SetInt(layout::shapes::Left, (at + i) % 400, i);
+            shapes.SetInt(layout::shapes::Width, 5, i);
+            shapes.SetInt(layout::shapes::Height, 5, i);
+            shapes.SetInt(layout::shapes::ZOrder, at + i, i);
+        }
+        file.records.push_back(shapes);
+    }
+    Write("many.rp8", LayoutFileBytes(file));
+    const auto shapeNames = [](TForm1& window) {
+        QSet<QString> names;
+        int count = 0;
+        for (QWidget* object : window.Surface()->Objects().Objects())
+            if (dynamic_cast<TNMShapeEx*>(object)) names.insert(object->objectName()), ++count;
+        EXPECT_EQ(names.size(), count);
+        return count;
+    };
+
+    TForm1 window;
+    ASSERT_TRUE(window.OpenLayout(Path("many.rp8")));
+    EXPECT_EQ(shapeNames(window), kShapes);
+    EXPECT_EQ(window.Surface()->Objects().NextObjectNumber("SPrt"), kShapes + 1);
+    ASSERT_TRUE(window.SaveLayoutFile(Path("again.rp8")));
+    TForm1 check;
+    ASSERT_TRUE(check.OpenLayout(Path("again.rp8")));
+    EXPECT_EQ(shapeNames(check), kShapes);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
 }
 
 TEST_F(LayoutFiles, TakeOffLayoutIsRefusedAndNeverBecomesTheCurrentFile) {
@@ -366,6 +411,35 @@ TEST_F(LayoutFiles, SaveWritesOnlyAnRp8WithAFolderElseSaveAs) {
     EXPECT_EQ(suggested, "b");
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(Read("b.rp6").mid(1, 2), QByteArray("\x58\x02", 2));
+}
+
+// A read-only layout is refused by Save and Save As, in every format, with
+// the estimate saves' message; the file stays as it was.
+TEST_F(LayoutFiles, AReadOnlyLayoutIsRefusedAndKept) {
+    TForm1 window;
+    AddEveryKind(window);
+    for (const char* name : {"ro.rp8", "ro.rp6", "ro.nrp"}) {
+        SCOPED_TRACE(name);
+        Write(name, "kept as it is");
+        ASSERT_TRUE(QFile::setPermissions(Path(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        boxes.clear();
+        boxes.answers = {MsgResult::Ok};
+        Answer(window, {}, Path(name));
+        EXPECT_FALSE(window.SaveAs1Click());
+        EXPECT_EQ(boxes.texts().last(), kReadOnlyTargetMessage);
+        EXPECT_EQ(Read(name), "kept as it is");
+    }
+    // Save over the layout's own file, made read-only since it was opened.
+    Answer(window, {}, Path("own.rp8"));
+    ASSERT_TRUE(window.SaveAs1Click());
+    const QByteArray saved = Read("own.rp8");
+    ASSERT_TRUE(QFile::setPermissions(Path("own.rp8"), QFileDevice::ReadOwner));
+    boxes.clear();
+    EXPECT_FALSE(window.Save1Click());
+    EXPECT_EQ(boxes.texts(), QStringList{kReadOnlyTargetMessage});
+    EXPECT_EQ(Read("own.rp8"), saved);
+    QStringList left = QDir(Path("")).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.filter("~=").isEmpty()) << left.join("|").toStdString();
 }
 
 TEST_F(LayoutFiles, OlderFormatsAskFirstAndReopenWhatTheyKept) {
