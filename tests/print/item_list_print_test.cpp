@@ -203,6 +203,16 @@ TEST_F(ItemListPrint, FullLengthItemsPrintReadably) {
     ASSERT_EQ(seen.size(), 2);
     const PageFaults faults = CheckPages(seen, *f, {});
     EXPECT_TRUE(faults.empty()) << DescribeFaults(faults).toStdString();
+    // With NM_DOCUMENT_PDF_DIR set, the list is printed on the built-in PDF
+    // printer into that folder too (pictures of the documents).
+    const QString pdfFolder = qEnvironmentVariable("NM_DOCUMENT_PDF_DIR");
+    if (!pdfFolder.isEmpty()) {
+        auto pdf = form();
+        pdf->PrevFlg = false;
+        pdf->PdfFileName = QDir(pdfFolder).filePath(QStringLiteral("品名マスターリスト.pdf"));
+        pdf->HaniSet(0, 0);
+        pdf->PrintMyReport();
+    }
 }
 
 // Line items: the name split at single-byte underscores only, zero prices
