@@ -20,7 +20,6 @@ using namespace layout;
 // bottom, so the bands are 1800 wide in portrait and 2670 in landscape.
 constexpr int kWidth = 1800;
 constexpr int kLandscapeWidth = 2670;
-constexpr int kRowHeight = 70;
 constexpr int kColHead = 70;
 const QString kFace = QStringLiteral("ＭＳ 明朝");
 
@@ -36,13 +35,15 @@ struct Text {
 enum Number { kPlain, kSeparated, kYen };
 
 // One column of the detail rows: its caption in the column head and the
-// print item that the row shows.
+// print item that the row shows. A wrapped column (names, remarks) breaks
+// its text onto a second line of the row.
 struct Column {
     const char* caption;
     int item;
     int left, width;
     Align align;
     Number number;
+    bool wrap = false;
 };
 
 // The three texts of each print kind (the amount's caption, the line under
@@ -69,6 +70,9 @@ public:
         char kind;
         int head1, head2, foot;
         int fontSize = 9;  // the detail rows'
+        // The rows' height and the top of their texts; a wrapped column
+        // takes the row's height down to its rule.
+        int rowHeight = 70, rowTop = 15;
         QString nextPage = QStringLiteral("次頁へ"), lastPage = QStringLiteral("合　計");
         bool blankZeros = false;  // zero quantities and prices print blank
         bool landscape = false;
@@ -88,14 +92,14 @@ public:
         h.SetInt(header::ColHeadUsed, 1);
         h.SetInt(header::ColHeadHeight1, kColHead);
         h.SetInt(header::ColHeadHeight2, kColHead);
-        h.SetInt(header::DetailHeight1, kRowHeight);
-        h.SetInt(header::DetailHeight2, kRowHeight);
+        h.SetInt(header::DetailHeight1, o.rowHeight);
+        h.SetInt(header::DetailHeight2, o.rowHeight);
         h.SetInt(header::FootHeight1, o.foot);
         h.SetInt(header::FootHeight2, o.foot);
         // Rows that fit between head and foot on the page's usable height.
         const int usable = o.landscape ? 1900 : 2770;
-        h.SetInt(header::Rows1, (usable - o.head1 - kColHead - o.foot) / kRowHeight);
-        h.SetInt(header::Rows2, (usable - o.head2 - kColHead - o.foot) / kRowHeight);
+        h.SetInt(header::Rows1, (usable - o.head1 - kColHead - o.foot) / o.rowHeight);
+        h.SetInt(header::Rows2, (usable - o.head2 - kColHead - o.foot) / o.rowHeight);
         h.SetInt(header::PgSta, 1);
         h.SetInt(header::PgInt, 1);
         h.SetInt(header::PgPat, 2);  // "-n-"
@@ -137,7 +141,7 @@ public:
     }
 
     void item(int band, int layout, int itemNo, int left, int top, int width, int height,
-              Align align = kLeft, Text t = {}, Number number = kPlain) {
+              Align align = kLeft, Text t = {}, Number number = kPlain, bool wrap = false) {
         const int z = nextZ(band);
         items_.push_back([=](LayoutRecord& r, int i) {
             r.SetInt(items::Band, band, i);
@@ -154,6 +158,7 @@ public:
             r.SetInt(items::ZOrder, z, i);
             r.SetInt(items::ShowKanma, number != kPlain ? 1 : 0, i);
             r.SetInt(items::ShowYen, number == kYen ? 1 : 0, i);
+            r.SetInt(items::Wrap, wrap ? 1 : 0, i);
         });
     }
 
@@ -180,10 +185,12 @@ public:
             rule(4, layout, 0, 0, width_, 2);
             for (const Column& c : cols) {
                 label(4, layout, c.left, 15, c.width, 45, QString::fromUtf8(c.caption), kCenter, {9, false});
-                item(2, layout, c.item, c.left, 15, c.width, 45, c.align, {options_.fontSize, false}, c.number);
+                const int top = options_.rowTop;
+                item(2, layout, c.item, c.left, top, c.width, c.wrap ? options_.rowHeight - top - 4 : 45, c.align,
+                     {options_.fontSize, false}, c.number, c.wrap);
             }
             rule(4, layout, 0, kColHead - 4, width_, 2);
-            rule(2, layout, 0, kRowHeight - 4, width_);
+            rule(2, layout, 0, options_.rowHeight - 4, width_);
         }
     }
 
@@ -225,17 +232,18 @@ public:
     // the first page's title larger; the title is print item `titleItem`,
     // or the fixed text `fixedTitle` when one is given.
     void titles(int titleItem, const QString& fixedTitle = {}) {
+        const int centre = (width_ - 800) / 2;
         if (fixedTitle.isEmpty()) {
-            item(1, 1, titleItem, 500, 40, 800, 110, kCenter, {20, true});
-            item(1, 2, titleItem, 500, 20, 800, 70, kCenter, {14, true});
+            item(1, 1, titleItem, centre, 40, 800, 110, kCenter, {20, true});
+            item(1, 2, titleItem, centre, 20, 800, 70, kCenter, {14, true});
         } else {
-            label(1, 1, 500, 40, 800, 110, fixedTitle, kCenter, {20, true});
-            label(1, 2, 500, 20, 800, 70, fixedTitle, kCenter, {14, true});
+            label(1, 1, centre, 40, 800, 110, fixedTitle, kCenter, {20, true});
+            label(1, 2, centre, 20, 800, 70, fixedTitle, kCenter, {14, true});
         }
         for (int layout = 1; layout <= 2; ++layout) {
-            item(1, layout, 2, 1500, 0, 300, 45, kRight, {9, false});
-            label(1, layout, 1300, layout == 1 ? 170 : 100, 150, 45, QStringLiteral("No."), kRight, {9, false});
-            item(1, layout, 1, 1460, layout == 1 ? 170 : 100, 340, 45, kLeft, {9, false});
+            item(1, layout, 2, width_ - 300, 0, 300, 45, kRight, {9, false});
+            label(1, layout, width_ - 500, layout == 1 ? 170 : 100, 150, 45, QStringLiteral("No."), kRight, {9, false});
+            item(1, layout, 1, width_ - 340, layout == 1 ? 170 : 100, 340, 45, kLeft, {9, false});
         }
     }
 
@@ -332,12 +340,24 @@ private:
     std::map<int, int> zOrder_;  // band -> objects so far
 };
 
-// Amount columns hold 11 digits with their separators at 9 points.
+// The rows of the documents: the line number holds 4 digits, prices and
+// amounts 11 with their separators, at the rows' font; a name of the full
+// 40 characters breaks onto a second line of its column, as does a remark
+// of 15. Nine-point rows are 8 mm high, eight-point rows 7.2 mm; every text
+// of a row stands at its top.
+constexpr int kTextTop = 4;
+Builder::Options RowOptions(Builder::Options o, int fontSize) {
+    o.fontSize = fontSize;
+    o.rowHeight = fontSize >= 9 ? 80 : 72;
+    o.rowTop = kTextTop;
+    return o;
+}
+
 const std::vector<Column> kEstimateColumns = {
-    {"No", 24, 0, 60, kRight, kPlain},         {"品　名", 26, 80, 560, kLeft, kPlain},
-    {"数量", 27, 650, 150, kRight, kSeparated}, {"単位", 28, 810, 80, kCenter, kPlain},
-    {"単価", 29, 900, 230, kRight, kSeparated}, {"金額", 30, 1140, 240, kRight, kSeparated},
-    {"備考", 31, 1400, 400, kLeft, kPlain},
+    {"No", 24, 0, 70, kRight, kPlain},            {"品　名", 26, 80, 650, kLeft, kPlain, true},
+    {"数量", 27, 740, 170, kRight, kSeparated},    {"単位", 28, 920, 70, kCenter, kPlain},
+    {"単価", 29, 1000, 235, kRight, kSeparated},   {"金額", 30, 1245, 235, kRight, kSeparated},
+    {"備考", 31, 1490, 310, kLeft, kPlain, true},
 };
 
 // The estimate and the invoice: the customer, title, amount and the
@@ -345,7 +365,7 @@ const std::vector<Column> kEstimateColumns = {
 // caption and the line under it are the texts of the estimate's print kind;
 // the invoice keeps its own.
 LayoutFile EstimateLike(bool invoice, bool tree) {
-    Builder b({'1', 900, 220, 90});
+    Builder b(RowOptions({'1', 900, 220, 90}, 9));
     if (invoice) b.titles(0, RegSettings::kHyodai2StrDefault);
     else b.titles(0);
     b.date(1350, 240);
@@ -374,7 +394,7 @@ LayoutFile EstimateLike(bool invoice, bool tree) {
     if (tree) {  // no line numbers: the names take the room and show the tree by indent
         cols.erase(cols.begin());
         cols.front().left = 0;
-        cols.front().width = 640;
+        cols.front().width = 730;
     }
     b.columns(cols);
     b.item(1, 1, 35, 0, 845, 1200, 45, kLeft, {11, true});
@@ -384,26 +404,28 @@ LayoutFile EstimateLike(bool invoice, bool tree) {
 
 // The cost breakdown: per construction item its lines with cost and
 // profit, and in the foot the item's totals up to the page. Ten columns
-// at 8 points.
+// at 8 points on A4 landscape, where five amount columns leave the name
+// room for most names on one line.
 LayoutFile CostBreakdown() {
-    Builder::Options o{'3', 330, 220, 90};
-    o.fontSize = 8;
+    Builder::Options o = RowOptions({'3', 330, 220, 90}, 8);
+    o.landscape = true;
     Builder b(o);
     b.titles(0, QStringLiteral("原 価 明 細 表"));
     b.item(1, 1, 15, 0, 200, 1200, 50, kLeft, {11, false});
     b.item(1, 1, 35, 0, 270, 1200, 50, kLeft, {11, true});
     b.itemName(130);
     const std::vector<Column> cols = {
-        {"No", 24, 0, 50, kRight, kPlain},            {"品　名", 26, 60, 330, kLeft, kPlain},
-        {"数量", 27, 400, 130, kRight, kSeparated},    {"単位", 28, 540, 60, kCenter, kPlain},
-        {"単価", 29, 610, 180, kRight, kSeparated},    {"金額", 30, 800, 205, kRight, kSeparated},
-        {"原価", 46, 1015, 180, kRight, kSeparated},   {"原価金額", 47, 1205, 205, kRight, kSeparated},
-        {"粗利", 48, 1420, 205, kRight, kSeparated},   {"粗利率", 49, 1635, 165, kRight, kPlain},
+        {"No", 24, 0, 65, kRight, kPlain},             {"品　名", 26, 75, 1000, kLeft, kPlain, true},
+        {"数量", 27, 1085, 170, kRight, kSeparated},    {"単位", 28, 1265, 60, kCenter, kPlain},
+        {"単価", 29, 1335, 210, kRight, kSeparated},    {"金額", 30, 1555, 210, kRight, kSeparated},
+        {"原価", 46, 1775, 210, kRight, kSeparated},    {"原価金額", 47, 1995, 210, kRight, kSeparated},
+        {"粗利", 48, 2215, 210, kRight, kSeparated},    {"粗利率", 49, 2435, 235, kRight, kPlain},
     };
     b.columns(cols);
     for (int layout = 1; layout <= 2; ++layout) {
         b.rule(3, layout, 0, 0, b.width(), 2);
-        b.label(3, layout, 60, 15, 330, 45, QStringLiteral("累　計"), kCenter);
+        const Column& name = Builder::under(cols, 26);
+        b.label(3, layout, name.left, 15, name.width, 45, QStringLiteral("累　計"), kCenter);
         const std::pair<int, int> totals[] = {{103, 30}, {104, 47}, {105, 48}, {106, 49}};
         for (const auto& [total, column] : totals) {
             const Column& c = Builder::under(cols, column);
@@ -416,17 +438,17 @@ LayoutFile CostBreakdown() {
 // The material summary: one title on every page, zero quantities and
 // prices of its subtotal rows blank.
 LayoutFile MaterialSummary() {
-    Builder::Options o{'2', 330, 220, 90};
+    Builder::Options o = RowOptions({'2', 330, 220, 90}, 8);
     o.blankZeros = true;
     Builder b(o);
     b.titles(0, QStringLiteral("材 料 集 計 表"));
     b.item(1, 1, 15, 0, 220, 1200, 50, kLeft, {11, false});
     b.item(1, 1, 169, 0, 270, 1400, 45, kLeft, {9, false});
     b.columns({
-        {"コード", 68, 0, 130, kLeft, kPlain},         {"品　名", 26, 140, 470, kLeft, kPlain},
-        {"数量", 27, 620, 150, kRight, kSeparated},     {"単位", 28, 780, 70, kCenter, kPlain},
-        {"単価", 29, 860, 220, kRight, kSeparated},     {"金額", 30, 1090, 240, kRight, kSeparated},
-        {"原価", 46, 1340, 220, kRight, kSeparated},    {"原価金額", 47, 1570, 230, kRight, kSeparated},
+        {"コード", 68, 0, 110, kLeft, kPlain},          {"品　名", 26, 120, 580, kLeft, kPlain, true},
+        {"数量", 27, 710, 140, kRight, kSeparated},     {"単位", 28, 860, 60, kCenter, kPlain},
+        {"単価", 29, 930, 210, kRight, kSeparated},     {"金額", 30, 1150, 210, kRight, kSeparated},
+        {"原価", 46, 1370, 210, kRight, kSeparated},    {"原価金額", 47, 1590, 210, kRight, kSeparated},
     });
     for (int layout = 1; layout <= 2; ++layout) b.rule(3, layout, 0, 0, b.width(), 2);
     return b.finish();
@@ -436,7 +458,7 @@ LayoutFile MaterialSummary() {
 // numbered across the pages at their cost, and in the foot the order's cost
 // so far ("累　計"), on the last page its total ("合　計").
 LayoutFile PurchaseOrder() {
-    Builder::Options o{'5', 700, 220, 90};
+    Builder::Options o = RowOptions({'5', 700, 220, 90}, 8);
     o.nextPage = QStringLiteral("累　計");
     o.blankZeros = true;
     Builder b(o);
@@ -452,10 +474,10 @@ LayoutFile PurchaseOrder() {
     b.field(620, QStringLiteral("工事場所"), 16);
     b.item(1, 2, 143, 0, 130, 1200, 50, kLeft, {11, true});
     const std::vector<Column> cols = {
-        {"No", 24, 0, 60, kRight, kPlain},             {"コード", 68, 70, 150, kLeft, kPlain},
-        {"品　名", 26, 230, 620, kLeft, kPlain},        {"数量", 27, 860, 160, kRight, kSeparated},
-        {"単位", 28, 1030, 80, kCenter, kPlain},        {"単価", 46, 1120, 240, kRight, kSeparated},
-        {"金額", 47, 1370, 250, kRight, kSeparated},
+        {"No", 24, 0, 65, kRight, kPlain},             {"コード", 68, 75, 120, kLeft, kPlain},
+        {"品　名", 26, 205, 700, kLeft, kPlain, true},  {"数量", 27, 915, 170, kRight, kSeparated},
+        {"単位", 28, 1095, 70, kCenter, kPlain},        {"単価", 46, 1175, 300, kRight, kSeparated},
+        {"金額", 47, 1485, 315, kRight, kSeparated},
     };
     b.columns(cols);
     b.footTotal(Builder::under(cols, 26), Builder::under(cols, 47), 104);
@@ -502,12 +524,13 @@ LayoutFile EstimateList() {
     return b.finish();
 }
 
-// The item master list on A4 portrait: the item master and the class with
-// its count in the page head, one item a row with its code, number, names,
+// The item master list on A4 landscape: the item master and the class with
+// its count in the page head, one item a row with its code, number, names
+// (the name up to its first "_" and the rest, each on up to two lines),
 // unit and prices.
 LayoutFile ItemMasterList() {
-    Builder::Options o{'4', 260, 260, 90};
-    o.fontSize = 8;
+    Builder::Options o = RowOptions({'4', 260, 260, 90}, 8);
+    o.landscape = true;
     Builder b(o);
     b.listTitle(QStringLiteral("品名マスターリスト"));
     b.headField(0, 140, QStringLiteral("品名マスタ"), 170, 98, 100);
@@ -518,11 +541,11 @@ LayoutFile ItemMasterList() {
     b.item(1, 2, 127, 280, 200, 600, 45, kLeft, {9, false});
     b.headField(1300, 200, QStringLiteral("件数"), 150, 131, 350);
     b.columns({
-        {"No", 24, 0, 60, kRight, kPlain},             {"コード", 68, 70, 110, kLeft, kPlain},
-        {"品　番", 25, 190, 220, kLeft, kPlain},         {"品　名", 26, 420, 420, kLeft, kPlain},
-        {"規　格", 150, 850, 330, kLeft, kPlain},        {"単位", 28, 1190, 80, kCenter, kPlain},
-        {"単価", 29, 1280, 170, kRight, kSeparated},     {"原価", 46, 1460, 170, kRight, kSeparated},
-        {"定価", 325, 1640, 160, kRight, kSeparated},
+        {"No", 24, 0, 65, kRight, kPlain},             {"コード", 68, 75, 110, kLeft, kPlain},
+        {"品　番", 25, 195, 470, kLeft, kPlain, true},   {"品　名", 26, 675, 580, kLeft, kPlain, true},
+        {"規　格", 150, 1265, 580, kLeft, kPlain, true}, {"単位", 28, 1855, 60, kCenter, kPlain},
+        {"単価", 29, 1925, 240, kRight, kSeparated},     {"原価", 46, 2175, 240, kRight, kSeparated},
+        {"定価", 325, 2425, 245, kRight, kSeparated},
     });
     for (int layout = 1; layout <= 2; ++layout) b.rule(3, layout, 0, 0, b.width(), 2);
     return b.finish();

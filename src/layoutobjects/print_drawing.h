@@ -92,7 +92,8 @@ int FitFontToWidth(DrawingDevice& printer, const QString& text, const TNMLabelEx
 // shrunk by FitFontToWidth whether or not the run fits its texts, so that
 // it never runs over the item beside it.
 bool ShrinksToItem(const TNMLabelEx& label, const QString& shown);
-// True when the text at that size and style is wider than the item.
+// True when the text at that size and style is wider than the item; for an
+// item that wraps its text, when its lines need more than the item's height.
 bool TextOverflowsItem(DrawingDevice& printer, const QString& text, const TNMLabelEx& label,
                        int size, int style);
 // The largest size down to 1 point at which the text fits the item's frame

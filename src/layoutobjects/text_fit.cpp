@@ -44,7 +44,16 @@ bool TextOverflowsItem(DrawingDevice& printer, const QString& text, const TNMLab
     LayoutFont font = label.Font();
     font.Size = size;
     SelectLayoutFont(printer, font, style);
-    const bool overflows = printer.TextWidth(text) > available;
+    bool overflows = false;
+    if (label.WordWrap()) {
+        // A wrapped item overflows when its lines need more than its height.
+        DeviceRect r{0, 0, available, MmToDeviceY(printer.LogPixelsY(), label.Size.Height())};
+        const int frameHeight = r.height();
+        printer.DrawFormattedText(r, kTextWordBreak | kTextNoPrefix | kTextCalcRect, text);
+        overflows = r.height() > frameHeight || r.width() > available;
+    } else {
+        overflows = printer.TextWidth(text) > available;
+    }
     DeviceFont restored = printer.Font();
     restored.height = before.height;
     restored.bold = before.bold, restored.italic = before.italic;

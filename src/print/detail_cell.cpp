@@ -40,6 +40,10 @@ void DrawMeisaiCell(TFrmQr0& owner, DrawingDevice& canvas, const TNMLabelEx& lab
     // without it a value still is, rather than run over its neighbour.
     const bool fitting = (fit && !label.MAuto() && name.startsWith(QLatin1Char('K'))) ||
                          (!place.multiLine && ShrinksToItem(label, place.text));
+    const int item = ItemCode(name);
+    // The tree's indent moves a name, on one line or on several.
+    if (item == 26 && owner.myIndent != 0)
+        place.rect.left += MmToDeviceX(canvas.LogPixelsX(), owner.myHinLeft * 10);
     bool tightened = false;
     const auto shrunkTo = [&](int size) {
         if (owner.PrevFlg && size <= 8 && TightensInPreview(font.Name)) {
@@ -66,23 +70,22 @@ void DrawMeisaiCell(TFrmQr0& owner, DrawingDevice& canvas, const TNMLabelEx& lab
                 shrunkTo(size);
             }
         }
-        const int item = ItemCode(name);
-        if (item == 26 && owner.myIndent != 0)
-            place.rect.left += MmToDeviceX(canvas.LogPixelsX(), owner.myHinLeft * 10);
         canvas.TextOut(AlignedTextX(canvas, place.rect, label.Alignment(), place.text),
                        place.rect.top, place.text);
-        const int column = OverflowColumn(item);
-        if (column != 0 && name.startsWith(QLatin1String("KPr")) && !label.MAuto() &&
-            owner.CurrentLine && owner.TblPMei) {
-            const int size = canvas.FontSize();
-            const int style = StyleBits(canvas.Font());
-            if (TextOverflowsItem(owner.PrinterCanvas(), place.text, label, size, style)) {
-                const QString prefix = name.left(5);
-                RecordOverflow(*owner.TblPMei, owner.CurrentLine,
-                               owner.Find(prefix + QStringLiteral("150")) != nullptr,
-                               owner.Find(prefix + QStringLiteral("323")) != nullptr,
-                               {column, canvas.Font().name, size, style, label.Size.Width()});
-            }
+    }
+    // A line whose name, remark or part number does not fit is recorded for
+    // the print-overflow editor; a wrapped one whose lines the frame cuts off
+    // as well, since its end would be lost from the page.
+    const int column = OverflowColumn(item);
+    if (column != 0 && (!place.multiLine || label.WordWrap()) && name.startsWith(QLatin1String("KPr")) &&
+        !label.MAuto() && owner.CurrentLine && owner.TblPMei) {
+        const int size = canvas.FontSize();
+        const int style = StyleBits(canvas.Font());
+        if (TextOverflowsItem(owner.PrinterCanvas(), place.text, label, size, style)) {
+            const QString prefix = name.left(5);
+            RecordOverflow(*owner.TblPMei, owner.CurrentLine, owner.Find(prefix + QStringLiteral("150")) != nullptr,
+                           owner.Find(prefix + QStringLiteral("323")) != nullptr,
+                           {column, canvas.Font().name, size, style, label.Size.Width()});
         }
     }
     if (tightened) canvas.SetCharacterExtra(place.extra);

@@ -45,9 +45,9 @@ TEST(DefaultLayouts, EachReadsBackAsAnA4LayoutOfItsKindThatFitsThePage) {
         bool landscape;
         int rowItem;
     } expected[] = {{"見積書", 1, false, 26},      {"見積書_工事項目ツリー", 1, false, 26},
-                    {"請求書", 1, false, 26},      {"原価明細表", 3, false, 26},
+                    {"請求書", 1, false, 26},      {"原価明細表", 3, true, 26},
                     {"材料集計表", 2, false, 26},  {"発注書", 5, false, 26},
-                    {"件名一覧表", 6, true, 161},  {"品名マスターリスト", 4, false, 26}};
+                    {"件名一覧表", 6, true, 161},  {"品名マスターリスト", 4, true, 26}};
     ASSERT_EQ(std::size(expected), layouts.size());
     // Only the estimate layouts take report slots.
     ASSERT_EQ(names.size(), qsizetype(DefaultLayouts().size()));
@@ -275,10 +275,12 @@ TEST(DefaultLayouts, TheMaterialSummaryKeepsItsTitle) {
 // Every amount of the detail rows and the foot holds 11 digits with their
 // separators at its font; numbers are right-aligned with separators, and
 // the foot's totals stand under the detail column they sum.
-TEST(DefaultLayouts, AmountColumnsHoldElevenDigits) {
+// Amounts and prices hold 11 digits with their separators, line numbers 4
+// digits, at the font of their row: none is shrunk to fit.
+TEST(DefaultLayouts, NumberColumnsHoldTheirWidestValuesAtTheRowsFont) {
     const QString widest = QStringLiteral("99,999,999,999");
     test::PrimitiveLog printer(600);
-    const std::set<int> amounts = {30, 47, 48, 33, 103, 104, 105, 11, 13, 44, 53, 166, 168};
+    const std::set<int> amounts = {30, 47, 48, 33, 103, 104, 105, 11, 13, 44, 53, 166, 168, 29, 46, 325};
     for (const DefaultLayout& layout : AllLayouts()) {
         SCOPED_TRACE(layout.name.toStdString());
         // The estimate list sums its own columns.
@@ -303,6 +305,46 @@ TEST(DefaultLayouts, AmountColumnsHoldElevenDigits) {
                         EXPECT_EQ(label->Size.Width(), column->Size.Width()) << item;
                     }
                 }
+        for (int l = 1; l <= 2; ++l) {
+            TNMLabelEx* name = r.item(2, l, 26) ? r.item(2, l, 26) : r.item(2, l, 161);  // the list's file name
+            const int rowFont = name ? name->Font().Size : 0;
+            for (int item : amounts)
+                if (TNMLabelEx* label = r.item(2, l, item)) EXPECT_EQ(label->Font().Size, rowFont) << item;
+            if (TNMLabelEx* number = r.item(2, l, 24)) {
+                EXPECT_EQ(number->Font().Size, rowFont);
+                SelectLayoutFont(printer, number->Font());
+                EXPECT_LE(printer.TextWidth(QStringLiteral("9999")), MmToDeviceX(600, number->Size.Width()));
+            }
+        }
+    }
+}
+
+// Names, name parts, part numbers and remarks of their fields' full length
+// (40, 40, 32 and 15 full-width characters) print whole at the row's font:
+// their column breaks them onto lines that its height holds, none running
+// into the next column.
+TEST(DefaultLayouts, FullLengthTextsFitTheirColumnsAtTheRowsFont) {
+    test::PrimitiveLog printer(600);
+    const std::map<int, int> lengths = {{26, 40}, {150, 40}, {25, 32}, {31, 15}};
+    for (const DefaultLayout& layout : AllLayouts()) {
+        SCOPED_TRACE(layout.name.toStdString());
+        ReadBack r(layout);
+        for (int l = 1; l <= 2; ++l)
+            for (const auto& [item, length] : lengths) {
+                TNMLabelEx* label = r.item(2, l, item);
+                if (!label) continue;
+                SCOPED_TRACE(item);
+                EXPECT_GE(label->Font().Size, 7);
+                SelectLayoutFont(printer, label->Font());
+                DeviceRect frame{0, 0, MmToDeviceX(600, label->Size.Width()), MmToDeviceY(600, label->Size.Height())};
+                DeviceRect needed = frame;
+                const unsigned format = (label->WordWrap() ? kTextWordBreak : kTextSingleLine) | kTextCalcRect;
+                printer.DrawFormattedText(needed, format, QString(length, QChar(0x5DE5)));
+                EXPECT_LE(needed.width(), frame.width());
+                EXPECT_LE(needed.height(), frame.height());
+                // The text stays inside its row, above the row's rule.
+                EXPECT_LE(label->Size.Top() + label->Size.Height(), r.form.Page.PgDHeight[l]);
+            }
     }
 }
 

@@ -556,3 +556,47 @@ TEST(LayoutReader, DesignerModeReadsWhatTheDesignersPreviewShows) {
         EXPECT_EQ(FileLoadPro(form, beside.file("rows.rp8"), context, &error), designer) << error.toStdString();
     }
 }
+
+// A take-off layout as the designer writes it: the take-off grid in the
+// detail band, its header grid in the column head, the header's column item
+// (derived, named with its link number) in the column head too, and the
+// take-off grid's own column items in the detail band. Print items go onto
+// the panel of their band; only the take-off grid stays off the bands.
+TEST(LayoutReader, TakeOffHeaderItemsStandOnTheirBands) {
+    Rec hiroi(12);
+    hiroi.u8(2, 2).u8(3, 1).i16(4, 50).i16(8, 800).i16(10, 300).u8(33, 4).u8(34, 3).i16(37, 1);
+    Rec header(10);
+    header.u8(2, 4).u8(3, 1).i16(4, 50).i16(8, 800).i16(10, 80).u8(33, 2).u8(34, 1).i16(37, 1);
+    Rec headerItem(7);
+    test::Item(headerItem, 0, 4, 1, 213, 50, 10, 390, 50, /*centre*/ 2);
+    headerItem.i16(190, 1);
+    Rec columnItems(7);
+    test::Item(columnItems, 0, 2, 1, 274, 52, 2, 190, 40, 1);
+    test::Item(columnItems, 1, 2, 1, 275, 252, 2, 190, 40, 1);
+    columnItems.i16(190, 1).i16(192, 1);
+    for (const bool columnHead : {true, false}) {
+        SCOPED_TRACE(columnHead ? "column head used" : "header grid in the page head");
+        Rec h = test::Header(800, '7');
+        const int band = columnHead ? 4 : 1;
+        h.u8(34, columnHead ? 1 : 0);
+        header.u8(2, band);
+        headerItem.u8(1, band);
+        Loaded l(test::Join({h, hiroi, header, headerItem, columnItems}));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        auto* item = l.form.Find<TNMLabelEx>(QStringLiteral("KPr%1%2").arg(band).arg(1213) + "1");
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->parentWidget(), l.form.NMBand1);
+        EXPECT_EQ(item->Size.Top(), 10 + (columnHead ? 400 : 0));  // below the page head
+        auto* grid = l.form.Find<TNMMeisaiGridEx>(QStringLiteral("MPr%1%2").arg(band).arg(11));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->parentWidget(), l.form.NMBand1);
+        for (const char* name : {"KPr212741", "KPr212751"}) {
+            auto* column = l.form.Find<TNMLabelEx>(QString::fromLatin1(name));
+            ASSERT_TRUE(column) << name;
+            EXPECT_EQ(column->parentWidget(), l.form.NMBand2) << name;
+        }
+        auto* takeOff = l.form.Find<TNMHiroiGrid>(QStringLiteral("HPr210"));
+        ASSERT_TRUE(takeOff);
+        EXPECT_EQ(takeOff->parentWidget(), &l.form);
+    }
+}

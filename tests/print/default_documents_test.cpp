@@ -1,7 +1,8 @@
 // Every document of a fresh data folder's layouts, printed through the
 // print pipeline into an image file over a small estimate, a flat estimate
-// of 40 lines and a large one (20,000 lines, 8-digit amounts, long names,
-// price-as-text lines, tax, subtotal, remark and heading lines), and
+// of 40 lines and a large one (20,000 lines, 8-digit amounts, names and
+// remarks of their fields' full length, price-as-text lines, tax, subtotal,
+// remark and heading lines, one line at an 11-digit price), and
 // looked at as a customer would: the page check of page_check.h on every
 // page.
 #include "page_check.h"
@@ -84,8 +85,26 @@ struct LineValues {
     int hat = 0;
 };
 
+// Names and remarks of their fields' full length: 40 and 15 full-width
+// characters.
+const QString kFullName = QStringLiteral("高効率型パッケージエアコン天井埋込カセット形４方向吹出し冷暖房兼用機器一式据付工");
+const QString kFullRemark = QStringLiteral("搬入は夜間作業とし別途協議する");
+
 LineValues ItemLine(int kouNo, int g) {
     LineValues l;
+    if (g == 2 && kouNo <= 1) {
+        // The widest price and amount the fields take: 11 digits.
+        const double price = 12345678901;
+        l.kin = price;
+        l.gen = 9876543121;
+        l.hat = 7;
+        l.values = {{"fHinCD", "19999"}, {"fGyoKu", 0}, {"fHinsyu", 190}, {"fMei", kFullName}, {"fTani", "式"},
+                    {"fMSu", "1"}, {"fGSu", "1"}, {"fMTan", QString::number(price, 'f', 0)},
+                    {"fMGen", QString::number(l.gen, 'f', 0)}, {"fMasTan", price}, {"fMasGen", l.gen},
+                    {"fKin", l.kin}, {"fGen", l.gen}, {"fZai", l.kin}, {"fZGen", l.gen}, {"fHatCD", l.hat},
+                    {"fBikou", kFullRemark}};
+        return l;
+    }
     if (g % 25 == 0) {
         l.kind = 5;
         l.values = {{"fHinCD", "91001"}, {"fGyoKu", 5}, {"fMei", "小計"}, {"fMSu", QString::number(g - 24)},
@@ -112,8 +131,9 @@ LineValues ItemLine(int kouNo, int g) {
     const int code = 10000 + (kouNo * 37 + g) % 1500;
     const int qty = g % 50 == 1 ? 10 : 1 + code % 9;
     const double price = g % 50 == 1 ? 4622630 : 1000 + (code % 97) * 130;
-    const QString name = code % 5 == 0 ? QStringLiteral("硬質塩化ビニル管継手付_VP100A 長尺4m 耐衝撃")
-                                       : QStringLiteral("鋼製電線管_E25");
+    const QString name = code % 5 == 0   ? QStringLiteral("硬質塩化ビニル管継手付_VP100A 長尺4m 耐衝撃")
+                         : code % 5 == 1 ? kFullName
+                                         : QStringLiteral("鋼製電線管_E25");
     l.kin = qty * price;
     l.gen = qty * price * 0.8;
     l.hat = code % 2 == 0 ? 7 : 8;
@@ -121,7 +141,8 @@ LineValues ItemLine(int kouNo, int g) {
                 {"fMei", name}, {"fTani", code % 3 == 0 ? "m" : "個"}, {"fMSu", QString::number(qty)},
                 {"fGSu", QString::number(qty)}, {"fMTan", QString::number(price, 'f', 0)},
                 {"fMGen", QString::number(price * 0.8, 'f', 0)}, {"fMasTan", price}, {"fMasGen", price * 0.8},
-                {"fKin", l.kin}, {"fGen", l.gen}, {"fZai", l.kin}, {"fZGen", l.gen}, {"fHatCD", l.hat}};
+                {"fKin", l.kin}, {"fGen", l.gen}, {"fZai", l.kin}, {"fZGen", l.gen}, {"fHatCD", l.hat},
+                {"fBikou", code % 4 == 2 ? kFullRemark : QString()}};
     return l;
 }
 

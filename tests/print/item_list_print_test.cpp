@@ -2,6 +2,7 @@
 // offers, the item range and the class pages, the head and line items,
 // and the dialog's range, missing layout and run.
 #include "list_print_fixture.h"
+#include "page_check.h"
 
 #include "layoutfile/default_layouts.h"
 #include "layoutfile/layout_fields.h"
@@ -183,6 +184,37 @@ TEST_F(ItemListPrint, AClassGoesOnOverPages) {
     EXPECT_TRUE(Holds(all[1], QStringLiteral("管%1").arg(lines + 2)));
 }
 
+// Items whose part number, name and name part take their fields' full
+// length (32, 40 and 39 full-width characters) and whose prices take 11
+// digits, over more than a page: the page check finds every text readable,
+// inside its cell and over no other.
+TEST_F(ItemListPrint, FullLengthItemsPrintReadably) {
+    const QString number = QString(32, QChar(0x90E8));                              // 部
+    const QString name = QString(40, QChar(0x7BA1));                                // 管
+    const QString parted = QString(20, QChar(0x7BA1)) + "_" + QString(19, QChar(0x5F84));  // 管_径
+    auto f = form();
+    const int lines = f->Page.PgGyo[1];
+    for (int i = 1; i <= lines + 3; ++i)
+        addItem(1000 + i, i % 2 ? name : parted, 12345678901.0,
+                {{"fHinban", number}, {"fGenka", 98765432109.0}, {"fTeika", 99999999999.0}});
+    f->HaniSet(0, 0);
+    f->PrintMyReport();
+    const QList<SeenPage> seen = ReadSeenPages(f->PageFileName);
+    ASSERT_EQ(seen.size(), 2);
+    const PageFaults faults = CheckPages(seen, *f, {});
+    EXPECT_TRUE(faults.empty()) << DescribeFaults(faults).toStdString();
+    // With NM_DOCUMENT_PDF_DIR set, the list is printed on the built-in PDF
+    // printer into that folder too (pictures of the documents).
+    const QString pdfFolder = qEnvironmentVariable("NM_DOCUMENT_PDF_DIR");
+    if (!pdfFolder.isEmpty()) {
+        auto pdf = form();
+        pdf->PrevFlg = false;
+        pdf->PdfFileName = QDir(pdfFolder).filePath(QStringLiteral("品名マスターリスト.pdf"));
+        pdf->HaniSet(0, 0);
+        pdf->PrintMyReport();
+    }
+}
+
 // Line items: the name split at single-byte underscores only, zero prices
 // blank under the zero-price option, the set mark, rates and counts.
 TEST_F(ItemListPrint, LineItems) {
@@ -306,7 +338,7 @@ TEST_F(ItemListDialog, ListsLayoutsAndRuns) {
     EXPECT_FALSE(d.CbFPixel->isEnabled());
     d.ListBox1->setCurrentRow(1);
     EXPECT_EQ(d.ListBox1->currentItem()->text(), QStringLiteral("品名マスターリスト.rp8"));
-    EXPECT_EQ(d.LbKami->text(), QStringLiteral("A4"));
+    EXPECT_EQ(d.LbKami->text(), QStringLiteral("A4横"));
     EXPECT_EQ(d.CbFPixel->isEnabled(), !PixelOptionCaption(d.logicalDpiX()).isEmpty());
     EXPECT_TRUE(d.BtnPrt->isEnabled() && d.BtnPre->isEnabled());
 

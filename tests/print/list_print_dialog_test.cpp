@@ -283,6 +283,25 @@ TEST_F(ListPrintDialog, PaperStaysThePrintersAndB4LeavesLandscape) {
     EXPECT_TRUE(ProgramDeviceMode().landscape);
 }
 
+// The B4 customer list on the built-in PDF printer (no printer installed)
+// takes its own paper, B4 landscape, whatever paper the box shows, and
+// prints its right-hand columns, date and page number on it.
+TEST_F(ListPrintDialog, TheB4ListPrintsOnB4WithoutAPrinter) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 1}, {"fTei1", "甲社"}, {"fYubin", "100-0001"}});
+    auto d = open(9);
+    ASSERT_EQ(ProgramDeviceMode().paperNumber, kPaperA4);
+    d->RbB4->setChecked(true);
+    d->pdfFile = dir.file("b4.pdf");
+    d->BtnPreClick(false);
+    const QSizeF size = PdfPageSizeMm(d->pdfFile);
+    EXPECT_NEAR(size.width(), 364, 1);  // JIS B4, landscape
+    EXPECT_NEAR(size.height(), 257, 1);
+    const QString text = RunPdfTool("pdftotext", {d->pdfFile, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("100-0001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("P.1"))) << text.toStdString();
+}
+
 TEST_F(ListPrintDialog, OwnCompanyTableReturnsToItsState) {
     append(dbm->DbTbl, "M10SYA.db", {{"fCD", 1}, {"fMei1", "自社"}});
     for (const bool open_ : {false, true}) {

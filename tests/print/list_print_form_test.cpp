@@ -5,11 +5,15 @@
 
 #include "layoutobjects/device_geometry.h"
 #include "layoutobjects/label_ex.h"
+#include "layoutobjects/layout_font.h"
 #include "platform/errors.h"
 #include "support/scratch.h"
 
 #include <QDate>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +22,35 @@ using namespace nm::test;
 
 namespace {
 
-class ListPrintForm : public ListPrintFixture {};
+class ListPrintForm : public ListPrintFixture {
+protected:
+    // A few rows of every master a list prints.
+    void addEveryMaster() {
+        addPersons(1);
+        for (const char* file : {"M6BCO.DB"}) append(dbm->DbTbl, file, {{"fBikCD", 1}, {"fBikou", "備考一"}});
+        append(dbm->DbTbl, "M6KOM.DB", {{"fCD", 1}, {"fMei", "仮設工事"}});
+        append(dbm->DbTbl, "M6TANI.DB", {{"fCode", 1}, {"fMei", "ｍ"}});
+        append(dbm->DbTbl, "M6HAT.db", {{"fCD", 1}, {"fMei", "山田商店"}});
+        append(dbm->DbTbl, "M8GRP.DB", {{"fCD", 3}, {"fMei", "官公庁"}});
+        append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 1}, {"fTei1", "甲社"}, {"fHasu", 2}, {"fCD2", 3}, {"fTRitsu", 95}});
+        append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 2}, {"fTei1", "乙社"}, {"fCD2", 0}});
+        append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 3}, {"fTei1", "丙社"}, {"fHasu", 7}});
+        append(dbm->DbTbl, "M9FUK.DB", {{"fCD", 12}, {"fMei", "複合式"}, {"fSiki1", "A*B"}});
+        append(dbm->DbTbl, "M7HINCD.DB", {{"fCD", 300}, {"fMei", "配管"}, {"fFTanCD", 12}});
+        append(dbm->DbTbl, "M7HINCD.DB", {{"fCD", 301}, {"fMei", "電気"}, {"fFTanCD", 99}});
+        append(dbm->DbTbl, "M9KIS.DB", {{"fCD1", 5}, {"fCD2", 1}, {"fMei", "範囲外"}, {"fSyuTai", 5}, {"fKeiKu", 2}});
+        append(dbm->DbTbl, "M9KIS.DB", {{"fCD1", 50}, {"fCD2", 2}, {"fMei", "材料式"}, {"fSyuTai", 2}});
+        append(dbm->DbHin, "M9HINMEI.DB", {{"fCD", 1001}, {"fMei", "セットA"}, {"fSetFlg", "1"}});
+        append(dbm->DbHin, "M9HINMEI.DB", {{"fCD", 1002}, {"fMei", "部品B"}, {"fHinSu1", 2.5}});
+        append(dbm->DbHin, "M9HINMEI.DB", {{"fCD", 1003}, {"fMei", "部品C"}});
+        append(dbm->DbHin, "M9HINSET.DB", {{"fCD", 1001}, {"fGyo", 1}, {"fHinCD", 1002}, {"fbai", 3}, {"fKu1", 1}});
+        append(dbm->DbHin, "M9HINSET.DB", {{"fCD", 1001}, {"fGyo", 2}, {"fHinCD", 1003}, {"fbai", 4}, {"fKu1", 0}});
+        append(dbm->DbHin, "M9HINSET.DB", {{"fCD", 1001}, {"fGyo", 3}, {"fHinCD", 1009}, {"fbai", 1.5}, {"fKu1", 0}});
+        append(dbm->DbHin, "M9HIMST.DB", {{"fCD", 5}, {"fHinsyu", 120}, {"fMei", "鋼材"}});
+        append(dbm->DbTbl, "M10SYA.db", {{"fCD", 1}, {"fMei1", "自社"}, {"fTNo", "T1234"}, {"fURL", "https://example.jp"}});
+        append(dbm->DbTbl, "M8PRH.db", {{"fCD", 1}, {"fMei", "標準"}, {"fHinM", "品名"}, {"fHBanM", "品番"}});
+    }
+};
 
 struct ListClip {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -59,7 +91,9 @@ QStringList ListTexts(const QList<QStringList>& pages) {
 
 
 TEST_F(ListPrintForm, ColumnsCaptionsRowLimitAndRulesOnA4At600Dpi) {
-    addPersons(120);
+    // The order destinations' list: code and name, narrow enough for three
+    // columns on A4.
+    for (int i = 1; i <= 120; ++i) append(dbm->DbTbl, "M6HAT.db", {{"fCD", i}, {"fMei", QStringLiteral("発注%1").arg(i)}});
     struct Case {
         int columns, height;
         int rowsInFirstColumn;
@@ -73,7 +107,7 @@ TEST_F(ListPrintForm, ColumnsCaptionsRowLimitAndRulesOnA4At600Dpi) {
         {1, 472 + 10 * 118 + 237, 10},
     };
     for (const Case& c : cases) {
-        RecordedList list(*dbm, MasterListForm(5, false));
+        RecordedList list(*dbm, MasterListForm(16, false));
         int start = 0, end = 0;
         list.HaniSet(start, end, c.columns);
         const QList<QStringList> pages = compose(list, 600, kA4W600, c.height);
@@ -86,9 +120,9 @@ TEST_F(ListPrintForm, ColumnsCaptionsRowLimitAndRulesOnA4At600Dpi) {
         for (int i = 1; i < c.columns; ++i) EXPECT_EQ(captionXs[i] - captionXs[i - 1], width + 118);
         for (const ListClip& clip : ListClips(page)) EXPECT_EQ(clip.right - clip.left, width);
         // Rows go down the first column, then the second.
-        const QList<int> first = ListXs(page, QStringLiteral("担当1"));
-        const QList<int> next = ListXs(page, QStringLiteral("担当%1").arg(c.rowsInFirstColumn + 1));
-        const QList<int> last = ListXs(page, QStringLiteral("担当%1").arg(c.rowsInFirstColumn));
+        const QList<int> first = ListXs(page, QStringLiteral("発注1"));
+        const QList<int> next = ListXs(page, QStringLiteral("発注%1").arg(c.rowsInFirstColumn + 1));
+        const QList<int> last = ListXs(page, QStringLiteral("発注%1").arg(c.rowsInFirstColumn));
         ASSERT_EQ(first.size(), 1);
         ASSERT_EQ(last.size(), 1);
         EXPECT_EQ(last[0], first[0]) << c.height;
@@ -98,7 +132,7 @@ TEST_F(ListPrintForm, ColumnsCaptionsRowLimitAndRulesOnA4At600Dpi) {
         } else {
             // One column: the next row begins the next page.
             ASSERT_GE(pages.size(), 2);
-            EXPECT_EQ(ListXs(pages[1], QStringLiteral("担当%1").arg(c.rowsInFirstColumn + 1)), first);
+            EXPECT_EQ(ListXs(pages[1], QStringLiteral("発注%1").arg(c.rowsInFirstColumn + 1)), first);
         }
         // Every row's own rule is one pixel; the last row of a column gets a
         // heavier one (600 / 90 pixels) over its own.
@@ -188,29 +222,7 @@ TEST_F(ListPrintForm, APaperWithoutRoomForOneRowStops) {
 }
 
 TEST_F(ListPrintForm, RowsOfEveryMaster) {
-    addPersons(1);
-    for (const char* file : {"M6BCO.DB"}) append(dbm->DbTbl, file, {{"fBikCD", 1}, {"fBikou", "備考一"}});
-    append(dbm->DbTbl, "M6KOM.DB", {{"fCD", 1}, {"fMei", "仮設工事"}});
-    append(dbm->DbTbl, "M6TANI.DB", {{"fCode", 1}, {"fMei", "ｍ"}});
-    append(dbm->DbTbl, "M6HAT.db", {{"fCD", 1}, {"fMei", "山田商店"}});
-    append(dbm->DbTbl, "M8GRP.DB", {{"fCD", 3}, {"fMei", "官公庁"}});
-    append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 1}, {"fTei1", "甲社"}, {"fHasu", 2}, {"fCD2", 3}, {"fTRitsu", 95}});
-    append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 2}, {"fTei1", "乙社"}, {"fCD2", 0}});
-    append(dbm->DbTbl, "M8TIS.DB", {{"fTeiCD", 3}, {"fTei1", "丙社"}, {"fHasu", 7}});
-    append(dbm->DbTbl, "M9FUK.DB", {{"fCD", 12}, {"fMei", "複合式"}, {"fSiki1", "A*B"}});
-    append(dbm->DbTbl, "M7HINCD.DB", {{"fCD", 300}, {"fMei", "配管"}, {"fFTanCD", 12}});
-    append(dbm->DbTbl, "M7HINCD.DB", {{"fCD", 301}, {"fMei", "電気"}, {"fFTanCD", 99}});
-    append(dbm->DbTbl, "M9KIS.DB", {{"fCD1", 5}, {"fCD2", 1}, {"fMei", "範囲外"}, {"fSyuTai", 5}, {"fKeiKu", 2}});
-    append(dbm->DbTbl, "M9KIS.DB", {{"fCD1", 50}, {"fCD2", 2}, {"fMei", "材料式"}, {"fSyuTai", 2}});
-    append(dbm->DbHin, "M9HINMEI.DB", {{"fCD", 1001}, {"fMei", "セットA"}, {"fSetFlg", "1"}});
-    append(dbm->DbHin, "M9HINMEI.DB", {{"fCD", 1002}, {"fMei", "部品B"}, {"fHinSu1", 2.5}});
-    append(dbm->DbHin, "M9HINMEI.DB", {{"fCD", 1003}, {"fMei", "部品C"}});
-    append(dbm->DbHin, "M9HINSET.DB", {{"fCD", 1001}, {"fGyo", 1}, {"fHinCD", 1002}, {"fbai", 3}, {"fKu1", 1}});
-    append(dbm->DbHin, "M9HINSET.DB", {{"fCD", 1001}, {"fGyo", 2}, {"fHinCD", 1003}, {"fbai", 4}, {"fKu1", 0}});
-    append(dbm->DbHin, "M9HINSET.DB", {{"fCD", 1001}, {"fGyo", 3}, {"fHinCD", 1009}, {"fbai", 1.5}, {"fKu1", 0}});
-    append(dbm->DbHin, "M9HIMST.DB", {{"fCD", 5}, {"fHinsyu", 120}, {"fMei", "鋼材"}});
-    append(dbm->DbTbl, "M10SYA.db", {{"fCD", 1}, {"fMei1", "自社"}, {"fTNo", "T1234"}, {"fURL", "https://example.jp"}});
-
+    addEveryMaster();
     struct Case {
         int kind;
         bool b4;
@@ -252,6 +264,58 @@ TEST_F(ListPrintForm, RowsOfEveryMaster) {
     }
 }
 
+// Every A4 list form with every column count the dialog offers, on A4
+// portrait and landscape: each caption prints whole inside its column and
+// the paper's margins; where the columns asked for are too narrow for the
+// captions, fewer stand side by side.
+TEST_F(ListPrintForm, CaptionsStayWholeInsideTheirColumns) {
+    addEveryMaster();
+    PrimitiveLog measure(600);
+    LayoutFont listFont;
+    listFont.Name = QStringLiteral("ＭＳ Ｐゴシック");
+    listFont.Size = 11;
+    static const QRegularExpression clipLine(R"(^clip (-?\d+),(-?\d+),(-?\d+),(-?\d+)$)");
+    static const QRegularExpression textLine(R"re(^text (-?\d+),(-?\d+) "(.*)" font )re");
+    for (int kind = 5; kind <= 19; ++kind) {
+        const ListForm form = MasterListForm(kind, false);
+        if (form.table.isEmpty()) continue;
+        for (const bool landscape : {false, true}) {
+            const int width = landscape ? kA4H600 : kA4W600, height = landscape ? kA4W600 : kA4H600;
+            for (int columns = 1; columns <= 9; ++columns) {
+                SCOPED_TRACE(QStringLiteral("kind %1, %2 columns%3").arg(kind).arg(columns).arg(landscape ? ", landscape" : "").toStdString());
+                RecordedList list(*dbm, form);
+                int start = 0, end = 0;
+                list.HaniSet(start, end, columns);
+                const QList<QStringList> pages = compose(list, 600, width, height);
+                ASSERT_FALSE(pages.front().isEmpty());
+                const int captionTop = MmToDeviceY(600, 100 + form.titleHeight);
+                const int rowTop = MmToDeviceY(600, 100 + form.titleHeight + form.captionHeight);
+                std::optional<ListClip> clip;
+                int captions = 0;
+                for (const QString& line : pages.front()) {
+                    if (line == QLatin1String("noclip")) clip.reset();
+                    if (const auto m = clipLine.match(line); m.hasMatch())
+                        clip = ListClip{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+                    const auto t = textLine.match(line);
+                    if (!t.hasMatch() || t.captured(2).toInt() < captionTop || t.captured(2).toInt() >= rowTop) continue;
+                    ++captions;
+                    SelectLayoutFont(measure, listFont);
+                    const int left = t.captured(1).toInt(), right = left + measure.TextWidth(t.captured(3));
+                    ASSERT_TRUE(clip) << t.captured(3).toStdString();
+                    EXPECT_GE(left, clip->left) << t.captured(3).toStdString();
+                    EXPECT_LE(right, clip->right) << t.captured(3).toStdString();
+                    EXPECT_LE(right, width - MmToDeviceX(600, 100)) << t.captured(3).toStdString();
+                }
+                const auto printed = std::count_if(form.captions.begin(), form.captions.end(), [&](const ListLabel& l) {
+                    return std::any_of(form.printable.begin(), form.printable.end(),
+                                       [&](const QString& prefix) { return l.name.startsWith(prefix); });
+                });
+                EXPECT_EQ(captions, int(printed) * list.ColMax);
+            }
+        }
+    }
+}
+
 TEST_F(ListPrintForm, SetHeadingsOnceAcrossColumns) {
     append(dbm->DbHin, "M9HINMEI.DB", {{"fCD", 1001}, {"fMei", "セットA"}, {"fSetFlg", "1"}});
     for (int i = 1; i <= 14; ++i)
@@ -259,8 +323,9 @@ TEST_F(ListPrintForm, SetHeadingsOnceAcrossColumns) {
     RecordedList list(*dbm, MasterListForm(15, false));
     int start = 0, end = 0;
     list.HaniSet(start, end, 2);
-    // Ten rows a column: the heading and nine components, then five more.
-    const QList<QStringList> pages = compose(list, 600, kA4W600, 472 + 10 * 118 + 237);
+    // Ten rows a column: the heading and nine components, then five more;
+    // two columns of the set list side by side on A3 landscape.
+    const QList<QStringList> pages = compose(list, 600, 9921, 472 + 10 * 118 + 237);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(ListXs(pages.front(), QStringLiteral("セットA")).size(), 1);
     EXPECT_EQ(ListXs(pages.front(), QStringLiteral("2014")).size(), 1);

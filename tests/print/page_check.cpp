@@ -42,6 +42,7 @@ protected:
         if (text.trimmed().isEmpty()) return;
         SeenText t{x, y, x + MeasureTextWidth(text), y + MeasureLineHeight(), text};
         t.printedWidth = PrintedWidth(text);
+        t.points = FontSize();
         if (clip_) {
             t.left = std::max(t.left, clip_->left);
             t.top = std::max(t.top, clip_->top);
@@ -66,6 +67,9 @@ private:
     std::optional<DeviceRect> clip_;
     std::unique_ptr<PrimitiveLog> printer_;
 };
+
+// The smallest text a customer reads without effort.
+constexpr int kSmallestPoints = 7;
 
 double PxToMm(int px) { return px * 25.4 / kScreenPixelsPerInch; }
 
@@ -252,6 +256,8 @@ private:
                       QStringLiteral("%1 needs %2 mm at the font of its cell %3 (%4 mm)")
                           .arg(where, mm(LayoutFontWidth(*at.cell, t.text)), at.cell->name, mm(cellWidth())));
             }
+            if (t.points < kSmallestPoints)
+                Fault(QStringLiteral("size"), p, QStringLiteral("%1 prints at %2 points").arg(where).arg(t.points));
             const double tol = 0.3;
             if (PxToMm(int(at.left)) < left - tol || PxToMm(int(std::ceil(at.right))) > right + tol ||
                 PxToMm(t.top) < top - tol || PxToMm(t.bottom) > bottom + tol)

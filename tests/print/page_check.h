@@ -5,6 +5,7 @@
 // with. The checks name every fault with its page and text:
 //
 //   overlap      no two texts' boxes overlap
+//   size         every text prints at 7 points or more
 //   cell         no text passes its cell (the item or label it is drawn
 //                for, found by band, layout and alignment), none is drawn
 //                outside every cell, and a number fits its cell at the
@@ -49,6 +50,7 @@ struct SeenText {
     int left = 0, top = 0, right = 0, bottom = 0;
     QString text;
     double printedWidth = 0;
+    int points = 0;  // the font size it is drawn at
 };
 using SeenPage = QList<SeenText>;
 
@@ -86,7 +88,7 @@ struct PageExpectations {
     double headTotal = 0;
 };
 
-// The faults found, grouped by check ("overlap", "cell", "margin", "page
+// The faults found, grouped by check ("size", "overlap", "cell", "margin", "page
 // number", "title", "name", "heading", "decimals", "column", "totals");
 // no key when a check found none.
 using PageFaults = std::map<QString, QStringList>;

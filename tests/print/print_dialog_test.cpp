@@ -6,6 +6,8 @@
 #include "estimate_report_fixture.h"
 
 #include "layoutfile/default_layouts.h"
+#include "layoutfile/layout_fields.h"
+#include "layoutfile/layout_file.h"
 #include "support/pdf_tools.h"
 #include "platform/app_paths.h"
 #include "platform/settings/ini_settings.h"
@@ -254,8 +256,17 @@ TEST_F(PrintDialog, AFailingLayoutShowsAnErrorAndRecordsNothing) {
 }
 
 TEST_F(PrintDialog, OverflowingNamesAskForTheOverflowEditor) {
-    addPriced(0, 3, QString(60, QChar(0x5DE5)), 100);  // a name far wider than its column
-    setSlots({QStringLiteral("見積書")});
+    // The default estimate holds a name of the field's full length on its
+    // two lines; a layout whose name column holds less cuts it off.
+    LayoutFile narrow = DefaultLayouts().front().file;
+    for (LayoutRecord& r : narrow.records)
+        for (int i = 0; r.Kind() == layout::kItems && i < layout::items::kSlots; ++i)
+            if (r.Int(layout::items::Band, i) == 2 && r.Int(layout::items::ItemNo, i) == 26)
+                r.SetInt(layout::items::Width, 300, i);
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(dir.file("rep/狭い.rp8"), narrow, &error)) << error.toStdString();
+    addPriced(0, 3, QString(40, QChar(0x5DE5)), 100);
+    setSlots({QStringLiteral("狭い")});
     Dialog d(*dbm, host);
     d.ListBox1->setCurrentRow(0);
     boxes.answers = {MsgResult::Yes};

@@ -13,12 +13,15 @@
 // with the subject alone hands the estimate number to a stand-in mail
 // program; the Excel kind mailed hands it the workbook written.
 #include "app/data_module.h"
+#include "layoutfile/default_layouts.h"
+#include "platform/settings/ini_settings.h"
 #include "platform/db/table.h"
 #include "program/program_run.h"
 #include "program/x_session.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/legacy_sample.h"
 #include "support/estimate_files.h"
+#include "support/pdf_tools.h"
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
 
@@ -289,6 +292,60 @@ TEST_F(OpenedEstimate, ALineInsertedIntoAnOpenedEstimateIsSavedInItsPlace) {
     }
     EXPECT_EQ(saved.lines[2].amount, 600);
     EXPECT_EQ(saved.total, 600);
+}
+
+// A new line's name typed and confirmed with Enter, the line still open in
+// the grid, then Ctrl+P, the estimate layout's slot clicked and the print
+// dialog's 印刷(&P) on the built-in PDF printer: the page shows the name the
+// grid shows.
+// The data folder's default layouts in the report slots, as the first
+// start lays them out.
+class PrintedEstimate : public TypedEstimate {
+protected:
+    void fillData(TFrmDbm& dbm) override {
+        fillMasters(dbm);
+        const QString folder = IniSettings::RepDir();
+        QDir().mkpath(folder);
+        QStringList names;
+        QString error;
+        ASSERT_TRUE(WriteDefaultLayouts(folder, &names, &error)) << error.toStdString();
+        for (int slot = 1; slot <= names.size(); ++slot) IniSettings::SetReportFile(slot, names[slot - 1]);
+    }
+};
+
+TEST_F(PrintedEstimate, APrintRightAfterAnEditPrintsTheEditedName) {
+    newEstimateLines();
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Text(QStringLiteral("1001")).Keys(QStringLiteral("Return"))
+                          .Text(QStringLiteral("RENAMED")).Keys(QStringLiteral("Return")).Pause(0.3)
+                          .Keys(QStringLiteral("ctrl+p")).Arguments()));
+    const QString dialog = x.WaitForWindow(QStringLiteral("印刷$"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(dialog));
+    // The first report slot, "見積書", in the dialog's list.
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("60"),
+                       QStringLiteral("165"), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("alt+p")).Arguments()));
+    const QString save = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
+    ASSERT_FALSE(save.isEmpty()) << run.Log().toStdString();
+    const QString pdf = run.File(QStringLiteral("printed.pdf"));
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(pdf)
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    // The file is complete when the run is over and the dialog takes keys
+    // again: Escape closes it, and the program quits without saving.
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("保存|Save"), 30000));
+    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("印刷$"), 30000));
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_EQ(exitStatus(), 0);
+
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    const QString text = RunPdfTool("pdftotext", {pdf, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("RENAMED"))) << text.toStdString();
 }
 
 // A version 5 estimate of print kind 3 with the sample's header and grid

@@ -4,12 +4,16 @@
 #include "app/data_module.h"
 #include "device/device_mode.h"
 #include "device/drawing_device.h"
+#include "device/paper_sizes.h"
 #include "layoutobjects/label_ex.h"
+#include "layoutobjects/layout_font.h"
 #include "layoutobjects/print_drawing.h"
 #include "platform/db/table.h"
 #include "platform/errors.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 #include <map>
 
@@ -138,7 +142,10 @@ void TFrmQrList::PrintMyReport() {
         return;
     }
     const DeviceMode& printer = ProgramDeviceMode();
-    Page.Qr0_Page_PaperSize = printer.paperNumber;
+    // A B4 form lays its columns out for B4 landscape: on the built-in PDF
+    // printer, which prints on any paper, it takes its own paper rather than
+    // cut off its right third on the A4 the paper box shows.
+    Page.Qr0_Page_PaperSize = form_.b4 && printer.printerName.isEmpty() ? int(kPaperB4) : printer.paperNumber;
     Page.Landscape = printer.landscape;
     PrinterName = printer.printerName;
     try {
@@ -181,8 +188,12 @@ void TFrmQrList::ComposePages() {
     const auto& p = Page;
     if (form_.b4) ColMax = 1;
     ColOffX = MmToDeviceX(PPIX, kColumnGap);
-    ColWidth = (PhyW - MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin + p.Qr0_Page_RightMargin) -
-                (ColMax - 1) * ColOffX) / ColMax;
+    const int usable = PhyW - MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin + p.Qr0_Page_RightMargin);
+    // Each column holds the form's captions whole: where the paper is too
+    // narrow for the columns asked for, fewer stand side by side.
+    const int captions = CaptionsWidth();
+    while (ColMax > 1 && (usable - (ColMax - 1) * ColOffX) / ColMax < captions) --ColMax;
+    ColWidth = (usable - (ColMax - 1) * ColOffX) / ColMax;
     GyoHeight = MmToDeviceY(PPIY, form_.rowHeight);
     rowLimit_ = PhyH - MmToDeviceY(PPIY, p.Qr0_Page_BottomMargin);
     if (!form_.b4) {
@@ -216,6 +227,24 @@ void TFrmQrList::ComposePages() {
         ++PrtPageNumber;
     }
     myCanvas->ResetClip();
+}
+
+int TFrmQrList::CaptionsWidth() {
+    int right = 0;
+    for (QWidget* panel : {QRBand1, QRBand2})
+        for (QObject* child : panel->children()) {
+            auto* label = dynamic_cast<TNMLabelEx*>(child);
+            if (!label || !Printable(label->objectName())) continue;
+            // A right-aligned row label ends at its right edge; a caption
+            // where its text ends.
+            int end = MmToDeviceX(PPIX, label->Size.Left() + label->Size.Width());
+            if (panel == QRBand1) {
+                SelectLayoutFont(*myCanvas, label->Font());
+                end = MmToDeviceX(PPIX, label->Size.Left()) + myCanvas->TextWidth(label->Caption());
+            }
+            right = std::max(right, end);
+        }
+    return right;
 }
 
 void TFrmQrList::ClipColumn(int column, int top) {

@@ -55,6 +55,9 @@ private:
     void PrintBand(QWidget* panel, int x, int y);
     void Rule(int y, bool scaled);
     void ClipColumn(int column, int top);
+    // The width in device pixels from a column's left edge to the end of
+    // its rightmost caption or right-aligned row label.
+    int CaptionsWidth();
     bool Hidden() const;
     int BandLeft(int column) const;
     bool Printable(const QString& name) const;

@@ -3,6 +3,7 @@
 
 #include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
+#include "editor/files/save_commands.h"
 #include "editor/lines/print_overflow_command.h"
 #include "editor/summary/material_summary_page.h"
 #include "editor/window/estimate_commands.h"
@@ -18,7 +19,10 @@
 namespace nm {
 
 bool OpenPrintDialog(TFrmMis& w, bool checkTotals, QChar kind) {
-    if (w.TblKen.State() != db::DataSetState::Browse) w.DsrKen.Post();
+    // The print reads the tables: an edit still open in the window (the
+    // header, or a detail line confirmed cell by cell with Enter and not yet
+    // left) is posted first, so that the pages show what the window shows.
+    postPendingEdits(w);
     bool overflowRequested = false;
     if (checkTotals && CheckKoujiGoukei(*FrmDbm, w.Name())) return false;
 
