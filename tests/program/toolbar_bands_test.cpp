@@ -14,7 +14,7 @@
 #include <array>
 
 namespace nm::test {
-namespace {
+namespace toolbar_bands {
 
 const char* const kMainWindow = "ネモリア for Windows";
 constexpr int kToolbars = 5;
@@ -84,7 +84,7 @@ TEST_F(ToolbarBands, BandDraggedOntoTheFirstRowComesBackAtTheNextStart) {
     const QPoint drop(bar3.center().x() + 5, bar3.center().y());
     QStringList drag = {QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
                         QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (const QPoint& at : {grip + QPoint(2, 0), drop, drop + QPoint(1, 0)})
+    for (const QPoint& at : {grip + QPoint(2, 0), drop})
         drag << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mousemove")
              << QString::number(at.x()) << QString::number(at.y());
     drag << QStringLiteral("mouseup") << QStringLiteral("1");
@@ -121,5 +121,5 @@ TEST_F(ToolbarBands, BandDraggedOntoTheFirstRowComesBackAtTheNextStart) {
     EXPECT_TRUE(quit());
 }
 
-}  // namespace
+}  // namespace toolbar_bands
 }  // namespace nm::test

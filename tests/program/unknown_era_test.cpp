@@ -15,7 +15,7 @@
 #include <algorithm>
 
 namespace nm::test {
-namespace {
+namespace unknown_era {
 
 const char* const kMainWindow = "ネモリア for Windows";
 
@@ -85,5 +85,5 @@ TEST_F(UnknownEra, YesRegistersTheEraAndTheWindowShowsIt) {
     EXPECT_EQ(std::count_if(eras.begin(), eras.end(), [](const EraRow& e) { return e.letter == "X"; }), 1);
 }
 
-}  // namespace
+}  // namespace unknown_era
 }  // namespace nm::test
