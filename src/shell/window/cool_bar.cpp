@@ -78,6 +78,7 @@ std::vector<CoolBar::Placed> CoolBar::place(int width) const {
     }
     std::vector<Placed> placed;
     int y = 0;
+    int rowIndex = 0;
     for (const std::vector<int>& row : rows) {
         int total = 0;
         int height = 0;
@@ -94,10 +95,11 @@ std::vector<CoolBar::Placed> CoolBar::place(int width) const {
             if (total > width && width > 0) w = std::max(kMinSqueezed, w * width / total);
             // The last band of the row reaches to the right edge.
             if (k + 1 == row.size()) w = std::max(w, width - x);
-            placed.push_back({i, QRect(x, y, w, height), k == 0 ? -1 : row[k - 1], int(&row - rows.data())});
+            placed.push_back({i, QRect(x, y, w, height), k == 0 ? -1 : row[k - 1], rowIndex});
             x += w;
         }
         y += height;
+        ++rowIndex;
     }
     return placed;
 }
