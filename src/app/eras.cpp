@@ -74,13 +74,13 @@ std::vector<SystemEra> icuEras() {
             break;
         const UDate day = cal->getTime(status);
         const QString name = eraFormat(jaName, day);
-        const QString letter = eraFormat(enLetter, day);
-        if (U_FAILURE(status) || name.isEmpty() || letter.size() != 1)
+        const QString englishName = withoutDiacritics(eraFormat(enName, day));
+        const QString letter = eraLetter(eraFormat(enLetter, day), englishName);
+        if (U_FAILURE(status) || name.isEmpty() || letter.isEmpty())
             continue;
         eras.push_back({QString::asprintf("%04d %02d %02d", year, cal->get(UCAL_MONTH, status) + 1,
                                           cal->get(UCAL_DATE, status)),
-                        QStringList{name, name.left(1), withoutDiacritics(eraFormat(enName, day)),
-                                    letter}
+                        QStringList{name, name.left(1), englishName, letter}
                             .join('_')});
     }
     if (U_FAILURE(status))
@@ -98,6 +98,14 @@ int toNumber(const QString& text) {
 }
 
 }  // namespace
+
+QString eraLetter(const QString& narrow, const QString& englishName) {
+    const auto latin = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    if (narrow.size() == 1 && latin(narrow[0]))
+        return narrow;
+    const QString first = withoutDiacritics(englishName).left(1).toUpper();
+    return !first.isEmpty() && latin(first[0]) ? first : QString();
+}
 
 std::vector<SystemEra> builtInEras() {
     return {{"1868 01 01", "明治_明_Meiji_M"},

@@ -41,6 +41,12 @@ struct SystemEra {
 std::vector<SystemEra> systemEras();
 std::vector<SystemEra> builtInEras();
 
+// The Latin letter of an era: ICU's narrow English form ("R") when it is one
+// letter; for an era that ICU gives no such form (it then repeats the
+// abbreviated name, "Keiō (1865–1868)"), the first letter of its English
+// name without diacritics, upper case. Empty when neither is Latin.
+QString eraLetter(const QString& narrow, const QString& englishName);
+
 // Era rows for the given entries, ordered by their first days compared as
 // texts: name, English abbreviation as the letter, first year - 1 as the
 // offset. Throws nm::Error when a first day does not consist of three numbers

@@ -52,6 +52,23 @@ TEST(Eras, RowsAreOrderedByFirstDayWhateverTheInputOrder) {
     EXPECT_EQ(rows[1].letter, "R");
 }
 
+TEST(Eras, LetterOfAnEraIsTheNarrowFormOrTheFirstLetterOfItsEnglishName) {
+    const struct {
+        const char* narrow;
+        const char* english;
+        const char* letter;
+    } cases[] = {
+        {"R", "Reiwa", "R"},
+        {"Keiō (1865–1868)", "Keio (1865–1868)", "K"},  // ICU repeats the abbreviated name
+        {"", "Ōei", "O"},
+        {"令", "令和", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eraLetter(QString::fromUtf8(c.narrow), QString::fromUtf8(c.english)), QString::fromUtf8(c.letter))
+            << c.narrow;
+}
+
 TEST(Eras, MalformedSystemEntriesAreRefused) {
     const std::vector<SystemEra> bad[] = {
         {{"1989 01", "平成_平_Heisei_H"}},

@@ -1,8 +1,9 @@
 // The small master editors: the data rules shared by every form, the
 // customer form with its groups and column files, the deletion guards, the
-// pick modes, the remarks form's two tables, and the calculation and
-// composite formula forms' rules.
+// pick modes, the remarks form's two tables, the era table editor, and the
+// calculation and composite formula forms' rules.
 #include "masters/grid/customer_form.h"
+#include "masters/grid/era_form.h"
 #include "masters/grid/formula_forms.h"
 #include "masters/grid/master_editor_opener.h"
 #include "masters/grid/master_grid_form.h"
@@ -299,7 +300,105 @@ TEST_F(MasterGridTest, RemarksFormChoosesItsTable) {
 TEST(MasterEditorOpener, MenuHandlersOpenTheirForms) {
     EXPECT_EQ(MasterFormOfHandler("K8Click"), "TFrmTis");
     EXPECT_EQ(MasterFormOfHandler("K13Click"), "TFrmFuk1");
+    EXPECT_EQ(MasterFormOfHandler("MnGengoClick"), "TFrmRki");
     EXPECT_EQ(MasterFormOfHandler("MnHinClick"), "");
+}
+
+// ---- Eras ---------------------------------------------------------------------
+
+class EraFormTest : public MasterGridTest {
+protected:
+    void SetUp() override {
+        MasterGridTest::SetUp();
+        loadSystemEras(dbm->TblRki, builtInEras());
+    }
+    TFrmRki& openRki() { return static_cast<TFrmRki&>(open("TFrmRki")); }
+    std::vector<EraRow> eras() { return readEraRows(dbm->TblRki); }
+    static QString firstLetter(TFrmRki& f) {
+        f.Tbl.First();
+        return f.Tbl.FieldByName("fMei2").AsString();
+    }
+};
+
+// The grid on the era table, newest era first, its hints by column, the
+// letter required and the key, and the count after a post or a delete.
+TEST_F(EraFormTest, GridOnTheEraTableWithItsRules) {
+    TFrmRki& f = openRki();
+    EXPECT_EQ(f.windowTitle(), "元号設定");
+    EXPECT_EQ(f.LCount->objectName(), "Label1");
+    EXPECT_EQ(f.LCount->text(), "登録件数 5 件");
+    EXPECT_EQ(firstLetter(f), "R");
+    const char* const hints[] = {"元号の名称（漢字２文字)", "元号の略称（１文字）",
+                                 "和暦計算値（和暦計算値＝西暦年－和暦年）"};
+    for (int column = 0; column < 3; ++column) {
+        f.DBGrd1->SetSelectedIndex(column);
+        settle();
+        EXPECT_EQ(f.StatusPanel0->text(), QString::fromUtf8(hints[column])) << column;
+    }
+    EXPECT_EQ(f.Button1->text(), "閉じる");
+    EXPECT_EQ(f.Button2->text(), "ｼｽﾃﾑの設定を読込");
+
+    f.Dsr->Insert();
+    f.Tbl.FieldByName("fMei1").SetText("新元");
+    f.Tbl.FieldByName("fSa1").SetText("2030");
+    shown.clear();
+    EXPECT_THROW(f.Dsr->Post(), Abort);
+    EXPECT_EQ(shown.texts(), QStringList({"フィールド '略称' には値が必要です。"}));
+    f.Tbl.FieldByName("fMei2").SetText("R");
+    EXPECT_THROW(f.Dsr->Post(), db::KeyViolation);  // shown as "ｺｰﾄﾞ番号が重複しています"
+    EXPECT_EQ(f.Tbl.State(), db::DataSetState::Insert);
+    f.Tbl.FieldByName("fMei2").SetText("XY");  // one character is kept
+    f.Dsr->Post();
+    EXPECT_EQ(f.LCount->text(), "登録件数 6 件");
+    EXPECT_EQ(firstLetter(f), "X");
+
+    ASSERT_TRUE(f.Tbl.Locate("fMei2", {QStringLiteral("X")}));
+    f.Dsr->Resync();
+    shown.answers = {MsgResult::Ok};
+    f.DBNav1->ButtonAction(TDBNavigator::nbDelete)->trigger();
+    EXPECT_EQ(f.LCount->text(), "登録件数 5 件");
+}
+
+// "ｼｽﾃﾑの設定を読込" empties the table and refills it from the system's list
+// in date order; a list that cannot be read changes nothing.
+TEST_F(EraFormTest, SystemErasReplaceTheRowsOrNothing) {
+    TFrmRki& f = openRki();
+    f.SystemEraList = [] {
+        return std::vector<SystemEra>{{"2019 05 01", "令和_令_Reiwa_R"}, {"1989 01 08", "平成_平_Heisei_H"}};
+    };
+    f.Button2Click();
+    EXPECT_EQ(f.LCount->text(), "登録件数 2 件");
+    EXPECT_EQ(firstLetter(f), "R");
+    EXPECT_EQ(eras(), (std::vector<EraRow>{{"令和", "R", 2018}, {"平成", "H", 1988}}));
+
+    f.SystemEraList = [] {
+        return std::vector<SystemEra>{{"1868 01 01", "明治_明_Meiji_M"}, {"1912 July 30", "大正_大_Taisho_T"}};
+    };
+    shown.clear();
+    f.Button2Click();
+    EXPECT_EQ(shown.texts().size(), 1);
+    EXPECT_EQ(eras().size(), 2u);
+    EXPECT_TRUE(f.Tbl.Active());
+    EXPECT_EQ(f.LCount->text(), "登録件数 2 件");
+
+    f.SystemEraList = systemEras;
+    f.Button2Click();
+    EXPECT_EQ(eras().back(), (EraRow{"明治", "M", 1867}));
+    EXPECT_EQ(f.LCount->text(), QStringLiteral("登録件数 %1 件").arg(eras().size()));
+}
+
+// An era that an estimate uses: a new row holding its name and offset, the
+// cursor on its letter; typed and posted, it is in the table.
+TEST_F(EraFormTest, NewRowForAnEstimatesEra) {
+    TFrmRki& f = openRki();
+    f.AppendEra("新元", 2030);
+    EXPECT_EQ(f.Tbl.State(), db::DataSetState::Insert);
+    EXPECT_EQ(f.DBGrd1->SelectedIndex(), 1);
+    EXPECT_EQ(f.Tbl.FieldByName("fMei1").AsString(), "新元");
+    EXPECT_EQ(f.Tbl.FieldByName("fSa1").AsInteger(), 2030);
+    f.Tbl.FieldByName("fMei2").SetText("N");
+    f.done(QDialog::Rejected);  // closing posts the row
+    EXPECT_EQ(eras().front(), (EraRow{"新元", "N", 2030}));
 }
 
 // ---- Customers ----------------------------------------------------------------

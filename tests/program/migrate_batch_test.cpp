@@ -13,6 +13,7 @@
 
 #include "estimatefile/work_tables_fixture.h"
 #include "program/program_run.h"
+#include "program/window_report.h"
 #include "program/x_session.h"
 #include "samples/dos_sample.h"
 #include "samples/legacy_sample.h"
@@ -73,49 +74,6 @@ int KindOf(const QString& name) {
         if (name.endsWith(QLatin1Char('.') + QLatin1String(kKinds[k].extension))) return k;
     return -1;
 }
-
-// What the window probe reported of the program's windows: each object's
-// texts in the order they appeared (a list box's rows, a status bar's
-// texts, a button's "enabled" and "disabled").
-class WindowReport {
-public:
-    explicit WindowReport(QString file) : file_(std::move(file)) {}
-
-    const QStringList& Texts(const QString& object) {
-        Refresh();
-        return texts_[object];
-    }
-    // Waits up to `timeoutMs` until `done` holds.
-    bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            Refresh();
-            if (done()) return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-
-private:
-    // Takes in the complete lines appended since the last look.
-    void Refresh() {
-        QFile f(file_);
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(read_)) return;
-        const QByteArray bytes = f.readAll();
-        const qsizetype end = bytes.lastIndexOf('\n');
-        if (end < 0) return;
-        read_ += end + 1;
-        for (const QByteArray& line : bytes.left(end).split('\n')) {
-            const qsizetype tab = line.indexOf('\t');
-            if (tab < 0) continue;
-            texts_[QString::fromUtf8(line.left(tab))] << QString::fromUtf8(line.mid(tab + 1));
-        }
-    }
-
-    QString file_;
-    qint64 read_ = 0;
-    std::map<QString, QStringList> texts_;
-};
 
 bool ClickAt(const XSession& x, const QString& window, QPoint at) {
     return x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),

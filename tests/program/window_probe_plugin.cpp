@@ -3,8 +3,9 @@
 // QT_QPA_GENERIC_PLUGINS "nmwindowprobe:<file>"): while the program runs, it
 // appends to <file> what its visible windows show, one line per change, as
 // "<object name>\t<text>": each row added to a list box, each new text of a
-// status bar (its message and its labels), and "enabled" or "disabled" when
-// a button's state changes. It looks whenever the program's event loop runs
+// status bar (its message and its labels), "enabled" or "disabled" when
+// a button's state changes, each new text a named combo box shows, and each
+// new place of a named toolbar on the screen ("x,y,w,h", or "hidden"). It looks whenever the program's event loop runs
 // (also inside a long routine that lets pending events be processed), so a
 // test reads the window as a user sees it, without the program knowing.
 #include <QAbstractButton>
@@ -13,8 +14,10 @@
 #include <QGenericPlugin>
 #include <QLabel>
 #include <QListWidget>
+#include <QComboBox>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <map>
 
@@ -53,6 +56,23 @@ private:
                 const QString state = button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
                 QString& last = texts_[button->objectName()];
                 if (state != last) note(out, button, last = state);
+            }
+            for (const QComboBox* combo : window->findChildren<QComboBox*>()) {
+                if (combo->objectName().isEmpty()) continue;
+                QString& last = texts_[combo->objectName()];
+                if (combo->currentText() != last) note(out, combo, last = combo->currentText());
+            }
+            for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
+                if (bar->objectName().isEmpty()) continue;
+                const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+                const QString place = bar->isVisible() ? QStringLiteral("%1,%2,%3,%4")
+                                                             .arg(at.x())
+                                                             .arg(at.y())
+                                                             .arg(bar->width())
+                                                             .arg(bar->height())
+                                                       : QStringLiteral("hidden");
+                QString& last = texts_[bar->objectName()];
+                if (place != last) note(out, bar, last = place);
             }
         }
         if (out.isEmpty()) return;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,51 @@ TEST(BandLayoutRegistry, DamagedOrMissingValuesKeepTheDesign) {
             expected[4].toolbar = 1;
         }
         EXPECT_TRUE(sameLayout(restored, expected)) << c.name;
+    }
+}
+
+// A layout as its rows read: toolbar numbers in band order, "|" where a
+// visible band starts a new row, a hidden band as "-n".
+QString rowsText(const BandLayout& l) {
+    QStringList out;
+    bool first = true;
+    for (const Band& b : l) {
+        if (!b.visible) {
+            out << QStringLiteral("-%1").arg(b.toolbar);
+            continue;
+        }
+        if (!first && b.breakBefore) out << QStringLiteral("|");
+        first = false;
+        out << QString::number(b.toolbar);
+    }
+    return out.join(' ');
+}
+
+TEST(BandLayoutRules, BandsDraggedToAnotherPlaceOrRow) {
+    const struct {
+        const char* what;
+        BandLayout from;
+        int band, row, position;
+        const char* rows;
+    } cases[] = {
+        {"the second row's band to the end of the first", designLayout(), 4, 0, 9, "1 2 3 5 4"},
+        {"the second row's band to the front of the first", designLayout(), 4, 0, 0, "4 1 2 3 5"},
+        {"the first band behind the second row's", designLayout(), 0, 1, 1, "2 3 5 | 4 1"},
+        {"a band into a new last row", designLayout(), 1, 2, 0, "1 3 5 | 4 | 2"},
+        {"a band within its row", designLayout(), 2, 0, 0, "3 1 2 5 | 4"},
+        {"a band alone in its row onto that row", designLayout(), 4, 1, 0, "1 2 3 5 | 4"},
+        {"the first of a row leaves its break to the next", sampleLayout(), 3, 0, 9, "4 1 2 -5 | 3"},
+        {"a hidden band stays", sampleLayout(), 2, 0, 0, "4 1 -5 | 2 3"},
+    };
+    for (const auto& c : cases) {
+        const BandLayout moved = moveBand(c.from, c.band, c.row, c.position);
+        EXPECT_EQ(rowsText(moved), QString::fromUtf8(c.rows)) << c.what;
+        // Each toolbar keeps its band's width and visibility.
+        for (const Band& b : c.from) {
+            const Band& now = moved[size_t(bandOfToolbar(moved, b.toolbar))];
+            EXPECT_EQ(now.width, b.width) << c.what;
+            EXPECT_EQ(now.visible, b.visible) << c.what;
+        }
     }
 }
 
@@ -191,6 +237,49 @@ TEST(ViewSettings, ExitSavesAndTheNextStartRestores) {
     // Captions on: no band narrower than its at-least width.
     for (const Band& b : next.coolBar()->bands())
         EXPECT_GE(b.width, scaledToDpi(captionsOnMinWidth(b.toolbar), next.screenDpi())) << b.toolbar;
+}
+
+// The grip of a band in bar coordinates.
+QPoint gripOf(const CoolBar& bar, int toolbar) {
+    const QRect r = bar.bandRect(bandOfToolbar(bar.bands(), toolbar));
+    return {r.left() + 4, r.center().y()};
+}
+
+TEST(ViewSettings, BandsAreDraggedByTheirGripsToAnotherRowAndPlace) {
+    test::ShellScratch env;
+    TFrmMain main;
+    main.resize(1400, 700);
+    main.show();
+    CoolBar& bar = *main.coolBar();
+    ASSERT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
+    int changes = 0;
+    QObject::connect(&bar, &CoolBar::bandsChanged, [&] { ++changes; });
+
+    // ToolBar4's band dragged up onto the first row, right of ToolBar3's middle.
+    const QRect third = bar.bandRect(bandOfToolbar(bar.bands(), 3));
+    QTest::mousePress(&bar, Qt::LeftButton, {}, gripOf(bar, 4));
+    QTest::mouseMove(&bar, QPoint(third.center().x() + 5, third.center().y()));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(third.center().x() + 5, third.center().y()));
+    EXPECT_EQ(rowsText(bar.bands()), "1 2 3 4 5");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(main.toolBar(4)->isVisible());
+    EXPECT_EQ(main.toolBar(4)->geometry().top(), main.toolBar(1)->geometry().top());
+
+    // ToolBar1's band dragged below the bar starts a row of its own.
+    const int below = bar.height() + 4;
+    QTest::mousePress(&bar, Qt::LeftButton, {}, gripOf(bar, 1));
+    QTest::mouseMove(&bar, QPoint(20, below));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(20, below));
+    EXPECT_EQ(rowsText(bar.bands()), "2 3 4 5 | 1");
+
+    // Along its row the grip first resizes the band before it.
+    const int width2 = bar.bands()[size_t(bandOfToolbar(bar.bands(), 2))].width;
+    const QPoint grip3 = gripOf(bar, 3);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, grip3);
+    QTest::mouseMove(&bar, grip3 + QPoint(30, 0));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, grip3 + QPoint(30, 0));
+    EXPECT_EQ(rowsText(bar.bands()), "2 3 4 5 | 1");
+    EXPECT_EQ(bar.bands()[size_t(bandOfToolbar(bar.bands(), 2))].width, width2 + 30);
 }
 
 TEST(ViewSettings, StandardLayoutRestoresBandsAndCaptions) {

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(w);
     }
     void TearDown() override {
-        for (const char* h : {"MnJyoClick", "MnHSetClick"}) estimateCommands().remove(QLatin1String(h));
+        for (const char* h : {"MnJyoClick", "MnHSetClick", "RegisterEra"}) estimateCommands().remove(QLatin1String(h));
         EditorFixture::TearDown();
     }
     // Runs the window command while the picker it opens chooses the row of

@@ -4,6 +4,8 @@
 #include "app/options/options_listeners.h"
 #include "app/options_data_fixture.h"
 #include "editor/files/grid_layout.h"
+#include "editor/window/estimate_commands.h"
+#include "masters/grid/era_form.h"
 #include "masters/overwrite_fields_dialog.h"
 #include "platform/settings/ini_file.h"
 #include "platform/settings/registry_settings.h"
@@ -11,6 +13,8 @@
 #include "shell/options/colour_shape.h"
 #include "shell/options/options_dialog.h"
 #include "shell/settings_globals.h"
+#include "shell/wiring/command_register.h"
+#include "shell/wiring/master_editor_wiring.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -438,6 +442,36 @@ TEST_F(OptionsDialog, OverwriteProtectedFieldsAreStoredOnOkAndProtectTheirFields
     for (const Case c : {Case{"fMSu", true}, Case{"fGSu", true}, Case{"fMei", true}, Case{"fURL", true},
                          Case{"fMTan", false}, Case{"fTani", false}})
         EXPECT_EQ(CheckJyogaiHin(true, true, main.gOffHin, c.field), c.kept) << c.field;
+}
+
+// "元号(&W)" as the program wires it is enabled; the era button opens its
+// editor and reads the eras again after it, so an era registered there can
+// be chosen at once.
+TEST_F(OptionsDialog, EraButtonOpensTheEraEditorAndReadsTheErasAgain) {
+    CommandRegister commands;
+    MainWindowServices services;
+    services.commands = &commands;
+    const EstimateCommands estimateHandlers = estimateCommands();
+    addMasterEditorServices(services);
+    TFrmMain main(services);
+    EXPECT_TRUE(main.commandEnabled("MnGengo"));
+
+    TFrmDrv dlg(*dbm, &main, &main);
+    const int before = dlg.CbGengo1->count();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TFrmRki*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        opened = true;
+        form->AppendEra("新元", 2030);
+        form->Tbl.FieldByName("fMei2").SetText("X");
+        form->Button1->click();
+    });
+    dlg.BtGengo1->click();
+    estimateCommands() = estimateHandlers;
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(dlg.CbGengo1->count(), before + 1);
+    EXPECT_EQ(dlg.CbGengo1->itemText(1), "新元");  // newest first
 }
 
 }  // namespace

@@ -78,13 +78,13 @@ TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidg
     body_ = new QVBoxLayout;
     body_->addWidget(LCount);
     body_->addLayout(gridRow_, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(DBNav1);
-    bottom->addStretch(1);
-    for (QPushButton* b : {BtAuto, BtOK, BtCancel, Button1}) bottom->addWidget(b);
+    buttons_ = new QHBoxLayout;
+    buttons_->addWidget(DBNav1);
+    buttons_->addStretch(1);
+    for (QPushButton* b : {BtAuto, BtOK, BtCancel, Button1}) buttons_->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body_, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(buttons_);
     layout->addWidget(StatusBar1);
 
     DBGrd1->OnColEnter = [this] { ShowColumnRule(*DBGrd1, entry_->rules, StatusPanel0); };
@@ -135,12 +135,15 @@ void TFrmMasterGrid::installRules() {
     Tbl.AfterPost = [this](db::Table&) { ShowRecordCount(); };
     Tbl.AfterDelete = [this](db::Table&) { ShowRecordCount(); };
     Tbl.BeforeDelete = [this](db::Table& t) {
-        if (RefuseDeletion(*entry_, t.FieldByName(entry_->rules.front().field).AsInteger())) throw Abort();
+        if (!entry_->keptCodes.empty() &&
+            RefuseDeletion(*entry_, t.FieldByName(entry_->rules.front().field).AsInteger()))
+            throw Abort();
     };
 }
 
 void TFrmMasterGrid::openTable() {
     try {
+        Tbl.SetIndexName(entry_->index);
         Tbl.Open();
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));

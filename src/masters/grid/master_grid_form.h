@@ -83,6 +83,7 @@ protected:
 
     QVBoxLayout* body_ = nullptr;     // the grid's place; forms add panels beside it
     QHBoxLayout* gridRow_ = nullptr;  // the grid and what stands beside it
+    QHBoxLayout* buttons_ = nullptr;  // the navigator and the buttons below the grid
     TFrmDbm& dbm_;
     const MasterGridEntry* entry_;
     bool pickMode_ = false;

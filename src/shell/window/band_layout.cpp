@@ -2,6 +2,7 @@
 #include "shell/window/band_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace nm {
 
@@ -34,6 +35,57 @@ int bandOfToolbar(const BandLayout& layout, int toolbar) {
     for (int i = 0; i < kBandCount; ++i)
         if (layout[i].toolbar == toolbar) return i;
     return -1;
+}
+
+std::array<int, kBandCount> bandRows(const BandLayout& layout) {
+    std::array<int, kBandCount> rows{};
+    int row = -1;
+    for (int i = 0; i < kBandCount; ++i) {
+        rows[i] = -1;
+        if (!layout[i].visible) continue;
+        if (row < 0 || layout[i].breakBefore) ++row;
+        rows[i] = row;
+    }
+    return rows;
+}
+
+BandLayout moveBand(const BandLayout& layout, int band, int row, int position) {
+    if (band < 0 || band >= kBandCount || !layout[band].visible || row < 0) return layout;
+    const std::array<int, kBandCount> rows = bandRows(layout);
+    const int rowCount = 1 + *std::max_element(rows.begin(), rows.end());
+    // The other bands of the target row, as indexes after the band is taken out.
+    std::vector<int> members;
+    for (int i = 0; i < kBandCount; ++i)
+        if (i != band && row < rowCount && rows[i] == row) members.push_back(i < band ? i : i - 1);
+    if (row < rowCount && members.empty()) return layout;  // alone in its own row
+
+    std::vector<Band> seq(layout.begin(), layout.end());
+    Band moved = seq[size_t(band)];
+    seq.erase(seq.begin() + band);
+    // The band that followed it in its row now starts that row.
+    const bool startedRow = std::none_of(rows.begin(), rows.begin() + band, [&](int r) { return r == rows[band]; });
+    if (startedRow)
+        for (size_t j = size_t(band); j < seq.size(); ++j) {
+            if (!seq[j].visible) continue;
+            if (!seq[j].breakBefore) seq[j].breakBefore = moved.breakBefore;
+            break;
+        }
+
+    size_t at = seq.size();
+    if (row >= rowCount) {
+        moved.breakBefore = true;
+    } else if (position < int(members.size())) {
+        at = size_t(members[size_t(std::max(position, 0))]);
+        moved.breakBefore = position <= 0 && seq[at].breakBefore;
+        if (position <= 0) seq[at].breakBefore = false;
+    } else {
+        at = size_t(members.back()) + 1;
+        moved.breakBefore = false;
+    }
+    seq.insert(seq.begin() + std::ptrdiff_t(at), moved);
+    BandLayout out;
+    std::copy(seq.begin(), seq.end(), out.begin());
+    return out;
 }
 
 BandLayout restoreBands(BandLayout layout, const SavedBands& saved) {

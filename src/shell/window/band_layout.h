@@ -25,6 +25,8 @@ struct Band {
     int width = 0;    // pixels
     bool visible = true;
     bool breakBefore = false;  // starts a new row
+
+    bool operator==(const Band&) const = default;
 };
 
 using BandLayout = std::array<Band, kBandCount>;
@@ -51,6 +53,17 @@ void writeSavedBands(const SavedBands& saved);
 // leaves the band's toolbar as it is; a band given a toolbar that another
 // band holds swaps with it, so every toolbar stays in exactly one band.
 BandLayout restoreBands(BandLayout layout, const SavedBands& saved);
+
+// The row of each band as the bar places them (a visible band starts a row
+// when it is the first or breaks before itself); -1 for a hidden band.
+std::array<int, kBandCount> bandRows(const BandLayout& layout);
+
+// A visible band dragged to another place: into row `row` (as bandRows
+// numbers the rows before the move; the number of rows gives a new last
+// row) before the `position`-th of that row's other visible bands (at the
+// end when there are fewer). The band keeps its toolbar, width and
+// visibility; breaks are set so that the other bands keep their rows.
+BandLayout moveBand(const BandLayout& layout, int band, int row, int position);
 
 // The index of the band that holds a toolbar, or -1.
 int bandOfToolbar(const BandLayout& layout, int toolbar);

@@ -78,6 +78,7 @@ std::vector<CoolBar::Placed> CoolBar::place(int width) const {
     }
     std::vector<Placed> placed;
     int y = 0;
+    int rowIndex = 0;
     for (const std::vector<int>& row : rows) {
         int total = 0;
         int height = 0;
@@ -94,10 +95,11 @@ std::vector<CoolBar::Placed> CoolBar::place(int width) const {
             if (total > width && width > 0) w = std::max(kMinSqueezed, w * width / total);
             // The last band of the row reaches to the right edge.
             if (k + 1 == row.size()) w = std::max(w, width - x);
-            placed.push_back({i, QRect(x, y, w, height), k == 0 ? -1 : row[k - 1]});
+            placed.push_back({i, QRect(x, y, w, height), k == 0 ? -1 : row[k - 1], rowIndex});
             x += w;
         }
         y += height;
+        ++rowIndex;
     }
     return placed;
 }
@@ -155,14 +157,49 @@ void CoolBar::paintEvent(QPaintEvent*) {
     }
 }
 
+const CoolBar::Placed* CoolBar::placedBand(int band) const {
+    for (const Placed& p : placed_)
+        if (p.band == band) return &p;
+    return nullptr;
+}
+
+std::pair<int, int> CoolBar::dropPlace(int band, QPoint pos) const {
+    const Placed* self = placedBand(band);
+    int row = 0;
+    int bottom = 0;
+    for (const Placed& p : placed_) {
+        bottom = std::max(bottom, p.rect.bottom() + 1);
+        if (pos.y() >= p.rect.top()) row = std::max(row, p.row);
+    }
+    if (pos.y() >= bottom) return {placed_.empty() ? 0 : placed_.back().row + 1, 0};
+    // Along its own row the band passes a neighbour only beyond its grip (so
+    // the grip first resizes the band before it); in another row it goes
+    // before the first band whose middle is right of the pointer.
+    const bool ownRow = self && self->row == row;
+    int position = 0;
+    for (const Placed& p : placed_) {
+        if (p.row != row || p.band == band) continue;
+        if (pos.x() >= (ownRow ? p.rect.left() + kGrip : p.rect.center().x())) ++position;
+    }
+    return {row, position};
+}
+
+void CoolBar::takeResizeStart(QPoint pos) {
+    const int band = bandOfToolbar(bands_, dragToolbar_);
+    const Placed* self = placedBand(band);
+    const int previous = self ? self->previousInRow : -1;
+    resizeToolbar_ = previous >= 0 ? bands_[previous].toolbar : 0;
+    dragStartX_ = pos.x();
+    dragStartWidth_ = previous >= 0 ? bands_[previous].width : 0;
+}
+
 void CoolBar::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     for (const Placed& p : placed_) {
         const QRect grip(p.rect.left(), p.rect.top(), kGrip, p.rect.height());
-        if (grip.contains(pos) && p.previousInRow >= 0) {
-            dragBand_ = p.previousInRow;
-            dragStartX_ = pos.x();
-            dragStartWidth_ = bands_[dragBand_].width;
+        if (grip.contains(pos)) {
+            dragToolbar_ = bands_[p.band].toolbar;
+            takeResizeStart(pos);
             return;
         }
     }
@@ -171,21 +208,32 @@ void CoolBar::mousePressEvent(QMouseEvent* event) {
 
 void CoolBar::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (dragBand_ >= 0) {
-        bands_[dragBand_].width = std::max(kGrip, dragStartWidth_ + pos.x() - dragStartX_);
-        relayout();
+    if (dragToolbar_ > 0) {
+        const int band = bandOfToolbar(bands_, dragToolbar_);
+        const auto [row, position] = dropPlace(band, pos);
+        const BandLayout moved = moveBand(bands_, band, row, position);
+        if (moved != bands_) {
+            bands_ = moved;
+            relayout();
+            takeResizeStart(pos);
+            return;
+        }
+        if (const int previous = bandOfToolbar(bands_, resizeToolbar_); previous >= 0) {
+            bands_[previous].width = std::max(kGrip, dragStartWidth_ + pos.x() - dragStartX_);
+            relayout();
+        }
         return;
     }
     bool overGrip = false;
     for (const Placed& p : placed_)
-        if (p.previousInRow >= 0 && QRect(p.rect.left(), p.rect.top(), kGrip, p.rect.height()).contains(pos))
-            overGrip = true;
+        if (QRect(p.rect.left(), p.rect.top(), kGrip, p.rect.height()).contains(pos)) overGrip = true;
     setCursor(overGrip ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }
 
 void CoolBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (dragBand_ >= 0) {
-        dragBand_ = -1;
+    if (dragToolbar_ > 0) {
+        dragToolbar_ = 0;
+        resizeToolbar_ = 0;
         emit bandsChanged();
         return;
     }

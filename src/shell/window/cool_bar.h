@@ -1,6 +1,10 @@
 // The band bar that holds the five toolbars: bands in rows, each with a grip
-// and a width of its own. Dragging a band's grip resizes the band before it
-// in the row; the last band of a row takes what is left of the row.
+// and a width of its own; the last band of a row takes what is left of the
+// row. A band is dragged by its grip: along its row the grip resizes the band
+// before it, and past that band's grip (or, for the first band of a row,
+// past the next band's) the two change places; dragged onto another row the
+// band joins it where the pointer is, and below the last row it starts a
+// row of its own.
 #pragma once
 
 #include "shell/window/band_layout.h"
@@ -54,15 +58,24 @@ private:
         int band;
         QRect rect;
         int previousInRow;  // band index, or -1
+        int row;
     };
     std::vector<Placed> place(int width) const;
     void relayout();
+    const Placed* placedBand(int band) const;
+    // Where a dragged band goes for a pointer position: its row (the row
+    // count below the last row) and its place among that row's other bands.
+    std::pair<int, int> dropPlace(int band, QPoint pos) const;
+    // The band before the dragged one, which its grip resizes; the drag's
+    // start is taken again whenever that band changes.
+    void takeResizeStart(QPoint pos);
 
     std::array<QToolBar*, kBandCount> bars_{};
     BandLayout bands_{};
     std::vector<Placed> placed_;
     bool showHints_ = true;
-    int dragBand_ = -1;
+    int dragToolbar_ = 0;  // the toolbar of the dragged band, 0 when none
+    int resizeToolbar_ = 0;
     int dragStartX_ = 0;
     int dragStartWidth_ = 0;
 };

@@ -71,10 +71,17 @@ void addMasterEditorServices(MainWindowServices& services) {
     CommandRegister& commands = services.commands ? *services.commands : programCommands();
     for (const char* handler : {"K8Click", "K12Click", "K11Click", "K10Click", "K9Click", "K2Click", "KM1Click",
                                 "MnHatClick", "MnSyaClick", "K15Click", "K13Click", "MnTaniKBClick",
-                                "MnGtoNClick"}) {
+                                "MnGtoNClick", "MnGengoClick"}) {
         const QString name = QString::fromLatin1(handler);
         commands.add(name, [name](const CommandContext& ctx) { openMasterEditor(ctx, name); });
     }
+    // An era that an opened estimate uses and the table lacks; the opening
+    // refreshes the window's era list afterwards.
+    estimateCommands().add(QStringLiteral("RegisterEra"), [](TFrmMis& w, const QString&) {
+        if (!FrmDbm || w.TblKen.IsEmpty()) return;
+        RegisterEra(*FrmDbm, &w, w.TblKen.FieldByName("fNengo2").AsString(),
+                    w.TblKen.FieldByName("fWa2").AsInteger());
+    });
     estimateCommands().add(QStringLiteral("MnJyoClick"), [](TFrmMis& w, const QString&) { MnJyoClick(w); });
     estimateCommands().add(QStringLiteral("MnHSetClick"), [](TFrmMis& w, const QString&) { MnHSetClick(w); });
 }

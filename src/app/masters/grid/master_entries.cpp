@@ -215,6 +215,22 @@ MasterGridEntry galdanExpenseMap() {
     return s;
 }
 
+// The era table, newest era first; the letter is the key.
+MasterGridEntry eras() {
+    FieldRule letter = text("fMei2", "略称", "元号の略称（１文字）", IM::Alphanumeric);
+    letter.required = true;
+    MasterGridEntry s = entry("TFrmRki", "元号設定", "M10Rki.db",
+                              {
+                                  text("fMei1", "名称", "元号の名称（漢字２文字)"),
+                                  letter,
+                                  number("fSa1", "和暦計算値", -32768, 32767, false,
+                                         "和暦計算値（和暦計算値＝西暦年－和暦年）"),
+                              },
+                              true);
+    s.index = QStringLiteral("ix2");
+    return s;
+}
+
 const char* const kRoundingHint = "四捨五入桁 入力（整数値は「0」/ 未入力の時は初期設定に従う）";
 
 MasterGridEntry calculationFormulas() {
@@ -264,7 +280,7 @@ const std::vector<MasterGridEntry>& allEntries() {
     static const std::vector<MasterGridEntry> entries = {
         customers(),    persons(),         units(),      kojiNames(),           remarks(false),     conditionNames(),
         printHeaders(), orderDestinations(), ownCompany(), calculationFormulas(), compositeFormulas(),
-        priceBookUnits(), galdanExpenseMap(),
+        priceBookUnits(), galdanExpenseMap(), eras(),
     };
     return entries;
 }

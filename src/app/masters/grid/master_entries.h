@@ -19,6 +19,7 @@ struct MasterGridEntry {
     QString caption;    // "担当者設定"
     QString table;      // table file of NMRATBL8 (of NMRAINI8 when workDatabase)
     bool workDatabase = false;
+    QString index;      // the secondary index the form opens, "" for the key
     FieldRules rules;   // one per grid column, in grid order
     bool countInLabel = false;  // the count stands above the grid, else in status panel 1
     bool showsCount = true;     // false: the form shows no count
@@ -39,7 +40,7 @@ struct MasterGridEntry {
 
 // The entry of a form ("TFrmTis", "TFrmTnt", "TFrmTani", "TFrmKom",
 // "TFrmBco", "TFrmJMei", "TFrmPrh", "TFrmHat", "TFrmSya", "TFrmKis2",
-// "TFrmFuk1", "TFrTaniKB", "TFrGtoN"); nullptr for another name. "TFrmBco" is the remarks master;
+// "TFrmFuk1", "TFrTaniKB", "TFrGtoN", "TFrmRki"); nullptr for another name. "TFrmBco" is the remarks master;
 // RemarkEntry gives either of its two tables.
 const MasterGridEntry* FindMasterEntry(const QString& form);
 
