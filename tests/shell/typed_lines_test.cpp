@@ -54,7 +54,7 @@ protected:
     }
 
     // Types a script: words in braces are keys ("{Enter}", "{Down}",
-    // "{Tab}", "{Esc}"), text in brackets is committed by the input method
+    // "{Tab}", "{Esc}", "{Ctrl+c}"), text in brackets is committed by the input method
     // ("[１０]"), text in angle brackets is composed by the input method one
     // key at a time and committed ("<１０>"; "<でんき|電気>" commits the
     // converted text), anything else characters. A burst delivers the keys one
@@ -69,7 +69,11 @@ protected:
             ASSERT_TRUE(focus) << "no widget has the focus at " << i;
             if (script[i] == QLatin1Char('{')) {
                 const qsizetype end = script.indexOf(QLatin1Char('}'), i);
-                QTest::keyClick(focus, keys.at(script.mid(i + 1, end - i - 1)));
+                const QString name = script.mid(i + 1, end - i - 1);
+                if (name.startsWith(QLatin1String("Ctrl+")))
+                    QTest::keyClick(focus, name.back().toLatin1(), Qt::ControlModifier);
+                else
+                    QTest::keyClick(focus, keys.at(name));
                 i = end;
             } else if (script[i] == QLatin1Char('<')) {
                 const qsizetype end = script.indexOf(QLatin1Char('>'), i);
@@ -216,6 +220,27 @@ TEST_F(TypedLines, InputMethodCommitsAreStoredAsTheLineTypedInAscii) {
     type("1003{Enter}[品名１０]{Enter}1{Enter}{Enter}{Enter}5{Enter}{Down}");
     EXPECT_EQ(stored().value(qsizetype(2 * std::size(cases))),
               QStringLiteral("%1:1003:品名１０:1:5").arg(2 * std::size(cases) + 1));
+}
+
+// The line keys right after typing, no menu ever opened: each finds its
+// command enabled as the keys before it left the state, though every key
+// reaches the program the same way (an input method hands keys back to Qt
+// without a time stamp, and one key's shortcut check looks like the last).
+TEST_F(TypedLines, LineCopyPasteAndUndoKeysWorkRightAfterTyping) {
+    type("{Enter}");
+    type(itemLine("1001", "A", 3, 100));
+    type(itemLine("1002", "B", 5, 200));
+    type("{Esc}{Up}{Up}");
+    ASSERT_EQ(w->TblMei.FieldByName("fMei").AsString(), "A");
+    type("{Ctrl+c}{Ctrl+v}{Ctrl+v}");
+    EXPECT_EQ(stored().size(), 4) << stored().join(' ').toStdString();
+    type("{Ctrl+z}");
+    EXPECT_EQ(stored().size(), 3) << stored().join(' ').toStdString();
+    type("{Ctrl+x}");
+    QStringList names;
+    for (const QString& line : stored()) names << line.section(QLatin1Char(':'), 2, 2);
+    EXPECT_EQ(names.size(), 2) << stored().join(' ').toStdString();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(' ').toStdString();
 }
 
 // With the input method on, each cell's first key begins a composition on a
