@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QGuiApplication>
 
 namespace nm {
 
@@ -44,12 +45,17 @@ private:
         message.setAutoStartService(false);
         return message;
     }
-    // The switch goes out without waiting for the answer; it follows the
-    // focus changes the Qt front end sent before it on the same connection.
+    // The switch goes out without waiting for the answer: a move between
+    // columns never waits on the input method.
     void Send(const char* method) {
         if (running_) bus().send(Call(method));
     }
+    // Only a program on the desktop's display has an input context there;
+    // one on Qt's offscreen platform (the widget tests) leaves the user's
+    // input method alone.
     static bool Running() {
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) return false;
         if (!bus().isConnected()) return false;
         const QDBusConnectionInterface* names = bus().interface();
         return names && names->isServiceRegistered(QLatin1String(kService)).value();

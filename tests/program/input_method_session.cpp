@@ -9,7 +9,9 @@
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 #include <unistd.h>
+#include <vector>
 
 namespace nm::test {
 
@@ -41,7 +43,31 @@ InputMethodSession::InputMethodSession(const XSession& x, const QString& folder,
 
 InputMethodSession::~InputMethodSession() {
     Stop(fcitx_);
+    StopEngines();
     Stop(bus_);
+}
+
+// The engine fcitx5 started (mozc_server) leaves its parent and outlives it:
+// the processes whose home is the run's are ended, each by its id.
+void InputMethodSession::StopEngines() const {
+    const QByteArray home = "HOME=" + QFile::encodeName(folder_ + QStringLiteral("/home"));
+    std::vector<pid_t> ours;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number || pid == ::getpid()) continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(home)) ours.push_back(pid);
+    }
+    for (const pid_t pid : ours) ::kill(pid, SIGTERM);
+    // Gone, or ended and waiting for a parent that does not reap it.
+    auto running = [](pid_t pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
+    };
+    const QDeadlineTimer deadline(10000);
+    for (const pid_t pid : ours)
+        while (running(pid) && !deadline.hasExpired()) QThread::msleep(50);
 }
 
 void InputMethodSession::Stop(QProcess& process) {

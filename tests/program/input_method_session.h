@@ -48,6 +48,7 @@ private:
     QProcessEnvironment Environment() const;
     bool StartAs(QProcess& process, const QString& program, const QStringList& arguments, const QString& log);
     static void Stop(QProcess& process);
+    void StopEngines() const;
 
     const XSession& x_;
     QString folder_;

@@ -154,6 +154,10 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     const QString dialog = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
     ASSERT_FALSE(dialog.isEmpty());
     ASSERT_TRUE(x.Focus(dialog));
+    // The dialog's name box has the input method's focus, which is closed
+    // there (the user would close it to type a path).
+    if (stateWhenSettled(kClosed) == kOpen) ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
     ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
     for (int i = 0; i < 300 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
