@@ -38,7 +38,15 @@ public:
     void Close() override { Send("Deactivate"); }
 
 private:
-    static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
+    // fcitx5's Qt front end talks to it over a session-bus connection of its
+    // own named "fcitx". Sent on that connection, a switch reaches fcitx5
+    // after the focus changes the front end sent before it, so it acts on
+    // the program's input context and not on the one that had the focus
+    // before; without the front end, the program's own connection.
+    static QDBusConnection bus() {
+        const QDBusConnection frontEnd(QStringLiteral("fcitx"));
+        return frontEnd.isConnected() ? frontEnd : QDBusConnection::sessionBus();
+    }
     static QDBusMessage Call(const char* method) {
         QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
                                                               QLatin1String(kInterface), QLatin1String(method));
