@@ -6,7 +6,8 @@
 // types a name in romaji converted with Space, and never presses F2 before
 // a cell. The saved lines hold every key typed; the input method's state,
 // read from fcitx5's controller, follows the columns (closed in code and
-// number columns, open in the name column); and the line copy, paste and
+// number columns, open in the name column) and goes back to the user's when
+// the grid is left; and the line copy, paste and
 // undo keys work from the fresh start, no menu opened.
 #include "app/data_module.h"
 #include "program/input_method_session.h"
@@ -30,6 +31,9 @@ const char* const kGridX = "600";
 const char* const kGridY = "250";
 const char* const kLine1X = "345";
 const char* const kLine1Y = "183";
+// The construction-item tree beside the grid.
+const char* const kTreeX = "100";
+const char* const kTreeY = "300";
 
 // fcitx5's controller states.
 constexpr int kClosed = 1;
@@ -140,10 +144,21 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     // The line opened after the last one is taken back.
     ASSERT_TRUE(keys(QStringLiteral("Escape")));
 
+    // A click into line 1's name opens the input method; one into the item
+    // tree, outside the grid, gives back the state the grid was entered
+    // with (closed).
+    auto click = [this](const char* xAt, const char* yAt) {
+        return x.Xdo({QStringLiteral("mousemove"), QLatin1String(xAt), QLatin1String(yAt), QStringLiteral("click"),
+                       QStringLiteral("1")});
+    };
+    ASSERT_TRUE(click(kLine1X, kLine1Y));
+    EXPECT_EQ(stateWhenSettled(kOpen), kOpen);
+    ASSERT_TRUE(click(kTreeX, kTreeY));
+    EXPECT_EQ(stateWhenSettled(kClosed), kClosed);
+
     // Line 1 copied and pasted twice, the second paste undone: the keys of
     // a fresh start, no menu ever opened.
-    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine1X), QLatin1String(kLine1Y),
-                       QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(click(kLine1X, kLine1Y));
     KeyScript edits(50);
     for (const char* key : {"ctrl+c", "ctrl+v", "ctrl+v", "ctrl+z"}) edits.Pause(0.4).Keys(QLatin1String(key));
     ASSERT_TRUE(x.Xdo(edits.Arguments(), 60000));
