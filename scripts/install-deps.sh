@@ -14,6 +14,7 @@ packages=(
   python3 python3-openpyxl
   libreoffice-calc-nogui libreoffice-draw-nogui
   xvfb xdotool xdg-utils
+  fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus dbus-bin
   clang libclang-rt-dev lld
 )
 

@@ -220,7 +220,9 @@ QString TNMGrid::ShownText(int row, int column) const {
 
 void TNMGrid::SetColumnImeMode(int column, TImeMode mode) {
     model_.SetColumnImeMode(column, mode);
-    if (column == col_) ApplyInputHints();
+    if (column != col_) return;
+    imeColumn_ = -1;  // a master form's rule switches the column it enters
+    ApplyInputHints();
 }
 
 bool TNMGrid::HalfWidthCell() const {
@@ -249,6 +251,29 @@ void TNMGrid::ApplyInputHints() {
     }
     setInputMethodHints(hints);
     if (editor_) editor_->setInputMethodHints(hints);
+    FollowInputMethod();
+}
+
+// Japanese columns open the input method, half-width ones close it; a column
+// left to the user (imDontCare) leaves it as it is.
+void TNMGrid::FollowInputMethod() {
+    if (!focused_ || col_ == imeColumn_ || col_ < 0 || size_t(col_) >= Columns().size()) return;
+    imeColumn_ = col_;
+    switch (Columns()[size_t(col_)].ImeMode) {
+    case imHira: DesktopInputMethod().Open(); break;
+    case imClose:
+    case imSAlpha: DesktopInputMethod().Close(); break;
+    case imDontCare: break;
+    }
+}
+
+void TNMGrid::GiveBackInputMethod() {
+    imeColumn_ = -1;
+    switch (imeOnEntry_) {
+    case InputMethodState::Open: DesktopInputMethod().Open(); break;
+    case InputMethodState::Closed: DesktopInputMethod().Close(); break;
+    case InputMethodState::Unknown: break;
+    }
 }
 
 db::Field* TNMGrid::SelectedField() const {
@@ -372,7 +397,7 @@ void TNMGrid::LoadEditor() {
 
 // Opens the editor on the current cell with the field's stored text, or with
 // `replaceWith` (a typed character that starts the entry).
-void TNMGrid::ShowEditor(const QString* replaceWith) {
+void TNMGrid::ShowEditor(const QString* replaceWith, bool focus) {
     if (!CanEditCell() || !currentIndex().isValid()) return;
     editorOpen_ = true;
     PlaceEditor();
@@ -383,7 +408,7 @@ void TNMGrid::ShowEditor(const QString* replaceWith) {
         LoadEditor();
     }
     editor_->show();
-    editor_->setFocus(Qt::OtherFocusReason);
+    if (focus) editor_->setFocus(Qt::OtherFocusReason);
     if (replaceWith) {
         editor_->end(false);
     } else {
@@ -396,6 +421,7 @@ void TNMGrid::HideEditor() {
     if (!editorOpen_) return;
     editorOpen_ = false;
     editorModified_ = false;
+    composingOnGrid_ = false;
     if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
     editor_->hide();
 }

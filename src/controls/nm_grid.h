@@ -16,6 +16,7 @@
 #include "controls/data_source.h"
 #include "controls/grid_model.h"
 #include "controls/key_state.h"
+#include "platform/input_method.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -194,8 +195,17 @@ private:
     void TypeCommitted(const QString& text);
     // A composition of the input method in the grid or its editor.
     bool InputMethod(QInputMethodEvent* event, bool inEditor);
-    // The input-method hints of the current cell on the grid and its editor.
+    // The input-method hints of the current cell on the grid and its editor;
+    // in the focused grid the desktop's input method follows the column.
     void ApplyInputHints();
+    // Opens or closes the desktop's input method as the current column's
+    // mode says, once per column entered.
+    void FollowInputMethod();
+    // The state the input method had when the focus came into the grid.
+    void GiveBackInputMethod();
+    // The first composition on a cell not in edit ends: the editor takes the
+    // focus.
+    void EndCompositionOnGrid();
     void NextRow(bool select);
     void PriorRow(bool select);
     void MarkRowLeft(bool select);
@@ -207,8 +217,9 @@ private:
     int EdgeColumn(bool first) const;
     bool CanModify() const;
     bool CanEditCell() const;
-    // The in-place editor.
-    void ShowEditor(const QString* replaceWith = nullptr);
+    // The in-place editor; with `focus` false it opens under the grid's
+    // focus (a composition that began on the grid goes on there).
+    void ShowEditor(const QString* replaceWith = nullptr, bool focus = true);
     void HideEditor();
     void PlaceEditor();
     void LoadEditor();
@@ -237,6 +248,12 @@ private:
     bool focused_ = false;        // the grid or its editor has the focus
     bool focusByMouse_ = false;   // the focus came with the click being handled
     bool layingOut_ = false;
+    // A composition of the input method began on the grid and goes on in
+    // the editor it opened: the grid keeps the focus until it ends, since a
+    // move of the focus makes the input method drop what was composed.
+    bool composingOnGrid_ = false;
+    InputMethodState imeOnEntry_ = InputMethodState::Unknown;
+    int imeColumn_ = -1;  // the column the input method was last set for
     QSet<qint64> selectedRows_;
 };
 

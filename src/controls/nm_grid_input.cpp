@@ -238,8 +238,11 @@ void TNMGrid::TypeCommitted(const QString& text) {
 }
 
 // Committed text goes through TypeChar character by character, as typed keys
-// do. A composition stays the editor's to show; one begun on the grid opens
-// the editor on the cell first (as a typed key would open it when committed).
+// do. A composition stays the editor's to show. One begun on a cell not in
+// edit opens the editor there but leaves the focus on the grid until it ends:
+// the input method takes a move of the focus for the end of the user's
+// typing and drops what was composed, which lost the first key of every cell
+// (a code 1001 stored as 001).
 bool TNMGrid::InputMethod(QInputMethodEvent* event, bool inEditor) {
     const QString commit = event->commitString();
     const QString composing = event->preeditString();
@@ -249,15 +252,40 @@ bool TNMGrid::InputMethod(QInputMethodEvent* event, bool inEditor) {
         QCoreApplication::sendEvent(editor_, &shown);
     };
     if (commit.isEmpty()) {
-        if (inEditor || composing.isEmpty()) return false;
-        if (!EditorMode()) ShowEditor();
+        if (inEditor) return false;
+        if (composing.isEmpty()) {
+            if (!composingOnGrid_) return false;
+            // The composition was taken back: the cell keeps its text.
+            compose(QString());
+            LoadEditor();
+            if (options_ & dgAlwaysShowEditor) {
+                EndCompositionOnGrid();
+                editor_->selectAll();
+            } else {
+                HideEditor();
+            }
+            return true;
+        }
+        if (!EditorMode()) {
+            ShowEditor(nullptr, false);
+            composingOnGrid_ = EditorMode();
+        }
         if (EditorMode()) compose(composing);
         return true;
     }
-    if (inEditor) compose(QString());  // the composition shown so far ends
+    if (EditorMode()) compose(QString());  // the composition shown so far ends
     TypeCommitted(commit);
-    if (!composing.isEmpty() && EditorMode()) compose(composing);
+    if (!composing.isEmpty() && EditorMode()) {
+        compose(composing);
+    } else if (composingOnGrid_) {
+        EndCompositionOnGrid();
+    }
     return true;
+}
+
+void TNMGrid::EndCompositionOnGrid() {
+    composingOnGrid_ = false;
+    if (EditorMode() && hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
 }
 
 void TNMGrid::inputMethodEvent(QInputMethodEvent* event) {
@@ -394,11 +422,16 @@ void TNMGrid::focusOutEvent(QFocusEvent* event) {
     LeaveCheck(event->reason());
 }
 
-// The focus came into the grid or its editor from outside.
+// The focus came into the grid or its editor from outside. The input method's
+// state is kept to be given back when the focus leaves the grid, and set for
+// the current column.
 void TNMGrid::EnterGrid() {
     if (focused_) return;
     focused_ = true;
     viewport()->update();
+    imeOnEntry_ = DesktopInputMethod().State();
+    imeColumn_ = -1;
+    FollowInputMethod();
     RunReported([&] {
         if (TDataSource* source = DataSource()) source->Resync();
         if ((options_ & dgAlwaysShowEditor) && !EditorMode()) ShowEditor();
@@ -407,12 +440,15 @@ void TNMGrid::EnterGrid() {
 }
 
 // The focus left the grid or its editor; it has left the grid when it went
-// to a control outside (not to a pop-up menu or another window).
+// to a control outside (not to a pop-up menu or another window). The input
+// method goes back to the state the user had.
 void TNMGrid::LeaveCheck(Qt::FocusReason reason) {
     if (!focused_ || IsPassingFocus(reason)) return;
     if (OwnsFocusWidget(QApplication::focusWidget())) return;
     focused_ = false;
     viewport()->update();
+    composingOnGrid_ = false;
+    GiveBackInputMethod();
     GridExit();
 }
 

@@ -6,6 +6,7 @@
 
 #include "controls/bound/db_edit.h"
 #include "data_fixture.h"
+#include "support/fake_input_method.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <functional>
 
 namespace nm::test {
 namespace {
@@ -252,9 +254,8 @@ TEST_F(GridTest, InputMethodTextInHalfWidthCellsArrivesAsAscii) {
 
 // The input-method hints follow the current column, on the grid and on its
 // editor, so that the desktop's input method switches between Japanese and
-// Latin input as the user moves. A composition begun on the grid opens the
-// cell's editor and shows there; its commit replaces the cell's text.
-TEST_F(GridTest, InputMethodHintsFollowTheColumnAndCompositionOpensTheEditor) {
+// Latin input as the user moves.
+TEST_F(GridTest, InputMethodHintsFollowTheColumn) {
     Build(2);
     std::vector<TColumn> columns = grid->Columns();
     columns[0].ImeMode = imSAlpha;
@@ -288,36 +289,119 @@ TEST_F(GridTest, InputMethodHintsFollowTheColumnAndCompositionOpensTheEditor) {
     grid->SetColumnImeMode(1, imHira);
     EXPECT_EQ(hints(QApplication::focusWidget()), Qt::ImhNone);
 
-    ASSERT_FALSE(grid->EditorMode());
-    QInputMethodEvent composing(QStringLiteral("ひん"), {});
-    QApplication::sendEvent(grid, &composing);
-    ASSERT_TRUE(grid->EditorMode());
-    EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
-    // The composition takes the place of the cell's selected text.
-    EXPECT_EQ(grid->InplaceEditor()->text(), "");
-    EXPECT_EQ(table->State(), DataSetState::Edit);
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("品"));
-    QApplication::sendEvent(grid->InplaceEditor(), &commit);
-    EXPECT_EQ(grid->InplaceEditor()->text(), "品");
-    EXPECT_EQ(table->State(), DataSetState::Edit);
-    Key(Qt::Key_Down);
-    EXPECT_EQ(StoredName(1), "品");
-
-    // Digits composed in a half-width column: the composition shown in the
-    // editor ends with the commit, which arrives as ASCII.
-    grid->SetColumnImeMode(1, imSAlpha);
-    QInputMethodEvent digits(QStringLiteral("１２"), {});
-    QApplication::sendEvent(grid, &digits);
-    ASSERT_TRUE(grid->EditorMode());
-    QInputMethodEvent digitsCommitted;
-    digitsCommitted.setCommitString(QStringLiteral("１２"));
-    QApplication::sendEvent(grid->InplaceEditor(), &digitsCommitted);
-    EXPECT_EQ(grid->InplaceEditor()->text(), "12");
-    EXPECT_EQ(grid->InplaceEditor()->displayText(), "12");
-    Key(Qt::Key_Down);
-    EXPECT_EQ(StoredName(2), "12");
     EXPECT_EQ(messages.beeps, 0);
+}
+
+// A composition of the input method begun on a cell not in edit: the keys
+// typed before its commit are all there, whatever the cell, the mode and the
+// way the composition ends. The grid keeps the focus while it lasts (the
+// input method drops a composition when the focus moves) and hands it to the
+// editor when it ends.
+TEST_F(GridTest, CompositionBegunOnACellNotInEditKeepsItsFirstKeys) {
+    struct Case {
+        const char* name;
+        int column;  // 1 fName (text), 2 fQty (number)
+        TImeMode mode;
+        const char* keys;       // each key one step of the composition
+        const char* committed;  // the converted text; empty: the keys
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"digits into a half-width column", 1, imSAlpha, "１００１", "", "1001"},
+        {"digits into a number column", 2, imDontCare, "２５", "", "25"},
+        {"signs into a number column", 2, imClose, "－１．５", "", "-1.5"},
+        {"kana converted in a Japanese column", 1, imHira, "でんきこうじ", "電気工事", "電気工事"},
+        {"kana kept as typed", 1, imHira, "ひんめい", "", "ひんめい"},
+    };
+    Build(int(std::size(cases)) + 1);
+    FakeInputMethod ime;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Row(), int(i));
+        grid->SetColumnImeMode(c.column, c.mode);
+        grid->SetSelectedIndex(c.column);
+        ASSERT_FALSE(grid->EditorMode());
+        const QString keys = QString::fromUtf8(c.keys);
+        ime.Show(keys.left(1));
+        ASSERT_TRUE(grid->EditorMode());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        // The composition shows in the cell's editor, over the cell's text.
+        EXPECT_EQ(grid->InplaceEditor()->text(), "");
+        ime.Compose(keys, QString::fromUtf8(c.committed));
+        EXPECT_FALSE(ime.Lost());
+        EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+        // Typing goes on in the editor after the composition.
+        if (c.column == 1) Type("x");
+        Key(Qt::Key_Down);
+        db::Table reader(*database, "ITEMS.DB");
+        reader.Open();
+        ASSERT_TRUE(reader.FindKey({int(i) + 1}));
+        EXPECT_EQ(reader.FieldByName(c.column == 1 ? "fName" : "fQty").AsString(),
+                  QString::fromUtf8(c.stored) + (c.column == 1 ? "x" : ""));
+    }
+    EXPECT_EQ(messages.beeps, 0);
+
+    // A composition taken back (Esc empties it) leaves the cell as it was.
+    ime.Show(QStringLiteral("ｄ"));
+    ASSERT_TRUE(grid->EditorMode());
+    ime.Show(QString());
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(StoredName(int(std::size(cases)) + 1), QStringLiteral("item%1").arg(std::size(cases) + 1));
+}
+
+// The desktop's input method follows the column of the focused grid: opened
+// in a Japanese column, closed in a half-width one, left alone in a column
+// left to the user; leaving the grid gives back the state the user had.
+TEST_F(GridTest, DesktopInputMethodFollowsTheColumnAndIsGivenBackOnLeaving) {
+    RecordingInputMethodSwitch ime(InputMethodState::Open);
+    Build(3);
+    std::vector<TColumn> columns = grid->Columns();
+    columns[0].ImeMode = imSAlpha;
+    columns[1].ImeMode = imHira;
+    columns[2].ImeMode = imDontCare;
+    grid->SetColumns(columns);
+    other->setFocus();
+    QApplication::processEvents();
+    ime.asked.clear();
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* asked;  // since the step before
+        InputMethodState state;
+    };
+    const Step steps[] = {
+        {"focus into the name column", [&] { grid->setFocus(); }, "open", InputMethodState::Open},
+        {"to the code column", [&] { Key(Qt::Key_Home); }, "close", InputMethodState::Closed},
+        {"a row down stays", [&] { Key(Qt::Key_Down); }, "", InputMethodState::Closed},
+        {"the user opens it himself", [&] { ime.SetByUser(InputMethodState::Open); }, "", InputMethodState::Open},
+        {"to the name column", [&] { Key(Qt::Key_Right); }, "open", InputMethodState::Open},
+        {"typing opens the editor, no switch", [&] { Type("a"); }, "", InputMethodState::Open},
+        {"to a column left to the user", [&] { Key(Qt::Key_Tab); }, "", InputMethodState::Open},
+        {"back to the code column", [&] { Key(Qt::Key_Home); }, "close", InputMethodState::Closed},
+        {"a rule makes the column Japanese", [&] { grid->SetColumnImeMode(0, imHira); }, "open",
+         InputMethodState::Open},
+        {"leaving gives back the user's state", [&] { other->setFocus(); }, "open", InputMethodState::Open},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(ime.asked.join(" "), QString::fromUtf8(step.asked));
+        EXPECT_EQ(ime.State(), step.state);
+        ime.asked.clear();
+    }
+    // Entered with the input method closed, left from a Japanese column: closed again.
+    ime.SetByUser(InputMethodState::Closed);
+    grid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.State(), InputMethodState::Open);
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.asked.join(" "), "open close");
 }
 
 TEST_F(GridTest, WheelMovesTheRowLikeTheArrowKeys) {

@@ -3,6 +3,7 @@
 // and where Enter and the arrow keys move the focus.
 #include "controls/sanumedit.h"
 
+#include "support/fake_input_method.h"
 #include "support/scratch.h"
 
 #include <QAction>
@@ -349,6 +350,27 @@ TEST(SaNumEdit, InputMethodFullWidthCharactersArriveAsTyped) {
     }
     EXPECT_EQ(f.edit.GetText(), "34");
     EXPECT_EQ(f.messages.beeps, 1);
+}
+
+// A composition of the input method into the focused box, its value
+// selected as the focus selects it: nothing shows until the commit, which
+// replaces the value with every composed digit in ASCII.
+TEST(SaNumEdit, ComposedDigitsReplaceTheSelectedValueWhole) {
+    QWidget window;  // goes after the box it holds
+    Fixture f;
+    f.edit.setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    f.edit.SetText("987");
+    f.edit.setFocus(Qt::TabFocusReason);
+    f.edit.SelectAll();
+    test::FakeInputMethod ime;
+    ime.Show(QString::fromUtf8("１"));
+    EXPECT_EQ(f.edit.GetText(), "987");
+    ime.Compose(QString::fromUtf8("１２５"));
+    EXPECT_FALSE(ime.Lost());
+    EXPECT_EQ(f.edit.GetText(), "125");
 }
 
 TEST(SaNumEdit, ContextMenuEnablesItsItemsByState) {

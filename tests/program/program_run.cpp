@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <filesystem>
+#include <unistd.h>
 
 namespace nm::test {
 
@@ -86,6 +87,7 @@ QProcessEnvironment ProgramRun::Environment(const XSession& x) const {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), File(QStringLiteral("runtime")));
     env.insert(QStringLiteral("NM_DATA_DIR"), File(QLatin1String(kDataFolder)));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(extraEnvironment_);
 #ifdef WINDOW_PROBE_PLUGINS
     if (!probeFile_.isEmpty()) {
         env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(WINDOW_PROBE_PLUGINS));
@@ -97,7 +99,20 @@ QProcessEnvironment ProgramRun::Environment(const XSession& x) const {
 
 void ProgramRun::ProbeWindows(const QString& file) { probeFile_ = file; }
 
+void ProgramRun::RunAs(const TestUser& user) {
+    user_ = user;
+    if (!user.switched) return;
+    std::error_code ec;
+    const std::filesystem::path root(folder_.path().toStdString());
+    if (::chown(root.c_str(), user.uid, user.gid) != 0) return;
+    // The programs linked from the build stay the build's.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec))
+        if (entry.is_directory() || std::filesystem::hard_link_count(entry.path(), ec) == 1)
+            if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0) return;
+}
+
 bool ProgramRun::Start(const XSession& x) {
+    StartAsUser(process_, user_);
     process_.setProcessEnvironment(Environment(x));
     process_.setWorkingDirectory(File(QStringLiteral("home")));
     process_.setStandardOutputFile(QProcess::nullDevice());
@@ -108,6 +123,7 @@ bool ProgramRun::Start(const XSession& x) {
 
 int ProgramRun::RunOnce(const XSession& x, const QString& name, int timeoutMs) {
     QProcess other;
+    StartAsUser(other, user_);
     other.setProcessEnvironment(Environment(x));
     other.setWorkingDirectory(File(QStringLiteral("home")));
     other.setStandardOutputFile(QProcess::nullDevice());

@@ -7,6 +7,7 @@
 // back through the file reader afterwards.
 #pragma once
 
+#include "program/test_user.h"
 #include "program/x_session.h"
 
 #include <QProcess>
@@ -46,6 +47,7 @@ public:
 
     bool Ready() const { return folder_.isValid() && !program_.isEmpty(); }
     QString File(const QString& name) const { return folder_.path() + QLatin1Char('/') + name; }
+    QString Folder() const { return folder_.path(); }
 
     // Runs `fill` on a data module over the run's data folder, made as the
     // program's first start makes it.
@@ -54,6 +56,13 @@ public:
     bool AddProgram(const QString& path);
     // Starts the program on the display.
     bool Start(const XSession& x);
+    // Starts the programs as another user (the test runs as root, and
+    // programs that refuse root, an input method's engine, run beside them),
+    // to whom the run's folders are given; call after WithData and before
+    // Start.
+    void RunAs(const TestUser& user);
+    // A variable added to the programs' environment.
+    void AddEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
     // Has the program load the window probe (window_probe_plugin.cpp), which
     // appends what its windows show to `file`; call before Start.
     void ProbeWindows(const QString& file);
@@ -75,6 +84,8 @@ private:
     QTemporaryDir folder_;
     QString program_;
     QString probeFile_;
+    QProcessEnvironment extraEnvironment_;
+    TestUser user_;
     QProcess process_;
 };
 

@@ -9,6 +9,7 @@
 #include "editor/files/open_estimate.h"
 #include "shell/wiring/editor_wiring.h"
 #include "shell/window/enter_key_hook.h"
+#include "support/fake_input_method.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -53,8 +54,10 @@ protected:
     }
 
     // Types a script: words in braces are keys ("{Enter}", "{Down}",
-    // "{Tab}", "{Esc}"), text in brackets is committed by the input method
-    // ("[１０]"), anything else characters. A burst delivers the keys one
+    // "{Tab}", "{Esc}", "{Ctrl+c}"), text in brackets is committed by the input method
+    // ("[１０]"), text in angle brackets is composed by the input method one
+    // key at a time and committed ("<１０>"; "<でんき|電気>" commits the
+    // converted text), anything else characters. A burst delivers the keys one
     // after the other before queued work runs, as keys typed faster than
     // the program answers arrive.
     void type(const QString& script, bool burst = false) {
@@ -66,7 +69,16 @@ protected:
             ASSERT_TRUE(focus) << "no widget has the focus at " << i;
             if (script[i] == QLatin1Char('{')) {
                 const qsizetype end = script.indexOf(QLatin1Char('}'), i);
-                QTest::keyClick(focus, keys.at(script.mid(i + 1, end - i - 1)));
+                const QString name = script.mid(i + 1, end - i - 1);
+                if (name.startsWith(QLatin1String("Ctrl+")))
+                    QTest::keyClick(focus, name.back().toLatin1(), Qt::ControlModifier);
+                else
+                    QTest::keyClick(focus, keys.at(name));
+                i = end;
+            } else if (script[i] == QLatin1Char('<')) {
+                const qsizetype end = script.indexOf(QLatin1Char('>'), i);
+                const QStringList parts = script.mid(i + 1, end - i - 1).split(QLatin1Char('|'));
+                ime.Compose(parts[0], parts.value(1));
                 i = end;
             } else if (script[i] == QLatin1Char('[')) {
                 const qsizetype end = script.indexOf(QLatin1Char(']'), i);
@@ -112,6 +124,7 @@ protected:
 
     TFrmMis* w = nullptr;
     std::unique_ptr<EnterKeyHook> hook;
+    test::FakeInputMethod ime;
 };
 
 TEST_F(TypedLines, LinesLandWhereTypedAndKeepTheirNumbers) {
@@ -207,6 +220,58 @@ TEST_F(TypedLines, InputMethodCommitsAreStoredAsTheLineTypedInAscii) {
     type("1003{Enter}[品名１０]{Enter}1{Enter}{Enter}{Enter}5{Enter}{Down}");
     EXPECT_EQ(stored().value(qsizetype(2 * std::size(cases))),
               QStringLiteral("%1:1003:品名１０:1:5").arg(2 * std::size(cases) + 1));
+}
+
+// The line keys right after typing, no menu ever opened: each finds its
+// command enabled as the keys before it left the state, though every key
+// reaches the program the same way (an input method hands keys back to Qt
+// without a time stamp, and one key's shortcut check looks like the last).
+TEST_F(TypedLines, LineCopyPasteAndUndoKeysWorkRightAfterTyping) {
+    type("{Enter}");
+    type(itemLine("1001", "A", 3, 100));
+    type(itemLine("1002", "B", 5, 200));
+    type("{Esc}{Up}{Up}");
+    ASSERT_EQ(w->TblMei.FieldByName("fMei").AsString(), "A");
+    type("{Ctrl+c}{Ctrl+v}{Ctrl+v}");
+    EXPECT_EQ(stored().size(), 4) << stored().join(' ').toStdString();
+    type("{Ctrl+z}");
+    EXPECT_EQ(stored().size(), 3) << stored().join(' ').toStdString();
+    type("{Ctrl+x}");
+    QStringList names;
+    for (const QString& line : stored()) names << line.section(QLatin1Char(':'), 2, 2);
+    EXPECT_EQ(names.size(), 2) << stored().join(' ').toStdString();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(' ').toStdString();
+}
+
+// With the input method on, each cell's first key begins a composition on a
+// cell not yet in edit; every key of it lands: codes and numbers composed in
+// full-width digits and committed with Enter, a name composed in kana and
+// converted.
+TEST_F(TypedLines, CompositionsIntoCellsNotInEditKeepEveryKey) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"code", "<１００１>{Enter}A{Enter}3{Enter}{Enter}{Enter}100{Enter}{Down}", "1001:A:3:300"},
+        {"name", "1002{Enter}<でんきこうじ|電気工事>{Enter}2{Enter}{Enter}{Enter}10{Enter}{Down}",
+         "1002:電気工事:2:20"},
+        {"quantity", "1003{Enter}B{Enter}<２５>{Enter}{Enter}{Enter}10{Enter}{Down}", "1003:B:25:250"},
+        {"price", "2001{Enter}C{Enter}4{Enter}{Enter}{Enter}<１２５>{Enter}{Down}", "2001:C:4:500"},
+        {"every cell", "<１００２>{Enter}<ひん|品>{Enter}<１２>{Enter}{Enter}{Enter}<３０>{Enter}{Down}",
+         "1002:品:12:360"},
+    };
+    type("{Enter}");
+    for (const Case& c : cases) type(QString::fromUtf8(c.typed));
+    EXPECT_FALSE(ime.Lost());
+    const QStringList lines = stored();
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases))) << lines.join(' ').toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(lines[qsizetype(i)], QStringLiteral("%1:%2").arg(i + 1).arg(QString::fromUtf8(cases[i].stored)));
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(' ').toStdString();
 }
 
 }  // namespace

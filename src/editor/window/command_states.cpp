@@ -30,16 +30,28 @@ void CommandStateKeeper::stale() { timer_.start(); }
 bool CommandStateKeeper::isCurrentWindow() const { return FrmMis == &window_; }
 
 bool CommandStateKeeper::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+        // The key of the override seen last is being handled: the next
+        // override is another key's, even in the same memory and with the
+        // same (or no) time stamp, as every key an input method hands back
+        // to Qt has (fcitx5 gives them none), which left Ctrl+C and Ctrl+V
+        // with the states of the focus change before.
+        lastKey_ = nullptr;
+        return QObject::eventFilter(watched, event);
+    case QEvent::ShortcutOverride: break;
+    default: return QObject::eventFilter(watched, event);
+    }
     // Qt asks the focused widget whether it overrides a key before it looks
     // for a shortcut of that key.
-    if (event->type() != QEvent::ShortcutOverride || !isCurrentWindow() || QApplication::activeModalWidget())
-        return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!isCurrentWindow() || QApplication::activeModalWidget()) return QObject::eventFilter(watched, event);
     // The event climbs from the focused widget through its parents; one look
     // is enough.
-    if (key == lastKey_ && key->timestamp() == lastTimestamp_) return QObject::eventFilter(watched, event);
-    lastKey_ = key;
-    lastTimestamp_ = key->timestamp();
+    if (event == lastKey_) return QObject::eventFilter(watched, event);
+    lastKey_ = event;
+    const auto* key = static_cast<const QKeyEvent*>(event);
     const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
     if (window_.isShortcutOfItem(pressed)) {
         timer_.stop();

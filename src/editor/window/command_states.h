@@ -33,8 +33,9 @@ private:
 
     TFrmMis& window_;
     QTimer timer_;
+    // The override being delivered (it climbs from the focused widget to the
+    // window); cleared when a key or shortcut event ends its delivery.
     const QEvent* lastKey_ = nullptr;
-    quint64 lastTimestamp_ = 0;
 };
 
 }  // namespace nm

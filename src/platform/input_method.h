@@ -1,0 +1,35 @@
+// The desktop's input method opened for Japanese or closed, as a field asks.
+//
+// Entry fields say which input they take (Japanese names and remarks, half-
+// width codes and numbers). Qt's input-method hints carry that to any input
+// method, but none of the desktop frameworks switches on them; fcitx5 can be
+// switched through its controller on the session bus (org.fcitx.Fcitx5,
+// /controller, org.fcitx.Fcitx.Controller1: Activate, Deactivate, State),
+// which acts on the input context that last had the focus: the program's
+// window while a field of it has the focus. Where fcitx5 does not run, the
+// switch does nothing and the hints stay the only word.
+#pragma once
+
+namespace nm {
+
+enum class InputMethodState { Unknown, Closed, Open };
+
+class InputMethodSwitch {
+public:
+    virtual ~InputMethodSwitch() = default;
+    // The state of the program's input context; Unknown where no framework
+    // answers.
+    virtual InputMethodState State() = 0;
+    // Opens the input method (its Japanese mode: hiragana for mozc) or
+    // closes it (direct, half-width input).
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+};
+
+// The switch of this desktop: fcitx5's controller, or one that does nothing.
+InputMethodSwitch& DesktopInputMethod();
+// Puts a switch of a test in place of the desktop's (nullptr: the desktop's
+// again).
+void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement);
+
+}  // namespace nm

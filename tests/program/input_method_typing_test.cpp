@@ -1,0 +1,197 @@
+// The real NM101 typed at through a real Japanese input method, as a
+// Japanese estimator works: fcitx5 with mozc on a session bus of the test's
+// own, the program and the input method run as an unprivileged user (mozc
+// refuses root). The user turns the input method on in the code and
+// quantity cells, where mozc composes full-width digits that Enter commits,
+// types a name in romaji converted with Space, and never presses F2 before
+// a cell. The saved lines hold every key typed; the input method's state,
+// read from fcitx5's controller, follows the columns (closed in code and
+// number columns, open in the name column) and goes back to the user's when
+// the grid is left; and the line copy, paste and
+// undo keys work from the fresh start, no menu opened.
+#include "app/data_module.h"
+#include "program/input_method_session.h"
+#include "program/program_run.h"
+#include "program/test_user.h"
+#include "program/x_session.h"
+#include "support/estimate_files.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace nm::test::input_method_typing {
+namespace {
+
+const char* const kMainWindow = "ネモリア for Windows";
+const char* const kMaterialGuide = "材料 ガイド";
+// A point inside the detail grid's empty area, and the name cell of line 1,
+// with the estimate window maximized.
+const char* const kGridX = "600";
+const char* const kGridY = "250";
+const char* const kLine1X = "345";
+const char* const kLine1Y = "183";
+// The construction-item tree beside the grid.
+const char* const kTreeX = "100";
+const char* const kTreeY = "300";
+
+// fcitx5's controller states.
+constexpr int kClosed = 1;
+constexpr int kOpen = 2;
+
+void fillMasters(TFrmDbm& dbm) {
+    AppendRow(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 1}, {"fHinsyu", 0}, {"fMei", QStringLiteral("資材")}});
+    for (int code : {1001, 1002})
+        AppendRow(dbm.DbHin, QStringLiteral("M9HINMEI.DB"),
+                  {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}, {"fTani", QStringLiteral("m")},
+                   {"fTanka", 500}, {"fGenka", 400}});
+}
+
+struct TypedLine {
+    const char* code;
+    const char* romaji;  // the name's keys
+    bool convert;        // Space converts the kana before Enter commits
+    const char* name;    // what is to be saved
+    const char* quantity;
+    const char* price;
+};
+
+const TypedLine kLines[] = {
+    {"1001", "denkikouji", true, "電気工事", "25", "1200"},
+    {"1002", "kouji", false, "こうじ", "3", "500"},
+};
+
+// Key names of xdotool for each character.
+QString keysOf(const char* text) {
+    QStringList keys;
+    for (const QChar c : QString::fromLatin1(text)) keys << QString(c);
+    return keys.join(QLatin1Char(' '));
+}
+
+class InputMethodTyping : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString missing = InputMethodSession::Missing(); !missing.isEmpty())
+            GTEST_SKIP() << "no input method to type through: " << missing.toStdString();
+        ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+        ASSERT_TRUE(run.Ready());
+        run.WithData(fillMasters);
+        QString error;
+        const std::optional<TestUser> user = ProgramUser(&error);
+        ASSERT_TRUE(user) << error.toStdString();
+        run.RunAs(*user);
+        ime = std::make_unique<InputMethodSession>(x, run.Folder(), *user);
+        ASSERT_TRUE(ime->Start(&error)) << error.toStdString();
+        const QProcessEnvironment env = ime->ProgramEnvironment();
+        for (const QString& name : env.keys()) run.AddEnvironment(name, env.value(name));
+        ASSERT_TRUE(run.Start(x));
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
+        ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
+        ASSERT_TRUE(x.Focus(mainWindow));
+    }
+
+    bool keys(const QString& keys, int delayMs = 90) { return x.Xdo(KeyScript(delayMs).Keys(keys).Arguments()); }
+    // The input method's state once it has settled on `expected`, or what
+    // it still was after a while.
+    int stateWhenSettled(int expected) {
+        ime->WaitForState(expected, 15000);
+        return ime->State();
+    }
+
+    XSession x;
+    ProgramRun run;
+    std::unique_ptr<InputMethodSession> ime;
+    QString mainWindow;
+};
+
+TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
+    // A new estimate's detail page, the first line open at its code.
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
+    ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 30000).isEmpty());
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
+                       QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(keys(QStringLiteral("Return")));
+
+    // Per line the state met in the code, name, quantity and price columns.
+    QStringList states, expectedStates;
+    for (const TypedLine& line : kLines) {
+        SCOPED_TRACE(line.code);
+        expectedStates << QStringLiteral("%1 %2 %3 %4").arg(kClosed).arg(kOpen).arg(kClosed).arg(kClosed);
+        QStringList met;
+        // Code: the input method is closed; the user opens it (Ctrl+Space),
+        // mozc composes full-width digits, Enter commits them.
+        met << QString::number(stateWhenSettled(kClosed));
+        ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+        ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
+        ASSERT_TRUE(keys(keysOf(line.code) + QStringLiteral(" Return Return")));
+        // Name: open; romaji composed into kana, converted, committed.
+        met << QString::number(stateWhenSettled(kOpen));
+        ASSERT_TRUE(keys(keysOf(line.romaji) + (line.convert ? QStringLiteral(" space") : QString()) +
+                         QStringLiteral(" Return Return")));
+        // Quantity: closed again; opened by the user as for the code.
+        met << QString::number(stateWhenSettled(kClosed));
+        ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+        ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
+        ASSERT_TRUE(keys(keysOf(line.quantity) + QStringLiteral(" Return Return Return Return")));
+        // Price (past the cost quantity and the unit): closed; typed as is.
+        met << QString::number(stateWhenSettled(kClosed));
+        ASSERT_TRUE(keys(keysOf(line.price) + QStringLiteral(" Return Down")));
+        states << met.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(states, expectedStates);
+    // The line opened after the last one is taken back.
+    ASSERT_TRUE(keys(QStringLiteral("Escape")));
+
+    // A click into line 1's name opens the input method; one into the item
+    // tree, outside the grid, gives back the state the grid was entered
+    // with (closed).
+    auto click = [this](const char* xAt, const char* yAt) {
+        return x.Xdo({QStringLiteral("mousemove"), QLatin1String(xAt), QLatin1String(yAt), QStringLiteral("click"),
+                       QStringLiteral("1")});
+    };
+    ASSERT_TRUE(click(kLine1X, kLine1Y));
+    EXPECT_EQ(stateWhenSettled(kOpen), kOpen);
+    ASSERT_TRUE(click(kTreeX, kTreeY));
+    EXPECT_EQ(stateWhenSettled(kClosed), kClosed);
+
+    // Line 1 copied and pasted twice, the second paste undone: the keys of
+    // a fresh start, no menu ever opened.
+    ASSERT_TRUE(click(kLine1X, kLine1Y));
+    KeyScript edits(50);
+    for (const char* key : {"ctrl+c", "ctrl+v", "ctrl+v", "ctrl+z"}) edits.Pause(0.4).Keys(QLatin1String(key));
+    ASSERT_TRUE(x.Xdo(edits.Arguments(), 60000));
+
+    // Saved under a typed name, then Ctrl+Q.
+    const QString file = run.File(QStringLiteral("typed.nm8"));
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+s")));
+    const QString dialog = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
+    ASSERT_FALSE(dialog.isEmpty());
+    ASSERT_TRUE(x.Focus(dialog));
+    // The dialog's name box has the input method's focus, which is closed
+    // there (the user would close it to type a path).
+    if (stateWhenSettled(kClosed) == kOpen) ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
+                          .Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 300 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(file)) << run.Log().toStdString();
+    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
+
+    QStringList saved, expected;
+    for (const SavedLine& line : run.ReadEstimate(file).lines)
+        saved << QStringLiteral("%1 %2 %3 %4").arg(line.code, line.name).arg(line.quantity).arg(line.price);
+    for (const int n : {0, 0, 1}) {
+        const TypedLine& line = kLines[n];
+        expected << QStringLiteral("%1 %2 %3 %4")
+                        .arg(QLatin1String(line.code), QString::fromUtf8(line.name), QLatin1String(line.quantity),
+                             QLatin1String(line.price));
+    }
+    EXPECT_EQ(saved, expected) << ime->Log().toStdString();
+}
+
+}  // namespace
+}  // namespace nm::test::input_method_typing
