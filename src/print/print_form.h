@@ -177,7 +177,8 @@ private:
     bool Gated() const;
     void ClipBand(int top, int bottom);
     void FillPageWhite();
-    std::optional<int> GridShift(const TNMGridBase& grid, bool detailGrid);
+    template <typename Grid>
+    std::optional<int> GridShift(Grid& grid, bool detailGrid);
     void FlushRecordedPage();
 
     std::unique_ptr<PageFileWriter> writer_;
