@@ -71,7 +71,8 @@ QList<T*> ObjectsOf(const QObject& parent) {
 }
 
 // Draws the objects of a band at their place on the page, each by its
-// class; texts go to `drawText`, which skips no label of its own.
+// class; a label whose text is not the one blank of an empty item goes to
+// `drawText`.
 class BandDrawing : public LayoutObjectVisitor {
 public:
     BandDrawing(const TPrintOwner& owner, DrawingDevice& device, int posY, int left,
