@@ -82,18 +82,7 @@ void TFrmQr3::PrintPageHead(int y) {
     const int L = EffectiveLayout();
     const int hd = p.PgHeadNo[L], ch = p.PgGHeadNo[L];
     SetColumnCaptions(*this, 10 + hd, 40 + ch, Prh, false);
-    if (Tag == kRunActive && myCanvas) {
-        const int top = MmToDeviceY(PPIY, y) - PhyOffY;
-        myCanvas->SetClipRect({MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin - 10) - PhyOffX, top, PhyW,
-                               top + MmToDeviceY(PPIY, p.PgHHeight[hd] + p.PgCHeight[ch])});
-        DrawMyBand2(NMBand1, 1, y, hd);
-        const int y4 = MisPageNumber == 1 || p.UseGHead[L]
-                           ? y
-                           : RoundHalfAway(p.PgHHeight[L] + p.Qr0_Page_TopMargin - p.PgHHeight[ch]);
-        DrawMyBand2(NMBand1, 4, y4, ch);
-        myCanvas->ResetClip();
-    }
-    FillLineGrid(2, p.PgDetailNo[L], y);
+    DrawHeadBands(y, false);
 }
 
 void TFrmQr3::PrintDetailBand(int y) {

@@ -86,7 +86,7 @@ void TFrmQr1::PrintPageHead(int y) {
     wGoukei = wTGoukei = 0;
     const TPageModel& p = Page;
     const int L = EffectiveLayout();
-    const int hd = p.PgHeadNo[L], ch = p.PgGHeadNo[L], dt = p.PgDetailNo[L];
+    const int hd = p.PgHeadNo[L], ch = p.PgGHeadNo[L];
     if (MisPageNumber > 1) {
         QString title;
         bool set = true;
@@ -100,18 +100,7 @@ void TFrmQr1::PrintPageHead(int y) {
     }
     SetPageNumberItems(*this, 7);
     SetColumnCaptions(*this, 10 + hd, 40 + ch, Prh, true);
-    if (Tag != kRunActive || !myCanvas) return;
-    myCanvas->SetClipRect({MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin - 10) - PhyOffX,
-                           MmToDeviceY(PPIY, y) - PhyOffY, PhyW,
-                           MmToDeviceY(PPIY, y) - PhyOffY + MmToDeviceY(PPIY, p.PgHHeight[hd] + p.PgCHeight[ch])});
-    FillLineGrid(1, hd, y);
-    DrawMyBand2(NMBand1, 1, y, hd);
-    int y4 = y;
-    if (MisPageNumber > 1 && !p.UseGHead[L])
-        y4 = RoundHalfAway(p.PgHHeight[L] - p.PgHHeight[ch] + p.Qr0_Page_TopMargin);
-    DrawMyBand2(NMBand1, 4, y4, ch);
-    myCanvas->ResetClip();
-    FillLineGrid(2, dt, y);
+    DrawHeadBands(y, true);
 }
 
 void TFrmQr1::PrintDetailBand(int y) {

@@ -2,6 +2,7 @@
 #include "print/documents/item_report.h"
 
 #include "app/data_module.h"
+#include "device/drawing_device.h"
 #include "print/documents/document_items.h"
 
 #include <algorithm>
@@ -23,6 +24,25 @@ TItemReport::TItemReport(TFrmDbm& dbm, const QString& misNo, QWidget* parent)
 }
 
 TItemReport::~TItemReport() = default;
+
+void TItemReport::DrawHeadBands(int y, bool headGridBacks) {
+    const TPageModel& p = Page;
+    const int L = EffectiveLayout();
+    const int hd = p.PgHeadNo[L], ch = p.PgGHeadNo[L];
+    if (Tag == kRunActive && myCanvas) {
+        const int top = MmToDeviceY(PPIY, y) - PhyOffY;
+        myCanvas->SetClipRect({MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin - 10) - PhyOffX, top, PhyW,
+                               top + MmToDeviceY(PPIY, p.PgHHeight[hd] + p.PgCHeight[ch])});
+        if (headGridBacks) FillLineGrid(1, hd, y);
+        DrawMyBand2(NMBand1, 1, y, hd);
+        const int y4 = MisPageNumber == 1 || p.UseGHead[L]
+                           ? y
+                           : RoundHalfAway(p.PgHHeight[L] + p.Qr0_Page_TopMargin - p.PgHHeight[ch]);
+        DrawMyBand2(NMBand1, 4, y4, ch);
+        myCanvas->ResetClip();
+    }
+    FillLineGrid(2, p.PgDetailNo[L], y);
+}
 
 void TItemReport::RangeLines(int kouNo) {
     walkedKouNo_ = kouNo;

@@ -63,6 +63,11 @@ protected:
     virtual void PrintDetailBand(int y) = 0;
     virtual void PrintFootBand(int y) = 0;
 
+    // The page head and column head bands of the page at `y`, clipped to
+    // their heights (a column head of a layout without its own under the
+    // page head of the page), with the grid backgrounds of the page head when
+    // `headGridBacks`, and the grid backgrounds of the detail band.
+    void DrawHeadBands(int y, bool headGridBacks);
     // The lines of item kouNo in line order, on the first.
     void RangeLines(int kouNo);
     int CurrentKouNo() { return Kbn.FieldByName("fKouNo").AsInteger(); }
