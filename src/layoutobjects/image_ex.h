@@ -10,6 +10,7 @@ namespace nm {
 
 class TNMImageEx : public TNMLayoutControl {
 public:
+    void Accept(LayoutObjectVisitor& visitor) override { visitor.VisitImage(*this); }
     explicit TNMImageEx(QWidget* owner = nullptr);
 
     TNMPrintableSize Size;

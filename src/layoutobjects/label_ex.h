@@ -14,6 +14,7 @@ namespace nm {
 
 class TNMLabelEx : public TNMLayoutControl {
 public:
+    void Accept(LayoutObjectVisitor& visitor) override { visitor.VisitLabel(*this); }
     // The screen size of a new label, in pixels.
     static constexpr int kLabelWidth = 65, kLabelHeight = 17;
 

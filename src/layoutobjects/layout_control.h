@@ -4,6 +4,7 @@
 #pragma once
 
 #include "device/painter_device.h"
+#include "layoutobjects/layout_object_visitor.h"
 
 #include <QWidget>
 
@@ -15,6 +16,8 @@ public:
 
     // Paints the object in its own client coordinates on `device`.
     virtual void PaintOn(DrawingDevice& device) = 0;
+    // Calls the visitor's function for the object's class.
+    virtual void Accept(LayoutObjectVisitor& visitor) = 0;
     // Repaint after a change of pen, brush or font.
     void StyleChanged() { update(); }
 

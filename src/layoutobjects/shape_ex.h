@@ -24,6 +24,7 @@ ShapeEdges EdgesOf(TNMShapeType shape);
 
 class TNMShapeEx : public TNMLayoutControl {
 public:
+    void Accept(LayoutObjectVisitor& visitor) override { visitor.VisitShape(*this); }
     explicit TNMShapeEx(QWidget* owner = nullptr);
 
     TNMPrintableSize Size;

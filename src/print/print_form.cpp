@@ -21,6 +21,8 @@
 
 #include <QCoreApplication>
 
+#include <type_traits>
+
 namespace nm {
 
 namespace {
@@ -28,21 +30,97 @@ namespace {
 // Band digit and layout digit of an object name ("KPr21027": 2 and 1).
 int BandDigit(const QString& name) { return name.size() > 3 ? name[3].digitValue() : -1; }
 int LayoutDigit(const QString& name) { return name.size() > 4 ? name[4].digitValue() : -1; }
+// Both digits as the name holds them ("21").
+QString BandKey(const QString& name) { return name.mid(3, 2); }
 
-bool HasPrefix(const QString& name, const char* prefix, const QString& key) {
-    return name.startsWith(QLatin1String(prefix)) && name.mid(3, 2) == key;
+// The layout objects among the direct children of `parent`, in order. They
+// declare no meta-object of their own, so they are told from other widgets
+// by their common class.
+QList<TNMLayoutControl*> LayoutObjects(const QObject& parent) {
+    QList<TNMLayoutControl*> objects;
+    for (QObject* child : parent.children())
+        if (auto* object = dynamic_cast<TNMLayoutControl*>(child)) objects << object;
+    return objects;
 }
 
-QList<TNMGridBase*> FormGrids(const QWidget& form, const char* prefix) {
-    QList<TNMGridBase*> grids;
-    // The layout objects declare no meta-object of their own: findChildren
-    // would cast every child widget, so they are told apart by type.
-    for (QWidget* child : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        auto* grid = dynamic_cast<TNMGridBase*>(child);
-        if (grid && grid->objectName().startsWith(QLatin1String(prefix))) grids << grid;
+// Collects the objects of class T it visits.
+template <typename T>
+class Collect : public LayoutObjectVisitor {
+public:
+    QList<T*> found;
+    void VisitLabel(TNMLabelEx& o) override { Add(o); }
+    void VisitShape(TNMShapeEx& o) override { Add(o); }
+    void VisitImage(TNMImageEx& o) override { Add(o); }
+    void VisitLineGrid(TNMLineGridEx& o) override { Add(o); }
+    void VisitMeisaiGrid(TNMMeisaiGridEx& o) override { Add(o); }
+    void VisitHiroiGrid(TNMHiroiGrid& o) override { Add(o); }
+
+private:
+    template <typename U>
+    void Add(U& object) {
+        if constexpr (std::is_same_v<T, U>) found << &object;
     }
-    return grids;
+};
+
+// The objects of class T among the direct children of `parent`, in order.
+template <typename T>
+QList<T*> ObjectsOf(const QObject& parent) {
+    Collect<T> collect;
+    for (TNMLayoutControl* object : LayoutObjects(parent)) object->Accept(collect);
+    return collect.found;
 }
+
+// Draws the objects of a band at their place on the page, each by its
+// class; a label whose text is not the one blank of an empty item goes to
+// `drawText`.
+class BandDrawing : public LayoutObjectVisitor {
+public:
+    BandDrawing(const TPrintOwner& owner, DrawingDevice& device, int posY, int left,
+                const std::function<void(TNMLabelEx&, int left)>& drawText)
+        : owner_(owner), device_(device), posY_(posY), left_(left), drawText_(drawText) {}
+
+    void VisitLabel(TNMLabelEx& label) override {
+        if (label.Caption() != QStringLiteral(" ")) drawText_(label, left_);
+    }
+    void VisitShape(TNMShapeEx& shape) override { DrawShapeItem(owner_, device_, shape, posY_, left_); }
+    void VisitImage(TNMImageEx& image) override { DrawImageItem(owner_, device_, image, posY_, left_); }
+    void VisitLineGrid(TNMLineGridEx& grid) override { DrawLineGridItem(owner_, device_, grid, true, posY_, left_); }
+    void VisitMeisaiGrid(TNMMeisaiGridEx& grid) override {
+        DrawMeisaiGridItem(owner_, device_, grid, true, posY_, left_);
+    }
+    void VisitHiroiGrid(TNMHiroiGrid& grid) override { DrawHiroiGridItem(owner_, device_, grid, posY_, left_); }
+
+private:
+    const TPrintOwner& owner_;
+    DrawingDevice& device_;
+    int posY_, left_;
+    const std::function<void(TNMLabelEx&, int left)>& drawText_;
+};
+
+// Fills the backgrounds of the line and detail grids (a take-off grid has
+// none), each shifted down by what `shift` gives for it, which may first
+// give the grid the rows of the page.
+template <typename Shift>
+class GridBacks : public LayoutObjectVisitor {
+public:
+    GridBacks(const TPrintOwner& owner, DrawingDevice& device, int floorY, const Shift& shift)
+        : owner_(owner), device_(device), floorY_(floorY), shift_(shift) {}
+
+    void VisitLineGrid(TNMLineGridEx& grid) override {
+        const int offsetY = shift_(grid);
+        FillLineGridBack(owner_, device_, grid, floorY_, offsetY, 0);
+    }
+    void VisitMeisaiGrid(TNMMeisaiGridEx& grid) override {
+        const int offsetY = shift_(grid);
+        FillMeisaiGridBack(owner_, device_, grid, floorY_, offsetY, 0);
+    }
+
+private:
+    const TPrintOwner& owner_;
+    DrawingDevice& device_;
+    int floorY_;
+    const Shift& shift_;
+};
 
 }  // namespace
 
@@ -80,35 +158,18 @@ void TFrmQr0::DrawBandWalk(QWidget* panel, int band, int posY, int layoutDigit,
                            const std::function<void(TNMLabelEx&, int left)>& drawText) {
     if (Gated() || !myCanvas) return;
     const QString key = QString::number(band * 10 + layoutDigit);
-    const int left = RoundHalfAway(Page.Qr0_Page_LeftMargin);
-    for (QObject* child : panel->children()) {
+    BandDrawing drawing(*this, *myCanvas, posY, RoundHalfAway(Page.Qr0_Page_LeftMargin), drawText);
+    for (TNMLayoutControl* object : LayoutObjects(*panel)) {
         if (Tag == kRunCancelled) return;
-        const QString name = child->objectName();
-        if (HasPrefix(name, "KPr", key) || HasPrefix(name, "LPr", key)) {
-            auto* label = dynamic_cast<TNMLabelEx*>(child);
-            if (label && label->Caption() != QStringLiteral(" ")) drawText(*label, left);
-        } else if (HasPrefix(name, "SPr", key)) {
-            if (auto* shape = dynamic_cast<TNMShapeEx*>(child))
-                DrawShapeItem(*this, *myCanvas, *shape, posY, left);
-        } else if (HasPrefix(name, "IPr", key)) {
-            if (auto* image = dynamic_cast<TNMImageEx*>(child))
-                DrawImageItem(*this, *myCanvas, *image, posY, left);
-        } else if (HasPrefix(name, "GPr", key)) {
-            if (auto* grid = dynamic_cast<TNMLineGridEx*>(child))
-                DrawLineGridItem(*this, *myCanvas, *grid, true, posY, left);
-        } else if (HasPrefix(name, "MPr", key)) {
-            if (auto* grid = dynamic_cast<TNMMeisaiGridEx*>(child))
-                DrawMeisaiGridItem(*this, *myCanvas, *grid, true, posY, left);
-        } else if (HasPrefix(name, "HPr", key)) {
-            if (auto* grid = dynamic_cast<TNMHiroiGrid*>(child)) DrawHiroiGridItem(*this, *myCanvas, *grid, posY, left);
-        }
+        if (BandKey(object->objectName()) == key) object->Accept(drawing);
     }
 }
 
 // The vertical shift of a grid on the form on a page after the first, or
 // nothing when the grid does not belong to the page. Grids of the detail band
 // taken from another layout get this layout's rows.
-std::optional<int> TFrmQr0::GridShift(const TNMGridBase& grid, bool detailGrid) {
+template <typename Grid>
+std::optional<int> TFrmQr0::GridShift(Grid& grid, bool detailGrid) {
     const QString name = grid.objectName();
     const int digit = LayoutDigit(name);
     const auto& p = Page;
@@ -126,12 +187,8 @@ std::optional<int> TFrmQr0::GridShift(const TNMGridBase& grid, bool detailGrid) 
     case 2: {
         if (digit != det) return {};
         if (p.UseDetail[L]) return 0;
-        auto& g = const_cast<TNMGridBase&>(grid);
-        g.SetRowCount(p.PgGyo[L]);
-        const int height = p.PgGyo[L] * GyoHeight;
-        if (auto* m = dynamic_cast<TNMMeisaiGridEx*>(&g)) m->Size.SetHeight(height);
-        if (auto* l = dynamic_cast<TNMLineGridEx*>(&g)) l->Size.SetHeight(int16_t(height));
-        if (auto* h = dynamic_cast<TNMHiroiGrid*>(&g)) h->Size.SetHeight(height);
+        grid.SetRowCount(p.PgGyo[L]);
+        grid.Size.SetHeight(p.PgGyo[L] * GyoHeight);
         return RoundHalfAway((p.PgHHeight[L] + p.PgCHeight[L]) -
                              (p.PgHHeight[det] + p.PgCHeight[det]));
     }
@@ -148,9 +205,8 @@ std::optional<int> TFrmQr0::GridShift(const TNMGridBase& grid, bool detailGrid) 
 
 void TFrmQr0::PrintMeisaiGrid() {
     if (Gated() || !myCanvas) return;
-    for (TNMGridBase* base : FormGrids(*this, "MPr")) {
-        auto* grid = dynamic_cast<TNMMeisaiGridEx*>(base);
-        if (!grid || Tag != kRunActive) continue;
+    for (TNMMeisaiGridEx* grid : ObjectsOf<TNMMeisaiGridEx>(*this)) {
+        if (Tag != kRunActive) continue;
         const std::optional<int> shift =
             MisPageNumber == 1 ? (LayoutDigit(grid->objectName()) == 1 ? 0 : std::optional<int>())
                                : GridShift(*grid, true);
@@ -160,9 +216,8 @@ void TFrmQr0::PrintMeisaiGrid() {
 
 void TFrmQr0::PrintLineGrid() {
     if (Gated() || !myCanvas) return;
-    for (TNMGridBase* base : FormGrids(*this, "GPr")) {
-        auto* grid = dynamic_cast<TNMLineGridEx*>(base);
-        if (!grid || Tag != kRunActive) continue;
+    for (TNMLineGridEx* grid : ObjectsOf<TNMLineGridEx>(*this)) {
+        if (Tag != kRunActive) continue;
         const std::optional<int> shift =
             MisPageNumber == 1 ? (LayoutDigit(grid->objectName()) == 1 ? 0 : std::optional<int>())
                                : GridShift(*grid, false);
@@ -172,9 +227,8 @@ void TFrmQr0::PrintLineGrid() {
 
 void TFrmQr0::PrintHiroiGrid() {
     if (Gated() || !myCanvas) return;
-    for (TNMGridBase* base : FormGrids(*this, "HPr")) {
-        auto* grid = dynamic_cast<TNMHiroiGrid*>(base);
-        if (!grid || Tag != kRunActive) continue;
+    for (TNMHiroiGrid* grid : ObjectsOf<TNMHiroiGrid>(*this)) {
+        if (Tag != kRunActive) continue;
         const std::optional<int> shift =
             MisPageNumber == 1 ? (LayoutDigit(grid->objectName()) == 1 ? 0 : std::optional<int>())
                                : GridShift(*grid, true);
@@ -189,35 +243,27 @@ void TFrmQr0::FillLineGrid(int band, int layoutDigit, int posY) {
     const int L = EffectiveLayout();
     const int head = p.PgHeadNo[L], ghead = p.PgGHeadNo[L], det = p.PgDetailNo[L];
     const long double headShift = p.PgHHeight[head] + p.PgCHeight[ghead] - p.QRBand1_Size_Height;
-    for (TNMGridBase* grid : FormGrids(*this, "")) {
-        if (Tag == kRunCancelled) return;
-        const QString name = grid->objectName();
-        const bool lineGrid = name.startsWith(QLatin1String("GPr"));
-        if ((!lineGrid && !name.startsWith(QLatin1String("MPr"))) || name.mid(3, 2) != key)
-            continue;
+    const auto shiftOf = [&](auto& grid) {
         long double shift = 0;
         if (MisPageNumber > 1) {
             // The page's own layout decides whether a band is taken from another.
             if (band == 2 && !p.UseDetail[L]) {
                 const int s = p.PgDetailNo[ParentLayout(L)];
                 shift = (p.PgHHeight[head] + p.PgCHeight[ghead]) - (p.PgHHeight[s] + p.PgCHeight[s]);
-                grid->SetRowCount(p.PgGyo[L]);
-                const int height = p.PgDHeight[det] * p.PgGyo[L];
-                if (auto* m = dynamic_cast<TNMMeisaiGridEx*>(grid)) m->Size.SetHeight(height);
-                if (auto* g = dynamic_cast<TNMLineGridEx*>(grid)) g->Size.SetHeight(int16_t(height));
+                grid.SetRowCount(p.PgGyo[L]);
+                grid.Size.SetHeight(p.PgDHeight[det] * p.PgGyo[L]);
             } else if (band == 3 && !p.UseFoot[L]) {
                 shift = headShift + (long double)(p.PgGyo[L] - p.PgGyo[ParentLayout(L)]) * GyoHeight;
             } else if (band == 4 && !p.UseGHead[L]) {
                 shift = headShift;
             }
         }
-        const int offsetY = RoundHalfAway(shift);
-        if (lineGrid) {
-            if (auto* g = dynamic_cast<TNMLineGridEx*>(grid))
-                FillLineGridBack(*this, *myCanvas, *g, posY, offsetY, 0);
-        } else if (auto* m = dynamic_cast<TNMMeisaiGridEx*>(grid)) {
-            FillMeisaiGridBack(*this, *myCanvas, *m, posY, offsetY, 0);
-        }
+        return RoundHalfAway(shift);
+    };
+    GridBacks backs(*this, *myCanvas, posY, shiftOf);
+    for (TNMLayoutControl* object : LayoutObjects(*this)) {
+        if (Tag == kRunCancelled) return;
+        if (BandKey(object->objectName()) == key) object->Accept(backs);
     }
 }
 

@@ -3,7 +3,8 @@
 // frame of a run that sends pages to the printer or records them in the page
 // file for the preview or an image file.
 //
-// A document derives from TFrmQr0 and walks its data in PrintMyReport:
+// A document derives from TFrmQr0 and walks its data in PrintMyReport, the
+// one entry through which every caller runs a document:
 //
 //   BeginReport();
 //   while (rows left) {
@@ -52,6 +53,10 @@ class TFrmQr0 : public TLayoutForm {
 public:
     explicit TFrmQr0(QWidget* parent = nullptr);
     ~TFrmQr0() override;
+
+    // Produces the document: its pages to the printer, the preview or the
+    // image file, as the flags below ask.
+    virtual void PrintMyReport() = 0;
 
     // What the caller sets before a run.
     bool PrevFlg = false;         // pages to the page file instead of the printer
@@ -172,7 +177,8 @@ private:
     bool Gated() const;
     void ClipBand(int top, int bottom);
     void FillPageWhite();
-    std::optional<int> GridShift(const TNMGridBase& grid, bool detailGrid);
+    template <typename Grid>
+    std::optional<int> GridShift(Grid& grid, bool detailGrid);
     void FlushRecordedPage();
 
     std::unique_ptr<PageFileWriter> writer_;

@@ -16,6 +16,7 @@
 #include "print/documents/document_run.h"
 #include "print/page_file.h"
 #include "print/print_form.h"
+#include "layout_only_form.h"
 #include "support/large_inputs.h"
 #include "support/scratch.h"
 
@@ -211,7 +212,9 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     PrintRunRequest r;
     r.misNo = QString::fromLatin1(shape.misNo);
     r.caption = QStringLiteral("中央ビル改修");
-    r.kind = QChar::fromLatin1(layout.kind);
+    const std::optional<ReportKind> kind = ReportKindOf(QChar::fromLatin1(layout.kind));
+    ASSERT_TRUE(kind);
+    r.kind = *kind;
     r.layoutPath = layoutPath;
     r.slot = 1;
     r.options[kOptOut] = true;
@@ -247,7 +250,7 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     const QList<SeenPage> pages = ReadSeenPages(r.outputFile);
     ASSERT_FALSE(pages.isEmpty());
 
-    TFrmQr0 form;
+    LayoutOnlyForm form;
     LayoutLoadContext context;
     QString error;
     ASSERT_TRUE(LoadDocumentLayout(form, layoutPath, context, &error)) << error.toStdString();

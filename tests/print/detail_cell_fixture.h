@@ -7,6 +7,7 @@
 #include "device/emf_recorder.h"
 #include "layoutobjects/label_ex.h"
 #include "print/print_form.h"
+#include "layout_only_form.h"
 #include "support/primitive_log.h"
 
 #include <QRegularExpression>
@@ -108,7 +109,7 @@ protected:
 
     int heightAt(int points) const { return (points * canvas.LogPixelsY() + 36) / 72; }
 
-    TFrmQr0 form;
+    LayoutOnlyForm form;
     PrimitiveLog canvas{96};
     QVariantMap line;
 };

@@ -4,6 +4,7 @@
 
 #include "layoutfile/layout_fixture.h"
 #include "print/print_form.h"
+#include "layout_only_form.h"
 #include "support/scratch.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ TEST(DocumentRun, TheReaderFollowsTheRecordFamily) {
     dir.write("n.nrp", old.bytes());
     struct Case { const char* file; int repKind; bool landscape; };
     for (const Case& c : {Case{"g2.rp3", 1, true}, Case{"g1.rp1", 1, true}, Case{"n.nrp", 3, false}}) {
-        TFrmQr0 form;
+        LayoutOnlyForm form;
         QString error;
         ASSERT_TRUE(LoadDocumentLayout(form, dir.file(c.file), {}, &error)) << c.file << " " << error.toStdString();
         EXPECT_EQ(form.Page.RepKind, c.repKind) << c.file;

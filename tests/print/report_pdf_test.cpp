@@ -186,7 +186,7 @@ protected:
     }
     static QString Money(double v) { return QLocale(QLocale::English).toString(qint64(v)); }
 
-    PrintRunRequest request(QChar kind, const QString& layout, const QString& pdf) {
+    PrintRunRequest request(ReportKind kind, const QString& layout, const QString& pdf) {
         PrintRunRequest r;
         r.misNo = kMisNo;
         r.caption = QStringLiteral("中央ビル改修");
@@ -226,7 +226,7 @@ protected:
 
 TEST_F(ReportPdf, TheCostBreakdownShowsEveryItemWithItsTotals) {
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
-    const PrintRunRequest r = request('3', QStringLiteral("原価明細表"), "cost.pdf");
+    const PrintRunRequest r = request(ReportKind::CostBreakdown, QStringLiteral("原価明細表"), "cost.pdf");
     const PrintRunResult result = RunPrintDocument(*dbm, r);
     ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
     ASSERT_TRUE(result.completed);
@@ -269,7 +269,7 @@ TEST_F(ReportPdf, ThePurchaseOrderListsTheMaterialsOfItsDestination) {
     summary.name = kMisNo;
     summary.hatCD = 7;
     ASSERT_TRUE(BuildMaterialSummary(*dbm, ctx, summary, grid, labels));
-    PrintRunRequest r = request('5', QStringLiteral("発注書"), "order.pdf");
+    PrintRunRequest r = request(ReportKind::PurchaseOrder, QStringLiteral("発注書"), "order.pdf");
     r.grid = &grid;
     r.hatText = QStringLiteral("7 山田設備商会");
     const PrintRunResult result = RunPrintDocument(*dbm, r);
@@ -298,7 +298,7 @@ TEST_F(ReportPdf, ThePurchaseOrderListsTheMaterialsOfItsDestination) {
 // the same column.
 TEST_F(ReportPdf, TheEstimateShowsItsAmountsUnderTheirColumn) {
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
-    const PrintRunRequest r = request('1', QStringLiteral("見積書"), "estimate.pdf");
+    const PrintRunRequest r = request(ReportKind::Estimate, QStringLiteral("見積書"), "estimate.pdf");
     print(r, QStringLiteral("estimate.pdf"));
     const QString first = PageText(r.pdfFile, 1);
     SCOPED_TRACE(first.toStdString());
@@ -327,7 +327,7 @@ TEST_F(ReportPdf, TheEstimateShowsItsAmountsUnderTheirColumn) {
 TEST_F(ReportPdf, TheInvoiceKindsTextsAndBalances) {
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
     setPrintKind(2, QStringLiteral("御請求書"), 1200000, 1000000);
-    const PrintRunRequest estimate = request('1', QStringLiteral("見積書"), "invoice_kind.pdf");
+    const PrintRunRequest estimate = request(ReportKind::Estimate, QStringLiteral("見積書"), "invoice_kind.pdf");
     print(estimate, QStringLiteral("invoice_kind.pdf"));
     const QString first = PageText(estimate.pdfFile, 1);
     EXPECT_TRUE(first.contains(QStringLiteral("御請求書"))) << first.toStdString();
@@ -335,7 +335,7 @@ TEST_F(ReportPdf, TheInvoiceKindsTextsAndBalances) {
     EXPECT_FALSE(first.contains(QStringLiteral("御見積金額"))) << first.toStdString();
 
     setPrintKind(1, QStringLiteral("御見積書"), 1200000, 1000000);
-    const PrintRunRequest invoice = request('1', QStringLiteral("請求書"), "invoice.pdf");
+    const PrintRunRequest invoice = request(ReportKind::Estimate, QStringLiteral("請求書"), "invoice.pdf");
     print(invoice, QStringLiteral("invoice.pdf"));
     const QString text = PageText(invoice.pdfFile, 1);
     SCOPED_TRACE(text.toStdString());
@@ -351,7 +351,7 @@ TEST_F(ReportPdf, TheInvoiceKindsTextsAndBalances) {
 // price-as-text line shows its text alone and a heading line no amounts.
 TEST_F(ReportPdf, TheCostBreakdownKeepsEveryAmountInItsColumn) {
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
-    const PrintRunRequest r = request('3', QStringLiteral("原価明細表"), "cost_columns.pdf");
+    const PrintRunRequest r = request(ReportKind::CostBreakdown, QStringLiteral("原価明細表"), "cost_columns.pdf");
     print(r, QStringLiteral("cost_breakdown.pdf"));
     const QList<Word> words = Words(r.pdfFile, 3);
     EXPECT_EQ(Overlaps(words), QStringList());
@@ -372,7 +372,7 @@ TEST_F(ReportPdf, TheMaterialSummaryHasOneTitleAndNoZeroDecimals) {
     SummaryRequest summary;
     summary.name = kMisNo;
     ASSERT_TRUE(BuildMaterialSummary(*dbm, ctx, summary, grid, labels));
-    PrintRunRequest r = request('2', QStringLiteral("材料集計表"), "summary.pdf");
+    PrintRunRequest r = request(ReportKind::MaterialSummary, QStringLiteral("材料集計表"), "summary.pdf");
     r.grid = &grid;
     print(r, QStringLiteral("material_summary.pdf"));
     const QString text = PageText(r.pdfFile, 1);
@@ -438,7 +438,7 @@ TEST_F(ReportPdf, AGridMadeInTheDesignerPrintsEachLineInItsColumns) {
     const double left = grid->Size.Left() / 10.0;
     const double nameEnd = left + grid->ColWidth(0) / 10.0, quantityEnd = nameEnd + grid->ColWidth(1) / 10.0;
 
-    const PrintRunRequest r = request('1', QStringLiteral("designed"), "designed.pdf");
+    const PrintRunRequest r = request(ReportKind::Estimate, QStringLiteral("designed"), "designed.pdf");
     print(r, QStringLiteral("designed.pdf"));
     int lines = 0;
     for (int page = 1; page <= Pages(r.pdfFile); ++page) {

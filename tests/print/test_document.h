@@ -43,7 +43,7 @@ public:
         return label;
     }
 
-    void PrintMyReport() {
+    void PrintMyReport() override {
         BeginReport();
         int row = 0, y = 0;
         const auto head = [&] {

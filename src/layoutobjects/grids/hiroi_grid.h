@@ -9,6 +9,7 @@ namespace nm {
 
 class TNMHiroiGrid : public ColumnGridOf<long double, TNMPrintableSizeF> {
 public:
+    void Accept(LayoutObjectVisitor& visitor) override { visitor.VisitHiroiGrid(*this); }
     explicit TNMHiroiGrid(QWidget* owner = nullptr);
 
     int HColCount() const { return hColCount_; }

@@ -15,6 +15,7 @@ namespace nm {
 
 class TNMLineGridEx : public TNMGridBase {
 public:
+    void Accept(LayoutObjectVisitor& visitor) override { visitor.VisitLineGrid(*this); }
     static constexpr int kMaxColumns = 20;
 
     explicit TNMLineGridEx(QWidget* owner = nullptr);

@@ -17,6 +17,7 @@ struct TOffRect {
 
 class TNMMeisaiGridEx : public ColumnGridOf<double, TNMPrintableSize> {
 public:
+    void Accept(LayoutObjectVisitor& visitor) override { visitor.VisitMeisaiGrid(*this); }
     explicit TNMMeisaiGridEx(QWidget* owner = nullptr);
 
     TOffRect OffRect;

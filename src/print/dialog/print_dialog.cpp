@@ -466,10 +466,15 @@ void TFrmPg1::BtnPreClick(bool preview) {
         showWarning(QStringLiteral("\r\nレポートファイルが見つかりません"));
         return;
     }
+    const std::optional<ReportKind> kind = ReportKindOf(RepKind);
+    if (!kind) {
+        showError(QStringLiteral("\r\nこのレポートファイルは印刷できません"));
+        return;
+    }
     PrintRunRequest r;
     r.misNo = host_.misNo;
     r.caption = host_.caption;
-    r.kind = RepKind;
+    r.kind = *kind;
     r.layoutPath = path;
     r.slot = i + 1;
     r.preview = preview;

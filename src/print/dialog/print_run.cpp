@@ -40,59 +40,83 @@ Settings ReadSettings(TFrmDbm& dbm) {
     return s;
 }
 
-std::unique_ptr<TFrmQr0> MakeForm(TFrmDbm& dbm, const PrintRunRequest& r, const Settings& s) {
-    const PrintOptions& o = r.options;
-    if (r.kind == '2') {
-        auto form = std::make_unique<TFrmQr2>();
-        form->Grid = r.grid;
-        form->gSuSyo = s.suSyo;
-        form->gTanSyo = s.tanSyo;
+std::unique_ptr<TFrmQr2> MakeSummaryForm(TFrmDbm& dbm, const PrintRunRequest& r, const Settings& s) {
+    std::unique_ptr<TFrmQr2> form;
+    if (r.kind == ReportKind::PurchaseOrder) {
+        auto order = std::make_unique<TFrmQr6>(dbm);
+        order->HatText = r.hatText;
+        order->JobTitle = r.caption + QStringLiteral("：発注書");
+        form = std::move(order);
+    } else {
+        form = std::make_unique<TFrmQr2>();
         form->JobTitle = r.caption + QStringLiteral("：材料集計表");
-        return form;
     }
-    if (r.kind == '5') {
-        auto form = std::make_unique<TFrmQr6>(dbm);
-        form->Grid = r.grid;
-        form->gSuSyo = s.suSyo;
-        form->gTanSyo = s.tanSyo;
-        form->HatText = r.hatText;
-        form->JobTitle = r.caption + QStringLiteral("：発注書");
-        return form;
-    }
-    const int remSW = o[kOptRem] ? (o[kOptRemLine] ? 1 : 2) : 0;
-    const QString itemIndex = s.treeOrder ? QStringLiteral("KbnIX3") : QStringLiteral("KbnIX2");
-    if (r.kind == '3') {
-        auto form = std::make_unique<TFrmQr3>(dbm, r.misNo);
-        form->gSuSyo = s.suSyo;
-        form->gTanSyo = s.tanSyo;
-        form->KbnIndex = itemIndex;
-        form->BukakeSW = o[kOptBukake] ? 1 : 0;
-        form->RemSW = remSW;
-        form->RemBold = o[kOptRem] && o[kOptRemBold];
-        if (o[kOptRem]) form->RemColor = r.remColor;
-        form->JobTitle = r.caption + QStringLiteral("：原価明細書");
-        return form;
-    }
-    std::unique_ptr<TFrmQr1> form = o[kOptTree] ? std::make_unique<TFrmQr1s>(dbm, r.misNo)
-                                                : std::make_unique<TFrmQr1>(dbm, r.misNo);
+    form->Grid = r.grid;
     form->gSuSyo = s.suSyo;
     form->gTanSyo = s.tanSyo;
-    form->KbnIndex = itemIndex;
-    // An item that never had its print flag set (null) is printed.
-    form->KbnFilter = o[kOptAllItems] ? QStringLiteral("fFLG = 1")
-                                      : QStringLiteral("(fFLG = 1) and ((fPrtFlg = 0) or (fPrtFlg = null))");
-    form->RemSW = remSW;
-    form->RemBold = o[kOptRem] && o[kOptRemBold];
-    if (o[kOptRem]) form->RemColor = r.remColor;
-    if (o[kOptTree]) {
-        form->myIndent = r.indentMm;
-        form->SouBold = o[kOptTreeBold];
-    }
-    form->JobTitle = r.caption + QStringLiteral("：見積書");
     return form;
 }
 
+std::unique_ptr<TItemReport> MakeItemForm(TFrmDbm& dbm, const PrintRunRequest& r, const Settings& s) {
+    const PrintOptions& o = r.options;
+    std::unique_ptr<TItemReport> form;
+    if (r.kind == ReportKind::CostBreakdown) {
+        auto costs = std::make_unique<TFrmQr3>(dbm, r.misNo);
+        costs->BukakeSW = o[kOptBukake] ? 1 : 0;
+        costs->JobTitle = r.caption + QStringLiteral("：原価明細書");
+        form = std::move(costs);
+    } else {
+        form = o[kOptTree] ? std::make_unique<TFrmQr1s>(dbm, r.misNo) : std::make_unique<TFrmQr1>(dbm, r.misNo);
+        // An item that never had its print flag set (null) is printed.
+        form->KbnFilter = o[kOptAllItems] ? QStringLiteral("fFLG = 1")
+                                          : QStringLiteral("(fFLG = 1) and ((fPrtFlg = 0) or (fPrtFlg = null))");
+        if (o[kOptTree]) {
+            form->myIndent = r.indentMm;
+            form->SouBold = o[kOptTreeBold];
+        }
+        form->JobTitle = r.caption + QStringLiteral("：見積書");
+    }
+    form->gSuSyo = s.suSyo;
+    form->gTanSyo = s.tanSyo;
+    form->KbnIndex = s.treeOrder ? QStringLiteral("KbnIX3") : QStringLiteral("KbnIX2");
+    form->RemSW = o[kOptRem] ? (o[kOptRemLine] ? 1 : 2) : 0;
+    form->RemBold = o[kOptRem] && o[kOptRemBold];
+    if (o[kOptRem]) form->RemColor = r.remColor;
+    return form;
+}
+
+std::unique_ptr<TFrmQr0> MakeForm(TFrmDbm& dbm, const PrintRunRequest& r, const Settings& s) {
+    switch (r.kind) {
+    case ReportKind::MaterialSummary:
+    case ReportKind::PurchaseOrder: return MakeSummaryForm(dbm, r, s);
+    case ReportKind::Estimate:
+    case ReportKind::CostBreakdown: return MakeItemForm(dbm, r, s);
+    }
+    return nullptr;
+}
+
+// The slot field of the header that a completed run of the document writes.
+const char* RunSlotField(ReportKind kind) {
+    switch (kind) {
+    case ReportKind::Estimate: return "fPPatNo";
+    case ReportKind::MaterialSummary: return "fZPatNo";
+    case ReportKind::CostBreakdown: return "fGPatNo";
+    case ReportKind::PurchaseOrder: return nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::optional<ReportKind> ReportKindOf(QChar stored) {
+    switch (stored.unicode()) {
+    case '1': return ReportKind::Estimate;
+    case '2': return ReportKind::MaterialSummary;
+    case '3': return ReportKind::CostBreakdown;
+    case '5': return ReportKind::PurchaseOrder;
+    default: return std::nullopt;
+    }
+}
 
 bool HasOverflowRows(TFrmDbm& dbm, const QString& misNo) {
     db::Table pMei(dbm.DbIni, QStringLiteral("M10PrtMei.DB"));
@@ -102,10 +126,6 @@ bool HasOverflowRows(TFrmDbm& dbm, const QString& misNo) {
 
 PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     PrintRunResult result;
-    if (r.kind != '1' && r.kind != '2' && r.kind != '3' && r.kind != '5') {
-        result.error = QStringLiteral("\r\nこのレポートファイルは印刷できません");
-        return result;
-    }
     const Settings settings = ReadSettings(dbm);
     db::Table ken(dbm.DbIni, QStringLiteral("M10KENMEI.DB"));
     ken.Open();
@@ -135,7 +155,8 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     for (int page = 0; page <= 1; ++page)
         if (memo.Locate(QStringLiteral("fMisNo;fPage"), {r.misNo, page}))
             (page == 0 ? fill.memo1 : fill.memo2) = memo.FieldByName("fMemo").AsString();
-    if ((r.kind == '2' || r.kind == '5') && r.grid && r.grid->RowCount() > 0) {
+    const bool summary = r.kind == ReportKind::MaterialSummary || r.kind == ReportKind::PurchaseOrder;
+    if (summary && r.grid && r.grid->RowCount() > 0) {
         const int last = r.grid->RowCount() - 1;
         fill.summary = FillOptions::Summary{r.grid->Cell(summary_col::kAmount, last),
                                             r.grid->Cell(summary_col::kCostAmount, last), r.summarisedItems};
@@ -162,7 +183,7 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     form->GrpMeiFlg = o[kOptGroup];
     form->ScaleFlg = o[kOptScale];
     // The purchase order colours no negative values.
-    form->FuSW = o[kOptFu] && r.kind != '5' ? (o[kOptFuLine] ? 1 : 2) : 0;
+    form->FuSW = o[kOptFu] && r.kind != ReportKind::PurchaseOrder ? (o[kOptFuLine] ? 1 : 2) : 0;
     form->FuColor = r.fuColor;
     form->PrinterName = r.printerName;
     form->PdfFileName = r.pdfFile;
@@ -171,7 +192,7 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     form->Page.Qr0_Page_PaperSize = printer.paperNumber;
     form->Qr0_PrinterSettings_FirstPage = r.fromPage;
     form->Qr0_PrinterSettings_LastPage = r.toPage;
-    if (r.kind == '1') form->TblPMei = &pMei;
+    if (r.kind == ReportKind::Estimate) form->TblPMei = &pMei;
 
     // The progress window lives for the run; the print form reports to it.
     auto progress = std::make_unique<TFrmPMsg2>(r.printerName, r.parent);
@@ -195,14 +216,7 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
         return result;
     }
     try {
-        if (auto* estimate = dynamic_cast<TFrmQr1*>(form.get()))
-            estimate->PrintMyReport();
-        else if (auto* costs = dynamic_cast<TFrmQr3*>(form.get()))
-            costs->PrintMyReport();
-        else if (auto* order = dynamic_cast<TFrmQr6*>(form.get()))
-            order->PrintMyReport();
-        else
-            static_cast<TFrmQr2*>(form.get())->PrintMyReport();
+        form->PrintMyReport();
     } catch (const Error& e) {
         result.error = e.message();
         return result;
@@ -216,11 +230,11 @@ PrintRunResult RunPrintDocument(TFrmDbm& dbm, const PrintRunRequest& r) {
     // What a completed run records in the estimate: the slot it ran on and,
     // for an estimate on the printer, the print date. A cancelled or failed
     // run records nothing.
-    const char* slotField = r.kind == '1' ? "fPPatNo" : r.kind == '2' ? "fZPatNo" : r.kind == '3' ? "fGPatNo" : nullptr;
+    const char* slotField = RunSlotField(r.kind);
     if (result.completed && slotField) {
         ken.Edit();
         ken.FieldByName(slotField).SetAsString(ReportSlotField(r.slot));
-        if (r.kind == '1' && !r.preview && !o[kOptOut])
+        if (r.kind == ReportKind::Estimate && !r.preview && !o[kOptOut])
             ken.FieldByName("fPrDate").SetAsDateTime(QDateTime::currentDateTime());
         ken.Post();
     }

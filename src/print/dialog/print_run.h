@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace nm {
@@ -22,10 +24,18 @@ namespace nm {
 class SummaryGrid;
 class TFrmDbm;
 
+// The documents a run produces.
+enum class ReportKind { Estimate, MaterialSummary, CostBreakdown, PurchaseOrder };
+
+// The document of the report kind a layout's header and the print dialog's
+// opener store as a character ('1' estimate, '2' material summary, '3' cost
+// breakdown, '5' purchase order); nothing for a kind no run prints.
+std::optional<ReportKind> ReportKindOf(QChar stored);
+
 struct PrintRunRequest {
     QString misNo;
     QString caption;     // the estimate window's caption: job title, image file name
-    QChar kind;          // '1' estimate, '2' material summary, '3' cost breakdown, '5' purchase order
+    ReportKind kind = ReportKind::Estimate;
     QString layoutPath;  // the slot's layout file
     int slot = 0;        // 1-10
     bool preview = false;

@@ -24,21 +24,12 @@ QString Rate4(double value) { return FormatFloat(QStringLiteral("0.0000"), value
 }  // namespace
 
 TFrmQr3::TFrmQr3(TFrmDbm& dbm, const QString& misNo, QWidget* parent)
-    : TFrmQr0(parent),
-      misNo_(misNo),
-      Ken(dbm.DbIni, QStringLiteral("M10KENMEI.DB")),
-      Kbn(dbm.DbIni, QStringLiteral("M10KBN.DB")),
-      Mei(dbm.DbIni, QStringLiteral("M9MEISAI.DB")),
+    : TItemReport(dbm, misNo, parent),
       TblMei9(dbm.DbIni, QStringLiteral("M9MEISAI.DB")),
-      Calls(dbm.DbIni, QStringLiteral("M9MEISAI.DB")),
-      Prh(dbm.DbTbl, QStringLiteral("M8PRH.db")),
-      Hat(dbm.DbTbl, QStringLiteral("M6HAT.db")),
       Hme(dbm.DbHin, QStringLiteral("M9HIMST.DB")),
       Hsy(dbm.DbTbl, QStringLiteral("M7HINCD.DB")) {
     setObjectName(QStringLiteral("FrmQr3"));
-    for (db::Table* t : {&Ken, &Kbn, &Mei, &Calls, &Prh, &Hat}) t->Open();
     if (Ken.FindKey({misNo})) mKinha = Ken.FieldByName("fKinHa").AsString().trimmed().toInt();
-    Prh.First();
     db::Table drv(dbm.DbIni, QStringLiteral("M10drv.DB"));
     drv.Open();
     drv.First();
@@ -63,82 +54,25 @@ double TFrmQr3::Num(const char* field) { return double(FixedValue(Mei.FieldByNam
 
 double TFrmQr3::RoundedAmount(double value) const { return HasuCalc(mKinha, 0, ToCurrency(value)); }
 
-bool TFrmQr3::SelectNextKouji() {
-    LCnt = 0;
-    if (HyosiSW) return true;
-    Mei.CancelRange();
-    while (!Kbn.Eof() && !Calls.FindKey({misNo_, CurrentKouNo(), 1})) Kbn.Next();
-    if (Kbn.Eof()) return false;
-    const int kouNo = CurrentKouNo();
+int TFrmQr3::ItemLayout(int kouNo) {
     const int layout = Kbn.FieldByName("fLayout").AsInteger();
-    LayoutNo = kouNo == 0 ? 1 : std::clamp(layout != 0 ? layout : 2, 1, 7);
-    GyoHeight = Page.PgDHeight[Page.PgDetailNo[LayoutNo]];
-    if (kouNo > 0 && Calls.Locate(QStringLiteral("fMisNo;fHinCD"), {misNo_, QString::number(kouNo)}))
-        SetCallerNameItems(*this, Calls.FieldByName("fMei").AsString());
-    Mei.SetRange({misNo_, kouNo}, {misNo_, kouNo});
-    ClearSums();
+    return kouNo == 0 ? 1 : layout != 0 ? layout : 2;
+}
+
+bool TFrmQr3::NextSlot() {
+    if (Mei.Eof()) return false;
+    Mei.Next();
     return true;
 }
 
-void TFrmQr3::PrintMyReport() {
-    Kbn.SetIndexName(KbnIndex);
-    Kbn.SetRange({misNo_}, {misNo_});
-    Kbn.SetFilter(KbnFilter);
-    Kbn.SetFiltered(!KbnFilter.isEmpty());
-    Kbn.First();
-    HyosiSW = Page.HyosiSW;
-    ended_ = false;
-    BeginReport();
-    LayoutNo = 1;
-    oldfMei = kNoName;
-    const int y0 = RoundHalfAway(Page.Qr0_Page_TopMargin);
-    while (!ended_ && SelectNextKouji() && PageWanted()) {
-        if (HyosiSW) {
-            // The cover page: its ruled grids, then the first item on the next page.
-            StartPage();
-            PrintPageHead(y0);
-            PrintLineGrid();
-            HyosiSW = false;
-            ++MisPageNumber;
-            ++PrtPageNumber;
-            continue;
-        }
-        PrintItemPages(y0);
-        if (ended_ || Tag != kRunActive) break;
-        Kbn.Next();
-    }
-    CurrentLine = nullptr;
-    EndReport();
+void TFrmQr3::ItemPageFinished(int kouNo) {
+    if (kouNo == 0) LayoutNo = 2;
 }
 
-void TFrmQr3::PrintItemPages(int y0) {
-    const int kouNo = CurrentKouNo();
-    const int n = Mei.RecordCount();
-    int i = 1;
-    const auto detailTop = [&] {
-        return y0 + Page.PgHHeight[EffectiveLayout()] + Page.PgCHeight[EffectiveLayout()];
-    };
-    while (i <= n && Tag == kRunActive) {
-        // Every item begins on a page of its own: the last page of the item
-        // before it is finished.
-        if (!NextRowPage([&] { PrintPageHead(y0); }, [&] { PrintFootBand(detailTop()); })) {
-            ended_ = true;
-            return;
-        }
-        int y = detailTop();
-        for (; LCnt <= PageRows() && PollRow(); ++LCnt) {
-            PrintDetailBand(y);
-            if (!Mei.Eof()) {
-                Mei.Next();
-                ++i;
-            }
-            y += GyoHeight;
-        }
-        PrintFootBand(y);
-        FinishPage();
-        if (LayoutNo <= 2) GyoHeight = Page.PgDHeight[2];
-        if (kouNo == 0) LayoutNo = 2;
-    }
+void TFrmQr3::FinishCoverPage() {
+    PrintLineGrid();
+    ++MisPageNumber;
+    ++PrtPageNumber;
 }
 
 void TFrmQr3::PrintPageHead(int y) {
@@ -148,18 +82,7 @@ void TFrmQr3::PrintPageHead(int y) {
     const int L = EffectiveLayout();
     const int hd = p.PgHeadNo[L], ch = p.PgGHeadNo[L];
     SetColumnCaptions(*this, 10 + hd, 40 + ch, Prh, false);
-    if (Tag == kRunActive && myCanvas) {
-        const int top = MmToDeviceY(PPIY, y) - PhyOffY;
-        myCanvas->SetClipRect({MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin - 10) - PhyOffX, top, PhyW,
-                               top + MmToDeviceY(PPIY, p.PgHHeight[hd] + p.PgCHeight[ch])});
-        DrawMyBand2(NMBand1, 1, y, hd);
-        const int y4 = MisPageNumber == 1 || p.UseGHead[L]
-                           ? y
-                           : RoundHalfAway(p.PgHHeight[L] + p.Qr0_Page_TopMargin - p.PgHHeight[ch]);
-        DrawMyBand2(NMBand1, 4, y4, ch);
-        myCanvas->ResetClip();
-    }
-    FillLineGrid(2, p.PgDetailNo[L], y);
+    DrawHeadBands(y, false);
 }
 
 void TFrmQr3::PrintDetailBand(int y) {

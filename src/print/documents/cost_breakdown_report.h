@@ -3,38 +3,26 @@
 // its quantities, prices, cost, profit, labour rate, master prices and cost
 // classes, and in the foot of every page the running totals of the
 // construction item printed so far. Page numbers run on across the items.
+// The walk is TItemReport's; only items with a line 1 are printed.
 //
-// The document reads the estimate through cursors of its own: the header,
-// the construction items (in the order and with the filter the caller
-// sets), the detail lines, a second cursor on them for the ranges of
-// subtotal lines, the detail print headings (M8PRH, the first row), the
-// order destinations, and on demand the item classes (M9HIMST) and item
-// kinds (M7HINCD).
+// Beside the walk's cursors the document reads a second cursor on the detail
+// lines for the ranges of subtotal lines, and on demand the item classes
+// (M9HIMST) and item kinds (M7HINCD).
 #pragma once
 
-#include "platform/db/table.h"
-#include "print/print_form.h"
+#include "print/documents/item_report.h"
 
 namespace nm {
 
-class TFrmDbm;
-
-class TFrmQr3 : public TFrmQr0 {
+class TFrmQr3 : public TItemReport {
 public:
     TFrmQr3(TFrmDbm& dbm, const QString& misNo, QWidget* parent = nullptr);
     ~TFrmQr3() override;
 
-    // Set before the run: decimals of quantities and prices, the order of
-    // the construction items (an index of M10KBN; "" item number order) and
-    // their filter, and the labour totals of construction-item lines: 0
+    // Set before the run: the labour totals of construction-item lines: 0
     // without the composite-priced lines (fMasTan, fMasGen), 1 with them
     // (fMKake4, fMKake5).
-    int gSuSyo = 0, gTanSyo = 0;
-    QString KbnIndex;
-    QString KbnFilter = QStringLiteral("fFLG = 1");
     int BukakeSW = 0;
-
-    bool HyosiSW = false;  // a cover page is still to come
 
     // Running sums of the construction item, cleared with every item.
     double wgKin = 0, wgGen = 0, wgKin2 = 0, wgKake1 = 0, wgKake2 = 0, wgZat1 = 0, wgZat2 = 0;
@@ -44,17 +32,17 @@ public:
     // Sums over the range of the current subtotal line.
     double wkKake1 = 0, wkKake2 = 0, wkZat1 = 0, wkZat2 = 0, wkMas1 = 0, wkMas2 = 0, wkMas3 = 0, wkMas4 = 0;
 
-    void PrintMyReport();
-
 protected:
-    // On to the next construction item that has a line 1, its lines ranged
-    // and its sums cleared; false past the last. True at once while the
-    // cover page is to come.
-    bool SelectNextKouji();
-    void PrintItemPages(int y0);
-    void PrintPageHead(int y);
-    void PrintDetailBand(int y);
-    void PrintFootBand(int y);
+    int ItemLayout(int kouNo) override;
+    void ClearItemState() override { ClearSums(); }
+    bool NextSlot() override;
+    // Item 0 continues on layout 2.
+    void ItemPageFinished(int kouNo) override;
+    // The cover page gets its ruled grids only.
+    void FinishCoverPage() override;
+    void PrintPageHead(int y) override;
+    void PrintDetailBand(int y) override;
+    void PrintFootBand(int y) override;
     // Fill the items of a row slot and of the foot (virtual so that a check
     // can read what a slot was given before it is drawn).
     virtual void SetDetailValues();
@@ -63,7 +51,6 @@ protected:
 
 private:
     void ClearSums();
-    int CurrentKouNo() { return Kbn.FieldByName("fKouNo").AsInteger(); }
     QString AmountText(double value) const;
     // A field of the current line as a number (texts read as currency).
     double Num(const char* field);
@@ -72,11 +59,9 @@ private:
     QString KindText(int code);
     QString CompositeCode(int hinsyu);
 
-    QString misNo_;
-    db::Table Ken, Kbn, Mei, TblMei9, Calls, Prh, Hat, Hme, Hsy;
+    db::Table TblMei9, Hme, Hsy;
     int mKinha = 0;
     QString hikCD_;      // the current item master, fHikCD of the settings
-    bool ended_ = false;  // the walk ends (cancel, last page, a layout without rows)
 };
 
 }  // namespace nm

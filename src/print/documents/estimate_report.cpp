@@ -11,57 +11,25 @@
 namespace nm {
 
 TFrmQr1::TFrmQr1(TFrmDbm& dbm, const QString& misNo, QWidget* parent)
-    : TFrmQr0(parent),
-      dbm_(dbm),
-      misNo_(misNo),
-      Ken(dbm.DbIni, QStringLiteral("M10KENMEI.DB")),
-      Kbn(dbm.DbIni, QStringLiteral("M10KBN.DB")),
-      Mei(dbm.DbIni, QStringLiteral("M9MEISAI.DB")),
-      Calls(dbm.DbIni, QStringLiteral("M9MEISAI.DB")),
-      Prh(dbm.DbTbl, QStringLiteral("M8PRH.db")),
-      Hat(dbm.DbTbl, QStringLiteral("M6HAT.db")) {
+    : TItemReport(dbm, misNo, parent), dbm_(dbm) {
     setObjectName(QStringLiteral("FrmQr1"));
-    for (db::Table* t : {&Ken, &Kbn, &Mei, &Calls, &Prh, &Hat}) t->Open();
-    Ken.FindKey({misNo});
-    Prh.First();
 }
 
 TFrmQr1::~TFrmQr1() = default;
 
-bool TFrmQr1::PastLastPage() const {
-    return !PrevFlg && Qr0_PrinterSettings_LastPage != 0 &&
-           PrtPageNumber > Qr0_PrinterSettings_LastPage;
+bool TFrmQr1::PrintsItem(int kouNo) { return TItemReport::SelectsItem(kouNo); }
+
+bool TFrmQr1::SelectsItem(int kouNo) { return kouNo == 0 || PrintsItem(kouNo); }
+
+int TFrmQr1::ItemLayout(int kouNo) {
+    if (kouNo == 0) return MisPageNumber > 1 ? 2 : 1;
+    const int layout = Kbn.FieldByName("fLayout").AsInteger();
+    return layout > 0 ? layout : 2;
 }
 
-void TFrmQr1::RangeLines(int kouNo) {
-    walkedKouNo_ = kouNo;
-    Mei.SetRange({misNo_, kouNo}, {misNo_, kouNo});
-}
-
-bool TFrmQr1::PrintsItem(int kouNo) {
-    return Calls.FindKey({misNo_, kouNo, 1});
-}
-
-bool TFrmQr1::SelectNextKouji() {
+void TFrmQr1::ClearItemState() {
     wGoukei = wRuikei = wTGoukei = wTRuikei = 0;
-    LCnt = 0;
     ZenYoFlg = false;
-    if (HyosiSW) return true;
-    Mei.CancelRange();
-    while (!Kbn.Eof() && CurrentKouNo() != 0 && !PrintsItem(CurrentKouNo())) Kbn.Next();
-    if (Kbn.Eof()) return false;
-    const int kouNo = CurrentKouNo();
-    if (kouNo == 0) LayoutNo = MisPageNumber > 1 ? 2 : 1;
-    else LayoutNo = Kbn.FieldByName("fLayout").AsInteger() > 0 ? Kbn.FieldByName("fLayout").AsInteger() : 2;
-    LayoutNo = std::clamp(LayoutNo, 1, 7);
-    GyoHeight = Page.PgDHeight[Page.PgDetailNo[LayoutNo]];
-    if (kouNo > 0 && Calls.Locate(QStringLiteral("fMisNo;fHinCD"), {misNo_, QString::number(kouNo)})) {
-        const QString caller = Calls.FieldByName("fMei").AsString();
-        SetCallerNameItems(*this, caller);
-    }
-    RangeLines(kouNo);
-    SelectPrhRecord();
-    return true;
 }
 
 void TFrmQr1::SelectPrhRecord() {
@@ -86,86 +54,28 @@ void TFrmQr1::SelectPrhRecord() {
     if (!ReadPrhFlg && Prh.BookmarkValid(before)) Prh.GotoBookmark(before);
 }
 
-void TFrmQr1::PrintMyReport() {
-    Kbn.SetIndexName(KbnIndex);
-    Kbn.SetRange({misNo_}, {misNo_});
-    Kbn.SetFilter(KbnFilter);
-    Kbn.SetFiltered(!KbnFilter.isEmpty());
-    PrepareItems();
-    Kbn.First();
+void TFrmQr1::BeginWalk() {
     RangeLines(Kbn.IsEmpty() ? 0 : CurrentKouNo());
     SelectPrhRecord();
     zSyori_ = Ken.FieldByName("fZSyori").AsInteger();
-    HyosiSW = Page.HyosiSW;
-    ended_ = false;
-    BeginReport();
-    LayoutNo = 1;
-    const int y0 = RoundHalfAway(Page.Qr0_Page_TopMargin);
-    while (!ended_ && SelectNextKouji() && Tag == kRunActive) {
-        if (!PollRow() || PastLastPage()) break;
-        if (HyosiSW) {
-            StartPage();
-            PrintPageHead(y0);
-            FinishPage();
-            HyosiSW = false;
-            continue;
-        }
-        PrintItemPages(y0);
-        if (ended_ || Tag != kRunActive) break;
-        Kbn.Next();
-    }
-    CurrentLine = nullptr;
-    EndReport();
 }
 
-void TFrmQr1::PrintItemPages(int y0) {
-    const int kouNo = CurrentKouNo();
-    const int n = Mei.RecordCount();
-    int i = 1;
+bool TFrmQr1::NextSlot() {
+    const bool carried = ZenYoFlg;
     ZenYoFlg = false;
-    const auto detailTop = [&] {
-        return y0 + Page.PgHHeight[EffectiveLayout()] + Page.PgCHeight[EffectiveLayout()];
-    };
-    const auto nextPage = [&] {
-        if (NextRowPage([&] { PrintPageHead(y0); }, [&] { PrintFootBand(detailTop()); })) return true;
-        ended_ = true;
-        return false;
-    };
-    // Every item begins on a page of its own (the last page of the item
-    // before it is finished), also one whose walk ends at once.
-    if (!nextPage()) return;
-    while (Tag == kRunActive) {
-        if (ItemPagesDone(kouNo, n, i)) break;
-        if (!nextPage()) return;
-        int y = detailTop();
-        while (LCnt <= PageRows() && Tag == kRunActive) {
-            PollRow();
-            PrintDetailBand(y);
-            ++LCnt;
-            if (!ZenYoFlg) {
-                ++i;
-                NextSlotLine();
-            }
-            y += GyoHeight;
-            ZenYoFlg = false;
-        }
-        if (Tag != kRunActive) return;
-        PrintFootBand(y);
-        if (!Page.rZenM1.isEmpty()) ZenYoFlg = true;
-        FinishPage();
-        if (LayoutNo == 1 || LayoutNo == 2) GyoHeight = Page.PgDHeight[2];
-        if (kouNo == 0) {
-            // Item 0 continues on layout 2 unless it is the last item.
-            const db::Bookmark at = Kbn.GetBookmark();
-            Kbn.Next();
-            const bool more = !Kbn.Eof();
-            Kbn.GotoBookmark(at);
-            if (more) LayoutNo = 2;
-        }
-    }
+    if (!carried) NextSlotLine();
+    return !carried;
 }
 
-bool TFrmQr1::ItemPagesDone(int kouNo, int n, int i) { return (kouNo != 0 || i != 1) && n < i; }
+void TFrmQr1::ItemPageFinished(int kouNo) {
+    if (!Page.rZenM1.isEmpty()) ZenYoFlg = true;
+    if (kouNo != 0) return;
+    const db::Bookmark at = Kbn.GetBookmark();
+    Kbn.Next();
+    const bool more = !Kbn.Eof();
+    Kbn.GotoBookmark(at);
+    if (more) LayoutNo = 2;
+}
 
 void TFrmQr1::NextSlotLine() {
     if (!Mei.Eof()) Mei.Next();
@@ -176,7 +86,7 @@ void TFrmQr1::PrintPageHead(int y) {
     wGoukei = wTGoukei = 0;
     const TPageModel& p = Page;
     const int L = EffectiveLayout();
-    const int hd = p.PgHeadNo[L], ch = p.PgGHeadNo[L], dt = p.PgDetailNo[L];
+    const int hd = p.PgHeadNo[L], ch = p.PgGHeadNo[L];
     if (MisPageNumber > 1) {
         QString title;
         bool set = true;
@@ -190,18 +100,7 @@ void TFrmQr1::PrintPageHead(int y) {
     }
     SetPageNumberItems(*this, 7);
     SetColumnCaptions(*this, 10 + hd, 40 + ch, Prh, true);
-    if (Tag != kRunActive || !myCanvas) return;
-    myCanvas->SetClipRect({MmToDeviceX(PPIX, p.Qr0_Page_LeftMargin - 10) - PhyOffX,
-                           MmToDeviceY(PPIY, y) - PhyOffY, PhyW,
-                           MmToDeviceY(PPIY, y) - PhyOffY + MmToDeviceY(PPIY, p.PgHHeight[hd] + p.PgCHeight[ch])});
-    FillLineGrid(1, hd, y);
-    DrawMyBand2(NMBand1, 1, y, hd);
-    int y4 = y;
-    if (MisPageNumber > 1 && !p.UseGHead[L])
-        y4 = RoundHalfAway(p.PgHHeight[L] - p.PgHHeight[ch] + p.Qr0_Page_TopMargin);
-    DrawMyBand2(NMBand1, 4, y4, ch);
-    myCanvas->ResetClip();
-    FillLineGrid(2, dt, y);
+    DrawHeadBands(y, true);
 }
 
 void TFrmQr1::PrintDetailBand(int y) {

@@ -20,7 +20,7 @@ public:
     // The grid row of the next detail row.
     int StrCnt = 1;
 
-    void PrintMyReport();
+    void PrintMyReport() override;
 
     virtual void PrintPageHead(int posY);
     void PrintDetailBand(int posY);

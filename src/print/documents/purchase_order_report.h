@@ -31,7 +31,7 @@ public:
     // amount and man-hours.
     int64_t wRuiKin = 0, wRuiGen = 0, wRuiKou = 0;
 
-    void PrintMyReport();
+    void PrintMyReport() override;
 
     void PrintPageHead(int posY) override;
     void SetDetailValues() override;

@@ -41,7 +41,7 @@ public:
     // The page head items of the list's filter, in layouts 1 and 2.
     void SetFixedLabel2();
     // Every page on the program's printer or, with PrevFlg, in the preview.
-    void PrintMyReport();
+    void PrintMyReport() override;
 
 private:
     void PrintPageHeader();

@@ -38,7 +38,7 @@ public:
 
     // Every page on the program's printer or, with PrevFlg, in the preview;
     // a range without items prints one empty page.
-    void PrintMyReport();
+    void PrintMyReport() override;
 
 private:
     void PrintPageHeader();

@@ -163,7 +163,7 @@ void TFrmPg3::BtnPreClick(bool preview) {
             form->HaniSet(start, end, columns);
             return form;
         },
-        [](TFrmQr0& form) { static_cast<TFrmQrList&>(form).PrintMyReport(); });
+        [](TFrmQr0& form) { form.PrintMyReport(); });
     if (RepKind == 17 && !syaWasOpen) dbm_.TblSya.Close();
     if (!result.error.isEmpty()) {
         showError(result.error);

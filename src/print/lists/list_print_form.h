@@ -39,7 +39,7 @@ public:
     int RowCount() const { return count_; }
     // Every page of the list on the program's printer or, with PrevFlg, in
     // the preview. Nothing at all without rows in the range.
-    void PrintMyReport();
+    void PrintMyReport() override;
     // The pages on myCanvas, whose size and offsets PhyW, PhyH, PhyOffX and
     // PhyOffY give; the body of a run.
     void ComposePages();
