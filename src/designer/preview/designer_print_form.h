@@ -26,7 +26,7 @@ public:
     // Renders every page, then shows the preview or ends the print job.
     // Afterwards Tag is kRunPrintAgain when the preview's print button was
     // pressed.
-    void PrintMyReport();
+    void PrintMyReport() override;
 
     // The layouts that get a page, in order.
     std::vector<int> PageLayouts() const;
