@@ -49,9 +49,8 @@ DataModuleStep dataModuleStep();
 // settings and backup folders and the backup keeping period.
 void addDataModuleServices(MainWindowServices& services);
 
-// The program's services: starting sibling programs from the program's own
-// folder and opening documents with the desktop.
+// The program's service of starting sibling programs from its own folder;
+// a missing program is reported with the folder looked in.
 void startSiblingProgram(const QString& program);
-void openWithDesktop(const QString& target);
 
 }  // namespace nm

@@ -3,19 +3,17 @@
 #include "designer/window/main_window.h"
 
 #include "controls/program_pictures.h"
+#include "platform/desktop_open.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QUrl>
 
 namespace nm::designer {
 
@@ -97,10 +95,8 @@ void TForm1::BuildMenus() {
     AddAction(show, "MnInfo", "オブジェクト情報(&I)...", QKeySequence(Qt::Key_F11));
 
     QMenu* help = menu("Help1", "ヘルプ(&H)");
-    connect(AddAction(help, "SearchforHelpOn1", "トピックの検索(&H)", {}, true), &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/rep_v8help.CHM")));
-    });
+    connect(AddAction(help, "SearchforHelpOn1", "トピックの検索(&H)", {}, true), &QAction::triggered, this,
+            [] { OpenHelpFile(QStringLiteral("rep_v8help.CHM")); });
 
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopMenu1"));

@@ -28,7 +28,6 @@ void addProgramServices(MainWindowServices& services) {
     addMasterExchangeServices(services);
     addGaldanImportServices(services);
     services.startProgram = startSiblingProgram;
-    services.openDocument = openWithDesktop;
 
     CommandRegister& commands = services.commands ? *services.commands : programCommands();
     ToolCommandServices tools;
