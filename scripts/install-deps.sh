@@ -13,7 +13,7 @@ packages=(
   poppler-utils
   python3 python3-openpyxl
   libreoffice-calc-nogui libreoffice-draw-nogui
-  xvfb xdotool xdg-utils
+  xvfb xdotool xdg-utils openbox
   clang libclang-rt-dev lld
 )
 
