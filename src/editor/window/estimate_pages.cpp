@@ -152,10 +152,10 @@ QWidget* TFrmMis::buildCoverPage() {
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
+        const QString field = QLatin1String(nameBoxField(name));
         int widest = 0;
-        for (int code = 1; !cover::CodeName(QLatin1String(nameBoxField(name)), code).isEmpty(); ++code)
-            widest = std::max(widest, e->fontMetrics().horizontalAdvance(
-                                          cover::CodeName(QLatin1String(nameBoxField(name)), code)));
+        for (int code = 1; !cover::CodeName(field, code).isEmpty(); ++code)
+            widest = std::max(widest, e->fontMetrics().horizontalAdvance(cover::CodeName(field, code)));
         e->setFixedWidth(widest + nameBoxPadding(*e));
         connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
         coverEdits[e->objectName()] = e;
