@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QStatusBar>
 #include <QUrl>
@@ -19,8 +20,22 @@
 namespace nm {
 namespace {
 
+// The room a panel leaves its text: its contents less the margins and the
+// indent a framed label gives its text (half an "x" unless set).
+int textRoom(const QLabel& label) {
+    const int indent = label.indent() >= 0       ? label.indent()
+                       : label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                                : 0;
+    return label.contentsRect().width() - 2 * label.margin() - indent;
+}
+
 TEST(StatusBar, EveryHintAndLegendFitsItsPanelAtTheDefaultSize) {
     test::ShellScratch env;
+    // The window's "ＭＳ Ｐゴシック" as a Japanese desktop draws it.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAGothic"));
+    struct Undo {
+        ~Undo() { QFont::removeSubstitutions(QStringLiteral("ＭＳ Ｐゴシック")); }
+    } undo;
     TFrmMain main;
     main.resize(1600, 1000);  // the maximised window on the test desktop's screen
     main.show();
@@ -31,7 +46,7 @@ TEST(StatusBar, EveryHintAndLegendFitsItsPanelAtTheDefaultSize) {
         total += label->width();
         for (const QString& text : statusPanelTexts(panel)) {
             SCOPED_TRACE(text.toStdString());
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), textRoom(*label));
         }
     }
     EXPECT_FALSE(statusPanelTexts(1).isEmpty());

@@ -255,11 +255,14 @@ void TFrmMain::buildStatusBar() {
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // As wide as the panel's design, and wider where a hint or legend
-        // it shows needs it in this font: a text is never cut.
+        // it shows needs it in the font the desktop gives: a text is never
+        // cut. Beside the frame a framed label indents its text by half an
+        // "x"; the other half is left to spare.
         int widest = 0;
         for (const QString& text : statusPanelTexts(i))
             widest = std::max(widest, panel->fontMetrics().horizontalAdvance(text));
-        panel->setFixedWidth(std::max(kPanelWidths[i], widest + 2 * panel->frameWidth() + 2));
+        const int padding = 2 * panel->frameWidth() + panel->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+        panel->setFixedWidth(std::max(kPanelWidths[i], widest + padding));
         bar->addWidget(panel);
         panels_[i] = panel;
     }
