@@ -30,15 +30,18 @@ void SetUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
 
 bool OpenUrlOnDesktop(const QUrl& url) { return opener() ? opener()(url) : QDesktopServices::openUrl(url); }
 
-bool StartProgram(const QString& path) {
+bool CheckProgram(const QString& path) {
     const QFileInfo program(path);
-    const QString what = QStringLiteral("プログラム");
-    if (!program.isFile() || !program.isExecutable()) {
-        showError(notFound(what, program, QStringLiteral("が見つかりません。")));
-        return false;
-    }
+    if (program.isFile() && program.isExecutable()) return true;
+    showError(notFound(QStringLiteral("プログラム"), program, QStringLiteral("が見つかりません。")));
+    return false;
+}
+
+bool StartProgram(const QString& path) {
+    if (!CheckProgram(path)) return false;
+    const QFileInfo program(path);
     if (!QProcess::startDetached(program.absoluteFilePath(), {})) {
-        showError(notFound(what, program, QStringLiteral("を起動できません。")));
+        showError(notFound(QStringLiteral("プログラム"), program, QStringLiteral("を起動できません。")));
         return false;
     }
     return true;

@@ -22,10 +22,13 @@ void SetUrlOpener(UrlOpener opener);
 // The installed opener, or QDesktopServices::openUrl.
 bool OpenUrlOnDesktop(const QUrl& url);
 
-// Starts the program at `path` without arguments and without waiting.
-// A path that is no executable file gives the error "プログラム <name> が
-// 見つかりません。" with the folder looked in; a program that cannot be
-// started gives "プログラム <name> を起動できません。". True when started.
+// Whether `path` is an executable file; when it is not, the error
+// "プログラム <name> が見つかりません。" with the folder looked in.
+bool CheckProgram(const QString& path);
+
+// Starts the program at `path` without arguments and without waiting:
+// CheckProgram first, then "プログラム <name> を起動できません。" for a
+// program that does not start. True when started.
 bool StartProgram(const QString& path);
 
 // Opens the help file `fileName` of this program's folder. A missing file

@@ -66,4 +66,8 @@ void startSiblingProgram(const QString& program) {
     StartProgram(QCoreApplication::applicationDirPath() + "/" + program);
 }
 
+bool siblingProgramPresent(const QString& program) {
+    return CheckProgram(QCoreApplication::applicationDirPath() + "/" + program);
+}
+
 }  // namespace nm

@@ -49,8 +49,10 @@ DataModuleStep dataModuleStep();
 // settings and backup folders and the backup keeping period.
 void addDataModuleServices(MainWindowServices& services);
 
-// The program's service of starting sibling programs from its own folder;
-// a missing program is reported with the folder looked in.
+// The program's services of starting sibling programs from its own folder
+// and of looking for one there; a missing program is reported with the
+// folder looked in.
 void startSiblingProgram(const QString& program);
+bool siblingProgramPresent(const QString& program);
 
 }  // namespace nm

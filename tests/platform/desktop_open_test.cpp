@@ -17,30 +17,23 @@
 namespace nm {
 namespace {
 
-TEST(StartProgram, AMissingOrUnstartableProgramIsReportedWithItsFolder) {
+// Looked for, or started, a program that is missing, no executable or a
+// folder is named in the error with the folder looked in.
+TEST(StartProgram, AMissingProgramIsReportedWithItsFolder) {
     test::ScratchDir dir;
     dir.write(QStringLiteral("NotExecutable"), "#!/bin/sh\nexit 0\n");
     QFile::setPermissions(dir.file(QStringLiteral("NotExecutable")), QFile::ReadOwner | QFile::WriteOwner);
     QDir(dir.path()).mkdir(QStringLiteral("AFolder"));
-    const struct {
-        const char* name;
-        const char* says;
-    } cases[] = {
-        {"NMLayoutV8", "が見つかりません。"},
-        {"NotExecutable", "が見つかりません。"},
-        {"AFolder", "が見つかりません。"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::MessageRecorder boxes;
-        EXPECT_FALSE(StartProgram(dir.file(QLatin1String(c.name))));
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
-        const QString text = boxes.shown[0].text;
-        EXPECT_TRUE(text.contains(QStringLiteral("プログラム %1 %2").arg(QLatin1String(c.name), QString::fromUtf8(c.says))))
-            << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("探した場所：") + QDir::toNativeSeparators(dir.path())))
-            << text.toStdString();
+    for (const char* name : {"NMLayoutV8", "NotExecutable", "AFolder"}) {
+        for (const auto use : {CheckProgram, StartProgram}) {
+            SCOPED_TRACE(name);
+            test::MessageRecorder boxes;
+            EXPECT_FALSE(use(dir.file(QLatin1String(name))));
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+            EXPECT_EQ(boxes.shown[0].text, QStringLiteral("\r\nプログラム %1 が見つかりません。\r\n探した場所：%2")
+                                               .arg(QLatin1String(name), QDir::toNativeSeparators(dir.path())));
+        }
     }
 }
 
@@ -51,6 +44,7 @@ TEST(StartProgram, AProgramThatIsThereStartsSilently) {
     dir.write(QStringLiteral("Sibling"), QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(marker).toUtf8());
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     test::MessageRecorder boxes;
+    EXPECT_TRUE(CheckProgram(program));
     EXPECT_TRUE(StartProgram(program));
     EXPECT_TRUE(boxes.shown.empty());
     // The program ran (started detached: waited for by what it leaves).

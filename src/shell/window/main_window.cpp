@@ -702,6 +702,8 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 
 // K1Click, A1Click, F1Click: a converter runs only after this program closed.
 void TFrmMain::startAfterExit(const QString& program) {
+    // A converter that is not there is no reason to close this program.
+    if (services_.programPresent && !services_.programPresent(program)) return;
     messages().beep();
     const MsgResult answer =
         showMessage(QStringLiteral("\r\nネモリアを終了してから変換処理を行います。続行しますか？"),
