@@ -13,7 +13,7 @@ packages=(
   poppler-utils
   python3 python3-openpyxl
   libreoffice-calc-nogui libreoffice-draw-nogui
-  xvfb xdotool xdg-utils
+  xvfb xdotool xdg-utils openbox
   fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus dbus-bin
   clang libclang-rt-dev lld
 )

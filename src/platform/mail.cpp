@@ -3,20 +3,10 @@
 
 #include "platform/messages.h"
 
-#include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace nm {
-
-namespace {
-
-UrlOpener& opener() {
-    static UrlOpener current;
-    return current;
-}
-
-}  // namespace
 
 QString MailtoLink(const QStringList& lines, const QString& subject) {
     QString body;
@@ -24,8 +14,6 @@ QString MailtoLink(const QStringList& lines, const QString& subject) {
     return QStringLiteral("mailto:?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject)) +
            QStringLiteral("&body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
 }
-
-void SetUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
 
 namespace {
 
@@ -73,7 +61,7 @@ bool NMRASendMail2(const QStringList& lines, const QString& subject, const QStri
     bool opened = false;
     if (link.size() <= kMailtoLinkLimit) {
         const QUrl url = QUrl::fromEncoded(link, QUrl::StrictMode);
-        opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+        opened = OpenUrlOnDesktop(url);
     }
     if (!opened) showMessage(QStringLiteral("メール送信に失敗しました。"));
     return false;

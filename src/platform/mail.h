@@ -7,6 +7,8 @@
 // character is encoded.
 #pragma once
 
+#include "platform/desktop_open.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -17,11 +19,6 @@ namespace nm {
 
 // "mailto:?subject=<subject>&body=<lines, each ended by CR LF>", encoded.
 QString MailtoLink(const QStringList& lines, const QString& subject);
-
-// Opens a link with the desktop's handler; false when it could not.
-using UrlOpener = std::function<bool(const QUrl& url)>;
-// Installs the opener (tests); an empty one restores QDesktopServices::openUrl.
-void SetUrlOpener(UrlOpener opener);
 
 // The longest link handed to the desktop's opener: it starts the mail
 // program with the link as one argument, and Linux takes no argument longer

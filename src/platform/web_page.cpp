@@ -1,9 +1,8 @@
 // Opening web pages; see web_page.h.
 #include "platform/web_page.h"
 
+#include "platform/desktop_open.h"
 #include "platform/messages.h"
-
-#include <QDesktopServices>
 
 namespace nm {
 
@@ -26,7 +25,7 @@ bool OpenWebPage(const QString& text) {
         showWarning(kMsgNotWebPage);
         return false;
     }
-    if (QDesktopServices::openUrl(url)) return true;
+    if (OpenUrlOnDesktop(url)) return true;
     showError(QStringLiteral("\r\nページを開けません。\r\n") + url.toString());
     return false;
 }

@@ -1,6 +1,7 @@
-// Opening the web page of a detail line (its fURL) in the user's browser.
+// Opening a web page in the user's browser: a detail line's fURL, the
+// support page of the Help menu.
 //
-// Only http and https addresses are opened, through QDesktopServices. Any
+// Only http and https addresses are opened, through the desktop. Any
 // other text (a local path, a file: link, a program name, another scheme)
 // is refused with a message: the text comes from item masters and estimate
 // files of others, and handing it to the desktop's shell would start

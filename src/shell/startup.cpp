@@ -1,5 +1,6 @@
 // The start-up order of NM101 and the release of its pieces at the end.
 #include "shell/startup.h"
+#include "platform/desktop_open.h"
 
 #include "controls/control_errors.h"
 #include "controls/exception_handler.h"
@@ -10,11 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QProcess>
 #include <QScreen>
-#include <QUrl>
 #include <memory>
 #include <stdexcept>
 
@@ -66,13 +63,11 @@ StartupOutcome runNm101(const StartupPlan& plan) {
 }
 
 void startSiblingProgram(const QString& program) {
-    // Looked for beside this program; a missing program passes silently.
-    QProcess::startDetached(QCoreApplication::applicationDirPath() + "/" + program, {});
+    StartProgram(QCoreApplication::applicationDirPath() + "/" + program);
 }
 
-void openWithDesktop(const QString& target) {
-    const QUrl url = QFileInfo(target).isAbsolute() ? QUrl::fromLocalFile(target) : QUrl(target);
-    QDesktopServices::openUrl(url);
+bool siblingProgramPresent(const QString& program) {
+    return CheckProgram(QCoreApplication::applicationDirPath() + "/" + program);
 }
 
 }  // namespace nm

@@ -49,9 +49,10 @@ DataModuleStep dataModuleStep();
 // settings and backup folders and the backup keeping period.
 void addDataModuleServices(MainWindowServices& services);
 
-// The program's services: starting sibling programs from the program's own
-// folder and opening documents with the desktop.
+// The program's services of starting sibling programs from its own folder
+// and of looking for one there; a missing program is reported with the
+// folder looked in.
 void startSiblingProgram(const QString& program);
-void openWithDesktop(const QString& target);
+bool siblingProgramPresent(const QString& program);
 
 }  // namespace nm

@@ -65,8 +65,8 @@ public:
     void setStatusHint(const QString& text) override { hintTexts << text; }
     void clearStatusPanels() override {}
     void ensureGuides() override {}
-    void hideCodeGuide() override {}
-    void hideMaterialGuide() override {}
+    void hideCodeGuide() override { ++guideHides[0]; }
+    void hideMaterialGuide() override { ++guideHides[1]; }
     QString memoTitle(int tab) const override { return memo[tab == 1]; }
     void setMemoTitle(int tab, const QString& t) override { memo[tab == 1] = t; }
     ProgramSettings settings() const override { return programSettings; }
@@ -85,6 +85,7 @@ public:
     bool undo = false;
     int dpi = 96;
     int btnInits = 0;
+    int guideHides[2] = {0, 0};  // code guide, material guide
 };
 
 class EditorFixture : public ::testing::Test {

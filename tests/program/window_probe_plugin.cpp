@@ -3,9 +3,13 @@
 // QT_QPA_GENERIC_PLUGINS "nmwindowprobe:<file>"): while the program runs, it
 // appends to <file> what its visible windows show, one line per change, as
 // "<object name>\t<text>": each row added to a list box, each new text of a
-// status bar (its message and its labels), "enabled" or "disabled" when
-// a button's state changes, each new text a named combo box shows, and each
-// new place of a named toolbar on the screen ("x,y,w,h", or "hidden"). It looks whenever the program's event loop runs
+// status bar (its message and its labels) and of a message box, "enabled"
+// or "disabled" when a button's state changes, each new text a named combo
+// box shows, each new place of a named toolbar on the screen ("x,y,w,h", or
+// "hidden"), and the places a user sees, under the object's name with a
+// mark: "<status bar>#top\t<y>" on the screen and "<tool window>#frame\t<x>
+// <y> <w> <h>" with its window manager's frame. It looks whenever the
+// program's event loop runs
 // (also inside a long routine that lets pending events be processed), so a
 // test reads the window as a user sees it, without the program knowing.
 #include <QAbstractButton>
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -31,8 +36,8 @@ public:
         timer_.start(30);
     }
 private:
-    void note(QByteArray& out, const QObject* o, const QString& text) {
-        out += o->objectName().toUtf8() + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
+    void note(QByteArray& out, const QObject* o, const QString& text, const char* mark = "") {
+        out += o->objectName().toUtf8() + mark + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
     }
 
     void look() {
@@ -50,6 +55,21 @@ private:
                 for (const QLabel* label : bar->findChildren<QLabel*>()) text += label->text();
                 QString& last = texts_[bar->objectName()];
                 if (text != last) note(out, bar, last = text);
+            }
+            if (const auto* box = qobject_cast<const QMessageBox*>(window)) {
+                QString& last = texts_[QStringLiteral("QMessageBox")];
+                if (box->text() != last) note(out, box, last = box->text());
+            }
+            if (window->windowFlags().testFlag(Qt::Tool) && !window->objectName().isEmpty()) {
+                const QRect f = window->frameGeometry();
+                const QString frame = QStringLiteral("%1 %2 %3 %4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+                QString& last = texts_[window->objectName() + QStringLiteral("#frame")];
+                if (frame != last) note(out, window, last = frame, "#frame");
+            }
+            for (const QStatusBar* bar : window->findChildren<QStatusBar*>()) {
+                const QString top = QString::number(bar->mapToGlobal(QPoint(0, 0)).y());
+                QString& last = texts_[bar->objectName() + QStringLiteral("#top")];
+                if (bar->isVisible() && top != last) note(out, bar, last = top, "#top");
             }
             for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 if (button->objectName().isEmpty()) continue;

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QThread>
 #include <map>
 #include <unistd.h>
@@ -46,6 +47,13 @@ XSession::XSession() {
 }
 
 XSession::~XSession() {
+    if (windowManager_.state() != QProcess::NotRunning) {
+        windowManager_.terminate();
+        if (!windowManager_.waitForFinished(5000)) {
+            windowManager_.kill();
+            windowManager_.waitForFinished(5000);
+        }
+    }
     if (server_.state() == QProcess::NotRunning) return;
     server_.terminate();
     if (!server_.waitForFinished(5000)) {
@@ -99,6 +107,25 @@ bool XSession::WaitUntilGone(const QString& namePattern, int timeoutMs) const {
 
 bool XSession::Focus(const QString& window) const {
     return Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, 10000);
+}
+
+bool XSession::StartWindowManager() {
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty() || !Running()) return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    windowManager_.setProcessEnvironment(env);
+    windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    windowManager_.setStandardOutputFile(QProcess::nullDevice());
+    windowManager_.start(openbox, {});
+    if (!windowManager_.waitForStarted(10000)) return false;
+    // Up when it answers for the desktops, as a window manager does.
+    const QDeadlineTimer deadline(30000);
+    while (windowManager_.state() == QProcess::Running && !deadline.hasExpired()) {
+        if (Xdo({QStringLiteral("get_num_desktops")}, 5000)) return true;
+        QThread::msleep(100);
+    }
+    return false;
 }
 
 KeyScript& KeyScript::Keys(const QString& keys) {

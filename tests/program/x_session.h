@@ -33,11 +33,16 @@ public:
     int VisibleWindows(const QString& namePattern) const;
     // Waits up to `timeoutMs` until no visible window matches the pattern.
     bool WaitUntilGone(const QString& namePattern, int timeoutMs) const;
-    // Gives the keyboard focus to the window (no window manager runs).
+    // Gives the keyboard focus to the window (no window manager runs
+    // unless started).
     bool Focus(const QString& window) const;
+    // Starts a window manager (openbox) on the display, as a user's desktop
+    // has one; false when none is installed or it did not start.
+    bool StartWindowManager();
 
 private:
     QProcess server_;
+    QProcess windowManager_;
     QString display_;
 };
 

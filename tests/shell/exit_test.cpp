@@ -207,5 +207,25 @@ TEST(ProgramsByName, ConvertersStartOnlyAfterTheProgramClosed) {
     }
 }
 
+// A converter missing beside the program is reported before anything is
+// asked or closed.
+TEST(ProgramsByName, AMissingConverterKeepsTheProgramOpen) {
+    test::ShellScratch env;
+    QStringList started, lookedFor;
+    MainWindowServices services;
+    services.startProgram = [&](const QString& program) { started << program; };
+    services.programPresent = [&](const QString& program) {
+        lookedFor << program;
+        return false;
+    };
+    TFrmMain main(services);
+    main.show();
+    for (const char* item : {"K1", "A1", "F1"}) main.runCommand(QString::fromLatin1(item));
+    EXPECT_EQ(lookedFor, (QStringList{"NMItemConv", "NMMasterConv", "NMMigrate"}));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(env.messages.shown.empty());  // the look-up itself reports
+    EXPECT_TRUE(main.isVisible());
+}
+
 }  // namespace
 }  // namespace nm

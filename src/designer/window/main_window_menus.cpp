@@ -4,19 +4,17 @@
 
 #include "controls/program_pictures.h"
 #include "designer/dialogs/font_dialog.h"
+#include "platform/desktop_open.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 #include <algorithm>
 #include <string_view>
@@ -101,10 +99,8 @@ void TForm1::BuildMenus() {
     AddAction(show, "MnInfo", "オブジェクト情報(&I)...", QKeySequence(Qt::Key_F11));
 
     QMenu* help = menu("Help1", "ヘルプ(&H)");
-    connect(AddAction(help, "SearchforHelpOn1", "トピックの検索(&H)", {}, true), &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/rep_v8help.CHM")));
-    });
+    connect(AddAction(help, "SearchforHelpOn1", "トピックの検索(&H)", {}, true), &QAction::triggered, this,
+            [] { OpenHelpFile(QStringLiteral("rep_v8help.CHM")); });
 
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopMenu1"));

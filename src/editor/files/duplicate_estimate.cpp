@@ -162,9 +162,7 @@ TFrmMis* KurikosiNmraFile(const QString& myFileName, const QString& srcCaption, 
     window->TblKbn.Refresh();
     window->DsrKen.Resync();
     window->DsrMei.DataSetChanged();
-    QString rootText = window->TblKen.FieldByName("fKMei").AsString();
-    if (rootText.isEmpty()) rootText = window->TblKen.FieldByName("fMisNo2").AsString();
-    window->buildTree(rootText);
+    window->buildTree(window->rootNodeText());
     // The cover's status box and the date panels of the status bar.
     window->SetLabel();
     return window;

@@ -411,9 +411,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
 
         // The grid layout and the construction-item tree.
         layOutGrid(dbm, *w, version, read.gridColumns);
-        QString rootText = w->TblKen.FieldByName("fKMei").AsString();
-        if (rootText.isEmpty()) rootText = w->TblKen.FieldByName("fMisNo2").AsString();
-        w->buildTree(rootText, treeCalls);
+        w->buildTree(w->rootNodeText(), treeCalls);
 
         // Toolbar buttons, calculation settings and the memo page last shown.
         for (const char* b : {"SpSave", "SpPrt", "SpHaba", "SpKin", "SpSai", "SpFuku", "SpMail", "SpDEdit", "SpFuEdit"})

@@ -220,6 +220,7 @@ void SaveAs1Click(TFrmMis& w) {
     }
     w.DsrKen.RecordChanged();
     w.setWindowTitle(estimateCaption(chosen));
+    w.refreshRootNode();
     w.state().SaveFlg = false;
     setPanel(w, 0, QStringLiteral("作成　") + dateText(w.TblKen.FieldByName("fCrDate").AsDateTime()));
     if (!w.TblKen.FieldByName("fEdDate").IsNull())

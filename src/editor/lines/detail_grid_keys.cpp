@@ -142,7 +142,9 @@ void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift) {
 
     if (w.state().wEditFLG == 0) {
         const int lines = w.DsrMei.RowCount();
-        if (key == Qt::Key_Insert && shift == Qt::NoModifier && lines == 0) {
+        // On an item without lines Insert, and Down as the key legend says,
+        // start line 1.
+        if ((key == Qt::Key_Insert || key == Qt::Key_Down) && shift == Qt::NoModifier && lines == 0) {
             startEntry(w);
             key = 0;
             return;

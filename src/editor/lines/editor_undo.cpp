@@ -64,9 +64,7 @@ void swapWithSnapshot(const QString& key) {
 
 // The tree anew, without running the tree's change handler meanwhile.
 void rebuildTree(TFrmMis& w) {
-    QString rootText = w.TblKen.FieldByName("fKMei").AsString();
-    if (rootText.isEmpty()) rootText = w.TblKen.FieldByName("fMisNo2").AsString();
-    w.buildTree(rootText);
+    w.buildTree(w.rootNodeText());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // construction-item tree and the grid, the material summary page, the
 // window's status bar, page switching and the cover sheet's set-up.
 #include "app/calc/totals/koji_check.h"
+#include "app/cover/cover_rules.h"
 #include "app/data_module.h"
 #include "controls/bound/db_edit.h"
 #include "controls/bound/db_radiogroup.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -47,23 +49,42 @@ struct CoverField {
     bool readOnly;
 };
 
-// The name boxes that show the meaning of a code.
+// The name boxes that show the meaning of a code, and the code's field.
 struct NameBox {
     const char* control;
     const char* field;
-    std::vector<const char*> names;  // for codes 1, 2, 3 ...
 };
 
 const std::vector<NameBox>& nameBoxes() {
     static const std::vector<NameBox> boxes = {
-        {"EditTanHa", "fHasu", {"四捨五入", "切り捨て", "切り上げ"}},
-        {"EditHaName", "fZHasu", {"四捨五入", "切り捨て", "切り上げ"}},
-        {"EditZei", "fZSyori", {"自動計算する", "自動計算しない", "消費税込み"}},
-        {"EditJMei", "fJyuKu", {"未定", "受注", "失注", "請求前", "請求済"}},
-        {"EditTankaMei", "fTanKu", {"単価", "原価", "定価"}},
-        {"EdHyodai2", "fPHyo", {"見積書", "請求書", "その他"}},
+        {"EditTanHa", "fHasu"}, {"EditHaName", "fZHasu"}, {"EditZei", "fZSyori"},
+        {"EditJMei", "fJyuKu"}, {"EditTankaMei", "fTanKu"}, {"EdHyodai2", "fPHyo"},
     };
     return boxes;
+}
+
+const char* nameBoxField(const char* control) {
+    for (const NameBox& box : nameBoxes())
+        if (qstrcmp(box.control, control) == 0) return box.field;
+    return "";
+}
+
+// The cover's controls in the page's tab order; the controls after the
+// last one (the memo pages and the buttons beside them) follow it.
+constexpr const char* kCoverTabOrder[] = {
+    "EditMisNo2",   "EditTeiNengou", "EditTeiYY",    "EditTeiMM",   "EditTeiDD",    "EditTeiCD",
+    "EdGrpCD",      "EdGrpMei",      "EditTeiSaki",  "EditTeiSaki2", "EditKeiCD",   "EditKeisyo",
+    "EditTanKu",    "EditTanRistu",  "EditHasu",     "BtTis",       "EditTanCD",    "EditTanMei",
+    "EditInsHyoudai", "EditHyodai",  "BtSei",        "EditKouMei",  "EditKouBasyo", "EditYuuKigen",
+    "EditBikou",    "EdGaiyo",       "EdHarai",      "EditJyuKu",   "EditRou1",     "EditRou2",
+    "EditRou3",     "EditRou4",      "EditRou5",     "EditSyoSyori", "EditSyoZei",  "EditSyoHasu",
+    "EditMemo",     "DbSyaCD",
+};
+
+// What a line edit needs beside its text: its frame, Qt's margin of two
+// pixels on each side of the text and the cursor's pixel, and one to spare.
+int nameBoxPadding(const QLineEdit& e) {
+    return 2 * e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &e) + 2 * 2 + 1 + 1;
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -124,12 +145,19 @@ QWidget* TFrmMis::buildCoverPage() {
         coverEdits[e->objectName()] = e;
         return e;
     };
-    auto nameBox = [&](const char* name, int chars) {
+    // A name box is as wide as its longest name, which it shows from its
+    // first character.
+    auto nameBox = [&](const char* name) {
         auto* e = new QLineEdit(page);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        e->setFixedWidth(charWidth * chars + 10);
+        const QString field = QLatin1String(nameBoxField(name));
+        int widest = 0;
+        for (int code = 1; !cover::CodeName(field, code).isEmpty(); ++code)
+            widest = std::max(widest, e->fontMetrics().horizontalAdvance(cover::CodeName(field, code)));
+        e->setFixedWidth(widest + nameBoxPadding(*e));
+        connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
         coverEdits[e->objectName()] = e;
         return e;
     };
@@ -159,9 +187,9 @@ QWidget* TFrmMis::buildCoverPage() {
     row(5, 0, QString(), {edit({"EditTeiSaki2", "fTei2", 40, false})});
     row(6, 0, u("敬称"), {edit({"EditKeiCD", "fKeiCD", 1, false}), edit({"EditKeisyo", "fKeisyo", 6, true})});
     row(7, 0, u("単価区分"),
-        {edit({"EditTanKu", "fTanKu", 1, false}), nameBox("EditTankaMei", 6), new QLabel(u("単価率"), page),
+        {edit({"EditTanKu", "fTanKu", 1, false}), nameBox("EditTankaMei"), new QLabel(u("単価率"), page),
          edit({"EditTanRistu", "fTRitsu", 3, false}), new QLabel(u("端数"), page),
-         edit({"EditHasu", "fHasu", 1, false}), nameBox("EditTanHa", 8), btTis});
+         edit({"EditHasu", "fHasu", 1, false}), nameBox("EditTanHa"), btTis});
     auto* btSei = new QPushButton(u("請求項目"), page);
     btSei->setObjectName(QStringLiteral("BtSei"));
     auto* btTnt = new QPushButton(u("担当者　詳細"), page);
@@ -169,7 +197,7 @@ QWidget* TFrmMis::buildCoverPage() {
     row(8, 0, u("担当者"),
         {edit({"EditTanCD", "fTanCD", 3, false}), edit({"EditTanMei", "fTMei", 20, false}), btTnt});
     row(9, 0, u("印刷区分"),
-        {edit({"EditInsHyoudai", "fPHyo", 1, false}), nameBox("EdHyodai2", 6), new QLabel(u("表題"), page),
+        {edit({"EditInsHyoudai", "fPHyo", 1, false}), nameBox("EdHyodai2"), new QLabel(u("表題"), page),
          edit({"EditHyodai", "fHyodai", 14, false}), btSei});
 
     // Right column: the six conditions under their names, order status,
@@ -185,15 +213,15 @@ QWidget* TFrmMis::buildCoverPage() {
         grid->addWidget(name, i, 2);
         grid->addWidget(edit(conditions[i]), i, 3, Qt::AlignLeft);
     }
-    row(6, 2, u("受注区分"), {edit({"EditJyuKu", "fJyuKu", 1, false}), nameBox("EditJMei", 6)});
+    row(6, 2, u("受注区分"), {edit({"EditJyuKu", "fJyuKu", 1, false}), nameBox("EditJMei")});
     row(7, 2, u("労務単価"),
         {edit({"EditRou1", "fRoumu1", 6, false}), edit({"EditRou2", "fRoumu2", 6, false}),
          edit({"EditRou3", "fRoumu3", 6, false}), edit({"EditRou4", "fRoumu4", 6, false}),
          edit({"EditRou5", "fRoumu5", 6, false})});
     row(8, 2, u("消費税"),
-        {edit({"EditSyoSyori", "fZSyori", 1, false}), nameBox("EditZei", 10), new QLabel(u("税率"), page),
+        {edit({"EditSyoSyori", "fZSyori", 1, false}), nameBox("EditZei"), new QLabel(u("税率"), page),
          edit({"EditSyoZei", "fZRitsu", 3, false}), new QLabel(u("端数"), page),
-         edit({"EditSyoHasu", "fZHasu", 1, false}), nameBox("EditHaName", 8)});
+         edit({"EditSyoHasu", "fZHasu", 1, false}), nameBox("EditHaName")});
     row(9, 2, u("メモ"), {edit({"EditMemo", "fMemo", 40, false})});
     auto* syaMei = panelLabel(page, QStringLiteral("DbSyaMei"));
     coverLabels[syaMei->objectName()] = syaMei;
@@ -243,6 +271,14 @@ QWidget* TFrmMis::buildCoverPage() {
     };
     connect(TabCtl1, &QTabBar::currentChanged, this, showMemo);
     DsrMem.OnDataChange = [showMemo](TDataSource&) { showMemo(); };
+    // Tab goes through the page in its own order, whatever order the
+    // controls were laid out in.
+    QWidget* previous = nullptr;
+    for (const char* name : kCoverTabOrder) {
+        QWidget* next = page->findChild<QWidget*>(QLatin1String(name));
+        if (previous && next) QWidget::setTabOrder(previous, next);
+        if (next) previous = next;
+    }
     return page;
 }
 
@@ -449,11 +485,7 @@ void TFrmMis::PgcMisChange() {
             Tree1->setCurrentItem(Tree1->topLevelItem(0));
             building_ = false;
         }
-        if (Tree1->topLevelItemCount() > 0) {
-            const QString no2 = TblKen.IsEmpty() ? QString() : TblKen.FieldByName("fMisNo2").AsString();
-            const QString text = !kMei.isEmpty() ? kMei : no2;
-            if (!text.isEmpty()) Tree1->topLevelItem(0)->setText(0, text);
-        }
+        refreshRootNode();
         if (DsrMei.OnStateChange) DsrMei.OnStateChange(DsrMei);
         break;
     }
@@ -490,9 +522,7 @@ void TFrmMis::refreshCoverNames() {
     for (const NameBox& box : nameBoxes()) {
         QLineEdit* e = coverEdits[QLatin1String(box.control)];
         const int code = TblKen.FieldByName(QLatin1String(box.field)).AsString().trimmed().toInt();
-        int n = 1;
-        for (const char* name : box.names)
-            if (n++ == code) e->setText(u(name));
+        if (const QString name = cover::CodeName(QLatin1String(box.field), code); !name.isEmpty()) e->setText(name);
     }
     for (int i = 1; i <= 6; ++i)
         coverLabels[QStringLiteral("DBJyo%1").arg(i)]->setText(

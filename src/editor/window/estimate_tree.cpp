@@ -117,6 +117,18 @@ void TFrmMis::buildTree(const QString& rootText, const CallLines* calls) {
     building_ = false;
 }
 
+QString TFrmMis::rootNodeText() {
+    if (TblKen.Active() && !TblKen.IsEmpty()) {
+        for (const char* field : {"fKMei", "fMisNo2"})
+            if (const QString text = TblKen.FieldByName(QLatin1String(field)).AsString(); !text.isEmpty()) return text;
+    }
+    return windowTitle();
+}
+
+void TFrmMis::refreshRootNode() {
+    if (QTreeWidgetItem* root = Tree1->topLevelItem(0)) root->setText(0, rootNodeText());
+}
+
 void TFrmMis::SetChildViewMod(QTreeWidgetItem* node, int kouNo) {
     if (!node) return;
     building_ = true;

@@ -190,6 +190,12 @@ public:
     // Clears the tree and builds it anew under a root node with `rootText`,
     // from `calls` when the caller has just read the calling lines.
     void buildTree(const QString& rootText, const CallLines* calls = nullptr);
+    // The root node's text: the construction name fKMei, else the estimate
+    // number fMisNo2, else the window's caption (the file's name, "無題1"
+    // for a new estimate), so that the root never stands blank.
+    QString rootNodeText();
+    // Gives the root node that text (after a save under a new name).
+    void refreshRootNode();
     // SetChildViewMod: rebuilds the sub-tree under `node` for item kouNo.
     void SetChildViewMod(QTreeWidgetItem* node, int kouNo);
     // SetTreeViewImage: marks the node of item kouNo (image 52 or 0).

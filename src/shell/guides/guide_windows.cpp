@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include <functional>
+
 namespace nm {
 
 namespace {
@@ -34,6 +36,42 @@ QString itemMasterName() {
     if (!wasOpen) hik.Close();
     return name;
 }
+
+// Keeps a guide placed at its default place standing on the status bar.
+// The window manager frames the guide only once it is shown, so the frame
+// is not yet known when the guide is placed; the platform learns it by the
+// time the framed window is first painted, without a move. When the frame
+// has appeared (or changed size), its bottom is set on the status bar's top
+// again, once, so that the frame never covers the bar's hints; later moves
+// are the user's.
+class StatusBarStand : public QObject {
+public:
+    StatusBarStand(QWidget& guide, std::function<int()> barTop)
+        : QObject(&guide), guide_(guide), barTop_(std::move(barTop)), framed_(frameOf(guide)) {
+        guide.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == &guide_ && guide_.isVisible() &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && frameOf(guide_) != framed_) {
+            const QRect frame = guide_.frameGeometry();
+            guide_.move(frame.left(), barTop_() - frame.height());
+            guide_.removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    // What the frame adds to the guide's size.
+    static QSize frameOf(const QWidget& w) { return w.frameGeometry().size() - w.size(); }
+
+    QWidget& guide_;
+    std::function<int()> barTop_;
+    QSize framed_;
+};
 
 }  // namespace
 
@@ -87,9 +125,12 @@ void GuideWindows::place(QWidget& guide, const std::optional<RegSettings::Window
         return;
     }
     // Above the status bar, at the given distance from the screen's left edge.
-    const QStatusBar* bar = main_.stBar1();
-    const int y = main_.mapToGlobal(QPoint(0, bar ? bar->y() : main_.height())).y();
-    guide.move(defaultLeft, y - guide.frameGeometry().height());
+    auto barTop = [this] {
+        const QStatusBar* bar = main_.stBar1();
+        return main_.mapToGlobal(QPoint(0, bar ? bar->y() : main_.height())).y();
+    };
+    guide.move(defaultLeft, barTop() - guide.frameGeometry().height());
+    new StatusBarStand(guide, barTop);
 }
 
 bool GuideWindows::ShowGide1() {

@@ -5,6 +5,7 @@
 
 #include "controls/program_pictures.h"
 #include "platform/app_paths.h"
+#include "platform/desktop_open.h"
 #include "platform/errors.h"
 #include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
@@ -15,27 +16,26 @@
 #include "shell/exit_cleanup.h"
 #include "shell/window/main_menu_table.h"
 #include "shell/window/splash_form.h"
+#include "shell/window/status_hints.h"
 #include "shell/window/tool_icons.h"
 #include "shell/window/toolbar_table.h"
 #include "platform/utf8_text.h"
+#include "platform/web_page.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace nm {
@@ -126,14 +126,8 @@ void TFrmMain::installBuiltins() {
     builtins_["K1Click"] = [this](const QString&) { startAfterExit(QStringLiteral("NMItemConv")); };
     builtins_["A1Click"] = [this](const QString&) { startAfterExit(QStringLiteral("NMMasterConv")); };
     builtins_["F1Click"] = [this](const QString&) { startAfterExit(QStringLiteral("NMMigrate")); };
-    builtins_["SearchforHelpOn1Click"] = [this](const QString&) {
-        if (services_.openDocument)
-            services_.openDocument(QCoreApplication::applicationDirPath() +
-                                   QStringLiteral("/nmra_v8help.CHM"));
-    };
-    builtins_["N16Click"] = [this](const QString&) {
-        if (services_.openDocument) services_.openDocument(supportPageUrl());
-    };
+    builtins_["SearchforHelpOn1Click"] = [](const QString&) { OpenHelpFile(QStringLiteral("nmra_v8help.CHM")); };
+    builtins_["N16Click"] = [](const QString&) { OpenWebPage(supportPageUrl()); };
     builtins_["About1Click"] = [this](const QString&) {
         TFrmSpr about(this);
         about.exec();
@@ -259,8 +253,16 @@ void TFrmMain::buildStatusBar() {
     for (int i = 0; i < 5; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        panel->setFixedWidth(kPanelWidths[i]);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // As wide as the panel's design, and wider where a hint or legend
+        // it shows needs it in the font the desktop gives: a text is never
+        // cut. Beside the frame a framed label indents its text by half an
+        // "x"; the other half is left to spare.
+        int widest = 0;
+        for (const QString& text : statusPanelTexts(i))
+            widest = std::max(widest, panel->fontMetrics().horizontalAdvance(text));
+        const int padding = 2 * panel->frameWidth() + panel->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+        panel->setFixedWidth(std::max(kPanelWidths[i], widest + padding));
         bar->addWidget(panel);
         panels_[i] = panel;
     }
@@ -700,6 +702,8 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 
 // K1Click, A1Click, F1Click: a converter runs only after this program closed.
 void TFrmMain::startAfterExit(const QString& program) {
+    // A converter that is not there is no reason to close this program.
+    if (services_.programPresent && !services_.programPresent(program)) return;
     messages().beep();
     const MsgResult answer =
         showMessage(QStringLiteral("\r\nネモリアを終了してから変換処理を行います。続行しますか？"),

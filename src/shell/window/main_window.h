@@ -51,10 +51,12 @@ struct MainWindowServices {
     std::function<void(class TFrmMain&, const QString& file, int flag)> openMisFile;
     // Saves the guide windows' bounds and frees them at exit.
     std::function<void(class TFrmMain&)> closeGuides;
-    // Starts a program of the system's folder by name, without arguments.
+    // Starts a program of the system's folder by name, without arguments;
+    // a program that is missing or does not start is reported to the user.
     std::function<void(const QString& program)> startProgram;
-    // Opens a document or web address with the desktop's program.
-    std::function<void(const QString& target)> openDocument;
+    // Whether such a program is there, a missing one reported; the
+    // converters are looked for before this program is closed for them.
+    std::function<bool(const QString& program)> programPresent;
     std::function<QDate()> today;
     // Registers the window as the main window of the windows it holds (the
     // estimate windows' port); run once the window is built.

@@ -97,6 +97,15 @@ QString legendGridEntry() { return QStringLiteral("[登録：↑↓] [キャン�
 
 QString legendGridBrowse() { return QStringLiteral("[追加：↓] [挿入：Ins] [削除：Ctrl+Del]"); }
 
+QStringList statusPanelTexts(int panel) {
+    QStringList texts;
+    if (panel == 0)
+        for (int hint = 0; hint <= kLastStatusHint; ++hint) texts << statusHintText(hint);
+    else if (panel == 1)
+        texts << legendDefault() << legendLineSelection() << legendGridEntry() << legendGridBrowse();
+    return texts;
+}
+
 bool isGridColumnHint(int hint) {
     if (hint >= 24 && hint <= 37) return true;
     if (hint >= 53 && hint <= 59) return true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace nm {
 
@@ -21,6 +22,10 @@ QString legendDefault();        // "[キャンセル：Esc]"
 QString legendLineSelection();  // hint 38, moving through the lines
 QString legendGridEntry();      // a detail column while a row is being edited
 QString legendGridBrowse();     // a detail column while no row is being edited
+
+// Every text panel 0 (the hints) or panel 1 (the legends) can show; none
+// for the other panels.
+QStringList statusPanelTexts(int panel);
 
 // True for the hints of the detail grid's columns, whose legend depends on
 // the grid's state.

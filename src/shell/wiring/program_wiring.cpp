@@ -28,7 +28,7 @@ void addProgramServices(MainWindowServices& services) {
     addMasterExchangeServices(services);
     addGaldanImportServices(services);
     services.startProgram = startSiblingProgram;
-    services.openDocument = openWithDesktop;
+    services.programPresent = siblingProgramPresent;
 
     CommandRegister& commands = services.commands ? *services.commands : programCommands();
     ToolCommandServices tools;

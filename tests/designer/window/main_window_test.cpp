@@ -9,6 +9,8 @@
 #include "layoutobjects/shape_ex.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -156,6 +158,17 @@ TEST_F(Designer, StatusTextsAreShownWhole) {
         EXPECT_LE(panel->fontMetrics().horizontalAdvance(text), panel->contentsRect().width());
     }
     window.Tag = 0;
+}
+
+// Help topics without "rep_v8help.CHM" beside the program say so and where
+// they looked, as NM101's do.
+TEST_F(Designer, HelpTopicsWithoutTheHelpFileSayWhereItWasLookedFor) {
+    TForm1 window;
+    window.Action("SearchforHelpOn1")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("\r\nヘルプファイル rep_v8help.CHM が見つかりません。\r\n探した場所：") +
+                                       QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
 TEST_F(Designer, LayoutSwitchShowsOnlyItsObjectsAndNamesIt) {

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 namespace nm {
@@ -325,6 +326,65 @@ TEST_F(CoverSheet, FieldRangesAreRefused) {
     for (const auto& [field, typed, ok] : cases) EXPECT_EQ(type(field, typed), ok) << field << " " << typed;
     EXPECT_EQ(value("fMM2"), "12");
     EXPECT_EQ(value("fTRitsu"), "500");
+}
+
+TEST_F(CoverSheet, NameBoxesShowTheirNamesWhole) {
+    main.window.show();
+    const struct {
+        const char* box;
+        const char* field;
+        int codes;
+    } boxesOfCodes[] = {
+        {"EditZei", "fZSyori", 3}, {"EditHaName", "fZHasu", 3}, {"EditTanHa", "fHasu", 3},
+        {"EditJMei", "fJyuKu", 5}, {"EditTankaMei", "fTanKu", 3}, {"EdHyodai2", "fPHyo", 3},
+    };
+    for (const auto& b : boxesOfCodes) {
+        QLineEdit* box = cover->edit(QLatin1String(b.box));
+        ASSERT_TRUE(box);
+        // The frame and Qt's two pixels of margin on each side of the text.
+        const int room = box->width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) - 4;
+        for (int code = b.codes; code >= 1; --code) {
+            SCOPED_TRACE(std::string(b.box) + " " + std::to_string(code));
+            setHeader({{QLatin1String(b.field), QString::number(code)}});
+            const QString name = box->text();
+            ASSERT_FALSE(name.isEmpty());
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(name), room) << name.toStdString();
+            EXPECT_EQ(box->cursorPosition(), 0);
+        }
+    }
+    EXPECT_EQ(shown("EditZei"), "自動計算する");
+}
+
+// Tab from the estimate number walks the page in its tab order: the
+// honorific only when it is free text (code 4), the detail buttons in their
+// places, the own company code last.
+TEST_F(CoverSheet, TabWalksThePageInItsTabOrder) {
+    main.window.show();
+    main.mdi->setActiveSubWindow(w->subWindow());
+    QApplication::setActiveWindow(&main.window);
+    setHeader({{"fKeiCD", "1"}});
+    const QStringList order = {
+        "EditMisNo2",   "EditTeiNengou", "EditTeiYY",    "EditTeiMM",   "EditTeiDD",    "EditTeiCD",
+        "EdGrpCD",      "EdGrpMei",      "EditTeiSaki",  "EditTeiSaki2", "EditKeiCD",   "EditTanKu",
+        "EditTanRistu", "EditHasu",      "BtTis",        "EditTanCD",   "EditTanMei",   "EditInsHyoudai",
+        "EditHyodai",   "BtSei",         "EditKouMei",   "EditKouBasyo", "EditYuuKigen", "EditBikou",
+        "EdGaiyo",      "EdHarai",       "EditJyuKu",    "EditRou1",    "EditRou2",     "EditRou3",
+        "EditRou4",     "EditRou5",      "EditSyoSyori", "EditSyoZei",  "EditSyoHasu",  "EditMemo",
+        "DbSyaCD",
+    };
+    // The invoice button is a stop of its own only for invoices.
+    setHeader({{"fPHyo", "2"}, {"fJyuKu", "4"}});
+    w->SetLabel();
+    QWidget* first = cover->edit(order.front());
+    first->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 1000));
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    while (walked.size() < order.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), order.join(QLatin1Char(' ')).toStdString());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // history, the header path and caption, the refusals, and the changed mark
 // after a failure, also when the window is closed with Yes.
 #include "editor/window/estimate_commands.h"
+#include "editor/files/new_estimate.h"
 #include "editor/files/open_estimate.h"
 #include "editor/files/save_commands.h"
 #include "editor/editor_fixture.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTreeWidget>
 
 namespace nm {
 namespace {
@@ -293,6 +295,38 @@ TEST_F(SaveCommandTest, SaveGoesToSaveAsWithoutAnOwnCurrentFormatFile) {
         closeAll();
         QFile::remove(scratch.file("files/新見積.nm8"));
     }
+}
+
+// The tree's root node names the estimate: a new one by its caption, after
+// Save As and after reopening by the file's name while the header names no
+// construction or number, else by those.
+TEST_F(SaveCommandTest, TheTreeRootNamesTheEstimateAfterSaveAsAndReopening) {
+    auto rootText = [](TFrmMis* w) { return w->Tree1->topLevelItem(0)->text(0); };
+    TFrmMis* w = New1Click();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(rootText(w), w->windowTitle());
+    answer = scratch.file("files/工事A.nm8");
+    SaveAs1Click(*w);
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
+    EXPECT_EQ(rootText(w), "工事A");
+    w->showPage(kPageDetail);
+    EXPECT_EQ(rootText(w), "工事A");
+    closeAll();
+
+    w = OpenMisFile(answer, kOpenNormal);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(rootText(w), "工事A");
+    w->showPage(kPageDetail);
+    EXPECT_EQ(rootText(w), "工事A");
+    // A number given, and then a construction name, take the root's text.
+    changeHeader(w, "fMisNo2", "R8-002");
+    w->showPage(kPageCover);
+    w->showPage(kPageDetail);
+    EXPECT_EQ(rootText(w), "R8-002");
+    changeHeader(w, "fKMei", "本社改修工事");
+    answer = scratch.file("files/工事B.nm8");
+    SaveAs1Click(*w);
+    EXPECT_EQ(rootText(w), "本社改修工事");
 }
 
 }  // namespace

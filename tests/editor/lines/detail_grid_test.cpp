@@ -9,6 +9,7 @@
 #include "editor/lines/detail_grid.h"
 #include "editor/lines/line_commands.h"
 #include "editor/window/estimate_commands.h"
+#include "editor/files/new_estimate.h"
 #include "editor/files/open_estimate.h"
 #include "editor/editor_fixture.h"
 #include "editortools/lines/range_dialog.h"
@@ -365,6 +366,23 @@ TEST_F(DetailGrid, LinesArePaintedByKindAndProtectedTitlesStandOut) {
     SetGridTitleColor(*w);
     EXPECT_FALSE(titleColor("fMei").isValid());
     EXPECT_EQ(w->StBar5->findChild<QLabel*>("Panel4")->text(), "");
+}
+
+// The key legend of an item without lines offers "[追加：↓]": Down there
+// starts line 1 at its code column, as Enter and Insert do.
+TEST_F(DetailGrid, DownOnAnItemWithoutLinesStartsLineOne) {
+    TFrmMis* fresh = New1Click();
+    ASSERT_TRUE(fresh);
+    fresh->showPage(kPageDetail);
+    ASSERT_EQ(fresh->DsrMei.RowCount(), 0);
+    ASSERT_EQ(fresh->state().wEditFLG, 0);
+    fresh->DBGrd1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(fresh->DBGrd1, Qt::Key_Down);
+    EXPECT_EQ(fresh->state().wEditFLG, 1);
+    EXPECT_EQ(fresh->DsrMei.State(), db::DataSetState::Insert);
+    EXPECT_EQ(fresh->state().InsGyoNo, 1);
+    EXPECT_EQ(fresh->selectedGridField(), "fHinCD");
 }
 
 }  // namespace

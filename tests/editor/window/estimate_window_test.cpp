@@ -57,6 +57,26 @@ TEST_F(EstimateWindow, ActivationSwitchesTheCurrentEstimateAndMergesItsMenus) {
     EXPECT_EQ(main.window.menuBar()->actions().first()->menu()->parent(), &main.window);
 }
 
+// With the guides shown automatically, the last estimate window takes
+// both guides with it; without, they stay as the user left them.
+TEST_F(EstimateWindow, TheLastEstimateClosedHidesTheGuidesShownAutomatically) {
+    main.window.show();
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic);
+        main.down["MnAutoG"] = automatic;
+        TFrmMis* a = New1Click();
+        TFrmMis* b = New1Click();
+        activate(a);
+        ASSERT_TRUE(b->subWindow()->close());
+        flush();
+        const int code = main.guideHides[0], material = main.guideHides[1];
+        ASSERT_TRUE(a->subWindow()->close());
+        flush();
+        EXPECT_EQ(main.guideHides[0] > code, automatic);
+        EXPECT_EQ(main.guideHides[1] > material, automatic);
+    }
+}
+
 TEST_F(EstimateWindow, ClosingAChangedEstimateAsks) {
     TFrmMis* w = New1Click();
     w->DsrKen.Edit();

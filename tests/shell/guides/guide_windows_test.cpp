@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QStatusBar>
+#include <QTest>
 
 namespace nm::test {
 namespace {
@@ -41,6 +42,24 @@ TEST_F(CodeGuideWindowsTest, WithoutSavedBoundsTheGuidesSitAboveTheStatusBar) {
     EXPECT_EQ(guides->FrmGid()->frameGeometry().bottom() + 1, defaultBottom());
     EXPECT_EQ(guides->FrmGid2()->frameGeometry().left(), 450 * frame->screenDpi() / 96);
     EXPECT_EQ(guides->FrmGid2()->frameGeometry().bottom() + 1, defaultBottom());
+}
+
+// The frame a shown guide gets (from the window manager, or the test
+// platform's margins) does not push it over the status bar.
+TEST_F(CodeGuideWindowsTest, ShownGuidesStandOnTheStatusBarInTheirFrames) {
+    guides->ShowGide1();
+    guides->ShowGide2();
+    for (QWidget* guide : {static_cast<QWidget*>(guides->FrmGid()), static_cast<QWidget*>(guides->FrmGid2())}) {
+        guide->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(guide->windowTitle().toStdString());
+        EXPECT_EQ(guide->frameGeometry().bottom() + 1, defaultBottom());
+    }
+    // Moved by the user afterwards, it stays where it was put.
+    guides->FrmGid()->move(40, 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guides->FrmGid()->pos(), QPoint(40, 50));
 }
 
 TEST_F(CodeGuideWindowsTest, BoundsAndPanelColumnsAreSavedAtExitAndRestored) {
