@@ -11,6 +11,17 @@ the ones to its right. The check fails when
 - a library's link list (the nm_* targets of `nm_library(... LINKS ...)` in
   src/<folder>/CMakeLists.txt) differs from the folders its sources include.
 
+The sub-folders of a folder are checked the same way against the folder's
+own order, a line of the same section such as `designer: page -> surface ->
+window`: a source in one sub-folder (or deeper in it) includes headers only
+of the sub-folders to the left of its own. The check fails when a folder
+with sub-folders has no order, when an order names a folder or sub-folder
+that does not exist or leaves one out, and on an include beside or above.
+An order reading `not yet layered` exempts the folder; its sub-folders that
+include each other both ways are then reported, with the number of include
+lines each way, without failing. Sources lying directly in a folder are
+outside the sub-folder check.
+
 tests/ and bench/ are outside the check. Usage: check_floors.py [ROOT]
 (ROOT defaults to the checkout this script lies in). Exits 1 with one line
 per fault, 0 with a summary when every folder keeps to its floor.
@@ -20,20 +31,37 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/')
+SUB_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/')
+ORDER = re.compile(r'^([A-Za-z0-9_]+):\s*(.*)$')
+NOT_LAYERED = "not yet layered"
 LIBRARY = re.compile(r'nm_library\(\s*([A-Za-z0-9_]+)((?:\s+[^)\s]+)*)\s*\)')
 
 
+def parse_floors(text):
+    """'a -> b, c -> d' as floors, lowest first: a list of name sets."""
+    return [set(name.strip() for name in floor.split(",") if name.strip())
+            for floor in text.split("->")]
+
+
 def read_floors(architecture):
-    """The floors of the drawing, lowest first: a list of folder sets."""
+    """The drawing of the "Floors" section and the orders of its folders:
+    (floors or None, {folder: floors, or None when not yet layered})."""
     in_section = False
+    floors = None
+    orders = {}
     for line in architecture.read_text(encoding="utf-8").splitlines():
         if line.startswith("## "):
             in_section = line.strip() == "## Floors"
             continue
-        if in_section and "->" in line:
-            return [set(name.strip() for name in floor.split(",") if name.strip())
-                    for floor in line.split("->")]
-    return None
+        if not in_section:
+            continue
+        m = ORDER.match(line.strip())
+        if m:
+            rest = m.group(2).strip()
+            orders[m.group(1)] = None if rest == NOT_LAYERED else parse_floors(rest)
+        elif "->" in line and floors is None:
+            floors = parse_floors(line)
+    return floors, orders
 
 
 def included_folders(path, folders):
@@ -45,6 +73,56 @@ def included_folders(path, folders):
             if m and m.group(1) in folders:
                 found.append((number, m.group(1)))
     return found
+
+
+def sub_includes(path, folder, subs):
+    """(line number, sub-folder) of every include of a sub-folder of folder."""
+    found = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = SUB_INCLUDE.match(line)
+            if m and m.group(1) == folder and m.group(2) in subs:
+                found.append((number, m.group(2)))
+    return found
+
+
+def check_sub_folders(root, folder, order, notes):
+    """The faults of the sub-folders of src/<folder> against its order;
+    the both-way includes of a folder not yet layered go to notes."""
+    faults = []
+    src = root / "src" / folder
+    subs = sorted(p.name for p in src.iterdir() if p.is_dir())
+    if order is not None:
+        level = {name: i for i, floor in enumerate(order) for name in floor}
+        for sub in subs:
+            if sub not in level:
+                faults.append(f"src/{folder}/{sub}: on no floor of the order of {folder}/")
+        for name in sorted(level):
+            if name not in subs:
+                faults.append(f"docs/ARCHITECTURE.md: the order of {folder}/ names '{name}', "
+                              f"which is not a sub-folder of src/{folder}/")
+    counts = {}
+    for sub in subs:
+        for path in sorted((src / sub).rglob("*")):
+            if path.suffix not in (".h", ".cpp") or not path.is_file():
+                continue
+            for number, target in sub_includes(path, folder, subs):
+                if target == sub:
+                    continue
+                counts[(sub, target)] = counts.get((sub, target), 0) + 1
+                if order is None or sub not in level or target not in level:
+                    continue
+                if level[target] == level[sub]:
+                    faults.append(f"{path.relative_to(root)}:{number}: includes {folder}/{target}/, "
+                                  f"which stands beside {folder}/{sub}/")
+                elif level[target] > level[sub]:
+                    faults.append(f"{path.relative_to(root)}:{number}: includes {folder}/{target}/, "
+                                  f"which stands above {folder}/{sub}/")
+    if order is None:
+        both = [f"{a} <-> {b} {n}/{counts[(b, a)]}" for (a, b), n in sorted(counts.items())
+                if a < b and (b, a) in counts]
+        notes.append(f"src/{folder}: {NOT_LAYERED}" + (": " + ", ".join(both) if both else ""))
+    return faults
 
 
 def linked_folders(cmake_file, folder):
@@ -60,10 +138,10 @@ def linked_folders(cmake_file, folder):
     return None
 
 
-def check(root):
+def check(root, notes):
     faults = []
     architecture = root / "docs" / "ARCHITECTURE.md"
-    floors = read_floors(architecture)
+    floors, orders = read_floors(architecture)
     if not floors:
         return [f"{architecture}: no floor drawing ('a -> b, c -> ...') under '## Floors'"]
     level = {name: i for i, floor in enumerate(floors) for name in floor}
@@ -102,18 +180,32 @@ def check(root):
             faults.append(f"src/{folder}/CMakeLists.txt: includes {missing}/ but does not link nm_{missing}")
         for extra in sorted(links - includes):
             faults.append(f"src/{folder}/CMakeLists.txt: links nm_{extra} but includes none of {extra}/")
+
+    for folder in folders:
+        has_subs = any(p.is_dir() for p in (src / folder).iterdir())
+        if folder not in orders:
+            if has_subs:
+                faults.append(f"src/{folder}: has sub-folders but no order in docs/ARCHITECTURE.md")
+            continue
+        faults.extend(check_sub_folders(root, folder, orders[folder], notes))
+    for name in sorted(orders):
+        if name not in folders:
+            faults.append(f"docs/ARCHITECTURE.md: an order names '{name}', which is not a folder of src/")
     return faults
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
-    faults = check(root.resolve())
+    notes = []
+    faults = check(root.resolve(), notes)
+    for note in notes:
+        print(note)
     for fault in faults:
         print(fault)
     if faults:
         print(f"{len(faults)} floor fault(s)")
         return 1
-    print("every folder of src/ keeps to its floor")
+    print("every folder of src/ keeps to its floor, every sub-folder to its folder's order")
     return 0
 
 

@@ -1,9 +1,9 @@
 // The band marks of the ruler strip: S, D, F and E dragged to change the
 // heights of the bands of the layout shown.
+#include "designer/editing/designer_host.h"
 #include "designer/editing/edit_overlay.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/surface/design_surface.h"
-#include "designer/window/main_window.h"
 #include "layoutobjects/screen_units.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "designer/editing/edit_overlay.h"
 
+#include "designer/editing/designer_host.h"
 #include "designer/editing/handles.h"
 #include "designer/editing/surface_editor.h"
-#include "designer/window/main_window.h"
 
 #include <QPainter>
 
@@ -24,7 +24,7 @@ void EditOverlay::Refresh() {
 }
 
 void EditOverlay::paintEvent(QPaintEvent*) {
-    const auto& form = static_cast<const TForm1&>(*editor_.parent());
+    const DesignerHost& form = editor_.Host();
     QPainter painter(this);
     const int state = form.EditState;
     const bool markDrag = state >= kDraggingD && state <= kDraggingS;

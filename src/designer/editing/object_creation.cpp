@@ -1,12 +1,12 @@
 #include "designer/editing/object_creation.h"
 
+#include "designer/editing/designer_host.h"
 #include "designer/editing/handles.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/files/surface_page.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/designer_objects.h"
 #include "designer/surface/object_geometry.h"
-#include "designer/window/main_window.h"
 #include "layoutfile/printitems/print_item_catalog.h"
 #include "layoutfile/printitems/print_item_picker.h"
 #include "layoutobjects/grids/hiroi_grid.h"
@@ -39,7 +39,7 @@ namespace {
 constexpr int kPageHeader = 1, kDetail = 2;
 constexpr int kSmallest = 8;
 
-QString ToolDown(const TForm1& form) {
+QString ToolDown(const DesignerHost& form) {
     for (const char* name : {"SpObj1", "SpObj2", "SpObj3", "SpObj4", "SpObj5", "SpObj6", "SpObj7"})
         if (form.Action(QLatin1String(name))->isChecked()) return QLatin1String(name);
     return {};
@@ -48,7 +48,7 @@ QString ToolDown(const TForm1& form) {
 // What the creators share: the band pressed, the rectangle drawn and the
 // names of the layout shown.
 struct Creation {
-    TForm1& form;
+    DesignerHost& form;
     SurfaceEditor& editor;
     int band;
     QWidget* panel;
@@ -101,7 +101,7 @@ QWidget* CreateLabelObj(const Creation& c) {
 QWidget* CreatePrintItemObj(const Creation& c) {
     SurfaceObjects objects(*c.form.Surface(), c.form.CurPage);
     const std::vector<printitems::PickerRow> rows = printitems::FillPrintItemList(c.form.RepKind, c.band, objects);
-    const std::optional<int> code = c.form.ChoosePrintItem(&c.form, rows);
+    const std::optional<int> code = c.form.ChoosePrintItem(c.form.HostWidget(), rows);
     if (!code) return nullptr;
     const QString name = c.NewName(QStringLiteral("KPrt"), *code);
     if (c.form.Surface()->Objects().Contains(name)) return nullptr;
@@ -127,7 +127,7 @@ QWidget* CreateShapeObj(const Creation& c) {
 }
 
 QWidget* CreateImageObj(const Creation& c) {
-    const QString path = c.form.ChoosePictureFile(&c.form);
+    const QString path = c.form.ChoosePictureFile(c.form.HostWidget());
     c.form.Surface()->QR1->setFocus();
     if (path.isEmpty()) {
         c.editor.StartRect = QRect();
@@ -200,7 +200,7 @@ QWidget* CreateHiroiGridObj(const Creation& c) {
 
 }  // namespace
 
-bool CreatesSpanningGrid(const TForm1& form) {
+bool CreatesSpanningGrid(const DesignerHost& form) {
     const QString tool = ToolDown(form);
     return tool == QLatin1String("SpObj5") || tool == QLatin1String("SpObj6");
 }
@@ -222,7 +222,7 @@ QImage ReadPictureFile(const QString& path) {
     return image;
 }
 
-QWidget* CreateDetailGrid(TForm1& form, SurfaceEditor& editor, int band) {
+QWidget* CreateDetailGrid(DesignerHost& form, SurfaceEditor& editor, int band) {
     const Creation c{form, editor, band, editor.BandWidget(band)};
     QWidget* grid = CreateMeisaiGridObj(c);
     const int mode = editor.ResizeMode;
@@ -233,7 +233,7 @@ QWidget* CreateDetailGrid(TForm1& form, SurfaceEditor& editor, int band) {
     return grid;
 }
 
-void CreateToolObject(TForm1& form, SurfaceEditor& editor) {
+void CreateToolObject(DesignerHost& form, SurfaceEditor& editor) {
     QWidget* created = nullptr;
     {
         HookPause pause(editor);

@@ -11,23 +11,23 @@
 namespace nm::designer {
 
 class SurfaceEditor;
-class TForm1;
+class DesignerHost;
 
 // The filter of the picture open dialog.
 extern const QString kPictureFilter;
 
 // Whether the tool down is the line grid or the detail grid tool, which
 // may draw below the first detail row.
-bool CreatesSpanningGrid(const TForm1& form);
+bool CreatesSpanningGrid(const DesignerHost& form);
 
 // Runs the creator of the tool down, with the editor's hook taken off
 // while it runs; afterwards the select tool is down and the new object, if
 // any, selected.
-void CreateToolObject(TForm1& form, SurfaceEditor& editor);
+void CreateToolObject(DesignerHost& form, SurfaceEditor& editor);
 
 // A detail grid made on the band as the detail grid tool makes it, added
 // to the surface and selected alone.
-QWidget* CreateDetailGrid(TForm1& form, SurfaceEditor& editor, int band);
+QWidget* CreateDetailGrid(DesignerHost& form, SurfaceEditor& editor, int band);
 
 // A picture file as the picture tool reads it: ".jpg" (any letter case)
 // decoded as JPEG, anything else as a bitmap. Raises nm::Error with the

@@ -3,6 +3,7 @@
 #include "designer/editing/surface_editor.h"
 
 #include "common/format_float.h"
+#include "designer/editing/designer_host.h"
 #include "designer/editing/edit_overlay.h"
 #include "designer/editing/handles.h"
 #include "designer/editing/object_creation.h"
@@ -10,7 +11,6 @@
 #include "designer/surface/design_surface.h"
 #include "designer/surface/object_geometry.h"
 #include "designer/surface/object_index.h"
-#include "designer/window/main_window.h"
 #include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -36,7 +36,7 @@ constexpr int kMinimum = 8;  // pixels of an object that stay inside its band
 
 QString Millimetres(int pixels, int ppi) { return FormatFloat(QStringLiteral("####0.#"), PixelsToMm(pixels, ppi)); }
 
-bool IsSelectTool(const TForm1& form) { return form.Action(QStringLiteral("SpBtn7"))->isChecked(); }
+bool IsSelectTool(const DesignerHost& form) { return form.Action(QStringLiteral("SpBtn7"))->isChecked(); }
 
 // A grid offering its column line shows the split pointer.
 bool ShowsColumnLine(const QWidget* control) {
@@ -45,7 +45,7 @@ bool ShowsColumnLine(const QWidget* control) {
 
 }  // namespace
 
-SurfaceEditor::SurfaceEditor(TForm1& form) : QObject(&form), form_(form) {
+SurfaceEditor::SurfaceEditor(DesignerHost& form) : QObject(form.HostWidget()), form_(form) {
     DesignSurface* surface = form_.Surface();
     overlays_[0] = new EditOverlay(surface->Panel3, *this, 0);
     for (int band = 1; band <= 4; ++band) overlays_[band] = new EditOverlay(surface->Band(band), *this, band);
@@ -90,7 +90,7 @@ QWidget* SurfaceEditor::First() const { return form_.SelObjs.empty() ? nullptr :
 
 bool SurfaceEditor::FontListOpen() const {
     for (const char* name : {"Combo1", "Combo2"}) {
-        auto* box = form_.findChild<QComboBox*>(QLatin1String(name));
+        auto* box = form_.HostWidget()->findChild<QComboBox*>(QLatin1String(name));
         if (box && box->view() && box->view()->isVisible()) return true;
     }
     return false;
@@ -105,7 +105,7 @@ bool SurfaceEditor::eventFilter(QObject* watched, QEvent* event) {
     // Before a shortcut is matched, the Edit menu's states are brought up
     // to date, so Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z act on what is there.
     if (type == QEvent::ShortcutOverride && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == &form_) {
+        static_cast<QWidget*>(watched)->window() == form_.HostWidget()) {
         form_.Edit1Click();
         return false;
     }
@@ -116,7 +116,7 @@ bool SurfaceEditor::eventFilter(QObject* watched, QEvent* event) {
     // that counts; its copies for the parent widgets are not.
     if (!watched->isWidgetType() || !event->spontaneous()) return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != &form_ || !form_.isActiveWindow()) return false;
+    if (widget->window() != form_.HostWidget() || !form_.HostWidget()->isActiveWindow()) return false;
 
     if (type == QEvent::KeyPress) return KeyDown(static_cast<QKeyEvent*>(event)->key());
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -20,7 +20,7 @@ class QWidget;
 namespace nm::designer {
 
 class EditOverlay;
-class TForm1;
+class DesignerHost;
 
 // EditState values.
 enum EditStates : int {
@@ -37,7 +37,7 @@ enum EditStates : int {
 
 class SurfaceEditor : public QObject {
 public:
-    explicit SurfaceEditor(TForm1& form);
+    explicit SurfaceEditor(DesignerHost& form);
     ~SurfaceEditor() override;
 
     // The hook: installed at start; taken off while a creation dialog,
@@ -64,6 +64,8 @@ public:
 
     // What the overlays paint.
     bool FocusShown() const { return focusShown_; }
+    // The window the editor works for.
+    const DesignerHost& Host() const { return form_; }
     bool HandlesShown() const { return handlesShown_; }
     // The overlay of band 1 to 4, or of the ruler strip with 0.
     EditOverlay* Overlay(int band) const { return overlays_[band]; }
@@ -108,7 +110,7 @@ private:
     QWidget* MarkOfState(int state) const;
     int MarkLimit(int state) const;
 
-    TForm1& form_;
+    DesignerHost& form_;
     bool installed_ = false;
     bool focusShown_ = false;
     bool handlesShown_ = false;

@@ -4,7 +4,6 @@
 #include "controls/bound/field_text_entry.h"
 #include "controls/exception_handler.h"
 #include "designer/page/dialog_edits.h"
-#include "designer/window/main_window.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 
@@ -88,7 +87,7 @@ QLabel* Label(QWidget* parent, const char* caption) { return new QLabel(QString:
 
 }  // namespace
 
-TFrmPage::TFrmPage(TForm1& owner) : QDialog(&owner), owner_(owner) {
+TFrmPage::TFrmPage(PageHost& owner) : QDialog(owner.HostWidget()), owner_(owner) {
     setObjectName(QStringLiteral("FrmPage"));
     setWindowTitle(QStringLiteral("ﾍﾟｰｼﾞ設計"));
     PageControl1 = new QTabWidget(this);

@@ -6,6 +6,7 @@
 // One instance lives as long as the main window.
 #pragma once
 
+#include "designer/page/page_host.h"
 #include "designer/page/page_model.h"
 #include "device/device_mode.h"
 
@@ -26,11 +27,9 @@ class QTabWidget;
 
 namespace nm::designer {
 
-class TForm1;
-
 class TFrmPage : public QDialog {
 public:
-    explicit TFrmPage(TForm1& owner);
+    explicit TFrmPage(PageHost& owner);
 
     // Each showing: the controls from the page value, the layout CurPage
     // selected in CbReport.
@@ -111,7 +110,7 @@ private:
     void FillControls(const TDesignPage& page);
     void StoreControls(TDesignPage& page) const;
 
-    TForm1& owner_;
+    PageHost& owner_;
     // The layout table being edited and the row the band edits show.
     std::array<KouRow, 7> kou_{};
     int kouRow_ = 0;

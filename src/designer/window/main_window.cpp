@@ -54,10 +54,11 @@ QString RepKindText(int repKind) {
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), ChooseOpenFile(AskOpenLayoutFile), ChooseSaveFile(AskSaveLayoutFile),
-      ChoosePrintItem(AskPrintItem), ChoosePictureFile(AskPictureFile), ChooseGridSize(AskGridSize),
-      ChooseReportKind(AskNewReportKind) {
+      ChooseGridSize(AskGridSize), ChooseReportKind(AskNewReportKind) {
     ChooseAlignment = AskAlignment;
     ChooseFont = AskLayoutFont;
+    ChoosePrintItem = AskPrintItem;
+    ChoosePictureFile = AskPictureFile;
     setObjectName(QStringLiteral("Form1"));
     const QString windowFont = QStringLiteral("ＭＳ Ｐゴシック");
     QFont font;

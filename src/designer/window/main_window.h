@@ -5,10 +5,10 @@
 #pragma once
 
 #include "designer/dialogs/align_dialog.h"
-#include "designer/editing/undo_store.h"
+#include "designer/editing/designer_host.h"
 #include "designer/page/page_model.h"
-#include "layoutfile/printitems/print_item_picker.h"
 #include "device/device_mode.h"
+#include "layoutfile/printitems/print_item_picker.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -34,29 +34,17 @@ class DesignSurface;
 class SurfaceEditor;
 class TFrmPage;
 
-class TForm1 : public QMainWindow {
+// The designer state (page, selection, undo store, edit state, modified
+// flag) lives in DesignerHost, the face the window shows its tools and
+// dialogs.
+class TForm1 : public QMainWindow, public DesignerHost {
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The page model of the layout.
-    TDesignPage Page;
-    // Designer state.
-    int CurPage = 1;
-    int RepKind = kEstimate;
-    int GridSize = 2;
-    bool ClipFlag = false;
-    int EditState = 0;
-    int UndoKind = 0;
-    // The selection in order; the first is the reference object. An
-    // object freed while selected leaves an empty place.
-    std::vector<QPointer<QWidget>> SelObjs;
-    // The undo store: one entry per selected object, and one text (a
-    // label's caption).
-    std::vector<TUndoObj> UndoObjs;
-    QString UndoText;
+    QWidget* HostWidget() override { return this; }
     // Records the object's logical geometry in undo entry i; UndoKind 1.
-    void SetUndoSize(int i, const QWidget* object);
+    void SetUndoSize(int i, const QWidget* object) override;
 
     // The editing commands on the selection. Copy writes it to
     // "temp001.dat" and sets ClipFlag; Cut is Copy and Delete; Paste reads
@@ -65,7 +53,7 @@ public:
     void Copy1Click();
     void Cut1Click();
     void Paste1Click();
-    void DeleteObj();
+    void DeleteObj() override;
     // Undo by exchange: a second Undo redoes.
     void Undo1Click();
     // The objects of a scratch file added to the shown layout, selected;
@@ -78,13 +66,13 @@ public:
     // and its header grid (a detail grid in the Column Header or the Page
     // Header) carry each other's name and one link number. CrtNewLink makes
     // the header grid for the grid named OyaName and answers the number.
-    uint16_t CrtNewLink(const QString& OyaName, const QString& ObjStr);
+    uint16_t CrtNewLink(const QString& OyaName, const QString& ObjStr) override;
     // A detail grid passes its geometry and column widths to its partner.
-    void DrawChildGrid(QWidget* myGrid);
+    void DrawChildGrid(QWidget* myGrid) override;
     // A header grid passes its geometry to its take-off grid.
-    void DrawHParentGrid(QWidget* myGrid);
+    void DrawHParentGrid(QWidget* myGrid) override;
     // A take-off grid passes its geometry and pair widths to its header.
-    void DrawHChildGrid(QWidget* myGrid);
+    void DrawHChildGrid(QWidget* myGrid) override;
     // A column line Y of a detail grid or of a take-off grid was dragged.
     void LineMove(QObject* Sender, int Y);
     void HiroiLineMove(QObject* Sender, int Y);
@@ -92,7 +80,7 @@ public:
     // selected object (or any with nothing selected) records its undo
     // entry 0 first.
     void ObjectToPrintTable(QWidget* tObj, bool BoolLeft = true, bool BoolTop = true, bool BoolWidth = true,
-                            bool BoolHeight = true);
+                            bool BoolHeight = true) override;
     // The partner of a grid being deleted: a detail grid's partner is freed
     // or unlinked as the user answers; a take-off grid's header is freed.
     // A partner in `deleting` goes with the deletion without a question.
@@ -100,7 +88,7 @@ public:
     void ReleaseHiroiLink(QWidget* grid);
     // After a move, a resize or an undo of the object: a linked detail
     // grid's partner, or a linked take-off grid's header, follows it.
-    void LinkedGridFollows(QWidget* object);
+    void LinkedGridFollows(QWidget* object) override;
     // The font and text style commands on the selected labels and print
     // items (undo kind 2; 1 when none is among them): the font boxes (with
     // nothing selected they set the default font of new objects), bold,
@@ -110,13 +98,11 @@ public:
     // the boxes' name and size); on OK the boxes show the chosen name and
     // size and every selected label takes the whole font.
     void MnFontClick();
-    // Where the font command asks for the font (FontDlg1).
-    std::function<std::optional<LayoutFont>(QWidget*, const LayoutFont&)> ChooseFont;
     void SpBoldClick(QAction* button);
     void MnLeftClick(TAlignment alignment);
     // With one label or print item selected the font boxes and the style
     // buttons show its font.
-    void ShowObjFont();
+    void ShowObjFont() override;
     // Stacking, alignment and the picture's aspect, on the selection:
     // front and back move the first object (the band's scale stays behind
     // every object); the alignment dialog aligns the others to the first
@@ -134,35 +120,31 @@ public:
     // The property dialog of the one selected object, by its name's prefix
     // (also run by a double click on the page); nothing unless exactly one
     // object is selected.
-    void ShowObjectInfo();
+    void ShowObjectInfo() override;
     // Where the alignment command asks for its choice (TFrmYose).
     std::function<std::optional<Alignment>(QWidget*)> ChooseAlignment;
     // The enabled states of the Edit menu and of the popup menu.
-    void Edit1Click();
+    void Edit1Click() override;
     void PopMenu1Popup();
-    // The modified flag (the window's tag): 0 not modified, 1 modified.
-    int Tag = 0;
     // The layout folder that the file dialogs start in.
     QString LayoutFolder;
-    // The printer that the printer set-up (PrtDlg1) edits and prints go to.
-    DeviceMode Printer;
     // The page dialog, for the window's whole life.
     TFrmPage* FrmPage = nullptr;
 
-    DesignSurface* Surface() const { return surface_; }
+    DesignSurface* Surface() const override { return surface_; }
     // The mouse and keyboard editing of the surface.
-    SurfaceEditor* Editor() const { return editor_; }
+    SurfaceEditor* Editor() const override { return editor_; }
     // A menu item or tool button by its name ("MnPg1", "SpBtn7").
-    QAction* Action(const QString& name) const { return actions_.value(name); }
+    QAction* Action(const QString& name) const override { return actions_.value(name); }
     // A status bar panel 0 to 3.
-    QLabel* StatusPanel(int index) const { return panels_[index]; }
+    QLabel* StatusPanel(int index) const override { return panels_[index]; }
     // The popup menu PopMenu1.
     QMenu* PopMenu1() const { return popup_; }
 
     // The page dialog's OK without the dialog: objects of layouts 3 to 7
     // not in use freed, the page and the bands of CurPage laid out, the
     // layout menu renamed.
-    void BtOkClick();
+    void BtOkClick() override;
     // Page setup (PrintSetup1Click, SpPage): the page dialog; Cancel puts
     // the page back as it was, OK reformats the date samples when their
     // style changed and leaves a layout taken out of use.
@@ -183,7 +165,7 @@ public:
     // The page settings as they stand to "pagedata.dat"; and read back
     // from it (page settings, report kind and default font only): false,
     // nothing changed, when the file is missing or damaged.
-    void SavePageData();
+    void SavePageData() override;
     bool LoadPageData();
 
     // The file commands. Open1Click, Save1Click and SaveAs1Click answer
@@ -222,24 +204,19 @@ public:
     std::function<QString(QWidget*, const QString& folder)> ChooseOpenFile;
     std::function<QString(QWidget*, const QString& folder, const QString& name)> ChooseSaveFile;
 
-    // Where the print item tool asks for the item (TFrmSelK) and the
-    // picture tool for the file; dialogs unless a test sets others. None
-    // or an empty name is a cancel.
-    std::function<std::optional<int>(QWidget*, const std::vector<printitems::PickerRow>&)> ChoosePrintItem;
-    std::function<QString(QWidget*)> ChoosePictureFile;
     // Where the grid command asks for the snap grid's size (TFrmGrd).
     std::function<std::optional<int>(QWidget*, int)> ChooseGridSize;
 
     // SetBandLayout: the bands of CurPage, then the page number items of
     // layouts 1 and 2 in the chosen style.
-    void LayOutBands();
+    void LayOutBands() override;
     // A press on a creation tool (SpObj1 to SpObj7) or on the select tool
     // (SpBtn7): the selection is cleared at once; the pressed button goes
     // down when it is released.
     void SpObj1MouseDown();
     void SpBtn7MouseDown();
     // The font name and size boxes show the default font (Panel2's).
-    void ShowDefaultFont();
+    void ShowDefaultFont() override;
     // The snap grid's size (MnGrdSetClick): TFrmGrd, and "Grid" stored on OK.
     void MnGrdSetClick();
 

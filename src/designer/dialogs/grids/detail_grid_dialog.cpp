@@ -1,13 +1,13 @@
 #include "designer/dialogs/grids/detail_grid_dialog.h"
 
 #include "designer/dialogs/grids/column_margins_dialog.h"
+#include "designer/editing/designer_host.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/files/surface_page.h"
 #include "designer/page/page_model.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/designer_objects.h"
 #include "designer/surface/object_geometry.h"
-#include "designer/window/main_window.h"
 #include "layoutfile/printitems/print_item_catalog.h"
 #include "layoutobjects/device_geometry.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -47,7 +47,7 @@ QTableWidget* NewList(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TFrmIMGrd::TFrmIMGrd(TForm1& form)
+TFrmIMGrd::TFrmIMGrd(DesignerHost& form)
     : TFrmILGrd(form, QStringLiteral("明細ｸﾞﾘｯﾄﾞ"), false), AskUnlink(AskUnlinkBox), EditMargins(AskColumnMargins),
       RunColumnDialog([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("FrmIMGrd"));

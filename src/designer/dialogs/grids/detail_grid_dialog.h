@@ -27,7 +27,7 @@ namespace nm::designer {
 
 class TFrmIMGrd : public TFrmILGrd {
 public:
-    explicit TFrmIMGrd(TForm1& form);
+    explicit TFrmIMGrd(DesignerHost& form);
 
     void Button1Click() override;
     void SrcGrdClick();

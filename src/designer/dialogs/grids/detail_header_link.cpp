@@ -5,11 +5,11 @@
 // put in the order of its edited header.
 #include "designer/dialogs/grids/detail_grid_dialog.h"
 
+#include "designer/editing/designer_host.h"
 #include "designer/files/surface_page.h"
 #include "designer/page/page_model.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/object_geometry.h"
-#include "designer/window/main_window.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 
 namespace nm::designer {

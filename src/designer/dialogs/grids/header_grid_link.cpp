@@ -1,10 +1,10 @@
 #include "designer/dialogs/grids/header_grid_link.h"
 
+#include "designer/editing/designer_host.h"
 #include "designer/files/surface_page.h"
 #include "designer/page/page_model.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/object_geometry.h"
-#include "designer/window/main_window.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 
 #include <QPushButton>
@@ -36,7 +36,7 @@ UnlinkAnswer AskUnlinkBox(QWidget* parent) {
     return dialog.Answer();
 }
 
-TNMMeisaiGridEx* NewHeaderGrid(TForm1& form, const QWidget& grid, GridLink link) {
+TNMMeisaiGridEx* NewHeaderGrid(DesignerHost& form, const QWidget& grid, GridLink link) {
     DesignSurface& surface = *form.Surface();
     const uint16_t number = form.CrtNewLink(grid.objectName(), QStringLiteral("MPrt"));
     auto* header = dynamic_cast<TNMMeisaiGridEx*>(form.SelObjs.empty() ? nullptr : form.SelObjs.front().data());
@@ -51,7 +51,7 @@ TNMMeisaiGridEx* NewHeaderGrid(TForm1& form, const QWidget& grid, GridLink link)
     return header;
 }
 
-void ReleaseHeaderGrid(TForm1& form, GridLink link, UnlinkAnswer answer) {
+void ReleaseHeaderGrid(DesignerHost& form, GridLink link, UnlinkAnswer answer) {
     QWidget* partner = form.Surface()->Objects().Find(link.object);
     if (auto* header = dynamic_cast<TNMMeisaiGridEx*>(partner)) {
         header->LinkNo = 0;

@@ -17,7 +17,7 @@ class TNMMeisaiGridEx;
 
 namespace nm::designer {
 
-class TForm1;
+class DesignerHost;
 
 // The answers of the question whether to delete a linked header grid.
 enum class UnlinkAnswer { Delete, Unlink, Cancel };
@@ -53,10 +53,10 @@ GridLink LinkOf(Grid& grid) {
 // the Column Header band when it is shown, else one detail row high at the
 // foot of the Page Header; its logical size taken from its screen bounds.
 // Null when none could be made.
-TNMMeisaiGridEx* NewHeaderGrid(TForm1& form, const QWidget& grid, GridLink link);
+TNMMeisaiGridEx* NewHeaderGrid(DesignerHost& form, const QWidget& grid, GridLink link);
 
 // The link let go after the question: both grids lose link number and
 // name; "削除する" deletes the header grid as well.
-void ReleaseHeaderGrid(TForm1& form, GridLink link, UnlinkAnswer answer);
+void ReleaseHeaderGrid(DesignerHost& form, GridLink link, UnlinkAnswer answer);
 
 }  // namespace nm::designer

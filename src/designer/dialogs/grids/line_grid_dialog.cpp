@@ -1,9 +1,9 @@
 #include "designer/dialogs/grids/line_grid_dialog.h"
 
 #include "designer/dialogs/objects/pen_lists.h"
+#include "designer/editing/designer_host.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/surface/design_surface.h"
-#include "designer/window/main_window.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 
 #include <QButtonGroup>
@@ -42,9 +42,9 @@ Editable EditableOf(const QString& prefix, int band) {
 
 }  // namespace
 
-TFrmILGrd::TFrmILGrd(TForm1& form) : TFrmILGrd(form, QStringLiteral("罫線"), true) {}
+TFrmILGrd::TFrmILGrd(DesignerHost& form) : TFrmILGrd(form, QStringLiteral("罫線"), true) {}
 
-TFrmILGrd::TFrmILGrd(TForm1& form, const QString& kind, bool load) : TForm5(form, kind) {
+TFrmILGrd::TFrmILGrd(DesignerHost& form, const QString& kind, bool load) : TForm5(form, kind) {
     setObjectName(QStringLiteral("FrmILGrd"));
     auto* rules = new QGroupBox(QStringLiteral("罫線"), this);
     RuleBox = rules;

@@ -22,7 +22,7 @@ class PenList;
 
 class TFrmILGrd : public TForm5 {
 public:
-    explicit TFrmILGrd(TForm1& form);
+    explicit TFrmILGrd(DesignerHost& form);
 
     void Button1Click() override;
     // The six side buttons: the clicked side of the sample takes the chosen
@@ -54,7 +54,7 @@ public:
 protected:
     // For the dialogs built on this one: the controls without the loading,
     // which the derived dialog runs (FormCreate) once its own controls exist.
-    TFrmILGrd(TForm1& form, const QString& kind, bool load);
+    TFrmILGrd(DesignerHost& form, const QString& kind, bool load);
 
     // SetGridData: the editable position fields by prefix and band, then
     // the grid's rules, counts and fill.

@@ -1,12 +1,12 @@
 #include "designer/dialogs/grids/takeoff_grid_dialog.h"
 
 #include "designer/dialogs/grids/column_dialogs.h"
+#include "designer/editing/designer_host.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/page/dialog_edits.h"
 #include "designer/page/page_model.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/object_geometry.h"
-#include "designer/window/main_window.h"
 #include "layoutfile/printitems/print_item_catalog.h"
 #include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -33,7 +33,7 @@ constexpr int kNarrowWidth = 384;
 
 }  // namespace
 
-TFrmIHGrd::TFrmIHGrd(TForm1& form)
+TFrmIHGrd::TFrmIHGrd(DesignerHost& form)
     : TFrmILGrd(form, QStringLiteral("罫線"), false), Text(this, ColColor, "UpSpace"), AskUnlink(AskUnlinkBox) {
     setObjectName(QStringLiteral("FrmIHGrd"));
     TextPanel = new QWidget(this);

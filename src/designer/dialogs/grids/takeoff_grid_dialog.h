@@ -25,7 +25,7 @@ namespace nm::designer {
 
 class TFrmIHGrd : public TFrmILGrd {
 public:
-    explicit TFrmIHGrd(TForm1& form);
+    explicit TFrmIHGrd(DesignerHost& form);
 
     void Button1Click() override;
     // The up-down of the column count: the total width from the widths

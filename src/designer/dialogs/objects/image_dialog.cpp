@@ -1,10 +1,10 @@
 #include "designer/dialogs/objects/image_dialog.h"
 
+#include "designer/editing/designer_host.h"
 #include "designer/editing/object_creation.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/files/file_dialogs.h"
 #include "designer/surface/design_surface.h"
-#include "designer/window/main_window.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/screen_units.h"
 #include "platform/errors.h"
@@ -40,7 +40,7 @@ QString AskPictureSaveFile(QWidget* parent) {
 
 }  // namespace
 
-TFrmIImg::TFrmIImg(TForm1& form) : TForm5(form, QStringLiteral("絵")), ChooseSaveFile(AskPictureSaveFile) {
+TFrmIImg::TFrmIImg(DesignerHost& form) : TForm5(form, QStringLiteral("絵")), ChooseSaveFile(AskPictureSaveFile) {
     setObjectName(QStringLiteral("FrmIImg"));
     auto* size = new QGroupBox(QStringLiteral("絵の大きさ"), this);
     CkBox1 = new QCheckBox(QStringLiteral("元の大きさと同じ"), size);

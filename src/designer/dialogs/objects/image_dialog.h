@@ -23,7 +23,7 @@ namespace nm::designer {
 
 class TFrmIImg : public TForm5 {
 public:
-    explicit TFrmIImg(TForm1& form);
+    explicit TFrmIImg(DesignerHost& form);
 
     void Button1Click() override;
     // Cancel puts back the picture the image had when the dialog opened.

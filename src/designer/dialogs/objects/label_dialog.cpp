@@ -1,8 +1,8 @@
 #include "designer/dialogs/objects/label_dialog.h"
 
+#include "designer/editing/designer_host.h"
 #include "designer/page/dialog_edits.h"
 #include "designer/surface/design_surface.h"
-#include "designer/window/main_window.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/screen_units.h"
@@ -16,7 +16,7 @@
 
 namespace nm::designer {
 
-TFrmILb::TFrmILb(TForm1& form) : TForm5(form, QStringLiteral("文字")) {
+TFrmILb::TFrmILb(DesignerHost& form) : TForm5(form, QStringLiteral("文字")) {
     setObjectName(QStringLiteral("FrmILb"));
     auto* box = new QGroupBox(QStringLiteral("文字の設定"), this);
     edMoji = new QLineEdit(box);

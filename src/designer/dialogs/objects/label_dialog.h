@@ -11,7 +11,7 @@ namespace nm::designer {
 
 class TFrmILb : public TForm5 {
 public:
-    explicit TFrmILb(TForm1& form);
+    explicit TFrmILb(DesignerHost& form);
 
     void Button1Click() override;
     void cAutoClick();

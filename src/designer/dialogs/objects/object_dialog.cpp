@@ -1,11 +1,11 @@
 #include "designer/dialogs/objects/object_dialog.h"
 
 #include "common/format_float.h"
+#include "designer/editing/designer_host.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/page/dialog_edits.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/object_geometry.h"
-#include "designer/window/main_window.h"
 #include "layoutobjects/device_geometry.h"
 #include "layoutobjects/screen_units.h"
 #include "platform/messages.h"
@@ -98,7 +98,7 @@ void ShowGeometryMm(const QWidget* object, QLineEdit* top, QLineEdit* left, QLin
     width->setText(MmText(size.width / 10.0));
 }
 
-TForm5::TForm5(TForm1& form, const QString& kind) : QDialog(&form), form_(form) {
+TForm5::TForm5(DesignerHost& form, const QString& kind) : QDialog(form.HostWidget()), form_(form) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("オブジェクト情報"));
     Label2 = new QLabel(kind, this);

@@ -21,7 +21,7 @@ class QVBoxLayout;
 
 namespace nm::designer {
 
-class TForm1;
+class DesignerHost;
 
 // The four position and size edits read as millimetres.
 struct MmRect {
@@ -31,7 +31,7 @@ struct MmRect {
 class TForm5 : public QDialog {
 public:
     // `kind` is the kind caption (Label2): "文字", "図形", "絵", "罫線".
-    TForm5(TForm1& form, const QString& kind);
+    TForm5(DesignerHost& form, const QString& kind);
     ~TForm5() override;
 
     // The object edited: the first of the selection, null without one.
@@ -81,7 +81,7 @@ protected:
     // Where a dialog puts its own controls, between the geometry and the
     // buttons.
     QVBoxLayout* Body = nullptr;
-    TForm1& form_;
+    DesignerHost& form_;
 
 private:
     QString prefix_;

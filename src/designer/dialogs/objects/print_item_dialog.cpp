@@ -1,11 +1,11 @@
 #include "designer/dialogs/objects/print_item_dialog.h"
 
 #include "designer/dialogs/objects/object_dialog.h"
+#include "designer/editing/designer_host.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/page/dialog_edits.h"
 #include "designer/surface/design_surface.h"
 #include "designer/surface/designer_objects.h"
-#include "designer/window/main_window.h"
 #include "layoutfile/printitems/print_item_catalog.h"
 #include "layoutobjects/label_ex.h"
 #include "layoutobjects/screen_units.h"
@@ -39,7 +39,7 @@ constexpr int kLargestKindCode = 32767;
 
 }  // namespace
 
-TFrmInfK::TFrmInfK(TForm1& form, int code) : QDialog(&form), form_(form) {
+TFrmInfK::TFrmInfK(DesignerHost& form, int code) : QDialog(form.HostWidget()), form_(form) {
     setObjectName(QStringLiteral("FrmInfK"));
     setWindowTitle(QStringLiteral("印刷項目設定"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -21,12 +21,12 @@ class QTableWidget;
 
 namespace nm::designer {
 
-class TForm1;
+class DesignerHost;
 
 class TFrmInfK : public QDialog {
 public:
     // Opens on the row of print item `code`, scrolled to the top.
-    TFrmInfK(TForm1& form, int code);
+    TFrmInfK(DesignerHost& form, int code);
     ~TFrmInfK() override;
 
     // Choosing the row: the item's settings, or OK disabled and the
@@ -62,7 +62,7 @@ private:
     QWidget* ItemObject(int code) const;
     QString ItemName(int code) const;
 
-    TForm1& form_;
+    DesignerHost& form_;
     std::vector<printitems::PickerRow> rows_;
 };
 

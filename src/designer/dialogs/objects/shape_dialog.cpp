@@ -1,7 +1,7 @@
 #include "designer/dialogs/objects/shape_dialog.h"
 
 #include "designer/dialogs/objects/pen_lists.h"
-#include "designer/window/main_window.h"
+#include "designer/editing/designer_host.h"
 #include "layoutobjects/shape_ex.h"
 
 #include <QButtonGroup>
@@ -17,7 +17,7 @@
 
 namespace nm::designer {
 
-TFrmISp::TFrmISp(TForm1& form) : TForm5(form, QStringLiteral("図形")) {
+TFrmISp::TFrmISp(DesignerHost& form) : TForm5(form, QStringLiteral("図形")) {
     setObjectName(QStringLiteral("FrmISp"));
     auto* kinds = new QGroupBox(QStringLiteral("図形の種類"), this);
     kinds->setObjectName(QStringLiteral("RGrp1"));

@@ -14,7 +14,7 @@ class PenList;
 
 class TFrmISp : public TForm5 {
 public:
-    explicit TFrmISp(TForm1& form);
+    explicit TFrmISp(DesignerHost& form);
 
     void Button1Click() override;
     void ListBox1Click();

@@ -1,0 +1,3 @@
+#pragma once
+#include "base/one/one.h"
+#include "base/three/three.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "loose/y/y.h"

@@ -1,0 +1,2 @@
+#include "loose/x/x.h"
+#include "loose/y/y.h"

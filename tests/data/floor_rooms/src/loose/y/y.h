@@ -1,0 +1,2 @@
+#pragma once
+#include "loose/x/x.h"
