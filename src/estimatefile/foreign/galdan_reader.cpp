@@ -4,6 +4,7 @@
 
 #include "common/old_fields.h"
 #include "estimatefile/chunk_records.h"
+#include "estimatefile/report_names.h"
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/foreign/foreign_layouts.h"
@@ -252,26 +253,6 @@ void appendHeader(const ForeignFormat& f, const Content& c, const QString& key, 
     header.Post();
 }
 
-// Every slot's row, an empty name too; a name that would leave the layout
-// folder is not stored. Names from header record 2 replace a row's name;
-// names from "ren" chunks leave a row that exists as it is.
-void putRepNames(const ForeignFormat& f, const Content& c, const QString& key, db::Table& source) {
-    auto rep = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-    for (const auto& [slot, name] : c.repNames) {
-        if (!name.isEmpty() && !isPlainFileName(name)) continue;
-        if (rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, slot})) {
-            if (f.repNameSlots == 0) continue;
-            rep->Edit();
-        } else {
-            rep->Append();
-            rep->FieldByName(kMisNo).SetAsString(key);
-            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(slot);
-        }
-        rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
-        rep->Post();
-    }
-}
-
 // The item code also into fSHin; the item kind also in the other
 // product's numbering.
 void appendLines(const ForeignFormat& f, const Content& c, const QString& key, db::Table& lines) {
@@ -329,7 +310,11 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
         appendHeader(f, content, key, path, t.header);
-        putRepNames(f, content, key, t.repNames);
+        // Every slot's row, an empty name too. Names from header record 2
+        // replace a row's name; names from "ren" chunks leave a row that
+        // exists as it is.
+        PutRepNames(t.repNames, key, content.repNames,
+                    {.plainFileNamesOnly = true, .keepExisting = f.repNameSlots == 0});
         appendLines(f, content, key, t.lines);
         appendItems(f, content, key, t.items);
         if (content.grid) {

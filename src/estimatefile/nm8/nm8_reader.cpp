@@ -6,6 +6,7 @@
 #include "estimatefile/nm8/line_rows.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/record_file.h"
+#include "estimatefile/report_names.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 
@@ -52,22 +53,6 @@ void applyMemo(const Nm8Content& c, const QString& key, db::Table& source) {
             text.SetAsString(added);
         }
         memo->Post();
-    }
-}
-
-void applyRepNames(const Nm8Content& c, const QString& key, db::Table& source) {
-    if (c.repNames.empty()) return;
-    auto rep = openEstimateCursor(source, key, CursorOrder::PrimaryKey);
-    for (const auto& [slot, name] : c.repNames) {
-        if (rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, slot})) {
-            rep->Edit();
-        } else {
-            rep->Append();
-            rep->FieldByName(kMisNo).SetAsString(key);
-            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(slot);
-        }
-        rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
-        rep->Post();
     }
 }
 
@@ -167,7 +152,7 @@ int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets&
         appendItems(content, key, t.items);
         applyGridColumns(content.grid, gridLayout(), key, t.grid);
         applyMemo(content, key, t.memo);
-        applyRepNames(content, key, t.repNames);
+        PutRepNames(t.repNames, key, content.repNames);
         appendSaveLog(content, key, t.saveLog);
         transaction.Commit();
     } catch (...) {
