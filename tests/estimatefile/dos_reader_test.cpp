@@ -8,6 +8,7 @@
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/dos_sample.h"
 #include "support/large_inputs.h"
+#include "estimatefile/reader_refusal.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -53,7 +54,9 @@ public:
     }
     bool load(const QByteArray& bytes, const QString& key = kKey, dos::TotalsModes modes = {}) {
         w.dir.write("in.nv4", bytes);
-        return dos::LoadMisFileNv4(w.dir.file("in.nv4"), key, {w.ken, w.mei, w.kbn}, modes);
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            return dos::LoadMisFileNv4(w.dir.file("in.nv4"), key, {w.ken, w.mei, w.kbn}, modes, {}, refused);
+        });
     }
     void expectOtherUntouched() {
         EXPECT_EQ(w.rowsOfEstimate(kOther), otherRows);

@@ -8,6 +8,7 @@
 #include "samples/nm7_sample.h"
 #include "samples/sample_model.h"
 #include "support/large_inputs.h"
+#include "estimatefile/reader_refusal.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,9 @@ protected:
     nm7::LoadTargets targets() { return {w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep}; }
     int load(const QByteArray& bytes, const QString& key = kKey, nm8::WindowState* window = nullptr) {
         w.dir.write("in.nm7", bytes);
-        return nm7::LoadMisFile7(w.dir.file("in.nm7"), key, targets(), window);
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            return nm7::LoadMisFile7(w.dir.file("in.nm7"), key, targets(), window, refused);
+        });
     }
     void expectOtherUntouched() {
         EXPECT_EQ(w.rowsOfEstimate(kOther), otherRows);

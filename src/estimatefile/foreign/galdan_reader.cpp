@@ -16,7 +16,6 @@
 #include "estimatefile/record_file.h"
 #include "platform/db/row_appender.h"
 #include "platform/cp932.h"
-#include "platform/messages.h"
 
 #include <QFileInfo>
 
@@ -298,7 +297,7 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
                bool headerOnly, const ImportTargets& t) {
     const RecordFileReader file(path, f.recordSize);
     if (!file.wholeRecords()) {
-        showWarningYes(notFileMessage);
+        refuse(t.refused, notFileMessage, RefusalKind::WarningYes);
         return kReadNotGaldan;
     }
     const Content content = Parser(f, file, headerOnly, key.startsWith(QLatin1String("FrmMis"))).run();

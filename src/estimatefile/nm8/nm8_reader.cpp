@@ -2,13 +2,13 @@
 #include "estimatefile/nm8/nm8_reader.h"
 
 #include "estimatefile/column_binding.h"
+#include "estimatefile/file_refusal.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/line_rows.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/record_file.h"
 #include "estimatefile/report_names.h"
 #include "platform/cp932.h"
-#include "platform/messages.h"
 
 namespace nm::nm8 {
 
@@ -130,10 +130,10 @@ void appendItems(const Nm8Content& c, const QString& key, db::Table& items) {
 }
 
 int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets& t,
-                 WindowState* window) {
+                 WindowState* window, FileRefusal* refused) {
     const RecordFileReader file(fileName, kRecordSize);
     if (!file.wholeRecords()) {
-        showWarning(kNotNm8FileMessage);
+        refuse(refused, kNotNm8FileMessage, RefusalKind::Warning);
         return kLoadNotNm8;
     }
     ParseOptions options;
