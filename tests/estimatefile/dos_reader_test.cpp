@@ -5,10 +5,10 @@
 #include "common/old_fields.h"
 #include "estimatefile/legacy/dos_reader.h"
 #include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/dos_sample.h"
 #include "support/large_inputs.h"
-#include "estimatefile/reader_refusal.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -6,11 +6,11 @@
 #include "app/schema/import_tables.h"
 #include "estimatefile/foreign/foreign_writer.h"
 #include "estimatefile/foreign/galdan_reader.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/cp932.h"
 #include "samples/foreign_sample.h"
 #include "support/large_inputs.h"
-#include "estimatefile/reader_refusal.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "estimatefile/chunk_records.h"
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/legacy_writer.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/cp932.h"
 #include "samples/legacy_sample.h"
 #include "support/large_inputs.h"
-#include "estimatefile/reader_refusal.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 // estimate.
 #include "estimatefile/legacy/nm7_reader.h"
 #include "estimatefile/legacy/nm7_writer.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/nm7_sample.h"
 #include "samples/sample_model.h"
 #include "support/large_inputs.h"
-#include "estimatefile/reader_refusal.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "estimatefile/column_binding.h"
 #include "estimatefile/golden_bytes.h"
 #include "estimatefile/nm8/nm8_layouts.h"
-#include "estimatefile/work_tables_fixture.h"
 #include "estimatefile/reader_refusal.h"
+#include "estimatefile/work_tables_fixture.h"
 
 #include <gtest/gtest.h>
 

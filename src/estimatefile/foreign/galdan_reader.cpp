@@ -4,7 +4,6 @@
 
 #include "common/old_fields.h"
 #include "estimatefile/chunk_records.h"
-#include "estimatefile/report_names.h"
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/foreign/foreign_layouts.h"
@@ -14,6 +13,7 @@
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/record_file.h"
+#include "estimatefile/report_names.h"
 #include "platform/db/row_appender.h"
 #include "platform/cp932.h"
 

@@ -2,8 +2,8 @@
 #include "estimatefile/nm8/nm8_reader.h"
 
 #include "estimatefile/column_binding.h"
-#include "estimatefile/file_refusal.h"
 #include "estimatefile/estimate_cursor.h"
+#include "estimatefile/file_refusal.h"
 #include "estimatefile/nm8/line_rows.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/record_file.h"
