@@ -115,42 +115,6 @@ public:
         transaction_.emplace(dbm.DbHin);
     }
 
-    // Stands on the item linked to `code`, the first in part-number order
-    // when `byHinban`, else the first by item code; false when none is.
-    bool findLinked(const QString& code, bool byHinban) {
-        if (!items_.FindKey({code})) return false;
-        db::Bookmark best = items_.GetBookmark();
-        QString bestHinban = items_.FieldByName("fHinban").AsString();
-        int bestCode = items_.FieldByName("fCD").AsInteger();
-        if (!byHinban) return true;
-        for (items_.Next(); !items_.Eof() && items_.FieldByName(link_).AsString() == code; items_.Next()) {
-            const QString hinban = items_.FieldByName("fHinban").AsString();
-            const int cd = items_.FieldByName("fCD").AsInteger();
-            if (ix2Before(hinban, cd, bestHinban, bestCode)) {
-                best = items_.GetBookmark();
-                bestHinban = hinban;
-                bestCode = cd;
-            }
-        }
-        // The look past the last linked item left the cursor elsewhere.
-        items_.GotoBookmark(best);
-        return true;
-    }
-
-    // A new item with the code; the caller sets its fields and calls post().
-    void append(int code) {
-        items_.Append();
-        items_.FieldByName("fCD").SetAsInteger(code);
-    }
-    void post(bool added) {
-        if (added) {
-            for (db::Field* f : numeric_)
-                if (f->IsNull()) f->SetAsInteger(0);
-            items_.FieldByName("fColor").Clear();
-        }
-        items_.Post();
-    }
-
     // Update pass over the input's lines: blank lines passed over, every
     // other line read by `check` (which raises on a line that cannot be
     // read) and counted; the item linked to its code gets its price and
@@ -210,6 +174,42 @@ public:
     PriceBookResult result;
 
 private:
+    // Stands on the item linked to `code`, the first in part-number order
+    // when `byHinban`, else the first by item code; false when none is.
+    bool findLinked(const QString& code, bool byHinban) {
+        if (!items_.FindKey({code})) return false;
+        db::Bookmark best = items_.GetBookmark();
+        QString bestHinban = items_.FieldByName("fHinban").AsString();
+        int bestCode = items_.FieldByName("fCD").AsInteger();
+        if (!byHinban) return true;
+        for (items_.Next(); !items_.Eof() && items_.FieldByName(link_).AsString() == code; items_.Next()) {
+            const QString hinban = items_.FieldByName("fHinban").AsString();
+            const int cd = items_.FieldByName("fCD").AsInteger();
+            if (ix2Before(hinban, cd, bestHinban, bestCode)) {
+                best = items_.GetBookmark();
+                bestHinban = hinban;
+                bestCode = cd;
+            }
+        }
+        // The look past the last linked item left the cursor elsewhere.
+        items_.GotoBookmark(best);
+        return true;
+    }
+
+    // A new item with the code; the caller sets its fields and calls post().
+    void append(int code) {
+        items_.Append();
+        items_.FieldByName("fCD").SetAsInteger(code);
+    }
+    void post(bool added) {
+        if (added) {
+            for (db::Field* f : numeric_)
+                if (f->IsNull()) f->SetAsInteger(0);
+            items_.FieldByName("fColor").Clear();
+        }
+        items_.Post();
+    }
+
     QString link_;
     db::Table items_;
     LineFile log_;
