@@ -260,6 +260,26 @@ void StoreColumn(LayoutRecord& r, const ColumnSlotFields& f, int slot, int numbe
     r.SetInt(f.code1, c.ColCode1, slot);
 }
 
+// The print item a grid column derives for the older readers: the
+// column's text settings with its wrap code and the link to its column.
+template <typename Column>
+void StoreColumnItem(LayoutRecord& r, int slot, int itemNo, const Column& c, int wrap, int linkNo) {
+    using namespace items;
+    r.SetInt(ItemNo, itemNo, slot);
+    r.SetInt(items::Alignment, c.ColAlign, slot);
+    r.SetText(FontName, c.ColFont.Name, slot);
+    r.SetInt(FontSize, c.ColFont.Size, slot);
+    r.SetInt(items::FontStyle, c.ColFont.Style, slot);
+    r.SetInt(ShowYen, c.Yen, slot);
+    r.SetInt(ShowKanma, c.Kanma, slot);
+    r.SetInt(FontSpace, c.Space, slot);
+    r.SetInt(Wrap, wrap, slot);
+    r.SetInt(FontColor, LayoutColorValue(c.ColFont.Color), slot);
+    r.SetInt(HsyCD, c.ColCode1, slot);
+    r.SetInt(LinkNo, linkNo, slot);
+    r.SetInt(TextLayout, c.ColLayout, slot);
+}
+
 void PresetColumnNumbers(LayoutRecord& r, const RecordField& number) {
     for (int c = 0; c < meisai::kColumnSlots; ++c) r.SetInt(number, meisai::kEmptyColumn, c);
 }
@@ -345,19 +365,7 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             const FirstRowCells::Place p = cells.Item(c);
             auto [r, i] = items.Next();
             StorePlace(*r, kFields.at, {band, layout, left + p.left, top + p.top, p.width, p.height, z + 1}, i);
-            r->SetInt(ItemNo, item, i);
-            r->SetInt(items::Alignment, col.ColAlign, i);
-            r->SetText(FontName, col.ColFont.Name, i);
-            r->SetInt(FontSize, col.ColFont.Size, i);
-            r->SetInt(items::FontStyle, col.ColFont.Style, i);
-            r->SetInt(ShowYen, col.Yen, i);
-            r->SetInt(ShowKanma, col.Kanma, i);
-            r->SetInt(FontSpace, col.Space, i);
-            r->SetInt(Wrap, col.Wrap && o_.version >= 500 ? 3 : 2, i);
-            r->SetInt(FontColor, LayoutColorValue(col.ColFont.Color), i);
-            r->SetInt(HsyCD, col.ColCode1, i);
-            r->SetInt(LinkNo, linkedToHiroi ? c + 1 : 0, i);
-            r->SetInt(TextLayout, col.ColLayout, i);
+            StoreColumnItem(*r, i, item, col, col.Wrap && o_.version >= 500 ? 3 : 2, linkedToHiroi ? c + 1 : 0);
             items.Done();
         } else if (pass == 1 && col.ColPrintNo == -1 && !col.ColString.isEmpty()) {
             using namespace label;
@@ -405,19 +413,7 @@ void Writer::HiroiDerived(const TNMHiroiGrid& g, Slots& items) {
                    {band, layout, size.left + PixelsToTenths(2) + Tenths(before), size.top + PixelsToTenths(topPixels),
                     Tenths(col.ColWidth) - PixelsToTenths(4), PixelsToTenths(fontPixels + 2), Z(&g)},
                    i);
-        r->SetInt(ItemNo, col.ColPrintNo, i);
-        r->SetInt(items::Alignment, col.ColAlign, i);
-        r->SetText(FontName, col.ColFont.Name, i);
-        r->SetInt(FontSize, col.ColFont.Size, i);
-        r->SetInt(items::FontStyle, col.ColFont.Style, i);
-        r->SetInt(ShowYen, col.Yen, i);
-        r->SetInt(ShowKanma, col.Kanma, i);
-        r->SetInt(FontSpace, col.Space, i);
-        r->SetInt(Wrap, 2, i);
-        r->SetInt(FontColor, LayoutColorValue(col.ColFont.Color), i);
-        r->SetInt(HsyCD, col.ColCode1, i);
-        r->SetInt(LinkNo, band == 2 ? n / 2 + 1 : n + 1, i);
-        r->SetInt(TextLayout, col.ColLayout, i);
+        StoreColumnItem(*r, i, col.ColPrintNo, col, 2, band == 2 ? n / 2 + 1 : n + 1);
         items.Done();
         before += col.ColWidth;
     }
