@@ -86,6 +86,13 @@ void FormatLosses::rows(const QString& what, db::Table& table, const Layouts& ke
     if (!beyond.empty()) lines_ << QStringLiteral("%1: 桁があふれる数値 %2").arg(what, beyond.text(true));
 }
 
+void FormatLosses::saveLog(db::Table& log) {
+    auto cursor = nm8::openEstimateCursor(log, key_, nm8::CursorOrder::PrimaryKey);
+    int n = 0;
+    for (; !cursor->Eof(); cursor->Next()) ++n;
+    if (n) add(QStringLiteral("保存履歴 %1件").arg(n));
+}
+
 void FormatLosses::layouts(db::Table& header, db::Table& repNames, const QString& folder,
                            const QStringList& keptExtensions) {
     if (folder.isEmpty()) return;

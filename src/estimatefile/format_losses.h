@@ -34,7 +34,9 @@ public:
     // their names in `repNames`) that the current format embeds from
     // `folder` and this one does not: none of `keptExtensions` exists.
     void layouts(db::Table& header, db::Table& repNames, const QString& folder, const QStringList& keptExtensions);
-    // A line of the format's own (lines left out, save history).
+    // The estimate's save history, which the format does not keep.
+    void saveLog(db::Table& log);
+    // A line of the format's own (lines left out).
     void add(const QString& line) { lines_ << line; }
 
     const QStringList& lines() const { return lines_; }

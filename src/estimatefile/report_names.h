@@ -8,7 +8,23 @@
 
 #include <QString>
 
+#include <map>
+
 namespace nm {
+
+// How a file's slot names meet the rows the estimate has.
+struct RepNameRules {
+    // A name that would leave the layout folder is not stored.
+    bool plainFileNamesOnly = false;
+    // A slot that has a row keeps its name.
+    bool keepExisting = false;
+};
+
+// Stores each slot's name of `names` (an empty one too) for estimate
+// `misNo` in the open table `rep`, appending a row for a slot without one.
+// Raises the table's errors.
+void PutRepNames(db::Table& rep, const QString& misNo, const std::map<int, QString>& names,
+                 RepNameRules rules = {});
 
 // Sets slot `slot` of estimate `misNo` to `name` in the open table `rep`; an
 // empty name removes the slot's row (nothing when there is none). Raises the

@@ -29,13 +29,13 @@ Reader readerOf(const QString& file) {
 
 // Reads the file into the import tables; memo pages of .gd3 files go to the
 // import's own memo table, those of the older versions straight to M9memo.
-int readFile(TFrmDbm& dbm, Reader read, const QString& file, nm8::WindowState& window) {
+int readFile(TFrmDbm& dbm, Reader read, const QString& file, nm8::WindowState& window, FileRefusal& refused) {
     const auto table = [&dbm](const db::Table& component) { return db::Table(dbm.DbIni, component.TableName()); };
     db::Table header = table(dbm.TblKKen), lines = table(dbm.TblKMei), items = table(dbm.TblKKbn),
               repNames = table(dbm.TblKRep), grid = table(dbm.TblGrd),
               memo = table(read == foreign::ReadGaldanV3 ? dbm.TblKMem : dbm.TblMem);
     for (db::Table* t : {&header, &lines, &items, &repNames, &grid, &memo}) t->Open();
-    return read(file, kGaldanImportKey, false, {header, lines, items, repNames, grid, memo, &window});
+    return read(file, kGaldanImportKey, false, {header, lines, items, repNames, grid, memo, &window, &refused});
 }
 
 // SaveImportedEstimate: the copy tables' estimate written to `target`, with
@@ -78,8 +78,12 @@ GaldanImportResult ImportGaldanFile(TFrmDbm& dbm, const QString& file, ExpenseCo
 
     nm8::WindowState window;
     const Reader read = readerOf(file);
-    if (read) result.version = readFile(dbm, read, file, window);
-    if (result.version == foreign::kReadNotGaldan) return result;
+    FileRefusal refused;
+    if (read) result.version = readFile(dbm, read, file, window, refused);
+    if (result.version == foreign::kReadNotGaldan) {
+        showRefusal(refused);
+        return result;
+    }
     // A file without an estimate would become an empty one: refused as a
     // version this program cannot use.
     if (result.version == 2 || result.version == 0) {

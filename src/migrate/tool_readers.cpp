@@ -47,7 +47,12 @@ ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& 
     state.fMem2Str.clear();
     ReadOutcome outcome;
     legacy::ReadingRules rules;
-    rules.refusal = &outcome.refusal;
+    // A refusal is logged with the file's name; the run goes on.
+    FileRefusal refused;
+    const auto logRefusal = [&] {
+        if (!refused.message.isEmpty())
+            outcome.refusal = refused.message + QStringLiteral(" (") + fileName + QStringLiteral(")");
+    };
     const QString ext = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
 
     if (ext == QLatin1String(".nm7") || ext == QLatin1String(".nm6") || ext == QLatin1String(".nm5")) {
@@ -59,7 +64,8 @@ ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& 
         nm8::WindowState window;
         window.detailPattern = state.MeiPatNo;
         outcome.version =
-            legacy::LoadLegacyFile(format, fileName, kMyMisName, targets(tables), &window, nullptr, rules);
+            legacy::LoadLegacyFile(format, fileName, kMyMisName, targets(tables), &window, nullptr, rules, &refused);
+        logRefusal();
         state.MeiPatNo = window.detailPattern;
         state.fMem1Str = window.memoTab1;
         state.fMem2Str = window.memoTab2;
@@ -73,7 +79,8 @@ ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& 
         modes.rateDecimals = kToolRateDecimals;
         modes.costRateBySide = true;
         const bool read = dos::LoadMisFileNv4(fileName, kMyMisName, {tables.TblKen, tables.TblMei, tables.TblKbn},
-                                              modes, rules);
+                                              modes, rules, &refused);
+        logRefusal();
         outcome.version = read ? kDosVersion : kRefused;
         return outcome;
     }
@@ -83,7 +90,8 @@ ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& 
     rules.wholeRecordsOnly = rules.memoOneRow = true;
     std::vector<nm8::GridColumnState> columns;
     outcome.version =
-        legacy::LoadLegacyFile(format, fileName, kMyMisName, targets(tables), nullptr, &columns, rules);
+        legacy::LoadLegacyFile(format, fileName, kMyMisName, targets(tables), nullptr, &columns, rules, &refused);
+    logRefusal();
     appendGridColumns(tables, columns);
     return outcome;
 }

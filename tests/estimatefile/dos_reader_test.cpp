@@ -5,6 +5,7 @@
 #include "common/old_fields.h"
 #include "estimatefile/legacy/dos_reader.h"
 #include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/dos_sample.h"
 #include "support/large_inputs.h"
@@ -53,7 +54,9 @@ public:
     }
     bool load(const QByteArray& bytes, const QString& key = kKey, dos::TotalsModes modes = {}) {
         w.dir.write("in.nv4", bytes);
-        return dos::LoadMisFileNv4(w.dir.file("in.nv4"), key, {w.ken, w.mei, w.kbn}, modes);
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            return dos::LoadMisFileNv4(w.dir.file("in.nv4"), key, {w.ken, w.mei, w.kbn}, modes, {}, refused);
+        });
     }
     void expectOtherUntouched() {
         EXPECT_EQ(w.rowsOfEstimate(kOther), otherRows);

@@ -6,6 +6,7 @@
 #include "app/schema/import_tables.h"
 #include "estimatefile/foreign/foreign_writer.h"
 #include "estimatefile/foreign/galdan_reader.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/cp932.h"
 #include "samples/foreign_sample.h"
@@ -120,20 +121,30 @@ protected:
     foreign::ImportTargets targets() { return {kken, kmei, kkbn, krep, w.grd, w.mem}; }
     int read(const QByteArray& bytes, const QString& key = kKey, bool headerOnly = false) {
         w.dir.write("in.gd1", bytes);
-        return foreign::ReadGaldanV1(w.dir.file("in.gd1"), key, headerOnly, targets());
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            foreign::ImportTargets t = targets();
+            t.refused = refused;
+            return foreign::ReadGaldanV1(w.dir.file("in.gd1"), key, headerOnly, t);
+        });
     }
     int readV2(const QByteArray& bytes, const QString& key = kKey, bool headerOnly = false,
                const QString& name = "in.gd2") {
         w.dir.write(name, bytes);
-        return foreign::ReadGaldanV2(w.dir.file(name), key, headerOnly, targets());
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            foreign::ImportTargets t = targets();
+            t.refused = refused;
+            return foreign::ReadGaldanV2(w.dir.file(name), key, headerOnly, t);
+        });
     }
     // Version 3 puts its memo pages into the import's memo table and hands
     // the memo tab captions back.
     int readV3(const QByteArray& bytes, const QString& key = kKey, bool headerOnly = false,
                const QString& name = "in.gd3") {
         w.dir.write(name, bytes);
-        foreign::ImportTargets t{kken, kmei, kkbn, krep, w.grd, kmemo, &window};
-        return foreign::ReadGaldanV3(w.dir.file(name), key, headerOnly, t);
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            foreign::ImportTargets t{kken, kmei, kkbn, krep, w.grd, kmemo, &window, refused};
+            return foreign::ReadGaldanV3(w.dir.file(name), key, headerOnly, t);
+        });
     }
 
     // The import rows of `key`, compared with the model. Version 1 has a row

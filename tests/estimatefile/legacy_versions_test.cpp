@@ -6,6 +6,7 @@
 #include "estimatefile/chunk_records.h"
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/legacy_writer.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/cp932.h"
 #include "samples/legacy_sample.h"
@@ -97,8 +98,10 @@ public:
     int load(const Version& v, const QByteArray& bytes, const QString& key, nm8::WindowState* window = nullptr) {
         const QString name = "in" + v.format.extension;
         w.dir.write(name, bytes);
-        return legacy::LoadLegacyFile(v.format, w.dir.file(name), key, {w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep},
-                                      window);
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            return legacy::LoadLegacyFile(v.format, w.dir.file(name), key,
+                                          {w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep}, window, nullptr, {}, refused);
+        });
     }
     QByteArray save(const Version& v, const QString& key, const QString& layouts = {},
                     const nm8::WindowState& window = {}) {
@@ -576,8 +579,10 @@ public:
         const QString file = name.isEmpty() ? QString("in") + v.extension : name;
         w.dir.write(file, bytes);
         const legacy::LoadTargets targets{w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep};
-        return v.sample == SampleVersion::V4 ? legacy::LoadMisFile4(w.dir.file(file), key, targets, columns)
-                                             : legacy::LoadMisFile3(w.dir.file(file), key, targets, columns);
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            return v.sample == SampleVersion::V4 ? legacy::LoadMisFile4(w.dir.file(file), key, targets, columns, refused)
+                                                 : legacy::LoadMisFile3(w.dir.file(file), key, targets, columns, refused);
+        });
     }
     QByteArray saveOlder(const OlderVersion& v, const QString& key, const Columns& columns,
                          const QString& layouts = {}, const QString& name = {}) {

@@ -4,6 +4,7 @@
 // estimate.
 #include "estimatefile/legacy/nm7_reader.h"
 #include "estimatefile/legacy/nm7_writer.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "samples/nm7_sample.h"
 #include "samples/sample_model.h"
@@ -82,7 +83,9 @@ protected:
     nm7::LoadTargets targets() { return {w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep}; }
     int load(const QByteArray& bytes, const QString& key = kKey, nm8::WindowState* window = nullptr) {
         w.dir.write("in.nm7", bytes);
-        return nm7::LoadMisFile7(w.dir.file("in.nm7"), key, targets(), window);
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            return nm7::LoadMisFile7(w.dir.file("in.nm7"), key, targets(), window, refused);
+        });
     }
     void expectOtherUntouched() {
         EXPECT_EQ(w.rowsOfEstimate(kOther), otherRows);

@@ -5,6 +5,7 @@
 #include "estimatefile/column_binding.h"
 #include "estimatefile/golden_bytes.h"
 #include "estimatefile/nm8/nm8_layouts.h"
+#include "estimatefile/reader_refusal.h"
 #include "estimatefile/work_tables_fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,9 @@ protected:
     }
     int load(const QByteArray& bytes, const QString& key = kReadKey, nm8::WindowState* window = nullptr) {
         w.dir.write("in.nm8", bytes);
-        return nm8::LoadMisFile8(w.dir.file("in.nm8"), key, w.loadTargets(), window);
+        return test::readShowingRefusal(messages, [&](FileRefusal* refused) {
+            return nm8::LoadMisFile8(w.dir.file("in.nm8"), key, w.loadTargets(), window, refused);
+        });
     }
     void expectOtherUntouched() {
         EXPECT_EQ(w.rowsOfEstimate(kReadOther), otherRows);

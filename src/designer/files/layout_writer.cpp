@@ -62,6 +62,30 @@ QString PicturePlace(int band, int layout) {
     return QStringLiteral("KPr") + QString::number(band) + QString::number(layout) + QStringLiteral("293");
 }
 
+// Where each kind of object keeps its band, layout, geometry and drawing
+// order.
+constexpr PlacedFields kMeisaiPlace{meisai::Band, meisai::Layout, meisai::Left, meisai::Top,
+                                    meisai::Width, meisai::Height, meisai::ZOrder};
+constexpr PlacedFields kHiroiPlace{hiroi::Band, hiroi::Layout, hiroi::Left, hiroi::Top,
+                                   hiroi::Width, hiroi::Height, hiroi::ZOrder};
+constexpr PlacedFields kLineGridPlace{linegrids::Band, linegrids::Layout, linegrids::Left, linegrids::Top,
+                                      linegrids::Width, linegrids::Height, linegrids::ZOrder};
+
+// An object's place as its record keeps it: tenths of a millimetre.
+struct Place {
+    int band, layout, left, top, width, height, z;
+};
+
+void StorePlace(LayoutRecord& r, const PlacedFields& f, const Place& p, int slot = 0) {
+    r.SetInt(f.band, p.band, slot);
+    r.SetInt(f.layout, p.layout, slot);
+    r.SetInt(f.left, p.left, slot);
+    r.SetInt(f.top, p.top, slot);
+    r.SetInt(f.width, p.width, slot);
+    r.SetInt(f.height, p.height, slot);
+    r.SetInt(f.zOrder, p.z, slot);
+}
+
 class Writer {
 public:
     Writer(const DesignSurface& surface, const LayoutWriteOptions& options, const std::array<LayoutBands, 8>& bands,
@@ -87,8 +111,19 @@ private:
         if (o_.version == 200 && n >= 296) return -1;
         return n;
     }
-    // The written rows and height (0.1 mm) of a grid on the detail band.
     bool OnDetail(const QWidget* w) const { return BandNo(w) == 2; }
+    // The written rows and height (0.1 mm) of a grid: on the detail band
+    // (when `automatic` asks), those of its layout's bands.
+    std::pair<int, int> RowsAndHeight(const QWidget* g, int rows, int height, bool automatic = true) const {
+        if (OnDetail(g) && automatic) return {BandsOf(g).rows, BandsOf(g).rows * BandsOf(g).detail};
+        return {rows, height};
+    }
+    // The object's own place, its size as the designer holds it.
+    template <typename Object>
+    Place PlaceOf(const Object& o) const {
+        return {BandNo(&o), LayoutOfName(o.objectName()), o.Size.Left(), o.Size.Top(), o.Size.Width(),
+                o.Size.Height(), Z(&o)};
+    }
     const LayoutBands& BandsOf(const QWidget* w) const { return bands_[std::clamp(LayoutOfName(w->objectName()), 1, 7)]; }
     int PixelsToTenths(int pixels) const { return RoundHalfAway(PixelsToMm(pixels, o_.pixelsPerInch) * 10.0L); }
 
@@ -113,19 +148,13 @@ private:
 void Writer::WriteShape(Slots& pack, const TNMShapeEx& s) {
     using namespace shapes;
     auto [r, i] = pack.Next();
-    r->SetInt(Band, BandNo(&s), i);
-    r->SetInt(Layout, LayoutOfName(s.objectName()), i);
-    r->SetInt(Left, s.Size.Left(), i);
-    r->SetInt(Top, s.Size.Top(), i);
-    r->SetInt(Width, s.Size.Width(), i);
-    r->SetInt(Height, s.Size.Height(), i);
+    StorePlace(*r, kFields.at, PlaceOf(s), i);
     r->SetInt(BrushColor, LayoutColorValue(s.Brush().color()), i);
     r->SetInt(BrushStyle, LayoutBrushStyleCode(s.Brush().style()), i);
     r->SetInt(PenColor, LayoutColorValue(s.Pen().color()), i);
     r->SetInt(PenStyle, LayoutPenStyleCode(s.Pen().style()), i);
     r->SetInt(PenWidth, s.Pen().width(), i);
     r->SetInt(ShapeType, s.Shape(), i);
-    r->SetInt(ZOrder, Z(&s), i);
     pack.Done();
 }
 
@@ -140,16 +169,10 @@ void Writer::WriteImage(Slots& pack, const TNMImageEx& image) {
     }
     usedNumbers_.insert(number);
     auto [r, i] = pack.Next();
-    r->SetInt(Band, BandNo(&image), i);
-    r->SetInt(Layout, LayoutOfName(image.objectName()), i);
-    r->SetInt(Left, image.Size.Left(), i);
-    r->SetInt(Top, image.Size.Top(), i);
-    r->SetInt(Width, image.Size.Width(), i);
-    r->SetInt(Height, image.Size.Height(), i);
+    StorePlace(*r, kFields.at, PlaceOf(image), i);
     r->SetText(Picture, QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')), i);
     r->SetInt(AutoSize, image.AutoSize, i);
     r->SetInt(Stretch, image.Stretch, i);
-    r->SetInt(ZOrder, Z(&image), i);
     r->SetInt(Transparent, image.testAttribute(Qt::WA_TranslucentBackground), i);
     pack.Done();
     pictures_.push_back({number, &image});
@@ -158,18 +181,12 @@ void Writer::WriteImage(Slots& pack, const TNMImageEx& image) {
 void Writer::WriteLabel(const TNMLabelEx& l) {
     using namespace label;
     LayoutRecord r(o_.recordSize, kLabel);
-    r.SetInt(Band, BandNo(&l));
-    r.SetInt(Layout, LayoutOfName(l.objectName()));
-    r.SetInt(Left, l.Size.Left());
-    r.SetInt(Top, l.Size.Top());
-    r.SetInt(Width, l.Size.Width());
-    r.SetInt(Height, l.Size.Height());
+    StorePlace(r, kFields.at, PlaceOf(l));
     r.SetText(Caption, l.Caption());
     r.SetInt(label::Alignment, l.Alignment());
     r.SetText(FontName, l.Font().Name);
     r.SetInt(FontSize, l.Font().Size);
     r.SetInt(label::FontStyle, l.Font().Style);
-    r.SetInt(ZOrder, Z(&l));
     r.SetInt(AutoSize, l.AutoSize());
     r.SetInt(FontColor, LayoutColorValue(l.Font().Color));
     file_.records.push_back(r);
@@ -179,18 +196,12 @@ void Writer::WriteItem(Slots& pack, const TNMLabelEx& l) {
     using namespace items;
     const int number = l.objectName().mid(5).toInt();
     auto [r, i] = pack.Next();
-    r->SetInt(Band, BandNo(&l), i);
-    r->SetInt(Layout, LayoutOfName(l.objectName()), i);
-    r->SetInt(Left, l.Size.Left(), i);
-    r->SetInt(Top, l.Size.Top(), i);
-    r->SetInt(Width, l.Size.Width(), i);
-    r->SetInt(Height, l.Size.Height(), i);
+    StorePlace(*r, kFields.at, PlaceOf(l), i);
     r->SetInt(ItemNo, number, i);
     r->SetInt(items::Alignment, l.Alignment(), i);
     r->SetText(FontName, l.Font().Name, i);
     r->SetInt(FontSize, l.Font().Size, i);
     r->SetInt(items::FontStyle, l.Font().Style, i);
-    r->SetInt(ZOrder, Z(&l), i);
     r->SetInt(AutoSize, l.AutoSize(), i);
     r->SetInt(ShowYen, l.ShowYen(), i);
     r->SetInt(ShowKanma, l.ShowKanma(), i);
@@ -204,21 +215,13 @@ void Writer::WriteItem(Slots& pack, const TNMLabelEx& l) {
 void Writer::WriteLineGrid(Slots& pack, const TNMLineGridEx& g) {
     using namespace linegrids;
     auto [r, i] = pack.Next();
-    int rows = g.RowCount(), height = g.Size.Height();
-    if (OnDetail(&g)) {
-        rows = BandsOf(&g).rows;
-        height = rows * BandsOf(&g).detail;
-    }
-    r->SetInt(Band, BandNo(&g), i);
-    r->SetInt(Layout, LayoutOfName(g.objectName()), i);
-    r->SetInt(Left, g.Size.Left(), i);
-    r->SetInt(Top, g.Size.Top(), i);
-    r->SetInt(Width, g.Size.Width(), i);
-    r->SetInt(Height, height, i);
+    const auto [rows, height] = RowsAndHeight(&g, g.RowCount(), g.Size.Height());
+    Place place = PlaceOf(g);
+    place.height = height;
+    StorePlace(*r, kLineGridPlace, place, i);
     StoreGridStyle(g, *r, Style, i);
     r->SetInt(ColCount, g.ColCount(), i);
     r->SetInt(RowCount, rows, i);
-    r->SetInt(ZOrder, Z(&g), i);
     // Rules are stored at 96 pixels per inch.
     for (int c = 0; c + 1 < g.ColCount() && c < kMaxRules; ++c)
         r->SetInt(Rule(i), RoundHalfAway(static_cast<long double>(g.ColLines(c)) * 96 / o_.pixelsPerInch), c);
@@ -257,6 +260,26 @@ void StoreColumn(LayoutRecord& r, const ColumnSlotFields& f, int slot, int numbe
     r.SetInt(f.code1, c.ColCode1, slot);
 }
 
+// The print item a grid column derives for the older readers: the
+// column's text settings with its wrap code and the link to its column.
+template <typename Column>
+void StoreColumnItem(LayoutRecord& r, int slot, int itemNo, const Column& c, int wrap, int linkNo) {
+    using namespace items;
+    r.SetInt(ItemNo, itemNo, slot);
+    r.SetInt(items::Alignment, c.ColAlign, slot);
+    r.SetText(FontName, c.ColFont.Name, slot);
+    r.SetInt(FontSize, c.ColFont.Size, slot);
+    r.SetInt(items::FontStyle, c.ColFont.Style, slot);
+    r.SetInt(ShowYen, c.Yen, slot);
+    r.SetInt(ShowKanma, c.Kanma, slot);
+    r.SetInt(FontSpace, c.Space, slot);
+    r.SetInt(Wrap, wrap, slot);
+    r.SetInt(FontColor, LayoutColorValue(c.ColFont.Color), slot);
+    r.SetInt(HsyCD, c.ColCode1, slot);
+    r.SetInt(LinkNo, linkNo, slot);
+    r.SetInt(TextLayout, c.ColLayout, slot);
+}
+
 void PresetColumnNumbers(LayoutRecord& r, const RecordField& number) {
     for (int c = 0; c < meisai::kColumnSlots; ++c) r.SetInt(number, meisai::kEmptyColumn, c);
 }
@@ -264,23 +287,15 @@ void PresetColumnNumbers(LayoutRecord& r, const RecordField& number) {
 void Writer::WriteMeisai(const TNMMeisaiGridEx& g) {
     using namespace meisai;
     const bool inlineColumns = o_.version == 100;
-    int rows = g.RowCount(), height = g.Size.Height();
-    if (OnDetail(&g)) {
-        rows = BandsOf(&g).rows;
-        height = rows * BandsOf(&g).detail;
-    }
+    const auto [rows, height] = RowsAndHeight(&g, g.RowCount(), g.Size.Height());
     LayoutRecord head(o_.recordSize, kMeisaiGrid);
     head.SetInt(SubKindField, kHead);
-    head.SetInt(Band, BandNo(&g));
-    head.SetInt(Layout, LayoutOfName(g.objectName()));
-    head.SetInt(Left, g.Size.Left());
-    head.SetInt(Top, g.Size.Top());
-    head.SetInt(Width, g.Size.Width());
-    head.SetInt(Height, height);
+    Place place = PlaceOf(g);
+    place.height = height;
+    StorePlace(head, kMeisaiPlace, place);
     StoreGridStyle(g, head, Style, 0);
     head.SetInt(ColCount, g.ColCount());
     head.SetInt(RowCount, rows);
-    head.SetInt(ZOrder, Z(&g));
     head.SetInt(LinkNo, g.LinkNo);
     const auto& columns = g.Columns();
     const int count = std::min<int>(g.ColCount(), int(columns.size()));
@@ -320,23 +335,13 @@ void Writer::WriteMeisai(const TNMMeisaiGridEx& g) {
 void Writer::WriteHiroi(const TNMHiroiGrid& g) {
     using namespace hiroi;
     const LogicalSize size = GetObjectLSize(&g);
-    int rows = g.RowCount(), height = size.height;
-    if (OnDetail(&g) && BandsOf(&g).automatic) {
-        rows = BandsOf(&g).rows;
-        height = rows * BandsOf(&g).detail;
-    }
+    const auto [rows, height] = RowsAndHeight(&g, g.RowCount(), size.height, BandsOf(&g).automatic);
     LayoutRecord r(o_.recordSize, kHiroiGrid);
     r.SetInt(SubKindField, kSubKind);
-    r.SetInt(Band, BandNo(&g));
-    r.SetInt(Layout, LayoutOfName(g.objectName()));
-    r.SetInt(Left, size.left);
-    r.SetInt(Top, size.top);
-    r.SetInt(Width, size.width);
-    r.SetInt(Height, height);
+    StorePlace(r, kHiroiPlace, {BandNo(&g), LayoutOfName(g.objectName()), size.left, size.top, size.width, height, Z(&g)});
     StoreGridStyle(g, r, Style, 0);
     r.SetInt(ColCount, g.ColCount());
     r.SetInt(RowCount, rows);
-    r.SetInt(ZOrder, Z(&g));
     r.SetInt(LinkNo, g.LinkNo);
     PresetColumnNumbers(r, ColumnNo);
     const auto& columns = g.Columns();
@@ -347,11 +352,7 @@ void Writer::WriteHiroi(const TNMHiroiGrid& g) {
 
 void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slots& images) {
     const int band = BandNo(&g), layout = LayoutOfName(g.objectName());
-    int rows = g.RowCount(), height = g.Size.Height();
-    if (OnDetail(&g)) {
-        rows = BandsOf(&g).rows;
-        height = rows * BandsOf(&g).detail;
-    }
+    const auto [rows, height] = RowsAndHeight(&g, g.RowCount(), g.Size.Height());
     const FirstRowCells cells(g, rows, height, o_);
     const int left = g.Size.Left(), top = g.Size.Top(), z = Z(&g);
     const bool linkedToHiroi = g.LinkObject.startsWith(QLatin1Char('H'));
@@ -363,43 +364,19 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             using namespace items;
             const FirstRowCells::Place p = cells.Item(c);
             auto [r, i] = items.Next();
-            r->SetInt(Band, band, i);
-            r->SetInt(Layout, layout, i);
-            r->SetInt(Left, left + p.left, i);
-            r->SetInt(Top, top + p.top, i);
-            r->SetInt(Width, p.width, i);
-            r->SetInt(Height, p.height, i);
-            r->SetInt(ItemNo, item, i);
-            r->SetInt(items::Alignment, col.ColAlign, i);
-            r->SetText(FontName, col.ColFont.Name, i);
-            r->SetInt(FontSize, col.ColFont.Size, i);
-            r->SetInt(items::FontStyle, col.ColFont.Style, i);
-            r->SetInt(ZOrder, z + 1, i);
-            r->SetInt(ShowYen, col.Yen, i);
-            r->SetInt(ShowKanma, col.Kanma, i);
-            r->SetInt(FontSpace, col.Space, i);
-            r->SetInt(Wrap, col.Wrap && o_.version >= 500 ? 3 : 2, i);
-            r->SetInt(FontColor, LayoutColorValue(col.ColFont.Color), i);
-            r->SetInt(HsyCD, col.ColCode1, i);
-            r->SetInt(LinkNo, linkedToHiroi ? c + 1 : 0, i);
-            r->SetInt(TextLayout, col.ColLayout, i);
+            StorePlace(*r, kFields.at, {band, layout, left + p.left, top + p.top, p.width, p.height, z + 1}, i);
+            StoreColumnItem(*r, i, item, col, col.Wrap && o_.version >= 500 ? 3 : 2, linkedToHiroi ? c + 1 : 0);
             items.Done();
         } else if (pass == 1 && col.ColPrintNo == -1 && !col.ColString.isEmpty()) {
             using namespace label;
             const FirstRowCells::Place p = cells.Caption(c);
             LayoutRecord r(o_.recordSize, kLabel);
-            r.SetInt(Band, band);
-            r.SetInt(Layout, layout);
-            r.SetInt(Left, left + p.left);
-            r.SetInt(Top, top + p.top);
-            r.SetInt(Width, p.width);
-            r.SetInt(Height, p.height);
+            StorePlace(r, kFields.at, {band, layout, left + p.left, top + p.top, p.width, p.height, z + 1});
             r.SetText(Caption, col.ColString);
             r.SetInt(label::Alignment, col.ColAlign);
             r.SetText(FontName, col.ColFont.Name);
             r.SetInt(FontSize, col.ColFont.Size);
             r.SetInt(label::FontStyle, col.ColFont.Style);
-            r.SetInt(ZOrder, z + 1);
             r.SetInt(FontColor, LayoutColorValue(col.ColFont.Color));
             if (o_.version >= 200) r.SetInt(Derived, 1);
             file_.records.push_back(r);
@@ -407,14 +384,8 @@ void Writer::MeisaiDerived(const TNMMeisaiGridEx& g, int pass, Slots& items, Slo
             using namespace images;
             const FirstRowCells::Place p = cells.Picture(c);
             auto [r, i] = images.Next();
-            r->SetInt(Band, band, i);
-            r->SetInt(Layout, layout, i);
-            r->SetInt(Left, left + p.left, i);
-            r->SetInt(Top, top + p.top, i);
-            r->SetInt(Width, p.width, i);
-            r->SetInt(Height, p.height, i);
+            StorePlace(*r, kFields.at, {band, layout, left + p.left, top + p.top, p.width, p.height, z}, i);
             r->SetText(Picture, PicturePlace(band, layout), i);
-            r->SetInt(ZOrder, z, i);
             images.Done();
         }
     }
@@ -438,26 +409,11 @@ void Writer::HiroiDerived(const TNMHiroiGrid& g, Slots& items) {
         if (vertical == tlCenter) topPixels = (rowPixels - fontPixels) / 2;
         if (vertical == tlBottom) topPixels = rowPixels - fontPixels;
         auto [r, i] = items.Next();
-        r->SetInt(Band, band, i);
-        r->SetInt(Layout, layout, i);
-        r->SetInt(Left, size.left + PixelsToTenths(2) + Tenths(before), i);
-        r->SetInt(Top, size.top + PixelsToTenths(topPixels), i);
-        r->SetInt(Width, Tenths(col.ColWidth) - PixelsToTenths(4), i);
-        r->SetInt(Height, PixelsToTenths(fontPixels + 2), i);
-        r->SetInt(ItemNo, col.ColPrintNo, i);
-        r->SetInt(items::Alignment, col.ColAlign, i);
-        r->SetText(FontName, col.ColFont.Name, i);
-        r->SetInt(FontSize, col.ColFont.Size, i);
-        r->SetInt(items::FontStyle, col.ColFont.Style, i);
-        r->SetInt(ZOrder, Z(&g), i);
-        r->SetInt(ShowYen, col.Yen, i);
-        r->SetInt(ShowKanma, col.Kanma, i);
-        r->SetInt(FontSpace, col.Space, i);
-        r->SetInt(Wrap, 2, i);
-        r->SetInt(FontColor, LayoutColorValue(col.ColFont.Color), i);
-        r->SetInt(HsyCD, col.ColCode1, i);
-        r->SetInt(LinkNo, band == 2 ? n / 2 + 1 : n + 1, i);
-        r->SetInt(TextLayout, col.ColLayout, i);
+        StorePlace(*r, kFields.at,
+                   {band, layout, size.left + PixelsToTenths(2) + Tenths(before), size.top + PixelsToTenths(topPixels),
+                    Tenths(col.ColWidth) - PixelsToTenths(4), PixelsToTenths(fontPixels + 2), Z(&g)},
+                   i);
+        StoreColumnItem(*r, i, col.ColPrintNo, col, 2, band == 2 ? n / 2 + 1 : n + 1);
         items.Done();
         before += col.ColWidth;
     }
@@ -483,15 +439,9 @@ void Writer::WriteDerived(const std::vector<QWidget*>& objects) {
         if (!l || !name.startsWith("KPrt") || name.mid(5).toInt() != 293 || !ItemKept(293)) continue;
         using namespace layout::images;
         auto [r, i] = images.Next();
-        const int band = BandNo(l), layout = LayoutOfName(name);
-        r->SetInt(Band, band, i);
-        r->SetInt(Layout, layout, i);
-        r->SetInt(Left, l->Size.Left(), i);
-        r->SetInt(Top, l->Size.Top(), i);
-        r->SetInt(Width, l->Size.Width(), i);
-        r->SetInt(Height, l->Size.Height(), i);
-        r->SetText(Picture, PicturePlace(band, layout), i);
-        r->SetInt(ZOrder, Z(l), i);
+        const Place place = PlaceOf(*l);
+        StorePlace(*r, kFields.at, place, i);
+        r->SetText(Picture, PicturePlace(place.band, place.layout), i);
         images.Done();
     }
 }

@@ -55,7 +55,7 @@ EstimateReader legacyReader(const legacy::LegacyFormat& format) {
         legacy::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblGrd, dbm.TblMem, dbm.TblRep};
         nm8::WindowState window;
         EstimateReadResult result;
-        result.version = legacy::LoadLegacyFile(format, file, key, targets, &window);
+        result.version = legacy::LoadLegacyFile(format, file, key, targets, &window, nullptr, {}, &result.refusal);
         result.window = window;
         return result;
     };
@@ -66,7 +66,8 @@ EstimateReader windowGridReader(const legacy::LegacyFormat& format) {
     return [&format](const QString& file, const QString& key, TFrmDbm& dbm) {
         legacy::LoadTargets targets{dbm.TblKen, dbm.TblMei, dbm.TblKbn, dbm.TblGrd, dbm.TblMem, dbm.TblRep};
         EstimateReadResult result;
-        result.version = legacy::LoadLegacyFile(format, file, key, targets, nullptr, &result.gridColumns);
+        result.version =
+            legacy::LoadLegacyFile(format, file, key, targets, nullptr, &result.gridColumns, {}, &result.refusal);
         return result;
     };
 }
@@ -79,7 +80,7 @@ std::map<QString, EstimateReader>& readers() {
                                       dbm.TblGrd, dbm.TblMem, dbm.TblRep};
              nm8::WindowState window;
              EstimateReadResult result;
-             result.version = nm8::LoadMisFile8(file, key, targets, &window);
+             result.version = nm8::LoadMisFile8(file, key, targets, &window, &result.refusal);
              result.window = window;
              return result;
          }},
@@ -93,7 +94,8 @@ std::map<QString, EstimateReader>& readers() {
          [](const QString& file, const QString& key, TFrmDbm& dbm) {
              const ProgramSettings s = mainWindowPort().settings();
              EstimateReadResult result;
-             result.version = dos::LoadMisFileNv4(file, key, {dbm.TblKen, dbm.TblMei, dbm.TblKbn}, {s.gKinHa, s.gGSyori})
+             result.version = dos::LoadMisFileNv4(file, key, {dbm.TblKen, dbm.TblMei, dbm.TblKbn},
+                                                  {s.gKinHa, s.gGSyori}, {}, &result.refusal)
                                   ? kDosVersion
                                   : kReadRefused;
              return result;
@@ -328,6 +330,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
             read.version = kReadOtherVersion;
         }
         if (read.version == kReadRefused || read.version == kReadOtherVersion) {
+            if (read.version == kReadRefused && !read.refusal.message.isEmpty()) showRefusal(read.refusal);
             if (read.version == kReadOtherVersion) {
                 messages().beep();
                 showMessage(legacy::kOtherVersionMessage, MsgIcon::Warning);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/calc/item_tree.h"
+#include "estimatefile/file_refusal.h"
 #include "estimatefile/nm8/nm8_window.h"
 
 #include <QString>
@@ -30,11 +31,12 @@ class TFrmMis;
 struct EstimateContext;
 
 // Version codes a reader returns besides the file's own.
-inline constexpr int kReadRefused = 1;       // the reader has shown its message
+inline constexpr int kReadRefused = 1;       // the reader refused the file (see refusal)
 inline constexpr int kReadOtherVersion = 2;  // a version this program cannot use
 
 struct EstimateReadResult {
     int version = 0;
+    FileRefusal refusal = {};  // with kReadRefused: what the user is shown
     std::optional<nm8::WindowState> window;  // readers of version 6 and later
     // The columns of the window's grid a file of versions 1 to 4 names
     // (widths at 96 dots per inch); none leave the grid as it is.

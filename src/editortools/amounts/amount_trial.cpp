@@ -53,7 +53,12 @@ void MakeTrialCopy(TFrmDbm& dbm, const QString& misNo, const QString& workFolder
     db::Table repNames(dbm.DbIni, dbm.TblRep.TableName());
     for (db::Table* t : {&header, &lines, &items, &saveLog, &grid, &memo, &repNames}) t->Open();
     db::Database::Transaction transaction(dbm.DbIni);
-    nm8::LoadMisFile8(file, kTrialKey, {header, lines, items, saveLog, grid, memo, repNames});
+    // The copy was just written in whole records; a refusal is shown all
+    // the same.
+    FileRefusal refused;
+    if (nm8::LoadMisFile8(file, kTrialKey, {header, lines, items, saveLog, grid, memo, repNames}, nullptr, &refused) ==
+        nm8::kLoadNotNm8)
+        showRefusal(refused);
     transaction.Commit();
 }
 

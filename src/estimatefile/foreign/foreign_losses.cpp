@@ -4,6 +4,7 @@
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/format_losses.h"
 #include "estimatefile/nm8/nm8_layouts.h"
+#include "estimatefile/record_format_writer.h"
 
 namespace nm::foreign {
 
@@ -21,29 +22,6 @@ RecordLayout keptFieldsOf(const RecordLayout& layout) {
         kept.fields.push_back(f);
     }
     return kept;
-}
-
-struct LineCounts {
-    int leftOut = 0;  // without an item code, or payment lines
-    int pictures = 0;
-    int longTexts = 0;
-};
-
-LineCounts countLines(const ForeignFormat& format, db::Table& lines, const QString& key) {
-    auto cursor = nm8::openEstimateCursor(lines, key, nm8::CursorOrder::PrimaryKey);
-    const db::Field& code = cursor->FieldByName(QStringLiteral("fHinCD"));
-    const db::Field& kind = cursor->FieldByName(QStringLiteral("fGyoKu"));
-    const db::Field& image = cursor->FieldByName(QStringLiteral("fImage"));
-    const db::Field& url = cursor->FieldByName(QStringLiteral("fURL"));
-    LineCounts n;
-    for (; !cursor->Eof(); cursor->Next()) {
-        const int k = kind.AsInteger();
-        if (code.AsString().isEmpty() || (k >= format.skippedLineKindFrom && k <= format.skippedLineKindTo))
-            ++n.leftOut;
-        if (!image.IsNull() && !image.AsBytes().isEmpty()) ++n.pictures;
-        if (!url.AsString().isEmpty()) ++n.longTexts;
-    }
-    return n;
 }
 
 // The print slots whose report names the format carries.
@@ -72,13 +50,6 @@ int memoPagesPast(const ForeignFormat& format, db::Table& memo, const QString& k
     return n;
 }
 
-int rowsOf(db::Table& table, const QString& key) {
-    auto cursor = nm8::openEstimateCursor(table, key, nm8::CursorOrder::PrimaryKey);
-    int n = 0;
-    for (; !cursor->Eof(); cursor->Next()) ++n;
-    return n;
-}
-
 }  // namespace
 
 QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db::Table& lines, db::Table& items,
@@ -94,11 +65,15 @@ QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db
     losses.rows(QStringLiteral("明細行"), lines, {&line}, {&nm8::lineLayout()});
     losses.rows(QStringLiteral("工事項目"), items, {&itemSlots}, {&nm8::itemsLayout()});
 
-    const LineCounts counted = countLines(format, lines, key);
-    if (counted.leftOut) losses.add(QStringLiteral("品コードのない明細行と支払の行 %1行").arg(counted.leftOut));
+    // Pictures and long texts are counted of every line, written or not.
+    const LineCensus counted = countLines(lines, key, {format.skippedLineKindFrom, format.skippedLineKindTo});
+    const int leftOut = counted.withoutCode + counted.leftOutKind;
+    const int pictures = counted.pictures + counted.leftOutPictures;
+    const int longTexts = counted.longTexts + counted.leftOutLongTexts;
+    if (leftOut) losses.add(QStringLiteral("品コードのない明細行と支払の行 %1行").arg(leftOut));
     // Formats with chunk records carry the pictures and long texts.
-    if (counted.pictures && !format.chunks) losses.add(QStringLiteral("明細行の画像 %1件").arg(counted.pictures));
-    if (counted.longTexts && !format.chunks) losses.add(QStringLiteral("明細行の長い文字 %1件").arg(counted.longTexts));
+    if (pictures && !format.chunks) losses.add(QStringLiteral("明細行の画像 %1件").arg(pictures));
+    if (longTexts && !format.chunks) losses.add(QStringLiteral("明細行の長い文字 %1件").arg(longTexts));
 
     const QStringList pastSlots = slotsPast(format, sources.repNames, key);
     if (!pastSlots.isEmpty()) losses.add(QStringLiteral("印刷パターン %1 の名前").arg(pastSlots.join(QStringLiteral(", "))));
@@ -112,8 +87,7 @@ QStringList LostInForeignFile(const ForeignFormat& format, db::Table& header, db
         losses.add(QStringLiteral("%1ページ目以降のメモ %2件").arg(format.memoPages + 1).arg(n));
     losses.layouts(header, sources.repNames, sources.reportFolder,
                    format.layoutExtensions ? *format.layoutExtensions : QStringList());
-    if (saveLog)
-        if (const int n = rowsOf(*saveLog, key)) losses.add(QStringLiteral("保存履歴 %1件").arg(n));
+    if (saveLog) losses.saveLog(*saveLog);
     return losses.lines();
 }
 

@@ -1,20 +1,15 @@
-// The partner formats' writer: header records 1-3, lines, construction
-// items, grid columns and memo pieces, each record kind by its layout.
+// The partner formats' writer: header records 1-3, then lines, construction
+// items, grid columns, memo pieces and the chunk records through the shared
+// record writer, each record kind by the format's layout.
 #include "estimatefile/foreign/foreign_writer.h"
 
 #include "estimatefile/column_binding.h"
 #include "estimatefile/delphi_values.h"
 #include "estimatefile/estimate_cursor.h"
-#include "estimatefile/record_file.h"
+#include "estimatefile/record_format_writer.h"
 #include "estimatefile/report_names.h"
 #include "estimatefile/versioned_layouts.h"
-#include "estimatefile/nm8/nm8_writer.h"
 #include "platform/cp932.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <optional>
 
 namespace nm::foreign {
 
@@ -24,244 +19,113 @@ namespace {
 size_t at(const RecordLayout& l, const char* name) { return static_cast<size_t>(l.indexOf(name)); }
 bool has(const RecordLayout& l, const char* name) { return l.indexOf(name) >= 0; }
 
-class Writer {
-public:
-    Writer(const ForeignFormat& format, RecordFileWriter& out)
-        : f_(format), out_(out), rec_(format.recordSize) {}
-
-    void header(db::Table& header, const QString& key, const ForeignSources& sources) {
-        RecordValues v0 = ColumnBinding(*f_.header0, header).read();
-        if (has(*f_.header0, kMemoTab1Value)) {
-            v0[at(*f_.header0, kMemoTab1Value)] = sources.memoTab1;
-            v0[at(*f_.header0, kMemoTab2Value)] = sources.memoTab2;
-        }
-        encodeRecord(*f_.header0, rec_, v0);
-        flush();
-
-        RecordValues v = ColumnBinding(*f_.header1, header).read();
-        if (f_.taxModeAboveTwoAsOne) {
-            QVariant& mode = v[at(*f_.header1, "fZSyori")];
-            const QString text = mode.toString();
-            if (!text.trimmed().isEmpty()) {
-                const auto n = parseIntegerText(text);
-                if (!n) throw Error(notAnIntegerMessage(text));
-                if (*n > 2) mode = QStringLiteral("1");
-            }
-        }
-        encodeRecord(*f_.header1, rec_, v);
-        if (f_.repNameSlots > 0) {
-            auto rep = nm8::openEstimateCursor(sources.repNames, key, nm8::CursorOrder::PrimaryKey);
-            for (int slot = 1; slot <= f_.repNameSlots; ++slot)
-                rec_.putText(f_.repNameOffset + f_.repNameWidth * (slot - 1), f_.repNameWidth,
-                             GetRepName(*rep, key, static_cast<quint16>(slot)), f_.repNameWidth);
-        }
-        flush();
-
-        encodeRecord(*f_.header2, rec_, ColumnBinding(*f_.header2, header).read());
-        flush();
+void writeHeader(const ForeignFormat& f, RecordFormatWriter& w, db::Table& header, const QString& key,
+                 const ForeignSources& sources) {
+    RecordBuffer& rec = w.record();
+    RecordValues v0 = ColumnBinding(*f.header0, header).read();
+    if (has(*f.header0, kMemoTab1Value)) {
+        v0[at(*f.header0, kMemoTab1Value)] = sources.memoTab1;
+        v0[at(*f.header0, kMemoTab2Value)] = sources.memoTab2;
     }
+    encodeRecord(*f.header0, rec, v0);
+    w.flush();
 
-    // A line code of 1 to 999 calls a construction item: the product keeps
-    // the call apart from the item code, and such a line has no rate.
-    void lines(db::Table& source, const QString& key) {
-        const RecordLayout& l = *f_.line;
-        auto lines = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-        const ColumnBinding binding(l, *lines);
-        const db::Field& code = lines->FieldByName(QStringLiteral("fHinCD"));
-        const db::Field& kind = lines->FieldByName(QStringLiteral("fGyoKu"));
-        const db::Field* rateName =
-            has(l, kRateNameColumn) ? &lines->FieldByName(QString::fromLatin1(kRateNameSource)) : nullptr;
-        const size_t codeAt = at(l, "fHinCD"), callAt = at(l, kCallColumn);
-        const db::Field& image = lines->FieldByName(QStringLiteral("fImage"));
-        const db::Field& url = lines->FieldByName(QStringLiteral("fURL"));
-        const db::Field& kouNo = lines->FieldByName(QStringLiteral("fKouNo"));
-        const db::Field& gyoNo = lines->FieldByName(QStringLiteral("fGyoNo"));
-        std::optional<PendingText> pending;
-        RecordValues v;
-        for (; !lines->Eof(); lines->Next()) {
-            const QString text = code.AsString();
-            if (text.isEmpty()) continue;
-            const int k = kind.AsInteger();
-            if (k >= f_.skippedLineKindFrom && k <= f_.skippedLineKindTo) continue;
+    RecordValues v = ColumnBinding(*f.header1, header).read();
+    if (f.taxModeAboveTwoAsOne) {
+        QVariant& mode = v[at(*f.header1, "fZSyori")];
+        const QString text = mode.toString();
+        if (!text.trimmed().isEmpty()) {
             const auto n = parseIntegerText(text);
             if (!n) throw Error(notAnIntegerMessage(text));
-            binding.readInto(v);
-            if (*n > kLargestCall) {
-                v[callAt] = 0;
-            } else {
-                v[codeAt] = 0;
-                v[callAt] = *n;
-                if (has(l, "fKake")) v[at(l, "fKake")] = 0.0;
-            }
-            if (rateName) v[at(l, kRateNameColumn)] = rateName->Value();
-            encodeRecord(l, rec_, v);
-            flush();
-            if (!f_.chunks) continue;
-            // The line's picture directly after it; its long text paired
-            // with the next line's.
-            if (!image.IsNull()) {
-                const QByteArray chunks = pictureChunks(*f_.chunks, image.Value().toByteArray());
-                out_.append(chunks, int(chunks.size() / f_.recordSize));
-            }
-            const QString longText = url.AsString();
-            if (longText.isEmpty()) continue;
-            const PendingText entry{kouNo.AsInteger(), gyoNo.AsInteger(), longText};
-            if (!pending) {
-                pending = entry;
-                continue;
-            }
-            longTexts(*pending, &entry);
-            pending.reset();
-        }
-        if (pending) longTexts(*pending, nullptr);
-    }
-
-    void items(db::Table& source, const QString& key) {
-        const RecordLayout& l = *f_.items;
-        auto items = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-        const ColumnBinding binding(l, *items);
-        RecordValues v;
-        int slot = 0;
-        for (; !items->Eof(); items->Next()) {
-            if (slot == 0) beginRecord(l, rec_);
-            binding.readInto(v);
-            encodeSlot(l, rec_, slot, v);
-            if (++slot == l.slotCount) {
-                flush();
-                slot = 0;
-            }
-        }
-        if (slot > 0) flush();
-    }
-
-    void grid(const std::vector<nm8::GridColumnState>& columns) {
-        const RecordLayout& l = *f_.grid;
-        RecordValues v(l.fields.size());
-        int slot = 0;
-        for (const nm8::GridColumnState& c : columns) {
-            const QString name = gridFieldName(f_, c.fieldName);
-            if (name.isEmpty()) continue;
-            if (slot == 0) beginRecord(l, rec_);
-            v[at(l, "fFldName")] = name;
-            v[at(l, "fWidth")] = c.width;
-            v[at(l, "fRead")] = c.readOnly;
-            v[at(l, "fCColor")] = c.colour;
-            v[at(l, "fFColor")] = c.fontColour;
-            v[at(l, "fTAlign")] = c.titleAlignment;
-            encodeSlot(l, rec_, slot, v);
-            if (++slot == l.slotCount) {
-                flush();
-                slot = 0;
-            }
-        }
-        if (slot > 0) flush();
-    }
-
-    // The format's pages in order, each in pieces; a character may be split
-    // between two pieces, the reader joins their bytes before decoding.
-    void memo(db::Table& source, const QString& key) {
-        auto memo = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-        for (int page = 0; page < f_.memoPages; ++page) {
-            if (!memo->Locate(QStringLiteral("fMisNo;fPage"), {key, page})) continue;
-            const QByteArray text = cp932::encode(memo->FieldByName(QStringLiteral("fMemo")).AsString());
-            for (qsizetype from = 0; from < text.size(); from += f_.memoPieceBytes) {
-                rec_.clear();
-                rec_.putU8(0, kMemo);
-                if (f_.memoPageOffset >= 0) rec_.putU8(f_.memoPageOffset, quint8(page));
-                rec_.putBytes(f_.memoOffset, f_.memoPieceBytes, text.mid(from, f_.memoPieceBytes));
-                flush();
-            }
+            if (*n > 2) mode = QStringLiteral("1");
         }
     }
-
-    // The names of the print slots as "ren" chunks: per named slot its
-    // number in three digits, the name and CR LF, as many entries to a
-    // record as fit its payload with a closing zero byte.
-    void repNameChunks(db::Table& repNames, const QString& key) {
-        const ChunkFormat& c = *f_.chunks;
-        auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
-        const db::Field& slot = rep->FieldByName(QStringLiteral("fGyoNo"));
-        const db::Field& name = rep->FieldByName(QStringLiteral("fName"));
-        QByteArray collected;
-        auto write = [&] {
-            rec_.clear();
-            rec_.putU8(0, c.chunkKind);
-            rec_.putText(1, c.tagWidth, QString::fromLatin1(kRepNameTag), c.tagWidth);
-            rec_.putBytes(c.dataOffset, kChunkPayloadBytes, collected);
-            flush();
-            collected.clear();
-        };
-        for (; !rep->Eof(); rep->Next()) {
-            const QString text = name.AsString();
-            if (text.isEmpty()) continue;
-            const QByteArray entry = QByteArray::number(slot.AsInteger() + 1000).mid(1, 3) + cp932::encode(text) + "\r\n";
-            if (!collected.isEmpty() && collected.size() + entry.size() + 1 > kChunkPayloadBytes) write();
-            collected += entry.left(kChunkPayloadBytes - 1);
-        }
-        if (!collected.isEmpty()) write();
+    encodeRecord(*f.header1, rec, v);
+    if (f.repNameSlots > 0) {
+        auto rep = nm8::openEstimateCursor(sources.repNames, key, nm8::CursorOrder::PrimaryKey);
+        for (int slot = 1; slot <= f.repNameSlots; ++slot)
+            rec.putText(f.repNameOffset + f.repNameWidth * (slot - 1), f.repNameWidth,
+                        GetRepName(*rep, key, static_cast<quint16>(slot)), f.repNameWidth);
     }
+    w.flush();
 
-    // The layout file of every switched-on print slot that has a name, as a
-    // "rep" stream: the first of the format's extensions found in the folder.
-    void layouts(db::Table& header, db::Table& repNames, const QString& key, const QString& folder) {
-        if (folder.isEmpty()) return;
-        auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
-        for (int n = 1; n <= f_.chunkSlots; ++n) {
-            if (!header.FieldByName(QStringLiteral("fPPatS%1").arg(n)).AsBoolean()) continue;
-            if (!rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, n})) continue;
-            const QString name = rep->FieldByName(QStringLiteral("fName")).AsString();
-            if (name.isEmpty()) continue;
-            const QString path = nm8::findLayoutFile(folder, name, *f_.layoutExtensions);
-            if (path.isEmpty()) continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) throw Error(cannotOpenMessage(path));
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError) throw Error(cannotOpenMessage(path));
-            // A name the record cannot carry (over 255 bytes) is left out.
-            if (const auto chunks = layoutChunks(*f_.chunks, QFileInfo(path).fileName(), bytes))
-                out_.append(*chunks, int(chunks->size() / f_.recordSize));
-        }
-    }
+    encodeRecord(*f.header2, rec, ColumnBinding(*f.header2, header).read());
+    w.flush();
+}
 
-private:
-    struct PendingText {
-        int kouNo, gyoNo;
-        QString text;
+// A line code of 1 to 999 calls a construction item: the product keeps the
+// call apart from the item code, and such a line has no rate.
+LineRule lineRule(const ForeignFormat& f) {
+    const RecordLayout& l = *f.line;
+    return {l, {f.skippedLineKindFrom, f.skippedLineKindTo}, f.chunks, f.longText,
+            [&l](db::Table& row, const QString& code, RecordValues& v) {
+                const auto n = parseIntegerText(code);
+                if (!n) throw Error(notAnIntegerMessage(code));
+                if (*n > kLargestCall) {
+                    v[at(l, kCallColumn)] = 0;
+                } else {
+                    v[at(l, "fHinCD")] = 0;
+                    v[at(l, kCallColumn)] = *n;
+                    if (has(l, "fKake")) v[at(l, "fKake")] = 0.0;
+                }
+                if (has(l, kRateNameColumn))
+                    v[at(l, kRateNameColumn)] = row.FieldByName(QString::fromLatin1(kRateNameSource)).Value();
+            }};
+}
+
+// The names of the print slots as "ren" chunks: per named slot its number
+// in three digits, the name and CR LF, as many entries to a record as fit
+// its payload with a closing zero byte.
+void writeRepNameChunks(const ChunkFormat& c, RecordFormatWriter& w, db::Table& repNames, const QString& key) {
+    RecordBuffer& rec = w.record();
+    auto rep = nm8::openEstimateCursor(repNames, key, nm8::CursorOrder::PrimaryKey);
+    const db::Field& slot = rep->FieldByName(QStringLiteral("fGyoNo"));
+    const db::Field& name = rep->FieldByName(QStringLiteral("fName"));
+    QByteArray collected;
+    auto write = [&] {
+        rec.clear();
+        rec.putU8(0, c.chunkKind);
+        rec.putText(1, c.tagWidth, QString::fromLatin1(kRepNameTag), c.tagWidth);
+        rec.putBytes(c.dataOffset, kChunkPayloadBytes, collected);
+        w.flush();
+        collected.clear();
     };
-
-    void flush() { out_.append(rec_); }
-
-    void longTexts(const PendingText& a, const PendingText* b) {
-        const RecordLayout& l = *f_.longText;
-        beginRecord(l, rec_);
-        encodeSlot(l, rec_, 0, {a.kouNo, a.gyoNo, QString::fromLatin1(kLongTextColumn), a.text});
-        if (b) encodeSlot(l, rec_, 1, {b->kouNo, b->gyoNo, QString::fromLatin1(kLongTextColumn), b->text});
-        flush();
+    for (; !rep->Eof(); rep->Next()) {
+        const QString text = name.AsString();
+        if (text.isEmpty()) continue;
+        const QByteArray entry = QByteArray::number(slot.AsInteger() + 1000).mid(1, 3) + cp932::encode(text) + "\r\n";
+        if (!collected.isEmpty() && collected.size() + entry.size() + 1 > kChunkPayloadBytes) write();
+        collected += entry.left(kChunkPayloadBytes - 1);
     }
-
-    const ForeignFormat& f_;
-    RecordFileWriter& out_;
-    RecordBuffer rec_;
-};
+    if (!collected.isEmpty()) write();
+}
 
 }  // namespace
 
-void WriteForeignFile(const ForeignFormat& format, const QString& fileName, db::Table& header, db::Table& lines,
+void WriteForeignFile(const ForeignFormat& f, const QString& fileName, db::Table& header, db::Table& lines,
                       db::Table& items, const ForeignSources& sources) {
     const QString key = header.FieldByName(QStringLiteral("fMisNo")).AsString();
     RecordFileWriter out(fileName);
-    Writer w(format, out);
-    w.header(header, key, sources);
-    w.lines(lines, key);
-    w.items(items, key);
-    w.grid(sources.gridColumns);
-    w.memo(sources.memo, key);
-    if (format.chunks) {
-        w.repNameChunks(sources.repNames, key);
-        w.layouts(header, sources.repNames, key,
-                  sources.reportFolder.isEmpty() || sources.reportFolder.endsWith(QLatin1Char('/'))
-                      ? sources.reportFolder
-                      : sources.reportFolder + QLatin1Char('/'));
+    RecordFormatWriter w(out, f.recordSize);
+    writeHeader(f, w, header, key, sources);
+    w.lines(lines, key, lineRule(f));
+    w.items(items, key, *f.items, f.items->slotCount);
+    w.windowGrid(sources.gridColumns, *f.grid, f.grid->slotCount,
+                 [&f](const QString& field) -> std::optional<QString> {
+                     const QString name = gridFieldName(f, field);
+                     if (name.isEmpty()) return std::nullopt;
+                     return name;
+                 });
+    RecordBuffer& rec = w.record();
+    w.memo(sources.memo, key, f.memoPages, f.memoPieceBytes, [&](int page, const QByteArray& piece) {
+        rec.clear();
+        rec.putU8(0, kMemo);
+        if (f.memoPageOffset >= 0) rec.putU8(f.memoPageOffset, quint8(page));
+        rec.putBytes(f.memoOffset, f.memoPieceBytes, piece);
+    });
+    if (f.chunks) {
+        writeRepNameChunks(*f.chunks, w, sources.repNames, key);
+        w.layouts(header, sources.repNames, key, sources.reportFolder, f.chunkSlots, *f.layoutExtensions, *f.chunks);
     }
     out.commit();
 }

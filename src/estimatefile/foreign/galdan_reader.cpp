@@ -13,9 +13,9 @@
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/record_file.h"
+#include "estimatefile/report_names.h"
 #include "platform/db/row_appender.h"
 #include "platform/cp932.h"
-#include "platform/messages.h"
 
 #include <QFileInfo>
 
@@ -252,26 +252,6 @@ void appendHeader(const ForeignFormat& f, const Content& c, const QString& key, 
     header.Post();
 }
 
-// Every slot's row, an empty name too; a name that would leave the layout
-// folder is not stored. Names from header record 2 replace a row's name;
-// names from "ren" chunks leave a row that exists as it is.
-void putRepNames(const ForeignFormat& f, const Content& c, const QString& key, db::Table& source) {
-    auto rep = nm8::openEstimateCursor(source, key, nm8::CursorOrder::PrimaryKey);
-    for (const auto& [slot, name] : c.repNames) {
-        if (!name.isEmpty() && !isPlainFileName(name)) continue;
-        if (rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, slot})) {
-            if (f.repNameSlots == 0) continue;
-            rep->Edit();
-        } else {
-            rep->Append();
-            rep->FieldByName(kMisNo).SetAsString(key);
-            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(slot);
-        }
-        rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
-        rep->Post();
-    }
-}
-
 // The item code also into fSHin; the item kind also in the other
 // product's numbering.
 void appendLines(const ForeignFormat& f, const Content& c, const QString& key, db::Table& lines) {
@@ -317,7 +297,7 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
                bool headerOnly, const ImportTargets& t) {
     const RecordFileReader file(path, f.recordSize);
     if (!file.wholeRecords()) {
-        showWarningYes(notFileMessage);
+        refuse(t.refused, notFileMessage, RefusalKind::WarningYes);
         return kReadNotGaldan;
     }
     const Content content = Parser(f, file, headerOnly, key.startsWith(QLatin1String("FrmMis"))).run();
@@ -329,7 +309,11 @@ int readGaldan(const ForeignFormat& f, const QString& notFileMessage, const QStr
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
         appendHeader(f, content, key, path, t.header);
-        putRepNames(f, content, key, t.repNames);
+        // Every slot's row, an empty name too. Names from header record 2
+        // replace a row's name; names from "ren" chunks leave a row that
+        // exists as it is.
+        PutRepNames(t.repNames, key, content.repNames,
+                    {.plainFileNamesOnly = true, .keepExisting = f.repNameSlots == 0});
         appendLines(f, content, key, t.lines);
         appendItems(f, content, key, t.items);
         if (content.grid) {

@@ -7,6 +7,7 @@
 // were. The file is opened for reading only.
 #pragma once
 
+#include "estimatefile/file_refusal.h"
 #include "estimatefile/nm8/nm8_window.h"
 #include "platform/db/table.h"
 
@@ -14,7 +15,8 @@
 
 namespace nm::foreign {
 
-// The text of the box for a file whose size is not whole records.
+// The refusal of a file whose size is not whole records (a warning box with
+// the button Yes).
 inline const QString kNotGaldanV1Message = QStringLiteral("ガルダンV1のファイルではありません");
 inline const QString kNotGaldanV2Message = QStringLiteral("ガルダンV2のファイルではありません");
 inline const QString kNotGaldanV3Message = QStringLiteral("ガルダンV3のファイルではありません");
@@ -31,6 +33,8 @@ struct ImportTargets {
     db::Table& memo;      // M9memo (TblMem): page 0 under `estimateNo`; for .gd3 P3Memo, pages 0 and 1
     // Receives the memo tab captions of a format that carries them (.gd3).
     nm8::WindowState* window = nullptr;
+    // Receives the refusal of a file whose size is not whole records.
+    FileRefusal* refused = nullptr;
 };
 
 // Reads the file under the estimate number `estimateNo`: one header row,
@@ -38,8 +42,8 @@ struct ImportTargets {
 // `headerOnly` the lines and construction items; grid columns only for a
 // number beginning with "FrmMis". The other product's own fields go into
 // the import columns of their names.
-// Returns kReadNotGaldan after the warning box when the size is not a
-// multiple of 514 (nothing read), 0 for a file without header records
+// Returns kReadNotGaldan when the size is not a multiple of 514 (nothing
+// read; the refusal into `targets.refused`), 0 for a file without header records
 // (nothing read), else the version code of header record 1 (100).
 // Raises Error when the file cannot be read, nm8::Nm8DamagedError (the
 // damaged-file message with the file's name) for a damaged file, and the

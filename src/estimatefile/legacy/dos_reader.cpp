@@ -485,12 +485,13 @@ void appendLines(const Content& c, const QString& key, db::Table& lines) {
 }  // namespace
 
 bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTargets& t, TotalsModes modes,
-                    const legacy::ReadingRules& rules) {
+                    const legacy::ReadingRules& rules, FileRefusal* refused) {
     // Read only: a file on read-only media or held open by another program
     // opens all the same.
     const RecordFileReader file(fileName, kRecordSize);
     if (rules.wholeRecordsOnly ? file.recordCount() == 0 : !file.wholeRecords()) {
-        legacy::refuseFile(rules, rules.wholeRecordsOnly ? legacy::kEmptyFileMessage : kNotDosFileMessage, fileName);
+        refuse(refused, rules.wholeRecordsOnly ? legacy::kEmptyFileMessage : kNotDosFileMessage,
+               RefusalKind::WarningYes);
         return false;
     }
     const Content content = Parser(file, modes).run();

@@ -13,7 +13,8 @@
 
 namespace nm::dos {
 
-// The text of the box for a file whose size is not whole records.
+// The refusal of a file whose size is not whole records (a warning box with
+// the button Yes).
 inline const QString kNotDosFileMessage = QStringLiteral("ネモリアのファイルではありません");
 
 struct LoadTargets {
@@ -33,15 +34,15 @@ struct TotalsModes {
     bool costRateBySide = false;
 };
 
-// Reads the file under the estimate key `key`. Returns false after the
-// information beep and the warning box when the size is not a multiple of
-// 256 bytes (nothing read), true when the estimate was read. `rules` says
+// Reads the file under the estimate key `key`. Returns false when the size
+// is not a multiple of 256 bytes (nothing read; the refusal into `refused`
+// when given), true when the estimate was read. `rules` says
 // where the migration tool reads otherwise (reading_rules.h).
 // Raises Error when the file cannot be read, nm8::Nm8DamagedError (the
 // damaged-file message with the file's name) for a file of fewer than three
 // records or a damaged one, and the table layer's errors; the tables are
 // then as before the call.
 bool LoadMisFileNv4(const QString& fileName, const QString& key, const LoadTargets& targets,
-                    TotalsModes modes, const legacy::ReadingRules& rules = {});
+                    TotalsModes modes, const legacy::ReadingRules& rules = {}, FileRefusal* refused = nullptr);
 
 }  // namespace nm::dos

@@ -2,6 +2,9 @@
 #include "estimatefile/legacy/legacy_formats.h"
 
 #include "common/old_fields.h"
+#include "estimatefile/record_format_writer.h"
+
+#include <climits>
 
 namespace nm::legacy {
 
@@ -185,6 +188,10 @@ const LegacyFormat& nm3OlderFormat() {
 const LegacyFormat& nm3FormatFor(const QString& fileName) {
     return fileName.endsWith(QLatin1String(".nma")) || fileName.endsWith(QLatin1String(".nem")) ? nm3OlderFormat()
                                                                                                 : nm3Format();
+}
+
+LineKinds LegacyFormat::leftOutLineKinds() const {
+    return lastLineKind > 0 ? LineKinds{lastLineKind + 1, INT_MAX} : LineKinds{};
 }
 
 }  // namespace nm::legacy

@@ -12,6 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace nm {
+struct LineKinds;
+}
+
 namespace nm::legacy {
 
 // Record kinds, the same in every version.
@@ -72,6 +76,8 @@ struct LegacyFormat {
     }
     // True when the version writes a grid column showing `field`.
     bool gridKeeps(const QString& field) const;
+    // The line kinds the version leaves out (after lastLineKind).
+    LineKinds leftOutLineKinds() const;
 };
 
 const LegacyFormat& nm7Format();

@@ -5,45 +5,12 @@
 #include "estimatefile/format_losses.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_writer.h"
+#include "estimatefile/record_format_writer.h"
 #include "platform/cp932.h"
 
 namespace nm::legacy {
 
 namespace {
-
-struct LineCounts {
-    int withoutCode = 0;
-    int payments = 0;  // lines of a kind the version does not know
-    int pictures = 0;  // of the lines written
-    int longTexts = 0;
-};
-
-LineCounts countLines(const LegacyFormat& f, db::Table& lines, const QString& key) {
-    auto cursor = nm8::openEstimateCursor(lines, key, nm8::CursorOrder::PrimaryKey);
-    const db::Field& code = cursor->FieldByName(QStringLiteral("fHinCD"));
-    const db::Field& kind = cursor->FieldByName(QStringLiteral("fGyoKu"));
-    const db::Field& image = cursor->FieldByName(QStringLiteral("fImage"));
-    const db::Field& url = cursor->FieldByName(QStringLiteral("fURL"));
-    LineCounts n;
-    for (; !cursor->Eof(); cursor->Next()) {
-        if (code.AsString().isEmpty()) {
-            ++n.withoutCode;
-        } else if (f.lastLineKind > 0 && kind.AsInteger() > f.lastLineKind) {
-            ++n.payments;
-        } else {
-            if (!image.IsNull() && !image.AsBytes().isEmpty()) ++n.pictures;
-            if (!url.AsString().isEmpty()) ++n.longTexts;
-        }
-    }
-    return n;
-}
-
-int rowsOf(db::Table& table, const QString& key) {
-    auto cursor = nm8::openEstimateCursor(table, key, nm8::CursorOrder::PrimaryKey);
-    int n = 0;
-    for (; !cursor->Eof(); cursor->Next()) ++n;
-    return n;
-}
 
 // The layout names of the print patterns in use that the version keeps, by
 // pattern.
@@ -147,11 +114,12 @@ QStringList LostInLegacyFile(const LegacyFormat& f, db::Table& header, db::Table
             header.FieldByName(QStringLiteral("fPHyo")).AsString().trimmed() == QLatin1String("3");
         gridLeftOut(f, sources.grid, key, printKind3, losses);
     }
-    const LineCounts counted = countLines(f, lines, key);
+    // Payment lines are those of a kind the version does not know.
+    const LineCensus counted = countLines(lines, key, f.leftOutLineKinds());
     if (counted.withoutCode)
         losses.add(QStringLiteral("品コードのない明細行 %1行（その画像と長い文字も）").arg(counted.withoutCode));
-    if (counted.payments)
-        losses.add(QStringLiteral("支払の行 %1行（その画像と長い文字も）").arg(counted.payments));
+    if (counted.leftOutKind)
+        losses.add(QStringLiteral("支払の行 %1行（その画像と長い文字も）").arg(counted.leftOutKind));
     if (!f.media && counted.pictures) losses.add(QStringLiteral("明細行の画像 %1件").arg(counted.pictures));
     if (!f.media && counted.longTexts) losses.add(QStringLiteral("明細行の長い文字 %1件").arg(counted.longTexts));
     if (!f.memoRecords && hasMemo(sources.memo, key)) losses.add(QStringLiteral("メモ"));
@@ -164,8 +132,7 @@ QStringList LostInLegacyFile(const LegacyFormat& f, db::Table& header, db::Table
     if (!cut.isEmpty())
         losses.add(QStringLiteral("切り詰められるレイアウト名 %1").arg(cut.join(QStringLiteral(", "))));
     losses.layouts(header, sources.repNames, sources.reportFolder, f.layoutExtensions);
-    if (saveLog)
-        if (const int n = rowsOf(*saveLog, key)) losses.add(QStringLiteral("保存履歴 %1件").arg(n));
+    if (saveLog) losses.saveLog(*saveLog);
     return losses.lines();
 }
 

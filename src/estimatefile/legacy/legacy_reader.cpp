@@ -339,10 +339,10 @@ void readWindowState(const RecordLayout& l, const RecordValues& header0, nm8::Wi
 
 int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString& key, const LoadTargets& t,
                    nm8::WindowState* window, std::vector<nm8::GridColumnState>* gridColumns,
-                   const ReadingRules& rules) {
+                   const ReadingRules& rules, FileRefusal* refused) {
     const RecordFileReader file(fileName, f.recordSize);
     if (rules.wholeRecordsOnly ? file.recordCount() == 0 : !file.wholeRecords()) {
-        refuseFile(rules, rules.wholeRecordsOnly ? kEmptyFileMessage : f.notThisVersion, fileName);
+        refuse(refused, rules.wholeRecordsOnly ? kEmptyFileMessage : f.notThisVersion, RefusalKind::WarningYes);
         return kLoadNotThisVersion;
     }
     const Content content = Parser(f, file, key.startsWith(QLatin1String("FrmMis"))).run();

@@ -29,8 +29,9 @@ struct LoadTargets {
 };
 
 // Reads the file under the estimate key `key` (grid columns are read only
-// for keys beginning with "FrmMis"). Returns kLoadNotThisVersion after the
-// format's warning box when the size is not whole records (nothing read),
+// for keys beginning with "FrmMis"). Returns kLoadNotThisVersion when the
+// size is not whole records (nothing read; the refusal, the format's
+// message, into `refused` when given),
 // else the version of record 2 (703, 600, 500, 400, 300 for files of these
 // formats), or 0 when the file has no header record (no row). `window`,
 // when given, receives what record 0 of the version holds of the window:
@@ -47,29 +48,30 @@ struct LoadTargets {
 // table layer's errors; the tables are then as before the call.
 int LoadLegacyFile(const LegacyFormat& format, const QString& fileName, const QString& key,
                    const LoadTargets& targets, nm8::WindowState* window = nullptr,
-                   std::vector<nm8::GridColumnState>* gridColumns = nullptr, const ReadingRules& rules = {});
+                   std::vector<nm8::GridColumnState>* gridColumns = nullptr, const ReadingRules& rules = {},
+                   FileRefusal* refused = nullptr);
 
 inline int LoadMisFile7(const QString& fileName, const QString& key, const LoadTargets& targets,
-                        nm8::WindowState* window = nullptr) {
-    return LoadLegacyFile(nm7Format(), fileName, key, targets, window);
+                        nm8::WindowState* window = nullptr, FileRefusal* refused = nullptr) {
+    return LoadLegacyFile(nm7Format(), fileName, key, targets, window, nullptr, {}, refused);
 }
 inline int LoadMisFile6(const QString& fileName, const QString& key, const LoadTargets& targets,
-                        nm8::WindowState* window = nullptr) {
-    return LoadLegacyFile(nm6Format(), fileName, key, targets, window);
+                        nm8::WindowState* window = nullptr, FileRefusal* refused = nullptr) {
+    return LoadLegacyFile(nm6Format(), fileName, key, targets, window, nullptr, {}, refused);
 }
 inline int LoadMisFile5(const QString& fileName, const QString& key, const LoadTargets& targets,
-                        nm8::WindowState* window = nullptr) {
-    return LoadLegacyFile(nm5Format(), fileName, key, targets, window);
+                        nm8::WindowState* window = nullptr, FileRefusal* refused = nullptr) {
+    return LoadLegacyFile(nm5Format(), fileName, key, targets, window, nullptr, {}, refused);
 }
 // Version 4 (.nm4): a version 5 file under this name reads as version 4.
 inline int LoadMisFile4(const QString& fileName, const QString& key, const LoadTargets& targets,
-                        std::vector<nm8::GridColumnState>* gridColumns = nullptr) {
-    return LoadLegacyFile(nm4Format(), fileName, key, targets, nullptr, gridColumns);
+                        std::vector<nm8::GridColumnState>* gridColumns = nullptr, FileRefusal* refused = nullptr) {
+    return LoadLegacyFile(nm4Format(), fileName, key, targets, nullptr, gridColumns, {}, refused);
 }
 // Versions 1 to 3 (.nm3, .nma, .nem and names of no known version).
 inline int LoadMisFile3(const QString& fileName, const QString& key, const LoadTargets& targets,
-                        std::vector<nm8::GridColumnState>* gridColumns = nullptr) {
-    return LoadLegacyFile(nm3Format(), fileName, key, targets, nullptr, gridColumns);
+                        std::vector<nm8::GridColumnState>* gridColumns = nullptr, FileRefusal* refused = nullptr) {
+    return LoadLegacyFile(nm3Format(), fileName, key, targets, nullptr, gridColumns, {}, refused);
 }
 
 }  // namespace nm::legacy

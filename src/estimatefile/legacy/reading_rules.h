@@ -4,6 +4,8 @@
 // that both programs share one reader of each format.
 #pragma once
 
+#include "estimatefile/file_refusal.h"
+
 #include <QString>
 
 namespace nm::legacy {
@@ -31,13 +33,6 @@ struct ReadingRules {
     // colours included (otherwise they stay unset for the completion of the
     // estimate to give them "no colour").
     bool headerColoursZero = false;
-    // When set, a refusal's message, with the file's name, is put here
-    // instead of shown in a box (a batch run logs it and goes on).
-    QString* refusal = nullptr;
 };
-
-// Refuses the file: the warning box with `message`, or the message and the
-// file's name into rules.refusal.
-void refuseFile(const ReadingRules& rules, const QString& message, const QString& fileName);
 
 }  // namespace nm::legacy

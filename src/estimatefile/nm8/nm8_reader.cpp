@@ -3,11 +3,12 @@
 
 #include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
+#include "estimatefile/file_refusal.h"
 #include "estimatefile/nm8/line_rows.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/record_file.h"
+#include "estimatefile/report_names.h"
 #include "platform/cp932.h"
-#include "platform/messages.h"
 
 namespace nm::nm8 {
 
@@ -52,22 +53,6 @@ void applyMemo(const Nm8Content& c, const QString& key, db::Table& source) {
             text.SetAsString(added);
         }
         memo->Post();
-    }
-}
-
-void applyRepNames(const Nm8Content& c, const QString& key, db::Table& source) {
-    if (c.repNames.empty()) return;
-    auto rep = openEstimateCursor(source, key, CursorOrder::PrimaryKey);
-    for (const auto& [slot, name] : c.repNames) {
-        if (rep->Locate(QStringLiteral("fMisNo;fGyoNo"), {key, slot})) {
-            rep->Edit();
-        } else {
-            rep->Append();
-            rep->FieldByName(kMisNo).SetAsString(key);
-            rep->FieldByName(QStringLiteral("fGyoNo")).SetAsInteger(slot);
-        }
-        rep->FieldByName(QStringLiteral("fName")).SetAsString(name);
-        rep->Post();
     }
 }
 
@@ -145,10 +130,10 @@ void appendItems(const Nm8Content& c, const QString& key, db::Table& items) {
 }
 
 int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets& t,
-                 WindowState* window) {
+                 WindowState* window, FileRefusal* refused) {
     const RecordFileReader file(fileName, kRecordSize);
     if (!file.wholeRecords()) {
-        showWarning(kNotNm8FileMessage);
+        refuse(refused, kNotNm8FileMessage, RefusalKind::Warning);
         return kLoadNotNm8;
     }
     ParseOptions options;
@@ -167,7 +152,7 @@ int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets&
         appendItems(content, key, t.items);
         applyGridColumns(content.grid, gridLayout(), key, t.grid);
         applyMemo(content, key, t.memo);
-        applyRepNames(content, key, t.repNames);
+        PutRepNames(t.repNames, key, content.repNames);
         appendSaveLog(content, key, t.saveLog);
         transaction.Commit();
     } catch (...) {

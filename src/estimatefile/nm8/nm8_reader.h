@@ -6,6 +6,7 @@
 // rows.
 #pragma once
 
+#include "estimatefile/file_refusal.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_window.h"
 #include "platform/db/table.h"
@@ -14,7 +15,7 @@
 
 namespace nm::nm8 {
 
-// The text of the box for a file whose size is not whole records.
+// The refusal of a file whose size is not whole records (a warning box).
 inline const QString kNotNm8FileMessage = QStringLiteral("ネモリアV8のファイルではありません");
 
 // Result of LoadMisFile8 for a file whose size is not whole records.
@@ -32,8 +33,8 @@ struct LoadTargets {
 
 // Reads the file under the estimate key `key` (the estimate window's name;
 // grid columns are read only for keys beginning with "FrmMis"). Returns
-// kLoadNotNm8 after the warning box when the size is not a multiple of 859
-// (nothing read), else the version code of record 2 (801 for files of this
+// kLoadNotNm8 when the size is not a multiple of 859 (nothing read; the
+// refusal, kNotNm8FileMessage, into `refused` when given), else the version code of record 2 (801 for files of this
 // format), or 0 when the file has no record 2 (an empty file: no row).
 // `window`, when given, receives the window state of record 0.
 // Raises Error when the file cannot be opened, Nm8DamagedError for damaged
@@ -42,7 +43,7 @@ struct LoadTargets {
 // call (inside a transaction of the caller's, the rows written so far are
 // the caller's to roll back).
 int LoadMisFile8(const QString& fileName, const QString& key, const LoadTargets& targets,
-                 WindowState* window = nullptr);
+                 WindowState* window = nullptr, FileRefusal* refused = nullptr);
 
 // Writes parsed lines and items under the key (shared with the undo restore).
 void appendLines(const Nm8Content& content, const QString& key, db::Table& lines);

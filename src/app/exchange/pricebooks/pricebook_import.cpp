@@ -82,8 +82,22 @@ bool ix2Before(const QString& hinbanA, int codeA, const QString& hinbanB, int co
     return codeA < codeB;
 }
 
+// How far the pass over `lines` has come.
+void tell(const ImportProgress& progress, const TextFileLines& lines) {
+    if (progress) progress(lines.bytesRead(), lines.size());
+}
+
+// What the update pass takes of a line once the import has read and checked
+// it: the code that links it to items, its price, and why it could not be
+// added as a new item (empty: it could).
+struct CheckedLine {
+    QString code;
+    double price;
+    QString notAddable;
+};
+
 // What both imports share: the item cursor on the link field's index, the
-// transaction, the log and the counts.
+// transaction, the log, the counts and the two passes.
 class ImportRun {
 public:
     ImportRun(TFrmDbm& dbm, const char* linkField, const QString& logPath)
@@ -101,6 +115,65 @@ public:
         transaction_.emplace(dbm.DbHin);
     }
 
+    // Update pass over the input's lines: blank lines passed over, every
+    // other line read by `check` (which raises on a line that cannot be
+    // read) and counted; the item linked to its code gets its price and
+    // `update` (on the item in edit), a line without one is written to
+    // "work.dat" when it could be added and ends the run otherwise.
+    template <class Check, class Update>
+    void updatePass(TextFileLines& lines, WorkFile& work, const ImportProgress& progress, bool byHinban,
+                    Check check, Update update) {
+        QString text;
+        while (lines.next(text)) {
+            tell(progress, lines);
+            if (IsBlankLine(text)) continue;
+            const int lineNo = lines.lineNumber();
+            const CheckedLine c = check(lineNo, text);
+            ++result.read;
+            if (!findLinked(c.code, byHinban)) {
+                if (!c.notAddable.isEmpty()) lineError(lineNo, c.notAddable);
+                work.lines().write(text);
+                continue;
+            }
+            items_.Edit();
+            items_.FieldByName("fTanka").SetAsFloat(c.price);
+            update(text);
+            post(false);
+            ++result.updated;
+        }
+        work.lines().close();
+    }
+
+    // Add pass over "work.dat": `codeFor` gives a line's new item code (0:
+    // none left, the line goes to the log); `fill` sets the new item's fields.
+    template <class CodeFor, class Fill>
+    void addPass(const WorkFile& work, const ImportProgress& progress, CodeFor codeFor, Fill fill) {
+        TextFileLines rest(work.path(), kShiftJis);
+        QString text;
+        while (rest.next(text)) {
+            tell(progress, rest);
+            const int code = codeFor(text);
+            if (code == 0) {
+                log_.write(text);
+                ++result.unprocessed;
+                continue;
+            }
+            append(code);
+            fill(code, text);
+            post(true);
+            ++result.added;
+        }
+    }
+
+    db::Table& items() { return items_; }
+    void commit() {
+        transaction_->Commit();
+        log_.close();
+    }
+
+    PriceBookResult result;
+
+private:
     // Stands on the item linked to `code`, the first in part-number order
     // when `byHinban`, else the first by item code; false when none is.
     bool findLinked(const QString& code, bool byHinban) {
@@ -137,27 +210,12 @@ public:
         items_.Post();
     }
 
-    db::Table& items() { return items_; }
-    LineFile& log() { return log_; }
-    void commit() {
-        transaction_->Commit();
-        log_.close();
-    }
-
-    PriceBookResult result;
-
-private:
     QString link_;
     db::Table items_;
     LineFile log_;
     std::vector<db::Field*> numeric_;
     std::optional<db::Database::Transaction> transaction_;
 };
-
-// How far the pass over `lines` has come.
-void tell(const ImportProgress& progress, const TextFileLines& lines) {
-    if (progress) progress(lines.bytesRead(), lines.size());
-}
 
 // Runs `body`; an Error leaves the item master as it was and says so.
 template <class Body>
@@ -207,52 +265,38 @@ PriceBookResult LoadKensetsu(TFrmDbm& dbm, const QString& input, PriceFileKind k
         const bool isLong = layout == KbLayout::Long;
         const QHash<int, QString> units = ReadUnitCodes(dbm.DbIni);
 
-        // Update pass: every line is checked here, so the add pass reads
+        // Every line is checked in the update pass, so the add pass reads
         // only lines that can be added.
-        while (lines.next(text)) {
-            tell(progress, lines);
-            if (IsBlankLine(text)) continue;
-            const int lineNo = lines.lineNumber();
-            const KbLineRead r = ReadKbLine(kind, layout, text);
-            if (!r.error.isEmpty()) lineError(lineNo, r.error);
-            ++result.read;
-            const double price = priceOf(lineNo, r.line.price, 100);
-            if (!run.findLinked(r.line.code, true)) {
-                if (!AllDigits(r.line.code.left(6)))
-                    lineError(lineNo, QStringLiteral("建設物価コード「%1」の先頭６桁が数字ではありません。").arg(r.line.code));
-                work.lines().write(text);
-                continue;
-            }
-            db::Table& items = run.items();
-            items.Edit();
-            items.FieldByName("fTanka").SetAsFloat(price);
-            if (s.hinmei == 0 && isLong) items.FieldByName("fMei").SetAsString(r.line.name + link + r.line.grade);
-            run.post(false);
-            ++result.updated;
-        }
-        work.lines().close();
+        KbLineRead r;
+        run.updatePass(
+            lines, work, progress, true,
+            [&](int lineNo, const QString& line) {
+                r = ReadKbLine(kind, layout, line);
+                if (!r.error.isEmpty()) lineError(lineNo, r.error);
+                const double price = priceOf(lineNo, r.line.price, 100);
+                return CheckedLine{r.line.code, price,
+                                   AllDigits(r.line.code.left(6))
+                                       ? QString()
+                                       : QStringLiteral("建設物価コード「%1」の先頭６桁が数字ではありません。").arg(r.line.code)};
+            },
+            [&](const QString&) {
+                if (s.hinmei == 0 && isLong) run.items().FieldByName("fMei").SetAsString(r.line.name + link + r.line.grade);
+            });
 
-        // Add pass.
         NewItemCodes codes(dbm.DbHin, PriceBook::Kensetsu, result.rows);
-        TextFileLines rest(work.path(), kShiftJis);
-        while (rest.next(text)) {
-            tell(progress, rest);
-            const KbLineRead r = ReadKbLine(kind, layout, text);
-            const int code = codes.ForKensetsu(r.line.code.left(6).toInt());
-            if (code == 0) {
-                run.log().write(text);
-                ++result.unprocessed;
-                continue;
-            }
-            run.append(code);
-            db::Table& items = run.items();
-            if (isLong) items.FieldByName("fMei").SetAsString(r.line.name + link + r.line.grade);
-            items.FieldByName("fExpCD1").SetAsString(r.line.code);
-            items.FieldByName("fTanka").SetAsFloat(*ParsePrice(r.line.price, 100));
-            items.FieldByName("fTani").SetAsString(GetTaniName(r.line.unit, units));
-            run.post(true);
-            ++result.added;
-        }
+        run.addPass(
+            work, progress,
+            [&](const QString& line) {
+                r = ReadKbLine(kind, layout, line);
+                return codes.ForKensetsu(r.line.code.left(6).toInt());
+            },
+            [&](int, const QString&) {
+                db::Table& items = run.items();
+                if (isLong) items.FieldByName("fMei").SetAsString(r.line.name + link + r.line.grade);
+                items.FieldByName("fExpCD1").SetAsString(r.line.code);
+                items.FieldByName("fTanka").SetAsFloat(*ParsePrice(r.line.price, 100));
+                items.FieldByName("fTani").SetAsString(GetTaniName(r.line.unit, units));
+            });
         run.commit();
         return result;
     });
@@ -280,53 +324,39 @@ PriceBookResult LoadSekisan(TFrmDbm& dbm, const QString& input, const QString& w
             run.items().FieldByName("fMei").SetAsString(name);
         };
 
-        QString text;
-        while (lines.next(text)) {
-            tell(progress, lines);
-            if (IsBlankLine(text)) continue;
-            const int lineNo = lines.lineNumber();
-            const QStringList f = SplitPriceLine(text);
-            if (f.size() < 7)
-                lineError(lineNo, QStringLiteral("項目が %1 個しかありません（7 個必要です）。").arg(f.size()));
-            if (f[2].isEmpty()) lineError(lineNo, QStringLiteral("積算資料コードがありません。"));
-            ++result.read;
-            const double price = priceOf(lineNo, f[6], 1);
-            if (!run.findLinked(f[2], false)) {
-                if (f.size() < 19)
-                    lineError(lineNo, QStringLiteral("項目が %1 個しかありません（新規追加には 19 個必要です）。").arg(f.size()));
-                work.lines().write(text);
-                continue;
-            }
-            db::Table& items = run.items();
-            items.Edit();
-            items.FieldByName("fTanka").SetAsFloat(price);
-            if (s.hinmei == 0) setName(items.FieldByName("fCD").AsInteger(), f, text);
-            run.post(false);
-            ++result.updated;
-        }
-        work.lines().close();
+        QStringList f;
+        run.updatePass(
+            lines, work, progress, false,
+            [&](int lineNo, const QString& line) {
+                f = SplitPriceLine(line);
+                if (f.size() < 7)
+                    lineError(lineNo, QStringLiteral("項目が %1 個しかありません（7 個必要です）。").arg(f.size()));
+                if (f[2].isEmpty()) lineError(lineNo, QStringLiteral("積算資料コードがありません。"));
+                const double price = priceOf(lineNo, f[6], 1);
+                return CheckedLine{
+                    f[2], price,
+                    f.size() < 19 ? QStringLiteral("項目が %1 個しかありません（新規追加には 19 個必要です）。").arg(f.size())
+                                  : QString()};
+            },
+            [&](const QString& line) {
+                if (s.hinmei == 0) setName(run.items().FieldByName("fCD").AsInteger(), f, line);
+            });
 
         NewItemCodes codes(dbm.DbHin, PriceBook::Sekisan, result.rows);
-        TextFileLines rest(work.path(), kShiftJis);
-        while (rest.next(text)) {
-            tell(progress, rest);
-            const QStringList f = SplitPriceLine(text);
-            const int code = codes.ForSekisan(f[17] + f[18]);
-            if (code == 0) {
-                run.log().write(text);
-                ++result.unprocessed;
-                continue;
-            }
-            run.append(code);
-            db::Table& items = run.items();
-            setName(code, f, text);
-            items.FieldByName("fExpCD2").SetAsString(f[2]);
-            items.FieldByName("fTanka").SetAsFloat(*ParsePrice(f[6], 1));
-            items.FieldByName("fTani").SetAsString(cp932::byteLength(f[5]) <= kUnitBytes ? f[5] : ToHankaku(f[5]));
-            items.FieldByName("fTiiki").SetAsString(f[9]);
-            run.post(true);
-            ++result.added;
-        }
+        run.addPass(
+            work, progress,
+            [&](const QString& line) {
+                f = SplitPriceLine(line);
+                return codes.ForSekisan(f[17] + f[18]);
+            },
+            [&](int code, const QString& line) {
+                db::Table& items = run.items();
+                setName(code, f, line);
+                items.FieldByName("fExpCD2").SetAsString(f[2]);
+                items.FieldByName("fTanka").SetAsFloat(*ParsePrice(f[6], 1));
+                items.FieldByName("fTani").SetAsString(cp932::byteLength(f[5]) <= kUnitBytes ? f[5] : ToHankaku(f[5]));
+                items.FieldByName("fTiiki").SetAsString(f[9]);
+            });
         over.close();
         run.commit();
         return result;
