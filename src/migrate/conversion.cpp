@@ -104,7 +104,8 @@ void FileConverter::ClearConvertWork(const QString& misNo) {
     db::Database::Transaction transaction(tables_.DB1);
     for (db::Table* t : {&tables_.TblMei, &tables_.TblKbn, &tables_.TblKen, &tables_.TblMem, &tables_.TblGrd,
                          &tables_.TblRep}) {
-        ReopenOnIndex(*t, {});
+        // The range is set at once: no first record is read before it.
+        OpenOnIndex(*t, {});
         t->SetRange({misNo}, {misNo});
         t->DeleteRange();
         t->Close();

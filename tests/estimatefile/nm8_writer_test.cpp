@@ -261,6 +261,11 @@ TEST_F(Nm8Write, EmbeddedLayoutsAreFoundByExtensionAndNeverOutsideTheFolder) {
     EXPECT_EQ(reps[1].bytesAt(10, 451), QByteArray(451, 't'));
     EXPECT_EQ(reps[2].bytesAt(10, 14), QByteArray(13, 't') + QByteArray(1, '\0'));
     EXPECT_EQ(reps[2].i32(6), 900);
+    // The first extension wins even when only its name differs in case.
+    w.dir.write("layouts/Mixed.RP8", QByteArray(1, 'm'));
+    w.dir.write("layouts/mixed.rp7", QByteArray(1, 'm'));
+    EXPECT_EQ(QFileInfo(nm8::findLayoutFile(w.dir.path() + "/layouts", "mixed")).fileName(), "Mixed.RP8");
+    EXPECT_TRUE(nm8::findLayoutFile(w.dir.path() + "/layouts", "mixed?").isEmpty());
 }
 
 }  // namespace

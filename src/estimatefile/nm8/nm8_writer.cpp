@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace nm::nm8 {
 
 namespace {
@@ -42,12 +44,15 @@ QString findLayoutFile(const QString& reportFolder, const QString& name, const Q
     // No folder is no layouts: never the current folder nor the root.
     if (reportFolder.isEmpty() || !isPlainFileName(name)) return {};
     const QDir folder(reportFolder);
+    // Layouts copied from Windows may differ in case: the folder is listed
+    // once, when the first exact name is missing, and its names compared
+    // without regard to case (a name filter would build a pattern per call).
+    std::optional<QStringList> listing;
     for (const QString& ext : extensions) {
         const QString wanted = name + ext;
         if (QFileInfo(folder.filePath(wanted)).isFile()) return folder.filePath(wanted);
-        // Layouts copied from Windows may differ in case.
-        const QStringList found = folder.entryList({wanted}, QDir::Files | QDir::Hidden);
-        for (const QString& f : found)
+        if (!listing) listing = folder.entryList(QDir::Files | QDir::Hidden);
+        for (const QString& f : *listing)
             if (f.compare(wanted, Qt::CaseInsensitive) == 0) return folder.filePath(f);
     }
     return {};
