@@ -171,7 +171,9 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     ASSERT_TRUE(x.Focus(dialog));
     // The dialog's name box has the input method's focus, which is closed
     // there (the user would close it to type a path).
-    if (stateWhenSettled(kClosed) == kOpen) ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    if (stateWhenSettled(kClosed) == kOpen) {
+        ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    }
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
     ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
