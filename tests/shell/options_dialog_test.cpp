@@ -13,7 +13,7 @@
 #include "shell/options/colour_shape.h"
 #include "shell/options/options_dialog.h"
 #include "shell/settings_globals.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/wiring/master_editor_wiring.h"
 
 #include <QApplication>

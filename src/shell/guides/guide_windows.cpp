@@ -4,7 +4,7 @@
 #include "app/data_module.h"
 #include "editor/window/estimate_window.h"
 #include "editor/guides/guide_follow.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/guides/estimate_guide_target.h"
 #include "platform/utf8_text.h"
 

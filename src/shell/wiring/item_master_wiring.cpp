@@ -5,7 +5,7 @@
 #include "masters/folders/item_master_switch.h"
 #include "masters/item_master_opener.h"
 #include "shell/wiring/line_picture_command.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/guides/guide_windows.h"
 
 namespace nm {

@@ -8,7 +8,7 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "masters/grid/master_editor_opener.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/guides/guide_windows.h"
 
 #include <QLabel>
