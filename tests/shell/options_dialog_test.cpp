@@ -3,7 +3,7 @@
 // field, what OK stores and refreshes, and Cancel leaving every store alone.
 #include "app/options/options_listeners.h"
 #include "app/options_data_fixture.h"
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "editor/window/estimate_commands.h"
 #include "masters/grid/era_form.h"
 #include "masters/overwrite_fields_dialog.h"

@@ -1,5 +1,5 @@
 // The estimate window's creation, activation, closing and destruction; see
-// estimate_window.h.
+// editor/window/estimate_window.h.
 #include "editor/window/estimate_window.h"
 
 #include "app/calc/calc_support.h"
