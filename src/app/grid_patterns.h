@@ -1,7 +1,7 @@
 // Column layouts of the detail grid as stored: the column catalogue, the
 // pattern files "M8DRV2*.DAT" and the estimate's layout rows in M7Grid.DB.
 // The estimate window builds its grid columns from them
-// (editor/files/grid_layout.h); the migration tool loads the pattern files
+// (editor/window/grid_layout.h); the migration tool loads the pattern files
 // into the rows of the estimates it converts.
 //
 // A pattern file is a sequence of 220-byte records without a header: 20 field

@@ -5,7 +5,7 @@
 
 #include "editor/editor_fixture.h"
 #include "editor/files/column_patterns.h"
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "editor/files/open_estimate.h"
 #include "editor/window/estimate_commands.h"
 

@@ -1,6 +1,6 @@
 // Which commands are enabled when, how registered handlers are reached, and
 // how toolbar presses are forwarded to the active estimate window.
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/window/main_window.h"
 #include "shell_fixture.h"
 

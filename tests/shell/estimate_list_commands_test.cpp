@@ -5,7 +5,7 @@
 #include "estimatefile/estimate_file_builder.h"
 #include "lists/estimate_list_model.h"
 #include "platform/settings/registry_settings.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/wiring/estimate_list_commands.h"
 #include "shell/window/main_window.h"
 #include "shell/maintenance/tool_commands.h"

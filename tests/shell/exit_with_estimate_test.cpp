@@ -4,7 +4,7 @@
 // freed while the main window is whole.
 #include "editor/editor_fixture.h"
 #include "editor/files/new_estimate.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/wiring/editor_wiring.h"
 #include "shell/window/main_window.h"
 

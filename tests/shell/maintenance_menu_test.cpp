@@ -5,7 +5,7 @@
 #include "app/maintenance/diagnostic_links.h"
 #include "app/options_data_fixture.h"
 #include "platform/errors.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/window/main_window.h"
 #include "shell/maintenance/tool_commands.h"
 #include "shell/options/options_dialog.h"

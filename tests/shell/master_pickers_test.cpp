@@ -5,7 +5,7 @@
 #include "editor/files/open_estimate.h"
 #include "editor/window/estimate_commands.h"
 #include "masters/grid/master_grid_form.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/window/main_window.h"
 #include "shell/wiring/master_editor_wiring.h"
 

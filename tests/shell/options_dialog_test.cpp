@@ -3,7 +3,7 @@
 // field, what OK stores and refreshes, and Cancel leaving every store alone.
 #include "app/options/options_listeners.h"
 #include "app/options_data_fixture.h"
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "editor/window/estimate_commands.h"
 #include "masters/grid/era_form.h"
 #include "masters/overwrite_fields_dialog.h"
@@ -13,7 +13,7 @@
 #include "shell/options/colour_shape.h"
 #include "shell/options/options_dialog.h"
 #include "shell/settings_globals.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/wiring/master_editor_wiring.h"
 
 #include <QApplication>

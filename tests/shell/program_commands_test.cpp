@@ -4,7 +4,7 @@
 // stays disabled.
 #include "editor/editor_fixture.h"
 #include "editor/window/estimate_commands.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/wiring/program_wiring.h"
 #include "shell/window/main_window.h"
 

@@ -7,7 +7,7 @@
 #include "editor/summary/material_summary_page.h"
 #include "editor/window/estimate_commands.h"
 #include "print/dialog/print_dialog.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/window/main_window.h"
 #include "shell/printing/report_print.h"
 

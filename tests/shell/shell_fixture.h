@@ -6,7 +6,7 @@
 #include "editor/window/main_window_port.h"
 #include "platform/app_paths.h"
 #include "platform/settings/registry.h"
-#include "shell/wiring/estimate_link.h"
+#include "shell/window/estimate_link.h"
 #include "shell/window/main_window.h"
 #include "support/scratch.h"
 

@@ -9,7 +9,7 @@
 #include "controls/control_errors.h"
 #include "editor/cover/cover_sheet.h"
 #include "editor/window/estimate_window.h"
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/recalc/calc_settings_dialog.h"
 #include "platform/errors.h"

@@ -2,8 +2,8 @@
 #include "editor/files/column_pattern_dialog.h"
 
 #include "app/data_module.h"
-#include "editor/files/grid_layout.h"
 #include "editor/window/estimate_window.h"
+#include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/shown_errors.h"

@@ -1,7 +1,7 @@
 // The rules of the detail column pattern dialog; see column_pattern_list.h.
 #include "editor/files/column_pattern_list.h"
 
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 
 #include <algorithm>
 

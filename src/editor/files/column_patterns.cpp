@@ -5,8 +5,7 @@
 #include "editor/files/column_pattern_dialog.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
-#include "editor/files/grid_layout.h"
-#include "editor/lines/detail_grid.h"
+#include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 
 #include <QAction>

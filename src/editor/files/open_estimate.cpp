@@ -9,7 +9,7 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/estimate_window_placement.h"
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/wait_cursor.h"

@@ -45,11 +45,6 @@ QString lineNumberText(TFrmMis& w, const db::Field& f) {
 
 }  // namespace
 
-bool TableFormInput(const TFrmMis& w) {
-    QAction* a = w.menuItem(QStringLiteral("MnDEdit"));
-    return a && a->isChecked();
-}
-
 bool CheckMeiEdit(TFrmMis& w, const QString& field) {
     db::Table& line = w.TblMei;
     return CheckMeiEdit(TableFormInput(w), line.FieldByName("fGyoKu").AsInteger(),

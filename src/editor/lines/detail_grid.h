@@ -44,8 +44,6 @@ void DBGrd1DrawColumnCell(TFrmMis& w, const TDrawCellArgs& args, TCellPaint& pai
 void SetGridTitleColor(TFrmMis& w);
 
 // ---- Field entry (detail_field_entry.cpp).
-// Table-form input is on (MnDEdit ticked).
-bool TableFormInput(const TFrmMis& w);
 // CheckMeiEdit for the window's current line.
 bool CheckMeiEdit(TFrmMis& w, const QString& field);
 // What the field routines need of the window now.

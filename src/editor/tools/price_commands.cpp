@@ -10,11 +10,11 @@
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
-#include "editortools/calc/calc_inputs.h"
 #include "editortools/calc/composite_change_dialog.h"
 #include "editortools/calc/labour_cost_dialog.h"
 #include "editortools/calc/line_value_calculator.h"
 #include "editortools/calc/range_calculators.h"
+#include "editortools/common/calc_inputs.h"
 #include "editortools/lines/range_dialog.h"
 #include "platform/errors.h"
 

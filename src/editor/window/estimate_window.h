@@ -23,7 +23,7 @@
 #include "controls/nm_grid.h"
 #include "editor/window/estimate_menus.h"
 #include "editor/window/estimate_window_state.h"
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "estimatefile/line_records.h"
 #include "estimatefile/nm8/nm8_window.h"
 #include "platform/db/table.h"
@@ -291,5 +291,8 @@ private:
     QString lastFileMenuPage_;
     CommandStateKeeper* commandStates_ = nullptr;
 };
+
+// Table-form input is on (MnDEdit ticked).
+bool TableFormInput(const TFrmMis& w);
 
 }  // namespace nm

@@ -5,7 +5,7 @@
 #include "common/format_float.h"
 #include "editortools/amounts/amount_preview.h"
 #include "editortools/amounts/amount_trial.h"
-#include "editortools/calc/calc_inputs.h"
+#include "editortools/common/calc_inputs.h"
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"

@@ -2,7 +2,7 @@
 #include "editortools/calc/labour_cost_dialog.h"
 
 #include "common/format_float.h"
-#include "editortools/calc/calc_inputs.h"
+#include "editortools/common/calc_inputs.h"
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/shown_errors.h"
 #include "platform/db/table.h"

@@ -3,7 +3,7 @@
 
 #include "app/calc/calc_support.h"
 #include "common/format_float.h"
-#include "editortools/calc/calc_inputs.h"
+#include "editortools/common/calc_inputs.h"
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/shown_errors.h"
 #include "platform/db/table.h"

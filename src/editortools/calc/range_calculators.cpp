@@ -3,7 +3,7 @@
 #include "editortools/calc/range_calculators.h"
 
 #include "common/format_float.h"
-#include "editortools/calc/calc_inputs.h"
+#include "editortools/common/calc_inputs.h"
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/shown_errors.h"
 #include "editortools/lines/range_dialog.h"

@@ -1,7 +1,7 @@
 // The batch change dialogs; see batch_change_dialog.h.
 #include "editortools/lines/batch_change_dialog.h"
 
-#include "editortools/calc/calc_inputs.h"
+#include "editortools/common/calc_inputs.h"
 #include "editortools/common/dialog_parts.h"
 #include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"

@@ -2,11 +2,11 @@
 #include "shell/guides/guide_windows.h"
 
 #include "app/data_module.h"
-#include "editor/window/estimate_window.h"
 #include "editor/guides/guide_follow.h"
-#include "shell/wiring/command_register.h"
-#include "shell/guides/estimate_guide_target.h"
+#include "editor/window/estimate_window.h"
 #include "platform/utf8_text.h"
+#include "shell/guides/estimate_guide_target.h"
+#include "shell/window/command_register.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "app/data_module.h"
 #include "app/maintenance/maintenance_commands.h"
 #include "lists/estimate_list_openers.h"
-#include "shell/wiring/command_register.h"
-#include "shell/window/main_window.h"
 #include "shell/tableviewer/diagnostic_commands.h"
+#include "shell/window/command_register.h"
+#include "shell/window/main_window.h"
 
 #include <QMdiArea>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "app/data_module.h"
 #include "print/lists/item_list_dialog.h"
 #include "print/lists/list_print_dialog.h"
+#include "shell/window/command_register.h"
 #include "shell/window/main_window.h"
-#include "shell/wiring/command_register.h"
 
 namespace nm {
 

@@ -3,11 +3,11 @@
 
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
-#include "shell/wiring/command_register.h"
-#include "shell/window/main_window.h"
 #include "shell/printing/estimate_list_print.h"
 #include "shell/printing/estimate_print.h"
 #include "shell/printing/master_list_print.h"
+#include "shell/window/command_register.h"
+#include "shell/window/main_window.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -5,9 +5,9 @@
 #include "app/maintenance/diagnostic_links.h"
 #include "app/startup_checks.h"
 #include "platform/messages.h"
-#include "shell/wiring/command_register.h"
-#include "shell/window/main_window.h"
 #include "shell/tableviewer/table_viewer.h"
+#include "shell/window/command_register.h"
+#include "shell/window/main_window.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,7 +1,7 @@
 // Turning Enter into Tab or Down in the estimate window.
 #include "shell/window/enter_key_hook.h"
 
-#include "shell/wiring/estimate_link.h"
+#include "shell/window/estimate_link.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -11,9 +11,9 @@
 #pragma once
 
 #include "shell/window/band_layout.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/window/enter_key_hook.h"
-#include "shell/wiring/estimate_link.h"
+#include "shell/window/estimate_link.h"
 #include "shell/window/status_hints.h"
 
 #include <QDate>

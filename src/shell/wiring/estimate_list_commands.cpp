@@ -3,7 +3,7 @@
 
 #include "platform/settings/ini_settings.h"
 #include "platform/settings/registry_settings.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/window/main_window.h"
 
 #include <QDir>

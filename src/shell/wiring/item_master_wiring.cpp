@@ -4,9 +4,9 @@
 #include "app/data_module.h"
 #include "masters/folders/item_master_switch.h"
 #include "masters/item_master_opener.h"
-#include "shell/wiring/line_picture_command.h"
-#include "shell/wiring/command_register.h"
 #include "shell/guides/guide_windows.h"
+#include "shell/window/command_register.h"
+#include "shell/wiring/line_picture_command.h"
 
 namespace nm {
 

@@ -15,7 +15,7 @@
 #include "legacy/report_extraction_dialog.h"
 #include "masters/grid/master_editor_opener.h"
 #include "platform/settings/ini_settings.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/window/main_window.h"
 
 #include <QFileInfo>

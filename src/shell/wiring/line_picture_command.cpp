@@ -4,7 +4,7 @@
 
 #include "editor/window/estimate_window.h"
 #include "masters/pictures/picture_window.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 
 namespace nm {
 

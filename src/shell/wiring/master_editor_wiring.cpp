@@ -8,8 +8,8 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "masters/grid/master_editor_opener.h"
-#include "shell/wiring/command_register.h"
 #include "shell/guides/guide_windows.h"
+#include "shell/window/command_register.h"
 
 #include <QLabel>
 

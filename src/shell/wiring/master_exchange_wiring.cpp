@@ -7,7 +7,7 @@
 #include "exchange/masters/item_import_dialog.h"
 #include "exchange/pricebooks/pricebook_dialog.h"
 #include "platform/db/table.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/wiring/item_master_wiring.h"
 
 #include <QDir>

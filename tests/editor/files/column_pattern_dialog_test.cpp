@@ -3,7 +3,7 @@
 // an open estimate.
 #include "editor/files/column_pattern_dialog.h"
 #include "editor/files/column_patterns.h"
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "editor/files/open_estimate.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/column_pattern_fixture.h"

@@ -4,7 +4,7 @@
 // stored over more, and the tax-inclusive columns.
 #include "editor/files/column_patterns.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "editor/files/open_estimate.h"
 #include "editor/column_pattern_fixture.h"
 

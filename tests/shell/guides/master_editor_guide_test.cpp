@@ -5,7 +5,7 @@
 
 #include "editor/window/estimate_commands.h"
 #include "masters/grid/master_grid_form.h"
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 #include "shell/wiring/master_editor_wiring.h"
 
 #include <QApplication>

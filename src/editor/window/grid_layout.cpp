@@ -1,5 +1,5 @@
 // Column layouts of the detail grid; see grid_layout.h.
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
 // The estimate window's creation, activation, closing and destruction; see
-// estimate_window.h.
+// editor/window/estimate_window.h.
 #include "editor/window/estimate_window.h"
 
 #include "app/calc/calc_support.h"
 #include "app/calc/delete_estimate.h"
 #include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
-#include "editor/lines/code_entry.h"
-#include "editor/window/command_states.h"
-#include "editor/lines/detail_grid.h"
 #include "editor/guides/guide_follow.h"
+#include "editor/lines/code_entry.h"
+#include "editor/lines/detail_grid.h"
 #include "editor/lines/line_posting.h"
+#include "editor/window/command_states.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/menu_merge.h"
 #include "platform/errors.h"

@@ -1,5 +1,5 @@
 // Handler register and the master list numbers.
-#include "shell/wiring/command_register.h"
+#include "shell/window/command_register.h"
 
 namespace nm {
 

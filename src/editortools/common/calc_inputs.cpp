@@ -1,5 +1,5 @@
 // The number boxes and results of the price calculators; see calc_inputs.h.
-#include "editortools/calc/calc_inputs.h"
+#include "editortools/common/calc_inputs.h"
 
 #include "app/calc/calc_support.h"
 #include "common/rounding.h"

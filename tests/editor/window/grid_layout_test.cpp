@@ -1,6 +1,6 @@
 // Detail grid column layouts: the pattern files, the estimate's layout rows
 // and the columns the grid shows of them.
-#include "editor/files/grid_layout.h"
+#include "editor/window/grid_layout.h"
 #include "editor/editor_fixture.h"
 
 #include <QFile>

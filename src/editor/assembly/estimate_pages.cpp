@@ -7,10 +7,10 @@
 #include "controls/bound/db_edit.h"
 #include "controls/bound/db_radiogroup.h"
 #include "editor/cover/cover_sheet.h"
+#include "editor/summary/material_summary_page.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window.h"
 #include "editor/window/main_window_port.h"
-#include "editor/summary/material_summary_page.h"
 #include "platform/settings/registry_settings.h"
 #include "platform/utf8_text.h"
 
