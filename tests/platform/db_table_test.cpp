@@ -411,5 +411,52 @@ TEST_F(DbTest, DuplicateKeysRaiseKeyViolation) {
     EXPECT_EQ(t.RecordCount(), 4);
 }
 
+// The quick number reading of a field agrees with AsFloat wherever it
+// answers, for stored texts and for unposted changes alike, and leaves
+// blank and non-number texts to the general reading.
+TEST_F(DbTest, PlainNumbersAgreeWithAsFloat) {
+    database->CreateTable(allTypesDef());
+    Table t(*database, "TYPES.DB");
+    t.Open();
+    const struct {
+        QVariant value;
+        bool plain;
+        double number;
+    } cases[] = {
+        {QVariant(), true, 0},          {QString("12"), true, 12},       {QString(" -1.5 "), true, -1.5},
+        {QString("1e3"), true, 1000},   {QString("0.1"), true, 0.1},     {QString(""), false, 0},
+        {QString("  "), false, 0},      {QString("1,000"), false, 0},    {QString("１２"), false, 0},
+        {QString("12\n"), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        t.Append();
+        t.FieldByName("fAlpha").SetValue(c.value);
+        for (bool posted : {false, true}) {
+            if (posted) t.Post();
+            double d = -7;
+            const db::Field& f = t.FieldByName("fAlpha");
+            EXPECT_EQ(f.NumberIfPlain(d), c.plain);
+            if (c.plain) {
+                EXPECT_EQ(d, c.number);
+                EXPECT_EQ(f.AsFloat(), c.number);
+            }
+        }
+    }
+    t.Append();
+    t.FieldByName("fNumber").SetAsFloat(2.25);
+    t.FieldByName("fShort").SetAsInteger(-3);
+    t.FieldByName("fFlag").SetAsBoolean(true);
+    for (bool posted : {false, true}) {
+        if (posted) t.Post();
+        double d = 0;
+        EXPECT_TRUE(t.FieldByName("fNumber").NumberIfPlain(d));
+        EXPECT_EQ(d, 2.25);
+        EXPECT_TRUE(t.FieldByName("fShort").NumberIfPlain(d));
+        EXPECT_EQ(d, -3);
+        EXPECT_FALSE(t.FieldByName("fFlag").NumberIfPlain(d));
+    }
+}
+
 }  // namespace
 }  // namespace nm::test

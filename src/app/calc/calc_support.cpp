@@ -3,6 +3,7 @@
 
 #include "app/calc/calc_fields.h"
 #include "common/rounding.h"
+#include "platform/db/cursor/record.h"
 
 #include <cmath>
 #include <array>
@@ -21,10 +22,27 @@ int LineCode(const QString& hinCD, bool isNull) {
 }
 
 int LineCode(const db::Field& hinCD) {
+    // A stored code of plain digits, the usual case, read from its bytes.
+    db::detail::Cell c;
+    const char* bytes = nullptr;
+    if (hinCD.DataType() == db::FieldType::Alpha && hinCD.StoredCell(c, bytes) &&
+        c.kind == db::detail::Cell::Text && c.bytes.length > 0 && c.bytes.length <= 9) {
+        const char* p = bytes + c.bytes.offset;
+        int code = 0;
+        bool digits = true;
+        for (qint32 i = 0; i < c.bytes.length && digits; ++i) {
+            digits = p[i] >= '0' && p[i] <= '9';
+            code = code * 10 + (p[i] - '0');
+        }
+        if (digits) return code;
+    }
     return hinCD.IsNull() ? kOrdinaryCode : LineCode(hinCD.AsString(), false);
 }
 
 double NumValue(const db::Field& field) {
+    // NULL, a number or a text holding one, the usual case, read at once.
+    double plain;
+    if (field.NumberIfPlain(plain)) return plain;
     if (field.IsNull()) return 0;
     if (field.DataType() == db::FieldType::Alpha && field.AsString().trimmed().isEmpty()) return 0;
     return field.AsFloat();

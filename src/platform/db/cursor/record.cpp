@@ -279,7 +279,11 @@ void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
     // The stored forms of toStored, without the QVariant in between: this
     // runs for every field of every row appended.
     Cell c;
-    if (!canonical.isNull()) {
+    if ((type == FieldType::Number || type == FieldType::Money) && canonical.typeId() == QMetaType::Double) {
+        // The common case of a walk that posts figures.
+        c.kind = Cell::Real;
+        c.d = *static_cast<const double*>(canonical.constData());
+    } else if (!canonical.isNull()) {
         switch (type) {
         case FieldType::Short:
         case FieldType::Long:
