@@ -7,7 +7,8 @@
 // under 150 ms of CPU time (the best of three runs). Beside it stands the
 // raw SQLite figure of the same rows in the same run: the estimate's lines
 // read in the summary's order with prepared statements and one print line
-// inserted per line, in one transaction (rolled back). Prints the figures;
+// inserted per line, in one transaction (rolled back); the summaries of the
+// details and of the major kinds must stay within 1.2 times it. Prints the figures;
 // exits with 1 when a target is missed. "--repeat N" runs only the summary
 // of the details N times (no figures), in repeatDetails for a profiler.
 #include "app/calc/estimate_context.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace nm;
 using namespace nm::bench;
@@ -34,6 +37,7 @@ namespace {
 constexpr int kLines = 20000;
 constexpr double kTargetMs = 150;
 constexpr int kRuns = 3;
+constexpr double kRawTargetRatio = 1.2;
 const QString kEst = QStringLiteral("FrmMis");
 
 // The best wall-clock and CPU milliseconds of `runs` runs of f.
@@ -188,6 +192,7 @@ int main(int argc, char** argv) {
     }
 
     bool ok = true;
+    std::vector<std::pair<const char*, double>> againstRaw;
     SummaryGrid grid;
     SummaryLabels labels;
     const struct {
@@ -211,11 +216,18 @@ int main(int argc, char** argv) {
                     run.name, ms.cpu, ms.wall, kTargetMs, met ? "" : " MISSED", grid.RowCount(),
                     qPrintable(labels.LKin2));
         ok = ok && met;
+        if (run.hatCD == 0 && run.mode != kSummaryKinds) againstRaw.emplace_back(run.name, ms.cpu);
     }
     const bench::Millis raw = rawFigure(dbm);
     std::printf("raw SQLite, the same %d lines read in order and their print lines written: %.1f ms CPU "
                 "(%.1f ms wall)\n",
                 kLines, raw.cpu, raw.wall);
+    for (const auto& [name, cpu] : againstRaw) {
+        const bool met = cpu <= kRawTargetRatio * raw.cpu;
+        std::printf("  summary, %s: %.2fx raw, target %.1fx%s\n", name, cpu / raw.cpu, kRawTargetRatio,
+                    met ? "" : " MISSED");
+        ok = ok && met;
+    }
 
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;
