@@ -54,7 +54,7 @@ namespace {
 // of a general comparison: this runs for every field read by name.
 bool isNamed(const db::Field& field, const char* name) {
     const QString& n = field.FieldName();
-    const char16_t* p = reinterpret_cast<const char16_t*>(n.utf16());
+    const char16_t* p = reinterpret_cast<const char16_t*>(n.constData());
     for (qsizetype i = 0; i < n.size(); ++i) {
         const char16_t a = p[i];
         const auto b = static_cast<unsigned char>(name[i]);
