@@ -9,8 +9,9 @@
 // read in the summary's order with prepared statements and one print line
 // inserted per line, in one transaction (rolled back); the summaries of the
 // details and of the major kinds must stay within 1.2 times it. Prints the figures;
-// exits with 1 when a target is missed. "--repeat N" runs only the summary
-// of the details N times (no figures), in repeatDetails for a profiler.
+// exits with 1 when a target is missed. "--repeat N [mode]" runs only the
+// summary of the details (or of mode 1, 2: kinds, major kinds) N times (no
+// figures), in repeatSummary for a profiler.
 #include "app/calc/estimate_context.h"
 #include "app/data_module.h"
 #include "app/summary/material_summary.h"
@@ -162,13 +163,14 @@ bench::Millis rawFigure(TFrmDbm& dbm) {
     return ms;
 }
 
-// The summary of the details n times; out of line, so that a profiler can
+// The summary in `mode` n times; out of line, so that a profiler can
 // collect just this.
-[[gnu::noinline]] void repeatDetails(TFrmDbm& dbm, const EstimateContext& ctx, int n) {
+[[gnu::noinline]] void repeatSummary(TFrmDbm& dbm, const EstimateContext& ctx, int n, int mode) {
     SummaryGrid grid;
     SummaryLabels labels;
     SummaryRequest request;
     request.name = kEst;
+    request.mode = mode;
     for (int i = 0; i < n; ++i) BuildMaterialSummary(dbm, ctx, request, grid, labels);
 }
 
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
     ctx.taniPer = 1;
 
     if (argc > 2 && QByteArray(argv[1]) == "--repeat") {
-        repeatDetails(dbm, ctx, std::atoi(argv[2]));
+        repeatSummary(dbm, ctx, std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : kSummaryDetails);
         return 0;
     }
 
