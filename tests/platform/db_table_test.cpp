@@ -458,5 +458,36 @@ TEST_F(DbTest, PlainNumbersAgreeWithAsFloat) {
     }
 }
 
+// A Field* kept with its field set's number stays right while the number
+// does: reopening the same file keeps both, a file of other fields or
+// another table gives a number never seen.
+TEST_F(DbTest, FieldSetNumbersChangeOnlyWithTheFields) {
+    database->CreateTable(detailDef());
+    database->CreateTable(detailDef("OTHER.DB"));
+    database->CreateTable(allTypesDef());
+    Table t(*database, "M9MEISAI.DB");
+    t.Open();
+    const quint64 first = t.FieldsGeneration();
+    db::Field* kin = &t.FieldByName("fKin");
+    t.Close();
+    t.SetTableName("OTHER.DB");
+    t.Open();
+    EXPECT_EQ(t.FieldsGeneration(), first);
+    EXPECT_EQ(&t.FieldByName("fKin"), kin);
+    t.Close();
+    t.SetTableName("TYPES.DB");
+    t.Open();
+    const quint64 types = t.FieldsGeneration();
+    EXPECT_NE(types, first);
+    t.Close();
+    t.SetTableName("M9MEISAI.DB");
+    t.Open();
+    EXPECT_NE(t.FieldsGeneration(), first);
+    EXPECT_NE(t.FieldsGeneration(), types);
+    Table other(*database, "M9MEISAI.DB");
+    other.Open();
+    EXPECT_NE(other.FieldsGeneration(), t.FieldsGeneration());
+}
+
 }  // namespace
 }  // namespace nm::test

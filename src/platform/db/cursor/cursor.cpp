@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace nm::db::detail {
@@ -76,6 +77,10 @@ void Cursor::loadSchema(const QString& fileName) {
     fieldStore_.clear();
     fields_.clear();
     nameHits_ = {};
+    // One count for every cursor of the program, so no field set ever gets
+    // a number another one had.
+    static std::atomic<quint64> generations{0};
+    fieldsGeneration_ = ++generations;
     for (int i = 0; i < schema_->fieldCount(); ++i) {
         fieldStore_.push_back(std::make_unique<Field>(*this, schema_->field(i), i));
         fields_.push_back(fieldStore_.back().get());
