@@ -824,14 +824,17 @@ void Cursor::edit() {
         insert();
         return;
     }
-    const QString deleted =
-        QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName());
-    if (crack_) throw nm::Error(deleted);
+    // The message is made only when it is raised: Edit runs for every row
+    // of a walk that posts.
+    const auto deleted = [this] {
+        return nm::Error(QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName()));
+    };
+    if (crack_) throw deleted();
     // Another program (or a query) may have changed the record: edit what is
     // stored now.
     if (db_.durabilityOf(file_->name) == Durability::Durable && file_->changedOutside()) {
         std::optional<Row> row = readRowid(cur_.rowid, false);
-        if (!row) throw nm::Error(deleted);
+        if (!row) throw deleted();
         cur_ = *row;
         if (pos_ >= 0 && pos_ < static_cast<int>(win_.size())) win_[static_cast<size_t>(pos_)] = cur_;
     }
