@@ -7,9 +7,11 @@
 // under 150 ms of CPU time (the best of three runs). Beside it stands the
 // raw SQLite figure of the same rows in the same run: the estimate's lines
 // read in the summary's order with prepared statements and one print line
-// inserted per line, in one transaction (rolled back). Prints the figures;
-// exits with 1 when a target is missed. "--repeat N" runs only the summary
-// of the details N times (no figures), in repeatDetails for a profiler.
+// inserted per line, in one transaction (rolled back); the summaries of the
+// details and of the major kinds must stay within 1.2 times it. Prints the figures;
+// exits with 1 when a target is missed. "--repeat N [mode]" runs only the
+// summary of the details (or of mode 1, 2: kinds, major kinds) N times (no
+// figures), in repeatSummary for a profiler.
 #include "app/calc/estimate_context.h"
 #include "app/data_module.h"
 #include "app/summary/material_summary.h"
@@ -25,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace nm;
 using namespace nm::bench;
@@ -34,6 +38,7 @@ namespace {
 constexpr int kLines = 20000;
 constexpr double kTargetMs = 150;
 constexpr int kRuns = 3;
+constexpr double kRawTargetRatio = 1.2;
 const QString kEst = QStringLiteral("FrmMis");
 
 // The best wall-clock and CPU milliseconds of `runs` runs of f.
@@ -158,13 +163,14 @@ bench::Millis rawFigure(TFrmDbm& dbm) {
     return ms;
 }
 
-// The summary of the details n times; out of line, so that a profiler can
+// The summary in `mode` n times; out of line, so that a profiler can
 // collect just this.
-[[gnu::noinline]] void repeatDetails(TFrmDbm& dbm, const EstimateContext& ctx, int n) {
+[[gnu::noinline]] void repeatSummary(TFrmDbm& dbm, const EstimateContext& ctx, int n, int mode) {
     SummaryGrid grid;
     SummaryLabels labels;
     SummaryRequest request;
     request.name = kEst;
+    request.mode = mode;
     for (int i = 0; i < n; ++i) BuildMaterialSummary(dbm, ctx, request, grid, labels);
 }
 
@@ -183,11 +189,12 @@ int main(int argc, char** argv) {
     ctx.taniPer = 1;
 
     if (argc > 2 && QByteArray(argv[1]) == "--repeat") {
-        repeatDetails(dbm, ctx, std::atoi(argv[2]));
+        repeatSummary(dbm, ctx, std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : kSummaryDetails);
         return 0;
     }
 
     bool ok = true;
+    std::vector<std::pair<const char*, double>> againstRaw;
     SummaryGrid grid;
     SummaryLabels labels;
     const struct {
@@ -211,11 +218,18 @@ int main(int argc, char** argv) {
                     run.name, ms.cpu, ms.wall, kTargetMs, met ? "" : " MISSED", grid.RowCount(),
                     qPrintable(labels.LKin2));
         ok = ok && met;
+        if (run.hatCD == 0 && run.mode != kSummaryKinds) againstRaw.emplace_back(run.name, ms.cpu);
     }
     const bench::Millis raw = rawFigure(dbm);
     std::printf("raw SQLite, the same %d lines read in order and their print lines written: %.1f ms CPU "
                 "(%.1f ms wall)\n",
                 kLines, raw.cpu, raw.wall);
+    for (const auto& [name, cpu] : againstRaw) {
+        const bool met = cpu <= kRawTargetRatio * raw.cpu;
+        std::printf("  summary, %s: %.2fx raw, target %.1fx%s\n", name, cpu / raw.cpu, kRawTargetRatio,
+                    met ? "" : " MISSED");
+        ok = ok && met;
+    }
 
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;

@@ -16,7 +16,8 @@
 // every line of the 20,000-line estimate read in key order and its four
 // amount columns written back by row id in one transaction, straight on the
 // table's file (the table work under the recalculation, without its
-// arithmetic).
+// arithmetic). Its target: the 20,000-line recalculation within twice the
+// raw figure (CPU, best runs).
 #include "app/calc/estimate_context.h"
 #include "app/calc/totals/full_recalc.h"
 #include "app/calc/totals/kou_totals.h"
@@ -49,6 +50,7 @@ namespace {
 constexpr int kRuns = 7;
 constexpr double kTargetMs = 250;
 constexpr double kTargetRatio = 2.1;
+constexpr double kRawTargetRatio = 2.0;
 
 // A digest of the stored text of every field of every row of the tables the
 // recalculation writes.
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
     }
     const bool consistent = CheckGoukei(dbm, small) == -1 && CheckGoukei(dbm, large) == -1;
     const double ratio = t40.best.cpu / t20.best.cpu;
+    const double ofRaw = t20.best.cpu / raw.best.cpu;
     std::printf("full recalculation, %d items:\n", kItems);
     print(smallLines, t20);
     print(largeLines, t40);
@@ -174,14 +177,17 @@ int main(int argc, char** argv) {
     std::printf("  rows digest afterwards: %s\n", rowsDigest(dbm).constData());
     std::printf("  raw SQLite, the %d lines read and their amounts written back: best %.0f ms cpu, %.0f ms wall; "
                 "recalculation %.2fx of it\n",
-                rawRows, raw.best.cpu, raw.best.wall, t20.best.cpu / raw.best.cpu);
+                rawRows, raw.best.cpu, raw.best.wall, ofRaw);
 
     const bool timeMet = t20.best.cpu < kTargetMs;
     const bool ratioMet = ratio < kTargetRatio;
     std::printf("  target: %d lines under %.0f ms cpu: %.0f ms %s; %d lines under %.1fx of it: %.2fx %s\n",
                 smallLines, kTargetMs, t20.best.cpu, timeMet ? "met" : "MISSED", largeLines, kTargetRatio, ratio,
                 ratioMet ? "met" : "MISSED");
-    const bool ok = consistent && timeMet && ratioMet;
+    const bool rawMet = ofRaw <= kRawTargetRatio;
+    std::printf("  target: %d lines within %.1fx raw SQLite: %.2fx %s\n", smallLines, kRawTargetRatio, ofRaw,
+                rawMet ? "met" : "MISSED");
+    const bool ok = consistent && timeMet && ratioMet && rawMet;
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;
 }

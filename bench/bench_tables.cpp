@@ -85,6 +85,7 @@ Line lineAt(int i) {
 }
 
 constexpr double kTargetRatio = 1.3;
+constexpr double kAppendTargetRatio = 1.2;
 constexpr int kWalkRounds = 9;
 
 double cpuMs() {
@@ -257,14 +258,14 @@ void rawEdit(Raw& r, int& rows) {
 
 // Prints a phase; with a raw figure, its ratio against the target. False
 // when the target is missed.
-bool report(const char* phase, double ms, double rawMs, int rows) {
+bool report(const char* phase, double ms, double rawMs, int rows, double target = kTargetRatio) {
     if (rawMs <= 0) {
         std::printf("%-52s %6d rows %9.1f ms\n", phase, rows, ms);
         return true;
     }
-    const bool met = ms <= kTargetRatio * rawMs;
+    const bool met = ms <= target * rawMs;
     std::printf("%-52s %6d rows %9.1f ms   raw %8.1f ms   x%.2f (target x%.1f)%s\n", phase, rows, ms, rawMs,
-                ms / rawMs, kTargetRatio, met ? "" : "  MISSED");
+                ms / rawMs, target, met ? "" : "  MISSED");
     return met;
 }
 
@@ -371,7 +372,7 @@ int main(int argc, char** argv) {
     });
 
     std::printf("Table layer against raw SQLite (%d lines, walked range %d lines)\n", total, rows);
-    bool ok = report("append 30,000 lines (one transaction)", appendMs, rawAppendMs, total);
+    bool ok = report("append 30,000 lines (one transaction)", appendMs, rawAppendMs, total, kAppendTargetRatio);
     ok = report("walk range in MeiIX4 order, read 4 fields", walkMs, rawWalkMs, rows) && ok;
     ok = report("walk range, edit and post each (one transaction)", editMs, rawEditMs, rows) && ok;
     report("walk range, edit and post each (no transaction)", editAutoMs, 0, rows);
@@ -380,7 +381,7 @@ int main(int argc, char** argv) {
         std::printf("warning: the walks read different values (%f, %f)\n", sum, rawSum);
         ok = false;
     }
-    std::printf("%s\n", ok ? "targets met: append, walk and edit within 1.3x raw SQLite (CPU time)"
+    std::printf("%s\n", ok ? "targets met: append within 1.2x, walk and edit within 1.3x raw SQLite (CPU time)"
                            : "TARGET MISSED");
     return ok ? 0 : 1;
 }

@@ -127,6 +127,9 @@ QByteArray cutBytes(const QByteArray& bytes, qsizetype width) {
 }
 
 QString cutText(const QString& text, qsizetype width) {
+    // A UTF-16 unit takes at most two CP932 bytes ("?" for one CP932 lacks):
+    // a text of at most half the width fits without encoding it.
+    if (text.size() * 2 <= width) return text;
     QByteArray bytes = encode(text);
     if (bytes.size() <= width) return text;
     return decode(cutBytes(bytes, width));

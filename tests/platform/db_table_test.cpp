@@ -411,5 +411,83 @@ TEST_F(DbTest, DuplicateKeysRaiseKeyViolation) {
     EXPECT_EQ(t.RecordCount(), 4);
 }
 
+// The quick number reading of a field agrees with AsFloat wherever it
+// answers, for stored texts and for unposted changes alike, and leaves
+// blank and non-number texts to the general reading.
+TEST_F(DbTest, PlainNumbersAgreeWithAsFloat) {
+    database->CreateTable(allTypesDef());
+    Table t(*database, "TYPES.DB");
+    t.Open();
+    const struct {
+        QVariant value;
+        bool plain;
+        double number;
+    } cases[] = {
+        {QVariant(), true, 0},          {QString("12"), true, 12},       {QString(" -1.5 "), true, -1.5},
+        {QString("1e3"), true, 1000},   {QString("0.1"), true, 0.1},     {QString(""), false, 0},
+        {QString("  "), false, 0},      {QString("1,000"), false, 0},    {QString("１２"), false, 0},
+        {QString("12\n"), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        t.Append();
+        t.FieldByName("fAlpha").SetValue(c.value);
+        for (bool posted : {false, true}) {
+            if (posted) t.Post();
+            double d = -7;
+            const db::Field& f = t.FieldByName("fAlpha");
+            EXPECT_EQ(f.NumberIfPlain(d), c.plain);
+            if (c.plain) {
+                EXPECT_EQ(d, c.number);
+                EXPECT_EQ(f.AsFloat(), c.number);
+            }
+        }
+    }
+    t.Append();
+    t.FieldByName("fNumber").SetAsFloat(2.25);
+    t.FieldByName("fShort").SetAsInteger(-3);
+    t.FieldByName("fFlag").SetAsBoolean(true);
+    for (bool posted : {false, true}) {
+        if (posted) t.Post();
+        double d = 0;
+        EXPECT_TRUE(t.FieldByName("fNumber").NumberIfPlain(d));
+        EXPECT_EQ(d, 2.25);
+        EXPECT_TRUE(t.FieldByName("fShort").NumberIfPlain(d));
+        EXPECT_EQ(d, -3);
+        EXPECT_FALSE(t.FieldByName("fFlag").NumberIfPlain(d));
+    }
+}
+
+// A Field* kept with its field set's number stays right while the number
+// does: reopening the same file keeps both, a file of other fields or
+// another table gives a number never seen.
+TEST_F(DbTest, FieldSetNumbersChangeOnlyWithTheFields) {
+    database->CreateTable(detailDef());
+    database->CreateTable(detailDef("OTHER.DB"));
+    database->CreateTable(allTypesDef());
+    Table t(*database, "M9MEISAI.DB");
+    t.Open();
+    const quint64 first = t.FieldsGeneration();
+    db::Field* kin = &t.FieldByName("fKin");
+    t.Close();
+    t.SetTableName("OTHER.DB");
+    t.Open();
+    EXPECT_EQ(t.FieldsGeneration(), first);
+    EXPECT_EQ(&t.FieldByName("fKin"), kin);
+    t.Close();
+    t.SetTableName("TYPES.DB");
+    t.Open();
+    const quint64 types = t.FieldsGeneration();
+    EXPECT_NE(types, first);
+    t.Close();
+    t.SetTableName("M9MEISAI.DB");
+    t.Open();
+    EXPECT_NE(t.FieldsGeneration(), first);
+    EXPECT_NE(t.FieldsGeneration(), types);
+    Table other(*database, "M9MEISAI.DB");
+    other.Open();
+    EXPECT_NE(other.FieldsGeneration(), t.FieldsGeneration());
+}
+
 }  // namespace
 }  // namespace nm::test

@@ -3,6 +3,7 @@
 
 #include "app/calc/calc_fields.h"
 #include "common/rounding.h"
+#include "platform/db/cursor/record.h"
 
 #include <cmath>
 #include <array>
@@ -21,60 +22,59 @@ int LineCode(const QString& hinCD, bool isNull) {
 }
 
 int LineCode(const db::Field& hinCD) {
+    // A stored code of plain digits, the usual case, read from its bytes.
+    db::detail::Cell c;
+    const char* bytes = nullptr;
+    if (hinCD.DataType() == db::FieldType::Alpha && hinCD.StoredCell(c, bytes) &&
+        c.kind == db::detail::Cell::Text && c.bytes.length > 0 && c.bytes.length <= 9) {
+        const char* p = bytes + c.bytes.offset;
+        int code = 0;
+        bool digits = true;
+        for (qint32 i = 0; i < c.bytes.length && digits; ++i) {
+            digits = p[i] >= '0' && p[i] <= '9';
+            code = code * 10 + (p[i] - '0');
+        }
+        if (digits) return code;
+    }
     return hinCD.IsNull() ? kOrdinaryCode : LineCode(hinCD.AsString(), false);
 }
 
 double NumValue(const db::Field& field) {
+    // NULL, a number or a text holding one, the usual case, read at once.
+    double plain;
+    if (field.NumberIfPlain(plain)) return plain;
     if (field.IsNull()) return 0;
     if (field.DataType() == db::FieldType::Alpha && field.AsString().trimmed().isEmpty()) return 0;
     return field.AsFloat();
 }
 
-namespace {
-
-// The field's name is `name` (ASCII letters in any case), without the cost
-// of a general comparison: this runs for every field read by name.
-bool isNamed(const db::Field& field, const char* name) {
-    const QString& n = field.FieldName();
-    const char16_t* p = reinterpret_cast<const char16_t*>(n.utf16());
-    for (qsizetype i = 0; i < n.size(); ++i) {
-        const char16_t a = p[i];
-        const auto b = static_cast<unsigned char>(name[i]);
-        if (b == 0) return false;
-        if (a == b) continue;
-        if (a >= 0x80 || b >= 0x80) return db::SameFieldName(field, name);
-        if ((a | 0x20) != (b | 0x20) || (a | 0x20) < 'a' || (a | 0x20) > 'z') return false;
-    }
-    return name[n.size()] == 0;
-}
-
-}  // namespace
-
 db::Field& Fld(db::Table& table, const char* name) {
     // A walk reads the same few names of the same tables row after row: the
-    // position of a name in a table's fields is remembered, keyed by the
-    // addresses of table and name (the names are string literals and the
-    // tables of totals_vector.h). A remembered position is taken only when
-    // the table's field there has the name, so a table closed on another
-    // file, or a new table at an old address, finds its field again. The
-    // totals routines run on the UI thread only, like every user of the
-    // tables.
+    // field found for a name is remembered, keyed by the addresses of table
+    // and name (the names are string literals and the tables of
+    // totals_vector.h), with the number of the table's field set. A
+    // remembered field is taken only under that number, so a table closed
+    // on another file, or a new table at an old address, finds its field
+    // again. The totals routines run on the UI thread only, like every user
+    // of the tables.
     struct Entry {
         const db::Table* table = nullptr;
         const char* name = nullptr;
-        size_t index = 0;
+        quint64 generation = 0;
+        db::Field* field = nullptr;
     };
     static std::array<Entry, 1024> positions;
     const auto key = reinterpret_cast<std::uintptr_t>(&table) * 31 + reinterpret_cast<std::uintptr_t>(name);
     Entry& e = positions[(key ^ key >> 12) & (positions.size() - 1)];
-    const std::vector<db::Field*>& fields = table.Fields();
-    if (e.table == &table && e.name == name && e.index < fields.size() &&
-        isNamed(*fields[e.index], name))
-        return *fields[e.index];
+    const quint64 generation = table.FieldsGeneration();
+    if (e.table == &table && e.name == name && e.generation == generation) return *e.field;
 
     db::Field& field = table.FieldByName(name);
+    // Only a field of the table's own set (a display-only field may go
+    // without the set changing).
+    const std::vector<db::Field*>& fields = table.Fields();
     const auto index = static_cast<size_t>(field.Index());
-    if (index < fields.size() && fields[index] == &field) e = {&table, name, index};
+    if (index < fields.size() && fields[index] == &field) e = {&table, name, generation, &field};
     return field;
 }
 

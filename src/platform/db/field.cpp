@@ -38,6 +38,26 @@ bool parseNumber(const char* p, qsizetype n, double& out) {
     return ec == std::errc() && end == p + n;
 }
 
+// The same for a text held as UTF-16: ASCII texts only, copied to bytes on
+// the stack; false for any other (the caller's general parse decides then).
+bool parseNumber(const QString& text, double& out) {
+    constexpr qsizetype kLongest = 64;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kLongest) return false;
+    char bytes[kLongest];
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (units[i] >= 0x80) return false;
+        bytes[i] = static_cast<char>(units[i]);
+    }
+    return parseNumber(bytes, n, out);
+}
+
+bool isNumberless(FieldType type) {
+    return type == FieldType::Logical || type == FieldType::Date || type == FieldType::Time ||
+           type == FieldType::DateTime;
+}
+
 }  // namespace
 
 // Numbers straight from the stored cell: the common case of reading a value
@@ -110,20 +130,35 @@ int Field::AsInteger() const {
     }
 }
 
+bool Field::NumberIfPlain(double& out) const {
+    if (isNumberless(def_.type)) return false;
+    bool isText;
+    if (storedNumber(out, isText)) return true;
+    // An unposted change: its canonical value (see Value()).
+    const QVariant v = Value();
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: out = 0; return true;
+    case QMetaType::Double: out = *static_cast<const double*>(v.constData()); return true;
+    case QMetaType::Int: out = *static_cast<const int*>(v.constData()); return true;
+    case QMetaType::QString: return !v.isNull() && parseNumber(*static_cast<const QString*>(v.constData()), out);
+    default: return false;
+    }
+}
+
 double Field::AsFloat() const {
     double d;
     bool isText;
-    if (def_.type != FieldType::Logical && def_.type != FieldType::Date && def_.type != FieldType::Time &&
-        def_.type != FieldType::DateTime && storedNumber(d, isText))
-        return d;
+    if (!isNumberless(def_.type) && storedNumber(d, isText)) return d;
     QVariant v = Value();
     if (v.isNull()) return 0;
     switch (def_.type) {
     case FieldType::Alpha:
     case FieldType::Memo:
     case FieldType::Blob: {
+        if (v.typeId() == QMetaType::QString && parseNumber(*static_cast<const QString*>(v.constData()), d))
+            return d;
         bool ok;
-        double d = v.toString().trimmed().toDouble(&ok);
+        d = v.toString().trimmed().toDouble(&ok);
         if (!ok) notNumber(*this, v.toString(), "数値");
         return d;
     }
@@ -188,7 +223,14 @@ void Field::SetAsString(const QString& value) {
 }
 
 void Field::SetAsInteger(int value) { SetValue(value); }
-void Field::SetAsFloat(double value) { SetValue(value); }
+void Field::SetAsFloat(double value) {
+    // A number for a number field is its own canonical value.
+    if (def_.type == FieldType::Number || def_.type == FieldType::Money) {
+        owner_.setFieldValue(*this, value);
+        return;
+    }
+    SetValue(value);
+}
 void Field::SetAsCurrency(double value) { SetValue(toCurrency(value)); }
 void Field::SetAsBoolean(bool value) { SetValue(value); }
 void Field::SetAsDateTime(const QDateTime& value) { SetValue(value); }

@@ -51,6 +51,10 @@ public:
     int AsInteger() const;
     // 0 for NULL. A text that is not a number raises nm::Error.
     double AsFloat() const;
+    // The value as AsFloat reads it, when the field holds NULL (0), a number
+    // or a text that is plainly one ("12", " -1.5"); false otherwise (an
+    // empty or blank text, a date, a logical), `out` then unset. Never raises.
+    bool NumberIfPlain(double& out) const;
     // AsFloat rounded to four decimals (ties to even), as a currency value.
     double AsCurrency() const;
     bool AsBoolean() const;

@@ -225,6 +225,7 @@ Field* Table::FindField(const char* name) {
     return display_->fields.empty() ? nullptr : display_->find(QString::fromUtf8(name));
 }
 const std::vector<Field*>& Table::Fields() const { return cursor_->fields(); }
+quint64 Table::FieldsGeneration() const { return cursor_->fieldsGeneration(); }
 int Table::FieldCount() const { return static_cast<int>(cursor_->fields().size()); }
 
 bool Table::HasField(const QString& name) { return cursor_->schema(fileName_).fieldIndex(name) >= 0; }

@@ -189,6 +189,10 @@ public:
     Field* FindField(const QString& name);
     Field* FindField(const char* name);
     const std::vector<Field*>& Fields() const;
+    // Numbers the field set: a new one (this table's fields made anew, or
+    // another table's) never has a number seen before, so a caller may keep
+    // a Field* with the number it was found under.
+    quint64 FieldsGeneration() const;
     int FieldCount() const;
 
     // Checks a field name that comes from a file or a setting against the

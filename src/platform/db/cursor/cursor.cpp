@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace nm::db::detail {
@@ -76,6 +77,10 @@ void Cursor::loadSchema(const QString& fileName) {
     fieldStore_.clear();
     fields_.clear();
     nameHits_ = {};
+    // One count for every cursor of the program, so no field set ever gets
+    // a number another one had.
+    static std::atomic<quint64> generations{0};
+    fieldsGeneration_ = ++generations;
     for (int i = 0; i < schema_->fieldCount(); ++i) {
         fieldStore_.push_back(std::make_unique<Field>(*this, schema_->field(i), i));
         fields_.push_back(fieldStore_.back().get());
@@ -819,14 +824,17 @@ void Cursor::edit() {
         insert();
         return;
     }
-    const QString deleted =
-        QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName());
-    if (crack_) throw nm::Error(deleted);
+    // The message is made only when it is raised: Edit runs for every row
+    // of a walk that posts.
+    const auto deleted = [this] {
+        return nm::Error(QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName()));
+    };
+    if (crack_) throw deleted();
     // Another program (or a query) may have changed the record: edit what is
     // stored now.
     if (db_.durabilityOf(file_->name) == Durability::Durable && file_->changedOutside()) {
         std::optional<Row> row = readRowid(cur_.rowid, false);
-        if (!row) throw nm::Error(deleted);
+        if (!row) throw deleted();
         cur_ = *row;
         if (pos_ >= 0 && pos_ < static_cast<int>(win_.size())) win_[static_cast<size_t>(pos_)] = cur_;
     }

@@ -98,6 +98,7 @@ public:
     Field* findField(const QString& name);
     Field* findField(const char* name);
     const std::vector<Field*>& fields() const { return fields_; }
+    quint64 fieldsGeneration() const { return fieldsGeneration_; }
     const Schema& schema(const QString& fileName);
 
     // RecordOwner
@@ -184,6 +185,7 @@ private:
     QString schemaFile_;
     std::vector<std::unique_ptr<Field>> fieldStore_;
     std::vector<Field*> fields_;
+    quint64 fieldsGeneration_ = 0;  // see Table::FieldsGeneration
     // Fields named lately by a literal (FieldByName("fKin") for every row of
     // a walk), found by the text's address and checked against a copy of the
     // text, so a buffer reused for another name is never mistaken.

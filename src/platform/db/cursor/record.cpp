@@ -107,6 +107,24 @@ qint32 Row::appendBytes(const char* p, qint32 n) {
     return offset;
 }
 
+qint32 Row::appendUtf8(const QString& text, qint32& length) {
+    // ASCII, the most of the texts appended, is its own UTF-8: its units go
+    // straight into the buffer, without a converted copy in between.
+    const qsizetype at = data_.size();
+    const qsizetype n = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    if (std::all_of(units, units + n, [](char16_t u) { return u < 0x80; })) {
+        data_.resize(at + n);
+        char* out = data_.data() + at;
+        for (qsizetype i = 0; i < n; ++i) out[i] = static_cast<char>(units[i]);
+        length = static_cast<qint32>(n);
+        return static_cast<qint32>(at - headerBytes(count_));
+    }
+    const QByteArray bytes = text.toUtf8();
+    length = static_cast<qint32>(bytes.size());
+    return appendBytes(bytes.constData(), length);
+}
+
 // Column c of the result row holds field fields[c - first] (or field
 // c - first when `fields` is null); the other fields are Unread.
 void readCells(sqlite3_stmt* stmt, bool withRowid, int fieldCount, const std::vector<int>* fields, Row& row) {
@@ -261,7 +279,11 @@ void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
     // The stored forms of toStored, without the QVariant in between: this
     // runs for every field of every row appended.
     Cell c;
-    if (!canonical.isNull()) {
+    if ((type == FieldType::Number || type == FieldType::Money) && canonical.typeId() == QMetaType::Double) {
+        // The common case of a walk that posts figures.
+        c.kind = Cell::Real;
+        c.d = *static_cast<const double*>(canonical.constData());
+    } else if (!canonical.isNull()) {
         switch (type) {
         case FieldType::Short:
         case FieldType::Long:
@@ -278,12 +300,14 @@ void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
             c.kind = Cell::Real;
             c.d = canonical.toDouble();
             break;
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            c.kind = Cell::Text;
+            c.bytes.offset = row.appendUtf8(canonical.toString(), c.bytes.length);
+            break;
         default: {
             const bool blob = type == FieldType::Blob;
-            const QByteArray bytes = blob ? canonical.toByteArray()
-                                     : type == FieldType::Alpha || type == FieldType::Memo
-                                         ? canonical.toString().toUtf8()
-                                         : toStored(canonical, type).toString().toUtf8();
+            const QByteArray bytes = blob ? canonical.toByteArray() : toStored(canonical, type).toString().toUtf8();
             c.kind = blob ? Cell::Blob : Cell::Text;
             c.bytes.length = static_cast<qint32>(bytes.size());
             c.bytes.offset = row.appendBytes(bytes.constData(), c.bytes.length);

@@ -53,6 +53,9 @@ public:
     const char* bytes() const { return data_.constData() + headerBytes(count_); }
     // Appends bytes to the byte area; returns their offset.
     qint32 appendBytes(const char* p, qint32 n);
+    // Appends the UTF-8 bytes of `text`; returns their offset and sets
+    // `length` to their count.
+    qint32 appendUtf8(const QString& text, qint32& length);
     // True when no copy shares the row's buffer: reading another record
     // into it then reuses the buffer without allocating.
     bool ownsBuffer() const { return data_.capacity() > 0 && data_.isDetached(); }
