@@ -1,7 +1,7 @@
 // The construction items kept between backup copies (see item_records.h).
 #include "estimatefile/item_records.h"
 
-#include "estimatefile/column_binding.h"
+#include "estimatefile/records/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 
 namespace nm::nm8 {

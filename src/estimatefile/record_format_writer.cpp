@@ -1,7 +1,7 @@
 // The shared parts of the older and partner format writers.
 #include "estimatefile/record_format_writer.h"
 
-#include "estimatefile/column_binding.h"
+#include "estimatefile/records/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_writer.h"
 #include "platform/cp932.h"

@@ -3,7 +3,7 @@
 // estimate, the rules each version adds, the writers' bytes, the window's
 // grid columns of versions 1 to 4, and damaged files, which must leave no
 // row.
-#include "estimatefile/chunk_records.h"
+#include "estimatefile/records/chunk_records.h"
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/legacy_writer.h"
 #include "estimatefile/reader_refusal.h"

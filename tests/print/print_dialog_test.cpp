@@ -13,7 +13,7 @@
 #include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
 #include "print/dialog/print_dialog.h"
-#include "estimatefile/report_names.h"
+#include "estimatefile/records/report_names.h"
 #include "print/preview_window.h"
 #include "print/progress_window.h"
 

@@ -10,7 +10,7 @@
 // opened again, keeps its lines, totals and columns.
 #include "app/data_module.h"
 #include "app/schema/import_tables.h"
-#include "estimatefile/chunk_records.h"
+#include "estimatefile/records/chunk_records.h"
 #include "common/old_fields.h"
 #include "estimatefile/foreign/foreign_layouts.h"
 #include "estimatefile/foreign/galdan_reader.h"

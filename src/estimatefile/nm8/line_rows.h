@@ -8,7 +8,7 @@
 // into RecordValues and writing them through ColumnBinding would store.
 #pragma once
 
-#include "estimatefile/column_binding.h"
+#include "estimatefile/records/column_binding.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "platform/db/row_appender.h"
 #include "platform/db/table.h"

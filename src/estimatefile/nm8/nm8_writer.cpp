@@ -1,8 +1,8 @@
 // The .nm8 writer: SaveMisFile8 and its part routines.
 #include "estimatefile/nm8/nm8_writer.h"
 
-#include "estimatefile/chunk_records.h"
-#include "estimatefile/column_binding.h"
+#include "estimatefile/records/chunk_records.h"
+#include "estimatefile/records/column_binding.h"
 #include "estimatefile/item_records.h"
 #include "estimatefile/line_records.h"
 #include "estimatefile/estimate_cursor.h"
