@@ -1,6 +1,6 @@
 // Binary primitives of estimate file records, including damaged input.
-#include "estimatefile/records/delphi_values.h"
 #include "estimatefile/nm8/nm8_layouts.h"
+#include "estimatefile/records/delphi_values.h"
 #include "estimatefile/records/record_buffer.h"
 #include "estimatefile/records/record_layout.h"
 
