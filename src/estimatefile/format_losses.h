@@ -6,7 +6,7 @@
 // give the texts it cuts and the numbers it cannot store.
 #pragma once
 
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_layout.h"
 #include "platform/db/table.h"
 
 #include <QString>

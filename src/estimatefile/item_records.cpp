@@ -1,8 +1,8 @@
 // The construction items kept between backup copies (see item_records.h).
 #include "estimatefile/item_records.h"
 
-#include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
+#include "estimatefile/records/column_binding.h"
 
 namespace nm::nm8 {
 

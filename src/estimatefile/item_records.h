@@ -10,8 +10,8 @@
 #pragma once
 
 #include "estimatefile/nm8/nm8_layouts.h"
-#include "estimatefile/record_file.h"
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_file.h"
+#include "estimatefile/records/record_layout.h"
 #include "platform/db/table.h"
 
 #include <QByteArray>

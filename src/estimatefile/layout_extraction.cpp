@@ -2,7 +2,7 @@
 #include "estimatefile/layout_extraction.h"
 
 #include "estimatefile/nm8/nm8_content.h"
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/record_file.h"
 #include "platform/errors.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"

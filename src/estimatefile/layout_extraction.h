@@ -5,7 +5,7 @@
 // by the estimate program's extraction dialog and the migration tool.
 #pragma once
 
-#include "estimatefile/chunk_records.h"
+#include "estimatefile/records/chunk_records.h"
 
 #include <QByteArray>
 #include <QString>

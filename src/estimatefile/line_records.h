@@ -9,10 +9,10 @@
 // window's previous copy.
 #pragma once
 
-#include "estimatefile/column_binding.h"
-#include "estimatefile/record_buffer.h"
-#include "estimatefile/record_file.h"
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/column_binding.h"
+#include "estimatefile/records/record_buffer.h"
+#include "estimatefile/records/record_file.h"
+#include "estimatefile/records/record_layout.h"
 #include "platform/db/table.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 // The shared parts of the older and partner format writers.
 #include "estimatefile/record_format_writer.h"
 
-#include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_writer.h"
+#include "estimatefile/records/column_binding.h"
 #include "platform/cp932.h"
 
 #include <QFile>

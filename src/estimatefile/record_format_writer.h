@@ -4,10 +4,10 @@
 // writer adds its header records and the rules of its own.
 #pragma once
 
-#include "estimatefile/chunk_records.h"
 #include "estimatefile/nm8/nm8_window.h"
-#include "estimatefile/record_file.h"
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/chunk_records.h"
+#include "estimatefile/records/record_file.h"
+#include "estimatefile/records/record_layout.h"
 #include "platform/db/table.h"
 
 #include <QString>

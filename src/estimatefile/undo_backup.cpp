@@ -1,14 +1,14 @@
 // Undo snapshots and backup copies.
 #include "estimatefile/undo_backup.h"
 
-#include "estimatefile/delphi_values.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/line_records.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
 #include "estimatefile/nm8/nm8_writer.h"
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/delphi_values.h"
+#include "estimatefile/records/record_file.h"
 
 #include <QStringList>
 

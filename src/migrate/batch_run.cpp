@@ -3,7 +3,7 @@
 
 #include "estimatefile/legacy/dos_layouts.h"
 #include "estimatefile/legacy/legacy_formats.h"
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/record_file.h"
 #include "migrate/converted_file.h"
 #include "migrate/output_names.h"
 #include "migrate/scratch_layouts.h"

@@ -6,7 +6,7 @@
 #include "platform/errors.h"
 
 #include <stdexcept>
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/record_file.h"
 
 #include <QDir>
 #include <QFile>

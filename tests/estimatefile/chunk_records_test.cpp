@@ -2,7 +2,7 @@
 // and embedded layout files cut into records and read back, the boundaries
 // of 451 bytes and of a layout's first chunk, and damaged streams, whose
 // size fields are never followed.
-#include "estimatefile/chunk_records.h"
+#include "estimatefile/records/chunk_records.h"
 #include "platform/cp932.h"
 #include "samples/nm7_sample.h"
 

@@ -1,6 +1,6 @@
 // Whether a field stores a column's value whole: texts by their CP932
 // bytes against the field's room, numbers against the encoding's range.
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_layout.h"
 
 #include <gtest/gtest.h>
 

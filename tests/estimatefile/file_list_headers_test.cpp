@@ -1,13 +1,13 @@
 // Header readers of every estimate file version, the row cells they give,
 // damaged files and the amounts of the CSV output.
 #include "estimate_file_builder.h"
-#include "estimatefile/delphi_values.h"
 #include "estimatefile/filelist/list_scan.h"
+#include "estimatefile/records/delphi_values.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/record_file.h"
 
 #include <QElapsedTimer>
 #include <QFile>

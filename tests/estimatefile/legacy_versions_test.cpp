@@ -3,10 +3,10 @@
 // estimate, the rules each version adds, the writers' bytes, the window's
 // grid columns of versions 1 to 4, and damaged files, which must leave no
 // row.
-#include "estimatefile/chunk_records.h"
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/legacy_writer.h"
 #include "estimatefile/reader_refusal.h"
+#include "estimatefile/records/chunk_records.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/cp932.h"
 #include "samples/legacy_sample.h"

@@ -2,10 +2,10 @@
 // the reading rules of the header, lines, grid columns and report names, and
 // damaged or hostile files, none of which may leave rows behind or touch
 // another estimate.
-#include "estimatefile/column_binding.h"
 #include "estimatefile/golden_bytes.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/reader_refusal.h"
+#include "estimatefile/records/column_binding.h"
 #include "estimatefile/work_tables_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // modes, and what it leaves behind when it fails.
 #include "estimatefile/work_tables_fixture.h"
 
-#include "estimatefile/record_buffer.h"
+#include "estimatefile/records/record_buffer.h"
 
 #include <gtest/gtest.h>
 

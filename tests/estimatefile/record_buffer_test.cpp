@@ -1,8 +1,8 @@
 // Binary primitives of estimate file records, including damaged input.
-#include "estimatefile/delphi_values.h"
 #include "estimatefile/nm8/nm8_layouts.h"
-#include "estimatefile/record_buffer.h"
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/delphi_values.h"
+#include "estimatefile/records/record_buffer.h"
+#include "estimatefile/records/record_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Record files written all-or-nothing: records copied and arrays shared by
 // the caller reach the file in order, and a write that fails at any byte
 // leaves the file being replaced as it was, with no temporary file behind.
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/record_file.h"
 #include "platform/errors.h"
 #include "support/file_size_limit.h"
 #include "support/scratch.h"

@@ -5,8 +5,8 @@
 #include "estimatefile/work_tables_fixture.h"
 
 #include "estimatefile/nm8/nm8_content.h"
-#include "estimatefile/record_buffer.h"
-#include "estimatefile/report_names.h"
+#include "estimatefile/records/record_buffer.h"
+#include "estimatefile/records/report_names.h"
 #include "estimatefile/undo_backup.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "legacy/conversion_dialog.h"
 
 #include "app/schema/import_tables.h"
-#include "estimatefile/chunk_records.h"
 #include "estimatefile/foreign/foreign_writer.h"
 #include "estimatefile/foreign/galdan_reader.h"
 #include "estimatefile/legacy/legacy_reader.h"
 #include "estimatefile/legacy/nm7_reader.h"
+#include "estimatefile/records/chunk_records.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"

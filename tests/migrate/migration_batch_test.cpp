@@ -4,8 +4,8 @@
 // over, the window during a run, and runs killed half-way that never leave a broken file under a
 // final name.
 #include "app/schema/catalogue.h"
-#include "estimatefile/chunk_records.h"
 #include "estimatefile/legacy/dos_layouts.h"
+#include "estimatefile/records/chunk_records.h"
 #include "estimatefile/work_tables_fixture.h"
 #include "migrate/batch_run.h"
 #include "migrate/conv_window.h"

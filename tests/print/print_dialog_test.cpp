@@ -5,17 +5,17 @@
 // names lead to the overflow editor.
 #include "estimate_report_fixture.h"
 
+#include "estimatefile/records/report_names.h"
 #include "layoutfile/default_layouts.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_file.h"
-#include "support/pdf_tools.h"
 #include "platform/app_paths.h"
-#include "platform/settings/ini_settings.h"
 #include "platform/messages.h"
+#include "platform/settings/ini_settings.h"
 #include "print/dialog/print_dialog.h"
-#include "estimatefile/report_names.h"
 #include "print/preview_window.h"
 #include "print/progress_window.h"
+#include "support/pdf_tools.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "estimatefile/filelist/header_formats.h"
 
 #include "common/rounding.h"
-#include "estimatefile/delphi_values.h"
+#include "estimatefile/records/delphi_values.h"
 #include "platform/regular_file.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 // the shared record codec); nothing else here knows an offset.
 #pragma once
 
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_layout.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 // The list's CSV output.
 #include "estimatefile/filelist/list_csv.h"
 
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/record_file.h"
 #include "platform/cp932.h"
 #include "platform/errors.h"
 

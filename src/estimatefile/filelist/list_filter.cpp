@@ -1,7 +1,7 @@
 // The list's filter, status texts and settings files.
 #include "estimatefile/filelist/list_filter.h"
 
-#include "estimatefile/record_buffer.h"
+#include "estimatefile/records/record_buffer.h"
 #include "platform/cp932.h"
 
 #include <QFile>

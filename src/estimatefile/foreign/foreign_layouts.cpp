@@ -6,7 +6,7 @@
 
 #include "common/old_fields.h"
 #include "estimatefile/nm8/nm8_layouts.h"
-#include "estimatefile/versioned_layouts.h"
+#include "estimatefile/records/versioned_layouts.h"
 
 namespace nm::foreign {
 

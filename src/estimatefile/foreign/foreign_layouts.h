@@ -9,8 +9,8 @@
 // layouts of the one before it.
 #pragma once
 
-#include "estimatefile/chunk_records.h"
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/chunk_records.h"
+#include "estimatefile/records/record_layout.h"
 
 #include <QString>
 #include <QStringList>

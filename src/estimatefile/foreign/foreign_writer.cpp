@@ -3,12 +3,12 @@
 // record writer, each record kind by the format's layout.
 #include "estimatefile/foreign/foreign_writer.h"
 
-#include "estimatefile/column_binding.h"
-#include "estimatefile/delphi_values.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/record_format_writer.h"
-#include "estimatefile/report_names.h"
-#include "estimatefile/versioned_layouts.h"
+#include "estimatefile/records/column_binding.h"
+#include "estimatefile/records/delphi_values.h"
+#include "estimatefile/records/report_names.h"
+#include "estimatefile/records/versioned_layouts.h"
 #include "platform/cp932.h"
 
 namespace nm::foreign {

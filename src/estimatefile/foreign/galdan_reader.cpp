@@ -3,19 +3,19 @@
 #include "estimatefile/foreign/galdan_reader.h"
 
 #include "common/old_fields.h"
-#include "estimatefile/chunk_records.h"
-#include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/foreign/foreign_layouts.h"
-#include "estimatefile/item_parents.h"
-#include "estimatefile/memo_pages.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
-#include "estimatefile/record_file.h"
-#include "estimatefile/report_names.h"
-#include "platform/db/row_appender.h"
+#include "estimatefile/records/chunk_records.h"
+#include "estimatefile/records/column_binding.h"
+#include "estimatefile/records/item_parents.h"
+#include "estimatefile/records/memo_pages.h"
+#include "estimatefile/records/record_file.h"
+#include "estimatefile/records/report_names.h"
 #include "platform/cp932.h"
+#include "platform/db/row_appender.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 // 16-bit integers; the header records hold both in reversed byte order.
 #pragma once
 
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_layout.h"
 
 namespace nm::dos {
 

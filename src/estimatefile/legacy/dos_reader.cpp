@@ -3,10 +3,10 @@
 #include "estimatefile/legacy/dos_reader.h"
 
 #include "common/rounding.h"
-#include "estimatefile/delphi_values.h"
 #include "estimatefile/legacy/dos_layouts.h"
 #include "estimatefile/nm8/nm8_content.h"
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/delphi_values.h"
+#include "estimatefile/records/record_file.h"
 #include "platform/cp932.h"
 #include "platform/db/database.h"
 #include "platform/db/row_appender.h"

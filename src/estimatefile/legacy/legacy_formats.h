@@ -6,8 +6,8 @@
 // as data; one reader and one writer walk them.
 #pragma once
 
-#include "estimatefile/chunk_records.h"
-#include "estimatefile/versioned_layouts.h"
+#include "estimatefile/records/chunk_records.h"
+#include "estimatefile/records/versioned_layouts.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,15 +2,15 @@
 // the version's layouts, then applied to the work tables in one transaction.
 #include "estimatefile/legacy/legacy_reader.h"
 
-#include "estimatefile/chunk_records.h"
-#include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
-#include "estimatefile/item_parents.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_layouts.h"
 #include "estimatefile/nm8/nm8_reader.h"
-#include "estimatefile/record_file.h"
-#include "estimatefile/report_names.h"
+#include "estimatefile/records/chunk_records.h"
+#include "estimatefile/records/column_binding.h"
+#include "estimatefile/records/item_parents.h"
+#include "estimatefile/records/record_file.h"
+#include "estimatefile/records/report_names.h"
 #include "platform/cp932.h"
 #include "platform/db/row_appender.h"
 

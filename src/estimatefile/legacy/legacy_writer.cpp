@@ -3,9 +3,9 @@
 // embedded layouts through the shared record writer.
 #include "estimatefile/legacy/legacy_writer.h"
 
-#include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/record_format_writer.h"
+#include "estimatefile/records/column_binding.h"
 
 namespace nm::legacy {
 

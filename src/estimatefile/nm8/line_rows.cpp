@@ -1,8 +1,8 @@
 // Line records of a .nm8 file straight into the appender's row.
 #include "estimatefile/nm8/line_rows.h"
 
-#include "estimatefile/delphi_values.h"
 #include "estimatefile/nm8/nm8_layouts.h"
+#include "estimatefile/records/delphi_values.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // into RecordValues and writing them through ColumnBinding would store.
 #pragma once
 
-#include "estimatefile/column_binding.h"
 #include "estimatefile/nm8/nm8_content.h"
+#include "estimatefile/records/column_binding.h"
 #include "platform/db/row_appender.h"
 #include "platform/db/table.h"
 

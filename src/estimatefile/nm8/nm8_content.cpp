@@ -1,9 +1,9 @@
 // Checking and decoding every record of a .nm8 file or undo snapshot.
 #include "estimatefile/nm8/nm8_content.h"
 
-#include "estimatefile/chunk_records.h"
-#include "estimatefile/delphi_values.h"
 #include "estimatefile/nm8/nm8_layouts.h"
+#include "estimatefile/records/chunk_records.h"
+#include "estimatefile/records/delphi_values.h"
 
 #include <QRegularExpression>
 

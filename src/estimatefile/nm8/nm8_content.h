@@ -7,8 +7,8 @@
 // single row; only a file that parses is then applied to the work tables.
 #pragma once
 
-#include "estimatefile/record_file.h"
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_file.h"
+#include "estimatefile/records/record_layout.h"
 #include "platform/errors.h"
 
 #include <QByteArray>

@@ -18,7 +18,7 @@
 // tables; nothing else in the program knows an offset of the format.
 #pragma once
 
-#include "estimatefile/versioned_layouts.h"
+#include "estimatefile/records/versioned_layouts.h"
 
 namespace nm::nm8 {
 

@@ -1,13 +1,13 @@
 // The .nm8 reader: LoadMisFile8 applies a parsed file to the work tables.
 #include "estimatefile/nm8/nm8_reader.h"
 
-#include "estimatefile/column_binding.h"
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/file_refusal.h"
 #include "estimatefile/nm8/line_rows.h"
 #include "estimatefile/nm8/nm8_layouts.h"
-#include "estimatefile/record_file.h"
-#include "estimatefile/report_names.h"
+#include "estimatefile/records/column_binding.h"
+#include "estimatefile/records/record_file.h"
+#include "estimatefile/records/report_names.h"
 #include "platform/cp932.h"
 
 namespace nm::nm8 {

@@ -1,13 +1,13 @@
 // The .nm8 writer: SaveMisFile8 and its part routines.
 #include "estimatefile/nm8/nm8_writer.h"
 
-#include "estimatefile/chunk_records.h"
-#include "estimatefile/column_binding.h"
+#include "estimatefile/estimate_cursor.h"
 #include "estimatefile/item_records.h"
 #include "estimatefile/line_records.h"
-#include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_content.h"
 #include "estimatefile/nm8/nm8_layouts.h"
+#include "estimatefile/records/chunk_records.h"
+#include "estimatefile/records/column_binding.h"
 #include "platform/app_paths.h"
 #include "platform/cp932.h"
 #include "platform/settings/ini_settings.h"

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "estimatefile/nm8/nm8_window.h"
-#include "estimatefile/record_buffer.h"
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/record_buffer.h"
+#include "estimatefile/records/record_file.h"
 #include "platform/db/table.h"
 
 #include <QString>

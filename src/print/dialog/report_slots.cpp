@@ -1,7 +1,7 @@
 // The report slots and print options of the print dialog.
 #include "print/dialog/report_slots.h"
 
-#include "estimatefile/report_names.h"
+#include "estimatefile/records/report_names.h"
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/nrp_fields.h"
 #include "platform/db/table.h"

@@ -3,7 +3,7 @@
 // names, so walking thousands of rows costs no name lookups.
 #pragma once
 
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_layout.h"
 #include "platform/db/row_appender.h"
 #include "platform/db/table.h"
 

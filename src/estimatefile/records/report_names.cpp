@@ -1,8 +1,8 @@
 // Setting and getting the layout name of a print slot.
-#include "estimatefile/report_names.h"
+#include "estimatefile/records/report_names.h"
 
-#include "estimatefile/chunk_records.h"
 #include "estimatefile/estimate_cursor.h"
+#include "estimatefile/records/chunk_records.h"
 
 namespace nm {
 

@@ -1,7 +1,7 @@
 // Bounds-checked binary primitives of estimate file records.
-#include "estimatefile/record_buffer.h"
+#include "estimatefile/records/record_buffer.h"
 
-#include "estimatefile/delphi_values.h"
+#include "estimatefile/records/delphi_values.h"
 #include "platform/cp932.h"
 
 #include <bit>

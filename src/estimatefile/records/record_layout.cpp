@@ -1,9 +1,9 @@
 // The table-driven codec of estimate file records.
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_layout.h"
 
 #include "common/old_fields.h"
 #include "common/rounding.h"
-#include "estimatefile/delphi_values.h"
+#include "estimatefile/records/delphi_values.h"
 #include "platform/cp932.h"
 
 #include <algorithm>

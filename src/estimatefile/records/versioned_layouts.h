@@ -6,7 +6,7 @@
 // order and only the table knows where a version keeps them.
 #pragma once
 
-#include "estimatefile/record_layout.h"
+#include "estimatefile/records/record_layout.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // placement is {offset, width}; a number's its offset; -1 or kAbsent: the
 // version lacks the field. Repeated slots (items, grid columns, long texts)
 // lie at offset + slot * width.
-#include "estimatefile/versioned_layouts.h"
+#include "estimatefile/records/versioned_layouts.h"
 
 #include <stdexcept>
 

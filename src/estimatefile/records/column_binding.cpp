@@ -1,5 +1,5 @@
 // Layout values to and from table fields.
-#include "estimatefile/column_binding.h"
+#include "estimatefile/records/column_binding.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "estimatefile/chunk_records.h"
+#include "estimatefile/records/chunk_records.h"
 
 #include "platform/cp932.h"
 

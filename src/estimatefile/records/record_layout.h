@@ -11,7 +11,7 @@
 // back; neither knows an offset.
 #pragma once
 
-#include "estimatefile/record_buffer.h"
+#include "estimatefile/records/record_buffer.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,5 +1,5 @@
 // Whole-file reading and all-or-nothing writing of record files.
-#include "estimatefile/record_file.h"
+#include "estimatefile/records/record_file.h"
 
 #include "platform/errors.h"
 #include "platform/regular_file.h"

@@ -1,5 +1,5 @@
 // Delphi value encodings and the number texts of estimate files.
-#include "estimatefile/delphi_values.h"
+#include "estimatefile/records/delphi_values.h"
 
 #include <algorithm>
 #include <charconv>

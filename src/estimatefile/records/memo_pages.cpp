@@ -1,4 +1,4 @@
-#include "estimatefile/memo_pages.h"
+#include "estimatefile/records/memo_pages.h"
 
 #include "estimatefile/estimate_cursor.h"
 #include "platform/cp932.h"

@@ -3,7 +3,7 @@
 // replaces the target only once it is complete.
 #pragma once
 
-#include "estimatefile/record_buffer.h"
+#include "estimatefile/records/record_buffer.h"
 
 #include <QByteArray>
 #include <QString>
