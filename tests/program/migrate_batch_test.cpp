@@ -74,49 +74,6 @@ int KindOf(const QString& name) {
     return -1;
 }
 
-// What the window probe reported of the program's windows: each object's
-// texts in the order they appeared (a list box's rows, a status bar's
-// texts, a button's "enabled" and "disabled").
-class WindowReport {
-public:
-    explicit WindowReport(QString file) : file_(std::move(file)) {}
-
-    const QStringList& Texts(const QString& object) {
-        Refresh();
-        return texts_[object];
-    }
-    // Waits up to `timeoutMs` until `done` holds.
-    bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            Refresh();
-            if (done()) return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-
-private:
-    // Takes in the complete lines appended since the last look.
-    void Refresh() {
-        QFile f(file_);
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(read_)) return;
-        const QByteArray bytes = f.readAll();
-        const qsizetype end = bytes.lastIndexOf('\n');
-        if (end < 0) return;
-        read_ += end + 1;
-        for (const QByteArray& line : bytes.left(end).split('\n')) {
-            const qsizetype tab = line.indexOf('\t');
-            if (tab < 0) continue;
-            texts_[QString::fromUtf8(line.left(tab))] << QString::fromUtf8(line.mid(tab + 1));
-        }
-    }
-
-    QString file_;
-    qint64 read_ = 0;
-    std::map<QString, QStringList> texts_;
-};
-
 bool ClickAt(const XSession& x, const QString& window, QPoint at) {
     return x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
                   QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
@@ -188,8 +145,7 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes[i % kKindCount]) == bytes[i % kKindCount].size());
     }
 
-    WindowReport window(run.File(QStringLiteral("window.txt")));
-    run.ProbeWindows(run.File(QStringLiteral("window.txt")));
+    WindowReport& window = run.Window();
     ASSERT_TRUE(run.Start(x));
     const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 60000);
     ASSERT_FALSE(tool.isEmpty()) << run.Log().toStdString();

@@ -8,10 +8,12 @@
 #include "platform/settings/registry.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <filesystem>
 
 namespace nm::test {
@@ -23,7 +25,8 @@ const char* const kDataFolder = "data";
 }  // namespace
 
 ProgramRun::ProgramRun(const QString& program)
-    : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")) {
+    : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")),
+      window_(File(QStringLiteral("window.txt"))) {
     if (!folder_.isValid()) return;
     for (const char* sub : {"bin", "home", "config", "cache", "share", "runtime", kDataFolder})
         QDir().mkpath(File(QLatin1String(sub)));
@@ -86,16 +89,36 @@ QProcessEnvironment ProgramRun::Environment(const XSession& x) const {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), File(QStringLiteral("runtime")));
     env.insert(QStringLiteral("NM_DATA_DIR"), File(QLatin1String(kDataFolder)));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-#ifdef WINDOW_PROBE_PLUGINS
-    if (!probeFile_.isEmpty()) {
-        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(WINDOW_PROBE_PLUGINS));
-        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("nmwindowprobe:") + probeFile_);
-    }
-#endif
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(WINDOW_PROBE_PLUGINS));
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("nmwindowprobe:") + File(QStringLiteral("window.txt")));
     return env;
 }
 
-void ProgramRun::ProbeWindows(const QString& file) { probeFile_ = file; }
+bool ProgramRun::Activate(const XSession& x, const QString& window, int timeoutMs) {
+    const auto focused = [&] {
+        const QString modal = window_.ModalDialog();
+        return window_.ActiveWindow() == window && (modal.isEmpty() || modal == window);
+    };
+    const QDeadlineTimer deadline(timeoutMs);
+    // A focus given while the program is still busy, or while a dialog it
+    // is closing blocks the window, does not take: given again until it
+    // holds.
+    while (!deadline.hasExpired()) {
+        if (!x.Focus(window)) return false;
+        if (window_.WaitFor(focused, int(std::min<qint64>(3000, deadline.remainingTime())))) return true;
+    }
+    return false;
+}
+
+bool ProgramRun::Click(const XSession& x, const QString& window, const QString& name, int timeoutMs) {
+    std::optional<QRect> place;
+    if (!window_.WaitFor([&] { return (place = window_.Place(name)).has_value(); }, timeoutMs)) return false;
+    // Near the left end: a check box or radio button is pressed on its box
+    // or its text only, not on the rest of its width.
+    const QPoint at(place->left() + std::min(place->width(), place->height()) / 2, place->center().y());
+    return x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
 
 bool ProgramRun::Start(const XSession& x) {
     process_.setProcessEnvironment(Environment(x));

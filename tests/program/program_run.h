@@ -4,9 +4,12 @@
 // runtime and data folders, so that a run never touches the user's settings
 // and runs side by side do not meet. The data folder is laid out and filled
 // in-process before the program starts, and what the program saved is read
-// back through the file reader afterwards.
+// back through the file reader afterwards. The program loads the window
+// probe (window_probe_plugin.cpp), so that a test waits for what the windows
+// show and types into a window only once the program has the focus there.
 #pragma once
 
+#include "program/window_report.h"
 #include "program/x_session.h"
 
 #include <QProcess>
@@ -54,9 +57,15 @@ public:
     bool AddProgram(const QString& path);
     // Starts the program on the display.
     bool Start(const XSession& x);
-    // Has the program load the window probe (window_probe_plugin.cpp), which
-    // appends what its windows show to `file`; call before Start.
-    void ProbeWindows(const QString& file);
+    // What the window probe reported of the program's windows.
+    WindowReport& Window() { return window_; }
+    // Gives the window the keyboard focus and waits until the program
+    // reports the focus there and no other dialog blocking it, so that keys
+    // sent next reach it; false when that did not happen within `timeoutMs`.
+    bool Activate(const XSession& x, const QString& window, int timeoutMs = 60000);
+    // Clicks the named control (a button, a combo box, the tool button of an
+    // action) of `window`, once the probe has reported where it lies.
+    bool Click(const XSession& x, const QString& window, const QString& name, int timeoutMs = 30000);
     // Runs a program of the run's program folder by name, as a second start
     // would; its exit status, -1 when it crashed or did not end in time.
     int RunOnce(const XSession& x, const QString& name, int timeoutMs);
@@ -74,7 +83,7 @@ private:
 
     QTemporaryDir folder_;
     QString program_;
-    QString probeFile_;
+    WindowReport window_;
     QProcess process_;
 };
 

@@ -4,10 +4,20 @@
 // appends to <file> what its visible windows show, one line per change, as
 // "<object name>\t<text>": each row added to a list box, each new text of a
 // status bar (its message and its labels), and "enabled" or "disabled" when
-// a button's state changes. It looks whenever the program's event loop runs
-// (also inside a long routine that lets pending events be processed), so a
-// test reads the window as a user sees it, without the program knowing.
+// a button's state changes; "@active" with the X window id of the window
+// that has the keyboard focus (empty when none has) and "@modal" with that
+// of the modal dialog that blocks the others (empty when none does),
+// whenever either changes; "@place" with "<name> <x> <y> <width> <height>", where a
+// named button or combo box, or the tool button of a named action, lies in
+// its window,
+// whenever that changes (a tool bar's buttons move with the width of its
+// boxes, which the installed fonts decide). It looks whenever the program's event loop runs (also
+// inside a long routine that lets pending events be processed), so a test
+// reads the window as a user sees it, without the program knowing, and
+// types into a window only once the program has taken the focus there.
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QGenericPlugin>
@@ -15,6 +25,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <map>
 
@@ -32,9 +43,40 @@ private:
         out += o->objectName().toUtf8() + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
     }
 
+    // The X window of a top-level widget, as xdotool names it.
+    static QString idOf(const QWidget* window) {
+        return window && window->internalWinId() ? QString::number(window->internalWinId()) : QString();
+    }
+
+    void noteChange(QByteArray& out, const char* key, const QString& text) {
+        QString& last = texts_[QLatin1String(key)];
+        if (text == last) return;
+        last = text;
+        out += QByteArray(key) + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
+    }
+
+    void notePlace(QByteArray& out, const QWidget* window, const QWidget* widget, const QString& name) {
+        // A dialog is a child of its parent window too: each control is
+        // placed in its own window only.
+        if (name.isEmpty() || !widget->isVisible() || widget->window() != window) return;
+        const QPoint at = widget->mapTo(window, QPoint(0, 0));
+        const QString place = QStringLiteral("%1 %2 %3 %4 %5")
+                                  .arg(name)
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(widget->width())
+                                  .arg(widget->height());
+        QString& last = places_[QString::number(quintptr(window)) + name];
+        if (place == last) return;
+        last = place;
+        out += "@place\t" + place.toUtf8() + '\n';
+    }
+
     void look() {
         if (!file_.isOpen() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
         QByteArray out;
+        noteChange(out, "@active", idOf(QApplication::activeWindow()));
+        noteChange(out, "@modal", idOf(QApplication::activeModalWidget()));
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible()) continue;
             for (const QListWidget* list : window->findChildren<QListWidget*>()) {
@@ -47,6 +89,12 @@ private:
                 for (const QLabel* label : bar->findChildren<QLabel*>()) text += label->text();
                 QString& last = texts_[bar->objectName()];
                 if (text != last) note(out, bar, last = text);
+            }
+            for (const QComboBox* box : window->findChildren<QComboBox*>()) notePlace(out, window, box, box->objectName());
+            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                const auto* tool = qobject_cast<const QToolButton*>(button);
+                const QAction* action = tool ? tool->defaultAction() : nullptr;
+                notePlace(out, window, button, action ? action->objectName() : button->objectName());
             }
             for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 if (button->objectName().isEmpty()) continue;
@@ -64,6 +112,7 @@ private:
     QTimer timer_;
     std::map<QString, int> rows_;
     std::map<QString, QString> texts_;
+    std::map<QString, QString> places_;
 };
 
 }  // namespace
