@@ -61,27 +61,12 @@ QStringList DoubleClick(const QString& window, QPoint at, const QString& pause) 
                                         QStringLiteral("1"), QStringLiteral("sleep"), pause};
 }
 
-// The dialog whose title matches, once it has the keyboard focus.
-QString Dialog(XSession& x, ProgramRun& run, const QString& title) {
-    const QString dialog = x.WaitForWindow(title, 60000);
-    return !dialog.isEmpty() && run.Activate(x, dialog) ? dialog : QString();
-}
-
-// The file dialog's name field takes `path`, Return.
-void TypeFileName(XSession& x, ProgramRun& run, const QString& title, const QString& path) {
-    const QString dialog = Dialog(x, run, title);
-    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Xdo(KeyScript(30).Keys(QStringLiteral("ctrl+a")).Text(path).Keys(QStringLiteral("Return")).Arguments()));
-}
-
-const QString kSaveAs = QStringLiteral("^(Save As|名前を付けて保存)$");
-const QString kOpen = QStringLiteral("^(Open|開く)$");
 
 // Ctrl+S on a new layout: its Save As dialog takes `path`; once the window
 // bears the file's name, the designer is quit through its File menu.
 void SaveAsAndQuit(XSession& x, ProgramRun& run, const QString& path) {
     ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+s")).Arguments()));
-    ASSERT_NO_FATAL_FAILURE(TypeFileName(x, run, kSaveAs, path));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, path)) << run.Log().toStdString();
     const QString title = QStringLiteral("^レポートエディタ：%1$").arg(QRegularExpression::escape(QFileInfo(path).fileName()));
     const QString named = x.WaitForWindow(title, 60000);
     ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
@@ -140,7 +125,7 @@ TEST_F(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWe
     ASSERT_LT(row, int(rows.size()));
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
     ASSERT_TRUE(Tool(kItemTool) && x.Xdo(Click(w, detail + QPoint(300, 10))));
-    const QString picker = Dialog(x, run, QStringLiteral("^印刷項目選択$"));
+    const QString picker = run.FocusedWindow(x, QStringLiteral("^印刷項目選択$"));
     ASSERT_FALSE(picker.isEmpty());
     const int notches = std::min(row / 3, (int(rows.size()) - 11) / 3);
     QStringList scroll = At(picker, {150, 150});
@@ -228,9 +213,9 @@ TEST_F(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
     ASSERT_TRUE(Tool(QStringLiteral("SpBold")));
 
     ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f x")).Arguments()));
-    ASSERT_FALSE(Dialog(x, run, QStringLiteral("^レポートエディタ 8$")).isEmpty()) << run.Log().toStdString();
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^レポートエディタ 8$")).isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_NO_FATAL_FAILURE(TypeFileName(x, run, kSaveAs, saved));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, saved)) << run.Log().toStdString();
     EXPECT_EQ(run.WaitForExit(60000), 0) << run.Log().toStdString();
 
     TLayoutForm form;
@@ -273,7 +258,7 @@ TEST_F(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
     // Tab reaches the text; Tab and space check オートサイズ, Return is OK.
     ASSERT_TRUE(Tool(kLabelTool) && x.Xdo(Drag(w, header(20, 20), header(120, 45))));
     ASSERT_TRUE(doubleClick(header(40, 30)));
-    QString dialog = Dialog(x, run, objectInfo);
+    QString dialog = run.FocusedWindow(x, objectInfo);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("Tab Tab Tab Tab Tab ctrl+a"))
                           .Text(QStringLiteral("A much longer caption"))
@@ -288,7 +273,7 @@ TEST_F(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
     // column count (five Tabs on) typed; Return is OK.
     ASSERT_TRUE(Tool(kLineGridTool) && x.Xdo(Drag(w, header(20, 80), header(320, 130))));
     ASSERT_TRUE(doubleClick(header(30, 105)));
-    dialog = Dialog(x, run, objectInfo);
+    dialog = run.FocusedWindow(x, objectInfo);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home"))
                           .Keys(QStringLiteral("shift+Tab shift+Tab space"))
@@ -336,7 +321,7 @@ TEST_F(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
     ASSERT_TRUE(Tool(kDetailGridTool) && x.Xdo(Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
     ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(30, 20), QStringLiteral("0"))));
-    const QString dialog = Dialog(x, run, QStringLiteral("^オブジェクト情報$"));
+    const QString dialog = run.FocusedWindow(x, QStringLiteral("^オブジェクト情報$"));
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     // The item list's rows are 30 pixels high from y 474.
     NoObjects none;
@@ -402,15 +387,15 @@ TEST_F(DesignerEditing, TakeOffGridDialogSetsThePairsAndMakesTheHeader) {
 
     ASSERT_NO_FATAL_FAILURE(StartUntitled());
     ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_NO_FATAL_FAILURE(TypeFileName(x, run, kOpen, takeOff));
-    ASSERT_FALSE(Dialog(x, run, QStringLiteral("^レポートエディタ 8$")).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(run.TypeFileName(x, kOpenDialog, takeOff)) << run.Log().toStdString();
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^レポートエディタ 8$")).isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
     ASSERT_TRUE(run.Activate(x, w));
 
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
     ASSERT_TRUE(Tool(kTakeOffTool) && x.Xdo(Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
     ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(60, 20), QStringLiteral("0"))));
-    const QString dialog = Dialog(x, run, QStringLiteral("^オブジェクト情報$"));
+    const QString dialog = run.FocusedWindow(x, QStringLiteral("^オブジェクト情報$"));
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     // From the number list past the fixed top to the total width.
     ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("100"))

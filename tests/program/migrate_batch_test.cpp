@@ -152,7 +152,7 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     ASSERT_TRUE(window.WaitFor(
         [&] { return window.Texts(QStringLiteral("ListBox1")) == QStringList{QStringLiteral("表示領域")}; }, 10000))
         << "the window probe reports nothing: " << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(tool));
+    ASSERT_TRUE(run.Activate(x, tool));
 
     // The folders typed into the two fields, then Enter: "変換" is the
     // window's default button. "閉じる" pressed once a few files are done.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <algorithm>
 #include <filesystem>
 
@@ -23,6 +24,21 @@ namespace {
 const char* const kDataFolder = "data";
 
 }  // namespace
+
+bool WaitForWrittenFile(const QString& path, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    qint64 last = -1;
+    int same = 0;
+    while (!deadline.hasExpired()) {
+        const qint64 size = QFileInfo(path).size();
+        same = size > 0 && size == last ? same + 1 : 0;
+        // Unchanged over a second of looks.
+        if (same >= 5) return true;
+        last = size;
+        QThread::msleep(200);
+    }
+    return false;
+}
 
 ProgramRun::ProgramRun(const QString& program)
     : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")),
@@ -95,10 +111,7 @@ QProcessEnvironment ProgramRun::Environment(const XSession& x) const {
 }
 
 bool ProgramRun::Activate(const XSession& x, const QString& window, int timeoutMs) {
-    const auto focused = [&] {
-        const QString modal = window_.ModalDialog();
-        return window_.ActiveWindow() == window && (modal.isEmpty() || modal == window);
-    };
+    const auto focused = [&] { return window_.Active(window); };
     const QDeadlineTimer deadline(timeoutMs);
     // A focus given while the program is still busy, or while a dialog it
     // is closing blocks the window, does not take: given again until it
@@ -108,6 +121,17 @@ bool ProgramRun::Activate(const XSession& x, const QString& window, int timeoutM
         if (window_.WaitFor(focused, int(std::min<qint64>(3000, deadline.remainingTime())))) return true;
     }
     return false;
+}
+
+QString ProgramRun::FocusedWindow(const XSession& x, const QString& titlePattern, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    const QString window = x.WaitForWindow(titlePattern, timeoutMs);
+    return !window.isEmpty() && Activate(x, window, int(deadline.remainingTime())) ? window : QString();
+}
+
+bool ProgramRun::TypeFileName(const XSession& x, const QString& dialogPattern, const QString& path) {
+    return !FocusedWindow(x, dialogPattern).isEmpty() &&
+           x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(path).Keys(QStringLiteral("Return")).Arguments());
 }
 
 bool ProgramRun::Click(const XSession& x, const QString& window, const QString& name, int timeoutMs) {

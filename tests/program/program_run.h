@@ -41,6 +41,14 @@ struct SavedEstimate {
     double total = 0;              // the header's fKin
 };
 
+// The titles of the programs' Open and Save As file dialogs.
+inline const QString kOpenDialog = QStringLiteral("^(Open|開く)$");
+inline const QString kSaveAsDialog = QStringLiteral("^(Save As|名前を付けて保存)$");
+
+// Waits up to `timeoutMs` for a file that a program writes in place (a PDF
+// of the print dialog) to be there and stop growing; false when it did not.
+bool WaitForWrittenFile(const QString& path, int timeoutMs = 120000);
+
 class ProgramRun {
 public:
     // `program`: the path of the built program that the run starts.
@@ -63,6 +71,13 @@ public:
     // reports the focus there and no other dialog blocking it, so that keys
     // sent next reach it; false when that did not happen within `timeoutMs`.
     bool Activate(const XSession& x, const QString& window, int timeoutMs = 60000);
+    // Waits for a window whose title matches the pattern (as
+    // XSession::WaitForWindow) and activates it; its id, empty when it did
+    // not come or take the focus within `timeoutMs`.
+    QString FocusedWindow(const XSession& x, const QString& titlePattern, int timeoutMs = 60000);
+    // Activates the file dialog whose title matches and types `path` into
+    // its name field (what stands there replaced), then Return.
+    bool TypeFileName(const XSession& x, const QString& dialogPattern, const QString& path);
     // Clicks the named control (a button, a combo box, the tool button of an
     // action) of `window`, once the probe has reported where it lies.
     bool Click(const XSession& x, const QString& window, const QString& name, int timeoutMs = 30000);

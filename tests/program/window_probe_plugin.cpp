@@ -4,17 +4,18 @@
 // appends to <file> what its visible windows show, one line per change, as
 // "<object name>\t<text>": each row added to a list box, each new text of a
 // status bar (its message and its labels), and "enabled" or "disabled" when
-// a button's state changes; "@active" with the X window id of the window
-// that has the keyboard focus (empty when none has) and "@modal" with that
-// of the modal dialog that blocks the others (empty when none does),
-// whenever either changes; "@place" with "<name> <x> <y> <width> <height>", where a
-// named button or combo box, or the tool button of a named action, lies in
-// its window,
-// whenever that changes (a tool bar's buttons move with the width of its
-// boxes, which the installed fonts decide). It looks whenever the program's event loop runs (also
+// a button's state changes. Lines of the key "@active" give the process id
+// and the X window id of the window that has the keyboard focus (none when
+// none has), "@modal" that of the modal dialog that blocks the others, and
+// "@windows" those of its visible windows (a program started by the program
+// under test reports to the same file); "@place" gives "<name> <x> <y>
+// <width> <height>", where a named button or combo box, or the tool button
+// of a named action, lies in its window (a tool bar's buttons move with the
+// width of its boxes, which the installed fonts decide). Each is written
+// when it changes. It looks whenever the program's event loop runs (also
 // inside a long routine that lets pending events be processed), so a test
 // reads the window as a user sees it, without the program knowing, and
-// types into a window only once the program has taken the focus there.
+// types into a window only once no dialog blocks it.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -43,9 +44,12 @@ private:
         out += o->objectName().toUtf8() + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
     }
 
-    // The X window of a top-level widget, as xdotool names it.
+    // The process and the X window of a top-level widget, as xdotool names
+    // it.
     static QString idOf(const QWidget* window) {
-        return window && window->internalWinId() ? QString::number(window->internalWinId()) : QString();
+        QString id = QString::number(QCoreApplication::applicationPid());
+        if (window && window->internalWinId()) id += QLatin1Char(' ') + QString::number(window->internalWinId());
+        return id;
     }
 
     void noteChange(QByteArray& out, const char* key, const QString& text) {
@@ -77,6 +81,11 @@ private:
         QByteArray out;
         noteChange(out, "@active", idOf(QApplication::activeWindow()));
         noteChange(out, "@modal", idOf(QApplication::activeModalWidget()));
+        QString windows = QString::number(QCoreApplication::applicationPid());
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->internalWinId())
+                windows += QLatin1Char(' ') + QString::number(window->internalWinId());
+        noteChange(out, "@windows", windows);
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible()) continue;
             for (const QListWidget* list : window->findChildren<QListWidget*>()) {

@@ -12,14 +12,15 @@ const QStringList& WindowReport::Texts(const QString& object) {
     return texts_[object];
 }
 
-QString WindowReport::Last(const QString& object) {
-    const QStringList& texts = Texts(object);
-    return texts.isEmpty() ? QString() : texts.back();
+bool WindowReport::Active(const QString& window) {
+    Refresh();
+    for (const auto& [process, windows] : windows_) {
+        if (!windows.split(QLatin1Char(' ')).contains(window)) continue;
+        const QString active = active_[process], modal = modal_[process];
+        return (active.isEmpty() || active == window) && (modal.isEmpty() || modal == window);
+    }
+    return false;
 }
-
-QString WindowReport::ActiveWindow() { return Last(QStringLiteral("@active")); }
-
-QString WindowReport::ModalDialog() { return Last(QStringLiteral("@modal")); }
 
 std::optional<QRect> WindowReport::Place(const QString& name) {
     Refresh();
@@ -53,6 +54,14 @@ void WindowReport::Refresh() {
         if (object == QLatin1String("@place")) {
             const QStringList v = text.split(QLatin1Char(' '));
             if (v.size() == 5) places_[v[0]] = QRect(v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt());
+            continue;
+        }
+        std::map<QString, QString>* state = object == QLatin1String("@active")    ? &active_
+                                            : object == QLatin1String("@modal")   ? &modal_
+                                            : object == QLatin1String("@windows") ? &windows_
+                                                                                  : nullptr;
+        if (state) {
+            (*state)[text.section(QLatin1Char(' '), 0, 0)] = text.section(QLatin1Char(' '), 1);
             continue;
         }
         texts_[object] << text;

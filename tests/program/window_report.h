@@ -19,10 +19,10 @@ public:
     explicit WindowReport(QString file) : file_(std::move(file)) {}
 
     const QStringList& Texts(const QString& object);
-    // The X window id of the window that has the keyboard focus, of the
-    // modal dialog that blocks the others; empty when there is none.
-    QString ActiveWindow();
-    QString ModalDialog();
+    // Whether the window of this X window id takes keys: its program has
+    // the focus there or in none of its windows, and no other dialog of it
+    // blocks that window.
+    bool Active(const QString& window);
     // Where the named control lies in its window as last reported.
     std::optional<QRect> Place(const QString& name);
     // Waits up to `timeoutMs` until `done` holds.
@@ -30,12 +30,14 @@ public:
 
 private:
     void Refresh();
-    QString Last(const QString& object);
 
     QString file_;
     qint64 read_ = 0;
     std::map<QString, QStringList> texts_;
     std::map<QString, QRect> places_;
+    // Per process id, the window with the focus, the modal dialog and the
+    // visible windows.
+    std::map<QString, QString> active_, modal_, windows_;
 };
 
 }  // namespace nm::test

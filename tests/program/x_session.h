@@ -12,14 +12,14 @@ namespace nm::test {
 
 class XSession {
 public:
-    // Starts Xvfb on the first free display number from a number drawn from
-    // the process id, so that tests running side by side do not meet.
+    // Starts Xvfb on a display number of its own, so that tests running
+    // side by side do not meet.
     XSession();
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    bool Running() const { return server_.state() == QProcess::Running; }
+    bool Running() const { return server_.state() == QProcess::Running && !display_.isEmpty(); }
     // ":123".
     const QString& Display() const { return display_; }
 
