@@ -112,11 +112,13 @@ protected:
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
-    // Opens `path` by Ctrl+O and its name typed into the file dialog, then
-    // gives the main window the focus.
+    // Opens `path` by Ctrl+O and its name typed into the file dialog; once
+    // the estimate window is there (the guides open with it), gives the
+    // main window the focus.
     bool openByTypedName(const QString& path) {
         return x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()) &&
-               run.TypeFileName(x, QStringLiteral("開く|Open"), path) && run.Activate(x, mainWindow);
+               run.TypeFileName(x, kOpenDialog, path) &&
+               !x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty() && run.Activate(x, mainWindow);
     }
 
     // The data folder before the program starts.

@@ -3,40 +3,53 @@
 #include "program/x_session.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <map>
+#include <unistd.h>
 
 namespace nm::test {
 
+namespace {
+
+bool displayTaken(int n) {
+    return QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+           QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+}
+
+// The process id that the display's lock file names (0 when none).
+qint64 lockHolder(int n) {
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(n));
+    return lock.open(QIODevice::ReadOnly) ? lock.readAll().trimmed().toLongLong() : 0;
+}
+
+}  // namespace
+
 XSession::XSession() {
-    // The server takes the first free display number itself (through its
-    // lock file, which no other server can take at the same moment) and
-    // writes it to its standard output.
-    server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp")});
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start();
-    if (!server_.waitForStarted(10000)) return;
-    const QDeadlineTimer deadline(60000);
-    QByteArray number;
-    while (!number.endsWith('\n') && server_.state() == QProcess::Running && !deadline.hasExpired())
-        if (server_.waitForReadyRead(int(deadline.remainingTime()))) number += server_.readAllStandardOutput();
-    if (!number.endsWith('\n')) {
+    const int first = 200 + int(::getpid() % 700);
+    for (int n = first; n < first + 50; ++n) {
+        if (displayTaken(n)) continue;
+        display_ = QStringLiteral(":%1").arg(n);
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.setStandardOutputFile(QProcess::nullDevice());
+        server_.start();
+        if (!server_.waitForStarted(10000)) break;
+        // Up when a client can ask it for its screen and the display's lock
+        // file names this server: another server that took the number a
+        // moment earlier (a client would reach that one) makes this one end.
+        const QDeadlineTimer deadline(60000);
+        while (server_.state() == QProcess::Running && !deadline.hasExpired()) {
+            if (lockHolder(n) == server_.processId() && Xdo({QStringLiteral("getdisplaygeometry")}, 5000)) return;
+            QThread::msleep(100);
+        }
         server_.kill();
         server_.waitForFinished(5000);
-        return;
     }
-    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    // Up when a client can ask it for its screen.
-    while (server_.state() == QProcess::Running && !deadline.hasExpired()) {
-        if (Xdo({QStringLiteral("getdisplaygeometry")}, 5000)) return;
-        QThread::msleep(100);
-    }
-    server_.kill();
-    server_.waitForFinished(5000);
     display_.clear();
 }
 

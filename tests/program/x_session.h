@@ -12,8 +12,9 @@ namespace nm::test {
 
 class XSession {
 public:
-    // Starts Xvfb on a display number of its own, so that tests running
-    // side by side do not meet.
+    // Starts Xvfb on the first free display number from a number drawn from
+    // the process id, so that tests running side by side do not meet; the
+    // server is taken once the display's lock file names it.
     XSession();
     ~XSession();
     XSession(const XSession&) = delete;
