@@ -38,6 +38,13 @@ public:
     bool Focus(const QString& window) const;
 
 private:
+    // Binds the keysyms of the Unicode key names ("UFF11") among the
+    // arguments that no key of the server has yet to spare key codes, for
+    // good: xdotool would bind each to one scratch key code only while it
+    // presses it, and a busy program that reads the press after the next
+    // binding would take it for the next character.
+    void BindUnicodeKeys(const QStringList& arguments) const;
+
     QProcess server_;
     QString display_;
 };
