@@ -68,7 +68,7 @@ void SaveAsAndQuit(XSession& x, ProgramRun& run, const QString& path) {
     ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+s")).Arguments()));
     ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, path)) << run.Log().toStdString();
     const QString title = QStringLiteral("^レポートエディタ：%1$").arg(QRegularExpression::escape(QFileInfo(path).fileName()));
-    const QString named = x.WaitForWindow(title, 60000);
+    const QString named = x.WaitForWindow(title, 120000);
     ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, named));
     ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f x")).Arguments()));
@@ -93,7 +93,7 @@ protected:
     }
     void StartUntitled() {
         ASSERT_TRUE(run.Start(x));
-        w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+        w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 120000);
         ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, w));
     }

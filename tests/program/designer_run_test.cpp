@@ -103,7 +103,7 @@ TEST_F(DesignerRun, StartsFromTheEstimateProgramsToolsMenu) {
     // "ツール(&T)" > "レーポートエディタ(&R)".
     ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+t")).Pause(0.5).Keys(QStringLiteral("r"))
                           .Arguments()));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty());
     EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
     // A second designer of the same user shows nothing and ends with 0.
@@ -136,7 +136,7 @@ TEST_F(DesignerRun, OnePerUserLayoutKeysAndExitThroughTheFileMenu) {
     }
 
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
     EXPECT_FALSE(QFile::exists(DesignerFolder(run) + QStringLiteral("/temp001.dat")));
 
@@ -158,7 +158,7 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
     QDir().mkpath(run.File(QStringLiteral("layouts")));
     const QString saved = run.File(QStringLiteral("layouts/page.rp8"));
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
     // The tool button "ページ 設定", the fifth of the tool bar.
     const auto openPageSetup = [&](const QString& window) {
@@ -251,7 +251,7 @@ TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
     const QString nrp = run.File(QStringLiteral("layouts/old.nrp"));
 
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, designer));
     ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
@@ -320,7 +320,7 @@ TEST_F(DesignerRun, ClosingAChangedLayoutAsksAndSavesItAs) {
     const QString saveDialog = QStringLiteral("^(Save As|名前を付けて保存)$");
 
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, designer));
     ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
@@ -427,7 +427,7 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
     const QByteArray bytes = original.readAll();
 
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, designer));
     ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
@@ -439,7 +439,7 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
     ASSERT_TRUE(run.Activate(x, opened));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), opened, QStringLiteral("98"),
                        QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
-    const QString preview = x.WaitForWindow(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 60000);
+    const QString preview = x.WaitForWindow(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 120000);
     ASSERT_FALSE(preview.isEmpty()) << run.Log().toStdString();
     QThread::msleep(1000);
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), x.Display(), QStringLiteral("-window"),

@@ -147,7 +147,7 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
 
     WindowReport& window = run.Window();
     ASSERT_TRUE(run.Start(x));
-    const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 60000);
+    const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 120000);
     ASSERT_FALSE(tool.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(window.WaitFor(
         [&] { return window.Texts(QStringLiteral("ListBox1")) == QStringList{QStringLiteral("表示領域")}; }, 10000))

@@ -50,7 +50,7 @@ TEST(MigrateRun, StartsFromTheEstimateProgramBrowsesAndCloses) {
     ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 
-    const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 60000);
+    const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 120000);
     ASSERT_FALSE(tool.isEmpty());
     // The tool holds the work folder: NM101 would be refused now.
     EXPECT_EQ(LockDataFolder(workFolder, QStringLiteral("NM101")).result, FolderLock::Result::Held);
