@@ -39,8 +39,11 @@ XSession::XSession() {
         if (displayTaken(n)) continue;
         display_ = QStringLiteral(":%1").arg(n);
         server_.setProgram(QStringLiteral("Xvfb"));
+        // -noreset: the server stays as it is between clients (each xdotool
+        // call is one); a program connecting while it reset itself after
+        // the last client's end would be refused.
         server_.setArguments({display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.setStandardOutputFile(QProcess::nullDevice());
         server_.start();
