@@ -5,7 +5,9 @@
 #include "platform/errors.h"
 #include "platform/settings/ini_file.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 
 namespace nm::migrate {
 
@@ -40,7 +42,15 @@ ToolStart StartTool(const QString& iniFile) {
         throw Error(QStringLiteral("\r\nネモリアの設定テーブルが見つかりません。\r\n") + start.workFolder + kDrv +
                     origin(iniFile));
     // The lock before any table is opened: a running NM101 keeps the folder.
+    // NM101 starts the tool as it ends: the ending NM101 may hold the folder
+    // a moment longer (longer on a busy machine), which the tool waits for
+    // before it refuses.
     DataFolderLock taken = LockDataFolder(folder, QStringLiteral("NMMigrate"));
+    for (const QDeadlineTimer grace(10000); !taken.lock && taken.result == FolderLock::Result::Held &&
+                                            !grace.hasExpired();) {
+        QThread::msleep(100);
+        taken = LockDataFolder(folder, QStringLiteral("NMMigrate"));
+    }
     if (!taken.lock) throw Error(taken.refusal);
     start.lock = std::move(taken.lock);
 

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <functional>
 #include <map>
 
@@ -572,6 +575,30 @@ TEST_F(MigrationStart, ReadsTheWorkFolderAndHoldsItsLock) {
         EXPECT_TRUE(nm101.refusal.contains("NMMigrate"));
     }
     EXPECT_EQ(LockDataFolder(dir.file("work"), "NM101").result, FolderLock::Result::Taken);
+}
+
+// NM101 starts the tool as it ends: a folder that the ending NM101 still
+// holds for a moment is waited for, not refused.
+TEST_F(MigrationStart, WaitsForTheEndingEstimateProgramsLock) {
+    ini("NM101.INI", "[path]\r\naliasini=" + dir.file("work") + "/\r\n");
+    SetProgramDirForTesting(dir.file("prog"));
+    const QString iniFile = IniFilePath();
+    SetProgramDirForTesting({});
+    DataFolderLock nm101 = LockDataFolder(dir.file("work"), "NM101");
+    ASSERT_EQ(nm101.result, FolderLock::Result::Taken);
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        nm101.lock.reset();
+    });
+    QString refusal;
+    try {
+        migrate::ToolStart start = migrate::StartTool(iniFile);
+        EXPECT_EQ(start.workFolder, dir.file("work") + "/");
+    } catch (const Error& e) {
+        refusal = e.message();
+    }
+    ending.join();
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
 }
 
 // Whatever is missing, the message names nm101.ini and its key, and what is

@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     QString sample() const { return run.File(QStringLiteral("sample.nm7")); }
@@ -64,13 +64,13 @@ protected:
     // Opens the sample (or `file`) by its typed name, keeping its tax rate.
     void openSample(const QString& file = {}) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-        ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file.isEmpty() ? sample() : file)
+        ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("開く|Open"), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file.isEmpty() ? sample() : file)
                               .Keys(QStringLiteral("Return")).Arguments()));
         // The sample's tax rate is not today's: kept as it is (いいえ).
         ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("n")).Arguments()));
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     // ファイル → 見積書変換(&C) from the estimate window's file menu, OK on
@@ -90,25 +90,25 @@ protected:
         // The arrow passes over disabled choices and stops at the last.
         for (int i = 0; i < downs; ++i) keys.Keys(QStringLiteral("Down"));
         ASSERT_TRUE(x.Xdo(keys.Keys(QStringLiteral("Return")).Arguments()));
-        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
-        ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(typed)
+        ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(typed)
                               .Keys(QStringLiteral("Return")).Arguments()));
         if (question) {
-            ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty()) << run.Log().toStdString();
-            ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("y")).Arguments()));
-        } else if (mayAsk && !x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
-            ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("y")).Arguments()));
+            ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty()) << run.Log().toStdString();
+            ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
+        } else if (mayAsk && !run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
+            ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
         }
-        for (int i = 0; i < 100 && !QFile::exists(out); ++i) QThread::msleep(100);
+        for (int i = 0; i < 600 && !QFile::exists(out); ++i) QThread::msleep(100);
         ASSERT_TRUE(QFile::exists(out)) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     void quit() {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
         // A question about changes, should the opening have made any, is answered No.
-        if (!x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
-            ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+        if (!run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
+            ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
         }
         EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
     }

@@ -36,11 +36,11 @@ namespace {
 // default estimate layout below a 40 mm header and a 10 mm column header.
 const QPoint kPaper(55, 52);
 const QPoint kHeader = kPaper + QPoint(38, 38);
-// Tool buttons of the tool bar.
-const QPoint kLabelTool(309, 33), kItemTool(387, 33), kShapeTool(465, 33), kLineGridTool(621, 33),
-    kDetailGridTool(699, 33), kTakeOffTool(737, 33);
-// The font size box and the bold button.
-const QPoint kSizeBox(922, 33), kBoldButton(975, 33);
+// Tool buttons of the tool bar, by the names of their actions (where they
+// lie depends on the fonts: the window probe reports it).
+const QString kLabelTool = QStringLiteral("SpObj1"), kItemTool = QStringLiteral("SpObj2"),
+              kShapeTool = QStringLiteral("SpObj3"), kLineGridTool = QStringLiteral("SpObj5"),
+              kDetailGridTool = QStringLiteral("SpObj6"), kTakeOffTool = QStringLiteral("SpObj7");
 
 QStringList At(const QString& window, QPoint p) {
     return {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(p.x()),
@@ -61,19 +61,18 @@ QStringList DoubleClick(const QString& window, QPoint at, const QString& pause) 
                                         QStringLiteral("1"), QStringLiteral("sleep"), pause};
 }
 
+
 // Ctrl+S on a new layout: its Save As dialog takes `path`; once the window
 // bears the file's name, the designer is quit through its File menu.
 void SaveAsAndQuit(XSession& x, ProgramRun& run, const QString& path) {
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
-                          .Text(path).Keys(QStringLiteral("Return"))
-                          .Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+s")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, path)) << run.Log().toStdString();
     const QString title = QStringLiteral("^レポートエディタ：%1$").arg(QRegularExpression::escape(QFileInfo(path).fileName()));
-    const QString named = x.WaitForWindow(title, 30000);
+    const QString named = x.WaitForWindow(title, 120000);
     ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(named));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
-    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    ASSERT_TRUE(run.Activate(x, named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f x")).Arguments()));
+    EXPECT_EQ(run.WaitForExit(60000), 0) << run.Log().toStdString();
 }
 
 class NoObjects : public printitems::DesignerObjects {
@@ -94,10 +93,12 @@ protected:
     }
     void StartUntitled() {
         ASSERT_TRUE(run.Start(x));
-        w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
+        w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 120000);
         ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(w));
+        ASSERT_TRUE(run.Activate(x, w));
     }
+    // Clicks the tool bar's button of the action named.
+    bool Tool(const QString& action) { return run.Click(x, w, action); }
 
     MessageRecorder messages;
     XSession x;
@@ -111,8 +112,8 @@ TEST_F(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWe
     auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
 
     // A label drawn at (20, 20) 100 x 25, a shape at (200, 20) 60 x 60.
-    ASSERT_TRUE(x.Xdo(Click(w, kLabelTool) + Drag(w, header(20, 20), header(120, 45))));
-    ASSERT_TRUE(x.Xdo(Click(w, kShapeTool) + Drag(w, header(200, 20), header(260, 80))));
+    ASSERT_TRUE(Tool(kLabelTool) && x.Xdo(Drag(w, header(20, 20), header(120, 45))));
+    ASSERT_TRUE(Tool(kShapeTool) && x.Xdo(Drag(w, header(200, 20), header(260, 80))));
 
     // Print item 27 in the first row of the Detail band at (300, 10):
     // its row double-clicked in the picker. The list scrolls three rows a
@@ -123,17 +124,16 @@ TEST_F(DesignerEditing, ObjectsDrawnMovedAndSizedWithTheMouseAreSavedWhereTheyWe
     while (row < int(rows.size()) && rows[row].code != 27) ++row;
     ASSERT_LT(row, int(rows.size()));
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
-    ASSERT_TRUE(x.Xdo(Click(w, kItemTool) + Click(w, detail + QPoint(300, 10))));
-    const QString picker = x.WaitForWindow(QStringLiteral("^印刷項目選択$"), 30000);
+    ASSERT_TRUE(Tool(kItemTool) && x.Xdo(Click(w, detail + QPoint(300, 10))));
+    const QString picker = run.FocusedWindow(x, QStringLiteral("^印刷項目選択$"));
     ASSERT_FALSE(picker.isEmpty());
-    ASSERT_TRUE(x.Focus(picker));
     const int notches = std::min(row / 3, (int(rows.size()) - 11) / 3);
     QStringList scroll = At(picker, {150, 150});
     for (int i = 0; i < notches; ++i) scroll << QStringLiteral("click") << QStringLiteral("5");
     ASSERT_TRUE(x.Xdo(scroll + QStringList{QStringLiteral("sleep"), QStringLiteral("0.5")}));
     const QPoint rowAt(150, 43 + 30 * (row - 3 * notches));
     ASSERT_TRUE(x.Xdo(DoubleClick(picker, rowAt, QStringLiteral("0"))));
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(run.Activate(x, w));
 
     // Both drawn objects caught by a rubber band and dragged 38 pixels
     // (10 mm) right and 2 down: the union's left 20 px + 38 = 15.3 mm snaps
@@ -188,13 +188,11 @@ TEST_F(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
     const QString saved = run.File(QStringLiteral("layouts/pasted.rp8"));
     ASSERT_NO_FATAL_FAILURE(StartUntitled());
     auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
-    const auto keys = [&](const char* k) {
-        return x.Xdo(KeyScript(150).Pause(0.3).Keys(QString::fromLatin1(k)).Pause(0.5).Arguments());
-    };
+    const auto keys = [&](const char* k) { return x.Xdo(KeyScript(150).Keys(QString::fromLatin1(k)).Arguments()); };
 
     // Three shapes, caught by a rubber band and copied.
     for (int left : {20, 100, 180})
-        ASSERT_TRUE(x.Xdo(Click(w, kShapeTool) + Drag(w, header(left, 20), header(left + 40, 50))));
+        ASSERT_TRUE(Tool(kShapeTool) && x.Xdo(Drag(w, header(left, 20), header(left + 40, 50))));
     ASSERT_TRUE(x.Xdo(Click(w, header(600, 130)) + Drag(w, header(5, 5), header(260, 80))));
     ASSERT_TRUE(keys("ctrl+c"));
     // A press in the Page Footer (below the 189-pixel Detail band), then
@@ -205,28 +203,20 @@ TEST_F(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
     ASSERT_TRUE(keys("ctrl+z"));
 
     // A label drawn, deleted by its key and brought back.
-    ASSERT_TRUE(x.Xdo(Click(w, kLabelTool) + Drag(w, header(300, 20), header(400, 45))));
+    ASSERT_TRUE(Tool(kLabelTool) && x.Xdo(Drag(w, header(300, 20), header(400, 45))));
     ASSERT_TRUE(x.Xdo(Click(w, header(600, 130)) + Click(w, header(310, 25))));
     ASSERT_TRUE(keys("Delete"));
     ASSERT_TRUE(keys("ctrl+z"));
-    // Size 14 chosen in the size box, then bold.
-    ASSERT_TRUE(x.Xdo(Click(w, kSizeBox)));
-    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Home Down Down Down Down Down Return")).Pause(0.5)
-                          .Arguments()));
-    ASSERT_TRUE(x.Xdo(Click(w, kBoldButton)));
+    // Size 14 chosen in the size box by its text, then bold.
+    ASSERT_TRUE(run.Click(x, w, QStringLiteral("Combo2")));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Text(QStringLiteral("14")).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(Tool(QStringLiteral("SpBold")));
 
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
-    const QString question = x.WaitForWindow(QStringLiteral("^レポートエディタ 8$"), 30000);
-    ASSERT_FALSE(question.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(question));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
-    const QString saveAs = x.WaitForWindow(QStringLiteral("^(Save As|名前を付けて保存)$"), 30000);
-    ASSERT_FALSE(saveAs.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(saveAs));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(saved).Keys(QStringLiteral("Return"))
-                          .Arguments()));
-    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f x")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^レポートエディタ 8$")).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, saved)) << run.Log().toStdString();
+    EXPECT_EQ(run.WaitForExit(60000), 0) << run.Log().toStdString();
 
     TLayoutForm form;
     QString error;
@@ -248,6 +238,9 @@ TEST_F(DesignerEditing, CopiedPastedDeletedAndUndoneObjectsAreSaved) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Font().Size, 14);
     EXPECT_TRUE(label->Font().Style & fsBold);
+    // The size box changes the size alone, also where the layout's face is
+    // not installed and the font name box shows none.
+    EXPECT_EQ(label->Font().Name, QStringLiteral("ＭＳ Ｐゴシック"));
 }
 
 // The object dialogs opened by a double click: a label's caption and auto
@@ -258,40 +251,37 @@ TEST_F(DesignerEditing, ObjectDialogsChangeWhatIsSaved) {
     ASSERT_NO_FATAL_FAILURE(StartUntitled());
     auto header = [](int px, int py) { return kHeader + QPoint(px, py); };
     const auto doubleClick = [&](QPoint at) { return x.Xdo(DoubleClick(w, at, QStringLiteral("0"))); };
-    const auto keys = [&](const QString& k) { return x.Xdo(KeyScript(120).Pause(0.3).Keys(k).Pause(0.5).Arguments()); };
+    const auto keys = [&](const QString& k) { return x.Xdo(KeyScript(120).Keys(k).Arguments()); };
+    const QString objectInfo = QStringLiteral("^オブジェクト情報$");
 
     // A label drawn and double-clicked: from the number list, the fifth
     // Tab reaches the text; Tab and space check オートサイズ, Return is OK.
-    ASSERT_TRUE(x.Xdo(Click(w, kLabelTool) + Drag(w, header(20, 20), header(120, 45))));
+    ASSERT_TRUE(Tool(kLabelTool) && x.Xdo(Drag(w, header(20, 20), header(120, 45))));
     ASSERT_TRUE(doubleClick(header(40, 30)));
-    QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    QString dialog = run.FocusedWindow(x, objectInfo);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Pause(0.5).Keys(QStringLiteral("Tab Tab Tab Tab Tab ctrl+a"))
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("Tab Tab Tab Tab Tab ctrl+a"))
                           .Text(QStringLiteral("A much longer caption"))
                           .Keys(QStringLiteral("Tab space Return"))
-                          .Pause(0.8)
                           .Arguments()));
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(run.Activate(x, w));
     ASSERT_TRUE(keys(QStringLiteral("ctrl+z")));
     ASSERT_TRUE(keys(QStringLiteral("ctrl+z")));
 
     // A line grid in the Page Header, double-clicked: "なし" chosen in the
     // width list (the eleventh Tab), back to "縦" and pressed, then the
     // column count (five Tabs on) typed; Return is OK.
-    ASSERT_TRUE(x.Xdo(Click(w, kLineGridTool) + Drag(w, header(20, 80), header(320, 130))));
+    ASSERT_TRUE(Tool(kLineGridTool) && x.Xdo(Drag(w, header(20, 80), header(320, 130))));
     ASSERT_TRUE(doubleClick(header(30, 105)));
-    dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    dialog = run.FocusedWindow(x, objectInfo);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Pause(0.5).Keys(QStringLiteral("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home"))
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home"))
                           .Keys(QStringLiteral("shift+Tab shift+Tab space"))
                           .Keys(QStringLiteral("Tab Tab Tab Tab Tab ctrl+a"))
                           .Text(QStringLiteral("8"))
                           .Keys(QStringLiteral("Return"))
-                          .Pause(0.8)
                           .Arguments()));
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(run.Activate(x, w));
 
     ASSERT_NO_FATAL_FAILURE(SaveAsAndQuit(x, run, saved));
 
@@ -329,13 +319,11 @@ TEST_F(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
     const QString saved = run.File(QStringLiteral("layouts/grid.rp8"));
     ASSERT_NO_FATAL_FAILURE(StartUntitled());
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
-    ASSERT_TRUE(x.Xdo(Click(w, kDetailGridTool) + Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
-    ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(30, 20), QStringLiteral("1"))));
-    const QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_TRUE(Tool(kDetailGridTool) && x.Xdo(Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
+    ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(30, 20), QStringLiteral("0"))));
+    const QString dialog = run.FocusedWindow(x, QStringLiteral("^オブジェクト情報$"));
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
-    // The item list's rows are 30 pixels high from y 474; the check box
-    // "明細ﾍｯﾀﾞ" stands right of the column list.
+    // The item list's rows are 30 pixels high from y 474.
     NoObjects none;
     const auto rows = printitems::FillPrintItemList(1, 2, none);
     for (int code : {26, 27, 29, 30}) {
@@ -344,9 +332,9 @@ TEST_F(DesignerEditing, DetailGridDialogMakesTheHeaderGrid) {
         ASSERT_LT(row, 11) << code;
         ASSERT_TRUE(x.Xdo(DoubleClick(dialog, {150, 474 + 30 * row}, QStringLiteral("0.4"))));
     }
-    ASSERT_TRUE(x.Xdo(Click(dialog, {815, 647})));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(run.Click(x, dialog, QStringLiteral("CkHeader")));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, w));
 
     ASSERT_NO_FATAL_FAILURE(SaveAsAndQuit(x, run, saved));
 
@@ -398,27 +386,23 @@ TEST_F(DesignerEditing, TakeOffGridDialogSetsThePairsAndMakesTheHeader) {
     ASSERT_TRUE(WriteLayoutFile(takeOff, file, &error)) << error.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(StartUntitled());
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Pause(1.5).Text(takeOff)
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    const QString warning = x.WaitForWindow(QStringLiteral("^レポートエディタ 8$"), 30000);
-    ASSERT_FALSE(warning.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(warning));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(0.8).Arguments()));
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kOpenDialog, takeOff)) << run.Log().toStdString();
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^レポートエディタ 8$")).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, w));
 
     const QPoint detail = kHeader + QPoint(0, 151 + 38);
-    ASSERT_TRUE(x.Xdo(Click(w, kTakeOffTool) + Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
-    ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(60, 20), QStringLiteral("1"))));
-    const QString dialog = x.WaitForWindow(QStringLiteral("^オブジェクト情報$"), 30000);
+    ASSERT_TRUE(Tool(kTakeOffTool) && x.Xdo(Drag(w, detail + QPoint(20, 10), detail + QPoint(300, 30))));
+    ASSERT_TRUE(x.Xdo(DoubleClick(w, detail + QPoint(60, 20), QStringLiteral("0"))));
+    const QString dialog = run.FocusedWindow(x, QStringLiteral("^オブジェクト情報$"));
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
-    // From the number list past the fixed top to the total width; "明細ﾍｯﾀﾞ"
-    // stands under "ﾘﾝｸ　ｸﾞﾘｯﾄﾞ" right of the font settings.
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("100"))
-                          .Keys(QStringLiteral("Tab")).Pause(0.3).Arguments()));
-    ASSERT_TRUE(x.Xdo(Click(dialog, {333, 528})));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
-    ASSERT_TRUE(x.Focus(w));
+    // From the number list past the fixed top to the total width.
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("100"))
+                          .Keys(QStringLiteral("Tab")).Arguments()));
+    ASSERT_TRUE(run.Click(x, dialog, QStringLiteral("CkHeader")));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, w));
 
     ASSERT_NO_FATAL_FAILURE(SaveAsAndQuit(x, run, saved));
 

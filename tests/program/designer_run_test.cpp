@@ -37,6 +37,8 @@ namespace {
 
 const char* const kEstimateWindow = "ネモリア for Windows";
 const char* const kDesignerWindow = "^レポートエディタ：無題$";
+// The designer's message boxes.
+const QString kDesignerQuestion = QStringLiteral("^レポートエディタ 8$");
 
 // The designer's own folder in the run's user data folder.
 QString DesignerFolder(const ProgramRun& run) { return run.File(QStringLiteral("share/Nemoria/NMLayoutV8")); }
@@ -97,25 +99,25 @@ TEST_F(DesignerRun, StartsFromTheEstimateProgramsToolsMenu) {
     ASSERT_TRUE(run.Start(x));
     const QString estimate = x.WaitForWindow(QString::fromUtf8(kEstimateWindow), 120000);
     ASSERT_FALSE(estimate.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(estimate));
+    ASSERT_TRUE(run.Activate(x, estimate));
     // "ツール(&T)" > "レーポートエディタ(&R)".
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+t")).Pause(0.5).Keys(QStringLiteral("r"))
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+t")).Pause(0.5).Keys(QStringLiteral("r"))
                           .Arguments()));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty());
     EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
     // A second designer of the same user shows nothing and ends with 0.
     EXPECT_EQ(run.RunOnce(x, QStringLiteral("NMLayoutV8"), 30000), 0);
     EXPECT_EQ(x.VisibleWindows(QStringLiteral("レポートエディタ")), 1);
 
-    ASSERT_TRUE(x.Focus(designer));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+    ASSERT_TRUE(run.Activate(x, designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
                           .Arguments()));
     EXPECT_TRUE(x.WaitUntilGone(QString::fromUtf8(kDesignerWindow), 30000));
     EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
 
-    ASSERT_TRUE(x.Focus(estimate));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, estimate));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 }
 
@@ -134,15 +136,15 @@ TEST_F(DesignerRun, OnePerUserLayoutKeysAndExitThroughTheFileMenu) {
     }
 
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
     EXPECT_FALSE(QFile::exists(DesignerFolder(run) + QStringLiteral("/temp001.dat")));
 
     EXPECT_EQ(run.RunOnce(x, QStringLiteral("NMLayoutV8"), 30000), 0);
     EXPECT_EQ(x.VisibleWindows(QStringLiteral("レポートエディタ")), 1);
 
-    ASSERT_TRUE(x.Focus(designer));
-    ASSERT_TRUE(x.Xdo(KeyScript(200).Pause(0.5).Keys(QStringLiteral("F10 F9")).Pause(0.5).Keys(QStringLiteral("alt+f"))
+    ASSERT_TRUE(run.Activate(x, designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(200).Keys(QStringLiteral("F10 F9")).Pause(0.5).Keys(QStringLiteral("alt+f"))
                           .Pause(0.5).Keys(QStringLiteral("x"))
                           .Arguments()));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
@@ -156,16 +158,16 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
     QDir().mkpath(run.File(QStringLiteral("layouts")));
     const QString saved = run.File(QStringLiteral("layouts/page.rp8"));
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
     // The tool button "ページ 設定", the fifth of the tool bar.
     const auto openPageSetup = [&](const QString& window) {
-        EXPECT_TRUE(x.Focus(window));
+        EXPECT_TRUE(run.Activate(x, window));
         EXPECT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("125"),
                            QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
         const QString dialog = x.WaitForWindow(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000);
         EXPECT_FALSE(dialog.isEmpty());
-        EXPECT_TRUE(x.Focus(dialog));
+        EXPECT_TRUE(run.Activate(x, dialog));
         return dialog;
     };
     ASSERT_EQ(WaitForKeptPage(run, {1, 100, 100, {}}, 30000), (KeptPage{1, 100, 100, {}}));
@@ -180,21 +182,20 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
                           .Arguments()));
     const QString nameBox = x.WaitForWindow(QStringLiteral("^レイアウト名称入力$"), 30000);
     ASSERT_FALSE(nameBox.isEmpty());
-    ASSERT_TRUE(x.Focus(nameBox));
-    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.3).Text(QStringLiteral("Koji3")).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, nameBox));
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Text(QStringLiteral("Koji3")).Keys(QStringLiteral("Return")).Arguments()));
     // Back in the dialog: on to the header height, and Return for OK.
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^レイアウト名称入力$"), 30000));
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.3).Keys(QStringLiteral("Tab Return")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Keys(QStringLiteral("Tab Return")).Arguments()));
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
     const KeptPage typed{2, 150, 125, QStringLiteral("Koji3")};
     EXPECT_EQ(WaitForKeptPage(run, typed, 30000), typed);
 
     // Ctrl+S of a layout without a name: Save As.
-    ASSERT_TRUE(x.Focus(designer));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("ctrl+a"))
-                          .Text(saved).Keys(QStringLiteral("Return"))
-                          .Arguments()));
+    ASSERT_TRUE(run.Activate(x, designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+s")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, saved)) << run.Log().toStdString();
     const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：page\\.rp8$"), 30000);
     ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
 
@@ -209,10 +210,8 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
     EXPECT_EQ(ReadKeptPage(run), typed);
     const QDateTime firstSave = QFileInfo(saved).lastModified();
     QThread::msleep(1100);
-    ASSERT_TRUE(x.Focus(named));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Pause(1.5).Keys(QStringLiteral("alt+f"))
-                          .Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
+    ASSERT_TRUE(run.Activate(x, named));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("ctrl+s alt+f x")).Arguments()));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
     EXPECT_GT(QFileInfo(saved).lastModified(), firstSave);
 
@@ -252,42 +251,40 @@ TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
     const QString nrp = run.File(QStringLiteral("layouts/old.nrp"));
 
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(designer));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Pause(1.5)
-                          .Text(run.File(QStringLiteral("layouts/est.rp8"))).Keys(QStringLiteral("Return"))
-                          .Arguments()));
+    ASSERT_TRUE(run.Activate(x, designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kOpenDialog, run.File(QStringLiteral("layouts/est.rp8")))) << run.Log().toStdString();
     const QString opened = x.WaitForWindow(QStringLiteral("^レポートエディタ：est\\.rp8$"), 30000);
     ASSERT_FALSE(opened.isEmpty()) << run.Log().toStdString();
 
     // Save As ".rp2": the question, OK; the older file is reopened and current.
-    ASSERT_TRUE(x.Focus(opened));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("a"))
-                          .Pause(1.5).Keys(QStringLiteral("ctrl+a")).Text(rp2).Keys(QStringLiteral("Return"))
-                          .Pause(1.5).Keys(QStringLiteral("Return"))
-                          .Arguments()));
+    ASSERT_TRUE(run.Activate(x, opened));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("alt+f a")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, rp2)) << run.Log().toStdString();
+    ASSERT_FALSE(run.FocusedWindow(x, kDesignerQuestion).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("Return")).Arguments()));
     const QString older = x.WaitForWindow(QStringLiteral("^レポートエディタ：old\\.rp2$"), 30000);
     ASSERT_FALSE(older.isEmpty()) << run.Log().toStdString();
 
     // Save As by a name without extension: ".rp8" is added, no question.
-    ASSERT_TRUE(x.Focus(older));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("a"))
-                          .Pause(1.5).Keys(QStringLiteral("ctrl+a")).Text(copy).Keys(QStringLiteral("Return"))
-                          .Arguments()));
+    ASSERT_TRUE(run.Activate(x, older));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("alt+f a")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, copy)) << run.Log().toStdString();
     const QString copied = x.WaitForWindow(QStringLiteral("^レポートエディタ：copy\\.rp8$"), 30000);
     ASSERT_FALSE(copied.isEmpty()) << run.Log().toStdString();
 
     // Save As ".nrp": its question, OK; the old layout is reopened and current.
-    ASSERT_TRUE(x.Focus(copied));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("a"))
-                          .Pause(1.5).Keys(QStringLiteral("ctrl+a")).Text(nrp).Keys(QStringLiteral("Return"))
-                          .Pause(1.5).Keys(QStringLiteral("Return"))
-                          .Arguments()));
+    ASSERT_TRUE(run.Activate(x, copied));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("alt+f a")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, nrp)) << run.Log().toStdString();
+    ASSERT_FALSE(run.FocusedWindow(x, kDesignerQuestion).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("Return")).Arguments()));
     const QString oldest = x.WaitForWindow(QStringLiteral("^レポートエディタ：old\\.nrp$"), 30000);
     ASSERT_FALSE(oldest.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(oldest));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+    ASSERT_TRUE(run.Activate(x, oldest));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
                           .Arguments()));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
 
@@ -323,26 +320,26 @@ TEST_F(DesignerRun, ClosingAChangedLayoutAsksAndSavesItAs) {
     const QString saveDialog = QStringLiteral("^(Save As|名前を付けて保存)$");
 
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(designer));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
     const QString open = x.WaitForWindow(openDialog, 30000);
     ASSERT_FALSE(open.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(open));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Text(opened).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, open));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Text(opened).Keys(QStringLiteral("Return")).Arguments()));
     const QString window = x.WaitForWindow(QStringLiteral("^レポートエディタ：est\\.rp6$"), 30000);
     ASSERT_FALSE(window.isEmpty()) << run.Log().toStdString();
 
     // The tool button "ページ 設定"; from the tabs on to the left margin,
     // typed, and Return for OK.
-    ASSERT_TRUE(x.Focus(window));
+    ASSERT_TRUE(run.Activate(x, window));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("125"),
                        QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
     const QString page = x.WaitForWindow(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000);
     ASSERT_FALSE(page.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(page));
-    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("22.5"))
+    ASSERT_TRUE(run.Activate(x, page));
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("22.5"))
                           .Keys(QStringLiteral("Return"))
                           .Arguments()));
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
@@ -351,17 +348,17 @@ TEST_F(DesignerRun, ClosingAChangedLayoutAsksAndSavesItAs) {
     ASSERT_EQ(ReadKeptPage(run).left, 225);
 
     // "ファイル(&F)" > "終了(&X)": the question, Return for its first button "はい".
-    ASSERT_TRUE(x.Focus(window));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+    ASSERT_TRUE(run.Activate(x, window));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
                           .Arguments()));
     const QString question = x.WaitForWindow(QStringLiteral("^レポートエディタ 8$"), 30000);
     ASSERT_FALSE(question.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(question));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, question));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
     const QString saveAs = x.WaitForWindow(saveDialog, 30000);
     ASSERT_FALSE(saveAs.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(saveAs));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(saved)
+    ASSERT_TRUE(run.Activate(x, saveAs));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+a")).Text(saved)
                           .Keys(QStringLiteral("Return"))
                           .Arguments()));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
@@ -430,20 +427,19 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
     const QByteArray bytes = original.readAll();
 
     ASSERT_TRUE(run.Start(x));
-    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 60000);
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(designer));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Pause(1.5).Text(layoutPath)
-                          .Keys(QStringLiteral("Return"))
-                          .Arguments()));
+    ASSERT_TRUE(run.Activate(x, designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kOpenDialog, layoutPath)) << run.Log().toStdString();
     const QString opened = x.WaitForWindow(QStringLiteral("^レポートエディタ：three\\.rp8$"), 30000);
     ASSERT_FALSE(opened.isEmpty()) << run.Log().toStdString();
 
     // The tool button "プレビュー", the fourth of the tool bar.
-    ASSERT_TRUE(x.Focus(opened));
+    ASSERT_TRUE(run.Activate(x, opened));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), opened, QStringLiteral("98"),
                        QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
-    const QString preview = x.WaitForWindow(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 60000);
+    const QString preview = x.WaitForWindow(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 120000);
     ASSERT_FALSE(preview.isEmpty()) << run.Log().toStdString();
     QThread::msleep(1000);
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), x.Display(), QStringLiteral("-window"),
@@ -454,14 +450,14 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
     EXPECT_FALSE(QFile::exists(run.File(QStringLiteral("layouts/prv001.rp8"))));
 
     // The preview's print button, then the PDF's name typed.
-    ASSERT_TRUE(x.Focus(preview));
+    ASSERT_TRUE(run.Activate(x, preview));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), preview, QStringLiteral("276"),
                        QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")}));
     const QString save = x.WaitForWindow(QStringLiteral("^(Save As|名前を付けて保存)$"), 30000);
     ASSERT_FALSE(save.isEmpty()) << run.Log().toStdString();
     EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 10000));
-    ASSERT_TRUE(x.Focus(save));
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(pdf).Keys(QStringLiteral("Return"))
+    ASSERT_TRUE(run.Activate(x, save));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+a")).Text(pdf).Keys(QStringLiteral("Return"))
                           .Arguments()));
     const QDeadlineTimer printed(60000);
     while (PdfPageCount(pdf) != 3 && !printed.hasExpired()) QThread::msleep(300);
@@ -475,8 +471,8 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
     // The same layout, not marked modified: the file menu's Exit ends
     // without the question, and the layout file is as it was.
     EXPECT_EQ(x.VisibleWindows(QStringLiteral("^レポートエディタ：three\\.rp8$")), 1);
-    ASSERT_TRUE(x.Focus(opened));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
+    ASSERT_TRUE(run.Activate(x, opened));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
                           .Arguments()));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
     QFile after(layoutPath);

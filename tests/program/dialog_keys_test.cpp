@@ -51,12 +51,12 @@ protected:
     // Opens a dialog through the main window's keys and gives it the focus
     // (no window manager does).
     QString open(const QString& keys, const QString& caption) {
-        EXPECT_TRUE(x.Focus(mainWindow));
-        EXPECT_TRUE(x.Xdo(KeyScript(80).Pause(0.3).Keys(keys).Arguments()));
+        EXPECT_TRUE(run.Activate(x, mainWindow));
+        EXPECT_TRUE(x.Xdo(KeyScript(80).Keys(keys).Arguments()));
         const QString window = x.WaitForWindow(QLatin1Char('^') + caption + QLatin1Char('$'), 30000);
         EXPECT_FALSE(window.isEmpty()) << caption.toStdString();
         if (!window.isEmpty()) {
-            EXPECT_TRUE(x.Focus(window));
+            EXPECT_TRUE(run.Activate(x, window));
         }
         QThread::msleep(300);
         return window;
@@ -116,12 +116,12 @@ TEST_F(DialogKeys, EscTakesBackTheTypingThenClosesAndEnterPosts) {
         EXPECT_EQ(press(caption, c.keys), c.openAfter);
         if (shown(caption)) {
             // Closed whatever came of the keys, so that the next case starts.
-            x.Focus(window);
+            run.Activate(x, window);
             x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape Escape Escape")).Arguments());
         }
     }
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 
     run.WithData([this](TFrmDbm& dbm) {

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QStringLiteral("ネモリア for Windows"), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
     QString dosFile() const { return run.File(QStringLiteral("small.nv4")); }
 
@@ -99,24 +99,23 @@ protected:
 
 TEST_F(DosEstimate, OpensByItsTypedNameAndIsSavedAsAnEstimateOfToday) {
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(dosFile())
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("開く|Open"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(dosFile())
                           .Keys(QStringLiteral("Return")).Arguments()));
     // The guides open with the estimate window.
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("材料 ガイド"), 30000).isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
 
     // A DOS file is never written over: Save asks for a new name.
     const QString file = run.File(QStringLiteral("from_dos.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
+    for (int i = 0; i < 600 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(file)) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 
     const SavedDosEstimate saved = read(file);

@@ -41,13 +41,13 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kLayoutRunMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     // Opens the dialog from the estimate window's file menu, runs `keys`
     // in it, and gives the save dialog `file`; true when the file came.
     bool exportWith(const QString& keys, const QString& file) {
-        if (!x.Focus(mainWindow)) return false;
+        if (!run.Activate(x, mainWindow)) return false;
         // The detail grid keeps Alt for itself: the menu is opened by a click
         // on "ファイル(F)" of the menu bar, the item by its key.
         if (!x.Xdo({QStringLiteral("mousemove"), QStringLiteral("40"), QStringLiteral("8"), QStringLiteral("click"),
@@ -55,13 +55,13 @@ protected:
             return false;
         if (!x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("f")).Arguments())) return false;
         const QString dialog = x.WaitForWindow(QString::fromUtf8(kLayoutRunDialog), 30000);
-        if (dialog.isEmpty() || !x.Focus(dialog)) return false;
+        if (dialog.isEmpty() || !run.Activate(x, dialog)) return false;
         KeyScript script(80);
         script.Pause(0.5);
         if (!keys.isEmpty()) script.Keys(keys);
         if (!x.Xdo(script.Keys(QStringLiteral("Return")).Arguments())) return false;
-        if (x.WaitForWindow(QStringLiteral("保存|Save|ｴｸｾﾙ"), 30000).isEmpty()) return false;
-        if (!x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file).Keys(QStringLiteral("Return"))
+        if (run.FocusedWindow(x, QStringLiteral("保存|Save|ｴｸｾﾙ"), 30000).isEmpty()) return false;
+        if (!x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file).Keys(QStringLiteral("Return"))
                        .Arguments()))
             return false;
         for (int i = 0; i < 200 && !QFileInfo::exists(file); ++i) QThread::msleep(100);

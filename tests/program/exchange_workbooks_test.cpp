@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kWorkbooksMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     QString estimate() const { return run.File(QStringLiteral("summary.nm8")); }
@@ -83,13 +83,13 @@ protected:
     // dialog. True when `out` came.
     bool writeWorkbook(const QString& title, int downs, const QString& typed, const QString& out) {
         const QString dialog = x.WaitForWindow(title, 30000);
-        if (dialog.isEmpty() || !x.Focus(dialog)) return false;
+        if (dialog.isEmpty() || !run.Activate(x, dialog)) return false;
         KeyScript keys(80);
         keys.Pause(0.5);
         for (int i = 0; i < downs; ++i) keys.Keys(QStringLiteral("Down"));
         if (!x.Xdo(keys.Pause(0.3).Keys(QStringLiteral("Return")).Arguments())) return false;
-        if (x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) return false;
-        if (!x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(typed).Keys(QStringLiteral("Return"))
+        if (run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty()) return false;
+        if (!x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(typed).Keys(QStringLiteral("Return"))
                        .Arguments()))
             return false;
         for (int i = 0; i < 200 && !QFileInfo::exists(out); ++i) QThread::msleep(100);
@@ -125,13 +125,15 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
 
     // The estimate opened, three lines typed, two of them of one item and
     // price.
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(estimate())
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, kOpenDialog).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(estimate())
                           .Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    // The guides open with the estimate window.
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("材料 ガイド"), 60000).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kWorkbooksGridX), QLatin1String(kWorkbooksGridY),
                        QStringLiteral("click"), QStringLiteral("1")}));
     struct Line {
@@ -157,13 +159,13 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F12")).Arguments()));
     const QString conditions = x.WaitForWindow(QStringLiteral("^材料集計条件設定$"), 30000);
     ASSERT_FALSE(conditions.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(conditions));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
+    ASSERT_TRUE(run.Activate(x, conditions));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
 
     // The summary's export from the file menu, opened by a click: the grid
     // keeps Alt for itself.
     const QString summary = run.File(QStringLiteral("summary.xlsx"));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("z")).Arguments()));
@@ -174,12 +176,12 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     // is not saved.
     const QString dialog = x.WaitForWindow(QStringLiteral("^材料集計表テキスト出力$"), 5000);
     ASSERT_FALSE(dialog.isEmpty());
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
     KeepWorkbook(customers);
     KeepWorkbook(summary);

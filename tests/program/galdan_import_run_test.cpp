@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     QString sample() const { return run.File(QStringLiteral("取引先.gd3")); }
@@ -49,8 +49,8 @@ protected:
         for (int i = 0; i < 4; ++i) {
             const QString box = x.WaitForWindow(QStringLiteral("^ネモリア8$"), 5000);
             if (box.isEmpty()) return;
-            ASSERT_TRUE(x.Focus(box));
-            ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("n")).Pause(0.5).Arguments()));
+            ASSERT_TRUE(run.Activate(x, box));
+            ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Pause(0.5).Arguments()));
             QString still;
             x.Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                    QStringLiteral("^ネモリア8$")},
@@ -94,40 +94,40 @@ TEST_F(GaldanImportRun, TheSampleOpensAsAnEstimateAndTheFormListsWhatWasCut) {
     ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(1).Keys(QStringLiteral("Down Down Down Down Return")).Arguments()));
     const QString form = x.WaitForWindow(QStringLiteral("^ガルダンのファイルを開く$"), 30000);
     ASSERT_FALSE(form.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(form));
+    ASSERT_TRUE(run.Activate(x, form));
     // "ファイルを開く" has the focus.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("space")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(sample())
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("space")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, kOpenDialog).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(sample())
                           .Keys(QStringLiteral("Return")).Arguments()));
     answerQuestions();
 
     // The names over 80 bytes keep the form open with its log; the focus has
     // passed from the disabled "ファイルを開く" to "経費コード変換設定".
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ガルダンのファイルを開く$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Focus(form));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("space")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, form));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("space")).Arguments()));
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ガルダン　経費読込設定$"), 30000).isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
-    ASSERT_TRUE(x.Focus(form));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(run.Activate(x, form));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
 
     // The estimate window has the imported estimate: saved under a new name
     // through ファイル → 名前を付けて保存(&A).
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("a")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
     const QString out = run.File(QStringLiteral("imported.nm8"));
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(out)
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(out)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && !QFile::exists(out); ++i) QThread::msleep(100);
+    for (int i = 0; i < 600 && !QFile::exists(out); ++i) QThread::msleep(100);
     ASSERT_TRUE(QFile::exists(out)) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
-    if (!x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
+    if (!run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     }
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 

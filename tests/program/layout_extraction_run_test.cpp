@@ -41,16 +41,16 @@ TEST(LayoutExtractionRun, OneOfTwoLayoutsExtractedIntoANewFolder) {
     ASSERT_TRUE(run.Start(x));
     const QString mainWindow = x.WaitForWindow(QStringLiteral("ネモリア for Windows"), 120000);
     ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
 
     // Opened by its typed name, its tax rate kept (いいえ).
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(sample)
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("開く|Open"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(sample)
                           .Keys(QStringLiteral("Return")).Arguments()));
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("n")).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
 
     // ファイル → レポートファイルを展開(&R).
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
@@ -62,17 +62,17 @@ TEST(LayoutExtractionRun, OneOfTwoLayoutsExtractedIntoANewFolder) {
     // "参照..." (after the folder field): the new folder typed into the
     // folder dialog; then the list, its first entry unticked.
     ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("Tab space")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^フォルダを選択して下さい。$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(folder)
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^フォルダを選択して下さい。$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(folder)
                           .Keys(QStringLiteral("Return")).Arguments()));
     // Without a window manager the focus stays where the folder dialog was.
     QThread::msleep(500);
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(1).Keys(QStringLiteral("Tab space")).Pause(0.3)
+    ASSERT_TRUE(run.Activate(x, dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Tab space")).Pause(0.3)
                           .Keys(QStringLiteral("Return")).Arguments()));
 
     const QString out = QDir(folder).filePath(model.layouts[1].name);
-    for (int i = 0; i < 100 && !QFile::exists(out); ++i) QThread::msleep(100);
+    for (int i = 0; i < 600 && !QFile::exists(out); ++i) QThread::msleep(100);
     ASSERT_TRUE(QFile::exists(out)) << run.Log().toStdString();
     QThread::msleep(500);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{model.layouts[1].name});
@@ -80,10 +80,10 @@ TEST(LayoutExtractionRun, OneOfTwoLayoutsExtractedIntoANewFolder) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), second);
 
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
-    if (!x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
+    if (!run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     }
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 }

@@ -48,14 +48,14 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kListsMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     // Previews with Alt+W and returns the texts of the preview's first
     // page; then prints with Enter into `pdfName` and returns its text.
     void PreviewAndPrint(const QString& dialog, const QString& pdfName, QString* shown, QString* printed) {
-        ASSERT_TRUE(x.Focus(dialog));
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("alt+w")).Arguments()));
+        ASSERT_TRUE(run.Activate(x, dialog));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("alt+w")).Arguments()));
         const QString preview = x.WaitForWindow(QStringLiteral("印刷ﾌﾟﾚﾋﾟｭｰ"), 60000);
         ASSERT_FALSE(preview.isEmpty()) << run.Log().toStdString();
         PageFileReader reader;
@@ -64,25 +64,23 @@ protected:
         QString error;
         ASSERT_TRUE(PlayEmf(reader.PageAt(0), log, &error)) << error.toStdString();
         *shown = log.lines.join('\n');
-        ASSERT_TRUE(x.Focus(preview));
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+        ASSERT_TRUE(run.Activate(x, preview));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
 
-        ASSERT_TRUE(x.Focus(dialog));
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Return")).Arguments()));
-        const QString save = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
+        ASSERT_TRUE(run.Activate(x, dialog));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Arguments()));
+        const QString save = run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000);
         ASSERT_FALSE(save.isEmpty()) << run.Log().toStdString();
         const QString pdf = run.File(pdfName);
-        ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(pdf)
+        ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(pdf)
                               .Keys(QStringLiteral("Return")).Arguments()));
-        for (int i = 0; i < 100 && QFileInfo(pdf).size() == 0; ++i) QThread::msleep(100);
-        QThread::msleep(500);
-        ASSERT_TRUE(QFileInfo::exists(pdf));
+        ASSERT_TRUE(WaitForWrittenFile(pdf)) << run.Log().toStdString();
         if (HavePdfTools()) *printed = RunPdfTool("pdftotext", {pdf, "-"});
     }
 
     void Quit() {
-        ASSERT_TRUE(x.Focus(mainWindow));
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
         EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
     }
 
@@ -103,8 +101,8 @@ TEST_F(ListLayouts, ItemMasterListFromTheReportsMenu) {
     EXPECT_TRUE(shown.contains(QStringLiteral("\"配管用炭素鋼管\"")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\"SGP-25A\"")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\"配管材\"")));
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(run.Activate(x, dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
     Quit();
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(printed.contains(QStringLiteral("品名マスターリスト"))) << printed.toStdString();
@@ -115,8 +113,8 @@ TEST_F(ListLayouts, EstimateListFromTheFileList) {
     ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("i")).Arguments()));
     const QString list = x.WaitForWindow(QStringLiteral("見積書一覧"), 30000);
     ASSERT_FALSE(list.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(list));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("alt+p")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, list));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("alt+p")).Arguments()));
     const QString dialog = x.WaitForWindow(QStringLiteral("件名一覧表　印刷"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     QString shown, printed;
@@ -126,10 +124,10 @@ TEST_F(ListLayouts, EstimateListFromTheFileList) {
     EXPECT_TRUE(shown.contains(QStringLiteral("\"倉庫新築工事\"")));
     // The sum of both estimates before tax.
     EXPECT_TRUE(shown.contains(QStringLiteral("\"2,000,000\"")));
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
-    ASSERT_TRUE(x.Focus(list));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(run.Activate(x, dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(run.Activate(x, list));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
     Quit();
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(printed.contains(QStringLiteral("件 名 一 覧 表"))) << printed.toStdString();

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kListMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     MessageRecorder messages;
@@ -59,7 +59,7 @@ TEST_F(MasterList, CustomerListPreviewedAndPrintedFromTheReportsMenu) {
     ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("alt+r")).Pause(0.5).Keys(QStringLiteral("c")).Arguments()));
     const QString dialog = x.WaitForWindow(QStringLiteral("提出先マスタ 印刷"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(run.Activate(x, dialog));
 
     // The preview.
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("alt+w")).Arguments()));
@@ -70,26 +70,24 @@ TEST_F(MasterList, CustomerListPreviewedAndPrintedFromTheReportsMenu) {
     EXPECT_TRUE(shown.contains(QStringLiteral("\"甲建設株式会社\"")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\"乙工務店\"")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\"切り捨て\"")));
-    ASSERT_TRUE(x.Focus(preview));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(run.Activate(x, preview));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
 
     // Printed on the built-in PDF printer: Enter prints, the file is asked for.
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Return")).Arguments()));
-    const QString save = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
+    ASSERT_TRUE(run.Activate(x, dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Arguments()));
+    const QString save = run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000);
     ASSERT_FALSE(save.isEmpty()) << run.Log().toStdString();
     const QString pdf = run.File(QStringLiteral("customers.pdf"));
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(pdf)
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(pdf)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && QFileInfo(pdf).size() == 0; ++i) QThread::msleep(100);
-    QThread::msleep(500);
-    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_TRUE(WaitForWrittenFile(pdf)) << run.Log().toStdString();
 
     // The dialog stays open for the next print; Escape closes it.
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";

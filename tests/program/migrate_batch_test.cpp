@@ -146,15 +146,14 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes[i % kKindCount]) == bytes[i % kKindCount].size());
     }
 
-    WindowReport window(run.File(QStringLiteral("window.txt")));
-    run.ProbeWindows(run.File(QStringLiteral("window.txt")));
+    WindowReport& window = run.Window();
     ASSERT_TRUE(run.Start(x));
-    const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 60000);
+    const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 120000);
     ASSERT_FALSE(tool.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(window.WaitFor(
         [&] { return window.Texts(QStringLiteral("ListBox1")) == QStringList{QStringLiteral("表示領域")}; }, 10000))
         << "the window probe reports nothing: " << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(tool));
+    ASSERT_TRUE(run.Activate(x, tool));
 
     // The folders typed into the two fields, then Enter: "変換" is the
     // window's default button. "閉じる" pressed once a few files are done.

@@ -40,17 +40,17 @@ TEST(MigrateRun, StartsFromTheEstimateProgramBrowsesAndCloses) {
     ASSERT_TRUE(run.Start(x));
     const QString estimate = x.WaitForWindow(QStringLiteral("ネモリア for Windows"), 120000);
     ASSERT_FALSE(estimate.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(estimate));
+    ASSERT_TRUE(run.Activate(x, estimate));
     // "ツール(&T)" > "見積書一括変換(&F)...", then "はい" to the question.
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+t")).Pause(0.5).Keys(QStringLiteral("f"))
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+t")).Pause(0.5).Keys(QStringLiteral("f"))
                           .Arguments()));
     const QString question = x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000);
     ASSERT_FALSE(question.isEmpty());
-    ASSERT_TRUE(x.Focus(question));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, question));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Return")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 
-    const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 60000);
+    const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 120000);
     ASSERT_FALSE(tool.isEmpty());
     // The tool holds the work folder: NM101 would be refused now.
     EXPECT_EQ(LockDataFolder(workFolder, QStringLiteral("NM101")).result, FolderLock::Result::Held);
@@ -78,8 +78,8 @@ TEST(MigrateRun, StartsFromTheEstimateProgramBrowsesAndCloses) {
         ASSERT_TRUE(ClickAt(x, tool, at.x(), at.y()));
         const QString dialog = x.WaitForWindow(QString::fromUtf8(caption), 30000);
         ASSERT_FALSE(dialog.isEmpty());
-        ASSERT_TRUE(x.Focus(dialog));
-        ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.3).Keys(QStringLiteral("Escape")).Arguments()));
+        ASSERT_TRUE(run.Activate(x, dialog));
+        ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Escape")).Arguments()));
         EXPECT_TRUE(x.WaitUntilGone(QString::fromUtf8(caption), 30000));
     }
 

@@ -8,10 +8,13 @@
 #include "platform/settings/registry.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -23,8 +26,25 @@ const char* const kDataFolder = "data";
 
 }  // namespace
 
+bool WaitForWrittenFile(const QString& path, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    qint64 last = -1;
+    int same = 0;
+    while (!deadline.hasExpired()) {
+        const qint64 size = QFileInfo(path).size();
+        same = size > 0 && size == last ? same + 1 : 0;
+        // Unchanged over a second of looks.
+        if (same >= 5) return true;
+        last = size;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
 ProgramRun::ProgramRun(const QString& program)
-    : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")) {
+    : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")),
+      probeFile_(File(QStringLiteral("window.txt"))),
+      window_(probeFile_) {
     if (!folder_.isValid()) return;
     for (const char* sub : {"bin", "home", "config", "cache", "share", "runtime", kDataFolder})
         QDir().mkpath(File(QLatin1String(sub)));
@@ -88,16 +108,49 @@ QProcessEnvironment ProgramRun::Environment(const XSession& x) const {
     env.insert(QStringLiteral("NM_DATA_DIR"), File(QLatin1String(kDataFolder)));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(extraEnvironment_);
-#ifdef WINDOW_PROBE_PLUGINS
-    if (!probeFile_.isEmpty()) {
-        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(WINDOW_PROBE_PLUGINS));
-        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("nmwindowprobe:") + probeFile_);
-    }
-#endif
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(WINDOW_PROBE_PLUGINS));
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("nmwindowprobe:") + probeFile_);
     return env;
 }
 
-void ProgramRun::ProbeWindows(const QString& file) { probeFile_ = file; }
+void ProgramRun::ProbeWindows(const QString& file) {
+    probeFile_ = file;
+    window_ = WindowReport(file);
+}
+
+bool ProgramRun::Activate(const XSession& x, const QString& window, int timeoutMs) {
+    const auto focused = [&] { return window_.Active(window); };
+    const QDeadlineTimer deadline(timeoutMs);
+    // A focus given while the program is still busy, or while a dialog it
+    // is closing blocks the window, does not take: given again until it
+    // holds.
+    while (!deadline.hasExpired()) {
+        if (!x.Focus(window)) return false;
+        if (window_.WaitFor(focused, int(std::min<qint64>(3000, deadline.remainingTime())))) return true;
+    }
+    return false;
+}
+
+QString ProgramRun::FocusedWindow(const XSession& x, const QString& titlePattern, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    const QString window = x.WaitForWindow(titlePattern, timeoutMs);
+    return !window.isEmpty() && Activate(x, window, int(deadline.remainingTime())) ? window : QString();
+}
+
+bool ProgramRun::TypeFileName(const XSession& x, const QString& dialogPattern, const QString& path) {
+    return !FocusedWindow(x, dialogPattern).isEmpty() &&
+           x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(path).Keys(QStringLiteral("Return")).Arguments());
+}
+
+bool ProgramRun::Click(const XSession& x, const QString& window, const QString& name, int timeoutMs) {
+    std::optional<QRect> place;
+    if (!window_.WaitFor([&] { return (place = window_.Place(name)).has_value(); }, timeoutMs)) return false;
+    // Near the left end: a check box or radio button is pressed on its box
+    // or its text only, not on the rest of its width.
+    const QPoint at(place->left() + std::min(place->width(), place->height()) / 2, place->center().y());
+    return x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
 
 void ProgramRun::RunAs(const TestUser& user) {
     user_ = user;

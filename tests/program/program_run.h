@@ -4,10 +4,13 @@
 // runtime and data folders, so that a run never touches the user's settings
 // and runs side by side do not meet. The data folder is laid out and filled
 // in-process before the program starts, and what the program saved is read
-// back through the file reader afterwards.
+// back through the file reader afterwards. The program loads the window
+// probe (window_probe_plugin.cpp), so that a test waits for what the windows
+// show and types into a window only once the program has the focus there.
 #pragma once
 
 #include "program/test_user.h"
+#include "program/window_report.h"
 #include "program/x_session.h"
 
 #include <QProcess>
@@ -39,6 +42,14 @@ struct SavedEstimate {
     double total = 0;              // the header's fKin
 };
 
+// The titles of the programs' Open and Save As file dialogs.
+inline const QString kOpenDialog = QStringLiteral("^(Open|開く)$");
+inline const QString kSaveAsDialog = QStringLiteral("^(Save As|名前を付けて保存)$");
+
+// Waits up to `timeoutMs` for a file that a program writes in place (a PDF
+// of the print dialog) to be there and stop growing; false when it did not.
+bool WaitForWrittenFile(const QString& path, int timeoutMs = 120000);
+
 class ProgramRun {
 public:
     // `program`: the path of the built program that the run starts.
@@ -63,9 +74,25 @@ public:
     void RunAs(const TestUser& user);
     // A variable added to the programs' environment.
     void AddEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
-    // Has the program load the window probe (window_probe_plugin.cpp), which
-    // appends what its windows show to `file`; call before Start.
+    // Has the window probe write into `file` instead of the run's
+    // "window.txt", and Window() read it from there; call before Start.
     void ProbeWindows(const QString& file);
+    // What the window probe reported of the program's windows.
+    WindowReport& Window() { return window_; }
+    // Gives the window the keyboard focus and waits until the program
+    // reports the focus there and no other dialog blocking it, so that keys
+    // sent next reach it; false when that did not happen within `timeoutMs`.
+    bool Activate(const XSession& x, const QString& window, int timeoutMs = 60000);
+    // Waits for a window whose title matches the pattern (as
+    // XSession::WaitForWindow) and activates it; its id, empty when it did
+    // not come or take the focus within `timeoutMs`.
+    QString FocusedWindow(const XSession& x, const QString& titlePattern, int timeoutMs = 60000);
+    // Activates the file dialog whose title matches and types `path` into
+    // its name field (what stands there replaced), then Return.
+    bool TypeFileName(const XSession& x, const QString& dialogPattern, const QString& path);
+    // Clicks the named control (a button, a combo box, the tool button of an
+    // action) of `window`, once the probe has reported where it lies.
+    bool Click(const XSession& x, const QString& window, const QString& name, int timeoutMs = 30000);
     // Runs a program of the run's program folder by name, as a second start
     // would; its exit status, -1 when it crashed or did not end in time.
     int RunOnce(const XSession& x, const QString& name, int timeoutMs);
@@ -83,9 +110,10 @@ private:
 
     QTemporaryDir folder_;
     QString program_;
-    QString probeFile_;
     QProcessEnvironment extraEnvironment_;
     TestUser user_;
+    QString probeFile_;
+    WindowReport window_;
     QProcess process_;
 };
 

@@ -112,18 +112,16 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
-    // Opens `path` by Ctrl+O and its name typed into the file dialog, then
-    // gives the main window the focus; `settle` seconds after Return.
-    bool openByTypedName(const QString& path, double settle = 0) {
-        KeyScript open(20);
-        open.Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(path).Keys(QStringLiteral("Return"));
-        if (settle > 0) open.Pause(settle);
+    // Opens `path` by Ctrl+O and its name typed into the file dialog; once
+    // the estimate window is there (the guides open with it), gives the
+    // main window the focus.
+    bool openByTypedName(const QString& path) {
         return x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()) &&
-               !x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty() && x.Xdo(open.Arguments()) &&
-               x.Focus(mainWindow);
+               run.TypeFileName(x, kOpenDialog, path) &&
+               !x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty() && run.Activate(x, mainWindow);
     }
 
     // The data folder before the program starts.
@@ -167,16 +165,16 @@ TEST_F(TypedEstimate, TwentyLinesTypedFastThenSlowlyAreSavedAsTyped) {
     // Saved under a new name, then Ctrl+Q.
     const QString file = run.File(QStringLiteral("typed.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
-    const QString dialog = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
+    const QString dialog = run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000);
     ASSERT_FALSE(dialog.isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
+    for (int i = 0; i < 600 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(file));
     // Without a window manager nobody gives the focus back when the dialog
     // goes; a user's window manager would.
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
 
     const SavedEstimate saved = run.ReadEstimate(file);
@@ -231,18 +229,13 @@ TEST_F(TypedEstimate, FullWidthDigitsAreSavedAsTheLineTypedInAscii) {
 
     const QString file = run.File(QStringLiteral("fullwidth.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
-    if (x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) {
-        QString out;
-        x.Xdo({"search", "--name", ".*", "getwindowname", "%@"}, 10000, &out);
-        QProcess::execute("import", {"-display", x.Display(), "-window", "root", "/tmp/l67shot.png"});
-        FAIL() << "DEBUG windows: " << out.toStdString() << run.Log().toStdString();
-    }
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save")).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
+    for (int i = 0; i < 600 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(file));
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
 
     const SavedEstimate saved = run.ReadEstimate(file);
@@ -374,13 +367,13 @@ protected:
 // Opened by its typed name, the estimate shows the file's columns of print
 // kind 3 in order, and saves them (as .nm8, through the save dialog).
 TEST_F(OpenedVersion5Estimate, OpensByItsTypedNameWithItsGridColumnsInOrder) {
-    ASSERT_TRUE(openByTypedName(run.File(QStringLiteral("small.nm5")), 3));
+    ASSERT_TRUE(openByTypedName(run.File(QStringLiteral("small.nm5"))));
     const QString saved = run.File(QStringLiteral("from5.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(saved)
                           .Keys(QStringLiteral("Return")).Pause(1.5).Arguments()));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
 
@@ -432,7 +425,7 @@ TEST_P(ShortcutKeys, WorkWithoutAMenuOpenedFirst) {
     if (c.confirm) {
         ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("y")).Pause(0.5).Arguments()));
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
@@ -458,8 +451,8 @@ TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsC
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("x")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     exitStatus();
 }
 
@@ -484,20 +477,20 @@ TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTy
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("f")).Arguments()));
     const QString dialog = x.WaitForWindow(QStringLiteral("^エクセルファイル出力$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(run.Activate(x, dialog));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
     const QString workbook = run.File(QStringLiteral("export.xlsx"));
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("export")))
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("export")))
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && !QFileInfo::exists(workbook); ++i) QThread::msleep(100);
+    for (int i = 0; i < 600 && !QFileInfo::exists(workbook); ++i) QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(workbook)) << run.Log().toStdString();
     // The dialog closes after the export; quitting asks about the unsaved
     // estimate: 「いいえ」.
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
 
     const QJsonObject read = ReadWorkbook(workbook);
@@ -557,20 +550,20 @@ TEST_F(TypedEstimate, ANewEstimateThroughTheExportDialogsExcelKindReadsBackAsTyp
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("e")).Arguments()));
     const QString dialog = x.WaitForWindow(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(run.Activate(x, dialog));
     // The focus starts on the checked kind, the first; the fourth is Excel.
-    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("Down Down Down")).Pause(0.3)
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Keys(QStringLiteral("Down Down Down")).Pause(0.3)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
     const QString workbook = run.File(QStringLiteral("estimate.xlsx"));
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("estimate")))
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("estimate")))
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && !QFileInfo::exists(workbook); ++i) QThread::msleep(100);
+    for (int i = 0; i < 600 && !QFileInfo::exists(workbook); ++i) QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(workbook)) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
     KeepWorkbook(workbook);
 
@@ -686,13 +679,13 @@ TEST_F(MailedEstimate, SendingTheSubjectAloneHandsOverTheEstimateNumber) {
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("d")).Arguments()));
     const QString choice = x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信$"), 30000);
     ASSERT_FALSE(choice.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(choice));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && called("xdg-open").isEmpty() && called("xdg-email").isEmpty(); ++i)
+    ASSERT_TRUE(run.Activate(x, choice));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Arguments()));
+    for (int i = 0; i < 600 && called("xdg-open").isEmpty() && called("xdg-email").isEmpty(); ++i)
         QThread::msleep(100);
     EXPECT_TRUE(x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信設定$"), 1000).isEmpty());
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
 
     const QStringList opened = called("xdg-open").isEmpty() ? called("xdg-email") : called("xdg-open");
@@ -717,23 +710,23 @@ TEST_F(MailedEstimate, MailingTheExcelExportAttachesTheWorkbookWritten) {
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("e")).Arguments()));
     const QString dialog = x.WaitForWindow(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
+    ASSERT_TRUE(run.Activate(x, dialog));
     // The fourth kind is Excel; backwards from the kinds the focus passes
     // "ｷｬﾝｾﾙ" and "出力" to "ﾒｰﾙ送信...".
     ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("Down Down Down")).Pause(0.3)
                           .Keys(QStringLiteral("shift+Tab shift+Tab shift+Tab space")).Arguments()));
     const QString choice = x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信$"), 30000);
     ASSERT_FALSE(choice.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(choice));
-    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("Down Return")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("mailed")))
+    ASSERT_TRUE(run.Activate(x, choice));
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Keys(QStringLiteral("Down Return")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("mailed")))
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && called("xdg-email").isEmpty(); ++i) QThread::msleep(100);
+    for (int i = 0; i < 600 && called("xdg-email").isEmpty(); ++i) QThread::msleep(100);
     // The export dialog closed with the mail.
-    EXPECT_TRUE(x.WaitForWindow(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 1000).isEmpty());
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 60000));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
 
     const QString workbook = run.File(QStringLiteral("mailed.xlsx"));

@@ -3,10 +3,17 @@
 #include "program/x_session.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+#include <xcb/xcb.h>
 #include <map>
 #include <unistd.h>
 
@@ -19,6 +26,12 @@ bool displayTaken(int n) {
            QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
 }
 
+// The process id that the display's lock file names (0 when none).
+qint64 lockHolder(int n) {
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(n));
+    return lock.open(QIODevice::ReadOnly) ? lock.readAll().trimmed().toLongLong() : 0;
+}
+
 }  // namespace
 
 XSession::XSession() {
@@ -27,17 +40,21 @@ XSession::XSession() {
         if (displayTaken(n)) continue;
         display_ = QStringLiteral(":%1").arg(n);
         server_.setProgram(QStringLiteral("Xvfb"));
+        // -noreset: the server stays as it is between clients (each xdotool
+        // call is one); a program connecting while it reset itself after
+        // the last client's end would be refused.
         server_.setArguments({display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.setStandardOutputFile(QProcess::nullDevice());
         server_.start();
         if (!server_.waitForStarted(10000)) break;
-        // Up when a client can ask it for its screen; another test that
-        // took the number a moment earlier makes this server end at once.
-        const QDeadlineTimer deadline(30000);
+        // Up when a client can ask it for its screen and the display's lock
+        // file names this server: another server that took the number a
+        // moment earlier (a client would reach that one) makes this one end.
+        const QDeadlineTimer deadline(60000);
         while (server_.state() == QProcess::Running && !deadline.hasExpired()) {
-            if (Xdo({QStringLiteral("getdisplaygeometry")}, 5000)) return;
+            if (lockHolder(n) == server_.processId() && Xdo({QStringLiteral("getdisplaygeometry")}, 5000)) return;
             QThread::msleep(100);
         }
         server_.kill();
@@ -62,7 +79,49 @@ XSession::~XSession() {
     }
 }
 
+void XSession::BindUnicodeKeys(const QStringList& arguments) const {
+    static const QRegularExpression unicodeKey(QStringLiteral("^U([0-9A-F]{4,6})$"));
+    std::vector<xcb_keysym_t> wanted;
+    for (const QString& argument : arguments)
+        if (const auto m = unicodeKey.match(argument); m.hasMatch())
+            wanted.push_back(xcb_keysym_t(0x01000000 + m.captured(1).toUInt(nullptr, 16)));
+    if (wanted.empty()) return;
+    xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int min = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, xcb_keycode_t(min), uint8_t(count)), nullptr);
+    if (map && map->keysyms_per_keycode >= 2) {
+        const int per = map->keysyms_per_keycode;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+        std::set<xcb_keysym_t> bound(syms, syms + count * per);
+        // Spare key codes from the top, those without any keysym.
+        int spare = min + count - 1;
+        for (const xcb_keysym_t sym : wanted) {
+            if (bound.count(sym)) continue;
+            while (spare >= min && std::any_of(syms + (spare - min) * per, syms + (spare - min + 1) * per,
+                                               [](xcb_keysym_t s) { return s != 0; }))
+                --spare;
+            if (spare < min) break;
+            std::vector<xcb_keysym_t> row(size_t(per), 0);
+            row[0] = row[1] = sym;
+            xcb_change_keyboard_mapping(c, 1, xcb_keycode_t(spare), uint8_t(per), row.data());
+            bound.insert(sym);
+            --spare;
+        }
+        // A round trip: the server has changed the map before xdotool reads it.
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    free(map);
+    xcb_disconnect(c);
+}
+
 bool XSession::Xdo(const QStringList& arguments, int timeoutMs, QString* output) const {
+    BindUnicodeKeys(arguments);
     QProcess xdo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
@@ -136,9 +195,9 @@ KeyScript& KeyScript::Keys(const QString& keys) {
 
 // Text goes as key names: xdotool's own "type" takes every word after it
 // as text, so that nothing could follow it in the same call. A character
-// beyond ASCII goes as its Unicode keysym ("UFF11" for "１"), which xdotool
-// binds to a spare key code for the press, as a keyboard mapped to it would
-// send it.
+// beyond ASCII goes as its Unicode keysym ("UFF11" for "１"), which Xdo binds
+// to a spare key code of its own before the call, as a keyboard mapped to it
+// would send it.
 KeyScript& KeyScript::Text(const QString& text) {
     static const std::map<QChar, QString> names = {
         {QLatin1Char('/'), QStringLiteral("slash")},       {QLatin1Char('.'), QStringLiteral("period")},

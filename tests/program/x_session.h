@@ -13,13 +13,14 @@ namespace nm::test {
 class XSession {
 public:
     // Starts Xvfb on the first free display number from a number drawn from
-    // the process id, so that tests running side by side do not meet.
+    // the process id, so that tests running side by side do not meet; the
+    // server is taken once the display's lock file names it.
     XSession();
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    bool Running() const { return server_.state() == QProcess::Running; }
+    bool Running() const { return server_.state() == QProcess::Running && !display_.isEmpty(); }
     // ":123".
     const QString& Display() const { return display_; }
 
@@ -41,6 +42,13 @@ public:
     bool StartWindowManager();
 
 private:
+    // Binds the keysyms of the Unicode key names ("UFF11") among the
+    // arguments that no key of the server has yet to spare key codes, for
+    // good: xdotool would bind each to one scratch key code only while it
+    // presses it, and a busy program that reads the press after the next
+    // binding would take it for the next character.
+    void BindUnicodeKeys(const QStringList& arguments) const;
+
     QProcess server_;
     QProcess windowManager_;
     QString display_;

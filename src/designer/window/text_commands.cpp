@@ -74,14 +74,17 @@ void TForm1::ChangeSelectedText(const std::function<void(TNMLabelEx&)>& change) 
 }
 
 void TForm1::Combo1Change() {
+    // The name box shows none where the face in use is not installed: the
+    // size alone is changed then, the face's name kept.
     const QString name = Combo1->currentText();
     const int size = Combo2->currentText().toInt();
     if (SelectedObjects().empty()) {
-        SetDefaultFont(*surface_, {name, size});
+        const DefaultFont current = DefaultFontOf(*surface_);
+        SetDefaultFont(*surface_, {name.isEmpty() ? current.name : name, size > 0 ? size : current.size});
     } else {
         ChangeSelectedText([&](TNMLabelEx& label) {
             LayoutFont font = label.Font();
-            font.Name = name;
+            if (!name.isEmpty()) font.Name = name;
             if (size > 0) font.Size = size;
             label.SetFont(font);
         });
