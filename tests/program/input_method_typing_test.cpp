@@ -17,7 +17,6 @@
 #include "support/estimate_files.h"
 
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test::input_method_typing {
@@ -87,7 +86,7 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     bool keys(const QString& keys, int delayMs = 90) { return x.Xdo(KeyScript(delayMs).Keys(keys).Arguments()); }
@@ -107,8 +106,8 @@ protected:
 TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     // A new estimate's detail page, the first line open at its code.
     ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
-    ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 30000).isEmpty());
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty());
+    ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
                        QStringLiteral("click"), QStringLiteral("1")}));
@@ -165,22 +164,20 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
 
     // Saved under a typed name, then Ctrl+Q.
     const QString file = run.File(QStringLiteral("typed.nm8"));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(keys(QStringLiteral("ctrl+s")));
-    const QString dialog = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
-    ASSERT_FALSE(dialog.isEmpty());
-    ASSERT_TRUE(x.Focus(dialog));
+    const QString saveDialog = QStringLiteral("保存|Save");
+    ASSERT_FALSE(run.FocusedWindow(x, saveDialog).isEmpty()) << run.Log().toStdString();
     // The dialog's name box has the input method's focus, which is closed
     // there (the user would close it to type a path).
     if (stateWhenSettled(kClosed) == kOpen) {
         ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
     }
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 300 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(file)) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, saveDialog, file));
+    ASSERT_TRUE(WaitForWrittenFile(file)) << run.Log().toStdString();
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
 
     QStringList saved, expected;
