@@ -22,6 +22,11 @@ include each other both ways are then reported, with the number of include
 lines each way, without failing. Sources lying directly in a folder are
 outside the sub-folder check.
 
+A line of the same section such as `private to platform: db/cursor, db/sql`
+keeps those sub-folders to their folder: a source outside src/platform/
+including a header under platform/db/cursor/ fails the check, as does a
+line naming a sub-folder that does not exist.
+
 tests/ and bench/ are outside the check. Usage: check_floors.py [ROOT]
 (ROOT defaults to the checkout this script lies in). Exits 1 with one line
 per fault, 0 with a summary when every folder keeps to its floor.
@@ -33,6 +38,8 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/')
 SUB_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/')
 ORDER = re.compile(r'^([A-Za-z0-9_]+):\s*(.*)$')
+PRIVATE = re.compile(r'^private to ([A-Za-z0-9_]+):\s*(.*)$')
+INCLUDE_PATH = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 NOT_LAYERED = "not yet layered"
 LIBRARY = re.compile(r'nm_library\(\s*([A-Za-z0-9_]+)((?:\s+[^)\s]+)*)\s*\)')
 
@@ -44,16 +51,23 @@ def parse_floors(text):
 
 
 def read_floors(architecture):
-    """The drawing of the "Floors" section and the orders of its folders:
-    (floors or None, {folder: floors, or None when not yet layered})."""
+    """The drawing of the "Floors" section, the orders of its folders and
+    its private sub-folders: (floors or None, {folder: floors, or None when
+    not yet layered}, {folder: [sub-folder paths private to it]})."""
     in_section = False
     floors = None
     orders = {}
+    private = {}
     for line in architecture.read_text(encoding="utf-8").splitlines():
         if line.startswith("## "):
             in_section = line.strip() == "## Floors"
             continue
         if not in_section:
+            continue
+        m = PRIVATE.match(line.strip())
+        if m:
+            private.setdefault(m.group(1), []).extend(
+                name.strip().strip("/") for name in m.group(2).split(",") if name.strip())
             continue
         m = ORDER.match(line.strip())
         if m:
@@ -61,7 +75,7 @@ def read_floors(architecture):
             orders[m.group(1)] = None if rest == NOT_LAYERED else parse_floors(rest)
         elif "->" in line and floors is None:
             floors = parse_floors(line)
-    return floors, orders
+    return floors, orders, private
 
 
 def included_folders(path, folders):
@@ -125,6 +139,36 @@ def check_sub_folders(root, folder, order, notes):
     return faults
 
 
+def check_private(root, private):
+    """The faults of includes of a folder's private sub-folders from
+    outside the folder, and of private sub-folders that do not exist."""
+    faults = []
+    src = root / "src"
+    hidden = []
+    for folder, subs in sorted(private.items()):
+        for sub in subs:
+            if not (src / folder / sub).is_dir():
+                faults.append(f"docs/ARCHITECTURE.md: names {folder}/{sub}/ private, "
+                              f"which is not a folder of src/")
+            hidden.append((folder, f"{folder}/{sub}/"))
+    if not hidden:
+        return faults
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        owner = path.relative_to(src).parts[0]
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE_PATH.match(line)
+                if not m:
+                    continue
+                for folder, prefix in hidden:
+                    if owner != folder and m.group(1).startswith(prefix):
+                        faults.append(f"{path.relative_to(root)}:{number}: includes {prefix}, "
+                                      f"which is private to {folder}/")
+    return faults
+
+
 def linked_folders(cmake_file, folder):
     """The src/ folders a library links, or None without nm_library()."""
     text = re.sub(r"#.*", "", cmake_file.read_text(encoding="utf-8"))
@@ -141,7 +185,7 @@ def linked_folders(cmake_file, folder):
 def check(root, notes):
     faults = []
     architecture = root / "docs" / "ARCHITECTURE.md"
-    floors, orders = read_floors(architecture)
+    floors, orders, private = read_floors(architecture)
     if not floors:
         return [f"{architecture}: no floor drawing ('a -> b, c -> ...') under '## Floors'"]
     level = {name: i for i, floor in enumerate(floors) for name in floor}
@@ -191,6 +235,7 @@ def check(root, notes):
     for name in sorted(orders):
         if name not in folders:
             faults.append(f"docs/ARCHITECTURE.md: an order names '{name}', which is not a folder of src/")
+    faults.extend(check_private(root, private))
     return faults
 
 

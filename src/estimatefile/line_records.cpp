@@ -3,7 +3,7 @@
 
 #include "estimatefile/estimate_cursor.h"
 #include "estimatefile/nm8/nm8_layouts.h"
-#include "platform/db/cursor/record.h"
+#include "platform/db/field.h"
 
 #include <algorithm>
 #include <iterator>
@@ -64,20 +64,20 @@ void LineEncoder::encodeLine() {
             continue;
         }
         const db::Field& field = *binding_.field(static_cast<int>(i));
-        db::detail::Cell c;
+        db::Cell c;
         const char* bytes = nullptr;
         const bool stored = route != Route::Value && field.StoredCell(c, bytes);
-        if (stored && c.kind == db::detail::Cell::Null) {
+        if (stored && c.kind == db::Cell::Null) {
             // A NULL column: the slot's empty value, as encodeField stores it.
             if (route == Route::Float) rec_.putF64(f.offset, static_cast<double>(f.emptyValue));
             else if (route == Route::Text) rec_.putBytes(f.offset, f.width, QByteArray());
             else encodeField(f, rec_, 0, QVariant());
-        } else if (stored && route == Route::Integer && c.kind == db::detail::Cell::Int) {
+        } else if (stored && route == Route::Integer && c.kind == db::Cell::Int) {
             encodeField(f, rec_, 0, static_cast<int>(c.i));
         } else if (stored && route == Route::Float &&
-                   (c.kind == db::detail::Cell::Real || c.kind == db::detail::Cell::Int)) {
-            rec_.putF64(f.offset, c.kind == db::detail::Cell::Real ? c.d : static_cast<double>(c.i));
-        } else if (stored && route == Route::Text && c.kind == db::detail::Cell::Text) {
+                   (c.kind == db::Cell::Real || c.kind == db::Cell::Int)) {
+            rec_.putF64(f.offset, c.kind == db::Cell::Real ? c.d : static_cast<double>(c.i));
+        } else if (stored && route == Route::Text && c.kind == db::Cell::Text) {
             // An ASCII text is the same bytes in UTF-8 and in CP932: its
             // first bytes up to the slot's room.
             const char* p = bytes + c.bytes.offset;

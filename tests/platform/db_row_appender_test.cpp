@@ -134,11 +134,11 @@ TEST_F(DbRowAppenderTest, Utf8TextsAreStoredAsTheirTextGivenToSetValue) {
         QList<QByteArray> out;
         for (t.First(); !t.Eof(); t.Next())
             for (const char* name : {"fAlpha", "fMemo", "fShort"}) {
-                db::detail::Cell c;
+                db::Cell c;
                 const char* bytes = nullptr;
                 EXPECT_TRUE(t.FieldByName(name).StoredCell(c, bytes));
                 out << QByteArray::number(c.kind) + ':' +
-                           (c.kind == db::detail::Cell::Text ? QByteArray(bytes + c.bytes.offset, c.bytes.length)
+                           (c.kind == db::Cell::Text ? QByteArray(bytes + c.bytes.offset, c.bytes.length)
                                                              : QByteArray::number(c.i));
             }
         return out;

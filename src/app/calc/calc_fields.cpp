@@ -3,7 +3,7 @@
 #include "app/calc/calc_fields.h"
 
 #include "app/data_module.h"
-#include "platform/db/cursor/record.h"
+#include "platform/db/field.h"
 #include "platform/db/table.h"
 
 #include <cmath>
@@ -15,9 +15,9 @@ QString Numbered(const char* prefix, int n) { return QString::fromLatin1(prefix)
 bool IsBlank(const db::Field& f) {
     // A stored text that starts with a printable ASCII character is not
     // blank: answered from its bytes, without making the text.
-    db::detail::Cell c;
+    db::Cell c;
     const char* bytes = nullptr;
-    if (f.DataType() == db::FieldType::Alpha && f.StoredCell(c, bytes) && c.kind == db::detail::Cell::Text &&
+    if (f.DataType() == db::FieldType::Alpha && f.StoredCell(c, bytes) && c.kind == db::Cell::Text &&
         c.bytes.length > 0) {
         const auto first = static_cast<unsigned char>(bytes[c.bytes.offset]);
         if (first > 0x20 && first < 0x7F) return false;

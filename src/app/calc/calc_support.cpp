@@ -3,7 +3,7 @@
 
 #include "app/calc/calc_fields.h"
 #include "common/rounding.h"
-#include "platform/db/cursor/record.h"
+#include "platform/db/field.h"
 
 #include <cmath>
 #include <array>
@@ -23,10 +23,10 @@ int LineCode(const QString& hinCD, bool isNull) {
 
 int LineCode(const db::Field& hinCD) {
     // A stored code of plain digits, the usual case, read from its bytes.
-    db::detail::Cell c;
+    db::Cell c;
     const char* bytes = nullptr;
     if (hinCD.DataType() == db::FieldType::Alpha && hinCD.StoredCell(c, bytes) &&
-        c.kind == db::detail::Cell::Text && c.bytes.length > 0 && c.bytes.length <= 9) {
+        c.kind == db::Cell::Text && c.bytes.length > 0 && c.bytes.length <= 9) {
         const char* p = bytes + c.bytes.offset;
         int code = 0;
         bool digits = true;

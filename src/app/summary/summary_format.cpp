@@ -1,7 +1,7 @@
 // Number texts of the material summary grid; see summary_format.h.
 #include "app/summary/summary_format.h"
 
-#include "platform/db/cursor/record.h"
+#include "platform/db/field.h"
 
 namespace nm {
 
@@ -17,6 +17,6 @@ QString TrimBlanks(const QString& s) {
     return TrimLeftBlanks(s.left(last));
 }
 
-QString PlainNumberText(double value) { return db::detail::formatFloat(value); }
+QString PlainNumberText(double value) { return db::NumberText(value); }
 
 }  // namespace nm

@@ -79,17 +79,17 @@ QStringList lineFieldNames() {
 
 // NumValue of the field, without a text of a stored number that is not blank.
 double numberOf(const db::Field& field) {
-    db::detail::Cell c;
+    db::Cell c;
     const char* bytes = nullptr;
     const db::FieldType type = field.DataType();
     const bool plain = type == db::FieldType::Alpha || type == db::FieldType::Number ||
                        type == db::FieldType::Short || type == db::FieldType::Long;
     if (plain && field.StoredCell(c, bytes)) {
         switch (c.kind) {
-        case db::detail::Cell::Null: return 0;
-        case db::detail::Cell::Int: return static_cast<double>(c.i);
-        case db::detail::Cell::Real: return c.d;
-        case db::detail::Cell::Text: {
+        case db::Cell::Null: return 0;
+        case db::Cell::Int: return static_cast<double>(c.i);
+        case db::Cell::Real: return c.d;
+        case db::Cell::Text: {
             // A text whose first character is no blank is not blank trimmed.
             const auto first = c.bytes.length > 0 ? static_cast<unsigned char>(bytes[c.bytes.offset]) : 0;
             if (first > 0x20 && first < 0x80) return field.AsFloat();
@@ -140,7 +140,7 @@ struct LineFields {
         l.hinCD = copiedText(hinCD, l, kCopyHinCD);
         // LineCode(hinCD): its text is the one copied.
         l.code = LineCode(l.hinCD, hinCD.DataType() == db::FieldType::Alpha
-                                       ? l.cells[kCopyHinCD].kind == db::detail::Cell::Null
+                                       ? l.cells[kCopyHinCD].kind == db::Cell::Null
                                        : hinCD.IsNull());
         l.mei = copiedText(mei, l, kCopyMei);
         l.tani = copiedText(tani, l, kCopyTani);
@@ -166,19 +166,19 @@ struct LineFields {
     // Value().
     static void readCopy(const db::Field& field, SummaryLine& l, size_t copy, const char*& texts,
                          qint32& textsEnd) {
-        db::detail::Cell c;
+        db::Cell c;
         const char* bytes = nullptr;
         if (field.StoredCell(c, bytes)) {
-            bool plain = c.kind == db::detail::Cell::Null;
+            bool plain = c.kind == db::Cell::Null;
             switch (field.DataType()) {
             case db::FieldType::Short:
             case db::FieldType::Long:
-            case db::FieldType::AutoInc: plain = plain || c.kind == db::detail::Cell::Int; break;
+            case db::FieldType::AutoInc: plain = plain || c.kind == db::Cell::Int; break;
             case db::FieldType::Number:
-            case db::FieldType::Money: plain = plain || c.kind == db::detail::Cell::Real; break;
+            case db::FieldType::Money: plain = plain || c.kind == db::Cell::Real; break;
             case db::FieldType::Alpha:
             case db::FieldType::Memo:
-                if (c.kind == db::detail::Cell::Text && (!texts || texts == bytes)) {
+                if (c.kind == db::Cell::Text && (!texts || texts == bytes)) {
                     texts = bytes;
                     textsEnd = std::max(textsEnd, c.bytes.offset + c.bytes.length);
                     plain = true;
@@ -188,7 +188,7 @@ struct LineFields {
             }
             if (plain) return void(l.cells[copy] = c);
         }
-        l.cells[copy].kind = db::detail::Cell::Unread;
+        l.cells[copy].kind = db::Cell::Unread;
         l.cells[copy].bytes.offset = static_cast<qint32>(l.others.size());
         l.others.push_back(field.Value());
     }
@@ -197,11 +197,11 @@ struct LineFields {
     // copy: a text field's AsString is its stored text.
     static QString copiedText(const db::Field& field, const SummaryLine& l, size_t copy) {
         if (field.DataType() != db::FieldType::Alpha) return field.AsString();
-        const db::detail::Cell& c = l.cells[copy];
+        const db::Cell& c = l.cells[copy];
         switch (c.kind) {
-        case db::detail::Cell::Text:
+        case db::Cell::Text:
             return QString::fromUtf8(l.texts.constData() + c.bytes.offset, c.bytes.length);
-        case db::detail::Cell::Null: return QString();
+        case db::Cell::Null: return QString();
         default: return l.others[size_t(c.bytes.offset)].toString();
         }
     }

@@ -83,7 +83,7 @@ Field::Field(detail::RecordOwner& owner, const FieldDef& def, int index)
 
 bool Field::IsNull() const { return owner_.fieldIsNull(index_); }
 
-bool Field::StoredCell(detail::Cell& cell, const char*& bytes) const {
+bool Field::StoredCell(Cell& cell, const char*& bytes) const {
     return owner_.storedCell(index_, cell, bytes);
 }
 
@@ -236,6 +236,8 @@ void Field::SetAsBoolean(bool value) { SetValue(value); }
 void Field::SetAsDateTime(const QDateTime& value) { SetValue(value); }
 void Field::SetAsBytes(const QByteArray& value) { SetValue(value); }
 void Field::Clear() { owner_.setFieldValue(*this, QVariant()); }
+
+QString NumberText(double value) { return detail::formatFloat(value); }
 
 bool Field::Holds(const QVariant& value) const {
     if (def_.type != FieldType::Alpha) return true;

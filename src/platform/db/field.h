@@ -12,6 +12,7 @@
 // a new value is stored and refuses it by throwing (the old value stays).
 #pragma once
 
+#include "platform/db/cell.h"
 #include "platform/db/table_def.h"
 
 #include <QByteArray>
@@ -24,7 +25,6 @@ namespace nm::db {
 
 namespace detail {
 class RecordOwner;
-struct Cell;
 }
 
 class Field {
@@ -63,7 +63,7 @@ public:
     // The current record's stored cell and the record's byte area (texts as
     // UTF-8), for readers that convert values themselves; false when the
     // field holds an unposted change (Value() gives it then).
-    bool StoredCell(detail::Cell& cell, const char*& bytes) const;
+    bool StoredCell(Cell& cell, const char*& bytes) const;
 
     // The display text: OnGetText when set, else AsString().
     QString Text() const;
@@ -98,6 +98,9 @@ private:
     FieldDef def_;
     int index_;
 };
+
+// A number as AsString gives it from a Number field ("12", "1.5", "1E20").
+QString NumberText(double value);
 
 // The field is named `name`, in any case.
 inline bool SameFieldName(const Field& field, const char* name) {

@@ -8,6 +8,7 @@
 // stored form bound to SQLite (dates and times as ISO texts, logicals as 0/1).
 #pragma once
 
+#include "platform/db/cell.h"
 #include "platform/db/table_def.h"
 
 #include <QByteArray>
@@ -19,21 +20,7 @@ struct sqlite3_stmt;
 
 namespace nm::db::detail {
 
-struct Cell {
-    // Unread: a field the row was read without (the pages of a long walk
-    // hold only the fields the walk uses); its owner reads it before handing
-    // the cell out.
-    enum Kind : quint8 { Null, Int, Real, Text, Blob, Unread };
-    union {
-        qint64 i = 0;
-        double d;
-        struct {
-            qint32 offset;  // Text, Blob: bytes in the row's byte area
-            qint32 length;
-        } bytes;
-    };
-    Kind kind = Null;
-};
+using db::Cell;
 
 // One record: its cells, then the bytes of its texts and blobs, in one
 // implicitly shared buffer, so copying a row costs a reference count and
