@@ -204,8 +204,13 @@ bool ReadPageRecord(const LayoutRecord& r, TDesignPage* page, PageHead* head) {
             k[kKouAuto] = r.Int(automatic[row]) != 0 ? QStringLiteral("1") : QString();
         }
         if (const int ymd = int(r.Int(header::DateFormat)); ymd <= 3) page->ymdFormat = ymd;
-        if (r.Int(header::DateSeparator) != 0)
-            page->dateSeparator = r.Text({FieldType::Text, header::DateSeparator.offset, 0, 1});
+        // A separator byte that is no character on its own (a lead byte of a
+        // double-byte character) keeps the default, as a zero byte does, so
+        // that the file written from the page reads back the same.
+        if (r.Int(header::DateSeparator) != 0) {
+            const QString separator = r.Text({FieldType::Text, header::DateSeparator.offset, 0, 1});
+            if (!separator.isEmpty()) page->dateSeparator = separator;
+        }
         head->version = int(r.Int(header::Version));
         if (const QString font = r.Text(header::FontName); !font.isEmpty()) head->font.name = font;
         if (const int64_t size = r.Int(header::FontSize); size > 0) head->font.size = int(size);

@@ -146,6 +146,29 @@ TEST(PageRecords, ReadBackAndWrittenAgainIsByteIdentical) {
     EXPECT_EQ(LayoutFileBytes(again), LayoutFileBytes(file));
 }
 
+// A date separator byte that is only the first half of a double-byte
+// character reads as the default separator, so that the page written from
+// it reads back the same.
+TEST(PageRecords, ALeadByteAsDateSeparatorKeepsTheDefault) {
+    LayoutFile file;
+    AppendPageRecords(file, SamplePage(), kHead, SampleUse(), 225);
+    file.records[0].SetInt(layout::header::DateSeparator, 0x81);
+    TDesignPage read;
+    PageHead head;
+    for (const LayoutRecord& r : file.records) ReadPageRecord(r, &read, &head);
+    EXPECT_EQ(read.dateSeparator, TDesignPage().dateSeparator);
+
+    SetPageLayout(read);
+    LayoutFile once;
+    AppendPageRecords(once, read, head, SampleUse(), 225);
+    TDesignPage again;
+    for (const LayoutRecord& r : once.records) ReadPageRecord(r, &again, &head);
+    SetPageLayout(again);
+    LayoutFile twice;
+    AppendPageRecords(twice, again, head, SampleUse(), 225);
+    EXPECT_EQ(LayoutFileBytes(twice), LayoutFileBytes(once));
+}
+
 TEST(PageRecords, ATakeOffHeaderIsRefusedAndAKindNoDigitIsDamage) {
     LayoutFile file;
     AppendPageRecords(file, SamplePage(), {kMaterialTakeOff, {}, 800}, {}, 225);
