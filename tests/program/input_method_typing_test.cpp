@@ -174,7 +174,11 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
         ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
     }
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
-    ASSERT_TRUE(run.TypeFileName(x, saveDialog, file));
+    // Typed at a user's pace: keys pass through the input method one by one,
+    // and a busy machine may take them out of order at the harness's speed.
+    ASSERT_FALSE(run.FocusedWindow(x, saveDialog).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("ctrl+a")).Text(file).Keys(QStringLiteral("Return")).Arguments(),
+                      120000));
     ASSERT_TRUE(WaitForWrittenFile(file)) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
