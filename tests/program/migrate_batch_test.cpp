@@ -90,6 +90,13 @@ std::string LogTail(const QStringList& log) {
            '\n';
 }
 
+// A run has ended for the user once "変換" can be pressed again; the log's
+// last line comes a moment before.
+bool ButtonReady(WindowReport& window) {
+    const QStringList& states = window.Texts(QStringLiteral("BtOk"));
+    return !states.isEmpty() && states.back() == QStringLiteral("enabled");
+}
+
 // The run's blocks of the log: from each "処理開始" to the rule that ends
 // its summary (the last block open when its run has not ended).
 std::vector<QStringList> Blocks(const QStringList& log) {
@@ -174,7 +181,7 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     ASSERT_TRUE(window.WaitFor(
         [&] {
             return Blocks(window.Texts(QStringLiteral("ListBox1"))).size() == 1 &&
-                   window.Texts(QStringLiteral("ListBox1")).back() == kRule;
+                   window.Texts(QStringLiteral("ListBox1")).back() == kRule && ButtonReady(window);
         },
         120000))
         << LogTail(window.Texts(QStringLiteral("ListBox1"))) << run.Log().toStdString();
@@ -230,7 +237,7 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     ASSERT_TRUE(window.WaitFor(
         [&] {
             return Blocks(window.Texts(QStringLiteral("ListBox1"))).size() == 2 &&
-                   window.Texts(QStringLiteral("ListBox1")).back() == kRule;
+                   window.Texts(QStringLiteral("ListBox1")).back() == kRule && ButtonReady(window);
         },
         300000))
         << LogTail(window.Texts(QStringLiteral("ListBox1"))) << run.Log().toStdString();
