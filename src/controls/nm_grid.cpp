@@ -257,7 +257,9 @@ void TNMGrid::ApplyInputHints() {
 // Japanese columns open the input method, half-width ones close it; a column
 // left to the user (imDontCare) leaves it as it is.
 void TNMGrid::FollowInputMethod() {
-    if (!focused_ || col_ == imeColumn_ || col_ < 0 || size_t(col_) >= Columns().size()) return;
+    if (!focused_ || imeOnEntry_ == InputMethodState::Pending || col_ == imeColumn_ || col_ < 0 ||
+        size_t(col_) >= Columns().size())
+        return;
     imeColumn_ = col_;
     switch (Columns()[size_t(col_)].ImeMode) {
     case imHira: DesktopInputMethod().Open(); break;
@@ -267,11 +269,29 @@ void TNMGrid::FollowInputMethod() {
     }
 }
 
+// A column's switch waits until the user's state is known: switched first,
+// the state learned would be the column's, and leaving would not give back
+// the user's. Tries 50 ms apart; still pending after the last, the column's
+// switch goes ahead and leaving gives nothing back.
+void TNMGrid::LearnInputMethod(int triesLeft) {
+    if (!focused_) return;
+    imeOnEntry_ = DesktopInputMethod().State();
+    if (imeOnEntry_ == InputMethodState::Pending) {
+        if (triesLeft > 0) {
+            QTimer::singleShot(50, this, [this, triesLeft] { LearnInputMethod(triesLeft - 1); });
+            return;
+        }
+        imeOnEntry_ = InputMethodState::Unknown;
+    }
+    FollowInputMethod();
+}
+
 void TNMGrid::GiveBackInputMethod() {
     imeColumn_ = -1;
     switch (imeOnEntry_) {
     case InputMethodState::Open: DesktopInputMethod().Open(); break;
     case InputMethodState::Closed: DesktopInputMethod().Close(); break;
+    case InputMethodState::Pending:
     case InputMethodState::Unknown: break;
     }
 }

@@ -201,6 +201,9 @@ private:
     // Opens or closes the desktop's input method as the current column's
     // mode says, once per column entered.
     void FollowInputMethod();
+    // Learns the state the user had when the focus came into the grid, then
+    // sets the current column's; asked again while it is pending.
+    void LearnInputMethod(int triesLeft);
     // The state the input method had when the focus came into the grid.
     void GiveBackInputMethod();
     // The first composition on a cell not in edit ends: the editor takes the
@@ -252,6 +255,7 @@ private:
     // the editor it opened: the grid keeps the focus until it ends, since a
     // move of the focus makes the input method drop what was composed.
     bool composingOnGrid_ = false;
+    static constexpr int kInputMethodTries = 40;  // 2 s at 50 ms
     InputMethodState imeOnEntry_ = InputMethodState::Unknown;
     int imeColumn_ = -1;  // the column the input method was last set for
     QSet<qint64> selectedRows_;

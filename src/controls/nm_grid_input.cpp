@@ -429,9 +429,8 @@ void TNMGrid::EnterGrid() {
     if (focused_) return;
     focused_ = true;
     viewport()->update();
-    imeOnEntry_ = DesktopInputMethod().State();
     imeColumn_ = -1;
-    FollowInputMethod();
+    LearnInputMethod(kInputMethodTries);
     RunReported([&] {
         if (TDataSource* source = DataSource()) source->Resync();
         if ((options_ & dgAlwaysShowEditor) && !EditorMode()) ShowEditor();

@@ -29,6 +29,7 @@ public:
             return InputMethodState::Unknown;
         // 0: no input context has the focus, 1: inactive, 2: active.
         switch (reply.arguments().constFirst().toInt()) {
+        case 0: return InputMethodState::Pending;
         case 1: return InputMethodState::Closed;
         case 2: return InputMethodState::Open;
         default: return InputMethodState::Unknown;

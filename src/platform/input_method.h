@@ -12,13 +12,16 @@
 
 namespace nm {
 
-enum class InputMethodState { Unknown, Closed, Open };
+// Pending: the framework runs but no input context of the program has its
+// focus yet (a window's context is made while the program starts); asked
+// again a moment later, it knows.
+enum class InputMethodState { Unknown, Pending, Closed, Open };
 
 class InputMethodSwitch {
 public:
     virtual ~InputMethodSwitch() = default;
     // The state of the program's input context; Unknown where no framework
-    // answers.
+    // answers, Pending while none of the program's contexts has its focus.
     virtual InputMethodState State() = 0;
     // Opens the input method (its Japanese mode: hiragana for mozc) or
     // closes it (direct, half-width input).

@@ -404,6 +404,32 @@ TEST_F(GridTest, DesktopInputMethodFollowsTheColumnAndIsGivenBackOnLeaving) {
     EXPECT_EQ(ime.asked.join(" "), "open close");
 }
 
+// At a program's start the input method may not yet know the window's input
+// context: the grid asks again until it learns the user's state, switches
+// for the column only then, and gives that state back on leaving.
+TEST_F(GridTest, InputMethodStateLearnedLateIsStillGivenBack) {
+    RecordingInputMethodSwitch ime(InputMethodState::Closed);
+    Build(3);
+    std::vector<TColumn> columns = grid->Columns();
+    columns[1].ImeMode = imHira;
+    grid->SetColumns(columns);
+    other->setFocus();
+    QApplication::processEvents();
+    ime.asked.clear();
+
+    ime.pendingAnswers = 3;
+    grid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.asked.join(" "), "") << "switched before the user's state was known";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ime.asked.isEmpty(); }, 5000));
+    EXPECT_EQ(ime.asked.join(" "), "open");
+    EXPECT_EQ(ime.pendingAnswers, 0);
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.asked.join(" "), "open close");
+    EXPECT_EQ(ime.State(), InputMethodState::Closed);
+}
+
 TEST_F(GridTest, WheelMovesTheRowLikeTheArrowKeys) {
     Build(4);
     Wheel(-120);

@@ -153,7 +153,7 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     ASSERT_TRUE(click(kLine1X, kLine1Y));
     EXPECT_EQ(stateWhenSettled(kOpen), kOpen);
     ASSERT_TRUE(click(kTreeX, kTreeY));
-    EXPECT_EQ(stateWhenSettled(kClosed), kClosed);
+    EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << run.Log().toStdString();
 
     // Line 1 copied and pasted twice, the second paste undone: the keys of
     // a fresh start, no menu ever opened.

@@ -78,7 +78,13 @@ public:
     }
     ~RecordingInputMethodSwitch() override { SetDesktopInputMethodForTesting(nullptr); }
 
-    InputMethodState State() override { return state_; }
+    InputMethodState State() override {
+        if (pendingAnswers > 0) {
+            --pendingAnswers;
+            return InputMethodState::Pending;
+        }
+        return state_;
+    }
     void Open() override {
         state_ = InputMethodState::Open;
         asked << QStringLiteral("open");
@@ -91,6 +97,9 @@ public:
     void SetByUser(InputMethodState state) { state_ = state; }
 
     QStringList asked;
+    // How many questions are answered Pending first, as while the program's
+    // input context is still being made.
+    int pendingAnswers = 0;
 
 private:
     InputMethodState state_;
