@@ -4,6 +4,7 @@
 #include "estimatefile/records/record_file.h"
 #include "platform/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -168,6 +169,16 @@ void SetSpareCopyStepHookForTesting(std::function<void()> hook) { spareStepHook(
 QString SpareCopy::spareFileName(const QString& fileName) {
     const QFileInfo target(fileName);
     return target.absolutePath() + QStringLiteral("/.~") + target.fileName() + QStringLiteral(".spare");
+}
+
+void removeSparesWithoutFile(const QString& folder) {
+    if (folder.isEmpty()) return;
+    const QDir dir(folder);
+    const QString prefix = QStringLiteral(".~"), suffix = QStringLiteral(".spare");
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString file = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (!file.isEmpty() && !QFileInfo::exists(dir.filePath(file))) QFile::remove(dir.filePath(name));
+    }
 }
 
 SpareCopy::~SpareCopy() {

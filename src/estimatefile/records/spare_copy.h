@@ -86,6 +86,10 @@ private:
     std::exception_ptr failure_;
 };
 
+// Removes the spares in `folder` whose file is no longer there: a program
+// that was killed leaves its spare behind, and it goes with its file.
+void removeSparesWithoutFile(const QString& folder);
+
 // Called before each write, truncation and rename of a commit (tests stop
 // the process there).
 void SetSpareCopyStepHookForTesting(std::function<void()> hook);
