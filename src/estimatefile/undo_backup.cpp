@@ -148,8 +148,8 @@ void SaveBackupFile(const QString& key, const QString& backupFolder, const Backu
                     db::Table& header, db::Table& lines, db::Table& items, db::Table& memo) {
     if (!writesBackup(backupFolder, window.backUpFName)) return;
     const QString fileName = backupFileName(backupFolder, window.backUpFName);
-    std::optional<RecordFileWriter> held, whole;
-    RecordFileWriter& out = window.spare ? held.emplace(fileName, *window.spare) : whole.emplace(fileName);
+    std::optional<RecordFileWriter> file;
+    RecordFileWriter& out = window.spare ? file.emplace(fileName, *window.spare) : file.emplace(fileName);
     OpenedForTheCall open{&header, &lines, &items, &memo};
     auto row = openEstimateCursor(header, key, CursorOrder::PrimaryKey);
     if (!row->Eof()) {
