@@ -298,7 +298,8 @@ void SpareCopy::writeSpare(int fd) {
         const int error = errno;
         // No file at the name yet, or a file system that cannot trade names:
         // the spare takes the name and the next write makes a new one.
-        const bool renamed = (error == ENOENT || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) &&
+        const bool renamed = (error == ENOENT || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+                              error == EXDEV) &&
                              std::rename(spare.constData(), target.constData()) == 0;
         spare_ = {};
         if (!renamed) {
