@@ -4,10 +4,13 @@
 // first level, each calling nine more) is open in an estimate window; a line
 // is typed into an item of the second level (code, quantity) and posted:
 // numbering, the item's formula and subtotal lines, the totals up to the
-// header and the backup copy, which replaces the one written before. Target:
-// a median under 16 ms and no post over 100 ms. Beside it the bench prints
-// the floor of the copy: its bytes written in one block and renamed over an
-// older file. Exits with 1 when the target is missed.
+// header and the backup copy, which replaces the one written before (the
+// copy's bytes go to the file on a thread of their own: the next post, or
+// here the check after each post, waits for them). Target: a median under
+// 10 ms and no post over 100 ms. Beside it the bench prints the bytes each
+// post's copy wrote and the floor of a copy written whole: its bytes written
+// in one block and renamed over an older file. Exits with 1 when the target
+// is missed.
 #include "app/calc/estimate_context.h"
 #include "app/calc/totals/full_recalc.h"
 #include "app/calc/lines/line_amounts.h"
@@ -42,7 +45,7 @@ namespace {
 
 constexpr int kLines = 20000;
 constexpr int kPosts = 20;
-constexpr double kTargetMedianMs = 16;
+constexpr double kTargetMedianMs = 10;
 constexpr double kWorstMs = 100;
 constexpr int kRepeats = 5;
 
@@ -133,17 +136,22 @@ int main(int argc, char* argv[]) {
     // The backup copy alone, for the report: the window's first copy encodes
     // every line (an estimate opened from a file has this done at opening;
     // this one's rows were written straight into the tables); a later one
-    // only the lines written since (none here).
+    // only the lines written since (none here). Both with their writes.
+    SpareCopy& spare = w->state().BackupSpare;
     QElapsedTimer firstTimer;
     firstTimer.start();
     SaveWindowBackup(*w);
+    spare.wait();
     const double firstBackupMs = firstTimer.nsecsElapsed() / 1e6;
-    const Timing later = medianOf([&w] { SaveWindowBackup(*w); });
+    const Timing later = medianOf([&w, &spare] {
+        SaveWindowBackup(*w);
+        spare.wait();
+    });
     const Timing floor = fileFloor(backup);
 
     // A larger count of posts may be given (for a profile of the posts).
     const int posts = argc > 1 ? std::clamp(std::atoi(argv[1]), kPosts, 400) : kPosts;
-    std::vector<double> times, cpuTimes;
+    std::vector<double> times, cpuTimes, written;
     bool ok = true;
     for (int i = 0; i < posts; ++i) {
         w->setEntryMode(1);
@@ -173,23 +181,27 @@ int main(int argc, char* argv[]) {
         QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
         cpuTimes.push_back(1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC);
+        spare.wait();
+        written.push_back(spare.bytesWritten() / 1e6);
         ok = ok && QFileInfo(backup).size() > backupSize;
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::sort(written.begin(), written.end());
     const double median = times[times.size() / 2];
     const double worst = times.back();
     const bool met = ok && median < kTargetMedianMs && worst < kWorstMs;
     std::printf("post line: %d lines, %d items, %d posts into item %d: median %.1f ms (cpu %.1f ms), "
                 "worst %.1f ms%s\n"
                 "  target: median < %.0f ms, worst < %.0f ms: %s\n"
-                "  backup copy alone: first %.1f ms (every line encoded), later %.1f ms (cpu %.1f ms)\n"
+                "  backup copy alone: first %.1f ms (every line encoded), later %.1f ms (cpu %.1f ms); "
+                "a post's copy wrote %.1f MB (median)\n"
                 "  floor: the copy's %.1f MB written in one block and renamed over an older file: %.1f ms "
                 "(cpu %.1f ms)\n"
                 "  machine load average %s\n",
                 kLines, kFirstLevel * (kPerItem + 1), posts, kouNo, median, cpuTimes[cpuTimes.size() / 2], worst,
                 ok ? "" : ", backup copy not rewritten", kTargetMedianMs, kWorstMs, met ? "ok" : "MISSED",
-                firstBackupMs, later.wallMs, later.cpuMs, QFileInfo(backup).size() / 1e6, floor.wallMs, floor.cpuMs,
+                firstBackupMs, later.wallMs, later.cpuMs, written[written.size() / 2], QFileInfo(backup).size() / 1e6, floor.wallMs, floor.cpuMs,
                 loadAverage().constData());
     w->discard();
     gBackUpDir.clear();

@@ -224,7 +224,7 @@ LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int v
             EncodedLine& line = rows_[rowid];
             encoder.encode(line);
             order.push_back(&line);
-            if (placed) places_.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid});
+            if (placed) places_.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid, &line});
         }
         return order;
     }
@@ -287,8 +287,9 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
         cursor.GotoBookmark({first});
         for (;;) {
             const qint64 rowid = cursor.GetBookmark().rowid;
-            encoder.encode(rows_[rowid]);
-            moved.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid});
+            EncodedLine& line = rows_[rowid];
+            encoder.encode(line);
+            moved.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid, &line});
             cursor.Next();
             if (cursor.Eof()) break;
             const auto next = done.find(cursor.GetBookmark().rowid);
@@ -317,7 +318,7 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
 LineRecordCache::Ordered LineRecordCache::inPlaces() {
     Ordered order;
     order.reserve(places_.size());
-    for (const Place& p : places_) order.push_back(&rows_.at(p.rowid));
+    for (const Place& p : places_) order.push_back(p.line);
     return order;
 }
 

@@ -95,10 +95,13 @@ public:
 private:
     // The estimate's lines in the order they are written.
     using Ordered = std::vector<const EncodedLine*>;
-    // A row's place in the primary key's order within the estimate.
+    // A row's place in the primary key's order within the estimate, and
+    // its entry of rows_ (which stays where it is until the row is erased,
+    // and a written row's place is made anew).
     struct Place {
         int kouNo, gyoNo;
         qint64 rowid;
+        const EncodedLine* line;
     };
     Ordered refresh(db::Table& lines, const QString& key, int version);
     Ordered encodeMissing(db::Table& cursor, int version, const std::vector<qint64>& written);

@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace nm::nm8 {
 
 namespace {
@@ -145,7 +147,9 @@ bool writesBackup(const QString& backupFolder, const QString& backUpFName) {
 void SaveBackupFile(const QString& key, const QString& backupFolder, const BackupWindow& window,
                     db::Table& header, db::Table& lines, db::Table& items, db::Table& memo) {
     if (!writesBackup(backupFolder, window.backUpFName)) return;
-    RecordFileWriter out(backupFileName(backupFolder, window.backUpFName));
+    const QString fileName = backupFileName(backupFolder, window.backUpFName);
+    std::optional<RecordFileWriter> file;
+    RecordFileWriter& out = window.spare ? file.emplace(fileName, *window.spare) : file.emplace(fileName);
     OpenedForTheCall open{&header, &lines, &items, &memo};
     auto row = openEstimateCursor(header, key, CursorOrder::PrimaryKey);
     if (!row->Eof()) {

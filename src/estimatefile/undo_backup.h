@@ -15,6 +15,7 @@
 #pragma once
 
 #include "estimatefile/nm8/nm8_window.h"
+#include "estimatefile/records/spare_copy.h"
 #include "platform/db/table.h"
 
 #include <QDateTime>
@@ -66,6 +67,9 @@ struct BackupWindow {
     std::vector<GridColumnState> columns;  // the detail grid's columns in display order
     LineRecordCache* lines = nullptr;      // the window's encoded lines, kept between copies
     ItemRecordCache* items = nullptr;      // the window's items, kept between copies
+    // The window's spare of the copy: a copy then writes only the blocks
+    // that changed since the version the spare holds.
+    SpareCopy* spare = nullptr;
 };
 
 // Writes the backup copy of the estimate `key` from the data module's

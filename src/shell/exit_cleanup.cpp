@@ -2,6 +2,7 @@
 #include "shell/exit_cleanup.h"
 
 #include "app/masters/bulk/hin_files.h"
+#include "estimatefile/records/spare_copy.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,9 +62,11 @@ QDateTime fileCreationTime(const QString& path) {
 int deleteOldBackups(const QString& backupFolder, int fBkDay, const QDate& today,
                      const std::function<QDateTime(const QString&)>& createdAt) {
     const int days = backupKeepDays(fBkDay);
-    return deleteMatching(backupFolder, QStringLiteral("~=*.nm8"), [&](const QString& path) {
+    const int deleted = deleteMatching(backupFolder, QStringLiteral("~=*.nm8"), [&](const QString& path) {
         return backupExpired(createdAt(path), days, today);
     });
+    removeSparesWithoutFile(backupFolder);
+    return deleted;
 }
 
 int deleteQueryAnswerTables(const QString& folder) {

@@ -26,8 +26,9 @@ int backupKeepDays(int fBkDay);
 QDateTime fileCreationTime(const QString& path);
 
 // DeleteOldBackup: deletes every "~=*.nm8" directly in the backup folder
-// whose keeping period is over. Does nothing for an empty folder name.
-// Returns the number of files deleted.
+// whose keeping period is over, and the hidden spares of copies no longer
+// there. Does nothing for an empty folder name. Returns the number of
+// copies deleted.
 int deleteOldBackups(const QString& backupFolder, int fBkDay, const QDate& today,
                      const std::function<QDateTime(const QString&)>& createdAt = fileCreationTime);
 

@@ -321,3 +321,45 @@ TEST(Nm8ReportNames, SetGetAndRemove) {
 }
 
 }  // namespace
+
+// A window's copy through its spare writes only what changed, on a thread
+// of its own; once written it is byte for byte the plain copy of the same
+// moment, change after change: the first copies, one that changes nothing,
+// a bulk change (lines deleted, edited and added, an item deleted, the
+// header's totals) and a line inserted at the top that moves every record
+// after it.
+TEST_F(Nm8UndoBackup, ACopyThroughItsSpareEqualsAPlainOneAfterEveryChange) {
+    const QString backupFolder = w.dir.path() + "/BACKUP/";
+    QDir().mkpath(backupFolder);
+    nm8::LineRecordCache lines;
+    nm8::ItemRecordCache items;
+    SpareCopy spare;
+    const auto sameAsPlain = [&] {
+        const std::vector<nm8::GridColumnState> columns{{"fHinCD", 80, false, 0xFF, 0x10, 0}};
+        nm8::BackupWindow window{"plain", {false, 4, "t1", "t2"}, columns};
+        nm8::SaveBackupFile(kUndoKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+        window.backUpFName = "spare";
+        window.lines = &lines;
+        window.items = &items;
+        window.spare = &spare;
+        nm8::SaveBackupFile(kUndoKey, backupFolder, window, w.ken, w.mei, w.kbn, w.mem);
+        spare.wait();
+        const QByteArray plain = w.dir.read("BACKUP/~=plain.nm8");
+        return !plain.isEmpty() && w.dir.read("BACKUP/~=spare.nm8") == plain;
+    };
+    EXPECT_TRUE(sameAsPlain()) << "first";
+    EXPECT_TRUE(sameAsPlain()) << "second";
+    EXPECT_TRUE(sameAsPlain()) << "unchanged";
+    EXPECT_EQ(spare.bytesWritten(), 0);
+    bulkChange();
+    EXPECT_TRUE(sameAsPlain()) << "bulk change";
+    for (int gyoNo = 9; gyoNo >= 1; --gyoNo) {
+        if (!w.mei.Locate("fMisNo;fKouNo;fGyoNo", {kUndoKey, 0, gyoNo})) continue;
+        w.mei.Edit();
+        w.mei.FieldByName("fGyoNo").SetAsInteger(gyoNo + 1);
+        w.mei.Post();
+    }
+    T::add(w.mei, kUndoKey, {{"fKouNo", 0}, {"fGyoNo", 1}, {"fHinCD", "1000"}, {"fImage", QByteArray(900, 'i')}});
+    EXPECT_TRUE(sameAsPlain()) << "inserted at the top";
+    EXPECT_TRUE(sameAsPlain()) << "again";
+}

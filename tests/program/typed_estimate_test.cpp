@@ -2,7 +2,8 @@
 // test extension as an estimator types: a new estimate of twenty lines
 // entered quickly and then at a human pace, with a subtotal and a tax line,
 // saved under a new name and the program quit with Ctrl+Q; the file read
-// back holds every line where it was typed; full-width digits are saved as
+// back holds every line where it was typed, and so does the backup copy,
+// whose hidden spare is gone with the window; full-width digits are saved as
 // ASCII ones. A saved estimate opened through Ctrl+O takes a line inserted
 // between two others and is saved over itself. The edit commands' keys work
 // from a fresh start with no menu opened. And quitting through the file menu
@@ -26,6 +27,7 @@
 #include "support/workbook_reader.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -206,6 +208,19 @@ TEST_F(TypedEstimate, TwentyLinesTypedFastThenSlowlyAreSavedAsTyped) {
         }
     }
     EXPECT_EQ(saved.total, items);
+
+    // The backup copy, written after every post, holds the last one; its
+    // hidden spare went with the window.
+    QStringList copies, spares;
+    for (QDirIterator it(run.Folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QFileInfo f(it.next());
+        if (f.fileName().endsWith(QLatin1String(".spare"))) spares << f.filePath();
+        else if (f.fileName().startsWith(QLatin1String("~=")) && f.dir().dirName() == QLatin1String("BACKUP"))
+            copies << f.filePath();
+    }
+    EXPECT_TRUE(spares.isEmpty()) << spares.join(", ").toStdString();
+    ASSERT_EQ(copies.size(), 1) << copies.join(", ").toStdString();
+    EXPECT_EQ(run.ReadEstimate(copies.first()).lines.size(), size_t(kLines));
 }
 
 // With a Japanese input method on, digits come as full-width characters.

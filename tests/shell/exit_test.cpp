@@ -60,6 +60,15 @@ TEST(ExitCleanup, OldBackupsOnlyMatchingFilesDirectlyInTheFolder) {
     EXPECT_FALSE(QFile::exists(dir.file("~=B.NM8")));
     for (const char* kept : {"~=new.nm8", "a.nm8", "~=a.nm5", "~=a.nm8.bak", "inner/~=deep.nm8", "~=sub.nm8"})
         EXPECT_TRUE(QFileInfo::exists(dir.file(kept))) << kept;
+    // The hidden spare of a deleted copy goes with it; one of a kept copy
+    // stays, as do files that only look like spares.
+    for (const char* name : {".~~=a.nm8.spare", ".~~=new.nm8.spare", ".~~=gone.nm8.spare", ".~.spare", "~=x.spare"})
+        dir.write(name, "s");
+    EXPECT_EQ(deleteOldBackups(dir.path(), 0, QDate(2024, 3, 12), createdAt), 0);
+    for (const char* gone : {".~~=a.nm8.spare", ".~~=gone.nm8.spare"})
+        EXPECT_FALSE(QFile::exists(dir.file(gone))) << gone;
+    for (const char* kept : {".~~=new.nm8.spare", ".~.spare", "~=x.spare", "~=new.nm8"})
+        EXPECT_TRUE(QFile::exists(dir.file(kept))) << kept;
     // No backup folder: nothing at all.
     EXPECT_EQ(deleteOldBackups(QString(), 0, QDate(2030, 1, 1), createdAt), 0);
 }

@@ -283,6 +283,7 @@ void SaveWindowBackup(TFrmMis& w) {
     window.backUpFName = w.state().BackUpFName;
     window.lines = &w.state().BackupLines;
     window.items = &w.state().BackupItems;
+    window.spare = &w.state().BackupSpare;
     window.state.treeHidden = !w.treeVisible();
     window.state.detailPattern = quint16(w.GetMeisaiPattern());
     window.state.memoTab1 = mainWindowPort().memoTitle(0);

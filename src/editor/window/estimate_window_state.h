@@ -8,6 +8,7 @@
 #include "app/summary/material_summary.h"
 #include "estimatefile/item_records.h"
 #include "estimatefile/line_records.h"
+#include "estimatefile/records/spare_copy.h"
 
 #include <QString>
 
@@ -44,6 +45,7 @@ struct EstimateWindowState {
     QString BackUpFName;
     nm8::LineRecordCache BackupLines;  // the lines as the last backup copy wrote them
     nm8::ItemRecordCache BackupItems;  // the items as the last backup copy read them
+    SpareCopy BackupSpare;             // the copy's spare, removed with the window
     nm8::LineRecordCache UndoLines;    // the lines as the last undo snapshot wrote them
 
     // ---- Printed since the last save: the save history's columns, cleared

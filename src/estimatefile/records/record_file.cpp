@@ -1,6 +1,7 @@
 // Whole-file reading and all-or-nothing writing of record files.
 #include "estimatefile/records/record_file.h"
 
+#include "estimatefile/records/spare_copy.h"
 #include "platform/errors.h"
 #include "platform/regular_file.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <system_error>
 #include <thread>
@@ -121,6 +123,10 @@ RecordFileWriter::RecordFileWriter(const QString& fileName) : fileName_(fileName
     pending_.reserve(kWritePieces);
 }
 
+RecordFileWriter::RecordFileWriter(const QString& fileName, SpareCopy& spare) : fileName_(fileName), spare_(&spare) {
+    buffer_.reserve(kWriteChunk);
+}
+
 RecordFileWriter::~RecordFileWriter() = default;  // QTemporaryFile removes an uncommitted file
 
 void RecordFileWriter::append(const RecordBuffer& record) {
@@ -153,6 +159,10 @@ void RecordFileWriter::queueBuffer() {
 }
 
 void RecordFileWriter::flushBuffer() {
+    if (spare_) {
+        queueBuffer();
+        return;
+    }
     std::vector<iovec> pieces;
     pieces.reserve(pending_.size() + 1);
     const auto add = [&pieces](const QByteArray& p) {
@@ -170,6 +180,20 @@ void RecordFileWriter::rewrite(qint64 index, const RecordBuffer& record) {
     if (index < 0 || index >= count_) throw RecordRangeError();
     flushBuffer();
     const QByteArray& bytes = record.bytes();
+    if (spare_) {
+        // Records never straddle two pieces: the one holding the record is
+        // changed (a piece shared with a caller is copied first).
+        qint64 at = index * bytes.size();
+        for (QByteArray& piece : pending_) {
+            if (at < piece.size()) {
+                if (at + bytes.size() > piece.size()) throw RecordRangeError();
+                std::memcpy(piece.data() + at, bytes.constData(), static_cast<size_t>(bytes.size()));
+                return;
+            }
+            at -= piece.size();
+        }
+        throw RecordRangeError();
+    }
     const off_t at = static_cast<off_t>(index) * bytes.size();
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -183,6 +207,13 @@ void RecordFileWriter::rewrite(qint64 index, const RecordBuffer& record) {
 
 void RecordFileWriter::commit(Sync sync) {
     flushBuffer();
+    if (spare_) {
+        std::vector<QByteArray> pieces = std::move(pending_);
+        pending_.clear();
+        pendingBytes_ = 0;
+        spare_->commit(fileName_, std::move(pieces));
+        return;
+    }
     if (!temp_->flush()) throw Error(cannotCreateMessage(fileName_));
     if (sync == Sync::Durable && ::fdatasync(temp_->handle()) != 0)
         throw Error(cannotCreateMessage(fileName_));

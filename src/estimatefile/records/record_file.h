@@ -15,6 +15,8 @@ class QTemporaryFile;
 
 namespace nm {
 
+class SpareCopy;
+
 // The whole content of a record file, read at once (a later change of the
 // file on disk cannot reach a read in progress).
 class RecordFileReader {
@@ -49,6 +51,9 @@ public:
 
     // Raises Error when the file cannot be created.
     explicit RecordFileWriter(const QString& fileName);
+    // Writes through a spare copy (see spare_copy.h): the records stay in
+    // memory until commit() hands them to it, which writes what changed.
+    RecordFileWriter(const QString& fileName, SpareCopy& spare);
     ~RecordFileWriter();
     RecordFileWriter(const RecordFileWriter&) = delete;
     RecordFileWriter& operator=(const RecordFileWriter&) = delete;
@@ -74,6 +79,7 @@ private:
     void flushBuffer();
 
     QString fileName_;
+    SpareCopy* spare_ = nullptr;
     std::unique_ptr<QTemporaryFile> temp_;
     // The bytes not yet written, in order: arrays shared with the callers
     // and the records copied into buffer_ since the last shared one. They

@@ -68,7 +68,11 @@ protected:
         EstimateContext ctx = estimateContextOf(*w);
         MeiKinCalc(*dbm, ctx, w->Name(), line());
     }
-    QString backupFile() { return nm8::backupFileName(gBackUpDir, w->state().BackUpFName); }
+    // The backup copy's name, once the copy's write under way has ended.
+    QString backupFile() {
+        w->state().BackupSpare.wait();
+        return nm8::backupFileName(gBackUpDir, w->state().BackUpFName);
+    }
 };
 
 TEST_F(LinePost, ALineInsertedBeforeLineThreeTakesItsNumberAndTheRangesFollow) {
