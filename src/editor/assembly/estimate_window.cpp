@@ -47,6 +47,11 @@ db::Database& workDatabase() {
 
 const std::vector<TFrmMis*>& estimateWindows() { return windows(); }
 
+bool TFrmMis::isOpen() const {
+    const auto& list = windows();
+    return std::find(list.begin(), list.end(), this) != list.end();
+}
+
 QString nextEstimateWindowName() {
     auto taken = [](const QString& name) {
         return std::any_of(windows().begin(), windows().end(),
@@ -60,12 +65,7 @@ QString nextEstimateWindowName() {
 
 // FormCreate.
 TFrmMis::TFrmMis(QWidget* parent)
-    : QWidget(parent),
-      TblKen(workDatabase(), QStringLiteral("M10KENMEI.DB")),
-      TblKbn(workDatabase(), QStringLiteral("M10KBN.DB")),
-      TblMei(workDatabase(), QStringLiteral("M9MEISAI.DB")),
-      TblMem(workDatabase(), QStringLiteral("M9memo.db")),
-      TblMLog(workDatabase(), QStringLiteral("M10MisLog.db")) {
+    : EstimateHost(workDatabase()), QWidget(parent) {
     setObjectName(nextEstimateWindowName());
     windows().push_back(this);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -21,6 +21,7 @@
 #include "app/options/options_listeners.h"
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
+#include "editor/window/estimate_host.h"
 #include "editor/window/estimate_menus.h"
 #include "editor/window/estimate_window_state.h"
 #include "editor/window/grid_layout.h"
@@ -69,7 +70,10 @@ const std::vector<TFrmMis*>& estimateWindows();
 // lowest free number from 1.
 QString nextEstimateWindowName();
 
-class TFrmMis : public QWidget, public OptionsListener, public EstimateDiagnostics {
+class TFrmMis : public QWidget,
+                public OptionsListener,
+                public EstimateDiagnostics,
+                public virtual EstimateHost {
     Q_OBJECT
 public:
     // FormCreate: names the window, opens its tables and builds its pages.
@@ -77,23 +81,10 @@ public:
     // FormDestroy: removes the estimate's rows from the work tables.
     ~TFrmMis() override;
 
-    // The estimate key fMisNo.
-    QString Name() const { return objectName(); }
-
-    // What the window remembers between events (entry mode, unsaved
-    // changes, backup copy, summary conditions).
-    EstimateWindowState& state() { return state_; }
-    const EstimateWindowState& state() const { return state_; }
-
-    // ---- Tables and sources (database NMRAINI8).
-    db::Table TblKen;
-    db::Table TblKbn;
-    db::Table TblMei;
-    db::Table TblMem;
-    db::Table TblMLog;
-    TDataSource DsrKen;
-    TDataSource DsrMei;
-    TDataSource DsrMem;
+    // ---- EstimateHost.
+    QString Name() const override { return objectName(); }
+    QWidget* hostWidget() override { return this; }
+    bool isOpen() const override;
 
     // ---- Controls.
     QTabWidget* PgcMis = nullptr;
@@ -102,7 +93,6 @@ public:
     QWidget* Tbs4 = nullptr;
     QTreeWidget* Tree1 = nullptr;
     QSplitter* Splitter1 = nullptr;
-    TNMGrid* DBGrd1 = nullptr;
     QLabel* LKouNo = nullptr;
     QLabel* LKouName = nullptr;
     QLabel* LMHead = nullptr;
@@ -121,7 +111,6 @@ public:
     QTabBar* TabCtl1 = nullptr;
     QPlainTextEdit* DBMemo1 = nullptr;
     QComboBox* CbGengo1 = nullptr;
-    std::map<QString, QLineEdit*> coverEdits;  // by control name ("EditMisNo2")
     std::map<QString, QLabel*> coverLabels;     // DBJyo1..6 and the name boxes
 
     // ---- Window events.
@@ -136,12 +125,12 @@ public:
     void discard();
 
     // ---- Pages.
-    int activePage() const;
+    int activePage() const override;
     QString activePageName() const;  // "Tbs1", "Tbs2", "Tbs4"
     void PgcMisChanging();
     void PgcMisChange();
     // K2, K3, K5: switch to the cover, detail or material summary page.
-    void showPage(int page);
+    void showPage(int page) override;
     void MnYokoMaxClick();
     void SetLabel();
     void SetRekiComboBox();
@@ -184,7 +173,7 @@ public:
     // closed elsewhere. No columns leave the grid as it is.
     void setFileColumns(const std::vector<nm8::GridColumnState>& columns, int screenDpi);
     // The display label of a field of the line table.
-    QString fieldLabel(const QString& field) const;
+    QString fieldLabel(const QString& field) const override;
 
     // ---- Construction-item tree.
     // Clears the tree and builds it anew under a root node with `rootText`,
@@ -210,13 +199,13 @@ public:
     QTreeWidgetItem* nodeOfItem(int kouNo) const;
     bool treeVisible() const;
     void setTreeVisible(bool visible);
-    bool lineEditing() const;  // the line table is in Edit or Insert state
+    bool lineEditing() const override;  // the line table is in Edit or Insert state
 
     // ---- Menus.
     QMenu* menu(const QString& component) const;
-    QAction* menuItem(const QString& component) const;
+    QAction* menuItem(const QString& component) const override;
     // The menu item `component` exists and is checked.
-    bool menuChecked(const char* component) const;
+    bool menuChecked(const char* component) const override;
     std::vector<QMenu*> mainMenus() const;  // file1, Edit1, K1
     EstimateMenuState menuState() const;
     void file1Click();
@@ -227,8 +216,8 @@ public:
     void Edit1Click();
     void PopMn2Popup();
     // Runs a handler by name: the window's own or a registered one.
-    void runHandler(const QString& handler, const QString& sender);
-    bool hasHandler(const QString& handler) const;
+    void runHandler(const QString& handler, const QString& sender) override;
+    bool hasHandler(const QString& handler) const override;
     // Chooses a menu item as the user does (its menu's enabling first).
     void clickMenuItem(const QString& component);
     // Every item's enabled state brought up to date, as the file, estimate
@@ -237,7 +226,7 @@ public:
     void refreshCommandStates();
     // The key sequence is the shortcut of one of the window's items.
     bool isShortcutOfItem(const QKeySequence& keys) const;
-    QString selectedGridField() const;
+    QString selectedGridField() const override;
     void setAutoMasterChecked(bool checked);
 
     // ---- Links to the options dialog and the hidden diagnostic commands
@@ -283,7 +272,6 @@ private:
     std::vector<TColumn> designColumns_;
     std::vector<GridLayoutRow> columnExtras_;  // read-only, title alignment, colours per column
     QColor gyoFont_, gyoBack_;
-    EstimateWindowState state_;
     bool gyoBold_ = false;
     bool building_ = false;  // tree or grid being rebuilt by code
     bool closing_ = false;

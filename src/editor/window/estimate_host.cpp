@@ -1,0 +1,17 @@
+// The estimate window as the face its parts take; see estimate_host.h.
+#include "editor/window/estimate_host.h"
+
+#include "editor/window/estimate_window.h"
+
+namespace nm {
+
+EstimateHost::EstimateHost(db::Database& work)
+    : TblKen(work, QStringLiteral("M10KENMEI.DB")),
+      TblKbn(work, QStringLiteral("M10KBN.DB")),
+      TblMei(work, QStringLiteral("M9MEISAI.DB")),
+      TblMem(work, QStringLiteral("M9memo.db")),
+      TblMLog(work, QStringLiteral("M10MisLog.db")) {}
+
+EstimateHost& hostOf(TFrmMis& window) { return window; }
+
+}  // namespace nm
