@@ -106,7 +106,7 @@ void Undo1Click(TFrmMis& w, const QString& sender) {
     WriteBackupCopy(w);
 }
 
-void WriteBackupCopy(TFrmMis& w) {
+void WriteBackupCopy(EstimateHost& w) {
     const QString handler = QStringLiteral("SaveBackupFile");
     if (w.hasHandler(handler)) w.runHandler(handler, QString());
 }

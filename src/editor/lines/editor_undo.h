@@ -15,6 +15,7 @@ class QTreeWidgetItem;
 
 namespace nm {
 
+class EstimateHost;
 class TFrmMis;
 
 // The snapshot step of the window's own commands: posts a line or header
@@ -31,6 +32,6 @@ void Undo1Click(TFrmMis& w, const QString& sender);
 
 // Writes the backup copy of the window's estimate through the command
 // "SaveBackupFile" of the window's register, when one is registered.
-void WriteBackupCopy(TFrmMis& w);
+void WriteBackupCopy(EstimateHost& w);
 
 }  // namespace nm

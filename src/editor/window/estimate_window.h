@@ -21,7 +21,7 @@
 #include "app/options/options_listeners.h"
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
-#include "editor/window/estimate_host.h"
+#include "editor/window/cover_host.h"
 #include "editor/window/estimate_menus.h"
 #include "editor/window/estimate_window_state.h"
 #include "editor/window/grid_layout.h"
@@ -73,7 +73,7 @@ QString nextEstimateWindowName();
 class TFrmMis : public QWidget,
                 public OptionsListener,
                 public EstimateDiagnostics,
-                public virtual EstimateHost {
+                public virtual CoverHost {
     Q_OBJECT
 public:
     // FormCreate: names the window, opens its tables and builds its pages.
@@ -88,7 +88,6 @@ public:
 
     // ---- Controls.
     QTabWidget* PgcMis = nullptr;
-    QWidget* Tbs1 = nullptr;
     QWidget* Tbs2 = nullptr;
     QWidget* Tbs4 = nullptr;
     QTreeWidget* Tree1 = nullptr;
@@ -99,19 +98,13 @@ public:
     QLabel* LPNo = nullptr;
     QLabel* LGyo = nullptr;
     QLabel* LTitle1 = nullptr;
-    QLabel* LSKin = nullptr;
     QLabel* LKin = nullptr;
     QLabel* LGen = nullptr;
     QLabel* LTKin = nullptr;
-    QWidget* PnSum = nullptr;
     QWidget* PnTei = nullptr;
     QTableView* StrGrd1 = nullptr;             // the summary page's grid
     MaterialSummaryPage* SummaryPage = nullptr;  // the page Tbs4
     QStatusBar* StBar5 = nullptr;
-    QTabBar* TabCtl1 = nullptr;
-    QPlainTextEdit* DBMemo1 = nullptr;
-    QComboBox* CbGengo1 = nullptr;
-    std::map<QString, QLabel*> coverLabels;     // DBJyo1..6 and the name boxes
 
     // ---- Window events.
     void FormActivate();
@@ -134,7 +127,7 @@ public:
     void MnYokoMaxClick();
     void SetLabel();
     void SetRekiComboBox();
-    void DisplayKeisanSettei();
+    void DisplayKeisanSettei() override;
     QString statusPanelText(int panel) const;
 
     // ---- Detail lines.
@@ -151,27 +144,27 @@ public:
     void setEntryMode(int flg);
 
     // ---- Detail grid layouts.
-    int GetMeisaiPattern() const;
-    bool CreateMeiGrid(int pattern);
-    void LoadGridIniData(const QString& file, int pattern);
-    void SaveGridData(int pattern);
-    void GridDataToFileMod();
-    void SetTeikaGridHeader();
+    int GetMeisaiPattern() const override;
+    bool CreateMeiGrid(int pattern) override;
+    void LoadGridIniData(const QString& file, int pattern) override;
+    void SaveGridData(int pattern) override;
+    void GridDataToFileMod() override;
+    void SetTeikaGridHeader() override;
     // The price and cost column titles end in "（複合）" while MnFuk is ticked.
-    void SetFukuGridTitle();
-    bool CheckJyogaiHin(const QString& field) const;
+    void SetFukuGridTitle() override;
+    bool CheckJyogaiHin(const QString& field) const override;
     // The grid's columns as layout rows (widths unscaled).
-    std::vector<GridLayoutRow> currentGridColumns() const;
+    std::vector<GridLayoutRow> currentGridColumns() const override;
     // The design-time columns of the grid, as the window is created.
     void setDesignColumns();
     // Removes the grid's columns of the given fields (names without case).
-    void removeGridColumns(const QStringList& fields);
+    void removeGridColumns(const QStringList& fields) override;
     // The grid shows exactly the columns a file of versions 1 to 4 names, in
     // order: widths (stored at 96 dots per inch) scaled to `screenDpi`
     // rounded half to even, "fKin" never read-only, the fields' labels as
     // titles, Japanese input for "fMei" and "fBikou" and the input method
     // closed elsewhere. No columns leave the grid as it is.
-    void setFileColumns(const std::vector<nm8::GridColumnState>& columns, int screenDpi);
+    void setFileColumns(const std::vector<nm8::GridColumnState>& columns, int screenDpi) override;
     // The display label of a field of the line table.
     QString fieldLabel(const QString& field) const override;
 
@@ -202,7 +195,7 @@ public:
     bool lineEditing() const override;  // the line table is in Edit or Insert state
 
     // ---- Menus.
-    QMenu* menu(const QString& component) const;
+    QMenu* menu(const QString& component) const override;
     QAction* menuItem(const QString& component) const override;
     // The menu item `component` exists and is checked.
     bool menuChecked(const char* component) const override;
