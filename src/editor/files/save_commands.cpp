@@ -119,7 +119,7 @@ nm8::WindowState windowStateOf(TFrmMis& w) {
     return state;
 }
 
-std::vector<nm8::GridColumnState> gridColumnStatesOf(TFrmMis& w) {
+std::vector<nm8::GridColumnState> gridColumnStatesOf(GridLayoutHost& w) {
     std::vector<nm8::GridColumnState> columns;
     for (const GridLayoutRow& r : w.currentGridColumns())
         columns.push_back({r.field, r.width, r.readOnly, r.columnColor, r.fontColor, r.titleAlign});

@@ -10,6 +10,7 @@
 
 namespace nm {
 
+class GridLayoutHost;
 class TFrmMis;
 
 // Save1Click: overwrites the estimate's own file; an estimate without a
@@ -25,7 +26,7 @@ void SaveAs1Click(TFrmMis& window);
 // pattern and memo tab captions.
 nm8::WindowState windowStateOf(TFrmMis& window);
 // The columns of the window's detail grid as shown, in display order.
-std::vector<nm8::GridColumnState> gridColumnStatesOf(TFrmMis& window);
+std::vector<nm8::GridColumnState> gridColumnStatesOf(GridLayoutHost& window);
 
 // SaveMisFile8 of the window's estimate in mode 0: its own header, line and
 // item tables, the data module's layout, memo and report-slot tables, its

@@ -3,6 +3,8 @@
 
 #include "editor/window/estimate_window.h"
 
+#include <QAction>
+
 namespace nm {
 
 EstimateHost::EstimateHost(db::Database& work)
@@ -11,6 +13,11 @@ EstimateHost::EstimateHost(db::Database& work)
       TblMei(work, QStringLiteral("M9MEISAI.DB")),
       TblMem(work, QStringLiteral("M9memo.db")),
       TblMLog(work, QStringLiteral("M10MisLog.db")) {}
+
+bool TableFormInput(const EstimateHost& w) {
+    QAction* a = w.menuItem(QStringLiteral("MnDEdit"));
+    return a && a->isChecked();
+}
 
 EstimateHost& hostOf(TFrmMis& window) { return window; }
 

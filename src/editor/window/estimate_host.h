@@ -84,6 +84,9 @@ protected:
     EstimateWindowState state_;
 };
 
+// Table-form input is on (MnDEdit ticked).
+bool TableFormInput(const EstimateHost& w);
+
 // The face `Face` (EstimateHost or an interface derived from it) of the
 // window a command handler is given.
 EstimateHost& hostOf(TFrmMis& window);

@@ -21,7 +21,7 @@
 #include "app/options/options_listeners.h"
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
-#include "editor/window/cover_host.h"
+#include "editor/window/line_host.h"
 #include "editor/window/estimate_menus.h"
 #include "editor/window/estimate_window_state.h"
 #include "editor/window/grid_layout.h"
@@ -73,7 +73,7 @@ QString nextEstimateWindowName();
 class TFrmMis : public QWidget,
                 public OptionsListener,
                 public EstimateDiagnostics,
-                public virtual CoverHost {
+                public virtual LineHost {
     Q_OBJECT
 public:
     // FormCreate: names the window, opens its tables and builds its pages.
@@ -90,10 +90,7 @@ public:
     QTabWidget* PgcMis = nullptr;
     QWidget* Tbs2 = nullptr;
     QWidget* Tbs4 = nullptr;
-    QTreeWidget* Tree1 = nullptr;
     QSplitter* Splitter1 = nullptr;
-    QLabel* LKouNo = nullptr;
-    QLabel* LKouName = nullptr;
     QLabel* LMHead = nullptr;
     QLabel* LPNo = nullptr;
     QLabel* LGyo = nullptr;
@@ -104,7 +101,6 @@ public:
     QWidget* PnTei = nullptr;
     QTableView* StrGrd1 = nullptr;             // the summary page's grid
     MaterialSummaryPage* SummaryPage = nullptr;  // the page Tbs4
-    QStatusBar* StBar5 = nullptr;
 
     // ---- Window events.
     void FormActivate();
@@ -125,23 +121,23 @@ public:
     // K2, K3, K5: switch to the cover, detail or material summary page.
     void showPage(int page) override;
     void MnYokoMaxClick();
-    void SetLabel();
+    void SetLabel() override;
     void SetRekiComboBox();
     void DisplayKeisanSettei() override;
     QString statusPanelText(int panel) const;
 
     // ---- Detail lines.
     // The construction item whose lines the detail page shows (0: none).
-    int ShownItem() const;
-    void SetMeisai(int KouNo);
-    void SetMeisaiHeader();
+    int ShownItem() const override;
+    void SetMeisai(int KouNo) override;
+    void SetMeisaiHeader() override;
     // The breakdown print flag items when their menu opens: enabled on an
     // item other than the root (the submenu also only on the detail page),
     // "印刷する" checked when the item's fPrtFlg is 0, "印刷しない" otherwise.
-    void MnPrtFlgClick(bool popup);
+    void MnPrtFlgClick(bool popup) override;
     // wEditFLG := flg (1 entry mode, 0 row selection) and the grid's options
-    // follow (line_posting.cpp).
-    void setEntryMode(int flg);
+    // follow (estimate_grid.cpp).
+    void setEntryMode(int flg) override;
 
     // ---- Detail grid layouts.
     int GetMeisaiPattern() const override;
@@ -171,27 +167,27 @@ public:
     // ---- Construction-item tree.
     // Clears the tree and builds it anew under a root node with `rootText`,
     // from `calls` when the caller has just read the calling lines.
-    void buildTree(const QString& rootText, const CallLines* calls = nullptr);
+    void buildTree(const QString& rootText, const CallLines* calls = nullptr) override;
     // The root node's text: the construction name fKMei, else the estimate
     // number fMisNo2, else the window's caption (the file's name, "無題1"
     // for a new estimate), so that the root never stands blank.
-    QString rootNodeText();
+    QString rootNodeText() override;
     // Gives the root node that text (after a save under a new name).
-    void refreshRootNode();
+    void refreshRootNode() override;
     // SetChildViewMod: rebuilds the sub-tree under `node` for item kouNo.
-    void SetChildViewMod(QTreeWidgetItem* node, int kouNo);
+    void SetChildViewMod(QTreeWidgetItem* node, int kouNo) override;
     // SetTreeViewImage: marks the node of item kouNo (image 52 or 0).
-    void SetTreeViewImage(int kouNo, int prtFlg);
+    void SetTreeViewImage(int kouNo, int prtFlg) override;
     void Tree1Change(QTreeWidgetItem* node);
-    void MnUeKaiClick();
-    void MnSitaKaiClick();
+    void MnUeKaiClick() override;
+    void MnSitaKaiClick() override;
     // The node's item number (0 for the root node).
     int nodeNumber(const QTreeWidgetItem* node) const;
-    QTreeWidgetItem* selectedNode() const;
+    QTreeWidgetItem* selectedNode() const override;
     // The node of item kouNo (the root node for 0 or an item not in the tree).
-    QTreeWidgetItem* nodeOfItem(int kouNo) const;
-    bool treeVisible() const;
-    void setTreeVisible(bool visible);
+    QTreeWidgetItem* nodeOfItem(int kouNo) const override;
+    bool treeVisible() const override;
+    void setTreeVisible(bool visible) override;
     bool lineEditing() const override;  // the line table is in Edit or Insert state
 
     // ---- Menus.
@@ -204,7 +200,7 @@ public:
     void file1Click();
     void K1Click();
     // Edit1Click, PopMn2Popup: the edit menu's and the grid popup's
-    // enabling (edit_menu.cpp).
+    // enabling (assembly/estimate_edit_menu.cpp).
     EditMenuState editMenuState() const;
     void Edit1Click();
     void PopMn2Popup();
@@ -220,7 +216,7 @@ public:
     // The key sequence is the shortcut of one of the window's items.
     bool isShortcutOfItem(const QKeySequence& keys) const;
     QString selectedGridField() const override;
-    void setAutoMasterChecked(bool checked);
+    void setAutoMasterChecked(bool checked) override;
 
     // ---- Links to the options dialog and the hidden diagnostic commands
     // (estimate_window_links.cpp).
@@ -272,8 +268,5 @@ private:
     QString lastFileMenuPage_;
     CommandStateKeeper* commandStates_ = nullptr;
 };
-
-// Table-form input is on (MnDEdit ticked).
-bool TableFormInput(const TFrmMis& w);
 
 }  // namespace nm
