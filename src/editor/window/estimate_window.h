@@ -21,7 +21,7 @@
 #include "app/options/options_listeners.h"
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
-#include "editor/window/line_host.h"
+#include "editor/window/tool_host.h"
 #include "editor/window/estimate_menus.h"
 #include "editor/window/estimate_window_state.h"
 #include "editor/window/grid_layout.h"
@@ -73,7 +73,7 @@ QString nextEstimateWindowName();
 class TFrmMis : public QWidget,
                 public OptionsListener,
                 public EstimateDiagnostics,
-                public virtual LineHost {
+                public virtual ToolHost {
     Q_OBJECT
 public:
     // FormCreate: names the window, opens its tables and builds its pages.
@@ -100,7 +100,6 @@ public:
     QLabel* LTKin = nullptr;
     QWidget* PnTei = nullptr;
     QTableView* StrGrd1 = nullptr;             // the summary page's grid
-    MaterialSummaryPage* SummaryPage = nullptr;  // the page Tbs4
 
     // ---- Window events.
     void FormActivate();
