@@ -12,6 +12,7 @@
 
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
+#include "editor/window/estimate_menus.h"
 #include "editor/window/estimate_window_state.h"
 #include "platform/db/table.h"
 

@@ -21,9 +21,11 @@
 #include "app/options/options_listeners.h"
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
+#include "editor/window/file_host.h"
 #include "editor/window/tool_host.h"
 #include "editor/window/estimate_menus.h"
 #include "editor/window/estimate_window_state.h"
+#include "editor/window/estimate_windows.h"
 #include "editor/window/grid_layout.h"
 #include "estimatefile/line_records.h"
 #include "estimatefile/nm8/nm8_window.h"
@@ -60,20 +62,11 @@ class TDBEdit;
 class CommandStateKeeper;
 class TFrmMis;
 
-// The active estimate window; nullptr when none is open.
-extern TFrmMis* FrmMis;
-
-// The estimate windows that exist, in creation order.
-const std::vector<TFrmMis*>& estimateWindows();
-
-// The name of a new window: "FrmMis" when free, else "FrmMis_" and the
-// lowest free number from 1.
-QString nextEstimateWindowName();
-
 class TFrmMis : public QWidget,
                 public OptionsListener,
                 public EstimateDiagnostics,
-                public virtual ToolHost {
+                public virtual ToolHost,
+                public virtual FileHost {
     Q_OBJECT
 public:
     // FormCreate: names the window, opens its tables and builds its pages.
@@ -102,7 +95,7 @@ public:
     QTableView* StrGrd1 = nullptr;             // the summary page's grid
 
     // ---- Window events.
-    void FormActivate();
+    void FormActivate() override;
     // FormClose: asks about a changed estimate; false when the close is
     // refused (the window, its rows and SaveFlg stay).
     bool FormClose();
@@ -110,7 +103,7 @@ public:
     QMdiSubWindow* subWindow() const;
     // Closes the window without the save question (an estimate that could
     // not be opened); its rows go with it.
-    void discard();
+    void discard() override;
 
     // ---- Pages.
     int activePage() const override;
@@ -121,7 +114,7 @@ public:
     void showPage(int page) override;
     void MnYokoMaxClick();
     void SetLabel() override;
-    void SetRekiComboBox();
+    void SetRekiComboBox() override;
     void DisplayKeisanSettei() override;
     QString statusPanelText(int panel) const;
 
@@ -197,7 +190,7 @@ public:
     std::vector<QMenu*> mainMenus() const;  // file1, Edit1, K1
     EstimateMenuState menuState() const;
     void file1Click();
-    void K1Click();
+    void K1Click() override;
     // Edit1Click, PopMn2Popup: the edit menu's and the grid popup's
     // enabling (assembly/estimate_edit_menu.cpp).
     EditMenuState editMenuState() const;
