@@ -14,6 +14,11 @@
 // here (estimate_window.cpp), the pages (estimate_pages.cpp), the tree
 // (estimate_tree.cpp), the grid and its layouts (estimate_grid.cpp) and the
 // menus (estimate_window_menus.cpp).
+//
+// Its parts (guides, cover sheet, lines, files, tools) never see this class:
+// they take the faces it implements, EstimateHost and the interfaces derived
+// from it (CoverHost, LineHost, ToolHost, FileHost, ...). The tables,
+// sources, state and the controls a part uses are declared on those faces.
 #pragma once
 
 #include "app/calc/item_tree.h"
@@ -21,12 +26,12 @@
 #include "app/options/options_listeners.h"
 #include "controls/data_source.h"
 #include "controls/nm_grid.h"
-#include "editor/window/file_host.h"
-#include "editor/window/tool_host.h"
 #include "editor/window/estimate_menus.h"
 #include "editor/window/estimate_window_state.h"
 #include "editor/window/estimate_windows.h"
+#include "editor/window/file_host.h"
 #include "editor/window/grid_layout.h"
+#include "editor/window/tool_host.h"
 #include "estimatefile/line_records.h"
 #include "estimatefile/nm8/nm8_window.h"
 #include "platform/db/table.h"
@@ -79,7 +84,7 @@ public:
     QWidget* hostWidget() override { return this; }
     bool isOpen() const override;
 
-    // ---- Controls.
+    // ---- Controls (those its parts use are on the faces).
     QTabWidget* PgcMis = nullptr;
     QWidget* Tbs2 = nullptr;
     QWidget* Tbs4 = nullptr;
