@@ -21,7 +21,6 @@ class QPushButton;
 namespace nm {
 
 class FileHost;
-class TFrmMis;
 
 class TFrmMIni : public QDialog {
     Q_OBJECT

@@ -9,7 +9,6 @@
 namespace nm {
 
 class FileHost;
-class TFrmMis;
 
 // The pattern of a menu item "MnPat0".."MnPat5": 1 for the normal display,
 // 11..15 for the user patterns; 0 for any other name.

@@ -10,9 +10,8 @@
 
 namespace nm {
 
-class GridLayoutHost;
 class FileHost;
-class TFrmMis;
+class GridLayoutHost;
 
 // Save1Click: overwrites the estimate's own file; an estimate without a
 // ".nm8" path or opened from a backup copy goes to Save As. Raises Abort
