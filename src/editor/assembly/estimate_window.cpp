@@ -47,11 +47,6 @@ db::Database& workDatabase() {
 
 const std::vector<TFrmMis*>& estimateWindows() { return windows(); }
 
-bool TFrmMis::isOpen() const {
-    const auto& list = windows();
-    return std::find(list.begin(), list.end(), this) != list.end();
-}
-
 QString nextEstimateWindowName() {
     auto taken = [](const QString& name) {
         return std::any_of(windows().begin(), windows().end(),

@@ -39,7 +39,7 @@ public:
             if (QItemSelectionModel* selection = window.DBGrd1->selectionModel())
                 connect(selection, &QItemSelectionModel::currentChanged, this,
                         [this](const QModelIndex& now, const QModelIndex& before) {
-                            if (!window_.isOpen() || now.column() == before.column()) return;
+                            if (!estimateWindowOpen(window_) || now.column() == before.column()) return;
                             if (gridHasFocus()) followDetailColumn(window_);
                         });
         }
@@ -47,7 +47,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!window_.isOpen() || !guidePort()) return false;
+        if (!estimateWindowOpen(window_) || !guidePort()) return false;
         if (event->type() == QEvent::FocusIn) {
             if (watched == window_.DBGrd1)
                 followDetailColumn(window_);

@@ -14,6 +14,12 @@ EstimateHost::EstimateHost(db::Database& work)
       TblMem(work, QStringLiteral("M9memo.db")),
       TblMLog(work, QStringLiteral("M10MisLog.db")) {}
 
+bool estimateWindowOpen(const EstimateHost& window) {
+    for (TFrmMis* open : estimateWindows())
+        if (static_cast<const EstimateHost*>(open) == &window) return true;
+    return false;
+}
+
 bool TableFormInput(const EstimateHost& w) {
     QAction* a = w.menuItem(QStringLiteral("MnDEdit"));
     return a && a->isChecked();

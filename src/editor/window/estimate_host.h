@@ -57,9 +57,6 @@ public:
     virtual QString Name() const = 0;
     // The window itself: the parent of the dialogs and helpers of a part.
     virtual QWidget* hostWidget() = 0;
-    // The window is still one of the open estimate windows (not yet being
-    // destroyed).
-    virtual bool isOpen() const = 0;
 
     // ---- Pages: kPageCover, kPageDetail, kPageSummary.
     virtual int activePage() const = 0;
@@ -84,6 +81,11 @@ public:
 protected:
     EstimateWindowState state_;
 };
+
+// The window is still one of the open estimate windows. A helper that lives
+// as the window's child asks it before it touches the window: it compares
+// addresses only, so it may be asked while the window is being destroyed.
+bool estimateWindowOpen(const EstimateHost& window);
 
 // Table-form input is on (MnDEdit ticked).
 bool TableFormInput(const EstimateHost& w);

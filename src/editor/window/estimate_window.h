@@ -82,7 +82,6 @@ public:
     // ---- EstimateHost.
     QString Name() const override { return objectName(); }
     QWidget* hostWidget() override { return this; }
-    bool isOpen() const override;
 
     // ---- Controls (those its parts use are on the faces).
     QTabWidget* PgcMis = nullptr;
