@@ -8,7 +8,7 @@
 #include "controls/control_errors.h"
 #include "controls/bound/db_edit.h"
 #include "editor/lines/editor_undo.h"
-#include "editor/window/cover_host.h"
+#include "editor/window/faces/cover_host.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/header/info_dialogs.h"
 #include "editortools/header/save_history_dialog.h"

@@ -5,7 +5,7 @@
 #include "app/cover/cover_rules.h"
 #include "controls/control_errors.h"
 #include "editor/cover/cover_sheet.h"
-#include "editor/window/cover_host.h"
+#include "editor/window/faces/cover_host.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

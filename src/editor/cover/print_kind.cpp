@@ -6,7 +6,7 @@
 #include "app/cover/cover_rules.h"
 #include "app/data_module.h"
 #include "editor/cover/cover_sheet.h"
-#include "editor/window/cover_host.h"
+#include "editor/window/faces/cover_host.h"
 #include "editortools/header/invoice_dialog.h"
 #include "platform/errors.h"
 #include "platform/messages.h"

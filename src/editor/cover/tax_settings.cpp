@@ -8,7 +8,7 @@
 #include "app/data_module.h"
 #include "controls/control_errors.h"
 #include "editor/cover/cover_sheet.h"
-#include "editor/window/cover_host.h"
+#include "editor/window/faces/cover_host.h"
 #include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/recalc/calc_settings_dialog.h"

@@ -3,7 +3,7 @@
 
 #include "app/data_module.h"
 #include "editor/window/estimate_windows.h"
-#include "editor/window/file_host.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/dialog_parts.h"

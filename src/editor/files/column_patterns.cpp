@@ -5,7 +5,7 @@
 #include "editor/files/column_pattern_dialog.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_windows.h"
-#include "editor/window/file_host.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 

@@ -5,7 +5,7 @@
 #include "editor/files/duplicate_estimate.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_windows.h"
-#include "editor/window/file_host.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/files/save_commands.h"
 #include "platform/app_paths.h"
 

@@ -4,7 +4,7 @@
 #include "app/data_module.h"
 #include "common/rounding.h"
 #include "editor/window/estimate_windows.h"
-#include "editor/window/file_host.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/files/open_estimate.h"
 #include "estimatefile/undo_backup.h"
 

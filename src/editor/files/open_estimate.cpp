@@ -9,7 +9,7 @@
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_window_placement.h"
 #include "editor/window/estimate_windows.h"
-#include "editor/window/file_host.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/window/grid_layout.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"

@@ -6,7 +6,7 @@
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_windows.h"
-#include "editor/window/file_host.h"
+#include "editor/window/faces/file_host.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editor/files/open_estimate.h"

@@ -4,8 +4,8 @@
 #include "app/calc/calc_support.h"
 #include "controls/bound/db_edit.h"
 #include "editor/guides/guide_port.h"
-#include "editor/window/estimate_host.h"
 #include "editor/window/estimate_menus.h"
+#include "editor/window/faces/estimate_host.h"
 #include "editor/window/main_window_port.h"
 
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "app/entry/code_check.h"
 #include "app/entry/line_fill.h"
 #include "editor/lines/entry_services.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
 #include "platform/errors.h"

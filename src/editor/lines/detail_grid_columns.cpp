@@ -7,7 +7,7 @@
 #include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "editor/lines/detail_grid.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/lines/range_dialog.h"
 

@@ -7,7 +7,7 @@
 #include "app/calc/calc_support.h"
 #include "editor/lines/entry_services.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "platform/errors.h"
 #include "platform/messages.h"

@@ -6,7 +6,7 @@
 #include "app/data_module.h"
 #include "app/options/options_values.h"
 #include "editor/lines/detail_grid.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 
 #include <QAction>

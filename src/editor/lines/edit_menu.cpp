@@ -2,7 +2,7 @@
 #include "editor/lines/edit_menu.h"
 
 #include "app/calc/calc_support.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 
 #include <QApplication>

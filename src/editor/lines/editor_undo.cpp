@@ -4,7 +4,7 @@
 
 #include "app/data_module.h"
 #include "editor/lines/edit_menu.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/recalc/recalc_choices.h"

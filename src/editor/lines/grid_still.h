@@ -3,7 +3,7 @@
 // follows again when the scope ends, also when an exception leaves it.
 #pragma once
 
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 
 namespace nm {
 

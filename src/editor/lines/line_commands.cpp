@@ -8,7 +8,7 @@
 #include "editor/lines/editor_undo.h"
 #include "editor/lines/print_overflow_command.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/lines/grid_still.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/lines/paste_options_dialog.h"

@@ -8,7 +8,7 @@
 #include "app/sets/auto_master.h"
 #include "app/sets/set_expansion.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/lines/item_register_dialog.h"

@@ -9,7 +9,7 @@
 #include "editor/files/save_commands.h"
 #include "editor/lines/entry_services.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"

@@ -4,7 +4,7 @@
 #include "app/calc/item_tree.h"
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 
 #include <QLabel>
 

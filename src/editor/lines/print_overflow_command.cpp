@@ -3,7 +3,7 @@
 
 #include "app/data_module.h"
 #include "controls/nm_grid.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editortools/print_overflow/print_overflow_dialog.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_menus.h"
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/lines/grid_still.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"

@@ -4,7 +4,7 @@
 #include "app/amounts/amount_summary.h"
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/tool_host.h"
+#include "editor/window/faces/tool_host.h"
 #include "editortools/header/amount_summary_dialog.h"
 #include "editortools/header/layout_choice_dialog.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/calc/calc_support.h"
 #include "common/rounding.h"
-#include "editor/window/tool_host.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/window_estimate_context.h"
 #include "platform/messages.h"
 

@@ -8,7 +8,7 @@
 #include "editor/lines/editor_undo.h"
 #include "editor/tools/window_bulk_edit.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/tool_host.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/lines/batch_change_dialog.h"
 #include "editortools/lines/range_dialog.h"

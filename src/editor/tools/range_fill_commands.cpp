@@ -6,7 +6,7 @@
 #include "editor/lines/editor_undo.h"
 #include "editor/tools/window_bulk_edit.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/tool_host.h"
+#include "editor/window/faces/tool_host.h"
 #include "editortools/lines/name_replace_dialog.h"
 #include "editortools/lines/name_search_dialog.h"
 #include "editortools/lines/range_fill_dialogs.h"

@@ -12,7 +12,7 @@
 #include "editor/summary/material_summary_page.h"
 #include "editor/tools/window_bulk_edit.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/tool_host.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/summary/chart_dialog.h"
 #include "editortools/summary/conditions_dialog.h"

@@ -2,8 +2,8 @@
 #include "editor/tools/window_bulk_edit.h"
 
 #include "editor/lines/editor_undo.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/main_window_port.h"
-#include "editor/window/tool_host.h"
 
 namespace nm {
 

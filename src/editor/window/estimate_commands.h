@@ -7,7 +7,7 @@
 // the window's own nor registered stays disabled.
 #pragma once
 
-#include "editor/window/estimate_host.h"
+#include "editor/window/faces/estimate_host.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 // The calculation context of an estimate window; see window_estimate_context.h.
 #include "editor/window/window_estimate_context.h"
 
-#include "editor/window/estimate_host.h"
+#include "editor/window/faces/estimate_host.h"
 #include "editor/window/main_window_port.h"
 
 namespace nm {

@@ -1,5 +1,5 @@
 // The estimate window as the face its parts take; see estimate_host.h.
-#include "editor/window/estimate_host.h"
+#include "editor/window/faces/estimate_host.h"
 
 #include "editor/window/estimate_window.h"
 

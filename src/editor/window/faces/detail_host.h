@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/calc/item_tree.h"
-#include "editor/window/grid_layout_host.h"
+#include "editor/window/faces/grid_layout_host.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // estimate window implements it.
 #pragma once
 
-#include "editor/window/estimate_host.h"
+#include "editor/window/faces/estimate_host.h"
 #include "editor/window/grid_layout.h"
 #include "estimatefile/nm8/nm8_window.h"
 

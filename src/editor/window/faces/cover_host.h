@@ -4,7 +4,7 @@
 // settings shown and the window's menus. The estimate window implements it.
 #pragma once
 
-#include "editor/window/grid_layout_host.h"
+#include "editor/window/faces/grid_layout_host.h"
 
 #include <QString>
 #include <map>

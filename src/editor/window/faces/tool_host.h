@@ -3,7 +3,7 @@
 // tree, and the material summary page. The estimate window implements it.
 #pragma once
 
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 
 namespace nm {
 

@@ -4,8 +4,8 @@
 // The estimate window implements it.
 #pragma once
 
-#include "editor/window/cover_host.h"
-#include "editor/window/detail_host.h"
+#include "editor/window/faces/cover_host.h"
+#include "editor/window/faces/detail_host.h"
 
 namespace nm {
 

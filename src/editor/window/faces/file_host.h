@@ -6,7 +6,7 @@
 // window implements it.
 #pragma once
 
-#include "editor/window/line_host.h"
+#include "editor/window/faces/line_host.h"
 
 namespace nm {
 
