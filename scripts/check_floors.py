@@ -27,6 +27,11 @@ keeps those sub-folders to their folder: a source outside src/platform/
 including a header under platform/db/cursor/ fails the check, as does a
 line naming a sub-folder that does not exist.
 
+A line such as `kept out of editor/lines, editor/tools: editor/window/estimate_window.h`
+keeps those headers out of the sources under those folders (the parts of
+a window that take a narrow interface instead of the window's class); a
+line naming a folder or header that does not exist fails too.
+
 tests/ and bench/ are outside the check. Usage: check_floors.py [ROOT]
 (ROOT defaults to the checkout this script lies in). Exits 1 with one line
 per fault, 0 with a summary when every folder keeps to its floor.
@@ -39,6 +44,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/')
 SUB_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/')
 ORDER = re.compile(r'^([A-Za-z0-9_]+):\s*(.*)$')
 PRIVATE = re.compile(r'^private to ([A-Za-z0-9_]+):\s*(.*)$')
+KEPT_OUT = re.compile(r'^kept out of ([^:]+):\s*(.*)$')
 INCLUDE_PATH = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 NOT_LAYERED = "not yet layered"
 LIBRARY = re.compile(r'nm_library\(\s*([A-Za-z0-9_]+)((?:\s+[^)\s]+)*)\s*\)')
@@ -50,14 +56,20 @@ def parse_floors(text):
             for floor in text.split("->")]
 
 
+def names(text):
+    return [name.strip().strip("/") for name in text.split(",") if name.strip()]
+
+
 def read_floors(architecture):
-    """The drawing of the "Floors" section, the orders of its folders and
-    its private sub-folders: (floors or None, {folder: floors, or None when
-    not yet layered}, {folder: [sub-folder paths private to it]})."""
+    """The drawing of the "Floors" section, the orders of its folders, its
+    private sub-folders and its kept-out headers: (floors or None, {folder:
+    floors, or None when not yet layered}, {folder: [sub-folder paths
+    private to it]}, [([folder paths], [header paths])])."""
     in_section = False
     floors = None
     orders = {}
     private = {}
+    kept_out = []
     for line in architecture.read_text(encoding="utf-8").splitlines():
         if line.startswith("## "):
             in_section = line.strip() == "## Floors"
@@ -66,8 +78,11 @@ def read_floors(architecture):
             continue
         m = PRIVATE.match(line.strip())
         if m:
-            private.setdefault(m.group(1), []).extend(
-                name.strip().strip("/") for name in m.group(2).split(",") if name.strip())
+            private.setdefault(m.group(1), []).extend(names(m.group(2)))
+            continue
+        m = KEPT_OUT.match(line.strip())
+        if m:
+            kept_out.append((names(m.group(1)), names(m.group(2))))
             continue
         m = ORDER.match(line.strip())
         if m:
@@ -75,7 +90,7 @@ def read_floors(architecture):
             orders[m.group(1)] = None if rest == NOT_LAYERED else parse_floors(rest)
         elif "->" in line and floors is None:
             floors = parse_floors(line)
-    return floors, orders, private
+    return floors, orders, private, kept_out
 
 
 def included_folders(path, folders):
@@ -169,6 +184,32 @@ def check_private(root, private):
     return faults
 
 
+def check_kept_out(root, kept_out):
+    """The faults of sources under a folder including a header kept out of
+    it, and of kept-out lines naming a folder or header that is not there."""
+    faults = []
+    src = root / "src"
+    for folders, headers in kept_out:
+        for header in headers:
+            if not (src / header).is_file():
+                faults.append(f"docs/ARCHITECTURE.md: keeps {header} out, which is not a file of src/")
+        for folder in folders:
+            if not (src / folder).is_dir():
+                faults.append(f"docs/ARCHITECTURE.md: keeps headers out of {folder}/, "
+                              f"which is not a folder of src/")
+                continue
+            for path in sorted((src / folder).rglob("*")):
+                if path.suffix not in (".h", ".cpp") or not path.is_file():
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE_PATH.match(line)
+                        if m and m.group(1) in headers:
+                            faults.append(f"{path.relative_to(root)}:{number}: includes {m.group(1)}, "
+                                          f"which is kept out of {folder}/")
+    return faults
+
+
 def linked_folders(cmake_file, folder):
     """The src/ folders a library links, or None without nm_library()."""
     text = re.sub(r"#.*", "", cmake_file.read_text(encoding="utf-8"))
@@ -185,7 +226,7 @@ def linked_folders(cmake_file, folder):
 def check(root, notes):
     faults = []
     architecture = root / "docs" / "ARCHITECTURE.md"
-    floors, orders, private = read_floors(architecture)
+    floors, orders, private, kept_out = read_floors(architecture)
     if not floors:
         return [f"{architecture}: no floor drawing ('a -> b, c -> ...') under '## Floors'"]
     level = {name: i for i, floor in enumerate(floors) for name in floor}
@@ -236,6 +277,7 @@ def check(root, notes):
         if name not in folders:
             faults.append(f"docs/ARCHITECTURE.md: an order names '{name}', which is not a folder of src/")
     faults.extend(check_private(root, private))
+    faults.extend(check_kept_out(root, kept_out))
     return faults
 
 

@@ -24,13 +24,13 @@ public:
         searches << text;
         return searchResult;
     }
-    std::optional<double> AskSetCount(TFrmMis&) override { return setCount; }
-    void ExpandSetHin(TFrmMis&, double count) override { expanded.push_back(count); }
-    int SelectKakeKu(TFrmMis&) override {
+    std::optional<double> AskSetCount(LineHost&) override { return setCount; }
+    void ExpandSetHin(LineHost&, double count) override { expanded.push_back(count); }
+    int SelectKakeKu(LineHost&) override {
         ++kakeAsked;
         return kakeAnswer;
     }
-    int ChooseFormulaLabourRate(TFrmMis&, const LabourRateQuestion& q) override {
+    int ChooseFormulaLabourRate(LineHost&, const LabourRateQuestion& q) override {
         formulaQuestions.push_back(q);
         return formulaAnswer;
     }

@@ -60,12 +60,7 @@ QString nextEstimateWindowName() {
 
 // FormCreate.
 TFrmMis::TFrmMis(QWidget* parent)
-    : QWidget(parent),
-      TblKen(workDatabase(), QStringLiteral("M10KENMEI.DB")),
-      TblKbn(workDatabase(), QStringLiteral("M10KBN.DB")),
-      TblMei(workDatabase(), QStringLiteral("M9MEISAI.DB")),
-      TblMem(workDatabase(), QStringLiteral("M9memo.db")),
-      TblMLog(workDatabase(), QStringLiteral("M10MisLog.db")) {
+    : EstimateHost(workDatabase()), QWidget(parent) {
     setObjectName(nextEstimateWindowName());
     windows().push_back(this);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -8,8 +8,7 @@
 #include "controls/control_errors.h"
 #include "controls/bound/db_edit.h"
 #include "editor/lines/editor_undo.h"
-#include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/cover_host.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/header/info_dialogs.h"
 #include "editortools/header/save_history_dialog.h"
@@ -91,7 +90,7 @@ const char* const kConditionFields[] = {"fKMei", "fKBasyo", "fKigen", "fBikou", 
 
 }  // namespace
 
-CoverSheet::CoverSheet(TFrmMis& window) : QObject(&window), w_(window) {
+CoverSheet::CoverSheet(CoverHost& window) : QObject(window.hostWidget()), w_(window) {
     setObjectName(QStringLiteral("CoverSheet"));
     installFieldHandlers();
     installEditBehaviour();
@@ -103,8 +102,8 @@ CoverSheet::CoverSheet(TFrmMis& window) : QObject(&window), w_(window) {
 
 CoverSheet::~CoverSheet() { removeHandlers(); }
 
-CoverSheet* CoverSheet::of(TFrmMis& window) {
-    return window.findChild<CoverSheet*>(QStringLiteral("CoverSheet"), Qt::FindDirectChildrenOnly);
+CoverSheet* CoverSheet::of(CoverHost& window) {
+    return window.hostWidget()->findChild<CoverSheet*>(QStringLiteral("CoverSheet"), Qt::FindDirectChildrenOnly);
 }
 
 QLineEdit* CoverSheet::edit(const QString& name) const {
@@ -220,9 +219,11 @@ void CoverSheet::installButtons() {
     // The condition-name picker is the menu's "条件名変更(&J)..." where the
     // program registered it.
     if (QPushButton* b = button(QStringLiteral("BtJyo"))) {
-        const EstimateHandler pick = estimateCommands().find(QStringLiteral("MnJyoClick"));
-        b->setEnabled(bool(pick));
-        if (pick) connect(b, &QPushButton::clicked, this, [this, pick] { pick(w_, QStringLiteral("BtJyo")); });
+        const bool pick = w_.hasHandler(QStringLiteral("MnJyoClick"));
+        b->setEnabled(pick);
+        if (pick)
+            connect(b, &QPushButton::clicked, this,
+                    [this] { w_.runHandler(QStringLiteral("MnJyoClick"), QStringLiteral("BtJyo")); });
     }
     if (QPushButton* b = button(QStringLiteral("BtMLog")))
         connect(b, &QPushButton::clicked, this, [this] { RunReported([this] { BtMLogClick(); }); });
@@ -496,7 +497,7 @@ void CoverSheet::TblKenAfterPost() {
 // ---- Detail dialogs ----------------------------------------------------------------------
 
 void CoverSheet::BtTisClick() {
-    TFrTisInfo dialog(&w_);
+    TFrTisInfo dialog(w_.hostWidget());
     dialog.LbMei1->setText(header("fTei1").AsString());
     dialog.LbMei2->setText(header("fTei2").AsString());
     dialog.BindHeader(&w_.DsrKen);
@@ -507,7 +508,7 @@ void CoverSheet::BtTisClick() {
 }
 
 void CoverSheet::BtTntClick() {
-    TFrTntInfo dialog(&w_);
+    TFrTntInfo dialog(w_.hostWidget());
     dialog.LbMei1->setText(header("fTMei").AsString());
     dialog.BindHeader(&w_.DsrKen);
     dialog.ShowHint = [](const QString& text) { mainWindowPort().setStatusHint(text); };
@@ -517,7 +518,7 @@ void CoverSheet::BtTntClick() {
 }
 
 void CoverSheet::BtMLogClick() {
-    TFrMisLog dialog(&w_);
+    TFrMisLog dialog(w_.hostWidget());
     dialog.ShowHistory(w_.TblMLog, w_.Name());
     dialog.exec();
 }

@@ -24,16 +24,16 @@ class QPushButton;
 
 namespace nm {
 
-class TFrmMis;
+class CoverHost;
 
 class CoverSheet : public QObject {
     Q_OBJECT
 public:
-    explicit CoverSheet(TFrmMis& window);
+    explicit CoverSheet(CoverHost& window);
     ~CoverSheet() override;
 
     // The cover sheet of a window (nullptr while it has none).
-    static CoverSheet* of(TFrmMis& window);
+    static CoverSheet* of(CoverHost& window);
 
     // ---- Customer, person, group, own company.
     void TblKenfTeiCDValidate(db::Field& field);
@@ -113,7 +113,7 @@ private:
     void showMemoText();
     void memoTextEdited();
 
-    TFrmMis& w_;
+    CoverHost& w_;
     bool shiftFlg_ = false;    // ShiftFLG: Shift alone held with the honorific's last key
     int previousKind_ = 0;     // EditInsHyoudai.Tag while a print kind change is processed
     bool loadingMemo_ = false;

@@ -5,7 +5,7 @@
 #include "app/cover/cover_rules.h"
 #include "controls/control_errors.h"
 #include "editor/cover/cover_sheet.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/cover_host.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ void CoverSheet::installMemoPages() {
         if (t.FieldByName("fPage").IsNull()) t.FieldByName("fPage").SetAsInteger(0);
     };
     // The page builder's read-only display gives way to the editable pages.
-    disconnect(w_.TabCtl1, &QTabBar::currentChanged, &w_, nullptr);
+    disconnect(w_.TabCtl1, &QTabBar::currentChanged, w_.hostWidget(), nullptr);
     w_.DsrMem.OnDataChange = [this](TDataSource&) { showMemoText(); };
     w_.DBMemo1->setReadOnly(false);
     connect(w_.TabCtl1, &QTabBar::currentChanged, this, [this](int page) {
@@ -96,7 +96,7 @@ void CoverSheet::SpTabMeiClick() {
     const QString n = QString::number(page + 1);
     bool ok = false;
     const QString answer = QInputDialog::getText(
-        &w_, QStringLiteral("メモ欄") + n + QStringLiteral("のタイトル名入力"),
+        w_.hostWidget(), QStringLiteral("メモ欄") + n + QStringLiteral("のタイトル名入力"),
         QStringLiteral("メモ欄") + n + QStringLiteral("のタイトル名（漢字8文字以内）を入力して下さい"),
         QLineEdit::Normal, w_.TabCtl1->tabText(page), &ok);
     if (ok) setMemoTitle(page, answer);

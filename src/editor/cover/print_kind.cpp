@@ -6,7 +6,7 @@
 #include "app/cover/cover_rules.h"
 #include "app/data_module.h"
 #include "editor/cover/cover_sheet.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/cover_host.h"
 #include "editortools/header/invoice_dialog.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -108,7 +108,7 @@ bool CoverSheet::EditJyuKuExit() {
 }
 
 void CoverSheet::BtSeiClick() {
-    TFrSeikyu dialog(&w_);
+    TFrSeikyu dialog(w_.hostWidget());
     dialog.PaymentLinesExist = [this] { return FrmDbm && HasPaymentLine(FrmDbm->DbIni, w_.Name()); };
     dialog.InitMod(w_.DsrKen);
     dialog.exec();

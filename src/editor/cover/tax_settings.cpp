@@ -8,7 +8,7 @@
 #include "app/data_module.h"
 #include "controls/control_errors.h"
 #include "editor/cover/cover_sheet.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/cover_host.h"
 #include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/recalc/calc_settings_dialog.h"
@@ -191,7 +191,7 @@ void CoverSheet::setTaxInclusiveColumns(bool show) {
 }
 
 void CoverSheet::BtMisDrvClick() {
-    TFrMisDrv dialog(&w_);
+    TFrMisDrv dialog(w_.hostWidget());
     dialog.setKinHaIndex(header("fKinHa").AsInteger() - 1);
     dialog.setTaniPerIndex(header("fTaniPer").AsInteger());
     const ProgramSettings settings = mainWindowPort().settings();

@@ -2,7 +2,8 @@
 #include "editor/files/column_pattern_dialog.h"
 
 #include "app/data_module.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/estimate_windows.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/dialog_parts.h"
@@ -197,7 +198,7 @@ void TFrmMIni::SetIniMod(int myPHyo) {
     if (!LoadMeiPat()) BtnResClick();
 }
 
-void TFrmMIni::SetViewMod(int myPHyo, TFrmMis& window) {
+void TFrmMIni::SetViewMod(int myPHyo, FileHost& window) {
     tPHyo = myPHyo;
     viewMode_ = true;
     window_ = &window;
@@ -398,8 +399,8 @@ std::optional<QString> editDefaultDetailColumns(QWidget* owner, int pattern, con
     return dialog.myMeiPat;
 }
 
-void K4Click(TFrmMis& window) {
-    TFrmMIni dialog(&window);
+void K4Click(FileHost& window) {
+    TFrmMIni dialog(window.hostWidget());
     for (int n = 1; n <= 5; ++n) {
         QAction* item = window.menuItem(QStringLiteral("MnPat%1").arg(n));
         if (!item || !item->isChecked()) continue;

@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace nm {
 
-class TFrmMis;
+class FileHost;
 
 class TFrmMIni : public QDialog {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     std::function<std::optional<QString>(QWidget*, const QString&, const QString&, const QString&)> askText;
 
     void SetIniMod(int myPHyo);
-    void SetViewMod(int myPHyo, TFrmMis& window);
+    void SetViewMod(int myPHyo, FileHost& window);
     // The default pattern file of tPHyo into the list and the widths; false
     // (the list untouched) when there is none. Raises nm::Error when it
     // cannot be read.
@@ -85,7 +85,7 @@ private:
 
     QString settingsFolder_;
     QStringList captions_;
-    TFrmMis* window_ = nullptr;
+    FileHost* window_ = nullptr;
     bool viewMode_ = false;
 };
 
@@ -94,6 +94,6 @@ private:
 std::optional<QString> editDefaultDetailColumns(QWidget* owner, int pattern, const QString& name);
 
 // K4Click "明細表示設定(&V)...": view mode for the estimate's current pattern.
-void K4Click(TFrmMis& window);
+void K4Click(FileHost& window);
 
 }  // namespace nm

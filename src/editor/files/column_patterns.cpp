@@ -4,7 +4,8 @@
 #include "app/data_module.h"
 #include "editor/files/column_pattern_dialog.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/estimate_windows.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 
@@ -17,7 +18,7 @@ QString settingsFolder() { return FrmDbm->GetAliasPath(QStringLiteral("NMRAINI8"
 
 QString patternFile(int pattern) { return findPatternFile(settingsFolder(), patternFileName(pattern)); }
 
-bool taxInclusivePrices(TFrmMis& w) {
+bool taxInclusivePrices(FileHost& w) {
     return !w.TblKen.IsEmpty() && w.TblKen.FieldByName("fZSyori").AsString().trimmed() == QStringLiteral("3");
 }
 
@@ -36,7 +37,7 @@ int indexOf(const std::vector<GridLayoutRow>& rows, const QString& field) {
     return -1;
 }
 
-void rebuild(TFrmMis& w, int pattern) {
+void rebuild(FileHost& w, int pattern) {
     w.CreateMeiGrid(pattern);
     w.SetTeikaGridHeader();
 }
@@ -50,7 +51,7 @@ int patternOfMenuItem(const QString& component) {
     return n == 0 ? 1 : n + 10;
 }
 
-void AddTaxInclusiveColumns(TFrmMis& w) {
+void AddTaxInclusiveColumns(FileHost& w) {
     std::vector<GridLayoutRow> rows = w.currentGridColumns();
     bool added = false;
     const struct {
@@ -81,7 +82,7 @@ void AddTaxInclusiveColumns(TFrmMis& w) {
     w.CreateMeiGrid(pattern);
 }
 
-void MnPat0Click(TFrmMis& w, const QString& sender) {
+void MnPat0Click(FileHost& w, const QString& sender) {
     const int p = patternOfMenuItem(sender);
     if (p == 0 || !FrmDbm) return;
     // The menu has already moved its check mark: the pattern being left is
@@ -95,7 +96,7 @@ void MnPat0Click(TFrmMis& w, const QString& sender) {
     if (taxInclusivePrices(w)) AddTaxInclusiveColumns(w);
 }
 
-void MnMeiPatIniClick(TFrmMis& w) {
+void MnMeiPatIniClick(FileHost& w) {
     if (!FrmDbm) return;
     const int p = w.GetMeisaiPattern();
     w.LoadGridIniData(patternFile(p), p);
@@ -103,7 +104,7 @@ void MnMeiPatIniClick(TFrmMis& w) {
     if (p != 4 && taxInclusivePrices(w)) AddTaxInclusiveColumns(w);
 }
 
-void MnFuEditClick(TFrmMis& w) {
+void MnFuEditClick(FileHost& w) {
     if (!FrmDbm) return;
     w.GridDataToFileMod();
     QAction* item = w.menuItem(QStringLiteral("MnFuEdit"));
@@ -127,12 +128,12 @@ void MnFuEditClick(TFrmMis& w) {
 }
 
 void registerColumnPatternCommands() {
-    estimateCommands().add(QStringLiteral("MnPat0Click"),
-                           [](TFrmMis& w, const QString& sender) { MnPat0Click(w, sender); });
-    estimateCommands().add(QStringLiteral("MnMeiPatIniClick"),
-                           [](TFrmMis& w, const QString&) { MnMeiPatIniClick(w); });
-    estimateCommands().add(QStringLiteral("MnFuEditClick"), [](TFrmMis& w, const QString&) { MnFuEditClick(w); });
-    estimateCommands().add(QStringLiteral("K4Click"), [](TFrmMis& w, const QString&) { K4Click(w); });
+    estimateCommands().addOn<FileHost>(QStringLiteral("MnPat0Click"),
+                           [](FileHost& w, const QString& sender) { MnPat0Click(w, sender); });
+    estimateCommands().addOn<FileHost>(QStringLiteral("MnMeiPatIniClick"),
+                           [](FileHost& w, const QString&) { MnMeiPatIniClick(w); });
+    estimateCommands().addOn<FileHost>(QStringLiteral("MnFuEditClick"), [](FileHost& w, const QString&) { MnFuEditClick(w); });
+    estimateCommands().addOn<FileHost>(QStringLiteral("K4Click"), [](FileHost& w, const QString&) { K4Click(w); });
 }
 
 }  // namespace nm

@@ -4,7 +4,8 @@
 
 #include "editor/files/duplicate_estimate.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/estimate_windows.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/files/save_commands.h"
 #include "platform/app_paths.h"
 
@@ -31,7 +32,7 @@ CarryOverChooser& chooserOverride() {
 // command ends, also after an error.
 class TempCopy {
 public:
-    explicit TempCopy(TFrmMis& w) : file_(duplicateTempFile()) {
+    explicit TempCopy(FileHost& w) : file_(duplicateTempFile()) {
         if (w.TblKen.State() != db::DataSetState::Browse) w.DsrKen.Post();
         if (w.lineEditing()) w.DsrMei.Post();
         if (w.TblKbn.Active() && w.TblKbn.State() != db::DataSetState::Browse) w.TblKbn.Post();
@@ -60,8 +61,8 @@ private:
 
 QString duplicateTempFile() { return ProgramDir() + QStringLiteral("~=temp000.nm8"); }
 
-TFrmMis* MnCopy2Click(TFrmMis& w) {
-    const QString caption = w.windowTitle();
+TFrmMis* MnCopy2Click(FileHost& w) {
+    const QString caption = w.hostWidget()->windowTitle();
     TempCopy temp(w);
     return CopyNmraFile(temp.file(), caption, QStringLiteral("コピー"));
 }
@@ -94,17 +95,17 @@ std::optional<int> askCarryOverOption(QWidget* owner) {
     return group->checkedId();
 }
 
-TFrmMis* MnKuriClick(TFrmMis& w) {
-    const std::optional<int> choice = askCarryOverOption(&w);
+TFrmMis* MnKuriClick(FileHost& w) {
+    const std::optional<int> choice = askCarryOverOption(w.hostWidget());
     if (!choice) return nullptr;
-    const QString caption = w.windowTitle();
+    const QString caption = w.hostWidget()->windowTitle();
     TempCopy temp(w);
     return KurikosiNmraFile(temp.file(), caption, *choice);
 }
 
 void registerDuplicateCommands() {
-    estimateCommands().add(QStringLiteral("MnCopy2Click"), [](TFrmMis& w, const QString&) { MnCopy2Click(w); });
-    estimateCommands().add(QStringLiteral("MnKuriClick"), [](TFrmMis& w, const QString&) { MnKuriClick(w); });
+    estimateCommands().addOn<FileHost>(QStringLiteral("MnCopy2Click"), [](FileHost& w, const QString&) { MnCopy2Click(w); });
+    estimateCommands().addOn<FileHost>(QStringLiteral("MnKuriClick"), [](FileHost& w, const QString&) { MnKuriClick(w); });
 }
 
 }  // namespace nm

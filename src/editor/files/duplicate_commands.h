@@ -12,6 +12,7 @@ class QWidget;
 
 namespace nm {
 
+class FileHost;
 class TFrmMis;
 
 // The temporary file of duplicate and carry-over.
@@ -20,7 +21,7 @@ QString duplicateTempFile();
 // MnCopy2Click: a copy of the window's estimate in a new window captioned
 // "コピー" + n + " ～ " + the window's caption. Answers the copy, nullptr
 // when it could not be opened (the source window is left as it was).
-TFrmMis* MnCopy2Click(TFrmMis& window);
+TFrmMis* MnCopy2Click(FileHost& window);
 
 // The dialog "請求繰越処理": 0 removes the construction items and the lines,
 // 1 keeps the items and removes the detail lines; nullopt when cancelled.
@@ -30,7 +31,7 @@ void setCarryOverChooserForTesting(CarryOverChooser chooser);
 
 // MnKuriClick: the dialog, then the carried-over invoice in a new window.
 // nullptr when cancelled or when the copy could not be opened.
-TFrmMis* MnKuriClick(TFrmMis& window);
+TFrmMis* MnKuriClick(FileHost& window);
 
 // Registers MnCopy2Click and MnKuriClick with the estimate windows' command
 // register.

@@ -3,10 +3,12 @@
 
 #include "app/data_module.h"
 #include "common/rounding.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/estimate_windows.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/files/open_estimate.h"
 #include "estimatefile/undo_backup.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -140,31 +142,33 @@ TFrmMis* CopyNmraFile(const QString& myFileName, const QString& srcCaption,
         if (!FrmMis && std::find(open.begin(), open.end(), before) != open.end()) FrmMis = before;
         return nullptr;
     }
+    EstimateHost& copy = hostOf(*window);
     if (!srcCaption.isEmpty()) {
         QStringList taken;
         for (TFrmMis* w : estimateWindows())
-            if (w != window) taken << w->windowTitle();
-        window->setWindowTitle(copyCaption(newCaption, srcCaption, taken));
+            if (w != window) taken << hostOf(*w).hostWidget()->windowTitle();
+        copy.hostWidget()->setWindowTitle(copyCaption(newCaption, srcCaption, taken));
     }
-    window->state().BackUpFName = nm8::makeBackUpFName(window->windowTitle(), QDateTime::currentDateTime());
+    copy.state().BackUpFName = nm8::makeBackUpFName(copy.hostWidget()->windowTitle(), QDateTime::currentDateTime());
     return window;
 }
 
 TFrmMis* KurikosiNmraFile(const QString& myFileName, const QString& srcCaption, int deleteSW) {
     TFrmMis* window = CopyNmraFile(myFileName, srcCaption, QStringLiteral("繰越"));
     if (!window || !FrmDbm) return window;
-    if (!carryOverEstimate(*FrmDbm, window->Name(), deleteSW, QDateTime::currentDateTime()))
+    FileHost& copy = faceOf<FileHost>(*window);
+    if (!carryOverEstimate(*FrmDbm, copy.Name(), deleteSW, QDateTime::currentDateTime()))
         return window;
     // The full recalculation without its options dialog.
-    if (window->hasHandler(QStringLiteral("K11Click")))
-        window->runHandler(QStringLiteral("K11Click"), QStringLiteral("Open1"));
-    window->TblKen.Refresh();
-    window->TblKbn.Refresh();
-    window->DsrKen.Resync();
-    window->DsrMei.DataSetChanged();
-    window->buildTree(window->rootNodeText());
+    if (copy.hasHandler(QStringLiteral("K11Click")))
+        copy.runHandler(QStringLiteral("K11Click"), QStringLiteral("Open1"));
+    copy.TblKen.Refresh();
+    copy.TblKbn.Refresh();
+    copy.DsrKen.Resync();
+    copy.DsrMei.DataSetChanged();
+    copy.buildTree(copy.rootNodeText());
     // The cover's status box and the date panels of the status bar.
-    window->SetLabel();
+    copy.SetLabel();
     return window;
 }
 

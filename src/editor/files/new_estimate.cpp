@@ -3,8 +3,9 @@
 
 #include "app/calc/calc_support.h"
 #include "app/data_module.h"
-#include "editor/window/estimate_window.h"
 #include "editor/window/estimate_window_placement.h"
+#include "editor/window/estimate_windows.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/window/grid_layout.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/common/wait_cursor.h"
@@ -126,12 +127,13 @@ TFrmMis* New1Click() {
     main.ensureGuides();
 
     // The window, on its cover page, titled 無題n.
-    TFrmMis* w = placeNewEstimateWindow(main);
-    const QString key = w->Name();
-    w->showPage(kPageCover);
+    TFrmMis* window = placeNewEstimateWindow(main);
+    FileHost& w = faceOf<FileHost>(*window);
+    const QString key = w.Name();
+    w.showPage(kPageCover);
     const QString caption = u("無題") + QString::number(gUntitled + 1);
-    w->setWindowTitle(caption);
-    w->state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+    w.hostWidget()->setWindowTitle(caption);
+    w.state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
 
     // The header row and the root construction item.
     appendNewHeader(dbm, key, QDate::currentDate());
@@ -150,18 +152,18 @@ TFrmMis* New1Click() {
     // Composite pricing off; the window shows the new header.
     main.setButtonDown(QStringLiteral("SpFuku"), false);
     main.setButtonDown(QStringLiteral("SpFuEdit"), false);
-    w->TblKen.Refresh();
-    w->TblKbn.Refresh();
-    w->DsrKen.Resync();
-    w->DsrKen.DataSetChanged();
-    w->SetLabel();
+    w.TblKen.Refresh();
+    w.TblKbn.Refresh();
+    w.DsrKen.Resync();
+    w.DsrKen.DataSetChanged();
+    w.SetLabel();
 
     // The grid columns of the standard patterns.
     const QString folder = dbm.GetAliasPath(QStringLiteral("NMRAINI8"));
     ensureDefaultPatternFiles(folder);
-    w->LoadGridIniData(findPatternFile(folder, patternFileName(1)), 1);
-    w->LoadGridIniData(findPatternFile(folder, patternFileName(2)), 2);
-    w->CreateMeiGrid(1);
+    w.LoadGridIniData(findPatternFile(folder, patternFileName(1)), 1);
+    w.LoadGridIniData(findPatternFile(folder, patternFileName(2)), 2);
+    w.CreateMeiGrid(1);
 
     // The layout slots from the ini file.
     {
@@ -182,19 +184,19 @@ TFrmMis* New1Click() {
     }
 
     // The construction-item tree under the caption.
-    w->buildTree(caption);
+    w.buildTree(caption);
 
     // Active, unchanged, with its toolbar buttons.
-    w->FormActivate();
-    w->state().SaveFlg = false;
+    w.FormActivate();
+    w.state().SaveFlg = false;
     if (estimateWindows().size() == 1) {
         main.setButtonEnabled(QStringLiteral("SpMail"), true);
         main.setButtonEnabled(QStringLiteral("SpDEdit"), true);
     }
-    w->DisplayKeisanSettei();
+    w.DisplayKeisanSettei();
     // The next new estimate takes the next number.
     ++gUntitled;
-    return w;
+    return window;
 }
 
 }  // namespace nm

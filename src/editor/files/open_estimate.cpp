@@ -7,8 +7,9 @@
 #include "app/data_module.h"
 #include "app/eras.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
 #include "editor/window/estimate_window_placement.h"
+#include "editor/window/estimate_windows.h"
+#include "editor/window/faces/file_host.h"
 #include "editor/window/grid_layout.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
@@ -43,7 +44,7 @@ bool isDosFile(const QString& fileName) {
 
 // The amount-block and composite-price columns, which a DOS estimate's
 // grid does not show.
-void removeDosColumns(TFrmMis& w) {
+void removeDosColumns(FileHost& w) {
     w.removeGridColumns(QStringLiteral("fZai fZGen fRoumu fRGen fKeihi fKGen fEKei fEGen fEKei1 fEGen1 fEKei2 "
                                        "fEGen2 fEKei3 fEGen3 fEKei4 fEGen4 fRouTan fHokyu fSouTan fSouKin")
                             .split(QLatin1Char(' ')));
@@ -174,13 +175,13 @@ void fixBefore800(TFrmDbm& dbm, const QString& key) {
 }
 
 // The window's detail page and the cover page, in this order.
-void detailThenCover(TFrmMis& w) {
+void detailThenCover(FileHost& w) {
     w.showPage(kPageDetail);
     w.showPage(kPageCover);
 }
 
 // The window as the file was saved.
-void applyWindowState(TFrmMis& w, const nm8::WindowState& state) {
+void applyWindowState(FileHost& w, const nm8::WindowState& state) {
     if (state.treeHidden) w.setTreeVisible(false);
     if (state.detailPattern < 2) {
         if (QAction* a = w.menuItem(QStringLiteral("MnPat0"))) a->setChecked(true);
@@ -194,7 +195,7 @@ void applyWindowState(TFrmMis& w, const nm8::WindowState& state) {
 
 // The grid's columns: from the layout rows, or for versions before 5 the
 // file's columns on the window's grid, stored as its rows.
-void layOutGrid(TFrmDbm& dbm, TFrmMis& w, int version, const std::vector<nm8::GridColumnState>& fileColumns) {
+void layOutGrid(TFrmDbm& dbm, FileHost& w, int version, const std::vector<nm8::GridColumnState>& fileColumns) {
     const QString key = w.Name();
     const QString folder = dbm.GetAliasPath(QStringLiteral("NMRAINI8"));
     if (version >= 500) {
@@ -215,7 +216,7 @@ void layOutGrid(TFrmDbm& dbm, TFrmMis& w, int version, const std::vector<nm8::Gr
 }
 
 // The settings' tax rate against the estimate's.
-void askTaxRate(TFrmDbm& dbm, TFrmMis& w) {
+void askTaxRate(TFrmDbm& dbm, FileHost& w) {
     db::Table& drv = dbm.TblDrv;
     if (!drv.Active() || drv.IsEmpty() || w.TblKen.IsEmpty()) return;
     drv.First();
@@ -237,7 +238,7 @@ void askTaxRate(TFrmDbm& dbm, TFrmMis& w) {
 }
 
 // An era that the era table lacks.
-void askEra(TFrmMis& w) {
+void askEra(FileHost& w) {
     messages().beep();
     if (showMessage(u("元号ファイルに登録されていない元号が使用されています。この元号を登録しますか？"),
                     MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
@@ -318,8 +319,9 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // The window; a maximised window gives way to it.
-    TFrmMis* w = placeNewEstimateWindow(main);
-    const QString key = w->Name();
+    TFrmMis* window = placeNewEstimateWindow(main);
+    FileHost& w = faceOf<FileHost>(*window);
+    const QString key = w.Name();
 
     try {
         // The file read by the reader of its extension.
@@ -335,11 +337,11 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
                 messages().beep();
                 showMessage(legacy::kOtherVersionMessage, MsgIcon::Warning);
             }
-            w->discard();
+            w.discard();
             return nullptr;
         }
         const int version = read.version;
-        if (isDosFile(fileName)) removeDosColumns(*w);
+        if (isDosFile(fileName)) removeDosColumns(w);
         // A file that gave no estimate (no header row) opens nothing: an
         // empty window would let Save write over the file.
         if (!header(dbm, key)) {
@@ -348,7 +350,7 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
                             ? nm8::kNotNm8FileMessage
                             : legacy::kOtherVersionMessage,
                         MsgIcon::Warning);
-            w->discard();
+            w.discard();
             return nullptr;
         }
 
@@ -364,84 +366,84 @@ TFrmMis* OpenMisFile(const QString& fileNameIn, int mode, const QString& present
         CallLines calls;
         const CallLines* treeCalls = &calls;
         const int era = prepareOpenedEstimate(dbm, ctx, key, version, &calls);
-        if (version >= 600 && read.window) applyWindowState(*w, *read.window);
+        if (version >= 600 && read.window) applyWindowState(w, *read.window);
 
         // Rounding, caption and backup name.
-        w->TblKen.Refresh();
-        w->DsrKen.Resync();
-        w->state().mKinha = w->TblKen.FieldByName("fKinHa").AsInteger();
-        w->state().mTaniPer = w->TblKen.FieldByName("fTaniPer").AsInteger();
+        w.TblKen.Refresh();
+        w.DsrKen.Resync();
+        w.state().mKinha = w.TblKen.FieldByName("fKinHa").AsInteger();
+        w.state().mTaniPer = w.TblKen.FieldByName("fTaniPer").AsInteger();
         QString caption = estimateCaption(fileName);
-        w->setWindowTitle(caption);
-        w->state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+        w.hostWidget()->setWindowTitle(caption);
+        w.state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
 
         // The path under which the estimate is kept.
         if (mode == kOpenPresentAs || mode == kOpenAsNew) {
-            w->DsrKen.Edit();
-            db::Field& pass = w->TblKen.FieldByName("fPass");
+            w.DsrKen.Edit();
+            db::Field& pass = w.TblKen.FieldByName("fPass");
             if (mode == kOpenAsNew)
                 pass.SetAsString(QString());
             else if (!presentAs.isEmpty() && QFileInfo::exists(presentAs))
                 pass.SetAsString(QDir::cleanPath(QFileInfo(presentAs).absoluteFilePath()));
             else
                 pass.Clear();
-            w->DsrKen.Post();
-            w->state().SaveFlg = false;
+            w.DsrKen.Post();
+            w.state().SaveFlg = false;
         }
         if (mode == kOpenPresentAs) {
             caption = estimateCaption(presentAs);
-            w->setWindowTitle(caption);
-            w->state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
-            w->state().SaveFlg = true;
-            detailThenCover(*w);
+            w.hostWidget()->setWindowTitle(caption);
+            w.state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+            w.state().SaveFlg = true;
+            detailThenCover(w);
         }
 
         // The window shows the repaired header.
-        w->TblKen.Refresh();
-        w->TblKbn.Refresh();
-        w->DsrKen.Resync();
-        if (isDosFile(fileName)) detailThenCover(*w);
-        w->SetLabel();
+        w.TblKen.Refresh();
+        w.TblKbn.Refresh();
+        w.DsrKen.Resync();
+        if (isDosFile(fileName)) detailThenCover(w);
+        w.SetLabel();
 
         // A full recalculation asked for by the file or the command line.
-        if (w->TblKen.FieldByName("fKeiKu").AsString() == QStringLiteral("1") || mode == kOpenPresentAs) {
-            w->runHandler(QStringLiteral("K11Click"), QString());
+        if (w.TblKen.FieldByName("fKeiKu").AsString() == QStringLiteral("1") || mode == kOpenPresentAs) {
+            w.runHandler(QStringLiteral("K11Click"), QString());
             main.setUndoFlg(false);
             treeCalls = nullptr;
-            w->TblKen.Refresh();
-            w->DsrKen.Resync();
+            w.TblKen.Refresh();
+            w.DsrKen.Resync();
         }
 
         // The grid layout and the construction-item tree.
-        layOutGrid(dbm, *w, version, read.gridColumns);
-        w->buildTree(w->rootNodeText(), treeCalls);
+        layOutGrid(dbm, w, version, read.gridColumns);
+        w.buildTree(w.rootNodeText(), treeCalls);
 
         // Toolbar buttons, calculation settings and the memo page last shown.
         for (const char* b : {"SpSave", "SpPrt", "SpHaba", "SpKin", "SpSai", "SpFuku", "SpMail", "SpDEdit", "SpFuEdit"})
             main.setButtonEnabled(QLatin1String(b), true);
-        w->SetTeikaGridHeader();
-        w->DisplayKeisanSettei();
-        w->TblMem.First();
-        if (!w->TblMem.IsEmpty() && w->TblMem.FieldByName("fPage").AsInteger() == 1) w->TabCtl1->setCurrentIndex(1);
-        w->FormActivate();
+        w.SetTeikaGridHeader();
+        w.DisplayKeisanSettei();
+        w.TblMem.First();
+        if (!w.TblMem.IsEmpty() && w.TblMem.FieldByName("fPage").AsInteger() == 1) w.TabCtl1->setCurrentIndex(1);
+        w.FormActivate();
 
         // The tax rate and the era, asked when the estimate needs them.
-        askTaxRate(dbm, *w);
-        if (era == kEraUnknown) askEra(*w);
+        askTaxRate(dbm, w);
+        if (era == kEraUnknown) askEra(w);
         // The lines as the first backup copy writes them, so that the first
         // post costs no more than later ones.
-        nm8::PrimeBackupLines(key, gBackUpDir, w->state().BackUpFName, w->state().BackupLines, dbm.TblMei);
+        nm8::PrimeBackupLines(key, gBackUpDir, w.state().BackUpFName, w.state().BackupLines, dbm.TblMei);
         // A backup copy ("~=" name in the backup folder) holds work that was
         // never saved: the estimate counts as changed until it is saved.
         const QFileInfo opened(fileName);
         if (!gBackUpDir.isEmpty() && opened.fileName().startsWith(QStringLiteral("~=")) &&
             QDir(opened.absolutePath()) == QDir(gBackUpDir))
-            w->state().SaveFlg = true;
+            w.state().SaveFlg = true;
     } catch (...) {
-        w->discard();
+        w.discard();
         throw;
     }
-    return w;
+    return window;
 }
 
 QString askEstimateFile(QWidget* parent) {

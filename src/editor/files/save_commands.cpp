@@ -5,7 +5,8 @@
 #include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/estimate_windows.h"
+#include "editor/window/faces/file_host.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editor/files/open_estimate.h"
@@ -42,7 +43,7 @@ QString askFileName(const QString& folder, const QString& proposed) {
     return dialog.selectedFiles().first();
 }
 
-void setPanel(TFrmMis& w, int panel, const QString& text) {
+void setPanel(FileHost& w, int panel, const QString& text) {
     if (auto* l = w.StBar5->findChild<QLabel*>(QStringLiteral("Panel%1").arg(panel))) l->setText(text);
 }
 
@@ -50,7 +51,7 @@ QString dateText(const QDateTime& when) { return when.date().toString(QStringLit
 
 }  // namespace
 
-void postPendingEdits(TFrmMis& w) {
+void postPendingEdits(FileHost& w) {
     if (w.TblKen.Editing()) w.DsrKen.Post();
     if (w.lineEditing()) {
         if (w.TblMei.State() == db::DataSetState::Insert &&
@@ -65,7 +66,7 @@ void postPendingEdits(TFrmMis& w) {
 
 namespace {
 
-QString headerPass(TFrmMis& w) { return w.TblKen.FieldByName("fPass").AsString(); }
+QString headerPass(FileHost& w) { return w.TblKen.FieldByName("fPass").AsString(); }
 
 bool isEstimateExtension(const QString& path) { return path.endsWith(QStringLiteral(".nm8"), Qt::CaseInsensitive); }
 
@@ -77,7 +78,7 @@ bool noDate(db::Field& f) {
 }
 
 // The steps common to both commands between the header edit and the file.
-void prepareAndReplace(TFrmMis& w, SaveCommand command, const QString& target) {
+void prepareAndReplace(FileHost& w, SaveCommand command, const QString& target) {
     WriteMisLog(w);
     w.GridDataToFileMod();
     SetKouFlgAll(*FrmDbm, w.Name());
@@ -89,7 +90,7 @@ void prepareAndReplace(TFrmMis& w, SaveCommand command, const QString& target) {
 // controls follow again, also after an abort or an error of the writer.
 class SaveGuard {
 public:
-    explicit SaveGuard(TFrmMis& w) : w_(w) {
+    explicit SaveGuard(FileHost& w) : w_(w) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         w_.DsrMei.DisableControls();
     }
@@ -103,14 +104,14 @@ public:
     SaveGuard& operator=(const SaveGuard&) = delete;
 
 private:
-    TFrmMis& w_;
+    FileHost& w_;
 };
 
 }  // namespace
 
 void setSaveDialogForTesting(SaveDialog dialog) { dialogOverride() = std::move(dialog); }
 
-nm8::WindowState windowStateOf(TFrmMis& w) {
+nm8::WindowState windowStateOf(FileHost& w) {
     nm8::WindowState state;
     state.treeHidden = !w.treeVisible();
     state.detailPattern = quint16(w.GetMeisaiPattern());
@@ -119,14 +120,14 @@ nm8::WindowState windowStateOf(TFrmMis& w) {
     return state;
 }
 
-std::vector<nm8::GridColumnState> gridColumnStatesOf(TFrmMis& w) {
+std::vector<nm8::GridColumnState> gridColumnStatesOf(GridLayoutHost& w) {
     std::vector<nm8::GridColumnState> columns;
     for (const GridLayoutRow& r : w.currentGridColumns())
         columns.push_back({r.field, r.width, r.readOnly, r.columnColor, r.fontColor, r.titleAlign});
     return columns;
 }
 
-void SaveWindowEstimate(TFrmMis& w, const QString& path) {
+void SaveWindowEstimate(FileHost& w, const QString& path) {
     TFrmDbm& dbm = *FrmDbm;
     nm8::SaveContext context(dbm.TblGrd, dbm.TblMem, dbm.TblRep);
     context.saveLog = &w.TblMLog;
@@ -134,7 +135,7 @@ void SaveWindowEstimate(TFrmMis& w, const QString& path) {
     nm8::SaveMisFile8(path, nm8::kModeWindow, w.TblKen, w.TblMei, w.TblKbn, context);
 }
 
-void WriteMisLog(TFrmMis& w) {
+void WriteMisLog(FileHost& w) {
     const QString pass = headerPass(w);
     const bool passNull = w.TblKen.FieldByName("fPass").IsNull();
     db::Table& log = w.TblMLog;
@@ -159,9 +160,9 @@ void WriteMisLog(TFrmMis& w) {
     w.state().PrtTaName.clear();
 }
 
-void Save1Click(TFrmMis& w) {
+void Save1Click(FileHost& w) {
     const QString pass = headerPass(w);
-    if (pass.isEmpty() || !isEstimateExtension(pass) || w.windowTitle().startsWith(QStringLiteral("~="))) {
+    if (pass.isEmpty() || !isEstimateExtension(pass) || w.hostWidget()->windowTitle().startsWith(QStringLiteral("~="))) {
         SaveAs1Click(w);
         return;
     }
@@ -179,10 +180,10 @@ void Save1Click(TFrmMis& w) {
     setPanel(w, 1, QStringLiteral("修正　") + dateText(now));
 }
 
-void SaveAs1Click(TFrmMis& w) {
+void SaveAs1Click(FileHost& w) {
     if (CheckKoujiGoukei(*FrmDbm, w.Name())) return;
     const QString pass = headerPass(w);
-    const QString caption = FrmMis ? FrmMis->windowTitle() : w.windowTitle();
+    const QString caption = FrmMis ? hostOf(*FrmMis).hostWidget()->windowTitle() : w.hostWidget()->windowTitle();
     const SaveAsSource source{w.TblKen.FieldByName("fMisNo2").AsString(),
                               w.TblKen.FieldByName("fKMei").AsString(), pass, caption};
     const QString proposed =
@@ -219,7 +220,7 @@ void SaveAs1Click(TFrmMis& w) {
         w.TblKen.Post();
     }
     w.DsrKen.RecordChanged();
-    w.setWindowTitle(estimateCaption(chosen));
+    w.hostWidget()->setWindowTitle(estimateCaption(chosen));
     w.refreshRootNode();
     w.state().SaveFlg = false;
     setPanel(w, 0, QStringLiteral("作成　") + dateText(w.TblKen.FieldByName("fCrDate").AsDateTime()));
@@ -228,8 +229,8 @@ void SaveAs1Click(TFrmMis& w) {
 }
 
 void registerSaveCommands() {
-    estimateCommands().add(QStringLiteral("Save1Click"), [](TFrmMis& w, const QString&) { Save1Click(w); });
-    estimateCommands().add(QStringLiteral("SaveAs1Click"), [](TFrmMis& w, const QString&) { SaveAs1Click(w); });
+    estimateCommands().addOn<FileHost>(QStringLiteral("Save1Click"), [](FileHost& w, const QString&) { Save1Click(w); });
+    estimateCommands().addOn<FileHost>(QStringLiteral("SaveAs1Click"), [](FileHost& w, const QString&) { SaveAs1Click(w); });
 }
 
 }  // namespace nm

@@ -10,31 +10,32 @@
 
 namespace nm {
 
-class TFrmMis;
+class FileHost;
+class GridLayoutHost;
 
 // Save1Click: overwrites the estimate's own file; an estimate without a
 // ".nm8" path or opened from a backup copy goes to Save As. Raises Abort
 // after a failure's message. SaveFlg becomes false only when the file was
 // replaced: after any failure closing the window still asks.
-void Save1Click(TFrmMis& window);
+void Save1Click(FileHost& window);
 
 // SaveAs1Click: asks for the name (through the chooser below) and saves.
-void SaveAs1Click(TFrmMis& window);
+void SaveAs1Click(FileHost& window);
 
 // What an estimate file keeps of the window: its tree switch, display
 // pattern and memo tab captions.
-nm8::WindowState windowStateOf(TFrmMis& window);
+nm8::WindowState windowStateOf(FileHost& window);
 // The columns of the window's detail grid as shown, in display order.
-std::vector<nm8::GridColumnState> gridColumnStatesOf(TFrmMis& window);
+std::vector<nm8::GridColumnState> gridColumnStatesOf(GridLayoutHost& window);
 
 // SaveMisFile8 of the window's estimate in mode 0: its own header, line and
 // item tables, the data module's layout, memo and report-slot tables, its
 // save history and its window state (tree, display pattern, memo tabs).
-void SaveWindowEstimate(TFrmMis& window, const QString& path);
+void SaveWindowEstimate(FileHost& window, const QString& path);
 
 // WriteMisLog: appends one save-history row of the window's estimate and
 // clears the window's edit and print marks.
-void WriteMisLog(TFrmMis& window);
+void WriteMisLog(FileHost& window);
 
 // The save dialog: gets the initial folder and the proposed name, answers
 // the chosen path or an empty string when cancelled. Tests replace it.
@@ -44,7 +45,7 @@ void setSaveDialogForTesting(SaveDialog dialog);
 // Posts the window's pending edits before a command reads or writes its
 // estimate: a new line without a code is dropped, any other pending edit of
 // the header, lines, items and memo is posted.
-void postPendingEdits(TFrmMis& window);
+void postPendingEdits(FileHost& window);
 
 // Registers Save1Click and SaveAs1Click with the estimate windows' command
 // register.

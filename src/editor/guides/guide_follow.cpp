@@ -3,27 +3,24 @@
 
 #include "app/calc/calc_support.h"
 #include "controls/bound/db_edit.h"
-#include "editor/window/estimate_window.h"
 #include "editor/guides/guide_port.h"
+#include "editor/window/estimate_menus.h"
+#include "editor/window/faces/estimate_host.h"
 #include "editor/window/main_window_port.h"
 
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <algorithm>
+#include <QLineEdit>
+#include <map>
 
 namespace nm {
 
 namespace {
 
 
-bool windowAlive(const TFrmMis* window) {
-    const auto& list = estimateWindows();
-    return std::find(list.begin(), list.end(), window) != list.end();
-}
-
 // The code of the current line: 0 when empty or when there is no line.
-int currentLineCode(TFrmMis& window) {
+int currentLineCode(EstimateHost& window) {
     if (window.DsrMei.RowCount() == 0) return 0;
     db::Field* code = window.TblMei.FindField(QStringLiteral("fHinCD"));
     if (!code || code->AsString().trimmed().isEmpty()) return 0;
@@ -33,7 +30,7 @@ int currentLineCode(TFrmMis& window) {
 // Watches the window's cover-sheet edits and its detail grid.
 class GuideFollower : public QObject {
 public:
-    explicit GuideFollower(TFrmMis& window) : QObject(&window), window_(window) {
+    explicit GuideFollower(EstimateHost& window) : QObject(window.hostWidget()), window_(window) {
         setObjectName(QStringLiteral("nmGuideFollower"));
         for (const auto& [name, edit] : window.coverEdits)
             if (edit && edit->focusPolicy() != Qt::NoFocus) edit->installEventFilter(this);
@@ -42,7 +39,7 @@ public:
             if (QItemSelectionModel* selection = window.DBGrd1->selectionModel())
                 connect(selection, &QItemSelectionModel::currentChanged, this,
                         [this](const QModelIndex& now, const QModelIndex& before) {
-                            if (!windowAlive(&window_) || now.column() == before.column()) return;
+                            if (!estimateWindowOpen(window_) || now.column() == before.column()) return;
                             if (gridHasFocus()) followDetailColumn(window_);
                         });
         }
@@ -50,7 +47,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!windowAlive(&window_) || !guidePort()) return false;
+        if (!estimateWindowOpen(window_) || !guidePort()) return false;
         if (event->type() == QEvent::FocusIn) {
             if (watched == window_.DBGrd1)
                 followDetailColumn(window_);
@@ -78,7 +75,7 @@ private:
         return window_.DBGrd1->hasFocus() || (editor && editor->hasFocus());
     }
 
-    TFrmMis& window_;
+    EstimateHost& window_;
 };
 
 }  // namespace
@@ -126,11 +123,11 @@ void showGuideForKind(int kind) {
     guide->focusCodeGuide();
 }
 
-void followCoverControl(TFrmMis&, const QString& control) {
+void followCoverControl(EstimateHost&, const QString& control) {
     followGuideKind(coverGuideKind(control), AutoGuideOn());
 }
 
-void followDetailColumn(TFrmMis& window) {
+void followDetailColumn(EstimateHost& window) {
     GuidePort* guide = guidePort();
     if (!guide) return;
     const bool autoOn = AutoGuideOn();
@@ -154,12 +151,12 @@ void followDetailColumn(TFrmMis& window) {
     if (autoOn && !gridDecidesMaterial && guide->materialGuideVisible()) guide->hideMaterialGuide();
 }
 
-void guidesFollowFocus(TFrmMis& window) {
+void guidesFollowFocus(EstimateHost& window) {
     GuidePort* guide = guidePort();
     if (!guide) return;
     switch (window.activePage()) {
     case kPageCover:
-        if (QWidget* focused = window.focusWidget(); focused && qobject_cast<TDBEdit*>(focused))
+        if (QWidget* focused = window.hostWidget()->focusWidget(); focused && qobject_cast<TDBEdit*>(focused))
             followCoverControl(window, focused->objectName());
         guide->hideMaterialGuide();
         break;
@@ -176,8 +173,8 @@ void guidesFollowFocus(TFrmMis& window) {
     }
 }
 
-void attachGuideFollowing(TFrmMis& window) {
-    if (window.findChild<QObject*>(QStringLiteral("nmGuideFollower"), Qt::FindDirectChildrenOnly)) return;
+void attachGuideFollowing(EstimateHost& window) {
+    if (window.hostWidget()->findChild<QObject*>(QStringLiteral("nmGuideFollower"), Qt::FindDirectChildrenOnly)) return;
     new GuideFollower(window);
 }
 

@@ -12,7 +12,7 @@
 
 namespace nm {
 
-class TFrmMis;
+class EstimateHost;
 
 // The code-guide kind of a cover-sheet control ("EditTeiCD" gives 0), or
 // kNoGuide.
@@ -36,17 +36,17 @@ void showGuideForKind(int kind);
 // on and the grid has no column-entry handler of its own, also the material
 // guide: shown in the code column except on a construction-item call,
 // hidden elsewhere).
-void followCoverControl(TFrmMis& window, const QString& control);
-void followDetailColumn(TFrmMis& window);
+void followCoverControl(EstimateHost& window, const QString& control);
+void followDetailColumn(EstimateHost& window);
 
 // What switching automatic display on asks of the guides, by the window's
 // page: the cover sheet follows its focused control and hides the material
 // guide; the detail page runs the grid's column entry; the material summary
 // hides both guides.
-void guidesFollowFocus(TFrmMis& window);
+void guidesFollowFocus(EstimateHost& window);
 
 // Installs the focus hooks on the window's cover-sheet edits and detail
 // grid; called once when the window is built.
-void attachGuideFollowing(TFrmMis& window);
+void attachGuideFollowing(EstimateHost& window);
 
 }  // namespace nm

@@ -7,7 +7,7 @@
 #include "app/entry/code_check.h"
 #include "app/entry/line_fill.h"
 #include "editor/lines/entry_services.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
 #include "platform/errors.h"
@@ -26,20 +26,20 @@ constexpr int kHintGuideChoice = 27;
 
 }  // namespace
 
-int codeColumnIndex(const TFrmMis& w) {
+int codeColumnIndex(const LineHost& w) {
     const auto& columns = w.DBGrd1->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].FieldName.compare(QLatin1String("fHinCD"), Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
-void attachCodeEntry(TFrmMis& w) {
+void attachCodeEntry(LineHost& w) {
     db::Field& code = w.TblMei.FieldByName("fHinCD");
     code.OnSetText = [&w](db::Field& field, const QString& text) { TblMeifHinCDSetText(w, field, text); };
     code.OnValidate = [&w](db::Field&) { TblMeifHinCDValidate(w); };
 }
 
-void TblMeifHinCDSetText(TFrmMis& w, db::Field& code, const QString& text) {
+void TblMeifHinCDSetText(LineHost& w, db::Field& code, const QString& text) {
     code.Tag = 0;
     w.state().errIX = 999;
     if (text.isEmpty()) return;
@@ -83,7 +83,7 @@ void TblMeifHinCDSetText(TFrmMis& w, db::Field& code, const QString& text) {
     }
 }
 
-void TblMeifHinCDValidate(TFrmMis& w) {
+void TblMeifHinCDValidate(LineHost& w) {
     db::Field& code = w.TblMei.FieldByName("fHinCD");
     code.Tag = 0;
     if (code.AsString().trimmed().isEmpty() || !FrmDbm) return;

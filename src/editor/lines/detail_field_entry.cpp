@@ -7,7 +7,7 @@
 #include "app/data_module.h"
 #include "app/sets/auto_master.h"
 #include "editor/lines/detail_grid.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "platform/errors.h"
 
@@ -24,7 +24,7 @@ bool clearsPendingError(const QString& f) {
     return false;
 }
 
-int columnOf(const TFrmMis& w, const QString& field) {
+int columnOf(const LineHost& w, const QString& field) {
     const auto& columns = w.DBGrd1->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
         if (db::SameFieldName(columns[i].FieldName, field.toLatin1().constData())) return int(i);
@@ -33,7 +33,7 @@ int columnOf(const TFrmMis& w, const QString& field) {
 
 // TblMeifGyoNoGetText: the number a line will have once the line being
 // inserted is posted.
-QString lineNumberText(TFrmMis& w, const db::Field& f) {
+QString lineNumberText(LineHost& w, const db::Field& f) {
     db::Table& record = w.DsrMei.DisplayRecord();
     const bool inserting = w.TblMei.State() == db::DataSetState::Insert;
     if (inserting && &record == &w.TblMei) return QString::number(w.state().InsGyoNo);
@@ -45,13 +45,13 @@ QString lineNumberText(TFrmMis& w, const db::Field& f) {
 
 }  // namespace
 
-bool CheckMeiEdit(TFrmMis& w, const QString& field) {
+bool CheckMeiEdit(LineHost& w, const QString& field) {
     db::Table& line = w.TblMei;
     return CheckMeiEdit(TableFormInput(w), line.FieldByName("fGyoKu").AsInteger(),
                         LineCode(line.FieldByName("fHinCD")), field);
 }
 
-FieldEntryContext FieldContext(TFrmMis& w) {
+FieldEntryContext FieldContext(LineHost& w) {
     FieldEntryContext ctx;
     ctx.dbm = FrmDbm;
     if (w.TblKen.Active() && !w.TblKen.IsEmpty()) LoadHeaderValues(ctx.calc, w.TblKen);
@@ -68,7 +68,7 @@ FieldEntryContext FieldContext(TFrmMis& w) {
     ctx.gsuVisible = false;
     for (const TColumn& c : w.DBGrd1->Columns())
         ctx.gsuVisible = ctx.gsuVisible || (db::SameFieldName(c.FieldName, "fGSu") && c.Visible);
-    TFrmMis* window = &w;
+    LineHost* window = &w;
     ctx.label = [window](const QString& field) { return window->fieldLabel(field); };
     ctx.setAutoHinCD = [](db::Table& line) {
         if (FrmDbm) SetAutoHinCD(*FrmDbm, line);
@@ -76,7 +76,7 @@ FieldEntryContext FieldContext(TFrmMis& w) {
     return ctx;
 }
 
-void attachFieldHandlers(TFrmMis& w) {
+void attachFieldHandlers(LineHost& w) {
     for (db::Field* f : w.TblMei.Fields()) {
         const QString name = f->FieldName();
         if (SetTextRoutine routine = SetTextRoutineFor(name)) {
@@ -123,7 +123,7 @@ void attachFieldHandlers(TFrmMis& w) {
     }
 }
 
-void detachFieldHandlers(TFrmMis& w) {
+void detachFieldHandlers(LineHost& w) {
     for (db::Field* f : w.TblMei.Fields()) {
         if (db::SameFieldName(f->FieldName(), "fHinCD")) continue;  // the code column's own handlers
         f->OnSetText = nullptr;

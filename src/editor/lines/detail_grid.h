@@ -18,39 +18,39 @@
 
 namespace nm {
 
-class TFrmMis;
+class LineHost;
 
 // Installs the grid's handlers, the fields' handlers and "MnDEditClick" on
 // the window; detachDetailGrid removes them again (the window is being
 // destroyed).
-void attachDetailGrid(TFrmMis& w);
-void detachDetailGrid(TFrmMis& w);
+void attachDetailGrid(LineHost& w);
+void detachDetailGrid(LineHost& w);
 
 // ---- Grid events (detail_grid_keys.cpp, detail_grid_columns.cpp).
-void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift);
-void DBGrd1KeyPress(TFrmMis& w, QChar& key);
-void DBGrd1ColEnter(TFrmMis& w);
-void DBGrd1ColExit(TFrmMis& w);
-void DBGrd1Enter(TFrmMis& w);
-void DBGrd1Exit(TFrmMis& w);
-void DBGrd1DblClick(TFrmMis& w);
+void DBGrd1KeyDown(LineHost& w, int& key, Qt::KeyboardModifiers shift);
+void DBGrd1KeyPress(LineHost& w, QChar& key);
+void DBGrd1ColEnter(LineHost& w);
+void DBGrd1ColExit(LineHost& w);
+void DBGrd1Enter(LineHost& w);
+void DBGrd1Exit(LineHost& w);
+void DBGrd1DblClick(LineHost& w);
 // "表形式で入力(&N)": table-form input on or off.
-void MnDEditClick(TFrmMis& w);
+void MnDEditClick(LineHost& w);
 
 // ---- Rendering (detail_rendering.cpp).
-void DBGrd1DrawColumnCell(TFrmMis& w, const TDrawCellArgs& args, TCellPaint& paint);
+void DBGrd1DrawColumnCell(LineHost& w, const TDrawCellArgs& args, TCellPaint& paint);
 // The protected columns' titles in their colour and panel 4 of the window's
 // status bar while "品名マスター呼び出し時、上書き項目を制限" is ticked.
-void SetGridTitleColor(TFrmMis& w);
+void SetGridTitleColor(LineHost& w);
 
 // ---- Field entry (detail_field_entry.cpp).
 // CheckMeiEdit for the window's current line.
-bool CheckMeiEdit(TFrmMis& w, const QString& field);
+bool CheckMeiEdit(LineHost& w, const QString& field);
 // What the field routines need of the window now.
-FieldEntryContext FieldContext(TFrmMis& w);
+FieldEntryContext FieldContext(LineHost& w);
 // The display, set-text and validate handlers of TblMei's fields other than
 // the code; attachDetailGrid installs them.
-void attachFieldHandlers(TFrmMis& w);
-void detachFieldHandlers(TFrmMis& w);
+void attachFieldHandlers(LineHost& w);
+void detachFieldHandlers(LineHost& w);
 
 }  // namespace nm

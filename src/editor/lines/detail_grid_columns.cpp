@@ -7,7 +7,7 @@
 #include "app/calc/lines/subtotal_lines.h"
 #include "app/data_module.h"
 #include "editor/lines/detail_grid.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/lines/range_dialog.h"
 
@@ -59,14 +59,14 @@ bool opensEditorAtOnce(const QString& field) {
     return field.startsWith(QLatin1String("fKaMei"), Qt::CaseInsensitive);
 }
 
-bool movingLeft(const TFrmMis& w) {
+bool movingLeft(const LineHost& w) {
     return w.state().LastKey == Qt::Key_Left || w.state().LastKey == Qt::Key_Backtab || (w.state().LastKey == Qt::Key_Tab && w.state().ShiftFLG);
 }
 
 // Passes the cursor over the current column: left towards the first column
 // when the user moves left, else on as Tab does (into the next line after
 // the last column).
-void passOver(TFrmMis& w) {
+void passOver(LineHost& w) {
     const auto& columns = w.DBGrd1->Columns();
     const int col = w.DBGrd1->SelectedIndex();
     const int step = movingLeft(w) ? -1 : 1;
@@ -89,7 +89,7 @@ void passOver(TFrmMis& w) {
 }
 
 // Sends the cursor back to column `target`; true when it was there already.
-bool holdColumn(TFrmMis& w, int target) {
+bool holdColumn(LineHost& w, int target) {
     if (w.DBGrd1->SelectedIndex() == target) return true;
     w.DBGrd1->SetSelectedIndex(target);
     return false;
@@ -97,9 +97,9 @@ bool holdColumn(TFrmMis& w, int target) {
 
 // The range of a subtotal or tax line, asked for as its quantity column is
 // entered, stored in fMSu (first) and fGSu (last) and summed at once.
-void askSubtotalRange(TFrmMis& w, int kind) {
+void askSubtotalRange(LineHost& w, int kind) {
     const bool inserting = w.TblMei.State() == db::DataSetState::Insert;
-    TFrmHani1 dialog(&w, inserting ? w.state().InsGyoNo : w.TblMei.FieldByName("fGyoNo").AsInteger(), w.DsrMei.RowCount());
+    TFrmHani1 dialog(w.hostWidget(), inserting ? w.state().InsGyoNo : w.TblMei.FieldByName("fGyoNo").AsInteger(), w.DsrMei.RowCount());
     dialog.SetMaxGyo(w.DsrMei.RowCount());
     dialog.Edit1->setText(w.TblMei.FieldByName("fMSu").AsString());
     dialog.Edit2->setText(w.TblMei.FieldByName("fGSu").AsString());
@@ -127,7 +127,7 @@ void askSubtotalRange(TFrmMis& w, int kind) {
 }
 
 // Entering the code column sets the code-column mode and its buttons.
-void enterCodeColumn(TFrmMis& w) {
+void enterCodeColumn(LineHost& w) {
     MainWindowPort& main = mainWindowPort();
     db::Field& code = w.TblMei.FieldByName("fHinCD");
     const bool emptyCode = code.AsString().trimmed().isEmpty();
@@ -165,7 +165,7 @@ void enterCodeColumn(TFrmMis& w) {
 
 }  // namespace
 
-void DBGrd1ColEnter(TFrmMis& w) {
+void DBGrd1ColEnter(LineHost& w) {
     MainWindowPort& main = mainWindowPort();
     const bool tableForm = TableFormInput(w);
     const int lines = w.DsrMei.RowCount();
@@ -238,7 +238,7 @@ void DBGrd1ColEnter(TFrmMis& w) {
     }
 }
 
-void DBGrd1ColExit(TFrmMis& w) {
+void DBGrd1ColExit(LineHost& w) {
     w.DBGrd1->SetOptions(w.DBGrd1->Options() & ~TGridOptions(dgAlwaysShowEditor));
     if (!db::SameFieldName(w.selectedGridField(), "fHinCD") || !w.lineEditing()) return;
     // The same item code typed again fills the line from the master again.
@@ -249,7 +249,7 @@ void DBGrd1ColExit(TFrmMis& w) {
         code.OnValidate(code);
 }
 
-void DBGrd1Enter(TFrmMis& w) {
+void DBGrd1Enter(LineHost& w) {
     MainWindowPort& main = mainWindowPort();
     const int lines = w.DsrMei.RowCount();
     if (w.state().wEditFLG == 0) {
@@ -264,7 +264,7 @@ void DBGrd1Enter(TFrmMis& w) {
     DBGrd1ColEnter(w);
 }
 
-void DBGrd1Exit(TFrmMis& w) {
+void DBGrd1Exit(LineHost& w) {
     (void)w;
     for (int toolbar : {3, 4, 5}) enableToolBar(toolbar, false);
     enableButtons(specialLineButtons(), false);

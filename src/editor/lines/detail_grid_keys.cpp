@@ -7,7 +7,7 @@
 #include "app/calc/calc_support.h"
 #include "editor/lines/entry_services.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
@@ -21,23 +21,23 @@ namespace nm {
 namespace {
 
 
-db::Field& codeField(TFrmMis& w) { return w.TblMei.FieldByName("fHinCD"); }
+db::Field& codeField(LineHost& w) { return w.TblMei.FieldByName("fHinCD"); }
 
-int columnIndex(const TFrmMis& w, const char* field) {
+int columnIndex(const LineHost& w, const char* field) {
     const auto& columns = w.DBGrd1->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
         if (db::SameFieldName(columns[i].FieldName, field)) return int(i);
     return -1;
 }
 
-bool onLastLine(TFrmMis& w) {
+bool onLastLine(LineHost& w) {
     const int rows = w.DsrMei.RowCount();
     return rows > 0 && w.DsrMei.CurrentRow() == rows - 1;
 }
 
-int currentLineNumber(TFrmMis& w) { return w.TblMei.FieldByName("fGyoNo").AsInteger(); }
+int currentLineNumber(LineHost& w) { return w.TblMei.FieldByName("fGyoNo").AsInteger(); }
 
-void focusCodeColumn(TFrmMis& w) {
+void focusCodeColumn(LineHost& w) {
     const int code = columnIndex(w, "fHinCD");
     if (code >= 0 && w.DBGrd1->SelectedIndex() != code)
         w.DBGrd1->SetSelectedIndex(code);
@@ -46,7 +46,7 @@ void focusCodeColumn(TFrmMis& w) {
 }
 
 // Enter in row-selection mode: the current line is edited from its code.
-void startEntry(TFrmMis& w) {
+void startEntry(LineHost& w) {
     w.setEntryMode(1);
     if (w.DsrMei.RowCount() == 0) {
         w.state().InsGyoNo = 1;
@@ -58,13 +58,13 @@ void startEntry(TFrmMis& w) {
 }
 
 // Delete1Click on the selected lines, when the command is there.
-void deleteSelectedLines(TFrmMis& w) {
+void deleteSelectedLines(LineHost& w) {
     if (w.hasHandler(QStringLiteral("Delete1Click"))) w.runHandler(QStringLiteral("Delete1Click"), QStringLiteral("Delete1"));
 }
 
 // Home or F8 in the code column: the column switches between item codes
 // (mode 1) and construction-item calls (mode 0); the typed code goes.
-void switchCodeMode(TFrmMis& w) {
+void switchCodeMode(LineHost& w) {
     db::Field& code = codeField(w);
     if (w.lineEditing()) {
         auto validate = std::move(code.OnValidate);
@@ -93,7 +93,7 @@ void switchCodeMode(TFrmMis& w) {
 
 }  // namespace
 
-void attachDetailGrid(TFrmMis& w) {
+void attachDetailGrid(LineHost& w) {
     TNMGrid* grid = w.DBGrd1;
     grid->OnKeyDown = [&w](int& key, Qt::KeyboardModifiers shift) { DBGrd1KeyDown(w, key, shift); };
     grid->OnKeyPress = [&w](QChar& key) { DBGrd1KeyPress(w, key); };
@@ -112,14 +112,14 @@ void attachDetailGrid(TFrmMis& w) {
     attachFieldHandlers(w);
     EstimateCommands& commands = estimateCommands();
     if (!commands.has(QStringLiteral("MnDEditClick")))
-        commands.add(QStringLiteral("MnDEditClick"), [](TFrmMis& window, const QString&) { MnDEditClick(window); });
+        commands.addOn<LineHost>(QStringLiteral("MnDEditClick"), [](LineHost& window, const QString&) { MnDEditClick(window); });
     // The overwrite-protection menu item repaints the titles through this name.
     if (!commands.has(QStringLiteral("SetGridTitleColor")))
-        commands.add(QStringLiteral("SetGridTitleColor"),
-                     [](TFrmMis& window, const QString&) { SetGridTitleColor(window); });
+        commands.addOn<LineHost>(QStringLiteral("SetGridTitleColor"),
+                     [](LineHost& window, const QString&) { SetGridTitleColor(window); });
 }
 
-void detachDetailGrid(TFrmMis& w) {
+void detachDetailGrid(LineHost& w) {
     TNMGrid* grid = w.DBGrd1;
     grid->OnKeyDown = nullptr;
     grid->OnKeyPress = nullptr;
@@ -132,7 +132,7 @@ void detachDetailGrid(TFrmMis& w) {
     detachFieldHandlers(w);
 }
 
-void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift) {
+void DBGrd1KeyDown(LineHost& w, int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_Escape) codeField(w).Tag = 0;
     w.state().LastKey = (QApplication::mouseButtons() & Qt::LeftButton) ? 0 : key;
     w.state().ShiftFLG = shift == Qt::ShiftModifier;
@@ -203,7 +203,7 @@ void DBGrd1KeyDown(TFrmMis& w, int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_Down && tableForm && onLastLine(w)) w.state().InsGyoNo = w.DsrMei.RowCount() + 1;
 }
 
-void DBGrd1KeyPress(TFrmMis& w, QChar& key) {
+void DBGrd1KeyPress(LineHost& w, QChar& key) {
     const QString field = w.selectedGridField();
     const ushort c = key.unicode();
     const bool control = c == '\b' || c == '\t' || c == '\r' || c == '\n' || c == 0x1b;
@@ -223,13 +223,13 @@ void DBGrd1KeyPress(TFrmMis& w, QChar& key) {
     }
 }
 
-void DBGrd1DblClick(TFrmMis& w) {
+void DBGrd1DblClick(LineHost& w) {
     if (w.state().wEditFLG != 0) return;
     int key = Qt::Key_Return;
     DBGrd1KeyDown(w, key, Qt::NoModifier);
 }
 
-void MnDEditClick(TFrmMis& w) {
+void MnDEditClick(LineHost& w) {
     QAction* item = w.menuItem(QStringLiteral("MnDEdit"));
     if (!item) return;
     MainWindowPort& main = mainWindowPort();

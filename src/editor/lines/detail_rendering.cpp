@@ -6,7 +6,7 @@
 #include "app/data_module.h"
 #include "app/options/options_values.h"
 #include "editor/lines/detail_grid.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 
 #include <QAction>
@@ -44,7 +44,7 @@ void apply(const KindLook& look, TCellPaint& paint) {
 
 }  // namespace
 
-void DBGrd1DrawColumnCell(TFrmMis& w, const TDrawCellArgs& args, TCellPaint& paint) {
+void DBGrd1DrawColumnCell(LineHost& w, const TDrawCellArgs& args, TCellPaint& paint) {
     const bool editing = w.lineEditing();
     if (args.Focused && editing) w.state().mySelGyoNo = w.TblMei.FieldByName("fGyoNo").AsInteger();
     // Lines chosen for the editing commands.
@@ -71,7 +71,7 @@ void DBGrd1DrawColumnCell(TFrmMis& w, const TDrawCellArgs& args, TCellPaint& pai
     if (ok && IsCallCode(code)) apply(kindLook(kKindHeading), paint);
 }
 
-void SetGridTitleColor(TFrmMis& w) {
+void SetGridTitleColor(LineHost& w) {
     QAction* restrict = w.menuItem(QStringLiteral("MnInHin"));
     const bool on = restrict && restrict->isChecked();
     // The comma text of protected field names; a name counts when it occurs

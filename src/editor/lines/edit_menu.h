@@ -25,7 +25,7 @@ struct EditMenuState {
     bool spPEdit = false;          // the main window's line-property button
 };
 
-class TFrmMis;
+class LineHost;
 
 // What an editing command acts on.
 enum class EditTarget {
@@ -39,7 +39,7 @@ enum class EditTarget {
 // The grid is the target when it has the focus, or when the detail page is
 // active and the command came from the popup (a sender named "...2"); a
 // paste also takes it while the line table is in edit or insert state.
-EditTarget editTargetOf(TFrmMis& w, const QString& sender, bool paste = false);
+EditTarget editTargetOf(LineHost& w, const QString& sender, bool paste = false);
 
 // Edit1Click: Undo1, Cut1, Copy1, Paste1, Delete1, SelectAll1.
 MenuEnabling edit1Enabling(const EditMenuState& state);

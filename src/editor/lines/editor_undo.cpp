@@ -4,7 +4,7 @@
 
 #include "app/data_module.h"
 #include "editor/lines/edit_menu.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/recalc/recalc_choices.h"
@@ -24,13 +24,13 @@ namespace nm {
 
 namespace {
 
-void postPending(TFrmMis& w) {
+void postPending(LineHost& w) {
     if (w.lineEditing()) w.DsrMei.Post();
     if (w.TblKen.State() != db::DataSetState::Browse) w.DsrKen.Post();
 }
 
 // Undo without a snapshot: the focused control's own undo.
-void undoText(TFrmMis& w, const QString& sender) {
+void undoText(LineHost& w, const QString& sender) {
     if (w.activePage() == kPageCover) {
         QWidget* focus = QApplication::focusWidget();
         if (auto* edit = qobject_cast<QLineEdit*>(focus)) edit->undo();
@@ -63,19 +63,19 @@ void swapWithSnapshot(const QString& key) {
 }
 
 // The tree anew, without running the tree's change handler meanwhile.
-void rebuildTree(TFrmMis& w) {
+void rebuildTree(LineHost& w) {
     w.buildTree(w.rootNodeText());
 }
 
 }  // namespace
 
-void TakeUndoSnapshot(TFrmMis& w) {
+void TakeUndoSnapshot(LineHost& w) {
     postPending(w);
     TakeRecalcUndoSnapshot(*FrmDbm, w.Name(), &w.state().UndoLines);
     mainWindowPort().setUndoFlg(true);
 }
 
-void Undo1Click(TFrmMis& w, const QString& sender) {
+void Undo1Click(LineHost& w, const QString& sender) {
     if (!mainWindowPort().undoFlg()) {
         undoText(w, sender);
         return;
@@ -87,7 +87,7 @@ void Undo1Click(TFrmMis& w, const QString& sender) {
                                                      : detail ? 1 : 0;
     w.DsrMei.DisableControls();
     struct Enable {
-        TFrmMis& w;
+        LineHost& w;
         ~Enable() { w.DsrMei.EnableControls(); }
     } enable{w};
     swapWithSnapshot(w.Name());
@@ -106,7 +106,7 @@ void Undo1Click(TFrmMis& w, const QString& sender) {
     WriteBackupCopy(w);
 }
 
-void WriteBackupCopy(TFrmMis& w) {
+void WriteBackupCopy(EstimateHost& w) {
     const QString handler = QStringLiteral("SaveBackupFile");
     if (w.hasHandler(handler)) w.runHandler(handler, QString());
 }

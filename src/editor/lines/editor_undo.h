@@ -15,22 +15,23 @@ class QTreeWidgetItem;
 
 namespace nm {
 
-class TFrmMis;
+class EstimateHost;
+class LineHost;
 
 // The snapshot step of the window's own commands: posts a line or header
 // being edited, writes "temp001.dat", copies it over "temp002.dat" and sets
 // gUndoFlg.
-void TakeUndoSnapshot(TFrmMis& w);
+void TakeUndoSnapshot(LineHost& w);
 
 // Undo1Click: with a valid snapshot, restores it as above and shows the
 // estimate again (tree rebuilt, the same item and line on the detail page);
 // a damaged or missing snapshot raises its error and leaves the estimate as
 // it was. Without one, undoes the typing in the focused cover edit or
 // memo, or in the grid's in-place editor in table-form input.
-void Undo1Click(TFrmMis& w, const QString& sender);
+void Undo1Click(LineHost& w, const QString& sender);
 
 // Writes the backup copy of the window's estimate through the command
 // "SaveBackupFile" of the window's register, when one is registered.
-void WriteBackupCopy(TFrmMis& w);
+void WriteBackupCopy(EstimateHost& w);
 
 }  // namespace nm

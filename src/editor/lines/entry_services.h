@@ -15,7 +15,7 @@
 
 namespace nm {
 
-class TFrmMis;
+class LineHost;
 
 // What the material guide shows after a search.
 struct GuideSearchResult {
@@ -44,35 +44,35 @@ public:
     // TFrmSetSu ("ｾｯﾄ数入力") owned by `window`, shown modally: the set count
     // typed into eSu, or nullopt when the dialog was cancelled.
     // Stand-in: cancelled.
-    virtual std::optional<double> AskSetCount(TFrmMis& window) {
+    virtual std::optional<double> AskSetCount(LineHost& window) {
         (void)window;
         return std::nullopt;
     }
     // ExpandSetHin(count): replaces the current line of window.TblMei (in
     // edit or insert state, holding the set code) by the set's child lines.
     // Stand-in: nothing.
-    virtual void ExpandSetHin(TFrmMis& window, double count) { (void)window, (void)count; }
+    virtual void ExpandSetHin(LineHost& window, double count) { (void)window, (void)count; }
 
     // ---- Item picture and automatic master.
     // SetMeiImage: fImage of the current line := fImage of the item whose
     // fCD is the line's code. Stand-in: nothing.
-    virtual void SetMeiImage(TFrmMis& window) { (void)window; }
+    virtual void SetMeiImage(LineHost& window) { (void)window; }
     // AutoMasterMod: writes the current line (being posted) back into the
     // item master. Stand-in: nothing.
-    virtual void AutoMasterMod(TFrmMis& window) { (void)window; }
+    virtual void AutoMasterMod(LineHost& window) { (void)window; }
 
     // ---- Labour-rate column.
     // SelectKakeKu: lets the user choose the labour-rate column of the
     // current line (TFrSelKake, FormKind 1); 1-5, or 0 when cancelled.
     // Stand-in: 0.
-    virtual int SelectKakeKu(TFrmMis& window) {
+    virtual int SelectKakeKu(LineHost& window) {
         (void)window;
         return 0;
     }
     // TFrSelKake shown for a composite formula that holds "T" (the selected
     // labour rate), with the question's labels; the chosen row 1-5, or 0
     // when the dialog was closed otherwise. Stand-in: 0.
-    virtual int ChooseFormulaLabourRate(TFrmMis& window, const LabourRateQuestion& question) {
+    virtual int ChooseFormulaLabourRate(LineHost& window, const LabourRateQuestion& question) {
         (void)window, (void)question;
         return 0;
     }

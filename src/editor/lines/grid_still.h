@@ -3,19 +3,19 @@
 // follows again when the scope ends, also when an exception leaves it.
 #pragma once
 
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 
 namespace nm {
 
 class GridStill {
 public:
-    explicit GridStill(TFrmMis& w) : w_(w) { w_.DsrMei.DisableControls(); }
+    explicit GridStill(LineHost& w) : w_(w) { w_.DsrMei.DisableControls(); }
     ~GridStill() { w_.DsrMei.EnableControls(); }
     GridStill(const GridStill&) = delete;
     GridStill& operator=(const GridStill&) = delete;
 
 private:
-    TFrmMis& w_;
+    LineHost& w_;
 };
 
 }  // namespace nm

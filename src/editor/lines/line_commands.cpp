@@ -8,7 +8,7 @@
 #include "editor/lines/editor_undo.h"
 #include "editor/lines/print_overflow_command.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/lines/grid_still.h"
 #include "editor/window/main_window_port.h"
 #include "editortools/lines/paste_options_dialog.h"
@@ -38,7 +38,7 @@ QLineEdit* focusedEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWi
 // After a paste or delete: the tables read anew, the item's tree node
 // rebuilt and opened, the item shown again on line `gyoNo`, the backup
 // copy written.
-void showChangedItem(TFrmMis& w, int kouNo, int gyoNo) {
+void showChangedItem(LineHost& w, int kouNo, int gyoNo) {
     w.TblKen.Refresh();
     w.TblKbn.Refresh();
     w.TblMei.Refresh();
@@ -53,7 +53,7 @@ void showChangedItem(TFrmMis& w, int kouNo, int gyoNo) {
     WriteBackupCopy(w);
 }
 
-void selectAllLines(TFrmMis& w) {
+void selectAllLines(LineHost& w) {
     if (w.DsrMei.RowCount() == 0) return;
     WaitCursor wait;
     TDataSource& lines = w.DsrMei;
@@ -72,7 +72,7 @@ void selectAllLines(TFrmMis& w) {
 
 }  // namespace
 
-std::vector<int> SelectedGyoNos(TFrmMis& w) {
+std::vector<int> SelectedGyoNos(LineHost& w) {
     TDataSource& lines = w.DsrMei;
     std::vector<int> rows;
     for (const db::Bookmark& mark : w.DBGrd1->SelectedRows())
@@ -86,14 +86,14 @@ std::vector<int> SelectedGyoNos(TFrmMis& w) {
     return gyoNos;
 }
 
-void CopyMeisai(TFrmMis& w) {
+void CopyMeisai(LineHost& w) {
     WaitCursor wait;
     if (w.lineEditing()) w.DsrMei.Post();
     CopyLines(*FrmDbm, w.Name(), w.ShownItem(), SelectedGyoNos(w));
     mainWindowPort().setMeiCopyFlg(true);
 }
 
-bool DeleteMeisai(TFrmMis& w, bool ask) {
+bool DeleteMeisai(LineHost& w, bool ask) {
     if (ask) {
         messages().beep();
         if (showMessage(kMsgDeleteLines, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) return false;
@@ -117,17 +117,17 @@ bool DeleteMeisai(TFrmMis& w, bool ask) {
     return true;
 }
 
-void PasteMeisai(TFrmMis& w) {
+void PasteMeisai(LineHost& w) {
     if (w.DBGrd1->SelectedRows().size() > 1) return;
     if (w.lineEditing()) w.DsrMei.Post();
     const int kouNo = w.ShownItem();
     const int current = w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger();
     w.state().InsGyoNo = std::max(1, current);
     struct Reset {
-        TFrmMis& w;
+        LineHost& w;
         ~Reset() { w.state().InsGyoNo = 0; }
     } reset{w};
-    if (w.TblMei.RecordCount() == w.state().InsGyoNo && AskPasteAtEnd(&w)) w.state().InsGyoNo = w.TblMei.RecordCount() + 1;
+    if (w.TblMei.RecordCount() == w.state().InsGyoNo && AskPasteAtEnd(w.hostWidget())) w.state().InsGyoNo = w.TblMei.RecordCount() + 1;
 
     WaitCursor wait;
     w.state().EditMeiFlg = true;
@@ -143,7 +143,7 @@ void PasteMeisai(TFrmMis& w) {
     showChangedItem(w, kouNo, w.state().InsGyoNo);
 }
 
-void SelectAll1Click(TFrmMis& w, const QString& sender) {
+void SelectAll1Click(LineHost& w, const QString& sender) {
     switch (editTargetOf(w, sender)) {
     case EditTarget::CoverEdit: focusedEdit()->selectAll(); break;
     case EditTarget::Memo: w.DBMemo1->selectAll(); break;
@@ -153,7 +153,7 @@ void SelectAll1Click(TFrmMis& w, const QString& sender) {
     }
 }
 
-void Copy1Click(TFrmMis& w, const QString& sender) {
+void Copy1Click(LineHost& w, const QString& sender) {
     switch (editTargetOf(w, sender)) {
     case EditTarget::CoverEdit: focusedEdit()->copy(); break;
     case EditTarget::Memo: w.DBMemo1->copy(); break;
@@ -166,7 +166,7 @@ void Copy1Click(TFrmMis& w, const QString& sender) {
     }
 }
 
-void Cut1Click(TFrmMis& w, const QString& sender) {
+void Cut1Click(LineHost& w, const QString& sender) {
     switch (editTargetOf(w, sender)) {
     case EditTarget::CoverEdit: focusedEdit()->cut(); break;
     case EditTarget::Memo: w.DBMemo1->cut(); break;
@@ -179,7 +179,7 @@ void Cut1Click(TFrmMis& w, const QString& sender) {
     }
 }
 
-void Paste1Click(TFrmMis& w, const QString& sender) {
+void Paste1Click(LineHost& w, const QString& sender) {
     switch (editTargetOf(w, sender, true)) {
     case EditTarget::CoverEdit: focusedEdit()->paste(); break;
     case EditTarget::Memo: w.DBMemo1->paste(); break;
@@ -189,7 +189,7 @@ void Paste1Click(TFrmMis& w, const QString& sender) {
     }
 }
 
-void Delete1Click(TFrmMis& w, const QString& sender) {
+void Delete1Click(LineHost& w, const QString& sender) {
     switch (editTargetOf(w, sender)) {
     case EditTarget::GridLines: DeleteMeisai(w, true); break;
     case EditTarget::GridEditor: w.DBGrd1->ClearSelection(); break;
@@ -208,7 +208,7 @@ void Delete1Click(TFrmMis& w, const QString& sender) {
 // MnSyouClick, MnZeiClick, MnRemClick, MnNyuClick: the current line takes
 // the special code through the code column's text entry, which makes it a
 // line of that kind; the name column gets the focus.
-void SetSpecialLine(TFrmMis& w, const QString& code) {
+void SetSpecialLine(LineHost& w, const QString& code) {
     const bool needsLines = code == kSubtotalCodeText || code == kTaxCodeText;
     if (needsLines && w.DsrMei.RowCount() == 0) return;
     w.DsrMei.Edit();
@@ -220,7 +220,7 @@ void SetSpecialLine(TFrmMis& w, const QString& code) {
     w.DBGrd1->setFocus();
 }
 
-void MnGIns2Click(TFrmMis& w) {
+void MnGIns2Click(LineHost& w) {
     if (w.activePage() != kPageDetail) return;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
     QCoreApplication::sendEvent(w.DBGrd1, &press);
@@ -228,18 +228,18 @@ void MnGIns2Click(TFrmMis& w) {
 
 void registerLineCommands() {
     EstimateCommands& commands = estimateCommands();
-    commands.add(QStringLiteral("SelectAll1Click"), SelectAll1Click);
-    commands.add(QStringLiteral("Copy1Click"), Copy1Click);
-    commands.add(QStringLiteral("Cut1Click"), Cut1Click);
-    commands.add(QStringLiteral("Paste1Click"), Paste1Click);
-    commands.add(QStringLiteral("Delete1Click"), Delete1Click);
-    commands.add(QStringLiteral("Undo1Click"), Undo1Click);
+    commands.addOn<LineHost>(QStringLiteral("SelectAll1Click"), SelectAll1Click);
+    commands.addOn<LineHost>(QStringLiteral("Copy1Click"), Copy1Click);
+    commands.addOn<LineHost>(QStringLiteral("Cut1Click"), Cut1Click);
+    commands.addOn<LineHost>(QStringLiteral("Paste1Click"), Paste1Click);
+    commands.addOn<LineHost>(QStringLiteral("Delete1Click"), Delete1Click);
+    commands.addOn<LineHost>(QStringLiteral("Undo1Click"), Undo1Click);
     const std::pair<const char*, QString> special[] = {
         {"MnSyouClick", kSubtotalCodeText}, {"MnZeiClick", kTaxCodeText}, {"MnRemClick", kRemarkCodeText}, {"MnNyuClick", kPaymentCodeText}};
     for (const auto& [handler, code] : special)
-        commands.add(QLatin1String(handler), [code = code](TFrmMis& w, const QString&) { SetSpecialLine(w, code); });
-    commands.add(QStringLiteral("MnGIns2Click"), [](TFrmMis& w, const QString&) { MnGIns2Click(w); });
-    commands.add(QStringLiteral("MnPrtOverClick"), [](TFrmMis& w, const QString&) { MnPrtOverClick(w); });
+        commands.addOn<LineHost>(QLatin1String(handler), [code = code](LineHost& w, const QString&) { SetSpecialLine(w, code); });
+    commands.addOn<LineHost>(QStringLiteral("MnGIns2Click"), [](LineHost& w, const QString&) { MnGIns2Click(w); });
+    commands.addOn<LineHost>(QStringLiteral("MnPrtOverClick"), [](LineHost& w, const QString&) { MnPrtOverClick(w); });
 }
 
 }  // namespace nm

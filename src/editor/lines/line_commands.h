@@ -20,31 +20,31 @@
 
 namespace nm {
 
-class TFrmMis;
+class LineHost;
 
 // The message Delete asks before it deletes lines.
 extern const QString kMsgDeleteLines;
 
 // The line numbers of the grid's selected rows in row order; the current
 // line's when no row is selected; empty when the item shows no lines.
-std::vector<int> SelectedGyoNos(TFrmMis& w);
+std::vector<int> SelectedGyoNos(LineHost& w);
 
 // CopyMeisai: the selected lines with the sub-trees they call into the line
 // clipboard (replacing what it held); gMeiCopyFlg becomes true.
-void CopyMeisai(TFrmMis& w);
+void CopyMeisai(LineHost& w);
 
 // DeleteMeisai: with `ask`, beeps and asks kMsgDeleteLines first (No:
 // nothing changes, false). Then takes the undo snapshot, deletes the
 // selected lines with their sub-trees, renumbers and recomputes the item,
 // shows it again on the line that was current and rebuilds the item's tree
 // node. The grid's Delete key runs it with `ask` true.
-bool DeleteMeisai(TFrmMis& w, bool ask);
+bool DeleteMeisai(LineHost& w, bool ask);
 
 // Paste1Click with the grid in row mode: nothing when several lines are
 // selected; pastes before the current line, and asks through TFrmPst
 // whether to paste after it instead when it is the last line. Takes the
 // undo snapshot first.
-void PasteMeisai(TFrmMis& w);
+void PasteMeisai(LineHost& w);
 
 // The special line codes: subtotal, tax, remark and payment line.
 extern const QString kSubtotalCodeText;
@@ -57,19 +57,19 @@ extern const QString kPaymentCodeText;
 // the field's text entry (the code column's handlers make the line of that
 // kind); the grid's name column gets the focus. A subtotal or tax line
 // needs lines: without any nothing happens.
-void SetSpecialLine(TFrmMis& w, const QString& code);
+void SetSpecialLine(LineHost& w, const QString& code);
 
 // MnGIns2Click: on the detail page, the Insert key sent to the grid, whose
 // key handler inserts a line.
-void MnGIns2Click(TFrmMis& w);
+void MnGIns2Click(LineHost& w);
 
 // The handlers; `sender` is the component name of the menu item ("Copy1"
 // or its popup twin "Copy2").
-void SelectAll1Click(TFrmMis& w, const QString& sender);
-void Copy1Click(TFrmMis& w, const QString& sender);
-void Cut1Click(TFrmMis& w, const QString& sender);
-void Paste1Click(TFrmMis& w, const QString& sender);
-void Delete1Click(TFrmMis& w, const QString& sender);
+void SelectAll1Click(LineHost& w, const QString& sender);
+void Copy1Click(LineHost& w, const QString& sender);
+void Cut1Click(LineHost& w, const QString& sender);
+void Paste1Click(LineHost& w, const QString& sender);
+void Delete1Click(LineHost& w, const QString& sender);
 
 // Registers the handlers above, the special-line and line-insert commands
 // and Undo1Click (editor_undo.h) with the window's command register.

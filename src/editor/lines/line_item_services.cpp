@@ -8,7 +8,7 @@
 #include "app/sets/auto_master.h"
 #include "app/sets/set_expansion.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/lines/item_register_dialog.h"
@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace nm {
 
@@ -33,12 +34,12 @@ constexpr int kFirstDetailCode = 1000;
 
 bool expanding = false;
 
-bool menuChecked(TFrmMis& w, const char* item) {
+bool menuChecked(LineHost& w, const char* item) {
     QAction* a = w.menuItem(QLatin1String(item));
     return a && a->isChecked();
 }
 
-void putInEditState(TFrmMis& w) {
+void putInEditState(LineHost& w) {
     if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();
 }
 
@@ -47,12 +48,12 @@ void putInEditState(TFrmMis& w) {
 // ---------------------------------------------------------------------------
 // Set items
 
-void ExpandSetInWindow(TFrmMis& w, double count) {
+void ExpandSetInWindow(LineHost& w, double count) {
     if (expanding) throw Error(QStringLiteral("\r\nｾｯﾄ品番の子品番にｾｯﾄ品番は使えません。"));
     TFrmDbm& d = DataModule();
     struct Guard {
-        TFrmMis& w;
-        Guard(TFrmMis& window) : w(window) {
+        LineHost& w;
+        Guard(LineHost& window) : w(window) {
             expanding = true;
             QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
             w.DsrMei.DisableControls();
@@ -83,20 +84,20 @@ void ExpandSetInWindow(TFrmMis& w, double count) {
     if (w.hasHandler(QStringLiteral("SaveBackupFile"))) w.runHandler(QStringLiteral("SaveBackupFile"), QString());
 }
 
-std::optional<double> LineItemServices::AskSetCount(TFrmMis& window) { return nm::AskSetCount(&window); }
+std::optional<double> LineItemServices::AskSetCount(LineHost& window) { return nm::AskSetCount(window.hostWidget()); }
 
-void LineItemServices::ExpandSetHin(TFrmMis& window, double count) { ExpandSetInWindow(window, count); }
+void LineItemServices::ExpandSetHin(LineHost& window, double count) { ExpandSetInWindow(window, count); }
 
 // ---------------------------------------------------------------------------
 // Picture and automatic master
 
-void LineItemServices::SetMeiImage(TFrmMis& w) {
+void LineItemServices::SetMeiImage(LineHost& w) {
     db::Table item(DataModule().DbHin, QStringLiteral("M9HINMEI.DB"));
     item.Open();
     if (item.FindKey({LineCode(w.TblMei.FieldByName(QStringLiteral("fHinCD")))})) nm::SetMeiImage(item, w.TblMei);
 }
 
-void LineItemServices::AutoMasterMod(TFrmMis& w) {
+void LineItemServices::AutoMasterMod(LineHost& w) {
     const int rate = w.TblKen.IsEmpty() ? 0 : w.TblKen.FieldByName(QStringLiteral("fTRitsu")).AsInteger();
     nm::AutoMasterMod(DataModule(), w.TblMei, rate);
 }
@@ -104,9 +105,9 @@ void LineItemServices::AutoMasterMod(TFrmMis& w) {
 // ---------------------------------------------------------------------------
 // Labour rates
 
-int SelectKakeKuInWindow(TFrmMis& w) {
+int SelectKakeKuInWindow(LineHost& w) {
     TFrmDbm& d = DataModule();
-    TFrSelKake dialog(&w);
+    TFrSelKake dialog(w.hostWidget());
     dialog.FormKind = 1;
     dialog.SetKakeValue(d.TblHsy, w.TblMei.FieldByName(QStringLiteral("fHinsyu")).AsInteger(), w.TblMei);
     if (dialog.exec() != QDialog::Accepted) return 0;
@@ -122,11 +123,11 @@ int SelectKakeKuInWindow(TFrmMis& w) {
     return dialog.SelCD;
 }
 
-int LineItemServices::SelectKakeKu(TFrmMis& window) { return SelectKakeKuInWindow(window); }
+int LineItemServices::SelectKakeKu(LineHost& window) { return SelectKakeKuInWindow(window); }
 
-int LineItemServices::ChooseFormulaLabourRate(TFrmMis& w, const LabourRateQuestion& question) {
+int LineItemServices::ChooseFormulaLabourRate(LineHost& w, const LabourRateQuestion& question) {
     TFrmDbm& d = DataModule();
-    TFrSelKake dialog(&w);
+    TFrSelKake dialog(w.hostWidget());
     dialog.FormKind = 1;
     dialog.SetKakeValue(d.TblHsy, question.hinsyu, question.kakeValueKind == 4 ? d.TblMei4 : w.TblMei);
     dialog.LbMsg1->setText(question.message1);
@@ -139,7 +140,7 @@ int LineItemServices::ChooseFormulaLabourRate(TFrmMis& w, const LabourRateQuesti
 
 // The main window's "ｵｰﾄﾏｽﾀ" button is pressed, which ticks MnAuto of the
 // active window; without a main window the window's tick follows here.
-void MnAutoClick(TFrmMis& w) {
+void MnAutoClick(LineHost& w) {
     MainWindowPort& port = mainWindowPort();
     const bool before = port.buttonDown(QStringLiteral("SpAuto"));
     port.runCommand(QStringLiteral("SpAuto"));
@@ -149,19 +150,19 @@ void MnAutoClick(TFrmMis& w) {
     }
 }
 
-void MnTouClick(TFrmMis& w) {
-    TFrmHen1 dialog(&w, DataModule(), w.DsrMei);
+void MnTouClick(LineHost& w) {
+    TFrmHen1 dialog(w.hostWidget(), DataModule(), w.DsrMei);
     dialog.exec();
 }
 
-void MnURL1Click(TFrmMis& w) {
+void MnURL1Click(LineHost& w) {
     if (w.TblMei.IsEmpty()) return;
     OpenWebPage(w.TblMei.FieldByName(QStringLiteral("fURL")).AsString());
 }
 
 // The clicked item has taken its new tick already (a checkable item); its
 // twin in the other menu follows, and the grid titles show the protection.
-void MnInHinClick(TFrmMis& w, const QString& sender) {
+void MnInHinClick(LineHost& w, const QString& sender) {
     QAction* clicked = w.menuItem(sender);
     QAction* main = w.menuItem(QStringLiteral("MnInHin"));
     QAction* popup = w.menuItem(QStringLiteral("MnInHin2"));
@@ -172,18 +173,18 @@ void MnInHinClick(TFrmMis& w, const QString& sender) {
     if (w.hasHandler(QStringLiteral("SetGridTitleColor"))) w.runHandler(QStringLiteral("SetGridTitleColor"), sender);
 }
 
-bool MnMEditClick(TFrmMis& w, const QString& sender) {
+bool MnMEditClick(LineHost& w, const QString& sender) {
     if (w.TblMei.IsEmpty()) return false;
     TFrmDbm& d = DataModule();
     const QString itemName = w.LKouName ? w.LKouName->text() : QString();
     if (LineCode(w.TblMei.FieldByName(QStringLiteral("fHinCD"))) < kFirstDetailCode) {
-        TFrMeiEd2 dialog(&w, w.DsrMei);
+        TFrMeiEd2 dialog(w.hostWidget(), w.DsrMei);
         dialog.EdKomMei->setText(itemName);
         putInEditState(w);
         dialog.exec();
         return false;
     }
-    TFrMeiEd1 dialog(&w, w.DsrMei, d);
+    TFrMeiEd1 dialog(w.hostWidget(), w.DsrMei, d);
     if (menuChecked(w, "MnFuEdit")) dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral("　[複合単価編集ﾓｰﾄﾞ]"));
     db::Table kinds(d.DbTbl, QStringLiteral("M7HINCD.DB"));
     kinds.Open();
@@ -205,11 +206,11 @@ void installLineItemServices() {
     static LineItemServices services;
     setEntryServices(&services);
     EstimateCommands& c = estimateCommands();
-    c.add(QStringLiteral("MnAutoClick"), [](TFrmMis& w, const QString&) { MnAutoClick(w); });
-    c.add(QStringLiteral("MnTouClick"), [](TFrmMis& w, const QString&) { MnTouClick(w); });
-    c.add(QStringLiteral("MnURL1Click"), [](TFrmMis& w, const QString&) { MnURL1Click(w); });
-    c.add(QStringLiteral("MnInHinClick"), [](TFrmMis& w, const QString& s) { MnInHinClick(w, s); });
-    c.add(QStringLiteral("MnMEditClick"), [](TFrmMis& w, const QString& s) { MnMEditClick(w, s); });
+    c.addOn<LineHost>(QStringLiteral("MnAutoClick"), [](LineHost& w, const QString&) { MnAutoClick(w); });
+    c.addOn<LineHost>(QStringLiteral("MnTouClick"), [](LineHost& w, const QString&) { MnTouClick(w); });
+    c.addOn<LineHost>(QStringLiteral("MnURL1Click"), [](LineHost& w, const QString&) { MnURL1Click(w); });
+    c.addOn<LineHost>(QStringLiteral("MnInHinClick"), [](LineHost& w, const QString& s) { MnInHinClick(w, s); });
+    c.addOn<LineHost>(QStringLiteral("MnMEditClick"), [](LineHost& w, const QString& s) { MnMEditClick(w, s); });
 }
 
 }  // namespace nm

@@ -14,16 +14,16 @@
 
 namespace nm {
 
-class TFrmMis;
+class LineHost;
 
 class LineItemServices : public EntryServices {
 public:
-    std::optional<double> AskSetCount(TFrmMis& window) override;
-    void ExpandSetHin(TFrmMis& window, double count) override;
-    void SetMeiImage(TFrmMis& window) override;
-    void AutoMasterMod(TFrmMis& window) override;
-    int SelectKakeKu(TFrmMis& window) override;
-    int ChooseFormulaLabourRate(TFrmMis& window, const LabourRateQuestion& question) override;
+    std::optional<double> AskSetCount(LineHost& window) override;
+    void ExpandSetHin(LineHost& window, double count) override;
+    void SetMeiImage(LineHost& window) override;
+    void AutoMasterMod(LineHost& window) override;
+    int SelectKakeKu(LineHost& window) override;
+    int ChooseFormulaLabourRate(LineHost& window, const LabourRateQuestion& question) override;
 };
 
 // The hint shown after a set was expanded (row-selection mode).
@@ -34,24 +34,24 @@ inline constexpr int kHintAfterSetExpansion = 38;
 // current line, the item shown again on its last new line, the hint, and
 // the backup copy. An expansion started while one runs (a set among the
 // components of a set) is refused with nm::Error.
-void ExpandSetInWindow(TFrmMis& window, double count);
+void ExpandSetInWindow(LineHost& window, double count);
 
 // SelectKakeKu: TFrSelKake for the window's current line; on OK the line's
 // fKake, fKake1 and fKaMei0 take the choice and, with "ﾃﾞﾌｫﾙﾄにする", the
 // choice becomes the default column (registry KakeKu, the main window's
 // gKakeKu and its status bar). The chosen column 1-5, 0 when cancelled or
 // when an empty rate was chosen.
-int SelectKakeKuInWindow(TFrmMis& window);
+int SelectKakeKuInWindow(LineHost& window);
 
 // The commands.
-void MnAutoClick(TFrmMis& window);
-void MnTouClick(TFrmMis& window);
-void MnURL1Click(TFrmMis& window);
-void MnInHinClick(TFrmMis& window, const QString& sender);
+void MnAutoClick(LineHost& window);
+void MnTouClick(LineHost& window);
+void MnURL1Click(LineHost& window);
+void MnInHinClick(LineHost& window, const QString& sender);
 // MnMEditClick: the property dialog of the current line (nothing when the
 // item has no lines); true when the detail dialog was confirmed, which also
 // sets the "Tag" property of the sender's menu item to 1.
-bool MnMEditClick(TFrmMis& window, const QString& sender);
+bool MnMEditClick(LineHost& window, const QString& sender);
 
 // Registers the services (setEntryServices) and the commands by handler
 // name in the estimate window's register.

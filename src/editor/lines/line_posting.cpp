@@ -9,7 +9,7 @@
 #include "editor/files/save_commands.h"
 #include "editor/lines/entry_services.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "app/calc/item_tree.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
@@ -28,12 +28,12 @@ namespace nm {
 namespace {
 
 // Table-form input (表形式で入力): the grid never leaves entry mode.
-bool tableForm(const TFrmMis& w) { return w.menuChecked("MnDEdit"); }
+bool tableForm(const LineHost& w) { return w.menuChecked("MnDEdit"); }
 
 // Status hint 38: the lines of the item are shown for selection.
 constexpr int kHintRowMode = 38;
 
-void colEnter(TFrmMis& w) {
+void colEnter(LineHost& w) {
     if (w.DBGrd1->OnColEnter) w.DBGrd1->OnColEnter();
 }
 
@@ -68,7 +68,7 @@ QTreeWidgetItem* childNodeOf(QTreeWidgetItem* node, int kouNo) {
     return nullptr;
 }
 
-int lineCount(TFrmMis& w, int kouNo) {
+int lineCount(LineHost& w, int kouNo) {
     db::Table lines(FrmDbm->DbIni, QStringLiteral("M9MEISAI.DB"));
     lines.Open();
     lines.SetRange({w.Name(), kouNo}, {w.Name(), kouNo});
@@ -77,7 +77,7 @@ int lineCount(TFrmMis& w, int kouNo) {
 
 }  // namespace
 
-void attachLinePosting(TFrmMis& w) {
+void attachLinePosting(LineHost& w) {
     w.TblMei.BeforePost = [&w](db::Table&) { TblMeiBeforePost(w); };
     w.TblMei.AfterPost = [&w](db::Table&) { TblMeiAfterPost(w); };
     w.TblMei.AfterInsert = [&w](db::Table&) { TblMeiAfterInsert(w); };
@@ -86,10 +86,10 @@ void attachLinePosting(TFrmMis& w) {
     w.DsrMei.OnDataChange = [&w](TDataSource&) { DsrMeiDataChange(w); };
     EstimateCommands& commands = estimateCommands();
     if (!commands.has(QStringLiteral("SaveBackupFile")))
-        commands.add(QStringLiteral("SaveBackupFile"), [](TFrmMis& window, const QString&) { SaveWindowBackup(window); });
+        commands.addOn<LineHost>(QStringLiteral("SaveBackupFile"), [](LineHost& window, const QString&) { SaveWindowBackup(window); });
 }
 
-void detachLinePosting(TFrmMis& w) {
+void detachLinePosting(LineHost& w) {
     w.TblMei.BeforePost = nullptr;
     w.TblMei.AfterPost = nullptr;
     w.TblMei.AfterInsert = nullptr;
@@ -102,12 +102,7 @@ void detachLinePosting(TFrmMis& w) {
     }
 }
 
-void TFrmMis::setEntryMode(int flg) {
-    state_.wEditFLG = flg;
-    applyGridMode();
-}
-
-void TblMeiBeforePost(TFrmMis& w) {
+void TblMeiBeforePost(LineHost& w) {
     db::Table& line = w.TblMei;
     // A refused entry is pending.
     if (w.state().errIX != 999) throw Abort();
@@ -143,7 +138,7 @@ void TblMeiBeforePost(TFrmMis& w) {
     if (w.menuChecked("MnAuto")) entryServices().AutoMasterMod(w);
 }
 
-void TblMeiAfterPost(TFrmMis& w) {
+void TblMeiAfterPost(LineHost& w) {
     db::Table& line = w.TblMei;
     w.state().EditMeiFlg = true;
     w.state().SaveFlg = true;
@@ -214,19 +209,19 @@ void TblMeiAfterPost(TFrmMis& w) {
     SaveWindowBackup(w);
 }
 
-void TblMeiAfterInsert(TFrmMis& w) {
+void TblMeiAfterInsert(LineHost& w) {
     const int column = codeColumnIndex(w);
     if (column >= 0) w.DBGrd1->SetSelectedIndex(column);
 }
 
-void TblMeiAfterCancel(TFrmMis& w) {
+void TblMeiAfterCancel(LineHost& w) {
     w.state().errIX = 999;
     w.state().PrevIX = 0;
     if (!tableForm(w)) w.setEntryMode(0);
     colEnter(w);
 }
 
-void DsrMeiStateChange(TFrmMis& w) {
+void DsrMeiStateChange(LineHost& w) {
     if (w.activePage() == kPageSummary) return;
     MainWindowPort& main = mainWindowPort();
     const db::DataSetState state = w.DsrMei.State();
@@ -255,7 +250,7 @@ void DsrMeiStateChange(TFrmMis& w) {
         main.setButtonEnabled(QLatin1String(b), browse);
 }
 
-void DsrMeiDataChange(TFrmMis& w) {
+void DsrMeiDataChange(LineHost& w) {
     if (w.activePage() != kPageDetail || w.DsrMei.RowCount() == 0) return;
     MainWindowPort& main = mainWindowPort();
     const db::Field& code = w.TblMei.FieldByName("fHinCD");
@@ -277,7 +272,7 @@ void DsrMeiDataChange(TFrmMis& w) {
     w.state().myOldHinCD = a;
 }
 
-void SaveWindowBackup(TFrmMis& w) {
+void SaveWindowBackup(LineHost& w) {
     if (!FrmDbm) return;
     nm8::BackupWindow window;
     window.backUpFName = w.state().BackUpFName;

@@ -6,29 +6,29 @@
 
 namespace nm {
 
-class TFrmMis;
+class LineHost;
 
 // Installs the handlers on the window's line table and line source, and
 // registers "SaveBackupFile" among the window commands.
-void attachLinePosting(TFrmMis& w);
+void attachLinePosting(LineHost& w);
 // Removes them again (the window is being destroyed).
-void detachLinePosting(TFrmMis& w);
+void detachLinePosting(LineHost& w);
 
 // TblMeiBeforePost: refuses a post while a refused entry is pending (silent
 // abort), drops an empty new line, completes the record and keeps the
 // construction items in step with a call line's code.
-void TblMeiBeforePost(TFrmMis& w);
+void TblMeiBeforePost(LineHost& w);
 // TblMeiAfterPost: numbers a new line into its item, recalculates the item
 // up to the header, opens a newly called child item, shows the lines again,
 // writes the backup copy and chooses the grid mode.
-void TblMeiAfterPost(TFrmMis& w);
-void TblMeiAfterInsert(TFrmMis& w);
-void TblMeiAfterCancel(TFrmMis& w);
-void DsrMeiStateChange(TFrmMis& w);
-void DsrMeiDataChange(TFrmMis& w);
+void TblMeiAfterPost(LineHost& w);
+void TblMeiAfterInsert(LineHost& w);
+void TblMeiAfterCancel(LineHost& w);
+void DsrMeiStateChange(LineHost& w);
+void DsrMeiDataChange(LineHost& w);
 
 // SaveBackupFile: the backup copy of the window's estimate in the backup
 // folder.
-void SaveWindowBackup(TFrmMis& w);
+void SaveWindowBackup(LineHost& w);
 
 }  // namespace nm

@@ -4,7 +4,7 @@
 #include "app/calc/item_tree.h"
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 
 #include <QLabel>
 
@@ -12,11 +12,11 @@ namespace nm {
 
 namespace {
 
-void markNodes(TFrmMis& w, const std::vector<int>& items, int flg) {
+void markNodes(LineHost& w, const std::vector<int>& items, int flg) {
     for (int kouNo : items) w.SetTreeViewImage(kouNo, flg);
 }
 
-void clearAll(TFrmMis& w) {
+void clearAll(LineHost& w) {
     markNodes(w, SetKouPrtFlg(*FrmDbm, w.Name(), 0, 0), 0);
     w.TblKbn.Refresh();
     if (w.LKouNo->text() != QLatin1String("0")) w.SetMeisaiHeader();
@@ -24,7 +24,7 @@ void clearAll(TFrmMis& w) {
 
 }  // namespace
 
-void MnPrtYesClick(TFrmMis& w, const QString& sender) {
+void MnPrtYesClick(LineHost& w, const QString& sender) {
     if (sender == QLatin1String("A1")) {
         clearAll(w);
         return;
@@ -48,7 +48,7 @@ void MnPrtYesClick(TFrmMis& w, const QString& sender) {
 }
 
 void registerPrintFlagCommands() {
-    estimateCommands().add(QStringLiteral("MnPrtYesClick"), MnPrtYesClick);
+    estimateCommands().addOn<LineHost>(QStringLiteral("MnPrtYesClick"), MnPrtYesClick);
 }
 
 }  // namespace nm

@@ -8,10 +8,10 @@
 
 namespace nm {
 
-class TFrmMis;
+class LineHost;
 
 // The handler of all five items; `sender` names the item chosen.
-void MnPrtYesClick(TFrmMis& w, const QString& sender);
+void MnPrtYesClick(LineHost& w, const QString& sender);
 
 // Registers "MnPrtYesClick" with the estimate windows' commands.
 void registerPrintFlagCommands();

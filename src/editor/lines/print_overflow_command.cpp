@@ -3,7 +3,7 @@
 
 #include "app/data_module.h"
 #include "controls/nm_grid.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/line_host.h"
 #include "editortools/print_overflow/print_overflow_dialog.h"
 
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 namespace nm {
 
-void ShowLineInWindow(TFrmMis& w, int kouNo, int gyoNo) {
+void ShowLineInWindow(LineHost& w, int kouNo, int gyoNo) {
     if (kouNo != w.ShownItem()) w.Tree1->setCurrentItem(w.nodeOfItem(kouNo));
     if (w.TblMei.Locate(QStringLiteral("fMisNo;fKouNo;fGyoNo"), {w.Name(), kouNo, gyoNo}))
         w.DsrMei.Resync();
@@ -19,8 +19,8 @@ void ShowLineInWindow(TFrmMis& w, int kouNo, int gyoNo) {
     w.DBGrd1->SelectCurrentRow(true);
 }
 
-void MnPrtOverClick(TFrmMis& w) {
-    TFrPrtOver dialog(*FrmDbm, &w);
+void MnPrtOverClick(LineHost& w) {
+    TFrPrtOver dialog(*FrmDbm, w.hostWidget());
     dialog.SetEditKoumoku(w.Name());
     dialog.OnShowLine = [&w](int kouNo, int gyoNo) { ShowLineInWindow(w, kouNo, gyoNo); };
     // A line written back is a change of the estimate: its rows are read

@@ -4,12 +4,12 @@
 
 namespace nm {
 
-class TFrmMis;
+class LineHost;
 
-void MnPrtOverClick(TFrmMis& w);
+void MnPrtOverClick(LineHost& w);
 // Makes line gyoNo of item kouNo the window's current line: the item's
 // node selected when it is not the item shown, the line current and the
 // only selected row.
-void ShowLineInWindow(TFrmMis& w, int kouNo, int gyoNo);
+void ShowLineInWindow(LineHost& w, int kouNo, int gyoNo);
 
 }  // namespace nm

@@ -3,7 +3,8 @@
 
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/estimate_menus.h"
+#include "editor/window/faces/line_host.h"
 #include "editor/lines/grid_still.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
@@ -24,14 +25,14 @@ RecalcSender senderKind(const QString& sender) {
 
 // A line being edited is posted first, so that the snapshot and the walk
 // see it.
-void postPendingLine(TFrmMis& w) {
+void postPendingLine(LineHost& w) {
     if (w.lineEditing()) w.DsrMei.Post();
     if (w.TblKen.State() != db::DataSetState::Browse) w.DsrKen.Post();
 }
 
 }  // namespace
 
-void RecalcEstimate(TFrmMis& w, const QString& sender) {
+void RecalcEstimate(LineHost& w, const QString& sender) {
     postPendingLine(w);
     const bool onDetail = w.activePage() == kPageDetail;
     const int line = onDetail && !w.TblMei.IsEmpty() ? w.TblMei.FieldByName("fGyoNo").AsInteger() : 0;
@@ -39,7 +40,7 @@ void RecalcEstimate(TFrmMis& w, const QString& sender) {
     bool done = false;
     {
         GridStill still(w);
-        done = RunRecalcCommand(&w, *FrmDbm, ctx, w.Name(), senderKind(sender), &w.TblMei);
+        done = RunRecalcCommand(w.hostWidget(), *FrmDbm, ctx, w.Name(), senderKind(sender), &w.TblMei);
     }
     if (!done) return;
     mainWindowPort().setUndoFlg(true);
@@ -59,14 +60,14 @@ void RecalcEstimate(TFrmMis& w, const QString& sender) {
     w.state().SaveFlg = true;
 }
 
-void DeleteZeroLines(TFrmMis& w) {
+void DeleteZeroLines(LineHost& w) {
     postPendingLine(w);
     const int kouNo = w.ShownItem();
     EstimateContext ctx = estimateContextOf(w);
     bool done = false;
     {
         GridStill still(w);
-        done = RunDeleteZeroLinesCommand(&w, *FrmDbm, ctx, w.Name(), kouNo, &w.TblMei);
+        done = RunDeleteZeroLinesCommand(w.hostWidget(), *FrmDbm, ctx, w.Name(), kouNo, &w.TblMei);
     }
     if (!done) return;
     mainWindowPort().setUndoFlg(true);
@@ -85,9 +86,9 @@ void DeleteZeroLines(TFrmMis& w) {
 }
 
 void registerRecalcWindowCommands() {
-    estimateCommands().add(QStringLiteral("K11Click"),
-                           [](TFrmMis& w, const QString& sender) { RecalcEstimate(w, sender); });
-    estimateCommands().add(QStringLiteral("M1Click"), [](TFrmMis& w, const QString&) { DeleteZeroLines(w); });
+    estimateCommands().addOn<LineHost>(QStringLiteral("K11Click"),
+                           [](LineHost& w, const QString& sender) { RecalcEstimate(w, sender); });
+    estimateCommands().addOn<LineHost>(QStringLiteral("M1Click"), [](LineHost& w, const QString&) { DeleteZeroLines(w); });
 }
 
 }  // namespace nm

@@ -9,15 +9,15 @@
 
 namespace nm {
 
-class TFrmMis;
+class LineHost;
 
 // K11Click with the sender as the callers name it: "K11" (the menu item and
 // the tool button) asks the options first; "fZRitsu" (the tax rate changed)
 // renames the tax lines; any other sender recalculates without a dialog.
-void RecalcEstimate(TFrmMis& window, const QString& sender);
+void RecalcEstimate(LineHost& window, const QString& sender);
 
 // M1Click on the construction item the window shows.
-void DeleteZeroLines(TFrmMis& window);
+void DeleteZeroLines(LineHost& window);
 
 // Registers both with the estimate window's command register.
 void registerRecalcWindowCommands();

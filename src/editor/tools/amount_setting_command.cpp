@@ -7,7 +7,7 @@
 #include "editor/lines/editor_undo.h"
 #include "editor/tools/window_bulk_edit.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/amounts/amount_setting_dialog.h"
@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QWidget>
 
 namespace nm {
 
@@ -26,7 +27,7 @@ QString amountWorkFolder() { return GetAliasPath(QStringLiteral("NMRAINI8")); }
 
 }  // namespace
 
-AmountOutcome ApplyAmountInWindow(TFrmMis& w, const AmountRequest& request, AdjustmentLine& adjustment) {
+AmountOutcome ApplyAmountInWindow(ToolHost& w, const AmountRequest& request, AdjustmentLine& adjustment) {
     TFrmDbm& d = DataModule();
     EstimateContext ctx = estimateContextOf(w);
     AmountOutcome outcome = AmountOutcome::NothingToDo;
@@ -69,14 +70,15 @@ TFrmMis* OpenTrialAsNewEstimate() {
     TFrmMis* w = OpenMisFile(file, kOpenAsNew);
     if (!w) return nullptr;
     const QString caption = u("無題") + QString::number(untitledCounter() + 1);
-    w->setWindowTitle(caption);
-    w->state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
-    w->state().SaveFlg = true;
+    EstimateHost& opened = hostOf(*w);
+    opened.hostWidget()->setWindowTitle(caption);
+    opened.state().BackUpFName = nm8::makeBackUpFName(caption, QDateTime::currentDateTime());
+    opened.state().SaveFlg = true;
     countUntitled();
     return w;
 }
 
-void MnKinClick(TFrmMis& w) {
+void MnKinClick(ToolHost& w) {
     if (!w.TblKen.Active() || w.TblKen.IsEmpty()) return;
     TFrmKin::Host host;
     host.apply = [&w](const AmountRequest& r, AdjustmentLine& a) { return ApplyAmountInWindow(w, r, a); };
@@ -84,13 +86,13 @@ void MnKinClick(TFrmMis& w) {
     // A trial rewrites the work tables: lines copied before it may not be
     // pasted.
     host.beforeTrial = [] { mainWindowPort().setMeiCopyFlg(false); };
-    TFrmKin dialog(&w, DataModule(), estimateContextOf(w), amountWorkFolder(), host);
+    TFrmKin dialog(w.hostWidget(), DataModule(), estimateContextOf(w), amountWorkFolder(), host);
     dialog.SetInitValue(w.TblKen.FieldByName("fMisNo").AsString(), w.ShownItem());
     dialog.exec();
 }
 
 void registerAmountSettingCommand() {
-    estimateCommands().add(QStringLiteral("MnKinClick"), [](TFrmMis& w, const QString&) { MnKinClick(w); });
+    estimateCommands().addOn<ToolHost>(QStringLiteral("MnKinClick"), [](ToolHost& w, const QString&) { MnKinClick(w); });
 }
 
 }  // namespace nm

@@ -11,16 +11,17 @@
 namespace nm {
 
 class TFrmMis;
+class ToolHost;
 
 // Runs the amount setting on the window's estimate and shows it again;
 // the outcome of the run (nothing is marked changed unless it changed).
-AmountOutcome ApplyAmountInWindow(TFrmMis& w, const AmountRequest& request, AdjustmentLine& adjustment);
+AmountOutcome ApplyAmountInWindow(ToolHost& w, const AmountRequest& request, AdjustmentLine& adjustment);
 
 // Opens the trial copy as a new estimate window "無題" + n, without a path
 // and marked changed. Answers the window, or nullptr when it did not open.
 TFrmMis* OpenTrialAsNewEstimate();
 
-void MnKinClick(TFrmMis& w);
+void MnKinClick(ToolHost& w);
 
 // Registers MnKinClick with the estimate windows' command register.
 void registerAmountSettingCommand();

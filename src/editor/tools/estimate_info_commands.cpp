@@ -4,7 +4,7 @@
 #include "app/amounts/amount_summary.h"
 #include "app/data_module.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editortools/header/amount_summary_dialog.h"
 #include "editortools/header/layout_choice_dialog.h"
 
@@ -27,23 +27,23 @@ std::array<QString, 4> expenseClassNames() {
 
 }  // namespace
 
-void K6Click(TFrmMis& w) {
+void K6Click(ToolHost& w) {
     if (!w.TblKen.Active() || w.TblKen.IsEmpty()) return;
-    TFrmKinH dialog(AmountSummaryRows(ReadEstimateAmounts(w.TblKen), expenseClassNames(), w.state().mKinha), &w);
+    TFrmKinH dialog(AmountSummaryRows(ReadEstimateAmounts(w.TblKen), expenseClassNames(), w.state().mKinha), w.hostWidget());
     dialog.exec();
 }
 
-void MnLayoutClick(TFrmMis& w) {
+void MnLayoutClick(ToolHost& w) {
     if (!w.LKouNo || !w.TblKbn.Active() || !w.TblKbn.FindKey({w.Name(), w.ShownItem()})) return;
-    TFrmLay dialog(w.TblKbn, w.LKouName ? w.LKouName->text() : QString(), &w);
+    TFrmLay dialog(w.TblKbn, w.LKouName ? w.LKouName->text() : QString(), w.hostWidget());
     if (dialog.exec() != QDialog::Accepted) return;
     w.SetMeisaiHeader();
 }
 
 void registerEstimateInfoCommands() {
     EstimateCommands& c = estimateCommands();
-    c.add(QStringLiteral("K6Click"), [](TFrmMis& w, const QString&) { K6Click(w); });
-    c.add(QStringLiteral("MnLayoutClick"), [](TFrmMis& w, const QString&) { MnLayoutClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("K6Click"), [](ToolHost& w, const QString&) { K6Click(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnLayoutClick"), [](ToolHost& w, const QString&) { MnLayoutClick(w); });
 }
 
 }  // namespace nm

@@ -6,14 +6,14 @@
 
 namespace nm {
 
-class TFrmMis;
+class ToolHost;
 
 // K6Click: TFrmKinH on the header's totals, with the settings' names of the
 // optional expense classes and the window's amount rounding.
-void K6Click(TFrmMis& w);
+void K6Click(ToolHost& w);
 // MnLayoutClick: TFrmLay on the construction item shown; after OK the
 // item's detail headings are shown anew.
-void MnLayoutClick(TFrmMis& w);
+void MnLayoutClick(ToolHost& w);
 
 // Registers the commands above with the estimate windows' command register.
 void registerEstimateInfoCommands();

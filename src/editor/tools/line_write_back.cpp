@@ -3,7 +3,7 @@
 
 #include "app/calc/calc_support.h"
 #include "common/rounding.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/window_estimate_context.h"
 #include "platform/messages.h"
 
@@ -11,7 +11,7 @@ namespace nm {
 
 const QString kMsgNoNumberColumn = QStringLiteral("\r\n数値の項目を選択してください");
 
-std::optional<QString> ComputedValueTarget(TFrmMis& w) {
+std::optional<QString> ComputedValueTarget(ToolHost& w) {
     const QString field = w.selectedGridField();
     const db::Field* column = field.isEmpty() ? nullptr : w.TblMei.FindField(field);
     // A name, unit, part number or remark would keep the figure as its text.
@@ -21,13 +21,13 @@ std::optional<QString> ComputedValueTarget(TFrmMis& w) {
     return field;
 }
 
-bool ComputedValueColumnSelected(TFrmMis& w) {
+bool ComputedValueColumnSelected(ToolHost& w) {
     if (ComputedValueTarget(w)) return true;
     showWarning(kMsgNoNumberColumn);
     return false;
 }
 
-bool WriteComputedValue(TFrmMis& w, double value, std::optional<double> taxBase) {
+bool WriteComputedValue(ToolHost& w, double value, std::optional<double> taxBase) {
     if (!ComputedValueColumnSelected(w)) return false;
     const std::optional<QString> target = ComputedValueTarget(w);
     if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();

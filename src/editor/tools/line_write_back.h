@@ -12,7 +12,7 @@
 
 namespace nm {
 
-class TFrmMis;
+class ToolHost;
 
 // Shown when the selected column takes no computed value.
 extern const QString kMsgNoNumberColumn;
@@ -20,18 +20,18 @@ extern const QString kMsgNoNumberColumn;
 // The field of the grid's selected column when a computed value may go
 // there; nullopt for text columns (name, unit, part number, remarks), the
 // code column, the key fields and the line kind.
-std::optional<QString> ComputedValueTarget(TFrmMis& w);
+std::optional<QString> ComputedValueTarget(ToolHost& w);
 
 // Whether the selected column takes a computed value; when it does not,
 // beeps and shows kMsgNoNumberColumn. The commands ask before they open
 // their calculator.
-bool ComputedValueColumnSelected(TFrmMis& w);
+bool ComputedValueColumnSelected(ToolHost& w);
 
 // Puts the current line in edit state and writes `value` into the selected
 // column (see above); for the unit price fMTan, fSouTan is computed from
 // `taxBase` (the value itself unless given). Beeps, shows kMsgNoNumberColumn
 // and writes nothing when the selected column takes no computed value;
 // returns whether it wrote.
-bool WriteComputedValue(TFrmMis& w, double value, std::optional<double> taxBase = std::nullopt);
+bool WriteComputedValue(ToolHost& w, double value, std::optional<double> taxBase = std::nullopt);
 
 }  // namespace nm

@@ -7,7 +7,7 @@
 #include "common/rounding.h"
 #include "editor/tools/line_write_back.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/calc/composite_change_dialog.h"
@@ -30,26 +30,26 @@ namespace {
 constexpr int kHintPriceText = 39;
 constexpr int kHintPrice = 32;
 
-bool priceColumn(TFrmMis& w) { return db::SameFieldName(w.selectedGridField(), "fMTan"); }
+bool priceColumn(ToolHost& w) { return db::SameFieldName(w.selectedGridField(), "fMTan"); }
 
-ItemLines shownItemLines(TFrmMis& w) { return {DataModule().DbIni, w.Name(), w.ShownItem()}; }
+ItemLines shownItemLines(ToolHost& w) { return {DataModule().DbIni, w.Name(), w.ShownItem()}; }
 
-int currentGyoNo(TFrmMis& w) { return w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger(); }
+int currentGyoNo(ToolHost& w) { return w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger(); }
 
 // The number of the line being edited; a line being inserted takes the
 // number it will get.
-int editedGyoNo(TFrmMis& w) {
+int editedGyoNo(ToolHost& w) {
     return w.TblMei.State() == db::DataSetState::Insert ? w.state().InsGyoNo : currentGyoNo(w);
 }
 
-ResultRounding roundingOf(TFrmMis& w) {
+ResultRounding roundingOf(ToolHost& w) {
     const EstimateContext ctx = estimateContextOf(w);
     return {ctx.hasu, ctx.tanSyo};
 }
 
 }  // namespace
 
-void MnZai1Click(TFrmMis& w, const QString& sender) {
+void MnZai1Click(ToolHost& w, const QString& sender) {
     if (!ComputedValueColumnSelected(w)) return;
     const bool price = priceColumn(w);
     const char* rate = sender == QLatin1String("MnZai2") ? "fRitsu2" : "fRitsu1";
@@ -58,9 +58,9 @@ void MnZai1Click(TFrmMis& w, const QString& sender) {
     WriteComputedValue(w, HasuCalc(ctx.hasu, ctx.tanSyo, Cur(sum)), sum);
 }
 
-void MnRoumClick(TFrmMis& w) {
+void MnRoumClick(ToolHost& w) {
     if (!ComputedValueColumnSelected(w)) return;
-    TFrmRoum1 dialog(&w, roundingOf(w));
+    TFrmRoum1 dialog(w.hostWidget(), roundingOf(w));
     dialog.RoumKeisan(w.TblKen, shownItemLines(w));
     if (dialog.exec() != QDialog::Accepted) return;
     const bool price = priceColumn(w);
@@ -69,32 +69,32 @@ void MnRoumClick(TFrmMis& w) {
     w.DsrMei.RecordChanged();
 }
 
-void MnKeiClick(TFrmMis& w) {
+void MnKeiClick(ToolHost& w) {
     if (!ComputedValueColumnSelected(w)) return;
     QStringList names;
     db::Table& drv = DataModule().TblDrv;
     for (int i = 1; i <= 4; ++i)
         names << (drv.Active() && !drv.IsEmpty() ? drv.FieldByName(QStringLiteral("fBunMei%1").arg(i)).AsString()
                                                   : QString());
-    TFrmKei2 dialog(&w, names, roundingOf(w));
+    TFrmKei2 dialog(w.hostWidget(), names, roundingOf(w));
     dialog.SetActiveMei(shownItemLines(w), currentGyoNo(w));
     if (dialog.exec() != QDialog::Accepted) return;
     WriteComputedValue(w, dialog.RetKin);
 }
 
-void MnHaniPClick(TFrmMis& w) {
+void MnHaniPClick(ToolHost& w) {
     if (!ComputedValueColumnSelected(w)) return;
     const int lines = w.DsrMei.RowCount();
     QString first, last;
     int choice = 0;
     {
-        TFrmHani1 range(&w, editedGyoNo(w), lines);
+        TFrmHani1 range(w.hostWidget(), editedGyoNo(w), lines);
         if (range.exec() != QDialog::Accepted) return;
         first = range.Edit1->text();
         last = range.Edit2->text();
         choice = range.Rg1ItemIndex();
     }
-    TFrmKei1 dialog(&w, w.TblKen, roundingOf(w));
+    TFrmKei1 dialog(w.hostWidget(), w.TblKen, roundingOf(w));
     dialog.LStrGyo->setText(first);
     dialog.LEndGyo->setText(last);
     dialog.SetMeiRange(shownItemLines(w));
@@ -105,28 +105,28 @@ void MnHaniPClick(TFrmMis& w) {
     WriteComputedValue(w, dialog.RetKin);
 }
 
-void MnSelFukuClick(TFrmMis& w) {
+void MnSelFukuClick(ToolHost& w) {
     if (!ComputedValueColumnSelected(w)) return;
-    TFrChgFuku dialog(&w, DataModule(), estimateContextOf(w), w.TblKen, w.TblMei, priceColumn(w));
+    TFrChgFuku dialog(w.hostWidget(), DataModule(), estimateContextOf(w), w.TblKen, w.TblMei, priceColumn(w));
     if (dialog.exec() != QDialog::Accepted) return;
     WriteComputedValue(w, dialog.RetKin);
 }
 
-void MnKinPClick(TFrmMis& w, const QString& sender) {
+void MnKinPClick(ToolHost& w, const QString& sender) {
     if (!ComputedValueColumnSelected(w)) return;
-    TFrmKei3 dialog(&w, roundingOf(w));
+    TFrmKei3 dialog(w.hostWidget(), roundingOf(w));
     dialog.SetCaption(sender, w.TblMei);
     if (dialog.exec() != QDialog::Accepted) return;
     WriteComputedValue(w, dialog.RetKin);
 }
 
-void MnTanClick(TFrmMis& w) {
+void MnTanClick(ToolHost& w) {
     QAction* item = w.menuItem(QStringLiteral("MnTMoji"));
     if (!item) return;
     item->setChecked(!w.TblMei.IsEmpty() && w.TblMei.FieldByName("fGyoKu").AsInteger() == kKindPriceText);
 }
 
-void MnTMojiClick(TFrmMis& w) {
+void MnTMojiClick(ToolHost& w) {
     if (w.TblMei.IsEmpty() && w.TblMei.State() == db::DataSetState::Browse) return;
     db::Table& line = w.TblMei;
     if (line.State() == db::DataSetState::Browse) w.DsrMei.Edit();
@@ -160,14 +160,14 @@ void MnTMojiClick(TFrmMis& w) {
 
 void registerPriceCommands() {
     EstimateCommands& c = estimateCommands();
-    c.add(QStringLiteral("MnZai1Click"), [](TFrmMis& w, const QString& s) { MnZai1Click(w, s); });
-    c.add(QStringLiteral("MnRoumClick"), [](TFrmMis& w, const QString&) { MnRoumClick(w); });
-    c.add(QStringLiteral("MnKeiClick"), [](TFrmMis& w, const QString&) { MnKeiClick(w); });
-    c.add(QStringLiteral("MnHaniPClick"), [](TFrmMis& w, const QString&) { MnHaniPClick(w); });
-    c.add(QStringLiteral("MnSelFukuClick"), [](TFrmMis& w, const QString&) { MnSelFukuClick(w); });
-    c.add(QStringLiteral("MnKinPClick"), [](TFrmMis& w, const QString& s) { MnKinPClick(w, s); });
-    c.add(QStringLiteral("MnTMojiClick"), [](TFrmMis& w, const QString&) { MnTMojiClick(w); });
-    c.add(QStringLiteral("MnTanClick"), [](TFrmMis& w, const QString&) { MnTanClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnZai1Click"), [](ToolHost& w, const QString& s) { MnZai1Click(w, s); });
+    c.addOn<ToolHost>(QStringLiteral("MnRoumClick"), [](ToolHost& w, const QString&) { MnRoumClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnKeiClick"), [](ToolHost& w, const QString&) { MnKeiClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnHaniPClick"), [](ToolHost& w, const QString&) { MnHaniPClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnSelFukuClick"), [](ToolHost& w, const QString&) { MnSelFukuClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnKinPClick"), [](ToolHost& w, const QString& s) { MnKinPClick(w, s); });
+    c.addOn<ToolHost>(QStringLiteral("MnTMojiClick"), [](ToolHost& w, const QString&) { MnTMojiClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnTanClick"), [](ToolHost& w, const QString&) { MnTanClick(w); });
 }
 
 }  // namespace nm

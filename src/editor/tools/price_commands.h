@@ -11,24 +11,24 @@
 
 namespace nm {
 
-class TFrmMis;
+class ToolHost;
 
 // MnZai1Click (MnZai1, MnZai2): the item's other lines' material amounts
 // (fZai; fZGen outside the price column) times their rate 1 or 2 in per
 // cent.
-void MnZai1Click(TFrmMis& w, const QString& sender);
-void MnRoumClick(TFrmMis& w);
-void MnKeiClick(TFrmMis& w);
-void MnHaniPClick(TFrmMis& w);
-void MnSelFukuClick(TFrmMis& w);
+void MnZai1Click(ToolHost& w, const QString& sender);
+void MnRoumClick(ToolHost& w);
+void MnKeiClick(ToolHost& w);
+void MnHaniPClick(ToolHost& w);
+void MnSelFukuClick(ToolHost& w);
 // MnKinP, MnTanP, MnGenP, MnTeiP, MnKakeP.
-void MnKinPClick(TFrmMis& w, const QString& sender);
+void MnKinPClick(ToolHost& w, const QString& sender);
 // MnTMojiClick: a kind 7 line back to a normal line priced from its master
 // price at the customer rate; another line to kind 7 with the default
 // texts of the settings typed into its price and amount.
-void MnTMojiClick(TFrmMis& w);
+void MnTMojiClick(ToolHost& w);
 // MnTanClick, as the submenu opens: MnTMoji ticked exactly on a kind 7 line.
-void MnTanClick(TFrmMis& w);
+void MnTanClick(ToolHost& w);
 
 // Registers the commands above with the estimate windows' command register.
 void registerPriceCommands();

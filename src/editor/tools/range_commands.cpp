@@ -8,7 +8,7 @@
 #include "editor/lines/editor_undo.h"
 #include "editor/tools/window_bulk_edit.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/lines/batch_change_dialog.h"
 #include "editortools/lines/range_dialog.h"
@@ -26,7 +26,7 @@ namespace nm {
 namespace {
 
 // The lowest and highest line numbers among the grid's selected rows.
-std::optional<std::pair<int, int>> selectedLines(TFrmMis& w) {
+std::optional<std::pair<int, int>> selectedLines(ToolHost& w) {
     std::optional<std::pair<int, int>> range;
     const int count = w.DsrMei.RowCount();
     for (int row = 0; row < count; ++row) {
@@ -43,7 +43,7 @@ std::optional<std::pair<int, int>> selectedLines(TFrmMis& w) {
 // marks the estimate changed. On an error the transaction is undone and the
 // item shown as it is.
 template <class Change>
-void changeItem(TFrmMis& w, bool formulaLines, Change change) {
+void changeItem(ToolHost& w, bool formulaLines, Change change) {
     TFrmDbm& d = DataModule();
     const int kouNo = w.ShownItem();
     EstimateContext ctx = estimateContextOf(w);
@@ -68,13 +68,13 @@ void changeItem(TFrmMis& w, bool formulaLines, Change change) {
     w.DsrKen.Resync();
 }
 
-QString captionOf(TFrmMis& w, const QString& sender, const QString& fallback) {
+QString captionOf(ToolHost& w, const QString& sender, const QString& fallback) {
     QAction* a = w.menuItem(sender);
     if (!a || a->text().size() <= 7) return fallback;
     return a->text().left(a->text().size() - 7);
 }
 
-BatchDialogSetup setupOf(TFrmMis& w) {
+BatchDialogSetup setupOf(ToolHost& w) {
     BatchDialogSetup s;
     s.lineCount = w.DsrMei.RowCount();
     s.quantityDecimals = ReadSetRounding(DataModule(), w.TblKen).suSyo;
@@ -83,13 +83,13 @@ BatchDialogSetup setupOf(TFrmMis& w) {
     return s;
 }
 
-BatchRun runIn(TFrmMis& w) {
+BatchRun runIn(ToolHost& w) {
     return [&w](const BatchInput& in) { BatchChangeInWindow(w, in.first, in.last, in.options); };
 }
 
 }  // namespace
 
-void SortLinesInWindow(TFrmMis& w, int first, int last, bool merge) {
+void SortLinesInWindow(ToolHost& w, int first, int last, bool merge) {
     changeItem(w, true, [&](TFrmDbm& d, EstimateContext&, int kouNo) {
         SortItemLines(d.DbIni, w.Name(), kouNo, first, last, merge);
     });
@@ -103,7 +103,7 @@ void SortLinesInWindow(TFrmMis& w, int first, int last, bool merge) {
     w.DBGrd1->ClearSelectedRows();
 }
 
-void BatchChangeInWindow(TFrmMis& w, int first, int last, const BatchOptions& options) {
+void BatchChangeInWindow(ToolHost& w, int first, int last, const BatchOptions& options) {
     const int current = w.TblMei.IsEmpty() ? 0 : Int(w.TblMei, "fGyoNo");
     changeItem(w, options.target != BatchTarget::LabourFactor, [&](TFrmDbm& d, EstimateContext& ctx, int kouNo) {
         BatchRounding rounding{ctx, ReadSetRounding(d, w.TblKen).suHa};
@@ -118,12 +118,12 @@ void BatchChangeInWindow(TFrmMis& w, int first, int last, const BatchOptions& op
     w.DBGrd1->ClearSelectedRows();
 }
 
-void SMnSort1Click(TFrmMis& w) {
+void SMnSort1Click(ToolHost& w) {
     const int count = w.DsrMei.RowCount();
     const auto selected = selectedLines(w);
     int first = 0, last = 0;
     {
-        TFrmHani1 range(&w, 0, count);
+        TFrmHani1 range(w.hostWidget(), 0, count);
         range.SetMaxGyo(count);
         if (selected) {
             range.Edit1->setText(QString::number(selected->first));
@@ -133,38 +133,38 @@ void SMnSort1Click(TFrmMis& w) {
         first = range.Edit1->text().trimmed().toInt();
         last = range.Edit2->text().trimmed().toInt();
     }
-    TFrmSort1 sort(&w, count, [&w](int s, int e, bool merge) { SortLinesInWindow(w, s, e, merge); });
+    TFrmSort1 sort(w.hostWidget(), count, [&w](int s, int e, bool merge) { SortLinesInWindow(w, s, e, merge); });
     sort.SetRange(first, last);
     sort.exec();
 }
 
-void MnTanHenClick(TFrmMis& w, const QString& sender) {
-    TFrmTan1 dialog(&w, captionOf(w, sender, QStringLiteral("単価一括変換")), setupOf(w), runIn(w));
+void MnTanHenClick(ToolHost& w, const QString& sender) {
+    TFrmTan1 dialog(w.hostWidget(), captionOf(w, sender, QStringLiteral("単価一括変換")), setupOf(w), runIn(w));
     dialog.exec();
 }
 
-void MnSuHenClick(TFrmMis& w) {
-    TFrmTan2 dialog(&w, setupOf(w), runIn(w));
+void MnSuHenClick(ToolHost& w) {
+    TFrmTan2 dialog(w.hostWidget(), setupOf(w), runIn(w));
     dialog.exec();
 }
 
-void MnMSuHenClick(TFrmMis& w, const QString& sender) {
-    TFrmTan3 dialog(&w, captionOf(w, sender, QStringLiteral("見積数量一括変換")), setupOf(w), runIn(w));
+void MnMSuHenClick(ToolHost& w, const QString& sender) {
+    TFrmTan3 dialog(w.hostWidget(), captionOf(w, sender, QStringLiteral("見積数量一括変換")), setupOf(w), runIn(w));
     dialog.exec();
 }
 
-void MnKakeHenClick(TFrmMis& w) {
-    TFrmTan4 dialog(&w, setupOf(w), runIn(w));
+void MnKakeHenClick(ToolHost& w) {
+    TFrmTan4 dialog(w.hostWidget(), setupOf(w), runIn(w));
     dialog.exec();
 }
 
 void registerRangeCommands() {
     EstimateCommands& c = estimateCommands();
-    c.add(QStringLiteral("SMnSort1Click"), [](TFrmMis& w, const QString&) { SMnSort1Click(w); });
-    c.add(QStringLiteral("MnTanHenClick"), [](TFrmMis& w, const QString& s) { MnTanHenClick(w, s); });
-    c.add(QStringLiteral("MnSuHenClick"), [](TFrmMis& w, const QString&) { MnSuHenClick(w); });
-    c.add(QStringLiteral("MnMSuHenClick"), [](TFrmMis& w, const QString& s) { MnMSuHenClick(w, s); });
-    c.add(QStringLiteral("MnKakeHenClick"), [](TFrmMis& w, const QString&) { MnKakeHenClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("SMnSort1Click"), [](ToolHost& w, const QString&) { SMnSort1Click(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnTanHenClick"), [](ToolHost& w, const QString& s) { MnTanHenClick(w, s); });
+    c.addOn<ToolHost>(QStringLiteral("MnSuHenClick"), [](ToolHost& w, const QString&) { MnSuHenClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnMSuHenClick"), [](ToolHost& w, const QString& s) { MnMSuHenClick(w, s); });
+    c.addOn<ToolHost>(QStringLiteral("MnKakeHenClick"), [](ToolHost& w, const QString&) { MnKakeHenClick(w); });
 }
 
 }  // namespace nm

@@ -12,20 +12,20 @@
 
 namespace nm {
 
-class TFrmMis;
+class ToolHost;
 
 // The sort of lines first..last of the item shown, with or without merging.
-void SortLinesInWindow(TFrmMis& w, int first, int last, bool merge);
+void SortLinesInWindow(ToolHost& w, int first, int last, bool merge);
 // A batch change of lines first..last of the item shown, then the backup copy.
-void BatchChangeInWindow(TFrmMis& w, int first, int last, const BatchOptions& options);
+void BatchChangeInWindow(ToolHost& w, int first, int last, const BatchOptions& options);
 
-void SMnSort1Click(TFrmMis& w);
+void SMnSort1Click(ToolHost& w);
 // sender: the menu item chosen; its caption less the accelerator and dots
 // names the dialog's mode.
-void MnTanHenClick(TFrmMis& w, const QString& sender);
-void MnSuHenClick(TFrmMis& w);
-void MnMSuHenClick(TFrmMis& w, const QString& sender);
-void MnKakeHenClick(TFrmMis& w);
+void MnTanHenClick(ToolHost& w, const QString& sender);
+void MnSuHenClick(ToolHost& w);
+void MnMSuHenClick(ToolHost& w, const QString& sender);
+void MnKakeHenClick(ToolHost& w);
 
 // Registers the commands above with the estimate windows' command register.
 void registerRangeCommands();

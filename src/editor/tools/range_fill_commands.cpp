@@ -6,7 +6,7 @@
 #include "editor/lines/editor_undo.h"
 #include "editor/tools/window_bulk_edit.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editortools/lines/name_replace_dialog.h"
 #include "editortools/lines/name_search_dialog.h"
 #include "editortools/lines/range_fill_dialogs.h"
@@ -19,7 +19,7 @@ namespace nm {
 
 namespace {
 
-RangeToolTarget targetOf(TFrmMis& w, WindowBulkEdit& host) {
+RangeToolTarget targetOf(ToolHost& w, WindowBulkEdit& host) {
     return RangeToolTarget{DataModule().DbIni, w.Name(), w.ShownItem(), w.DsrMei.RowCount(), host, [&w] {
                                w.TblMei.Refresh();
                                w.DsrMei.Resync();
@@ -29,7 +29,7 @@ RangeToolTarget targetOf(TFrmMis& w, WindowBulkEdit& host) {
 
 class WindowNameSearch : public NameSearchHost {
 public:
-    explicit WindowNameSearch(TFrmMis& w) : w_(w) {}
+    explicit WindowNameSearch(ToolHost& w) : w_(w) {}
 
     LinePlace currentLine() override {
         if (w_.TblMei.IsEmpty()) return {w_.ShownItem(), 0};
@@ -54,41 +54,41 @@ public:
     }
 
 private:
-    TFrmMis& w_;
+    ToolHost& w_;
 };
 
 }  // namespace
 
-void MnEdHatClick(TFrmMis& w) {
+void MnEdHatClick(ToolHost& w) {
     WindowBulkEdit host(w);
-    TFrEdHat dialog(&w, targetOf(w, host), DataModule());
+    TFrEdHat dialog(w.hostWidget(), targetOf(w, host), DataModule());
     dialog.exec();
 }
 
-void MnEdTanStrClick(TFrmMis& w) {
+void MnEdTanStrClick(ToolHost& w) {
     WindowBulkEdit host(w);
-    TFrEdTanStr dialog(&w, targetOf(w, host), DataModule());
+    TFrEdTanStr dialog(w.hostWidget(), targetOf(w, host), DataModule());
     dialog.exec();
 }
 
-void MnHinHenClick(TFrmMis& w) {
+void MnHinHenClick(ToolHost& w) {
     WindowBulkEdit host(w);
-    TFrHinHen1 dialog(&w, targetOf(w, host));
+    TFrHinHen1 dialog(w.hostWidget(), targetOf(w, host));
     dialog.exec();
 }
 
-void MnHinFndClick(TFrmMis& w) {
+void MnHinFndClick(ToolHost& w) {
     WindowNameSearch host(w);
-    TFrHinFnd dialog(&w, DataModule().DbIni, w.Name(), host);
+    TFrHinFnd dialog(w.hostWidget(), DataModule().DbIni, w.Name(), host);
     dialog.exec();
 }
 
 void registerRangeFillCommands() {
     EstimateCommands& c = estimateCommands();
-    c.add(QStringLiteral("MnEdHatClick"), [](TFrmMis& w, const QString&) { MnEdHatClick(w); });
-    c.add(QStringLiteral("MnEdTanStrClick"), [](TFrmMis& w, const QString&) { MnEdTanStrClick(w); });
-    c.add(QStringLiteral("MnHinHenClick"), [](TFrmMis& w, const QString&) { MnHinHenClick(w); });
-    c.add(QStringLiteral("MnHinFndClick"), [](TFrmMis& w, const QString&) { MnHinFndClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnEdHatClick"), [](ToolHost& w, const QString&) { MnEdHatClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnEdTanStrClick"), [](ToolHost& w, const QString&) { MnEdTanStrClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnHinHenClick"), [](ToolHost& w, const QString&) { MnHinHenClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnHinFndClick"), [](ToolHost& w, const QString&) { MnHinFndClick(w); });
 }
 
 }  // namespace nm

@@ -7,12 +7,12 @@
 
 namespace nm {
 
-class TFrmMis;
+class ToolHost;
 
-void MnEdHatClick(TFrmMis& w);
-void MnEdTanStrClick(TFrmMis& w);
-void MnHinHenClick(TFrmMis& w);
-void MnHinFndClick(TFrmMis& w);
+void MnEdHatClick(ToolHost& w);
+void MnEdTanStrClick(ToolHost& w);
+void MnHinHenClick(ToolHost& w);
+void MnHinFndClick(ToolHost& w);
 
 // Registers the commands above with the estimate windows' command register,
 // which enables their menu items.

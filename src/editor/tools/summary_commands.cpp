@@ -12,7 +12,7 @@
 #include "editor/summary/material_summary_page.h"
 #include "editor/tools/window_bulk_edit.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/summary/chart_dialog.h"
 #include "editortools/summary/conditions_dialog.h"
@@ -47,7 +47,7 @@ SummaryRowValues rowValues(const MaterialSummaryPage& page) {
 // The change of the dialog on the estimate: one bulk edit, undo snapshot
 // first; on a failure nothing is changed and the window reads its lines
 // again.
-void changeRowLines(TFrmMis& w, const SummaryRowChange& change) {
+void changeRowLines(ToolHost& w, const SummaryRowChange& change) {
     TFrmDbm& d = DataModule();
     EstimateContext ctx = estimateContextOf(w);
     {
@@ -71,7 +71,7 @@ void changeRowLines(TFrmMis& w, const SummaryRowChange& change) {
 
 // Shows item kouNo's lines with its tree node selected, without the tree's
 // change handling.
-void showItem(TFrmMis& w, int kouNo) {
+void showItem(ToolHost& w, int kouNo) {
     {
         const QSignalBlocker block(w.Tree1);
         if (QTreeWidgetItem* node = w.nodeOfItem(kouNo)) w.Tree1->setCurrentItem(node);
@@ -82,7 +82,7 @@ void showItem(TFrmMis& w, int kouNo) {
 
 // "編集" of the detail lines: the window shows the line and runs its line
 // properties.
-bool editSummaryLine(TFrmMis& w, int kouNo, int gyoNo) {
+bool editSummaryLine(ToolHost& w, int kouNo, int gyoNo) {
     if (kouNo == w.ShownItem())
         w.showPage(kPageDetail);
     else if (QTreeWidgetItem* node = w.nodeOfItem(kouNo))
@@ -93,7 +93,7 @@ bool editSummaryLine(TFrmMis& w, int kouNo, int gyoNo) {
     return MnMEditClick(w, QStringLiteral("BtEdit"));
 }
 
-void attachSummaryTools(TFrmMis& w) {
+void attachSummaryTools(ToolHost& w) {
     MaterialSummaryPage* page = w.SummaryPage;
     if (!page) return;
     page->OnConditions = [&w] { return SummaryConditionsClick(w); };
@@ -104,21 +104,21 @@ void attachSummaryTools(TFrmMis& w) {
 
 }  // namespace
 
-bool SummaryConditionsClick(TFrmMis& w) {
+bool SummaryConditionsClick(ToolHost& w) {
     SummaryConditions c = w.state().summary;
-    TFrmJyou dialog(&w, DataModule(), w.Name(), c);
+    TFrmJyou dialog(w.hostWidget(), DataModule(), w.Name(), c);
     if (dialog.exec() != QDialog::Accepted) return false;
     w.state().summary = c;
     return true;
 }
 
-void MnZaiTanClick(TFrmMis& w) {
+void MnZaiTanClick(ToolHost& w) {
     MaterialSummaryPage* page = w.SummaryPage;
     if (!page || page->selectedRow() <= 0) return;
     const int kouNo = w.ShownItem();
     bool ok = false;
     {
-        TFrZaiTan1 dialog(&w, DataModule(), rowValues(*page),
+        TFrZaiTan1 dialog(w.hostWidget(), DataModule(), rowValues(*page),
                           [&w](const SummaryRowChange& change) { changeRowLines(w, change); });
         ok = dialog.exec() == QDialog::Accepted;
     }
@@ -129,9 +129,9 @@ void MnZaiTanClick(TFrmMis& w) {
     showItem(w, kouNo);
 }
 
-void BtMeisaiClick(TFrmMis& w, const SummaryRowDetail& row) {
+void BtMeisaiClick(ToolHost& w, const SummaryRowDetail& row) {
     if (row.row <= 0) return;
-    TFrZaiMei dialog(&w, DataModule(), [&w](int kouNo, int gyoNo) { return editSummaryLine(w, kouNo, gyoNo); });
+    TFrZaiMei dialog(w.hostWidget(), DataModule(), [&w](int kouNo, int gyoNo) { return editSummaryLine(w, kouNo, gyoNo); });
     SummaryRowQuery q;
     q.misNo = w.Name();
     q.kind = row.kind;
@@ -145,17 +145,17 @@ void BtMeisaiClick(TFrmMis& w, const SummaryRowDetail& row) {
     dialog.exec();
 }
 
-void SummaryChartClick(TFrmMis& w) {
+void SummaryChartClick(ToolHost& w) {
     if (!w.SummaryPage) return;
     TFrmDbm& d = DataModule();
-    TFrmChr dialog(&w, SummaryChartOf(w.SummaryPage->grid(), ExpenseCategories::Read(d)));
+    TFrmChr dialog(w.hostWidget(), SummaryChartOf(w.SummaryPage->grid(), ExpenseCategories::Read(d)));
     dialog.exec();
 }
 
 void registerSummaryToolCommands() {
     EstimateCommands& c = estimateCommands();
-    c.add(QStringLiteral("AttachSummaryTools"), [](TFrmMis& w, const QString&) { attachSummaryTools(w); });
-    c.add(QStringLiteral("MnZaiTanClick"), [](TFrmMis& w, const QString&) { MnZaiTanClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("AttachSummaryTools"), [](ToolHost& w, const QString&) { attachSummaryTools(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnZaiTanClick"), [](ToolHost& w, const QString&) { MnZaiTanClick(w); });
 }
 
 }  // namespace nm

@@ -10,21 +10,21 @@
 
 namespace nm {
 
-class TFrmMis;
+class ToolHost;
 struct SummaryRowDetail;
 
 // BtnSyukeiClick's dialog: the window's conditions in TFrmJyou; true (and
 // the conditions written back) on OK.
-bool SummaryConditionsClick(TFrmMis& w);
+bool SummaryConditionsClick(ToolHost& w);
 // MnZaiTanClick: TFrZaiTan1 on the selected summary row; the change runs as
 // a bulk edit with an undo snapshot, and on OK the summary is built again.
 // The detail page shows the item it showed before in every case.
-void MnZaiTanClick(TFrmMis& w);
+void MnZaiTanClick(ToolHost& w);
 // BtMeisaiClick: TFrZaiMei on the selected row; "編集" shows the line in the
 // window and runs its line properties.
-void BtMeisaiClick(TFrmMis& w, const SummaryRowDetail& row);
+void BtMeisaiClick(ToolHost& w, const SummaryRowDetail& row);
 // Button1Click after its check: the chart of the summary as built.
-void SummaryChartClick(TFrmMis& w);
+void SummaryChartClick(ToolHost& w);
 
 // Registers "AttachSummaryTools" and "MnZaiTanClick".
 void registerSummaryToolCommands();

@@ -7,7 +7,7 @@
 #include "app/data_module.h"
 #include "editor/lines/line_item_services.h"
 #include "editor/window/estimate_commands.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/main_window_port.h"
 #include "editor/window/window_estimate_context.h"
 #include "editortools/lines/quantity_total_dialog.h"
@@ -22,34 +22,34 @@ namespace nm {
 
 namespace {
 
-bool menuChecked(TFrmMis& w, const char* item) {
+bool menuChecked(ToolHost& w, const char* item) {
     QAction* a = w.menuItem(QLatin1String(item));
     return a && a->isChecked();
 }
 
-int gyoNoOf(TFrmMis& w) { return w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger(); }
+int gyoNoOf(ToolHost& w) { return w.TblMei.IsEmpty() ? 0 : w.TblMei.FieldByName("fGyoNo").AsInteger(); }
 
 // The grid follows the line table again when the scope ends, also after an
 // error.
 class GridHeld {
 public:
-    explicit GridHeld(TFrmMis& w) : w_(w) { w_.DBGrd1->setUpdatesEnabled(false); }
+    explicit GridHeld(ToolHost& w) : w_(w) { w_.DBGrd1->setUpdatesEnabled(false); }
     ~GridHeld() { w_.DBGrd1->setUpdatesEnabled(true); }
     GridHeld(const GridHeld&) = delete;
     GridHeld& operator=(const GridHeld&) = delete;
 
 private:
-    TFrmMis& w_;
+    ToolHost& w_;
 };
 
 }  // namespace
 
-void MnHani2Click(TFrmMis& w) {
+void MnHani2Click(ToolHost& w) {
     if (w.TblMei.State() != db::DataSetState::Browse) return;
     if (!(w.DBGrd1->Options() & dgRowSelect)) return;
     TDataSource& lines = w.DsrMei;
     const int count = lines.RowCount();
-    TFrmHani1 dialog(&w, gyoNoOf(w), count);
+    TFrmHani1 dialog(w.hostWidget(), gyoNoOf(w), count);
     dialog.Label1->setText(QStringLiteral("選択範囲"));
     dialog.SetMaxGyo(count);
     dialog.Edit1->setText(QStringLiteral("1"));
@@ -68,12 +68,12 @@ void MnHani2Click(TFrmMis& w) {
     }
 }
 
-void MnSuSumClick(TFrmMis& w) {
+void MnSuSumClick(ToolHost& w) {
     const bool editing = w.TblMei.State() == db::DataSetState::Edit;
     const int current = editing ? gyoNoOf(w) : w.state().InsGyoNo;
     TFrmHani0::SetMaxGyo(w.DsrMei.RowCount());
     const ItemLines item{DataModule().DbIni, w.Name(), w.ShownItem()};
-    TFrmHani5 dialog(&w, item, gyoNoOf(w), [&w](double total) {
+    TFrmHani5 dialog(w.hostWidget(), item, gyoNoOf(w), [&w](double total) {
         if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();
         SetNum(w.TblMei, "fMSu", total);
         w.DsrMei.RecordChanged();
@@ -83,7 +83,7 @@ void MnSuSumClick(TFrmMis& w) {
     dialog.exec();
 }
 
-void MnFukClick(TFrmMis& w) {
+void MnFukClick(ToolHost& w) {
     QAction* item = w.menuItem(QStringLiteral("MnFuk"));
     if (!item) return;
     item->setChecked(!item->isChecked());
@@ -91,7 +91,7 @@ void MnFukClick(TFrmMis& w) {
     w.SetFukuGridTitle();
 }
 
-void MnKakeClick(TFrmMis& w) {
+void MnKakeClick(ToolHost& w) {
     if (w.TblMei.State() == db::DataSetState::Browse) w.DsrMei.Edit();
     if (SelectKakeKuInWindow(w) == 0) return;
     if (!menuChecked(w, "MnFuEdit") || w.TblMei.FieldByName("fGyoKu").AsInteger() != kKindComposite) return;
@@ -101,10 +101,10 @@ void MnKakeClick(TFrmMis& w) {
 
 void registerToolCommands() {
     EstimateCommands& c = estimateCommands();
-    c.add(QStringLiteral("MnHani2Click"), [](TFrmMis& w, const QString&) { MnHani2Click(w); });
-    c.add(QStringLiteral("MnSuSumClick"), [](TFrmMis& w, const QString&) { MnSuSumClick(w); });
-    c.add(QStringLiteral("MnFukClick"), [](TFrmMis& w, const QString&) { MnFukClick(w); });
-    c.add(QStringLiteral("MnKakeClick"), [](TFrmMis& w, const QString&) { MnKakeClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnHani2Click"), [](ToolHost& w, const QString&) { MnHani2Click(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnSuSumClick"), [](ToolHost& w, const QString&) { MnSuSumClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnFukClick"), [](ToolHost& w, const QString&) { MnFukClick(w); });
+    c.addOn<ToolHost>(QStringLiteral("MnKakeClick"), [](ToolHost& w, const QString&) { MnKakeClick(w); });
 }
 
 }  // namespace nm

@@ -9,21 +9,21 @@
 
 namespace nm {
 
-class TFrmMis;
+class ToolHost;
 
 // MnHani2Click: only while the line table is browsing and the grid selects
 // whole rows; the range dialog (from 1 to the number of lines) and on OK
 // exactly the lines of the range selected.
-void MnHani2Click(TFrmMis& w);
+void MnHani2Click(ToolHost& w);
 // MnSuSumClick: TFrmHani5 from line 1 to the line before the one edited.
-void MnSuSumClick(TFrmMis& w);
+void MnSuSumClick(ToolHost& w);
 // MnFukClick: MnFuk ticked or not, SpFuku following, the price and cost
 // column titles renewed.
-void MnFukClick(TFrmMis& w);
+void MnFukClick(ToolHost& w);
 // MnKakeClick: the labour-rate column of the current line chosen; in
 // composite bulk edit a composite-priced line takes its composite prices
 // from the master values again.
-void MnKakeClick(TFrmMis& w);
+void MnKakeClick(ToolHost& w);
 
 // Registers the commands above with the estimate windows' command register.
 void registerToolCommands();

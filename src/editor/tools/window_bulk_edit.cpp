@@ -2,7 +2,7 @@
 #include "editor/tools/window_bulk_edit.h"
 
 #include "editor/lines/editor_undo.h"
-#include "editor/window/estimate_window.h"
+#include "editor/window/faces/tool_host.h"
 #include "editor/window/main_window_port.h"
 
 namespace nm {

@@ -14,7 +14,7 @@
 
 namespace nm {
 
-class TFrmMis;
+class ToolHost;
 
 namespace db {
 class Table;
@@ -22,7 +22,7 @@ class Table;
 
 class WindowBulkEdit : public BulkEditHost {
 public:
-    explicit WindowBulkEdit(TFrmMis& window) : w_(window) {}
+    explicit WindowBulkEdit(ToolHost& window) : w_(window) {}
 
     void takeUndoSnapshot() override;
     void hold() override;
@@ -30,7 +30,7 @@ public:
     void markChanged() override;
 
 private:
-    TFrmMis& w_;
+    ToolHost& w_;
     bool held_ = false;
     std::function<void(db::Table&)> beforePost_;
     std::function<void(db::Table&)> afterPost_;

@@ -7,6 +7,8 @@
 // the window's own nor registered stays disabled.
 #pragma once
 
+#include "editor/window/faces/estimate_host.h"
+
 #include <QString>
 #include <functional>
 #include <map>
@@ -22,6 +24,12 @@ using EstimateHandler = std::function<void(TFrmMis& window, const QString& sende
 class EstimateCommands {
 public:
     void add(const QString& handler, EstimateHandler fn) { handlers_[handler] = std::move(fn); }
+    // A handler of a part that works on one face of the window (EstimateHost
+    // or an interface derived from it): `fn(Face&, sender)`.
+    template <class Face, class Fn>
+    void addOn(const QString& handler, Fn fn) {
+        add(handler, [fn = std::move(fn)](TFrmMis& window, const QString& sender) { fn(faceOf<Face>(window), sender); });
+    }
     void remove(const QString& handler) { handlers_.erase(handler); }
     bool has(const QString& handler) const { return handlers_.count(handler) != 0; }
     EstimateHandler find(const QString& handler) const {

@@ -276,6 +276,11 @@ void TFrmMis::paintGridCell(const TDrawCellArgs& args, TCellPaint& paint) {
 }
 
 // Row mode or entry mode (wEditFLG 1).
+void TFrmMis::setEntryMode(int flg) {
+    state_.wEditFLG = flg;
+    applyGridMode();
+}
+
 void TFrmMis::applyGridMode() {
     TGridOptions options = TGridOptions(dgTitles) | dgTabs | dgCancelOnExit;
     if (state_.wEditFLG == 1)

@@ -249,9 +249,4 @@ void TFrmMis::setAutoMasterChecked(bool checked) {
     if (QAction* a = menuItem(QStringLiteral("MnAuto"))) a->setChecked(checked);
 }
 
-bool TableFormInput(const TFrmMis& w) {
-    QAction* a = w.menuItem(QStringLiteral("MnDEdit"));
-    return a && a->isChecked();
-}
-
 }  // namespace nm

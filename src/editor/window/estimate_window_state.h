@@ -1,7 +1,7 @@
 // EstimateWindowState: what an estimate window remembers between events,
 // apart from its tables and widgets. The detail grid's entry code, the
 // cover sheet, the save and print commands and the tools read and change it
-// through TFrmMis::state(); tests do the same through the program's own
+// through EstimateHost::state(); tests do the same through the program's own
 // commands where one exists.
 #pragma once
 

@@ -7,10 +7,10 @@
 
 namespace nm {
 
-class TFrmMis;
+class EstimateHost;
 
 // The header values of the window's estimate (none when its header table is
 // empty) and the program settings of the main window.
-EstimateContext estimateContextOf(TFrmMis& w);
+EstimateContext estimateContextOf(EstimateHost& w);
 
 }  // namespace nm

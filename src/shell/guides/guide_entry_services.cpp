@@ -32,12 +32,12 @@ GuideSearchResult GuideEntryServices::SearchGuide(const QString& text) {
     return result;
 }
 
-std::optional<double> GuideEntryServices::AskSetCount(TFrmMis& window) { return rest().AskSetCount(window); }
-void GuideEntryServices::ExpandSetHin(TFrmMis& window, double count) { rest().ExpandSetHin(window, count); }
-void GuideEntryServices::SetMeiImage(TFrmMis& window) { rest().SetMeiImage(window); }
-void GuideEntryServices::AutoMasterMod(TFrmMis& window) { rest().AutoMasterMod(window); }
-int GuideEntryServices::SelectKakeKu(TFrmMis& window) { return rest().SelectKakeKu(window); }
-int GuideEntryServices::ChooseFormulaLabourRate(TFrmMis& window, const LabourRateQuestion& question) {
+std::optional<double> GuideEntryServices::AskSetCount(LineHost& window) { return rest().AskSetCount(window); }
+void GuideEntryServices::ExpandSetHin(LineHost& window, double count) { rest().ExpandSetHin(window, count); }
+void GuideEntryServices::SetMeiImage(LineHost& window) { rest().SetMeiImage(window); }
+void GuideEntryServices::AutoMasterMod(LineHost& window) { rest().AutoMasterMod(window); }
+int GuideEntryServices::SelectKakeKu(LineHost& window) { return rest().SelectKakeKu(window); }
+int GuideEntryServices::ChooseFormulaLabourRate(LineHost& window, const LabourRateQuestion& question) {
     return rest().ChooseFormulaLabourRate(window, question);
 }
 

@@ -21,12 +21,12 @@ public:
     void DisplayMod(int tCode) override;
     GuideSearchResult SearchGuide(const QString& text) override;
 
-    std::optional<double> AskSetCount(TFrmMis& window) override;
-    void ExpandSetHin(TFrmMis& window, double count) override;
-    void SetMeiImage(TFrmMis& window) override;
-    void AutoMasterMod(TFrmMis& window) override;
-    int SelectKakeKu(TFrmMis& window) override;
-    int ChooseFormulaLabourRate(TFrmMis& window, const LabourRateQuestion& question) override;
+    std::optional<double> AskSetCount(LineHost& window) override;
+    void ExpandSetHin(LineHost& window, double count) override;
+    void SetMeiImage(LineHost& window) override;
+    void AutoMasterMod(LineHost& window) override;
+    int SelectKakeKu(LineHost& window) override;
+    int ChooseFormulaLabourRate(LineHost& window, const LabourRateQuestion& question) override;
 
     EntryServices* next() const { return next_; }
 
