@@ -13,6 +13,7 @@
 #include "editor/files/save_as_name.h"
 #include "estimatefile/save_estimate.h"
 #include "estimatefile/nm8/nm8_writer.h"
+#include "platform/db/db_errors.h"
 #include "platform/settings/registry_settings.h"
 
 #include <QDir>
@@ -65,6 +66,9 @@ void postPendingEdits(FileHost& w) {
 }
 
 namespace {
+
+// Milliseconds a save-history row may move on to find a free key.
+constexpr int kSaveTimeTries = 1000;
 
 QString headerPass(FileHost& w) { return w.TblKen.FieldByName("fPass").AsString(); }
 
@@ -142,7 +146,6 @@ void WriteMisLog(FileHost& w) {
     if (!log.Active()) log.Open();
     log.Append();
     log.FieldByName("fMisNo").SetAsString(w.Name());
-    log.FieldByName("fSaveDate").SetAsDateTime(QDateTime::currentDateTime());
     log.FieldByName("fPCName").SetAsString(QSysInfo::machineHostName().left(64));
     log.FieldByName("fNewMisKu").SetAsString(w.TblKen.FieldByName("fPHyo").AsString());
     if (!passNull) log.FieldByName("fOldFName").SetAsString(QFileInfo(pass).fileName());
@@ -151,7 +154,19 @@ void WriteMisLog(FileHost& w) {
     log.FieldByName("fPrtMis").SetAsString(w.state().PrtRepName);
     log.FieldByName("fPrtTa").SetAsString(w.state().PrtTaName);
     log.FieldByName("fSaveKin").SetAsFloat(w.TblKen.FieldByName("fKin").AsFloat());
-    log.Post();
+    // The save time is the row's key with the estimate's: a save within the
+    // millisecond of the one before (a failed save tried again at once)
+    // takes the next free millisecond instead of failing on the key.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int later = 0;; ++later) {
+        log.FieldByName("fSaveDate").SetAsDateTime(now.addMSecs(later));
+        try {
+            log.Post();
+            break;
+        } catch (const db::KeyViolation&) {
+            if (later == kSaveTimeTries) throw;
+        }
+    }
     log.Close();
     w.state().EditKenFlg = false;
     w.state().EditMeiFlg = false;

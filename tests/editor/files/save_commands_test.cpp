@@ -110,6 +110,17 @@ TEST_F(SaveCommandTest, SaveReplacesTheFileWithTheWritersOutput) {
     EXPECT_EQ(historyRows(again->Name()), before + 1);
 }
 
+// Saves in quick succession (a failed save tried again at once) each keep
+// their history row: the save time is part of the row's key.
+TEST_F(SaveCommandTest, SavesWithinOneMillisecondEachKeepTheirHistoryRow) {
+    TFrmMis* w = openSample();
+    ASSERT_TRUE(w);
+    const int before = historyRows(w->Name());
+    constexpr int kSaves = 50;
+    for (int i = 0; i < kSaves; ++i) ASSERT_NO_THROW(WriteMisLog(*w)) << "save " << i;
+    EXPECT_EQ(historyRows(w->Name()), before + kSaves);
+}
+
 // Failures leave the file on disk as it was and the window changed.
 TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
     // A folder in the way of the work file: no work file can be made.
