@@ -26,7 +26,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -68,8 +67,8 @@ protected:
         ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file.isEmpty() ? sample() : file)
                               .Keys(QStringLiteral("Return")).Arguments()));
         // The sample's tax rate is not today's: kept as it is (いいえ).
-        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("n")).Arguments()));
+        ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
@@ -80,13 +79,12 @@ protected:
     // comes). Waits for `out`.
     void convert(const QString& typed, const QString& out, bool question = false, int downs = 0,
                  bool mayAsk = false) {
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
         ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"),
                            QStringLiteral("click"), QStringLiteral("1")}));
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("c")).Arguments()));
-        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^見積書変換$"), 30000).isEmpty()) << run.Log().toStdString();
+        ASSERT_TRUE(run.WaitForMenu());
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("c")).Arguments()));
+        ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^見積書変換$"), 30000).isEmpty()) << run.Log().toStdString();
         KeyScript keys(50);
-        keys.Pause(0.5);
         // The arrow passes over disabled choices and stops at the last.
         for (int i = 0; i < downs; ++i) keys.Keys(QStringLiteral("Down"));
         ASSERT_TRUE(x.Xdo(keys.Keys(QStringLiteral("Return")).Arguments()));
@@ -96,18 +94,23 @@ protected:
         if (question) {
             ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty()) << run.Log().toStdString();
             ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
-        } else if (mayAsk && !run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
-            ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
+        } else if (mayAsk) {
+            // The question comes before the file is written, or never.
+            const auto asked = [&] { return x.VisibleWindows(QStringLiteral("^ネモリア8$")) > 0; };
+            ASSERT_TRUE(WaitUntil([&] { return QFile::exists(out) || asked(); }, 120000)) << run.Log().toStdString();
+            if (!QFile::exists(out)) {
+                ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+                ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
+            }
         }
-        for (int i = 0; i < 600 && !QFile::exists(out); ++i) QThread::msleep(100);
-        ASSERT_TRUE(QFile::exists(out)) << run.Log().toStdString();
+        ASSERT_TRUE(WaitForWrittenFile(out)) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     void quit() {
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
         // A question about changes, should the opening have made any, is answered No.
-        if (!run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
+        if (!run.WindowBeforeExit(x, QStringLiteral("^ネモリア8$")).isEmpty()) {
             ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
         }
         EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();

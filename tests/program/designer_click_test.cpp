@@ -63,33 +63,28 @@ TEST(DesignerClicks, ALabelAndAPrintItemMadeByAClickTakeTheLabelsOwnSize) {
     ASSERT_TRUE(run.Start(x));
     const QString w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 60000);
     ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(run.Activate(x, w));
 
     // A label clicked at (20, 20) of the Page Header; the print item tool
     // clicked at (300, 10) of the Detail band, its first offered item
     // chosen by a double click in the picker.
     ASSERT_TRUE(x.Xdo(ClickAt(w, kLabelTool) + ClickAt(w, kPageHeader + QPoint(20, 20)) + ClickAt(w, kPrintItemTool) +
                       ClickAt(w, kDetail + QPoint(300, 10))));
-    const QString picker = x.WaitForWindow(QStringLiteral("^印刷項目選択$"), 30000);
+    const QString picker = run.FocusedWindow(x, QStringLiteral("^印刷項目選択$"), 30000);
     ASSERT_FALSE(picker.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(picker));
     NoObjects none;
     const int code = printitems::FillPrintItemList(1, 2, none).at(0).code.value_or(-1);
     ASSERT_TRUE(x.Xdo(ClickAt(picker, {150, 43}, 2)));
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^印刷項目選択$"), 30000));
 
     // Saved under a name, then quit through the File menu.
-    ASSERT_TRUE(x.Focus(w));
+    ASSERT_TRUE(run.Activate(x, w));
     ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+s")).Arguments()));
-    const QString saveAs = x.WaitForWindow(QStringLiteral("^(Save As|名前を付けて保存)$"), 30000);
-    ASSERT_FALSE(saveAs.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(saveAs));
-    ASSERT_TRUE(x.Xdo(
-        KeyScript(60).Keys(QStringLiteral("ctrl+a")).Text(saved).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kSaveAsDialog, saved)) << run.Log().toStdString();
     const QString named = x.WaitForWindow(QStringLiteral("^レポートエディタ：clicked\\.rp8$"), 30000);
     ASSERT_FALSE(named.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(named));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Keys(QStringLiteral("x")).Arguments()));
+    ASSERT_TRUE(run.Activate(x, named));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("x")));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
 
     TLayoutForm form;

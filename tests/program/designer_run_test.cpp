@@ -22,12 +22,10 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -74,13 +72,15 @@ KeptPage ReadKeptPage(const ProgramRun& run) {
 // Waits up to `timeoutMs` for "pagedata.dat" to hold `expected`; what it
 // holds at the end.
 KeptPage WaitForKeptPage(const ProgramRun& run, const KeptPage& expected, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    KeptPage kept = ReadKeptPage(run);
-    while (!(kept == expected) && !deadline.hasExpired()) {
-        QThread::msleep(200);
-        kept = ReadKeptPage(run);
-    }
+    KeptPage kept;
+    WaitUntil([&] { return (kept = ReadKeptPage(run)) == expected; }, timeoutMs);
     return kept;
+}
+
+// Sets a file's modification time; false when it could not.
+bool SetModified(const QString& path, const QDateTime& time) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
 class DesignerRun : public ::testing::Test {
@@ -101,8 +101,7 @@ TEST_F(DesignerRun, StartsFromTheEstimateProgramsToolsMenu) {
     ASSERT_FALSE(estimate.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, estimate));
     // "ツール(&T)" > "レーポートエディタ(&R)".
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+t")).Pause(0.5).Keys(QStringLiteral("r"))
-                          .Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+t"), QStringLiteral("r")));
     const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty());
     EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
@@ -111,8 +110,7 @@ TEST_F(DesignerRun, StartsFromTheEstimateProgramsToolsMenu) {
     EXPECT_EQ(x.VisibleWindows(QStringLiteral("レポートエディタ")), 1);
 
     ASSERT_TRUE(run.Activate(x, designer));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("x")));
     EXPECT_TRUE(x.WaitUntilGone(QString::fromUtf8(kDesignerWindow), 30000));
     EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
 
@@ -144,9 +142,8 @@ TEST_F(DesignerRun, OnePerUserLayoutKeysAndExitThroughTheFileMenu) {
     EXPECT_EQ(x.VisibleWindows(QStringLiteral("レポートエディタ")), 1);
 
     ASSERT_TRUE(run.Activate(x, designer));
-    ASSERT_TRUE(x.Xdo(KeyScript(200).Keys(QStringLiteral("F10 F9")).Pause(0.5).Keys(QStringLiteral("alt+f"))
-                          .Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(200).Keys(QStringLiteral("F10 F9")).Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("x")));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
     const QStringList left = QDir(DesignerFolder(run)).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{QStringLiteral("nmrarep8.0")});
@@ -176,7 +173,7 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
     // then six fields on to the layout list, layout 3 and "使用".
     QString dialog = openPageSetup(designer);
     ASSERT_FALSE(dialog.isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Down Tab ctrl+a")).Text(QStringLiteral("15"))
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Keys(QStringLiteral("Tab Down Tab ctrl+a")).Text(QStringLiteral("15"))
                           .Keys(QStringLiteral("Tab ctrl+a")).Text(QStringLiteral("12.5"))
                           .Keys(QStringLiteral("Tab Tab Tab Tab Tab Tab Down Down Tab space"))
                           .Arguments()));
@@ -202,15 +199,17 @@ TEST_F(DesignerRun, PageSetupTypedAtIsSavedAndCancelKeepsNothing) {
     // A changed left margin, cancelled, and saved again.
     dialog = openPageSetup(named);
     ASSERT_FALSE(dialog.isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(150).Pause(0.5).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("30"))
+    ASSERT_TRUE(x.Xdo(KeyScript(150).Keys(QStringLiteral("Tab Tab ctrl+a")).Text(QStringLiteral("30"))
                           .Keys(QStringLiteral("Escape"))
                           .Arguments()));
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
-    QThread::msleep(500);
-    EXPECT_EQ(ReadKeptPage(run), typed);
-    const QDateTime firstSave = QFileInfo(saved).lastModified();
-    QThread::msleep(1100);
+    // The designer takes keys again once the dialog's Cancel is through.
     ASSERT_TRUE(run.Activate(x, named));
+    EXPECT_EQ(ReadKeptPage(run), typed);
+    // The saved file dated a minute back, so that the next save shows in its
+    // time however coarse the file system's clock.
+    ASSERT_TRUE(SetModified(saved, QDateTime::currentDateTime().addSecs(-60)));
+    const QDateTime firstSave = QFileInfo(saved).lastModified();
     ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("ctrl+s alt+f x")).Arguments()));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
     EXPECT_GT(QFileInfo(saved).lastModified(), firstSave);
@@ -284,8 +283,7 @@ TEST_F(DesignerRun, OpensAndSavesLayoutsByTypedNames) {
     const QString oldest = x.WaitForWindow(QStringLiteral("^レポートエディタ：old\\.nrp$"), 30000);
     ASSERT_FALSE(oldest.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, oldest));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("x")));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
 
     for (const QString& path : {rp2, copy + QStringLiteral(".rp8")}) {
@@ -343,14 +341,12 @@ TEST_F(DesignerRun, ClosingAChangedLayoutAsksAndSavesItAs) {
                           .Keys(QStringLiteral("Return"))
                           .Arguments()));
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ﾍﾟｰｼﾞ設計$"), 30000));
-    const QDeadlineTimer kept(30000);
-    while (ReadKeptPage(run).left != 225 && !kept.hasExpired()) QThread::msleep(200);
+    WaitUntil([&] { return ReadKeptPage(run).left == 225; }, 30000);
     ASSERT_EQ(ReadKeptPage(run).left, 225);
 
     // "ファイル(&F)" > "終了(&X)": the question, Return for its first button "はい".
     ASSERT_TRUE(run.Activate(x, window));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("x")));
     const QString question = x.WaitForWindow(QStringLiteral("^レポートエディタ 8$"), 30000);
     ASSERT_FALSE(question.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, question));
@@ -441,12 +437,12 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
                        QStringLiteral("33"), QStringLiteral("click"), QStringLiteral("1")}));
     const QString preview = x.WaitForWindow(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$"), 120000);
     ASSERT_FALSE(preview.isEmpty()) << run.Log().toStdString();
-    QThread::msleep(1000);
+    ASSERT_TRUE(run.Activate(x, preview));
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), x.Display(), QStringLiteral("-window"),
                                                  QStringLiteral("root"), QDir::temp().filePath(QStringLiteral("designer_preview.png"))});
     // While the preview shows, the scratch layout is in the designer's own
     // folder, never in the layout folder.
-    EXPECT_TRUE(QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")); }, 30000));
     EXPECT_FALSE(QFile::exists(run.File(QStringLiteral("layouts/prv001.rp8"))));
 
     // The preview's print button, then the PDF's name typed.
@@ -459,21 +455,17 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
     ASSERT_TRUE(run.Activate(x, save));
     ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+a")).Text(pdf).Keys(QStringLiteral("Return"))
                           .Arguments()));
-    const QDeadlineTimer printed(60000);
-    while (PdfPageCount(pdf) != 3 && !printed.hasExpired()) QThread::msleep(300);
+    WaitUntil([&] { return PdfPageCount(pdf) == 3; }, 120000);
     EXPECT_EQ(PdfPageCount(pdf), 3);
     EXPECT_EQ(x.VisibleWindows(QStringLiteral("^印刷ﾌﾟﾚﾋﾟｭｰ$")), 0);
-    const QDeadlineTimer removed(10000);
-    while (QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")) && !removed.hasExpired())
-        QThread::msleep(200);
+    WaitUntil([&] { return !QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")); }, 30000);
     EXPECT_FALSE(QFile::exists(DesignerFolder(run) + QStringLiteral("/prv001.rp8")));
 
     // The same layout, not marked modified: the file menu's Exit ends
     // without the question, and the layout file is as it was.
     EXPECT_EQ(x.VisibleWindows(QStringLiteral("^レポートエディタ：three\\.rp8$")), 1);
     ASSERT_TRUE(run.Activate(x, opened));
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("x"))
-                          .Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("x")));
     EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
     QFile after(layoutPath);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));

@@ -10,7 +10,6 @@
 #include "support/estimate_files.h"
 #include "support/scratch.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -58,19 +57,19 @@ protected:
         if (!window.isEmpty()) {
             EXPECT_TRUE(run.Activate(x, window));
         }
-        QThread::msleep(300);
         return window;
     }
     bool shown(const QString& caption) const {
         return x.Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                       QLatin1Char('^') + caption + QLatin1Char('$')});
     }
-    // Presses the keys one by one; whether the dialog is open after each.
+    // Presses the keys one by one; whether the dialog is open after each:
+    // still open when it has not closed within 5 seconds of the key.
     std::vector<bool> press(const QString& caption, const QStringList& keys) {
         std::vector<bool> open;
         for (const QString& key : keys) {
-            EXPECT_TRUE(x.Xdo(KeyScript(50).Keys(key).Pause(0.5).Arguments()));
-            open.push_back(shown(caption));
+            EXPECT_TRUE(x.Xdo(KeyScript(50).Keys(key).Arguments()));
+            open.push_back(!WaitUntil([&] { return !shown(caption); }, 5000));
         }
         return open;
     }

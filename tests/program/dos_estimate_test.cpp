@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -108,12 +107,11 @@ TEST_F(DosEstimate, OpensByItsTypedNameAndIsSavedAsAnEstimateOfToday) {
 
     // A DOS file is never written over: Save asks for a new name.
     const QString file = run.File(QStringLiteral("from_dos.nm8"));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+s")).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 600 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(file)) << run.Log().toStdString();
+    ASSERT_TRUE(WaitForWrittenFile(file)) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();

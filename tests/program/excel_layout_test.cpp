@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -53,19 +52,16 @@ protected:
         if (!x.Xdo({QStringLiteral("mousemove"), QStringLiteral("40"), QStringLiteral("8"), QStringLiteral("click"),
                     QStringLiteral("1")}))
             return false;
-        if (!x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("f")).Arguments())) return false;
-        const QString dialog = x.WaitForWindow(QString::fromUtf8(kLayoutRunDialog), 30000);
-        if (dialog.isEmpty() || !run.Activate(x, dialog)) return false;
+        if (!run.WaitForMenu() || !x.Xdo(KeyScript(80).Keys(QStringLiteral("f")).Arguments())) return false;
+        if (run.FocusedWindow(x, QString::fromUtf8(kLayoutRunDialog), 30000).isEmpty()) return false;
         KeyScript script(80);
-        script.Pause(0.5);
         if (!keys.isEmpty()) script.Keys(keys);
         if (!x.Xdo(script.Keys(QStringLiteral("Return")).Arguments())) return false;
         if (run.FocusedWindow(x, QStringLiteral("保存|Save|ｴｸｾﾙ"), 30000).isEmpty()) return false;
         if (!x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file).Keys(QStringLiteral("Return"))
                        .Arguments()))
             return false;
-        for (int i = 0; i < 200 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
-        return QFileInfo::exists(file);
+        return WaitForWrittenFile(file);
     }
 
     MessageRecorder messages;

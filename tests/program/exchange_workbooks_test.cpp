@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -82,18 +81,15 @@ protected:
     // below the first kind, and the default button; `typed` in the save
     // dialog. True when `out` came.
     bool writeWorkbook(const QString& title, int downs, const QString& typed, const QString& out) {
-        const QString dialog = x.WaitForWindow(title, 30000);
-        if (dialog.isEmpty() || !run.Activate(x, dialog)) return false;
+        if (run.FocusedWindow(x, title, 30000).isEmpty()) return false;
         KeyScript keys(80);
-        keys.Pause(0.5);
         for (int i = 0; i < downs; ++i) keys.Keys(QStringLiteral("Down"));
         if (!x.Xdo(keys.Pause(0.3).Keys(QStringLiteral("Return")).Arguments())) return false;
         if (run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty()) return false;
         if (!x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(typed).Keys(QStringLiteral("Return"))
                        .Arguments()))
             return false;
-        for (int i = 0; i < 200 && !QFileInfo::exists(out); ++i) QThread::msleep(100);
-        return QFileInfo::exists(out);
+        return WaitForWrittenFile(out);
     }
 
     MessageRecorder messages;
@@ -118,7 +114,7 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     // The customers: the masters menu opens by its key while no estimate
     // window holds the keyboard; both code edits empty, every customer.
     const QString customers = run.File(QStringLiteral("customers.xlsx"));
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("alt+n")).Pause(0.5).Keys(QStringLiteral("e")).Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+n"), QStringLiteral("e")));
     ASSERT_TRUE(writeWorkbook(QStringLiteral("^提出先テキスト出力$"), 2, run.File(QStringLiteral("customers")),
                               customers))
         << run.Log().toStdString();
@@ -160,7 +156,8 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     const QString conditions = x.WaitForWindow(QStringLiteral("^材料集計条件設定$"), 30000);
     ASSERT_FALSE(conditions.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, conditions));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Pause(1).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^材料集計条件設定$"), 60000)) << run.Log().toStdString();
 
     // The summary's export from the file menu, opened by a click: the grid
     // keeps Alt for itself.
@@ -168,7 +165,8 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("z")).Arguments()));
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("z")).Arguments()));
     ASSERT_TRUE(writeWorkbook(QStringLiteral("^材料集計表テキスト出力$"), 3, run.File(QStringLiteral("summary")),
                               summary))
         << run.Log().toStdString();
@@ -177,7 +175,8 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     const QString dialog = x.WaitForWindow(QStringLiteral("^材料集計表テキスト出力$"), 5000);
     ASSERT_FALSE(dialog.isEmpty());
     ASSERT_TRUE(run.Activate(x, dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^材料集計表テキスト出力$"), 30000));
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());

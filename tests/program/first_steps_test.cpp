@@ -9,12 +9,10 @@
 #include "program/x_session.h"
 #include "support/scratch.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -50,21 +48,16 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kNewUserMain), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
     QString probe() const { return run.File(QStringLiteral("window.txt")); }
     // Waits up to `timeoutMs` for the probe's lines to satisfy `done`.
     bool waitForProbe(const std::function<bool(const QStringList&)>& done, int timeoutMs) const {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            if (done(probeLines(probe()))) return true;
-            QThread::msleep(200);
-        }
-        return done(probeLines(probe()));
+        return WaitUntil([&] { return done(probeLines(probe())); }, timeoutMs);
     }
     void quit() {
-        ASSERT_TRUE(x.Focus(mainWindow));
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("ctrl+q")).Arguments()));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
         EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();
     }
 
@@ -77,8 +70,7 @@ protected:
 TEST_F(FirstSteps, TheReportEditorMissingBesideTheProgramIsNamedWithItsFolder) {
     start();
     // "ツール(&T)" > "レーポートエディタ(&R)", with no NMLayoutV8 in the run's program folder.
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("alt+t")).Pause(0.5).Keys(QStringLiteral("r"))
-                          .Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+t"), QStringLiteral("r")));
     const QString expected = QStringLiteral("プログラム NMLayoutV8 が見つかりません。 探した場所：") +
                              QDir::toNativeSeparators(QFileInfo(run.File(QStringLiteral("bin"))).absoluteFilePath());
     EXPECT_TRUE(waitForProbe([&](const QStringList& lines) {
@@ -129,11 +121,8 @@ TEST_F(FirstSteps, DownOnANewEstimatesEmptyPageStartsLineOne) {
 
     const QString file = run.File(QStringLiteral("first.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file)
-                          .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(run.TypeFileName(x, QStringLiteral("保存|Save"), file)) << run.Log().toStdString();
+    ASSERT_TRUE(WaitForWrittenFile(file)) << run.Log().toStdString();
     quit();
 
     const SavedEstimate saved = run.ReadEstimate(file);

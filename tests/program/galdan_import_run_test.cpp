@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -44,19 +43,33 @@ protected:
     QString sample() const { return run.File(QStringLiteral("取引先.gd3")); }
 
     // Questions of the opening (the tax rate, an era) answered No; a box
-    // with OK alone is closed with Return.
+    // with OK alone is closed with Return. The opening is through once
+    // "ファイルを開く" has been disabled and the program waits for input with
+    // no dialog up.
     void answerQuestions() {
+        const QString question = QStringLiteral("^ネモリア8$");
+        WindowReport& window = run.Window();
+        const auto opened = [&] {
+            const QStringList& states = window.Texts(QStringLiteral("BtOpen"), WindowReport::Kind::ButtonState);
+            return !states.isEmpty() && states.back() == QStringLiteral("disabled") && !window.ModalOpen() &&
+                   !window.Busy();
+        };
         for (int i = 0; i < 4; ++i) {
-            const QString box = x.WaitForWindow(QStringLiteral("^ネモリア8$"), 5000);
-            if (box.isEmpty()) return;
-            ASSERT_TRUE(run.Activate(x, box));
-            ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Pause(0.5).Arguments()));
-            QString still;
-            x.Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                   QStringLiteral("^ネモリア8$")},
-                  5000, &still);
-            if (still.contains(box)) {
-                ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Pause(0.5).Arguments()));
+            ASSERT_TRUE(WaitUntil([&] { return x.VisibleWindows(question) > 0 || opened(); }, 120000))
+                << run.Log().toStdString();
+            if (x.VisibleWindows(question) == 0) return;
+            const QString box = run.FocusedWindow(x, question, 30000);
+            ASSERT_FALSE(box.isEmpty());
+            ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
+            const auto gone = [&] {
+                QString shown;
+                x.Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), question},
+                      5000, &shown);
+                return !shown.contains(box);
+            };
+            if (!WaitUntil(gone, 5000)) {
+                ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Arguments()));
+                ASSERT_TRUE(WaitUntil(gone, 30000));
             }
         }
     }
@@ -88,10 +101,10 @@ protected:
 
 TEST_F(GaldanImportRun, TheSampleOpensAsAnEstimateAndTheFormListsWhatWasCut) {
     // ファイル(F), then the fourth item.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(1).Keys(QStringLiteral("Down Down Down Down Return")).Arguments()));
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Keys(QStringLiteral("Down Down Down Down Return")).Arguments()));
     const QString form = x.WaitForWindow(QStringLiteral("^ガルダンのファイルを開く$"), 30000);
     ASSERT_FALSE(form.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, form));
@@ -107,26 +120,29 @@ TEST_F(GaldanImportRun, TheSampleOpensAsAnEstimateAndTheFormListsWhatWasCut) {
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ガルダンのファイルを開く$"), 30000).isEmpty());
     ASSERT_TRUE(run.Activate(x, form));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("space")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ガルダン　経費読込設定$"), 30000).isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+    const QString expenses = QStringLiteral("^ガルダン　経費読込設定$");
+    ASSERT_FALSE(run.FocusedWindow(x, expenses, 30000).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(expenses, 30000));
     ASSERT_TRUE(run.Activate(x, form));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ガルダンのファイルを開く$"), 30000));
 
     // The estimate window has the imported estimate: saved under a new name
     // through ファイル → 名前を付けて保存(&A).
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("a")).Arguments()));
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("a")).Arguments()));
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
     const QString out = run.File(QStringLiteral("imported.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(out)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 600 && !QFile::exists(out); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFile::exists(out)) << run.Log().toStdString();
+    ASSERT_TRUE(WaitForWrittenFile(out)) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
-    if (!run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    if (!run.WindowBeforeExit(x, QStringLiteral("^ネモリア8$")).isEmpty()) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     }
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();

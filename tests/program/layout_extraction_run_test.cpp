@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -48,41 +47,42 @@ TEST(LayoutExtractionRun, OneOfTwoLayoutsExtractedIntoANewFolder) {
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("開く|Open"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(sample)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.5).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     ASSERT_TRUE(run.Activate(x, mainWindow));
 
     // ファイル → レポートファイルを展開(&R).
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1.5).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("r")).Arguments()));
-    const QString dialog = x.WaitForWindow(QStringLiteral("^レポートファイル展開$"), 30000);
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("r")).Arguments()));
+    const QString dialog = run.FocusedWindow(x, QStringLiteral("^レポートファイル展開$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     // "参照..." (after the folder field): the new folder typed into the
     // folder dialog; then the list, its first entry unticked.
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Pause(0.5).Keys(QStringLiteral("Tab space")).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Tab space")).Arguments()));
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^フォルダを選択して下さい。$"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(folder)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    // Without a window manager the focus stays where the folder dialog was.
-    QThread::msleep(500);
+    // Without a window manager the focus stays where the folder dialog was:
+    // given back once that dialog is gone.
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^フォルダを選択して下さい。$"), 30000));
     ASSERT_TRUE(run.Activate(x, dialog));
     ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("Tab space")).Pause(0.3)
                           .Keys(QStringLiteral("Return")).Arguments()));
 
+    // The dialog closes once every ticked layout is written.
     const QString out = QDir(folder).filePath(model.layouts[1].name);
-    for (int i = 0; i < 600 && !QFile::exists(out); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFile::exists(out)) << run.Log().toStdString();
-    QThread::msleep(500);
+    ASSERT_TRUE(WaitForWrittenFile(out)) << run.Log().toStdString();
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^レポートファイル展開$"), 120000)) << run.Log().toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{model.layouts[1].name});
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), second);
 
     ASSERT_TRUE(run.Activate(x, mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Pause(1).Arguments()));
-    if (!run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 3000).isEmpty()) {
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    if (!run.WindowBeforeExit(x, QStringLiteral("^ネモリア8$")).isEmpty()) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     }
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();

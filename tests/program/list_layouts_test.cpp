@@ -14,7 +14,6 @@
 #include "support/scratch.h"
 
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -58,14 +57,16 @@ protected:
         ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("alt+w")).Arguments()));
         const QString preview = x.WaitForWindow(QStringLiteral("印刷ﾌﾟﾚﾋﾟｭｰ"), 60000);
         ASSERT_FALSE(preview.isEmpty()) << run.Log().toStdString();
+        // The preview's pages are read once the preview takes keys.
+        ASSERT_TRUE(run.Activate(x, preview));
         PageFileReader reader;
         ASSERT_TRUE(reader.Open(run.File(QStringLiteral("share/Nemoria/prv.dat"))));
         PrimitiveLog log(96);
         QString error;
         ASSERT_TRUE(PlayEmf(reader.PageAt(0), log, &error)) << error.toStdString();
         *shown = log.lines.join('\n');
-        ASSERT_TRUE(run.Activate(x, preview));
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+        ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("印刷ﾌﾟﾚﾋﾟｭｰ"), 30000));
 
         ASSERT_TRUE(run.Activate(x, dialog));
         ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Arguments()));
@@ -92,7 +93,7 @@ protected:
 
 
 TEST_F(ListLayouts, ItemMasterListFromTheReportsMenu) {
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("alt+r")).Pause(0.5).Keys(QStringLiteral("h")).Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+r"), QStringLiteral("h")));
     const QString dialog = x.WaitForWindow(QStringLiteral("品名ﾏｽﾀ 印刷"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     QString shown, printed;
@@ -102,7 +103,8 @@ TEST_F(ListLayouts, ItemMasterListFromTheReportsMenu) {
     EXPECT_TRUE(shown.contains(QStringLiteral("\"SGP-25A\"")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\"配管材\"")));
     ASSERT_TRUE(run.Activate(x, dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("品名ﾏｽﾀ 印刷"), 30000));
     Quit();
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(printed.contains(QStringLiteral("品名マスターリスト"))) << printed.toStdString();
@@ -110,7 +112,7 @@ TEST_F(ListLayouts, ItemMasterListFromTheReportsMenu) {
 }
 
 TEST_F(ListLayouts, EstimateListFromTheFileList) {
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("alt+f")).Pause(0.5).Keys(QStringLiteral("i")).Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("i")));
     const QString list = x.WaitForWindow(QStringLiteral("見積書一覧"), 30000);
     ASSERT_FALSE(list.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, list));
@@ -125,9 +127,11 @@ TEST_F(ListLayouts, EstimateListFromTheFileList) {
     // The sum of both estimates before tax.
     EXPECT_TRUE(shown.contains(QStringLiteral("\"2,000,000\"")));
     ASSERT_TRUE(run.Activate(x, dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("件名一覧表　印刷"), 30000));
     ASSERT_TRUE(run.Activate(x, list));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("見積書一覧"), 30000));
     Quit();
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
     EXPECT_TRUE(printed.contains(QStringLiteral("件 名 一 覧 表"))) << printed.toStdString();

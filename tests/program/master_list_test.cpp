@@ -13,7 +13,6 @@
 #include "support/scratch.h"
 
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -56,22 +55,24 @@ QStringList ListPreviewTexts(const QString& pageFile) {
 
 
 TEST_F(MasterList, CustomerListPreviewedAndPrintedFromTheReportsMenu) {
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("alt+r")).Pause(0.5).Keys(QStringLiteral("c")).Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+r"), QStringLiteral("c")));
     const QString dialog = x.WaitForWindow(QStringLiteral("提出先マスタ 印刷"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, dialog));
 
     // The preview.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("alt+w")).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("alt+w")).Arguments()));
     const QString preview = x.WaitForWindow(QStringLiteral("印刷ﾌﾟﾚﾋﾟｭｰ"), 30000);
     ASSERT_FALSE(preview.isEmpty()) << run.Log().toStdString();
+    // The preview's pages are read once the preview takes keys.
+    ASSERT_TRUE(run.Activate(x, preview));
     const QString shown = ListPreviewTexts(run.File(QStringLiteral("share/Nemoria/prv.dat"))).join('\n');
     EXPECT_TRUE(shown.contains(QStringLiteral("\"提出先マスターリスト\""))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("\"甲建設株式会社\"")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\"乙工務店\"")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\"切り捨て\"")));
-    ASSERT_TRUE(run.Activate(x, preview));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("印刷ﾌﾟﾚﾋﾟｭｰ"), 30000));
 
     // Printed on the built-in PDF printer: Enter prints, the file is asked for.
     ASSERT_TRUE(run.Activate(x, dialog));
@@ -85,7 +86,8 @@ TEST_F(MasterList, CustomerListPreviewedAndPrintedFromTheReportsMenu) {
 
     // The dialog stays open for the next print; Escape closes it.
     ASSERT_TRUE(run.Activate(x, dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Pause(0.3).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("提出先マスタ 印刷"), 30000));
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     EXPECT_EQ(run.WaitForExit(120000), 0) << run.Log().toStdString();

@@ -19,14 +19,12 @@
 #include "samples/legacy_sample.h"
 #include "samples/sample_model.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,10 +88,22 @@ std::string LogTail(const QStringList& log) {
            '\n';
 }
 
+// The rows of the log, the texts of the status bar and the states of
+// "変換", each in the order they were shown.
+const QStringList& LogRows(WindowReport& window) {
+    return window.Texts(QStringLiteral("ListBox1"), WindowReport::Kind::ListRow);
+}
+const QStringList& StatusTexts(WindowReport& window) {
+    return window.Texts(QStringLiteral("StBar1"), WindowReport::Kind::StatusText);
+}
+const QStringList& ConvertStates(WindowReport& window) {
+    return window.Texts(QStringLiteral("BtOk"), WindowReport::Kind::ButtonState);
+}
+
 // A run has ended for the user once "変換" can be pressed again; the log's
 // last line comes a moment before.
 bool ButtonReady(WindowReport& window) {
-    const QStringList& states = window.Texts(QStringLiteral("BtOk"));
+    const QStringList& states = ConvertStates(window);
     return !states.isEmpty() && states.back() == QStringLiteral("enabled");
 }
 
@@ -158,7 +168,7 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     const QString tool = x.WaitForWindow(QString::fromUtf8(kToolWindow), 120000);
     ASSERT_FALSE(tool.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(window.WaitFor(
-        [&] { return window.Texts(QStringLiteral("ListBox1")) == QStringList{QStringLiteral("表示領域")}; }, 10000))
+        [&] { return LogRows(window) == QStringList{QStringLiteral("表示領域")}; }, 60000))
         << "the window probe reports nothing: " << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, tool));
 
@@ -171,25 +181,24 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     static const QRegularExpression progress(QStringLiteral("^(\\d+)／(\\d+)$"));
     ASSERT_TRUE(window.WaitFor(
         [&] {
-            const QStringList& status = window.Texts(QStringLiteral("StBar1"));
+            const QStringList& status = StatusTexts(window);
             const auto m = status.isEmpty() ? QRegularExpressionMatch() : progress.match(status.back());
             return m.hasMatch() && m.captured(1).toInt() >= 20;
         },
         120000))
-        << LogTail(window.Texts(QStringLiteral("ListBox1"))) << run.Log().toStdString();
+        << LogTail(LogRows(window)) << run.Log().toStdString();
     ASSERT_TRUE(ClickAt(x, tool, kClose));
     ASSERT_TRUE(window.WaitFor(
         [&] {
-            return Blocks(window.Texts(QStringLiteral("ListBox1"))).size() == 1 &&
-                   window.Texts(QStringLiteral("ListBox1")).back() == kRule && ButtonReady(window);
+            return Blocks(LogRows(window)).size() == 1 && LogRows(window).back() == kRule && ButtonReady(window);
         },
         120000))
-        << LogTail(window.Texts(QStringLiteral("ListBox1"))) << run.Log().toStdString();
+        << LogTail(LogRows(window)) << run.Log().toStdString();
 
     // The status bar counted up through the files of the folder.
     {
         std::vector<int> done;
-        for (const QString& text : window.Texts(QStringLiteral("StBar1"))) {
+        for (const QString& text : StatusTexts(window)) {
             const auto m = progress.match(text);
             if (!m.hasMatch()) continue;
             EXPECT_EQ(m.captured(2).toInt(), kFiles) << text.toStdString();
@@ -201,7 +210,7 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
 
     // The first block: the folders, a line per file converted, the stop and
     // the summary of what was done; an .nm8 file for each file logged.
-    const QStringList& log = window.Texts(QStringLiteral("ListBox1"));
+    const QStringList& log = LogRows(window);
     ASSERT_EQ(Blocks(log).size(), 1u);
     const QStringList first = Blocks(log)[0];
     ASSERT_GE(first.size(), 6);
@@ -236,12 +245,11 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     ASSERT_TRUE(ClickAt(x, tool, kConvert));
     ASSERT_TRUE(window.WaitFor(
         [&] {
-            return Blocks(window.Texts(QStringLiteral("ListBox1"))).size() == 2 &&
-                   window.Texts(QStringLiteral("ListBox1")).back() == kRule && ButtonReady(window);
+            return Blocks(LogRows(window)).size() == 2 && LogRows(window).back() == kRule && ButtonReady(window);
         },
         300000))
-        << LogTail(window.Texts(QStringLiteral("ListBox1"))) << run.Log().toStdString();
-    const std::vector<QStringList> blocks = Blocks(window.Texts(QStringLiteral("ListBox1")));
+        << LogTail(LogRows(window)) << run.Log().toStdString();
+    const std::vector<QStringList> blocks = Blocks(LogRows(window));
     ASSERT_EQ(blocks.size(), 2u);
     const QStringList& second = blocks[1];
     EXPECT_FALSE(second.contains(kStopped));
@@ -254,10 +262,10 @@ TEST(MigrateBatch, ConvertsAThousandFilesStopsMidRunAndRunsAgain) {
     const QString countsLine = QStringLiteral("読込件数= %1 件  変換件数= %1 件").arg(kFiles);
     EXPECT_EQ(second.mid(3 + kFiles), Summary(countsLine, all));
     // The log keeps both runs, below the line it opened with.
-    EXPECT_EQ(window.Texts(QStringLiteral("ListBox1")).front(), QStringLiteral("表示領域"));
-    EXPECT_EQ(window.Texts(QStringLiteral("ListBox1")).count(QStringLiteral("処理開始")), 2);
+    EXPECT_EQ(LogRows(window).front(), QStringLiteral("表示領域"));
+    EXPECT_EQ(LogRows(window).count(QStringLiteral("処理開始")), 2);
     // "変換" was disabled during each run, and only then.
-    EXPECT_EQ(window.Texts(QStringLiteral("BtOk")),
+    EXPECT_EQ(ConvertStates(window),
               (QStringList{QStringLiteral("enabled"), QStringLiteral("disabled"), QStringLiteral("enabled"),
                            QStringLiteral("disabled"), QStringLiteral("enabled")}));
 

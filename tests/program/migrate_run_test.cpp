@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nm::test {
@@ -42,8 +41,7 @@ TEST(MigrateRun, StartsFromTheEstimateProgramBrowsesAndCloses) {
     ASSERT_FALSE(estimate.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, estimate));
     // "ツール(&T)" > "見積書一括変換(&F)...", then "はい" to the question.
-    ASSERT_TRUE(x.Xdo(KeyScript(100).Keys(QStringLiteral("alt+t")).Pause(0.5).Keys(QStringLiteral("f"))
-                          .Arguments()));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+t"), QStringLiteral("f")));
     const QString question = x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000);
     ASSERT_FALSE(question.isEmpty());
     ASSERT_TRUE(run.Activate(x, question));
@@ -86,12 +84,9 @@ TEST(MigrateRun, StartsFromTheEstimateProgramBrowsesAndCloses) {
     // "閉じる" ends the tool, and the work folder is free again.
     ASSERT_TRUE(ClickAt(x, tool, 608, 354));
     EXPECT_TRUE(x.WaitUntilGone(QString::fromUtf8(kToolWindow), 30000));
-    bool freed = false;
-    for (int i = 0; i < 50 && !freed; ++i) {
-        freed = LockDataFolder(workFolder, QStringLiteral("test")).result == FolderLock::Result::Taken;
-        if (!freed) QThread::msleep(200);
-    }
-    EXPECT_TRUE(freed);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return LockDataFolder(workFolder, QStringLiteral("test")).result == FolderLock::Result::Taken; },
+        60000));
 }
 
 }  // namespace

@@ -122,9 +122,12 @@ bool ProgramRun::Activate(const XSession& x, const QString& window, int timeoutM
     const auto focused = [&] { return window_.Active(window); };
     const QDeadlineTimer deadline(timeoutMs);
     // A focus given while the program is still busy, or while a dialog it
-    // is closing blocks the window, does not take: given again until it
-    // holds.
+    // is closing blocks the window, does not take: given once no dialog
+    // blocks the window, and again until it holds. (Given while blocked, it
+    // would leave the window without the program's focus, and shortcuts
+    // would go nowhere.)
     while (!deadline.hasExpired()) {
+        if (!window_.WaitFor([&] { return !window_.Blocked(window); }, int(deadline.remainingTime()))) return false;
         if (!x.Focus(window)) return false;
         if (window_.WaitFor(focused, int(std::min<qint64>(3000, deadline.remainingTime())))) return true;
     }
@@ -140,6 +143,25 @@ QString ProgramRun::FocusedWindow(const XSession& x, const QString& titlePattern
 bool ProgramRun::TypeFileName(const XSession& x, const QString& dialogPattern, const QString& path) {
     return !FocusedWindow(x, dialogPattern).isEmpty() &&
            x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(path).Keys(QStringLiteral("Return")).Arguments());
+}
+
+bool ProgramRun::WaitForMenu(int timeoutMs) {
+    return window_.WaitFor([&] { return window_.PopupOpen(); }, timeoutMs);
+}
+
+bool ProgramRun::ChooseFromMenu(const XSession& x, const QString& menuKey, const QString& itemKey) {
+    return x.Xdo(KeyScript(50).Keys(menuKey).Arguments()) && WaitForMenu() &&
+           x.Xdo(KeyScript(50).Keys(itemKey).Arguments());
+}
+
+QString ProgramRun::WindowBeforeExit(const XSession& x, const QString& titlePattern, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    const bool came = WaitUntil([&] {
+        ended_ = ended_ || process_.state() == QProcess::NotRunning || process_.waitForFinished(0);
+        return ended_ || x.VisibleWindows(titlePattern) > 0;
+    }, timeoutMs);
+    if (!came || ended_) return {};
+    return FocusedWindow(x, titlePattern, int(std::max<qint64>(1, deadline.remainingTime())));
 }
 
 bool ProgramRun::Click(const XSession& x, const QString& window, const QString& name, int timeoutMs) {
@@ -165,6 +187,7 @@ void ProgramRun::RunAs(const TestUser& user) {
 }
 
 bool ProgramRun::Start(const XSession& x) {
+    ended_ = false;
     StartAsUser(process_, user_);
     process_.setProcessEnvironment(Environment(x));
     process_.setWorkingDirectory(File(QStringLiteral("home")));
@@ -191,7 +214,10 @@ int ProgramRun::RunOnce(const XSession& x, const QString& name, int timeoutMs) {
 }
 
 int ProgramRun::WaitForExit(int timeoutMs) {
-    if (!process_.waitForFinished(timeoutMs)) return -1;
+    // A process already seen to end is not waited for again: Qt's wait
+    // fails on it.
+    if (!ended_ && !process_.waitForFinished(timeoutMs)) return -1;
+    ended_ = true;
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 

@@ -79,9 +79,9 @@ public:
     void ProbeWindows(const QString& file);
     // What the window probe reported of the program's windows.
     WindowReport& Window() { return window_; }
-    // Gives the window the keyboard focus and waits until the program
-    // reports the focus there and no other dialog blocking it, so that keys
-    // sent next reach it; false when that did not happen within `timeoutMs`.
+    // Gives the window the keyboard focus once no other dialog blocks it and
+    // waits until the program reports the focus there, so that keys sent
+    // next reach it; false when that did not happen within `timeoutMs`.
     bool Activate(const XSession& x, const QString& window, int timeoutMs = 60000);
     // Waits for a window whose title matches the pattern (as
     // XSession::WaitForWindow) and activates it; its id, empty when it did
@@ -90,6 +90,18 @@ public:
     // Activates the file dialog whose title matches and types `path` into
     // its name field (what stands there replaced), then Return.
     bool TypeFileName(const XSession& x, const QString& dialogPattern, const QString& path);
+    // Waits for the program to report an open popup menu (as a click on a
+    // menu bar or a menu's key opens); false when none came within
+    // `timeoutMs`.
+    bool WaitForMenu(int timeoutMs = 30000);
+    // Opens a menu by its key ("alt+t"), waits for it and picks the item by
+    // its key ("r").
+    bool ChooseFromMenu(const XSession& x, const QString& menuKey, const QString& itemKey);
+    // Waits up to `timeoutMs` until the program has ended or shows a window
+    // whose title matches the pattern (a question it may ask first); that
+    // window's id once it has the focus, empty when the program ended first
+    // or neither came.
+    QString WindowBeforeExit(const XSession& x, const QString& titlePattern, int timeoutMs = 120000);
     // Clicks the named control (a button, a combo box, the tool button of an
     // action) of `window`, once the probe has reported where it lies.
     bool Click(const XSession& x, const QString& window, const QString& name, int timeoutMs = 30000);
@@ -115,6 +127,7 @@ private:
     QString probeFile_;
     WindowReport window_;
     QProcess process_;
+    bool ended_ = false;  // a wait has seen the program end
 };
 
 }  // namespace nm::test

@@ -24,7 +24,7 @@ constexpr int kToolbars = 5;
 std::array<QRect, kToolbars> places(WindowReport& window) {
     std::array<QRect, kToolbars> out{};
     for (int n = 1; n <= kToolbars; ++n) {
-        const QStringList& texts = window.Texts(QStringLiteral("ToolBar%1").arg(n));
+        const QStringList& texts = window.Texts(QStringLiteral("ToolBar%1").arg(n), WindowReport::Kind::ToolbarPlace);
         const QStringList v = texts.isEmpty() ? QStringList() : texts.back().split(',');
         if (v.size() == 4) out[size_t(n - 1)] = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
     }
@@ -61,7 +61,7 @@ protected:
     }
 
     bool quit() {
-        return x.Focus(mainWindow) && x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()) &&
+        return run.Activate(x, mainWindow) && x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()) &&
                run.WaitForExit(60000) == 0;
     }
 

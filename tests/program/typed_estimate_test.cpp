@@ -26,12 +26,12 @@
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -171,8 +171,7 @@ TEST_F(TypedEstimate, TwentyLinesTypedFastThenSlowlyAreSavedAsTyped) {
     ASSERT_FALSE(dialog.isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 600 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(WaitForWrittenFile(file)) << run.Log().toStdString();
     // Without a window manager nobody gives the focus back when the dialog
     // goes; a user's window manager would.
     ASSERT_TRUE(run.Activate(x, mainWindow));
@@ -247,8 +246,7 @@ TEST_F(TypedEstimate, FullWidthDigitsAreSavedAsTheLineTypedInAscii) {
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save")).isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(file)
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 600 && !QFileInfo::exists(file); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(WaitForWrittenFile(file)) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
@@ -276,19 +274,30 @@ protected:
         WriteEstimateFile(dbm, file(), lines, {}, {}, run.File(QString()));
     }
     QString file() const { return run.File(QStringLiteral("opened.nm8")); }
+
+    // Ctrl+S on the opened estimate, which saves it over its file, and
+    // Ctrl+Q once the file is written again.
+    bool saveInPlaceAndQuit() {
+        const QString path = file();
+        const QDateTime before = QFileInfo(path).lastModified();
+        return x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()) &&
+               WaitUntil([&] { return QFileInfo(path).lastModified() != before; }, 120000) &&
+               WaitForWrittenFile(path) && run.Activate(x, mainWindow) &&
+               x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments());
+    }
 };
 
 TEST_F(OpenedEstimate, ALineInsertedIntoAnOpenedEstimateIsSavedInItsPlace) {
     ASSERT_TRUE(openByTypedName(file()));
     // The detail page, line 3 clicked, a line inserted there (Ins) and typed.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine3X), QLatin1String(kLine3Y),
                        QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.3).Keys(QStringLiteral("Insert")).Pause(0.3).Arguments()));
     KeyScript keys(60);
     typeLine(keys, {QStringLiteral("2001"), QStringLiteral("NEW"), 2, 300}, 0.3);
     ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(saveInPlaceAndQuit());
     ASSERT_EQ(exitStatus(), 0);
 
     const SavedEstimate saved = run.ReadEstimate(file());
@@ -326,28 +335,24 @@ TEST_F(PrintedEstimate, APrintRightAfterAnEditPrintsTheEditedName) {
     ASSERT_TRUE(x.Xdo(KeyScript(60).Text(QStringLiteral("1001")).Keys(QStringLiteral("Return"))
                           .Text(QStringLiteral("RENAMED")).Keys(QStringLiteral("Return")).Pause(0.3)
                           .Keys(QStringLiteral("ctrl+p")).Arguments()));
-    const QString dialog = x.WaitForWindow(QStringLiteral("印刷$"), 30000);
+    const QString dialog = run.FocusedWindow(x, QStringLiteral("印刷$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(dialog));
     // The first report slot, "見積書", in the dialog's list.
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("60"),
                        QStringLiteral("165"), QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("alt+p")).Arguments()));
-    const QString save = x.WaitForWindow(QStringLiteral("保存|Save"), 30000);
-    ASSERT_FALSE(save.isEmpty()) << run.Log().toStdString();
     const QString pdf = run.File(QStringLiteral("printed.pdf"));
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(pdf)
-                          .Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, QStringLiteral("保存|Save"), pdf)) << run.Log().toStdString();
     // The file is complete when the run is over and the dialog takes keys
     // again: Escape closes it, and the program quits without saving.
-    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("保存|Save"), 30000));
-    ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("保存|Save"), 120000));
+    ASSERT_TRUE(run.Activate(x, dialog, 120000));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("印刷$"), 30000));
-    ASSERT_TRUE(x.Focus(mainWindow));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("n")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
 
     ASSERT_GT(QFileInfo(pdf).size(), 0);
@@ -385,9 +390,8 @@ TEST_F(OpenedVersion5Estimate, OpensByItsTypedNameWithItsGridColumnsInOrder) {
     ASSERT_TRUE(openByTypedName(run.File(QStringLiteral("small.nm5"))));
     const QString saved = run.File(QStringLiteral("from5.nm8"));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("保存|Save"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(saved)
-                          .Keys(QStringLiteral("Return")).Pause(1.5).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, QStringLiteral("保存|Save"), saved)) << run.Log().toStdString();
+    ASSERT_TRUE(WaitForWrittenFile(saved)) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_EQ(exitStatus(), 0);
@@ -429,7 +433,7 @@ class ShortcutKeys : public OpenedEstimate, public ::testing::WithParamInterface
 TEST_P(ShortcutKeys, WorkWithoutAMenuOpenedFirst) {
     const ShortcutCase& c = GetParam();
     ASSERT_TRUE(openByTypedName(file()));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine3X), QLatin1String(kLine3Y),
                        QStringLiteral("click"), QStringLiteral("1")}));
     KeyScript keys(50);
@@ -438,11 +442,11 @@ TEST_P(ShortcutKeys, WorkWithoutAMenuOpenedFirst) {
         keys.Keys(key).Pause(0.4);
     ASSERT_TRUE(x.Xdo(keys.Arguments(), 60000));
     if (c.confirm) {
-        ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^ネモリア8$"), 30000).isEmpty());
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("y")).Pause(0.5).Arguments()));
+        ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+s")).Pause(1).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(saveInPlaceAndQuit());
     ASSERT_EQ(exitStatus(), 0);
 
     QStringList names;
@@ -465,7 +469,8 @@ TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsC
     // save question.
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("x")).Arguments()));
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("x")).Arguments()));
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     exitStatus();
@@ -489,7 +494,8 @@ TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTy
 
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("f")).Arguments()));
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("f")).Arguments()));
     const QString dialog = x.WaitForWindow(QStringLiteral("^エクセルファイル出力$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, dialog));
@@ -498,8 +504,7 @@ TEST_F(TypedEstimate, ANewEstimateExportedToExcelThroughTheFileMenuReadsBackAsTy
     const QString workbook = run.File(QStringLiteral("export.xlsx"));
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("export")))
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 600 && !QFileInfo::exists(workbook); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(workbook)) << run.Log().toStdString();
+    ASSERT_TRUE(WaitForWrittenFile(workbook)) << run.Log().toStdString();
     // The dialog closes after the export; quitting asks about the unsaved
     // estimate: 「いいえ」.
     ASSERT_TRUE(run.Activate(x, mainWindow));
@@ -562,7 +567,8 @@ TEST_F(TypedEstimate, ANewEstimateThroughTheExportDialogsExcelKindReadsBackAsTyp
 
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("e")).Arguments()));
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("e")).Arguments()));
     const QString dialog = x.WaitForWindow(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, dialog));
@@ -573,8 +579,7 @@ TEST_F(TypedEstimate, ANewEstimateThroughTheExportDialogsExcelKindReadsBackAsTyp
     const QString workbook = run.File(QStringLiteral("estimate.xlsx"));
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("estimate")))
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 600 && !QFileInfo::exists(workbook); ++i) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(workbook)) << run.Log().toStdString();
+    ASSERT_TRUE(WaitForWrittenFile(workbook)) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
@@ -654,10 +659,13 @@ protected:
             QFile script(run.File(QStringLiteral("standins/") + QLatin1String(name)));
             if (!script.open(QIODevice::WriteOnly)) continue;
             // The file named last, when there is one, is copied as it stands
-            // at the hand-over.
-            script.write("#!/bin/sh\nprintf '%s\\n' \"$(basename \"$0\")\" \"$@\" > \"$0.called\"\n"
+            // at the hand-over; the call is written down last and whole (by
+            // a rename), so that a test that sees it sees the copy too.
+            script.write("#!/bin/sh\n"
                          "for a; do last=\"$a\"; done\n"
-                         "if [ -f \"$last\" ]; then cp -- \"$last\" \"$0.attached\"; fi\n");
+                         "if [ -f \"$last\" ]; then cp -- \"$last\" \"$0.attached\"; fi\n"
+                         "printf '%s\\n' \"$(basename \"$0\")\" \"$@\" > \"$0.calling\"\n"
+                         "mv -f -- \"$0.calling\" \"$0.called\"\n");
             script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         }
         qputenv("PATH", run.File(QStringLiteral("standins")).toLocal8Bit() + ":" + path_);
@@ -688,16 +696,15 @@ private:
 // the link encoded; no file is attached and no dialog follows.
 TEST_F(MailedEstimate, SendingTheSubjectAloneHandsOverTheEstimateNumber) {
     ASSERT_TRUE(openByTypedName(file()));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("d")).Arguments()));
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("d")).Arguments()));
     const QString choice = x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信$"), 30000);
     ASSERT_FALSE(choice.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, choice));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 600 && called("xdg-open").isEmpty() && called("xdg-email").isEmpty(); ++i)
-        QThread::msleep(100);
+    WaitUntil([&] { return !called("xdg-open").isEmpty() || !called("xdg-email").isEmpty(); }, 120000);
     EXPECT_TRUE(x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信設定$"), 1000).isEmpty());
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
@@ -719,16 +726,16 @@ TEST_F(MailedEstimate, SendingTheSubjectAloneHandsOverTheEstimateNumber) {
 // attachment, the estimate's number as the subject.
 TEST_F(MailedEstimate, MailingTheExcelExportAttachesTheWorkbookWritten) {
     ASSERT_TRUE(openByTypedName(file()));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Arguments()));
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"),
                        QStringLiteral("1")}));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(1).Keys(QStringLiteral("e")).Arguments()));
+    ASSERT_TRUE(run.WaitForMenu());
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("e")).Arguments()));
     const QString dialog = x.WaitForWindow(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 30000);
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, dialog));
     // The fourth kind is Excel; backwards from the kinds the focus passes
     // "ｷｬﾝｾﾙ" and "出力" to "ﾒｰﾙ送信...".
-    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("Down Down Down")).Pause(0.3)
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Keys(QStringLiteral("Down Down Down")).Pause(0.3)
                           .Keys(QStringLiteral("shift+Tab shift+Tab shift+Tab space")).Arguments()));
     const QString choice = x.WaitForWindow(QStringLiteral("^ﾒｰﾙ送信$"), 30000);
     ASSERT_FALSE(choice.isEmpty()) << run.Log().toStdString();
@@ -737,7 +744,7 @@ TEST_F(MailedEstimate, MailingTheExcelExportAttachesTheWorkbookWritten) {
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("保存|Save"), 30000).isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo(KeyScript(20).Keys(QStringLiteral("ctrl+a")).Text(run.File(QStringLiteral("mailed")))
                           .Keys(QStringLiteral("Return")).Arguments()));
-    for (int i = 0; i < 600 && called("xdg-email").isEmpty(); ++i) QThread::msleep(100);
+    WaitUntil([&] { return !called("xdg-email").isEmpty(); }, 120000);
     // The export dialog closed with the mail.
     EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("^見積書ﾃｷｽﾄ出力設定$"), 60000));
     ASSERT_TRUE(run.Activate(x, mainWindow));

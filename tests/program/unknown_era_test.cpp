@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(run.Start(x));
         mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(x.Focus(mainWindow));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
     }
 
     QString file() const { return run.File(QStringLiteral("era.nm8")); }
@@ -47,33 +47,26 @@ protected:
 
 TEST_F(UnknownEra, YesRegistersTheEraAndTheWindowShowsIt) {
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+o")).Arguments()));
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("開く|Open"), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(20).Pause(0.5).Keys(QStringLiteral("ctrl+a")).Text(file())
-                          .Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, QStringLiteral("開く|Open"), file())) << run.Log().toStdString();
 
     // The question, answered Yes.
-    const QString question = x.WaitForWindow(QStringLiteral("^ネモリア8$"), 60000);
-    ASSERT_FALSE(question.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(question));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("y")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 60000).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
 
     // The era editor on the new row, its letter typed and posted, then closed.
-    const QString editor = x.WaitForWindow(QStringLiteral("^元号設定$"), 30000);
-    ASSERT_FALSE(editor.isEmpty()) << run.Log().toStdString();
-    ASSERT_TRUE(x.Focus(editor));
-    ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Text(QStringLiteral("X")).Keys(QStringLiteral("Return")).Arguments()));
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^元号設定$"), 30000).isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(80).Text(QStringLiteral("X")).Keys(QStringLiteral("Return")).Arguments()));
     ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.5).Keys(QStringLiteral("Escape")).Arguments()));
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^元号設定$"), 30000));
 
     // The window's era list now names the estimate's era.
-    EXPECT_TRUE(window.WaitFor(
-        [&] { return window.Texts(QStringLiteral("CbGengo1")).contains(QStringLiteral("新元")); }, 30000))
-        << window.Texts(QStringLiteral("CbGengo1")).join(',').toStdString();
+    const auto shownEras = [&] { return window.Texts(QStringLiteral("CbGengo1"), WindowReport::Kind::ComboText); };
+    EXPECT_TRUE(window.WaitFor([&] { return shownEras().contains(QStringLiteral("新元")); }, 30000))
+        << shownEras().join(',').toStdString();
 
-    ASSERT_TRUE(x.Focus(mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("ctrl+q")).Arguments()));
-    if (const QString ask = x.WaitForWindow(QStringLiteral("^ネモリア8$"), 3000); !ask.isEmpty()) {
-        ASSERT_TRUE(x.Focus(ask));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    if (!run.WindowBeforeExit(x, QStringLiteral("^ネモリア8$")).isEmpty()) {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     }
     ASSERT_EQ(run.WaitForExit(60000), 0) << run.Log().toStdString();

@@ -2,25 +2,33 @@
 // (QT_PLUGIN_PATH naming the folder above its "generic" folder,
 // QT_QPA_GENERIC_PLUGINS "nmwindowprobe:<file>"): while the program runs, it
 // appends to <file> what its visible windows show, one line per change, as
-// "<object name>\t<text>": each row added to a list box, each new text of a
-// status bar (its message and its labels) and of a message box, "enabled"
-// or "disabled" when a button's state changes, each new text a named combo
-// box shows, each new place of a named toolbar on the screen ("x,y,w,h", or
-// "hidden"), and the places a user sees, under the object's name with a
-// mark: "<status bar>#top\t<y>" on the screen and "<tool window>#frame\t<x>
-// <y> <w> <h>" with its window manager's frame. Lines of the key "@active" give the process id
-// and the X window id of the window that has the keyboard focus (none when
-// none has), "@modal" that of the modal dialog that blocks the others, and
-// "@windows" those of its visible windows (a program started by the program
-// under test reports to the same file); "@place" gives "<name> <x> <y>
-// <width> <height>", where a named button or combo box, or the tool button
-// of a named action, lies in its window (a tool bar's buttons move with the
-// width of its boxes, which the installed fonts decide). Each is written
-// when it changes. It looks whenever the program's event loop runs (also
-// inside a long routine that lets pending events be processed), so a test
-// reads the window as a user sees it, without the program knowing, and
-// types into a window only once no dialog blocks it.
+// "<object name>#<kind>\t<text>", the kind telling what the text is, so
+// that objects of one name but of different kinds never mix their texts:
+// "row" for each row added to a list box, "status" for each new text of a
+// status bar (its message and its labels), "message" for that of a message
+// box, "state" for "enabled" or "disabled" when a button's state changes,
+// "text" for each new text a named combo box shows, "place" for each new
+// place of a named toolbar on the screen ("x,y,w,h", or "hidden"), "top"
+// for where a status bar begins on the screen (its y) and "frame" for a
+// named tool window's place with its window manager's frame ("<x> <y> <w>
+// <h>"). Lines of the key "@active" give the process id and the X window id
+// of the window that has the keyboard focus (none when none has), "@modal"
+// that of the modal dialog that blocks the others, "@popup" that of the
+// open popup (a menu, a combo box's list), "@busy" whether it is busy (the
+// process id alone when the look came from an event loop that waited for
+// input, "<pid> busy" when it came from events processed inside a running
+// routine) and "@windows" those of its
+// visible windows (a program started by the program under test reports to
+// the same file); "@place" gives "<name> <x> <y> <width> <height>", where a
+// named button or combo box, or the tool button of a named action, lies in
+// its window (a tool bar's buttons move with the width of its boxes, which
+// the installed fonts decide). Each is written when it changes. It looks
+// whenever the program's event loop runs (also inside a long routine that
+// lets pending events be processed), so a test reads the window as a user
+// sees it, without the program knowing, and types into a window only once
+// no dialog blocks it.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
@@ -46,8 +54,21 @@ public:
         timer_.start(30);
     }
 private:
-    void note(QByteArray& out, const QObject* o, const QString& text, const char* mark = "") {
-        out += o->objectName().toUtf8() + mark + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
+    // Writes "<object name>#<kind>\t<text>".
+    static void note(QByteArray& out, const QObject* o, const char* kind, const QString& text) {
+        out += o->objectName().toUtf8() + '#' + kind + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
+    }
+
+    // Notes the text when it is not the one last noted for the object and
+    // kind in its window (windows of one program may have objects of one
+    // name, each noted as it changes).
+    void noteNew(QByteArray& out, const QWidget* window, const QObject* o, const char* kind, const QString& text) {
+        const QString key =
+            QString::number(quintptr(window)) + o->objectName() + QLatin1Char('#') + QLatin1String(kind);
+        QString& last = texts_[key];
+        if (text == last) return;
+        last = text;
+        note(out, o, kind, text);
     }
 
     // The process and the X window of a top-level widget, as xdotool names
@@ -84,9 +105,19 @@ private:
 
     void look() {
         if (!file_.isOpen() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        // An event loop announces that it is about to wait for input, and
+        // each pass of events that does not wait starts awake: a routine that
+        // lets pending events be processed never waits.
+        if (!dispatcher_ && (dispatcher_ = QAbstractEventDispatcher::instance())) {
+            connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, this, [this] { waited_ = true; });
+            connect(dispatcher_, &QAbstractEventDispatcher::awake, this, [this] { waited_ = false; });
+        }
+        const bool busy = !waited_;
         QByteArray out;
         noteChange(out, "@active", idOf(QApplication::activeWindow()));
         noteChange(out, "@modal", idOf(QApplication::activeModalWidget()));
+        noteChange(out, "@popup", idOf(QApplication::activePopupWidget()));
+        noteChange(out, "@busy", QString::number(QCoreApplication::applicationPid()) + (busy ? " busy" : ""));
         QString windows = QString::number(QCoreApplication::applicationPid());
         for (const QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && window->internalWinId())
@@ -95,36 +126,29 @@ private:
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible()) continue;
             for (const QListWidget* list : window->findChildren<QListWidget*>()) {
-                int& shown = rows_[list->objectName()];
+                int& shown = rows_[QString::number(quintptr(window)) + list->objectName()];
                 if (list->count() < shown) shown = 0;  // cleared: its rows again
-                for (; shown < list->count(); ++shown) note(out, list, list->item(shown)->text());
+                for (; shown < list->count(); ++shown) note(out, list, "row", list->item(shown)->text());
             }
             for (const QStatusBar* bar : window->findChildren<QStatusBar*>()) {
                 QString text = bar->currentMessage();
                 for (const QLabel* label : bar->findChildren<QLabel*>()) text += label->text();
-                QString& last = texts_[bar->objectName()];
-                if (text != last) note(out, bar, last = text);
+                noteNew(out, window, bar, "status", text);
             }
-            if (const auto* box = qobject_cast<const QMessageBox*>(window)) {
-                QString& last = texts_[QStringLiteral("QMessageBox")];
-                if (box->text() != last) note(out, box, last = box->text());
-            }
+            if (const auto* box = qobject_cast<const QMessageBox*>(window))
+                noteNew(out, window, box, "message", box->text());
             if (window->windowFlags().testFlag(Qt::Tool) && !window->objectName().isEmpty()) {
                 const QRect f = window->frameGeometry();
                 const QString frame = QStringLiteral("%1 %2 %3 %4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
-                QString& last = texts_[window->objectName() + QStringLiteral("#frame")];
-                if (frame != last) note(out, window, last = frame, "#frame");
+                noteNew(out, window, window, "frame", frame);
             }
             for (const QStatusBar* bar : window->findChildren<QStatusBar*>()) {
-                const QString top = QString::number(bar->mapToGlobal(QPoint(0, 0)).y());
-                QString& last = texts_[bar->objectName() + QStringLiteral("#top")];
-                if (bar->isVisible() && top != last) note(out, bar, last = top, "#top");
+                if (bar->isVisible())
+                    noteNew(out, window, bar, "top", QString::number(bar->mapToGlobal(QPoint(0, 0)).y()));
             }
             for (const QComboBox* box : window->findChildren<QComboBox*>()) {
                 notePlace(out, window, box, box->objectName());
-                if (box->objectName().isEmpty()) continue;
-                QString& last = texts_[box->objectName()];
-                if (box->currentText() != last) note(out, box, last = box->currentText());
+                if (!box->objectName().isEmpty()) noteNew(out, window, box, "text", box->currentText());
             }
             for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
                 if (bar->objectName().isEmpty()) continue;
@@ -135,8 +159,7 @@ private:
                                                              .arg(bar->width())
                                                              .arg(bar->height())
                                                        : QStringLiteral("hidden");
-                QString& last = texts_[bar->objectName()];
-                if (place != last) note(out, bar, last = place);
+                noteNew(out, window, bar, "place", place);
             }
             for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 const auto* tool = qobject_cast<const QToolButton*>(button);
@@ -146,8 +169,7 @@ private:
             for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 if (button->objectName().isEmpty()) continue;
                 const QString state = button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
-                QString& last = texts_[button->objectName()];
-                if (state != last) note(out, button, last = state);
+                noteNew(out, window, button, "state", state);
             }
         }
         if (out.isEmpty()) return;
@@ -157,6 +179,8 @@ private:
 
     QFile file_;
     QTimer timer_;
+    QAbstractEventDispatcher* dispatcher_ = nullptr;
+    bool waited_ = false;  // the pass of events under way waited for input
     std::map<QString, int> rows_;
     std::map<QString, QString> texts_;
     std::map<QString, QString> places_;

@@ -4,12 +4,44 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 
 namespace nm::test {
 
-const QStringList& WindowReport::Texts(const QString& object) {
+namespace {
+
+// The kind's mark in the probe's lines ("<object>#<mark>").
+QLatin1String MarkOf(WindowReport::Kind kind) {
+    switch (kind) {
+    case WindowReport::Kind::ListRow: return QLatin1String("row");
+    case WindowReport::Kind::StatusText: return QLatin1String("status");
+    case WindowReport::Kind::MessageText: return QLatin1String("message");
+    case WindowReport::Kind::ButtonState: return QLatin1String("state");
+    case WindowReport::Kind::ComboText: return QLatin1String("text");
+    case WindowReport::Kind::ToolbarPlace: return QLatin1String("place");
+    }
+    return {};
+}
+
+// Whether any process reports the state (more than its process id).
+bool AnyReported(const std::map<QString, QString>& state) {
+    return std::any_of(state.begin(), state.end(), [](const auto& p) { return !p.second.isEmpty(); });
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+const QStringList& WindowReport::Texts(const QString& object, Kind kind) {
     Refresh();
-    return texts_[object];
+    return texts_[object + QLatin1Char('#') + MarkOf(kind)];
 }
 
 bool WindowReport::Active(const QString& window) {
@@ -22,6 +54,16 @@ bool WindowReport::Active(const QString& window) {
     return false;
 }
 
+bool WindowReport::Blocked(const QString& window) {
+    Refresh();
+    for (const auto& [process, windows] : windows_) {
+        if (!windows.split(QLatin1Char(' ')).contains(window)) continue;
+        const QString modal = modal_[process];
+        return !modal.isEmpty() && modal != window;
+    }
+    return false;
+}
+
 std::optional<QRect> WindowReport::Place(const QString& name) {
     Refresh();
     const auto it = places_.find(name);
@@ -29,14 +71,26 @@ std::optional<QRect> WindowReport::Place(const QString& name) {
     return it->second;
 }
 
+bool WindowReport::PopupOpen() {
+    Refresh();
+    return AnyReported(popup_);
+}
+
+bool WindowReport::ModalOpen() {
+    Refresh();
+    return AnyReported(modal_);
+}
+
+bool WindowReport::Busy() {
+    Refresh();
+    return AnyReported(busy_);
+}
+
 bool WindowReport::WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
+    return WaitUntil([&] {
         Refresh();
-        if (done()) return true;
-        QThread::msleep(50);
-    }
-    return false;
+        return done();
+    }, timeoutMs);
 }
 
 // Takes in the complete lines appended since the last look.
@@ -58,6 +112,8 @@ void WindowReport::Refresh() {
         }
         std::map<QString, QString>* state = object == QLatin1String("@active")    ? &active_
                                             : object == QLatin1String("@modal")   ? &modal_
+                                            : object == QLatin1String("@popup")   ? &popup_
+                                            : object == QLatin1String("@busy")    ? &busy_
                                             : object == QLatin1String("@windows") ? &windows_
                                                                                   : nullptr;
         if (state) {

@@ -1,9 +1,9 @@
 // What the window probe (window_probe_plugin.cpp) reported of a program's
 // windows, read from its file as the program appends to it: each object's
-// texts in the order they appeared (a list box's rows, a status bar's texts,
-// a button's "enabled" and "disabled", a combo box's text, a toolbar's
-// place), the window with the focus, the modal dialog and where named
-// controls lie.
+// texts of each kind in the order they appeared (a list box's rows, a status
+// bar's texts, a button's "enabled" and "disabled", a combo box's text, a
+// toolbar's place), the window with the focus, the modal dialog, the open
+// popup and where named controls lie.
 #pragma once
 
 #include <QRect>
@@ -15,17 +15,34 @@
 
 namespace nm::test {
 
+// Waits up to `timeoutMs` until `done` holds, looking again every 50 ms.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+
 class WindowReport {
 public:
+    // What a text tells of its object; objects of one name but of different
+    // kinds keep texts of their own.
+    enum class Kind { ListRow, StatusText, MessageText, ButtonState, ComboText, ToolbarPlace };
+
     explicit WindowReport(QString file) : file_(std::move(file)) {}
 
-    const QStringList& Texts(const QString& object);
+    const QStringList& Texts(const QString& object, Kind kind);
     // Whether the window of this X window id takes keys: its program has
     // the focus there or in none of its windows, and no other dialog of it
     // blocks that window.
     bool Active(const QString& window);
+    // Whether a modal dialog of its program other than the window itself
+    // blocks the window of this X window id.
+    bool Blocked(const QString& window);
     // Where the named control lies in its window as last reported.
     std::optional<QRect> Place(const QString& name);
+    // Whether a program reports an open popup (a menu, a combo box's list).
+    bool PopupOpen();
+    // Whether a program reports a modal dialog.
+    bool ModalOpen();
+    // Whether a program reports itself busy in a routine rather than
+    // waiting for input.
+    bool Busy();
     // Waits up to `timeoutMs` until `done` holds.
     bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
@@ -36,9 +53,9 @@ private:
     qint64 read_ = 0;
     std::map<QString, QStringList> texts_;
     std::map<QString, QRect> places_;
-    // Per process id, the window with the focus, the modal dialog and the
-    // visible windows.
-    std::map<QString, QString> active_, modal_, windows_;
+    // Per process id, the window with the focus, the modal dialog, the open
+    // popup, "busy" and the visible windows.
+    std::map<QString, QString> active_, modal_, popup_, busy_, windows_;
 };
 
 }  // namespace nm::test

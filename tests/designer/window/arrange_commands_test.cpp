@@ -1,8 +1,8 @@
 // Front and back, the alignment of several objects to the first, the
 // picture's aspect ratio and the object information warning.
 #include "designer/dialogs/align_dialog.h"
-#include "designer/editing/editing_fixture.h"
 #include "designer/editing/edit_overlay.h"
+#include "designer/window/commands_fixture.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/screen_units.h"
 
@@ -13,18 +13,8 @@ namespace {
 
 using namespace nm::designer;
 
-class ArrangeCommands : public EditingFixture {
+class ArrangeCommands : public CommandsFixture {
 public:
-    void SetUp() override {
-        EditingFixture::SetUp();
-        window->BtOkClick();
-        window->Tag = 0;
-    }
-    void Select(const std::vector<QWidget*>& objects) {
-        Editor().ResetObj();
-        for (QWidget* o : objects) window->SelObjs.emplace_back(o);
-        window->EditState = kSelected;
-    }
     // The layout objects and the scale of band 1, back to front.
     QStringList Stack() const {
         QStringList names;

@@ -1,10 +1,10 @@
 // The editing commands of the main window: copy, cut, paste and delete
 // through the scratch files, Undo by exchange for each kind of change, and
 // the enabled states of the Edit menu and the popup menu.
-#include "designer/editing/editing_fixture.h"
 #include "designer/editing/handles.h"
 #include "designer/editing/undo_store.h"
 #include "designer/files/designer_folder.h"
+#include "designer/window/commands_fixture.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
@@ -18,27 +18,8 @@ namespace {
 
 using namespace nm::designer;
 
-class EditCommands : public EditingFixture {
+class EditCommands : public CommandsFixture {
 public:
-    void SetUp() override {
-        EditingFixture::SetUp();
-        window->BtOkClick();
-        window->Tag = 0;
-    }
-    TNMLabelEx* AddLabel(const QString& name, const QRect& bounds, int band = 1) {
-        auto* label = new TNMLabelEx;
-        label->setObjectName(name);
-        label->SetCaption(QStringLiteral("見積"));
-        window->Surface()->AddObject(label, Band(band));
-        label->setGeometry(bounds);
-        PutDSizeToLSize(label, window->Surface()->PixelsPerInch());
-        return label;
-    }
-    void Select(const std::vector<QWidget*>& objects) {
-        Editor().ResetObj();
-        for (QWidget* o : objects) window->SelObjs.emplace_back(o);
-        window->EditState = kSelected;
-    }
     QStringList Names(int band) const {
         QStringList names;
         for (QObject* child : Band(band)->children())

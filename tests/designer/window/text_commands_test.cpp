@@ -1,11 +1,11 @@
 // The font boxes, the style buttons and the text alignment on the
 // selection, with their undo, and the font of one label on the tool bar.
 #include "designer/dialogs/font_dialog.h"
-#include "designer/editing/editing_fixture.h"
+#include "designer/files/surface_page.h"
+#include "designer/window/commands_fixture.h"
 #include "device/device_fonts.h"
 #include "layoutfile/layout_form.h"
 #include "layoutfile/layout_reader.h"
-#include "designer/files/surface_page.h"
 #include "layoutobjects/label_ex.h"
 
 #include <QComboBox>
@@ -16,28 +16,14 @@ namespace {
 
 using namespace nm::designer;
 
-class TextCommands : public EditingFixture {
+class TextCommands : public CommandsFixture {
 public:
     void SetUp() override {
-        EditingFixture::SetUp();
-        window->BtOkClick();
-        a = AddLabel("LPrt11", {20, 10, 60, 20});
-        b = AddLabel("LPrt12", {120, 10, 60, 20});
+        CommandsFixture::SetUp();
+        a = AddLabel("LPrt11", {20, 10, 60, 20}, 1, QStringLiteral("見積書"));
+        b = AddLabel("LPrt12", {120, 10, 60, 20}, 1, QStringLiteral("見積書"));
         shape = AddShape("SPrt11", {220, 10, 40, 30});
         window->Tag = 0;
-    }
-    TNMLabelEx* AddLabel(const QString& name, const QRect& bounds) {
-        auto* label = new TNMLabelEx;
-        label->setObjectName(name);
-        label->SetCaption(QStringLiteral("見積書"));
-        window->Surface()->AddObject(label, Band(1));
-        label->setGeometry(bounds);
-        PutDSizeToLSize(label, window->Surface()->PixelsPerInch());
-        return label;
-    }
-    void Select(const std::vector<QWidget*>& objects) {
-        Editor().ResetObj();
-        for (QWidget* o : objects) window->SelObjs.emplace_back(o);
     }
     QComboBox* Box(const char* name) const { return window->findChild<QComboBox*>(QLatin1String(name)); }
     void ChooseSize(const char* size) {
