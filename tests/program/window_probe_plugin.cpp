@@ -52,6 +52,13 @@ public:
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) return;
         timer_.callOnTimeout(this, &WindowProbe::look);
         timer_.start(30);
+        // A program that ends says it has no windows left: the X server
+        // gives the ids of its windows to the next program that connects.
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            timer_.stop();
+            file_.write("@windows\t" + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+            file_.flush();
+        });
     }
 private:
     // Writes "<object name>#<kind>\t<text>".

@@ -44,10 +44,21 @@ const QStringList& WindowReport::Texts(const QString& object, Kind kind) {
     return texts_[object + QLatin1Char('#') + MarkOf(kind)];
 }
 
+namespace {
+
+// Whether the process still runs: one that ended without a word (killed)
+// holds no windows, and its last ids may be another program's now.
+bool Running(const QString& process) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
+}
+
+}  // namespace
+
 bool WindowReport::Active(const QString& window) {
     Refresh();
     for (const auto& [process, windows] : windows_) {
-        if (!windows.split(QLatin1Char(' ')).contains(window)) continue;
+        if (!windows.split(QLatin1Char(' ')).contains(window) || !Running(process)) continue;
         const QString active = active_[process], modal = modal_[process];
         return (active.isEmpty() || active == window) && (modal.isEmpty() || modal == window);
     }
@@ -57,7 +68,7 @@ bool WindowReport::Active(const QString& window) {
 bool WindowReport::Blocked(const QString& window) {
     Refresh();
     for (const auto& [process, windows] : windows_) {
-        if (!windows.split(QLatin1Char(' ')).contains(window)) continue;
+        if (!windows.split(QLatin1Char(' ')).contains(window) || !Running(process)) continue;
         const QString modal = modal_[process];
         return !modal.isEmpty() && modal != window;
     }
