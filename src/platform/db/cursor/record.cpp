@@ -87,20 +87,6 @@ void Row::reset(int cells) {
     data_.fill('\0', headerBytes(cells));  // kind Null, value 0
 }
 
-Cell Row::cell(int i) const {
-    Cell c;
-    const char* d = data_.constData();
-    c.kind = static_cast<Cell::Kind>(d[i]);
-    std::memcpy(static_cast<void*>(&c), d + kindBytes(count_) + i * kValueBytes, kValueBytes);
-    return c;
-}
-
-void Row::setCell(int i, const Cell& c) {
-    char* d = data_.data();
-    d[i] = static_cast<char>(c.kind);
-    std::memcpy(d + kindBytes(count_) + i * kValueBytes, static_cast<const void*>(&c), kValueBytes);
-}
-
 qint32 Row::appendBytes(const char* p, qint32 n) {
     const qint32 offset = static_cast<qint32>(data_.size() - headerBytes(count_));
     data_.append(p, n);
@@ -273,6 +259,37 @@ QVariant cellValue(const Row& row, int field, FieldType type) {
         return QByteArray(row.bytes() + c.bytes.offset, c.bytes.length);
     }
     return {};
+}
+
+bool holdsValue(const Row& row, int field, const QVariant& canonical, FieldType type) {
+    if (field >= row.size()) return false;
+    const Cell c = row.cell(field);
+    const auto sameReal = [&](double d) { return c.kind == Cell::Real && std::memcmp(&c.d, &d, sizeof d) == 0; };
+    // The cases of setCell, in its order.
+    if ((type == FieldType::Number || type == FieldType::Money) && canonical.typeId() == QMetaType::Double)
+        return sameReal(*static_cast<const double*>(canonical.constData()));
+    if (canonical.isNull()) return c.kind == Cell::Null;
+    switch (type) {
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: return c.kind == Cell::Int && c.i == canonical.toLongLong();
+    case FieldType::Logical: return c.kind == Cell::Int && c.i == (canonical.toBool() ? 1 : 0);
+    case FieldType::Number:
+    case FieldType::Money: return sameReal(canonical.toDouble());
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        if (c.kind != Cell::Text || canonical.typeId() != QMetaType::QString) return false;
+        // An ASCII text is its own UTF-8: unit by unit against the bytes.
+        const QString& text = *static_cast<const QString*>(canonical.constData());
+        if (text.size() != c.bytes.length) return false;
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        const char* bytes = row.bytes() + c.bytes.offset;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if (units[k] >= 0x80 || units[k] != static_cast<unsigned char>(bytes[k])) return false;
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
