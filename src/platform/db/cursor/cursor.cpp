@@ -1215,7 +1215,8 @@ void Cursor::setFieldValue(Field& field, const QVariant& canonical) {
         field.OnValidate(field);
     } catch (...) {
         changes_[static_cast<size_t>(field.Index())] = old;
-        if (first) changed_.pop_back();
+        // The handler may have set other fields meanwhile: they stay set.
+        if (first) changed_.erase(std::find(changed_.begin(), changed_.end(), field.Index()));
         modified_ = oldModified;
         throw;
     }
