@@ -122,17 +122,21 @@ void readCells(sqlite3_stmt* stmt, bool withRowid, int fieldCount, const std::ve
     // without a mutex), and each sqlite3_column_* call would look the
     // column up again. The first pass sizes the row, the second writes its
     // cells and bytes in place.
+    // The bytes of texts and blobs are taken in the first pass, where they
+    // are counted: the second copies them without asking SQLite again.
     QVarLengthArray<sqlite3_value*, 96> values(columns);
     QVarLengthArray<int, 96> types(columns);
+    QVarLengthArray<const void*, 96> data(columns);
+    QVarLengthArray<qint32, 96> lengths(columns);
     qsizetype bytes = 0;
     for (int k = 0; k < columns; ++k) {
         sqlite3_value* v = values[k] = sqlite3_column_value(stmt, k + first);
         const int type = types[k] = sqlite3_value_type(v);
-        if (type == SQLITE_TEXT) {
-            sqlite3_value_text(v);  // the bytes counted are those of the UTF-8 form
-            bytes += sqlite3_value_bytes(v);
-        } else if (type == SQLITE_BLOB) {
-            bytes += sqlite3_value_bytes(v);
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            // Text first, then its length: the bytes counted are those of the UTF-8 form.
+            data[k] = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+            lengths[k] = sqlite3_value_bytes(v);
+            bytes += lengths[k];
         }
     }
     // One buffer for the cells and every text and blob of the row; a row
@@ -163,11 +167,8 @@ void readCells(sqlite3_stmt* stmt, bool withRowid, int fieldCount, const std::ve
             const bool isText = types[k] == SQLITE_TEXT;
             c.kind = isText ? Cell::Text : Cell::Blob;
             c.bytes.offset = at;
-            c.bytes.length = sqlite3_value_bytes(v);
-            if (c.bytes.length > 0)
-                std::memcpy(text + at,
-                            isText ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v),
-                            static_cast<size_t>(c.bytes.length));
+            c.bytes.length = lengths[k];
+            if (c.bytes.length > 0) std::memcpy(text + at, data[k], static_cast<size_t>(c.bytes.length));
             at += c.bytes.length;
             break;
         }
