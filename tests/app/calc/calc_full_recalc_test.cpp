@@ -192,6 +192,9 @@ TEST_F(ThreeLevelTest, ItemCallingItsParentLeavesEverythingAsItWas) {
     const auto before = dump();
     EXPECT_THROW(recalc(), KouTreeDamaged);
     EXPECT_EQ(dump(), before);
+    // The line table of the item passes is closed on its index.
+    EXPECT_FALSE(dbm->TblMei4.Active());
+    EXPECT_EQ(dbm->TblMei4.IndexName().toLower(), "meiix4");
 }
 
 // The walk goes over the caller's line cursor with its post handlers
@@ -265,7 +268,8 @@ TEST_F(ThreeLevelTest, ExpenseSplitFollowsTheSettingsFromOneRecalculationToTheNe
 // The shared formula master and header tables are left as the formula lines
 // of each item leave them: the master closed, the header closed when the
 // estimate's own lines hold a formula line, else open on the header row;
-// a formula master the caller left open is used as a fresh one.
+// a formula master the caller left open is used as a fresh one. The line
+// table the formula and summing lines go over is closed on its index.
 TEST_F(ThreeLevelTest, SharedTablesLeftAsTheFormulaLinesLeaveThem) {
     for (const bool kisOpen : {false, true}) {
         for (const bool rootFormula : {false, true}) {
@@ -280,6 +284,8 @@ TEST_F(ThreeLevelTest, SharedTablesLeftAsTheFormulaLinesLeaveThem) {
             EXPECT_EQ(num(2, 6, "fMTan"), 350);
             EXPECT_EQ(num(2, 6, "fKin"), 350);
             EXPECT_FALSE(dbm->TblKis.Active());
+            EXPECT_FALSE(dbm->TblMei4.Active());
+            EXPECT_EQ(dbm->TblMei4.IndexName().toLower(), "meiix4");
             ASSERT_EQ(dbm->TblKen.Active(), !rootFormula);
             if (!rootFormula) {
                 EXPECT_EQ(dbm->TblKen.FieldByName("fMisNo").AsString(), kMisNo);

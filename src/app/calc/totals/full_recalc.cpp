@@ -187,6 +187,10 @@ void RunFullRecalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo,
     LoadHeaderValues(ctx, header);
 
     BulkLineCursor cursor(dbm, lines);
+    // The formula and summing lines of every item go over dbm.TblMei4, kept
+    // open from item to item and closed at the end, as each item's own
+    // calculation would leave it.
+    CloseOnIndexOnExit closeKinds(dbm.TblMei4, QStringLiteral("MeiIX4"));
     RecalcWalk(dbm, ctx, misNo, options, cursor.get(), header).run(0);
     transaction.Commit();
 }
