@@ -143,6 +143,25 @@ TEST_F(ThreeLevelTest, TotalsEqualTheHandComputation) {
             << l.kouNo << "/" << l.gyoNo << " " << l.field;
 }
 
+// An item called from lines of two items deep apart (item 2 under item 1,
+// and again from the estimate's own lines after other lines) is computed
+// once; both call lines carry its totals, and the lines after the second
+// call are computed as well.
+TEST_F(ThreeLevelTest, AnItemCalledFromTwoItemsIsCarriedByBothCallLines) {
+    addLine(0, 5, {{"fHinCD", "2"}, {"fGyoKu", 0}, {"fMSu", "1"}, {"fGSu", "1"}});
+    addLine(0, 6, {{"fHinCD", "1006"}, {"fGyoKu", 0}, {"fHinsyu", 100}, {"fMSu", "2"}, {"fGSu", "2"},
+                   {"fMTan", "10"}, {"fMGen", "5"}, {"fKin", "1"}});
+    recalc();
+    EXPECT_EQ(CheckGoukei(*dbm, kMisNo), -1);
+    for (const auto& [kouNo, gyoNo] : {std::pair{1, 1}, std::pair{0, 5}}) {
+        EXPECT_DOUBLE_EQ(num(kouNo, gyoNo, "fMTan"), 4200) << kouNo << "/" << gyoNo;
+        EXPECT_DOUBLE_EQ(num(kouNo, gyoNo, "fMGen"), 2100) << kouNo << "/" << gyoNo;
+    }
+    EXPECT_DOUBLE_EQ(num(0, 5, "fKin"), 4200);
+    EXPECT_DOUBLE_EQ(num(0, 6, "fKin"), 20);
+    EXPECT_DOUBLE_EQ(totalsOf(-1)[kTotKin], 10450 + 4200 + 20);
+}
+
 // Before the recalculation the check finds the first wrong item, beeps and
 // shows its message; afterwards it finds nothing and shows nothing.
 TEST_F(ThreeLevelTest, CheckKoujiGoukeiBeforeAndAfter) {
