@@ -320,8 +320,6 @@ TEST(Nm8ReportNames, SetGetAndRemove) {
     EXPECT_EQ(w.rows(w.rep, "FrmMis"), 0);
 }
 
-}  // namespace
-
 // A window's copy through its spare writes only what changed, on a thread
 // of its own; once written it is byte for byte the plain copy of the same
 // moment, change after change: the first copies, one that changes nothing,
@@ -363,3 +361,5 @@ TEST_F(Nm8UndoBackup, ACopyThroughItsSpareEqualsAPlainOneAfterEveryChange) {
     EXPECT_TRUE(sameAsPlain()) << "inserted at the top";
     EXPECT_TRUE(sameAsPlain()) << "again";
 }
+
+}  // namespace
