@@ -53,6 +53,56 @@ QString settingText(db::Table& drv, const char* name) {
     return f ? f->AsString() : QString();
 }
 
+// A value read as the completion reads it from the stored line (NumValue):
+// NULL and a blank text are 0. False for a text that is no plain number.
+bool plainNumber(const QVariant& value, double& out) {
+    out = 0;
+    if (value.isNull()) return true;
+    if (value.typeId() != QMetaType::QString) {
+        bool ok = false;
+        out = value.toDouble(&ok);
+        return ok;
+    }
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) return true;
+    bool ok = false;
+    out = text.toDouble(&ok);
+    return ok;
+}
+
+// The labour quantities fBuKin/fBuGen that SetBukakeGoukei in
+// completeEstimate gives a line of a version before 7, computed in the same
+// way from the values read and set as the line is appended: the completion
+// then finds the line right and does not write it a second time. A head
+// start only: a line whose values the completion changes first, or whose
+// values are no plain numbers, is brought right by SetBukakeGoukei as before.
+void giveLabourQuantities(legacy::LineBeingRead& line) {
+    if (line.version() >= kVersion7) return;
+    const int kind = line.value("fGyoKu").toInt();
+    double buKin = 0;
+    double buGen = 0;
+    if (CountsInTaxBase(kind) || kind == kKindPriceText) {
+        const QVariant hinCD = line.value("fHinCD");
+        try {
+            if (IsCallCode(LineCode(hinCD.toString(), hinCD.isNull()))) {
+                if (!plainNumber(line.value("fMKake4"), buKin) || !plainNumber(line.value("fMKake5"), buGen)) return;
+            } else {
+                double kake = 0, mSu = 0, gSu = 0;
+                if (!plainNumber(line.value("fKake"), kake) || !plainNumber(line.value("fMSu"), mSu) ||
+                    !plainNumber(line.value("fGSu"), gSu))
+                    return;
+                kake = Cur4(kake);
+                buKin = Cur4(Cur4(mSu) * kake);
+                buGen = Cur4(Cur4(gSu) * kake);
+            }
+        } catch (const CalcOverflow&) {
+            return;  // left to the completion
+        }
+    }
+    line.setNumber("fBuKin", buKin);
+    line.setNumber("fBuGen", buGen);
+}
+
 // The header table on the estimate's row, which the reader appended.
 db::Table& onHeader(ConvTables& t) {
     ReopenOnIndex(t.TblKen, {});
@@ -124,7 +174,7 @@ ConvertOutcome FileConverter::ConvertOneFile(const QString& fileName, const QStr
         db::Database::Transaction transaction(tables_.DB1);
         ClearConvertWork(kMyMisName);
         tables_.openWorkTables();
-        const ReadOutcome read = ReadOldFile(fileName, tables_, state_);
+        const ReadOutcome read = ReadOldFile(fileName, tables_, state_, giveLabourQuantities);
         outcome.version = read.version;
         outcome.refusal = read.refusal;
         if (read.version == kRefused) {
