@@ -17,6 +17,8 @@
 
 #include <QFileInfo>
 
+#include <charconv>
+
 namespace nm::migrate {
 
 namespace {
@@ -54,7 +56,9 @@ QString settingText(db::Table& drv, const char* name) {
 }
 
 // A value read as the completion reads it from the stored line (NumValue):
-// NULL and a blank text are 0. False for a text that is no plain number.
+// NULL and a blank text are 0, a text is read without locale. False for a
+// text that is no plain number (or too long to be one), which the
+// completion is left to read.
 bool plainNumber(const QVariant& value, double& out) {
     out = 0;
     if (value.isNull()) return true;
@@ -63,11 +67,25 @@ bool plainNumber(const QVariant& value, double& out) {
         out = value.toDouble(&ok);
         return ok;
     }
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty()) return true;
-    bool ok = false;
-    out = text.toDouble(&ok);
-    return ok;
+    // The text's characters as bytes on the stack: the lines' quantities
+    // are short ASCII texts, read for every line.
+    constexpr qsizetype kLongest = 64;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    qsizetype n = text.size();
+    if (n > kLongest) return false;
+    char bytes[kLongest];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) return false;
+        bytes[i] = static_cast<char>(c);
+    }
+    const char* p = bytes;
+    while (n > 0 && (*p == ' ' || *p == '\t')) ++p, --n;
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+    if (n == 0) return true;
+    if (*p == '+') ++p, --n;
+    const auto [end, ec] = std::from_chars(p, p + n, out);
+    return n > 0 && ec == std::errc() && end == p + n;
 }
 
 // The labour quantities fBuKin/fBuGen that SetBukakeGoukei in
