@@ -113,7 +113,7 @@ double bestOf3(const std::function<void()>& work) { return bestOf(3, work); }
 
 // ---------------------------------------------------------------- table layer
 
-void appendLines(Table& t) {
+[[gnu::noinline]] void appendLines(Table& t) {
     for (int i = 0; i < kEstimates * kItems * kLinesPerItem; ++i) {
         const Line l = lineAt(i);
         t.Append();
@@ -181,7 +181,7 @@ void bindText(sqlite3_stmt* s, int i, const QString& v) {
     sqlite3_bind_text(s, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
-void rawAppend(Raw& r) {
+[[gnu::noinline]] void rawAppend(Raw& r) {
     r.exec("BEGIN");
     sqlite3_stmt* s = r.prepare(
         "INSERT INTO data(fMisNo,fKouNo,fGyoNo,fHinCD,fGyoKu,fHinsyu,fSHin,fHinban,fMei,fMSu,fGSu,"
