@@ -376,6 +376,8 @@ QVariant toCanonical(const QVariant& value, const FieldDef& f, bool cut) {
             double d = value.toDouble();
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18) badValue(f, value);
             n = static_cast<qint64>(std::nearbyint(d));
+        } else if (t == QMetaType::Int) {
+            n = *static_cast<const int*>(value.constData());  // SetAsInteger, for every row appended
         } else {
             bool ok;
             n = value.toLongLong(&ok);
