@@ -12,6 +12,12 @@
 // under 2.1 times the time of 1,000. Figures are wall-clock milliseconds
 // (a sync waits for the disk, not the processor), the best of three runs,
 // with the processor time of that run beside them.
+// The .nm8 files each side wrote in its first run are printed as one
+// digest a side, so a change to the readers or the completion that alters
+// an output shows. "--profile [n]" instead converts n files (200 when not
+// given, of the eight kinds in turn) once on each side and prints the
+// digests: a run short enough for callgrind, whose inclusive counts of
+// programReadAndSave and RunBatch give the ratio in instructions.
 // Exits with 1 when a target is missed.
 #include "app/schema/catalogue.h"
 #include "app/schema/work_tables.h"
@@ -31,6 +37,7 @@
 #include "samples/sample_model.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +100,18 @@ qint64 folderBytes(const QString& folder) {
     return bytes;
 }
 
+// One digest of the files of `folder`: their names and bytes, in name order.
+QByteArray folderDigest(const QString& folder) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(f.filePath());
+        if (!file.open(QIODevice::ReadOnly)) return "unreadable " + f.fileName().toUtf8();
+        hash.addData(f.fileName().toUtf8());
+        hash.addData(file.readAll());
+    }
+    return hash.result().toHex().left(16);
+}
+
 // The estimate program's side: its work tables on a scratch database, as
 // the data module keeps them.
 struct ProgramTables {
@@ -116,7 +135,7 @@ struct ProgramTables {
 
 // Every file of `source` read by the estimate program's reader of its kind
 // and written with SaveMisFile8 into `out`.
-void programReadAndSave(ProgramTables& t, const QString& source, const QString& out) {
+[[gnu::noinline]] void programReadAndSave(ProgramTables& t, const QString& source, const QString& out) {
     const QString key = QStringLiteral("FrmMis");
     const legacy::LoadTargets targets{t.ken, t.mei, t.kbn, t.grd, t.mem, t.rep};
     nm8::SaveContext context{t.grd, t.mem, t.rep};
@@ -166,6 +185,7 @@ void runBatch(const QString& source, const QString& out, migrate::FileConverter&
 // The best wall-clock time of each side, with the processor time of that run.
 struct Figures {
     bench::Millis batch{1e300, 0}, program{1e300, 0};
+    QByteArray batchDigest, programDigest;  // of the first run's outputs
 };
 
 // The best of three runs of the batch and of the estimate program's reader
@@ -189,6 +209,10 @@ Figures measure(const QString& root, const QString& source, migrate::FileConvert
         }
         if (batch.wall < f.batch.wall) f.batch = batch;
         if (own.wall < f.program.wall) f.program = own;
+        if (run == 0) {
+            f.batchDigest = folderDigest(batchOut);
+            f.programDigest = folderDigest(programOut);
+        }
         QDir(batchOut).removeRecursively();
         QDir(programOut).removeRecursively();
     }
@@ -209,6 +233,7 @@ void print(const char* what, int files, qint64 bytes, const Figures& f) {
     line("batch", f.batch, "");
     line("NM101", f.program, "  reader and SaveMisFile8");
     std::printf("  ratio  %.2fx (processor %.2fx)\n", f.batch.wall / f.program.wall, f.batch.cpu / f.program.cpu);
+    std::printf("  outputs: batch %s, NM101 %s\n", f.batchDigest.constData(), f.programDigest.constData());
 }
 
 }  // namespace
@@ -235,6 +260,25 @@ int main(int argc, char** argv) {
     for (int k = 0; k < kKindCount; ++k)
         bytes[k] =
             kKinds[k].version ? samples::legacyBytes(model, *kKinds[k].version) : samples::nv4Bytes(nv4Model200());
+    if (argc > 1 && QByteArray(argv[1]) == "--profile") {
+        const int files = argc > 2 ? QByteArray(argv[2]).toInt() : 200;
+        const QString source = dir.path() + QStringLiteral("/profiled"),
+                      batchOut = dir.path() + QStringLiteral("/batch"),
+                      programOut = dir.path() + QStringLiteral("/program-out");
+        for (const QString& folder : {source, batchOut, programOut}) QDir().mkpath(folder);
+        for (int i = 0; i < files; ++i) {
+            const int k = i % kKindCount;
+            const QString name =
+                QStringLiteral("/e%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QLatin1String(kKinds[k].extension));
+            if (!writeFile(source + name, bytes[k])) return 2;
+        }
+        programReadAndSave(program, source, programOut);
+        SilentView view;
+        runBatch(source, batchOut, converter, view, 0);
+        std::printf("%d files; outputs: batch %s, NM101 %s\n", files, folderDigest(batchOut).constData(),
+                    folderDigest(programOut).constData());
+        return 0;
+    }
     const QString small = dir.path() + QStringLiteral("/files1000"), twice = dir.path() + QStringLiteral("/files2000"),
                   large = dir.path() + QStringLiteral("/large");
     for (const QString& folder : {small, twice, large}) QDir().mkpath(folder);

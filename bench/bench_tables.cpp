@@ -9,7 +9,7 @@
 // statements on a file with the same schema, in one transaction. Each phase
 // is printed with its CPU time and its ratio to raw SQLite (the best of three
 // runs on both sides, of nine for the short walks; appends go to a fresh
-// file each run); the target is
+// file each run, the two sides by turns); the target is
 // every phase within 1.3 times raw SQLite, and a missed one is marked
 // "MISSED" and makes the program exit 1. "--profile walk|edit|raw-walk [n]"
 // repeats one phase (walks 3n times, edits n times, n = 100) for a profiler
@@ -113,7 +113,7 @@ double bestOf3(const std::function<void()>& work) { return bestOf(3, work); }
 
 // ---------------------------------------------------------------- table layer
 
-void appendLines(Table& t) {
+[[gnu::noinline]] void appendLines(Table& t) {
     for (int i = 0; i < kEstimates * kItems * kLinesPerItem; ++i) {
         const Line l = lineAt(i);
         t.Append();
@@ -181,7 +181,7 @@ void bindText(sqlite3_stmt* s, int i, const QString& v) {
     sqlite3_bind_text(s, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
-void rawAppend(Raw& r) {
+[[gnu::noinline]] void rawAppend(Raw& r) {
     r.exec("BEGIN");
     sqlite3_stmt* s = r.prepare(
         "INSERT INTO data(fMisNo,fKouNo,fGyoNo,fHinCD,fGyoKu,fHinsyu,fSHin,fHinban,fMei,fMSu,fGSu,"
@@ -276,17 +276,48 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const int total = kEstimates * kItems * kLinesPerItem;
 
-    // Raw SQLite on a file with the same schema; each append run on a new file.
+    // The appends, raw SQLite and the table layer by turns, each run on a
+    // new file, the side that goes first changing every run: the side whose
+    // runs all came first met a fresh heap and the other the heap its runs
+    // left, which alone moved the ratio by a tenth and more. The last file
+    // of each side stays for the phases below.
     Raw raw;
-    double rawAppendMs = 0;
+    double rawAppendMs = 0, appendMs = 0;
+    std::unique_ptr<Database> dbHolder;
+    std::unique_ptr<Table> tHolder;
     for (int run = 0; run < 3; ++run) {
-        if (raw.db) sqlite3_close(raw.db);
-        sqlite3_open((dir.path() + QString("/raw%1.db").arg(run)).toUtf8().constData(), &raw.db);
-        nm::db::detail::registerCollations(raw.db);
-        raw.exec("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
-        for (const QByteArray& sql : nm::db::detail::createStatements(detailDef())) raw.exec(sql.constData());
-        const double ms = timed([&] { rawAppend(raw); });
-        rawAppendMs = run ? std::min(rawAppendMs, ms) : ms;
+        const auto rawRun = [&] {
+            if (raw.db) sqlite3_close(raw.db);
+            sqlite3_open((dir.path() + QString("/raw%1.db").arg(run)).toUtf8().constData(), &raw.db);
+            nm::db::detail::registerCollations(raw.db);
+            raw.exec("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
+            for (const QByteArray& sql : nm::db::detail::createStatements(detailDef())) raw.exec(sql.constData());
+            const double ms = timed([&] { rawAppend(raw); });
+            rawAppendMs = run ? std::min(rawAppendMs, ms) : ms;
+        };
+        const auto layerRun = [&] {
+            tHolder.reset();
+            dbHolder.reset();
+            const QString folder = dir.path() + QString("/layer%1").arg(run);
+            QDir().mkpath(folder);
+            dbHolder = std::make_unique<Database>(folder, Durability::Scratch);
+            dbHolder->CreateTable(detailDef());
+            tHolder = std::make_unique<Table>(*dbHolder, "M9MEISAI.DB");
+            tHolder->Open();
+            const double ms = timed([&] {
+                Database::Transaction tx(*dbHolder);
+                appendLines(*tHolder);
+                tx.Commit();
+            });
+            appendMs = run ? std::min(appendMs, ms) : ms;
+        };
+        if (run % 2 == 0) {
+            rawRun();
+            layerRun();
+        } else {
+            layerRun();
+            rawRun();
+        }
     }
     int rawRows = 0;
     double rawSum = 0;
@@ -298,26 +329,6 @@ int main(int argc, char** argv) {
     }
     const double rawEditMs = bestOf3([&] { rawEdit(raw, rawRows); });
 
-    // The table layer, each append run into a new folder; the last one stays.
-    double appendMs = 0;
-    std::unique_ptr<Database> dbHolder;
-    std::unique_ptr<Table> tHolder;
-    for (int run = 0; run < 3; ++run) {
-        tHolder.reset();
-        dbHolder.reset();
-        const QString folder = dir.path() + QString("/layer%1").arg(run);
-        QDir().mkpath(folder);
-        dbHolder = std::make_unique<Database>(folder, Durability::Scratch);
-        dbHolder->CreateTable(detailDef());
-        tHolder = std::make_unique<Table>(*dbHolder, "M9MEISAI.DB");
-        tHolder->Open();
-        const double ms = timed([&] {
-            Database::Transaction tx(*dbHolder);
-            appendLines(*tHolder);
-            tx.Commit();
-        });
-        appendMs = run ? std::min(appendMs, ms) : ms;
-    }
     Database& db = *dbHolder;
     Table& t = *tHolder;
     int rows = 0;

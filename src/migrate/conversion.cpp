@@ -17,6 +17,8 @@
 
 #include <QFileInfo>
 
+#include <charconv>
+
 namespace nm::migrate {
 
 namespace {
@@ -51,6 +53,72 @@ QString settingText(db::Table& drv, const char* name) {
     drv.First();
     const db::Field* f = drv.FindField(name);
     return f ? f->AsString() : QString();
+}
+
+// A value read as the completion reads it from the stored line (NumValue):
+// NULL and a blank text are 0, a text is read without locale. False for a
+// text that is no plain number (or too long to be one), which the
+// completion is left to read.
+bool plainNumber(const QVariant& value, double& out) {
+    out = 0;
+    if (value.isNull()) return true;
+    if (value.typeId() != QMetaType::QString) {
+        bool ok = false;
+        out = value.toDouble(&ok);
+        return ok;
+    }
+    // The text's characters as bytes on the stack: the lines' quantities
+    // are short ASCII texts, read for every line.
+    constexpr qsizetype kLongest = 64;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    qsizetype n = text.size();
+    if (n > kLongest) return false;
+    char bytes[kLongest];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) return false;
+        bytes[i] = static_cast<char>(c);
+    }
+    const char* p = bytes;
+    while (n > 0 && (*p == ' ' || *p == '\t')) ++p, --n;
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+    if (n == 0) return true;
+    if (*p == '+') ++p, --n;
+    const auto [end, ec] = std::from_chars(p, p + n, out);
+    return n > 0 && ec == std::errc() && end == p + n;
+}
+
+// The labour quantities fBuKin/fBuGen that SetBukakeGoukei in
+// completeEstimate gives a line of a version before 7, computed in the same
+// way from the values read and set as the line is appended: the completion
+// then finds the line right and does not write it a second time. A head
+// start only: a line whose values the completion changes first, or whose
+// values are no plain numbers, is brought right by SetBukakeGoukei as before.
+void giveLabourQuantities(legacy::LineBeingRead& line) {
+    if (line.version() >= kVersion7) return;
+    const int kind = line.value("fGyoKu").toInt();
+    double buKin = 0;
+    double buGen = 0;
+    if (CountsInTaxBase(kind) || kind == kKindPriceText) {
+        const QVariant hinCD = line.value("fHinCD");
+        try {
+            if (IsCallCode(LineCode(hinCD.toString(), hinCD.isNull()))) {
+                if (!plainNumber(line.value("fMKake4"), buKin) || !plainNumber(line.value("fMKake5"), buGen)) return;
+            } else {
+                double kake = 0, mSu = 0, gSu = 0;
+                if (!plainNumber(line.value("fKake"), kake) || !plainNumber(line.value("fMSu"), mSu) ||
+                    !plainNumber(line.value("fGSu"), gSu))
+                    return;
+                kake = Cur4(kake);
+                buKin = Cur4(Cur4(mSu) * kake);
+                buGen = Cur4(Cur4(gSu) * kake);
+            }
+        } catch (const CalcOverflow&) {
+            return;  // left to the completion
+        }
+    }
+    line.setNumber("fBuKin", buKin);
+    line.setNumber("fBuGen", buGen);
 }
 
 // The header table on the estimate's row, which the reader appended.
@@ -124,7 +192,7 @@ ConvertOutcome FileConverter::ConvertOneFile(const QString& fileName, const QStr
         db::Database::Transaction transaction(tables_.DB1);
         ClearConvertWork(kMyMisName);
         tables_.openWorkTables();
-        const ReadOutcome read = ReadOldFile(fileName, tables_, state_);
+        const ReadOutcome read = ReadOldFile(fileName, tables_, state_, giveLabourQuantities);
         outcome.version = read.version;
         outcome.refusal = read.refusal;
         if (read.version == kRefused) {

@@ -41,12 +41,14 @@ void appendGridColumns(ConvTables& t, const std::vector<nm8::GridColumnState>& c
 
 }  // namespace
 
-ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& state) {
+ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& state,
+                        const std::function<void(legacy::LineBeingRead&)>& completeLine) {
     state.MeiPatNo = 1;
     state.fMem1Str.clear();
     state.fMem2Str.clear();
     ReadOutcome outcome;
     legacy::ReadingRules rules;
+    rules.completeLine = completeLine;
     // A refusal is logged with the file's name; the run goes on.
     FileRefusal refused;
     const auto logRefusal = [&] {

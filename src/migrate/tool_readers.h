@@ -9,9 +9,12 @@
 // instead of a box, so that a batch run logs it and goes on.
 #pragma once
 
+#include "estimatefile/legacy/reading_rules.h"
 #include "migrate/conv_tables.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace nm::migrate {
 
@@ -38,6 +41,10 @@ struct ReadOutcome {
 // ".nm4", ".nv4", else as versions 1 to 3) into the open work tables.
 // MeiPatNo starts at 1 and the memo titles empty; versions 7 and 6 set what
 // they store. Raises the readers' errors (unreadable or damaged file).
-ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& state);
+// `completeLine`, when given, sees each line of versions 1 to 7 before it is
+// appended (ReadingRules::completeLine); without it the lines are read as
+// the estimate program reads them.
+ReadOutcome ReadOldFile(const QString& fileName, ConvTables& tables, ToolState& state,
+                        const std::function<void(legacy::LineBeingRead&)>& completeLine = {});
 
 }  // namespace nm::migrate

@@ -207,6 +207,43 @@ TEST_F(LegacyVersions, SmallSampleReadsBackAsTheVersionKeepsIt) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A caller's line rule sees every line once, with the version word and the
+// values read (a field the version lacks as null), and what it sets is
+// stored with the line; the rest of the line reads as without the rule.
+TEST_F(LegacyVersions, LineRuleSeesEachLineAndSetsItsNumbers) {
+    const samples::SampleModel m = samples::smallModel();
+    for (const Version& v : versions()) {
+        SCOPED_TRACE(v.format.extension.toStdString());
+        const samples::SampleModel expected = samples::readBack(m, v.sample);
+        legacy::ReadingRules rules;
+        std::vector<int> versionsSeen;
+        bool lackedFieldNull = true;
+        rules.completeLine = [&](legacy::LineBeingRead& line) {
+            versionsSeen.push_back(line.version());
+            lackedFieldNull = lackedFieldNull && line.value("fNoSuchField").isNull();
+            const double kouNo = line.value("fKouNo").toDouble(), gyoNo = line.value("fGyoNo").toDouble();
+            line.setNumber("fBuKin", kouNo * 1000 + gyoNo);
+            line.setNumber("fBuGen", -0.5);
+        };
+        const QString key = nextKey();
+        w.dir.write("in" + v.format.extension, samples::legacyBytes(m, v.sample));
+        ASSERT_EQ(legacy::LoadLegacyFile(v.format, w.dir.file("in" + v.format.extension), key,
+                                         {w.ken, w.mei, w.kbn, w.grd, w.mem, w.rep}, nullptr, nullptr, rules),
+                  v.format.versionCode);
+        EXPECT_EQ(versionsSeen, std::vector<int>(expected.lines.size(), v.format.versionCode));
+        EXPECT_TRUE(lackedFieldNull);
+        for (const auto& line : expected.lines) {
+            const int k = line.fields.at("fKouNo").toInt(), g = line.fields.at("fGyoNo").toInt();
+            ASSERT_TRUE(w.mei.Locate("fMisNo;fKouNo;fGyoNo", {key, k, g}));
+            EXPECT_EQ(w.mei.FieldByName("fBuKin").AsFloat(), k * 1000 + g);
+            EXPECT_EQ(w.mei.FieldByName("fBuGen").AsFloat(), -0.5);
+            for (const auto& [name, value] : line.fields)
+                if (name != "fBuKin" && name != "fBuGen") expectSame(w.mei.FieldByName(name), value, "line");
+        }
+    }
+    expectOtherUntouched();
+}
+
 TEST_F(LegacyVersions, LargeSampleReadsBack) {
     NM_SKIP_LARGE_INPUT();
     const samples::SampleModel m = samples::largeModel(199);

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -258,6 +259,22 @@ TEST_F(DbTest, FieldNamesAreCheckedAgainstTheTable) {
     EXPECT_EQ(t.FindField(name), nullptr);
     std::strcpy(name, "fKin");
     EXPECT_EQ(t.FieldByName(name).FieldName(), "fKin");
+
+    // More names than the cursor remembers, each in a buffer of its own,
+    // named in rounds in one order and then the other, buffers reused
+    // between rounds: every lookup finds the field its buffer names now.
+    const std::vector<nm::db::Field*>& fields = t.Fields();
+    std::vector<std::array<char, 24>> names(40);
+    for (int round = 0; round < 4; ++round) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const size_t want = (i + (round == 3 ? 1 : 0)) % fields.size();
+            if (round == 0 || round == 3)
+                std::strcpy(names[i].data(), fields[want]->FieldName().toUtf8().constData());
+            const size_t at = round == 2 ? names.size() - 1 - i : i;
+            const size_t named = (at + (round == 3 ? 1 : 0)) % fields.size();
+            EXPECT_EQ(&t.FieldByName(names[at].data()), fields[named]) << round << " " << at;
+        }
+    }
 }
 
 TEST_F(DbTest, EditInsertPostCancelDeleteAndTheirEvents) {

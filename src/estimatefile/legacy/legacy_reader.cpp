@@ -19,6 +19,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace nm::legacy {
 
@@ -256,7 +258,40 @@ void appendHeader(const LegacyFormat& f, const Content& c, const QString& key, c
     header.Post();
 }
 
-void appendLines(const LegacyFormat& f, const Content& c, const QString& key, db::Table& lines) {
+// The line being appended, as a caller's rule sees it. The rule names its
+// fields by literals, row after row: each name is looked up in the layout
+// once.
+class LineOfFile final : public LineBeingRead {
+public:
+    LineOfFile(const RecordLayout& layout, int version, db::Table& lines, db::RowAppender& rows)
+        : layout_(layout), version_(version), lines_(lines), rows_(rows) {}
+    void standOn(const RecordValues& values) { values_ = &values; }
+    int version() const override { return version_; }
+    QVariant value(const char* field) const override {
+        const int i = indexOf(field);
+        return i < 0 ? QVariant() : (*values_)[static_cast<size_t>(i)];
+    }
+    void setNumber(const char* field, double value) override { rows_.SetFloat(lines_.FieldByName(field), value); }
+
+private:
+    int indexOf(const char* field) const {
+        for (const auto& [name, index] : found_)
+            if (name == field) return index;
+        const int index = layout_.indexOf(field);
+        found_.emplace_back(field, index);
+        return index;
+    }
+
+    const RecordLayout& layout_;
+    int version_;
+    db::Table& lines_;
+    db::RowAppender& rows_;
+    const RecordValues* values_ = nullptr;
+    mutable std::vector<std::pair<const char*, int>> found_;
+};
+
+void appendLines(const LegacyFormat& f, const Content& c, const QString& key, db::Table& lines,
+                 const ReadingRules& rules) {
     if (c.lines.empty()) return;
     const RecordLayout& l = f.line;
     const ColumnBinding binding(l, lines);
@@ -273,6 +308,7 @@ void appendLines(const LegacyFormat& f, const Content& c, const QString& key, db
     const auto kind = static_cast<size_t>(l.indexOf("fGyoKu"));
     const auto code = static_cast<size_t>(l.indexOf("fHinCD"));
     db::RowAppender rows(lines);
+    LineOfFile read(l, c.version, lines, rows);
     RecordValues v;
     for (const LineContent& line : c.lines) {
         decodeSlotInto(l, line.record, 0, v);
@@ -284,6 +320,10 @@ void appendLines(const LegacyFormat& f, const Content& c, const QString& key, db
         binding.write(v, rows);
         if (line.url) rows.SetAsString(url, *line.url);
         if (line.image) rows.SetValue(image, *line.image);
+        if (rules.completeLine) {
+            read.standOn(v);
+            rules.completeLine(read);
+        }
         rows.Post();
     }
     rows.Finish();
@@ -363,7 +403,7 @@ int LoadLegacyFile(const LegacyFormat& f, const QString& fileName, const QString
     try {
         db::Database::Transaction transaction(t.header.GetDatabase());
         appendHeader(f, content, key, fileName, t.header);
-        appendLines(f, content, key, t.lines);
+        appendLines(f, content, key, t.lines, rules);
         appendEstimateRows(f.items, content.items, key, t.items, f.itemNumbersZero);
         nm8::applyGridColumns(content.grid, f.grid, key, t.grid);
         applyMemo(content, key, t.memo, rules.memoOneRow && !f.memoPages);

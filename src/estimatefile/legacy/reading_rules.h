@@ -7,6 +7,9 @@
 #include "estimatefile/file_refusal.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 namespace nm::legacy {
 
@@ -18,6 +21,22 @@ inline const QString kEmptyFileMessage = QStringLiteral("ﾈﾓﾘｱのﾌｧ�
 // version, or no header at all.
 inline const QString kOtherVersionMessage =
     QStringLiteral("選択したﾈﾓﾘｱのﾌｧｲﾙはﾊﾞｰｼﾞｮﾝが違います。このｱﾌﾟﾘｹｰｼｮﾝでは使用できません。");
+
+// A line of an estimate of versions 1 to 7 about to be appended to the
+// lines' table, for a caller that gives it values of its own.
+class LineBeingRead {
+public:
+    // The file's version word.
+    virtual int version() const = 0;
+    // The value read for `field`, after the reader's own rules; a null
+    // QVariant for a field the file's version lacks.
+    virtual QVariant value(const char* field) const = 0;
+    // Sets `field`, a number field of the lines' table, of the line.
+    virtual void setNumber(const char* field, double value) = 0;
+
+protected:
+    ~LineBeingRead() = default;
+};
 
 struct ReadingRules {
     // The file is a file of fixed-size records: only whole records are read
@@ -33,6 +52,10 @@ struct ReadingRules {
     // colours included (otherwise they stay unset for the completion of the
     // estimate to give them "no colour").
     bool headerColoursZero = false;
+    // Called for each line of versions 1 to 7 before it is appended (the
+    // DOS reader does not call it): the tool gives the line values that its
+    // completion of the estimate would otherwise write line by line.
+    std::function<void(LineBeingRead&)> completeLine;
 };
 
 }  // namespace nm::legacy

@@ -77,6 +77,7 @@ void Cursor::loadSchema(const QString& fileName) {
     fieldStore_.clear();
     fields_.clear();
     nameHits_ = {};
+    lastNameHit_ = nextNameSlot_ = 0;
     // One count for every cursor of the program, so no field set ever gets
     // a number another one had.
     static std::atomic<quint64> generations{0};
@@ -1129,15 +1130,31 @@ Field* Cursor::fieldNamed(const Name& name) {
 
 Field* Cursor::findField(const QString& name) { return fieldNamed(QStringView(name)); }
 Field* Cursor::findField(const char* name) {
-    NameHit& hit = nameHits_[(reinterpret_cast<quintptr>(name) >> 2) % nameHits_.size()];
-    if (hit.address == name && schema_ && std::strncmp(hit.text, name, sizeof hit.text) == 0)
-        return fields_[static_cast<size_t>(hit.index)];
+    constexpr size_t kMask = std::tuple_size_v<decltype(nameHits_)> - 1;
+    static_assert((kMask & (kMask + 1)) == 0, "the entries are a power of two");
+    // The entry holding this address, if any; a buffer reused for another
+    // name takes that same entry again below.
+    size_t slot = nextNameSlot_;
+    for (size_t k = 1; k <= kMask + 1; ++k) {
+        const size_t at = (lastNameHit_ + k) & kMask;
+        const NameHit& hit = nameHits_[at];
+        if (hit.address != name) continue;
+        if (schema_ && std::strncmp(hit.text, name, sizeof hit.text) == 0) {
+            lastNameHit_ = at;
+            return fields_[static_cast<size_t>(hit.index)];
+        }
+        slot = at;
+        break;
+    }
     Field* f = fieldNamed(name);
-    const size_t length = f ? std::strlen(name) : sizeof hit.text;
-    if (length < sizeof hit.text) {
+    const size_t length = f ? std::strlen(name) : sizeof(NameHit::text);
+    if (length < sizeof(NameHit::text)) {
+        NameHit& hit = nameHits_[slot];
         hit.address = name;
         std::memcpy(hit.text, name, length + 1);
         hit.index = f->Index();
+        lastNameHit_ = slot;
+        if (slot == nextNameSlot_) nextNameSlot_ = (nextNameSlot_ + 1) & kMask;
     }
     return f;
 }

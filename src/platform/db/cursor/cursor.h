@@ -201,13 +201,18 @@ private:
     quint64 fieldsGeneration_ = 0;  // see Table::FieldsGeneration
     // Fields named lately by a literal (FieldByName("fKin") for every row of
     // a walk), found by the text's address and checked against a copy of the
-    // text, so a buffer reused for another name is never mistaken.
+    // text, so a buffer reused for another name is never mistaken. A loop
+    // names its fields in the same order row after row: the search starts
+    // after the last name found, so the next one is usually the first tried,
+    // and no two names of a loop push each other out.
     struct NameHit {
         const char* address = nullptr;
         char text[24] = {};
         int index = -1;
     };
-    std::array<NameHit, 16> nameHits_{};
+    std::array<NameHit, 32> nameHits_{};
+    size_t lastNameHit_ = 0;   // the entry of the name found last
+    size_t nextNameSlot_ = 0;  // the entry a name not held yet takes
 
     QString indexName_;
     QStringList indexFields_;  // set by setIndexFieldNames

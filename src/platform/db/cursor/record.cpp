@@ -307,7 +307,8 @@ void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
         case FieldType::Long:
         case FieldType::AutoInc:
             c.kind = Cell::Int;
-            c.i = canonical.toLongLong();
+            c.i = canonical.typeId() == QMetaType::Int ? *static_cast<const int*>(canonical.constData())
+                                                       : canonical.toLongLong();
             break;
         case FieldType::Logical:
             c.kind = Cell::Int;
@@ -321,7 +322,10 @@ void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {
         case FieldType::Alpha:
         case FieldType::Memo:
             c.kind = Cell::Text;
-            c.bytes.offset = row.appendUtf8(canonical.toString(), c.bytes.length);
+            // A text read in place, without a counted copy of it.
+            c.bytes.offset = canonical.typeId() == QMetaType::QString
+                                 ? row.appendUtf8(*static_cast<const QString*>(canonical.constData()), c.bytes.length)
+                                 : row.appendUtf8(canonical.toString(), c.bytes.length);
             break;
         default: {
             const bool blob = type == FieldType::Blob;
@@ -390,6 +394,8 @@ QVariant toCanonical(const QVariant& value, const FieldDef& f, bool cut) {
             double d = value.toDouble();
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18) badValue(f, value);
             n = static_cast<qint64>(std::nearbyint(d));
+        } else if (t == QMetaType::Int) {
+            n = *static_cast<const int*>(value.constData());  // SetAsInteger, for every row appended
         } else {
             bool ok;
             n = value.toLongLong(&ok);
