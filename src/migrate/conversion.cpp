@@ -96,29 +96,25 @@ bool plainNumber(const QVariant& value, double& out) {
 // values are no plain numbers, is brought right by SetBukakeGoukei as before.
 void giveLabourQuantities(legacy::LineBeingRead& line) {
     if (line.version() >= kVersion7) return;
+    // A value that is no plain number ends the head start.
+    struct NotPlain {};
+    const auto number = [&line](const char* field) {
+        double value = 0;
+        if (!plainNumber(line.value(field), value)) throw NotPlain{};
+        return value;
+    };
     const int kind = line.value("fGyoKu").toInt();
-    double buKin = 0;
-    double buGen = 0;
-    if (CountsInTaxBase(kind) || kind == kKindPriceText) {
+    try {
         const QVariant hinCD = line.value("fHinCD");
-        try {
-            if (IsCallCode(LineCode(hinCD.toString(), hinCD.isNull()))) {
-                if (!plainNumber(line.value("fMKake4"), buKin) || !plainNumber(line.value("fMKake5"), buGen)) return;
-            } else {
-                double kake = 0, mSu = 0, gSu = 0;
-                if (!plainNumber(line.value("fKake"), kake) || !plainNumber(line.value("fMSu"), mSu) ||
-                    !plainNumber(line.value("fGSu"), gSu))
-                    return;
-                kake = Cur4(kake);
-                buKin = Cur4(Cur4(mSu) * kake);
-                buGen = Cur4(Cur4(gSu) * kake);
-            }
-        } catch (const CalcOverflow&) {
-            return;  // left to the completion
-        }
+        const auto [buKin, buGen] = LineLabourQuantities(
+            kind, CarriesLabour(kind) && IsCallCode(LineCode(hinCD.toString(), hinCD.isNull())), number);
+        line.setNumber("fBuKin", buKin);
+        line.setNumber("fBuGen", buGen);
+    } catch (const NotPlain&) {
+        // left to the completion
+    } catch (const CalcOverflow&) {
+        // left to the completion
     }
-    line.setNumber("fBuKin", buKin);
-    line.setNumber("fBuGen", buGen);
 }
 
 // The header table on the estimate's row, which the reader appended.

@@ -22,8 +22,6 @@ bool store(db::Table& t, const char* name, double value) {
     return true;
 }
 
-bool labourKind(int kind) { return (kind >= 0 && kind < kKindTax) || kind == kKindPriceText; }
-
 // The recursive walk of BuKakeKeiSet over one estimate. Each page is read
 // once; its call lines are brought up to date after the items they call.
 class LabourWalk {
@@ -154,18 +152,10 @@ void SetBukakeGoukei(const EstimateTables& tables, const QString& misNo) {
     ReopenOnIndex(mei, "");
     mei.SetRange({misNo}, {misNo});
     for (; !mei.Eof(); mei.Next()) {
-        double buKin = 0;
-        double buGen = 0;
-        if (labourKind(Int(mei, "fGyoKu"))) {
-            if (IsCallCode(LineCode(Fld(mei, "fHinCD")))) {
-                buKin = Num(mei, "fMKake4");
-                buGen = Num(mei, "fMKake5");
-            } else {
-                const double kake = Cur4(Num(mei, "fKake"));
-                buKin = Cur4(Cur4(Num(mei, "fMSu")) * kake);
-                buGen = Cur4(Cur4(Num(mei, "fGSu")) * kake);
-            }
-        }
+        const int kind = Int(mei, "fGyoKu");
+        const auto [buKin, buGen] = LineLabourQuantities(
+            kind, CarriesLabour(kind) && IsCallCode(LineCode(Fld(mei, "fHinCD"))),
+            [&mei](const char* field) { return Num(mei, field); });
         store(mei, "fBuKin", buKin);
         store(mei, "fBuGen", buGen);
         PostIfEditing(mei);

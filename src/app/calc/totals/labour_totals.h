@@ -9,9 +9,12 @@
 // estimate's row. A row whose values already match is not rewritten.
 #pragma once
 
+#include "app/calc/calc_support.h"
 #include "app/calc/estimate_tables.h"
 
 #include <QString>
+
+#include <utility>
 
 namespace nm {
 
@@ -30,6 +33,20 @@ void BuKakeKeiSet(const EstimateTables& tables, const QString& misNo, int kouNo,
 // fMKake4/fMKake5, other lines of those kinds quantity x fKake (four
 // decimals), lines of other kinds 0.
 void SetBukakeGoukei(const EstimateTables& tables, const QString& misNo);
+
+// The kinds of line that carry labour quantities: 0-3 and 7.
+inline bool CarriesLabour(int kind) { return CountsInTaxBase(kind) || kind == kKindPriceText; }
+
+// fBuKin/fBuGen of one line as SetBukakeGoukei gives them; `number(field)`
+// reads one of the line's numbers, and only those the line needs are read.
+template <class ReadNumber>
+std::pair<double, double> LineLabourQuantities(int kind, bool callLine, ReadNumber number) {
+    if (!CarriesLabour(kind)) return {0, 0};
+    if (callLine) return {number("fMKake4"), number("fMKake5")};
+    const double kake = Cur4(number("fKake"));
+    const double estimate = Cur4(Cur4(number("fMSu")) * kake);
+    return {estimate, Cur4(Cur4(number("fGSu")) * kake)};
+}
 
 // fBuKin/fBuGen of every subtotal line: the sums over its range (kinds 0-4
 // and 7), which here runs on past the subtotal line itself up to the range's
