@@ -60,8 +60,8 @@ Cursor::~Cursor() {
 
 QString Cursor::tableName() const { return table_.TableName(); }
 
-void Cursor::notActive() const {
-    throw nm::Error(QStringLiteral("テーブル %1 は開いていません。").arg(tableName()));
+void Cursor::checkActive() const {
+    if (!file_) throw nm::Error(QStringLiteral("テーブル %1 は開いていません。").arg(tableName()));
 }
 
 // ---------------------------------------------------------------- set-up
@@ -101,7 +101,6 @@ void Cursor::open(const QString& fileName) {
         file_ = &f;
         const int n = schema_->fieldCount();
         changes_.assign(static_cast<size_t>(n), std::nullopt);
-        changed_.clear();
         used_.assign(static_cast<size_t>(n), 0);
         for (const KeyColumn& k : schema_->primary().columns) used_[static_cast<size_t>(k.field)] = 1;
         narrow_.clear();
@@ -113,7 +112,7 @@ void Cursor::open(const QString& fileName) {
         buildRangeSql();
         state_ = DataSetState::Browse;
         modified_ = false;
-        if (db_.isDurable(f)) f.changedOutside();
+        if (db_.durabilityOf(f.name) == Durability::Durable) f.changedOutside();
         // Most callers set a range or look a key up next: the first record
         // alone, and the page behind it once a walk goes on.
         toEnd(false, 1);
@@ -128,7 +127,7 @@ void Cursor::open(const QString& fileName) {
 void Cursor::close() {
     if (!file_) return;
     state_ = DataSetState::Inactive;
-    clearChanges();
+    for (auto& c : changes_) c.reset();
     modified_ = false;
     win_.clear();
     spare_.clear();
@@ -564,7 +563,8 @@ void Cursor::toEnd(bool last, int page) {
     readEnd(last, page);
 }
 
-void Cursor::readPendingFirst() const {
+void Cursor::settle() const {
+    if (!firstPending_) return;
     // Reading the page changes only where the cursor stands, which the
     // caller sees as already decided by the range.
     const_cast<Cursor*>(this)->readEnd(false, kFirstPage);
@@ -573,9 +573,7 @@ void Cursor::readPendingFirst() const {
 void Cursor::readEnd(bool last, int page) {
     firstPending_ = false;
     markSeen();
-    // A cursor that has walked narrow pages before (a walk item by item,
-    // range after range) reads the first page of a range narrow too.
-    std::vector<Row> rows = query({}, last, page, !narrow_.empty());
+    std::vector<Row> rows = query({}, last, page);
     if (rows.empty()) {
         landEmpty();
         return;
@@ -651,7 +649,7 @@ void Cursor::refresh() {
     checkActive();
     checkBrowseMode();
     settle();
-    if (db_.isDurable(*file_)) file_->changedOutside();
+    if (db_.durabilityOf(file_->name) == Durability::Durable) file_->changedOutside();
     if (!hasCur_) {
         first();
         return;
@@ -835,13 +833,13 @@ void Cursor::edit() {
     if (crack_) throw deleted();
     // Another program (or a query) may have changed the record: edit what is
     // stored now.
-    if (db_.isDurable(*file_) && file_->changedOutside()) {
+    if (db_.durabilityOf(file_->name) == Durability::Durable && file_->changedOutside()) {
         std::optional<Row> row = readRowid(cur_.rowid, false);
         if (!row) throw deleted();
         cur_ = *row;
         if (pos_ >= 0 && pos_ < static_cast<int>(win_.size())) win_[static_cast<size_t>(pos_)] = cur_;
     }
-    clearChanges();
+    for (auto& c : changes_) c.reset();
     modified_ = false;
     editUnderLock_ = file_->inTransaction;
     state_ = DataSetState::Edit;
@@ -851,7 +849,7 @@ void Cursor::edit() {
 void Cursor::insert() {
     checkActive();
     checkBrowseMode();
-    clearChanges();
+    for (auto& c : changes_) c.reset();
     modified_ = false;
     state_ = DataSetState::Insert;
     table_.fillFromMaster();
@@ -860,7 +858,7 @@ void Cursor::insert() {
 
 void Cursor::cancel() {
     if (!file_ || state_ == DataSetState::Browse) return;
-    clearChanges();
+    for (auto& c : changes_) c.reset();
     modified_ = false;
     state_ = DataSetState::Browse;
     if (table_.AfterCancel) table_.AfterCancel(table_);
@@ -966,35 +964,23 @@ void Cursor::standOnInserted(Row row) {
     placeAfterWrite(false, true);
 }
 
-void Cursor::clearChanges() {
-    for (int i : changed_) changes_[static_cast<size_t>(i)].reset();
-    changed_.clear();
-}
-
 void Cursor::postEdit() {
-    // The fields in definition order, as the UPDATE names them.
-    std::vector<int>& changed = posted_;
-    changed = changed_;
-    std::sort(changed.begin(), changed.end());
+    std::vector<int> changed;
+    for (int i = 0; i < schema_->fieldCount(); ++i)
+        if (changes_[static_cast<size_t>(i)]) changed.push_back(i);
     if (changed.empty()) return;
     // The values posted are compared with the stored ones below.
     for (int i : changed) used_[static_cast<size_t>(i)] = 1;
     if (std::any_of(changed.begin(), changed.end(), [&](int i) { return cur_.cell(i).kind == Cell::Unread; }))
         readUnread();
+    Row row = cur_;
+    for (int i : changed) setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
     // A record posted with the values it holds writes nothing (a full
     // recalculation that finds a line right leaves it as it is). Only while
     // the write lock has been held since Edit and no other cursor wrote the
     // file since this one read the record: then the stored record is the
-    // one read. The values are first compared in place, without building
-    // the record to be written.
-    const bool unchangedCounts = editUnderLock_ && file_->inTransaction && !stale();
-    if (unchangedCounts && std::all_of(changed.begin(), changed.end(), [&](int i) {
-            return holdsValue(cur_, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
-        }))
-        return;
-    Row row = cur_;
-    for (int i : changed) setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
-    if (unchangedCounts &&
+    // one read.
+    if (editUnderLock_ && file_->inTransaction && !stale() &&
         std::all_of(changed.begin(), changed.end(), [&](int i) { return sameCell(row, cur_, i); }))
         return;
     checkNullKeys(row, cur_.rowid, &changed);
@@ -1033,7 +1019,7 @@ void Cursor::post() {
     if (table_.BeforePost) table_.BeforePost(table_);
     if (state_ == DataSetState::Insert) postInsert();
     else postEdit();
-    clearChanges();
+    for (auto& c : changes_) c.reset();
     modified_ = false;
     state_ = DataSetState::Browse;
     if (table_.AfterPost) table_.AfterPost(table_);
@@ -1052,7 +1038,7 @@ void Cursor::remove() {
     if (crack_)
         throw nm::Error(QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName()));
     if (table_.BeforeDelete) table_.BeforeDelete(table_);
-    clearChanges();
+    for (auto& c : changes_) c.reset();
     modified_ = false;
     state_ = DataSetState::Browse;
     const bool wasInSync = !stale();
@@ -1084,7 +1070,7 @@ void Cursor::removeInScope() {
     checkActive();
     // As Delete does: an appended record is dropped, edits are discarded.
     if (state_ == DataSetState::Insert) cancel();
-    clearChanges();
+    for (auto& c : changes_) c.reset();
     modified_ = false;
     state_ = DataSetState::Browse;
     if (table_.BeforeDelete || table_.AfterDelete) {
@@ -1109,7 +1095,7 @@ void Cursor::removeInScope() {
 void Cursor::emptyTable(const QString& fileName) {
     TableFile& f = file_ ? *file_ : db_.acquire(fileName, false);
     if (file_) {
-        clearChanges();
+        for (auto& c : changes_) c.reset();
         modified_ = false;
         state_ = DataSetState::Browse;
     }
@@ -1169,6 +1155,14 @@ Field& Cursor::fieldByName(const char* name) {
     return fieldByName(QString::fromUtf8(name));
 }
 
+const Row& Cursor::recordFor(int index) const {
+    if (state_ == DataSetState::Insert) return insertRow_;
+    settle();
+    used_[static_cast<size_t>(index)] = 1;
+    if (index < cur_.size() && cur_.cell(index).kind == Cell::Unread) const_cast<Cursor*>(this)->readUnread();
+    return cur_;
+}
+
 void Cursor::readUnread() {
     // Only the fields still unread are taken from the stored record, so what
     // this cursor read or wrote stays as it was.
@@ -1216,26 +1210,18 @@ void Cursor::setFieldValue(Field& field, const QVariant& canonical) {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         throw nm::Error(QStringLiteral("テーブル %1 は編集状態ではありません。").arg(tableName()));
     auto& slot = changes_[static_cast<size_t>(field.Index())];
-    const bool first = !slot;
-    if (!field.OnValidate) {
-        if (first) changed_.push_back(field.Index());
-        slot = canonical;
-        modified_ = true;
-        return;
-    }
     const std::optional<QVariant> old = slot;
     const bool oldModified = modified_;
-    if (first) changed_.push_back(field.Index());
     slot = canonical;
     modified_ = true;
-    try {
-        field.OnValidate(field);
-    } catch (...) {
-        changes_[static_cast<size_t>(field.Index())] = old;
-        // The handler may have set other fields meanwhile: they stay set.
-        if (first) changed_.erase(std::find(changed_.begin(), changed_.end(), field.Index()));
-        modified_ = oldModified;
-        throw;
+    if (field.OnValidate) {
+        try {
+            field.OnValidate(field);
+        } catch (...) {
+            changes_[static_cast<size_t>(field.Index())] = old;
+            modified_ = oldModified;
+            throw;
+        }
     }
 }
 
