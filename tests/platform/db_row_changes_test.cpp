@@ -100,6 +100,82 @@ TEST_F(DbRowChangesTest, APostOfTheHeldValuesWritesNothingUnderTheWriteLock) {
     EXPECT_DOUBLE_EQ(c.FieldByName("fKin").AsFloat(), 7);
 }
 
+// The same under the write lock for every kind of value: a post writes the
+// row exactly when a value's stored form changes (a text of other
+// characters, NULL against an empty text, -0 against 0), and the row then
+// holds the new value.
+TEST_F(DbTest, APostUnderTheWriteLockWritesWhenAStoredFormChanges) {
+    database->CreateTable(allTypesDef());
+    Table t(*database, "TYPES.DB");
+    Table watch(*database, "TYPES.DB");
+    t.Open();
+    watch.Open();
+    const QDate day(2024, 2, 29);
+    struct Case {
+        const char* field;
+        QVariant before, after;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"fAlpha", "ab", "ab", false},
+        {"fAlpha", "ab", "ac", true},
+        {"fAlpha", "ab", "abc", true},
+        {"fAlpha", QStringLiteral("日本"), QStringLiteral("日本"), false},
+        {"fAlpha", "ab", QStringLiteral("日本"), true},
+        {"fAlpha", "", QVariant(), true},
+        {"fAlpha", QVariant(), QVariant(), false},
+        {"fMemo", "x", "x", false},
+        {"fShort", 5, 5, false},
+        {"fShort", 5, 6, true},
+        {"fLong", 70000, 70000, false},
+        {"fNumber", 1.5, 1.5, false},
+        {"fNumber", 1.5, 1.25, true},
+        {"fNumber", 0.0, -0.0, true},
+        {"fMoney", 12, 12.0, false},
+        {"fFlag", true, true, false},
+        {"fFlag", true, false, true},
+        {"fDate", day, day, false},
+        {"fDate", day, day.addDays(1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 -> %3").arg(c.field, c.before.toString(), c.after.toString()).toStdString());
+        t.EmptyTable();
+        db::Database::Transaction transaction(*database);
+        t.Append();
+        t.FieldByName(c.field).SetValue(c.before);
+        t.Post();  // the first write takes the lock
+        const db::ChangeMark mark = watch.RowChangesSince({}).now;
+        t.Edit();
+        t.FieldByName(c.field).SetValue(c.after);
+        t.Post();
+        EXPECT_EQ(!watch.RowChangesSince(mark).rowids.empty(), c.written);
+        transaction.Commit();
+        watch.First();
+        EXPECT_EQ(watch.FieldByName(c.field).Value(), t.FieldByName(c.field).Value());
+        EXPECT_EQ(watch.FieldByName(c.field).IsNull(), c.after.isNull());
+    }
+}
+
+// A value its validate handler refuses is not posted, while a field the
+// handler set before refusing is.
+TEST_F(DbRowChangesTest, ARefusedValueIsNotPostedButWhatItsHandlerSetIs) {
+    ASSERT_TRUE(a.FindKey({"E", 1, 3}));
+    db::Field& code = a.FieldByName("fHinCD");
+    code.OnValidate = [&](db::Field& f) {
+        a.FieldByName("fMei").SetAsString("seen");
+        if (f.AsString() == "BAD") throw nm::Error("refused");
+    };
+    a.Edit();
+    EXPECT_THROW(code.SetAsString("BAD"), nm::Error);
+    a.Post();
+    code.OnValidate = nullptr;
+    Table c(*database, "M9MEISAI.DB");
+    c.Open();
+    ASSERT_TRUE(c.FindKey({"E", 1, 3}));
+    EXPECT_TRUE(c.FieldByName("fHinCD").IsNull());
+    EXPECT_EQ(c.FieldByName("fMei").AsString(), "seen");
+}
+
 TEST_F(DbRowChangesTest, WritesThatCannotBeToldRowByRowAnswerAll) {
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"query", [&] {

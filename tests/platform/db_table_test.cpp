@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace nm::test {
@@ -444,18 +445,28 @@ TEST_F(DbTest, PlainNumbersAgreeWithAsFloat) {
         {QString("1e3"), true, 1000},   {QString("0.1"), true, 0.1},     {QString(""), false, 0},
         {QString("  "), false, 0},      {QString("1,000"), false, 0},    {QString("１２"), false, 0},
         {QString("12\n"), false, 0},
+        // Whole numbers, read digit by digit up to 15 digits, by the
+        // general parse beyond; signs and digits out of place are no number.
+        {QString("-0"), true, -0.0},    {QString("007"), true, 7},       {QString("-"), false, 0},
+        {QString("--1"), false, 0},     {QString("1-"), false, 0},
+        {QString("123456789012345"), true, 123456789012345.0},
+        {QString("-999999999999999"), true, -999999999999999.0},
+        {QString("12345678901234567"), true, 12345678901234567.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
+        // The long texts go to the memo field, which keeps them whole.
+        const char* name = c.value.toString().size() > 8 ? "fMemo" : "fAlpha";
         t.Append();
-        t.FieldByName("fAlpha").SetValue(c.value);
+        t.FieldByName(name).SetValue(c.value);
         for (bool posted : {false, true}) {
             if (posted) t.Post();
             double d = -7;
-            const db::Field& f = t.FieldByName("fAlpha");
+            const db::Field& f = t.FieldByName(name);
             EXPECT_EQ(f.NumberIfPlain(d), c.plain);
             if (c.plain) {
                 EXPECT_EQ(d, c.number);
+                EXPECT_EQ(std::signbit(d), std::signbit(c.number));
                 EXPECT_EQ(f.AsFloat(), c.number);
             }
         }

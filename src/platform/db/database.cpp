@@ -456,6 +456,7 @@ Durability Database::GetDurability() const { return impl_->durability; }
 
 void Database::SetFileDurability(const QString& fileName, Durability durability) {
     impl_->fileDurability[fileName.toLower()] = durability;
+    ++impl_->durabilityVersion;
 }
 
 Durability Database::FileDurability(const QString& fileName) const {
@@ -465,6 +466,14 @@ Durability Database::FileDurability(const QString& fileName) const {
 Durability detail::DatabaseImpl::durabilityOf(const QString& fileName) const {
     auto it = fileDurability.find(fileName.toLower());
     return it == fileDurability.end() ? durability : it->second;
+}
+
+bool detail::DatabaseImpl::isDurable(TableFile& file) const {
+    if (file.durabilityStamp != durabilityVersion) {
+        file.durable = durabilityOf(file.name) == Durability::Durable;
+        file.durabilityStamp = durabilityVersion;
+    }
+    return file.durable;
 }
 void Database::SetBusyTimeout(int milliseconds) { impl_->busyTimeout = milliseconds; }
 

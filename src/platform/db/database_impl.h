@@ -65,6 +65,10 @@ struct TableFile {
     int openCursors = 0;
     bool inTransaction = false;
     qint64 dataVersion = -1;
+    // DatabaseImpl::isDurable's answer for the file, and the settings it
+    // was taken under.
+    bool durable = false;
+    quint64 durabilityStamp = 0;
 
     // The lead lines of errors, made once when the file is opened (every
     // statement carries one).
@@ -101,6 +105,10 @@ public:
     Durability durability;
     std::map<QString, Durability> fileDurability;  // by lower-case file name
     Durability durabilityOf(const QString& fileName) const;
+    // durabilityOf(file.name) == Durable, looked up once per change of the
+    // settings (a cursor asks on every Edit).
+    bool isDurable(TableFile& file) const;
+    quint64 durabilityVersion = 1;  // moves on with each SetFileDurability
     int busyTimeout = 3000;
     bool transactionActive = false;
 

@@ -34,6 +34,21 @@ bool parseNumber(const char* p, qsizetype n, double& out) {
     while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
     if (n > 0 && *p == '+') ++p, --n;
     if (n == 0) return false;
+    // A whole number of up to 15 digits (the amounts and quantities most
+    // texts hold) is exact as a double: summed digit by digit, it is the
+    // value from_chars gives, without its general parse.
+    const bool negative = *p == '-';
+    const qsizetype digits = n - (negative ? 1 : 0);
+    if (digits > 0 && digits <= 15) {
+        const char* d = p + (negative ? 1 : 0);
+        qint64 whole = 0;
+        qsizetype k = 0;
+        for (; k < digits && d[k] >= '0' && d[k] <= '9'; ++k) whole = whole * 10 + (d[k] - '0');
+        if (k == digits) {
+            out = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
+    }
     auto [end, ec] = std::from_chars(p, p + n, out);
     return ec == std::errc() && end == p + n;
 }

@@ -143,6 +143,25 @@ TEST_F(ThreeLevelTest, TotalsEqualTheHandComputation) {
             << l.kouNo << "/" << l.gyoNo << " " << l.field;
 }
 
+// An item called from lines of two items deep apart (item 2 under item 1,
+// and again from the estimate's own lines after other lines) is computed
+// once; both call lines carry its totals, and the lines after the second
+// call are computed as well.
+TEST_F(ThreeLevelTest, AnItemCalledFromTwoItemsIsCarriedByBothCallLines) {
+    addLine(0, 5, {{"fHinCD", "2"}, {"fGyoKu", 0}, {"fMSu", "1"}, {"fGSu", "1"}});
+    addLine(0, 6, {{"fHinCD", "1006"}, {"fGyoKu", 0}, {"fHinsyu", 100}, {"fMSu", "2"}, {"fGSu", "2"},
+                   {"fMTan", "10"}, {"fMGen", "5"}, {"fKin", "1"}});
+    recalc();
+    EXPECT_EQ(CheckGoukei(*dbm, kMisNo), -1);
+    for (const auto& [kouNo, gyoNo] : {std::pair{1, 1}, std::pair{0, 5}}) {
+        EXPECT_DOUBLE_EQ(num(kouNo, gyoNo, "fMTan"), 4200) << kouNo << "/" << gyoNo;
+        EXPECT_DOUBLE_EQ(num(kouNo, gyoNo, "fMGen"), 2100) << kouNo << "/" << gyoNo;
+    }
+    EXPECT_DOUBLE_EQ(num(0, 5, "fKin"), 4200);
+    EXPECT_DOUBLE_EQ(num(0, 6, "fKin"), 20);
+    EXPECT_DOUBLE_EQ(totalsOf(-1)[kTotKin], 10450 + 4200 + 20);
+}
+
 // Before the recalculation the check finds the first wrong item, beeps and
 // shows its message; afterwards it finds nothing and shows nothing.
 TEST_F(ThreeLevelTest, CheckKoujiGoukeiBeforeAndAfter) {
@@ -192,6 +211,9 @@ TEST_F(ThreeLevelTest, ItemCallingItsParentLeavesEverythingAsItWas) {
     const auto before = dump();
     EXPECT_THROW(recalc(), KouTreeDamaged);
     EXPECT_EQ(dump(), before);
+    // The line table of the item passes is closed on its index.
+    EXPECT_FALSE(dbm->TblMei4.Active());
+    EXPECT_EQ(dbm->TblMei4.IndexName().toLower(), "meiix4");
 }
 
 // The walk goes over the caller's line cursor with its post handlers
@@ -265,7 +287,8 @@ TEST_F(ThreeLevelTest, ExpenseSplitFollowsTheSettingsFromOneRecalculationToTheNe
 // The shared formula master and header tables are left as the formula lines
 // of each item leave them: the master closed, the header closed when the
 // estimate's own lines hold a formula line, else open on the header row;
-// a formula master the caller left open is used as a fresh one.
+// a formula master the caller left open is used as a fresh one. The line
+// table the formula and summing lines go over is closed on its index.
 TEST_F(ThreeLevelTest, SharedTablesLeftAsTheFormulaLinesLeaveThem) {
     for (const bool kisOpen : {false, true}) {
         for (const bool rootFormula : {false, true}) {
@@ -280,6 +303,8 @@ TEST_F(ThreeLevelTest, SharedTablesLeftAsTheFormulaLinesLeaveThem) {
             EXPECT_EQ(num(2, 6, "fMTan"), 350);
             EXPECT_EQ(num(2, 6, "fKin"), 350);
             EXPECT_FALSE(dbm->TblKis.Active());
+            EXPECT_FALSE(dbm->TblMei4.Active());
+            EXPECT_EQ(dbm->TblMei4.IndexName().toLower(), "meiix4");
             ASSERT_EQ(dbm->TblKen.Active(), !rootFormula);
             if (!rootFormula) {
                 EXPECT_EQ(dbm->TblKen.FieldByName("fMisNo").AsString(), kMisNo);

@@ -371,7 +371,8 @@ void formulaPage(TFrmDbm& dbm, EstimateContext& ctx, const QString& tMisNo, int 
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& mei4 = dbm.TblMei4;
     db::Table& kis = dbm.TblKis;
-    CloseOnExit closeTables{&mei4, pass ? nullptr : &kis};
+    // The pass keeps both open from item to item.
+    CloseOnExit closeTables{pass ? nullptr : &mei4, pass ? nullptr : &kis};
     kis.Open();
     mei4.Open();
     const int firstKind = SaiSW == 1 ? kKindFormula : kKindAutoFormula;
@@ -448,6 +449,7 @@ void FormulaPass::Finish() {
     if (!started_) return;
     started_ = false;
     dbm_.TblKis.Close();
+    dbm_.TblMei4.Close();
     // Each formula line read the header through dbm.TblKen and closed it;
     // an item without one found the header row and left it open there.
     db::Table& ken = dbm_.TblKen;

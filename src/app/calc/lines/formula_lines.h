@@ -104,10 +104,11 @@ struct FormulaHeaderValues {
 
 // What the formula lines of the items of one full recalculation share: the
 // header's rounding settings and letter values, read once from dbm.TblKen
-// (the header does not change while the items are walked), and dbm.TblKis,
-// kept open from item to item. Finish() leaves dbm.TblKis and dbm.TblKen as
-// KeiSikiPageCalc without the pass would have left them after the last item
-// it served; the destructor calls it when the walk ends by an exception.
+// (the header does not change while the items are walked), and dbm.TblKis
+// and dbm.TblMei4, kept open from item to item. Finish() leaves dbm.TblKis,
+// dbm.TblMei4 and dbm.TblKen as KeiSikiPageCalc without the pass would have
+// left them after the last item it served; the destructor calls it when the
+// walk ends by an exception.
 class FormulaPass {
 public:
     FormulaPass(TFrmDbm& dbm, EstimateContext& ctx, QString misNo);

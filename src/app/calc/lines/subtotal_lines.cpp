@@ -126,12 +126,13 @@ namespace {
 
 // SyoukeiPageCalc over the item's lines, read by `readLines` when the first
 // summing line comes.
+// `leaveOpen`: TblMei4 stays open for the caller.
 template <typename ReadLines>
 void syoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
-                     bool renameTaxLines, ReadLines readLines) {
+                     bool renameTaxLines, bool leaveOpen, ReadLines readLines) {
     db::Database::Transaction transaction(dbm.DbIni);
     db::Table& mei4 = dbm.TblMei4;
-    CloseOnExit closer{&mei4};
+    CloseOnExit closer{leaveOpen ? nullptr : &mei4};
     OpenOnIndex(mei4, "MeiIX4");
     mei4.SetRange({misNo, kouNo, kKindTax}, {misNo, kouNo, kKindSubtotal});
     // The item's lines are read once for all its summing lines; each
@@ -162,7 +163,7 @@ void syoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& mi
 void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
                      int /*cGyoNo*/, bool renameTaxLines) {
     PageLines lines;
-    syoukeiPageCalc(dbm, ctx, misNo, kouNo, renameTaxLines, [&]() -> PageLines& {
+    syoukeiPageCalc(dbm, ctx, misNo, kouNo, renameTaxLines, false, [&]() -> PageLines& {
         lines = readSummedLines(dbm, {misNo, kouNo}, {misNo, kouNo});
         return lines;
     });
@@ -170,7 +171,7 @@ void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& mi
 
 void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
                      bool renameTaxLines, PageLines& lines) {
-    syoukeiPageCalc(dbm, ctx, misNo, kouNo, renameTaxLines, [&]() -> PageLines& { return lines; });
+    syoukeiPageCalc(dbm, ctx, misNo, kouNo, renameTaxLines, true, [&]() -> PageLines& { return lines; });
 }
 
 void Syoukei1Mod(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,

@@ -44,7 +44,8 @@ void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& mi
                      int cGyoNo, bool renameTaxLines);
 // The same over the item's lines held in `lines` (up to date with the
 // table), which take the tax and subtotal lines as they are posted; the
-// full recalculation sums them afterwards.
+// full recalculation sums them afterwards. TblMei4 is left open on
+// "MeiIX4" for the next item: the full recalculation closes it at its end.
 void SyoukeiPageCalc(TFrmDbm& dbm, const EstimateContext& ctx, const QString& misNo, int kouNo,
                      bool renameTaxLines, PageLines& lines);
 

@@ -11,8 +11,10 @@
 #include "app/data_module.h"
 #include "common/rounding.h"
 
+#include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace nm {
 
@@ -32,58 +34,68 @@ public:
     void run(int k) {
         if (done_.count(k)) return;  // complete already: its totals stand
         path_.Enter(k);
+        // The items this one calls walk cursors of their own, so this
+        // item's cursor keeps its place and the rows it has read.
+        db::Table& lines = cursorAt(depth_++);
         // The item's lines are kept as the walk posts them; the formula and
         // summing lines written afterwards are read back into them.
         PageLines page;
-        recalcLines(k, page);
-        page.MarkCurrent(mei_);
+        recalcLines(k, lines, page);
+        page.MarkCurrent(lines);
         KeiSikiPageCalc(dbm_, ctx_, misNo_, k, page, formulas_);
         // The estimate's own lines come last: the shared tables are left
         // as the formula lines of each item used to leave them.
         if (k == 0) formulas_.Finish();
-        page.Refresh(mei_, misNo_, k);
+        page.Refresh(lines, misNo_, k);
         SyoukeiPageCalc(dbm_, ctx_, misNo_, k, options_.renameTaxLines, page);
-        page.Refresh(mei_, misNo_, k);
+        page.Refresh(lines, misNo_, k);
         writeTotals(k, sumLines(page));
+        --depth_;
         path_.Leave(k);
         done_.insert(k);
     }
 
 private:
-    void rangeItem(int k) { mei_.SetRange({misNo_, k}, {misNo_, k}); }
+    // The line cursor of the items `depth` calls down from the estimate's
+    // own lines: the caller's at 0, below one of the walk's own.
+    db::Table& cursorAt(int depth) {
+        if (depth == 0) return mei_;
+        while (static_cast<int>(deeper_.size()) < depth) {
+            deeper_.push_back(std::make_unique<db::Table>(mei_.GetDatabase(), mei_.TableName()));
+            deeper_.back()->Open();
+        }
+        return *deeper_[static_cast<size_t>(depth - 1)];
+    }
 
-    void recalcLines(int k, PageLines& page) {
-        rangeItem(k);
-        for (; !mei_.Eof(); mei_.Next()) {
-            const int code = LineCode(Fld(mei_, "fHinCD"));
+    void recalcLines(int k, db::Table& lines, PageLines& page) {
+        lines.SetRange({misNo_, k}, {misNo_, k});
+        for (; !lines.Eof(); lines.Next()) {
+            const int code = LineCode(Fld(lines, "fHinCD"));
             if (IsCallCode(code)) {
-                const int gyoNo = Int(mei_, "fGyoNo");
+                // Only this item's own walk changes its lines (the guard has
+                // refused a walk that comes back to it): the cursor still
+                // stands on the call line.
                 run(code);
-                rangeItem(k);
-                // Only this item's own walk changes its lines; the guard has
-                // refused a walk that comes back to it.
-                if (!mei_.FindKey({misNo_, k, gyoNo})) throw KouTreeDamaged();
-                takeItemTotals(code);
+                takeItemTotals(lines, code);
             }
-            recalcLine(code);
-            mei_.Post();
-            page.Append(mei_);
+            recalcLine(lines, code);
+            lines.Post();
+            page.Append(lines);
         }
     }
 
     // A call line takes the called item's totals as its unit values.
-    void takeItemTotals(int code) {
+    void takeItemTotals(db::Table& line, int code) {
         if (!kbn_.FindKey({misNo_, code})) return;
-        mei_.Edit();
-        SetNum(mei_, "fMTan", Num(kbn_, "fTKin"));
-        SetNum(mei_, "fMGen", Num(kbn_, "fTGen"));
-        SetNum(mei_, "fSouTan", Num(kbn_, "fTSouKin"));
-        SetNum(mei_, "fTeiTan", Num(kbn_, "fTTeiKin"));
-        SetNum(mei_, "fKake", Num(kbn_, "fTKakeF1"));
+        line.Edit();
+        SetNum(line, "fMTan", Num(kbn_, "fTKin"));
+        SetNum(line, "fMGen", Num(kbn_, "fTGen"));
+        SetNum(line, "fSouTan", Num(kbn_, "fTSouKin"));
+        SetNum(line, "fTeiTan", Num(kbn_, "fTTeiKin"));
+        SetNum(line, "fKake", Num(kbn_, "fTKakeF1"));
     }
 
-    void recalcLine(int code) {
-        db::Table& line = mei_;
+    void recalcLine(db::Table& line, int code) {
         line.Edit();
         const bool ordinary = !IsCallCode(code);
         if (ordinary) {
@@ -139,6 +151,8 @@ private:
     const QString& misNo_;
     const RecalcOptions& options_;
     db::Table& mei_;
+    std::vector<std::unique_ptr<db::Table>> deeper_;  // see cursorAt
+    int depth_ = 0;
     db::Table& ken_;
     db::Table kbn_;
     LineAmounts amounts_;
@@ -187,6 +201,10 @@ void RunFullRecalc(TFrmDbm& dbm, EstimateContext& ctx, const QString& misNo,
     LoadHeaderValues(ctx, header);
 
     BulkLineCursor cursor(dbm, lines);
+    // The formula and summing lines of every item go over dbm.TblMei4, kept
+    // open from item to item and closed at the end, as each item's own
+    // calculation would leave it.
+    CloseOnIndexOnExit closeKinds(dbm.TblMei4, QStringLiteral("MeiIX4"));
     RecalcWalk(dbm, ctx, misNo, options, cursor.get(), header).run(0);
     transaction.Commit();
 }

@@ -60,8 +60,8 @@ Cursor::~Cursor() {
 
 QString Cursor::tableName() const { return table_.TableName(); }
 
-void Cursor::checkActive() const {
-    if (!file_) throw nm::Error(QStringLiteral("テーブル %1 は開いていません。").arg(tableName()));
+void Cursor::notActive() const {
+    throw nm::Error(QStringLiteral("テーブル %1 は開いていません。").arg(tableName()));
 }
 
 // ---------------------------------------------------------------- set-up
@@ -101,6 +101,7 @@ void Cursor::open(const QString& fileName) {
         file_ = &f;
         const int n = schema_->fieldCount();
         changes_.assign(static_cast<size_t>(n), std::nullopt);
+        changed_.clear();
         used_.assign(static_cast<size_t>(n), 0);
         for (const KeyColumn& k : schema_->primary().columns) used_[static_cast<size_t>(k.field)] = 1;
         narrow_.clear();
@@ -112,7 +113,7 @@ void Cursor::open(const QString& fileName) {
         buildRangeSql();
         state_ = DataSetState::Browse;
         modified_ = false;
-        if (db_.durabilityOf(f.name) == Durability::Durable) f.changedOutside();
+        if (db_.isDurable(f)) f.changedOutside();
         // Most callers set a range or look a key up next: the first record
         // alone, and the page behind it once a walk goes on.
         toEnd(false, 1);
@@ -127,7 +128,7 @@ void Cursor::open(const QString& fileName) {
 void Cursor::close() {
     if (!file_) return;
     state_ = DataSetState::Inactive;
-    for (auto& c : changes_) c.reset();
+    clearChanges();
     modified_ = false;
     win_.clear();
     spare_.clear();
@@ -563,8 +564,7 @@ void Cursor::toEnd(bool last, int page) {
     readEnd(last, page);
 }
 
-void Cursor::settle() const {
-    if (!firstPending_) return;
+void Cursor::readPendingFirst() const {
     // Reading the page changes only where the cursor stands, which the
     // caller sees as already decided by the range.
     const_cast<Cursor*>(this)->readEnd(false, kFirstPage);
@@ -573,7 +573,9 @@ void Cursor::settle() const {
 void Cursor::readEnd(bool last, int page) {
     firstPending_ = false;
     markSeen();
-    std::vector<Row> rows = query({}, last, page);
+    // A cursor that has walked narrow pages before (a walk item by item,
+    // range after range) reads the first page of a range narrow too.
+    std::vector<Row> rows = query({}, last, page, !narrow_.empty());
     if (rows.empty()) {
         landEmpty();
         return;
@@ -649,7 +651,7 @@ void Cursor::refresh() {
     checkActive();
     checkBrowseMode();
     settle();
-    if (db_.durabilityOf(file_->name) == Durability::Durable) file_->changedOutside();
+    if (db_.isDurable(*file_)) file_->changedOutside();
     if (!hasCur_) {
         first();
         return;
@@ -833,13 +835,13 @@ void Cursor::edit() {
     if (crack_) throw deleted();
     // Another program (or a query) may have changed the record: edit what is
     // stored now.
-    if (db_.durabilityOf(file_->name) == Durability::Durable && file_->changedOutside()) {
+    if (db_.isDurable(*file_) && file_->changedOutside()) {
         std::optional<Row> row = readRowid(cur_.rowid, false);
         if (!row) throw deleted();
         cur_ = *row;
         if (pos_ >= 0 && pos_ < static_cast<int>(win_.size())) win_[static_cast<size_t>(pos_)] = cur_;
     }
-    for (auto& c : changes_) c.reset();
+    clearChanges();
     modified_ = false;
     editUnderLock_ = file_->inTransaction;
     state_ = DataSetState::Edit;
@@ -849,7 +851,7 @@ void Cursor::edit() {
 void Cursor::insert() {
     checkActive();
     checkBrowseMode();
-    for (auto& c : changes_) c.reset();
+    clearChanges();
     modified_ = false;
     state_ = DataSetState::Insert;
     table_.fillFromMaster();
@@ -858,7 +860,7 @@ void Cursor::insert() {
 
 void Cursor::cancel() {
     if (!file_ || state_ == DataSetState::Browse) return;
-    for (auto& c : changes_) c.reset();
+    clearChanges();
     modified_ = false;
     state_ = DataSetState::Browse;
     if (table_.AfterCancel) table_.AfterCancel(table_);
@@ -964,23 +966,35 @@ void Cursor::standOnInserted(Row row) {
     placeAfterWrite(false, true);
 }
 
+void Cursor::clearChanges() {
+    for (int i : changed_) changes_[static_cast<size_t>(i)].reset();
+    changed_.clear();
+}
+
 void Cursor::postEdit() {
-    std::vector<int> changed;
-    for (int i = 0; i < schema_->fieldCount(); ++i)
-        if (changes_[static_cast<size_t>(i)]) changed.push_back(i);
+    // The fields in definition order, as the UPDATE names them.
+    std::vector<int>& changed = posted_;
+    changed = changed_;
+    std::sort(changed.begin(), changed.end());
     if (changed.empty()) return;
     // The values posted are compared with the stored ones below.
     for (int i : changed) used_[static_cast<size_t>(i)] = 1;
     if (std::any_of(changed.begin(), changed.end(), [&](int i) { return cur_.cell(i).kind == Cell::Unread; }))
         readUnread();
-    Row row = cur_;
-    for (int i : changed) setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
     // A record posted with the values it holds writes nothing (a full
     // recalculation that finds a line right leaves it as it is). Only while
     // the write lock has been held since Edit and no other cursor wrote the
     // file since this one read the record: then the stored record is the
-    // one read.
-    if (editUnderLock_ && file_->inTransaction && !stale() &&
+    // one read. The values are first compared in place, without building
+    // the record to be written.
+    const bool unchangedCounts = editUnderLock_ && file_->inTransaction && !stale();
+    if (unchangedCounts && std::all_of(changed.begin(), changed.end(), [&](int i) {
+            return holdsValue(cur_, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
+        }))
+        return;
+    Row row = cur_;
+    for (int i : changed) setCell(row, i, *changes_[static_cast<size_t>(i)], schema_->field(i).type);
+    if (unchangedCounts &&
         std::all_of(changed.begin(), changed.end(), [&](int i) { return sameCell(row, cur_, i); }))
         return;
     checkNullKeys(row, cur_.rowid, &changed);
@@ -1019,7 +1033,7 @@ void Cursor::post() {
     if (table_.BeforePost) table_.BeforePost(table_);
     if (state_ == DataSetState::Insert) postInsert();
     else postEdit();
-    for (auto& c : changes_) c.reset();
+    clearChanges();
     modified_ = false;
     state_ = DataSetState::Browse;
     if (table_.AfterPost) table_.AfterPost(table_);
@@ -1038,7 +1052,7 @@ void Cursor::remove() {
     if (crack_)
         throw nm::Error(QStringLiteral("テーブル %1 のレコードは削除されています。").arg(tableName()));
     if (table_.BeforeDelete) table_.BeforeDelete(table_);
-    for (auto& c : changes_) c.reset();
+    clearChanges();
     modified_ = false;
     state_ = DataSetState::Browse;
     const bool wasInSync = !stale();
@@ -1070,7 +1084,7 @@ void Cursor::removeInScope() {
     checkActive();
     // As Delete does: an appended record is dropped, edits are discarded.
     if (state_ == DataSetState::Insert) cancel();
-    for (auto& c : changes_) c.reset();
+    clearChanges();
     modified_ = false;
     state_ = DataSetState::Browse;
     if (table_.BeforeDelete || table_.AfterDelete) {
@@ -1095,7 +1109,7 @@ void Cursor::removeInScope() {
 void Cursor::emptyTable(const QString& fileName) {
     TableFile& f = file_ ? *file_ : db_.acquire(fileName, false);
     if (file_) {
-        for (auto& c : changes_) c.reset();
+        clearChanges();
         modified_ = false;
         state_ = DataSetState::Browse;
     }
@@ -1155,14 +1169,6 @@ Field& Cursor::fieldByName(const char* name) {
     return fieldByName(QString::fromUtf8(name));
 }
 
-const Row& Cursor::recordFor(int index) const {
-    if (state_ == DataSetState::Insert) return insertRow_;
-    settle();
-    used_[static_cast<size_t>(index)] = 1;
-    if (index < cur_.size() && cur_.cell(index).kind == Cell::Unread) const_cast<Cursor*>(this)->readUnread();
-    return cur_;
-}
-
 void Cursor::readUnread() {
     // Only the fields still unread are taken from the stored record, so what
     // this cursor read or wrote stays as it was.
@@ -1210,18 +1216,26 @@ void Cursor::setFieldValue(Field& field, const QVariant& canonical) {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         throw nm::Error(QStringLiteral("テーブル %1 は編集状態ではありません。").arg(tableName()));
     auto& slot = changes_[static_cast<size_t>(field.Index())];
+    const bool first = !slot;
+    if (!field.OnValidate) {
+        if (first) changed_.push_back(field.Index());
+        slot = canonical;
+        modified_ = true;
+        return;
+    }
     const std::optional<QVariant> old = slot;
     const bool oldModified = modified_;
+    if (first) changed_.push_back(field.Index());
     slot = canonical;
     modified_ = true;
-    if (field.OnValidate) {
-        try {
-            field.OnValidate(field);
-        } catch (...) {
-            changes_[static_cast<size_t>(field.Index())] = old;
-            modified_ = oldModified;
-            throw;
-        }
+    try {
+        field.OnValidate(field);
+    } catch (...) {
+        changes_[static_cast<size_t>(field.Index())] = old;
+        // The handler may have set other fields meanwhile: they stay set.
+        if (first) changed_.erase(std::find(changed_.begin(), changed_.end(), field.Index()));
+        modified_ = oldModified;
+        throw;
     }
 }
 

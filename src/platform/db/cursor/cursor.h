@@ -114,7 +114,11 @@ private:
     void resolveIndex();
     void buildRangeSql();
     QVariantList keyValues(const QVariantList& values, bool forSearch) const;
-    void checkActive() const;
+    // Inline, as the checks below: every field read of a walk passes them.
+    void checkActive() const {
+        if (!file_) notActive();
+    }
+    [[noreturn]] void notActive() const;
     QString tableName() const;
 
     // Reading
@@ -135,7 +139,13 @@ private:
     // window that one record, so the next pages hold the fields used now.
     void readUnread();
     // The current record, with field `index` read; marks it used.
-    const Row& recordFor(int index) const;
+    const Row& recordFor(int index) const {
+        if (state_ == DataSetState::Insert) return insertRow_;
+        settle();
+        used_[static_cast<size_t>(index)] = 1;
+        if (index < cur_.size() && cur_.cell(index).kind == Cell::Unread) const_cast<Cursor*>(this)->readUnread();
+        return cur_;
+    }
     // True when group g of pageAfter (rows equal to `key` in the first g
     // columns and after it in the next) holds no row for sure.
     bool groupIsEmpty(const QVariantList& key, int g) const;
@@ -158,7 +168,10 @@ private:
     // A range set stands on its first record, read when the cursor is next
     // asked about its place or its record: a range set only to look a key
     // up or to be set again reads no page for nothing.
-    void settle() const;
+    void settle() const {
+        if (firstPending_) readPendingFirst();
+    }
+    void readPendingFirst() const;
     void step(bool backward);   // Next and Prior
     bool extend(bool backward);  // reads the next page beyond the window's end
     void syncIfStale();
@@ -234,6 +247,9 @@ private:
     DataSetState state_ = DataSetState::Inactive;
     Row insertRow_;
     std::vector<std::optional<QVariant>> changes_;
+    std::vector<int> changed_;  // the fields whose slot in changes_ is set
+    std::vector<int> posted_;   // postEdit's sorted copy, kept for its buffer
+    void clearChanges();        // every slot of changes_ empty
     bool modified_ = false;
     // Edit began while this process held the file's write lock (a bulk
     // transaction had written to it), so nothing outside can change the

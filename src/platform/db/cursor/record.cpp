@@ -87,20 +87,6 @@ void Row::reset(int cells) {
     data_.fill('\0', headerBytes(cells));  // kind Null, value 0
 }
 
-Cell Row::cell(int i) const {
-    Cell c;
-    const char* d = data_.constData();
-    c.kind = static_cast<Cell::Kind>(d[i]);
-    std::memcpy(static_cast<void*>(&c), d + kindBytes(count_) + i * kValueBytes, kValueBytes);
-    return c;
-}
-
-void Row::setCell(int i, const Cell& c) {
-    char* d = data_.data();
-    d[i] = static_cast<char>(c.kind);
-    std::memcpy(d + kindBytes(count_) + i * kValueBytes, static_cast<const void*>(&c), kValueBytes);
-}
-
 qint32 Row::appendBytes(const char* p, qint32 n) {
     const qint32 offset = static_cast<qint32>(data_.size() - headerBytes(count_));
     data_.append(p, n);
@@ -136,17 +122,21 @@ void readCells(sqlite3_stmt* stmt, bool withRowid, int fieldCount, const std::ve
     // without a mutex), and each sqlite3_column_* call would look the
     // column up again. The first pass sizes the row, the second writes its
     // cells and bytes in place.
+    // The bytes of texts and blobs are taken in the first pass, where they
+    // are counted: the second copies them without asking SQLite again.
     QVarLengthArray<sqlite3_value*, 96> values(columns);
     QVarLengthArray<int, 96> types(columns);
+    QVarLengthArray<const void*, 96> data(columns);
+    QVarLengthArray<qint32, 96> lengths(columns);
     qsizetype bytes = 0;
     for (int k = 0; k < columns; ++k) {
         sqlite3_value* v = values[k] = sqlite3_column_value(stmt, k + first);
         const int type = types[k] = sqlite3_value_type(v);
-        if (type == SQLITE_TEXT) {
-            sqlite3_value_text(v);  // the bytes counted are those of the UTF-8 form
-            bytes += sqlite3_value_bytes(v);
-        } else if (type == SQLITE_BLOB) {
-            bytes += sqlite3_value_bytes(v);
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            // Text first, then its length: the bytes counted are those of the UTF-8 form.
+            data[k] = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+            lengths[k] = sqlite3_value_bytes(v);
+            bytes += lengths[k];
         }
     }
     // One buffer for the cells and every text and blob of the row; a row
@@ -177,11 +167,8 @@ void readCells(sqlite3_stmt* stmt, bool withRowid, int fieldCount, const std::ve
             const bool isText = types[k] == SQLITE_TEXT;
             c.kind = isText ? Cell::Text : Cell::Blob;
             c.bytes.offset = at;
-            c.bytes.length = sqlite3_value_bytes(v);
-            if (c.bytes.length > 0)
-                std::memcpy(text + at,
-                            isText ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v),
-                            static_cast<size_t>(c.bytes.length));
+            c.bytes.length = lengths[k];
+            if (c.bytes.length > 0) std::memcpy(text + at, data[k], static_cast<size_t>(c.bytes.length));
             at += c.bytes.length;
             break;
         }
@@ -273,6 +260,37 @@ QVariant cellValue(const Row& row, int field, FieldType type) {
         return QByteArray(row.bytes() + c.bytes.offset, c.bytes.length);
     }
     return {};
+}
+
+bool holdsValue(const Row& row, int field, const QVariant& canonical, FieldType type) {
+    if (field >= row.size()) return false;
+    const Cell c = row.cell(field);
+    const auto sameReal = [&](double d) { return c.kind == Cell::Real && std::memcmp(&c.d, &d, sizeof d) == 0; };
+    // The cases of setCell, in its order.
+    if ((type == FieldType::Number || type == FieldType::Money) && canonical.typeId() == QMetaType::Double)
+        return sameReal(*static_cast<const double*>(canonical.constData()));
+    if (canonical.isNull()) return c.kind == Cell::Null;
+    switch (type) {
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: return c.kind == Cell::Int && c.i == canonical.toLongLong();
+    case FieldType::Logical: return c.kind == Cell::Int && c.i == (canonical.toBool() ? 1 : 0);
+    case FieldType::Number:
+    case FieldType::Money: return sameReal(canonical.toDouble());
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        if (c.kind != Cell::Text || canonical.typeId() != QMetaType::QString) return false;
+        // An ASCII text is its own UTF-8: unit by unit against the bytes.
+        const QString& text = *static_cast<const QString*>(canonical.constData());
+        if (text.size() != c.bytes.length) return false;
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        const char* bytes = row.bytes() + c.bytes.offset;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if (units[k] >= 0x80 || units[k] != static_cast<unsigned char>(bytes[k])) return false;
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void setCell(Row& row, int field, const QVariant& canonical, FieldType type) {

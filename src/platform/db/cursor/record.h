@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <cstring>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -35,8 +36,19 @@ public:
 
     void reset(int cells);  // every cell NULL
     int size() const { return count_; }
-    Cell cell(int i) const;
-    void setCell(int i, const Cell& c);
+    // Inline: a walk reads and writes cells of every row many times.
+    Cell cell(int i) const {
+        Cell c;
+        const char* d = data_.constData();
+        c.kind = static_cast<Cell::Kind>(d[i]);
+        std::memcpy(static_cast<void*>(&c), d + kindBytes(count_) + i * kValueBytes, kValueBytes);
+        return c;
+    }
+    void setCell(int i, const Cell& c) {
+        char* d = data_.data();
+        d[i] = static_cast<char>(c.kind);
+        std::memcpy(d + kindBytes(count_) + i * kValueBytes, static_cast<const void*>(&c), kValueBytes);
+    }
     const char* bytes() const { return data_.constData() + headerBytes(count_); }
     // Appends bytes to the byte area; returns their offset.
     qint32 appendBytes(const char* p, qint32 n);
@@ -71,6 +83,12 @@ bool cellIsNull(const Row& row, int field);
 // True when field `field` holds the same stored value in both rows (same
 // kind, same bits, same bytes); a field one of them has not read is not.
 bool sameCell(const Row& a, const Row& b, int field);
+
+// True when setCell(copy, field, canonical, type) would leave a copy of
+// `row` with sameCell(copy, row, field): the row holds that value already.
+// Answered in place for numbers, NULL and ASCII texts; false (not known)
+// for any other value.
+bool holdsValue(const Row& row, int field, const QVariant& canonical, FieldType type);
 
 // Stores a canonical value into the row's cell.
 void setCell(Row& row, int field, const QVariant& canonical, FieldType type);
