@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace nm::test {
 namespace {
 
@@ -243,6 +245,22 @@ TEST_F(ThreeLevelTest, LineCursorPostHandlersDetachedDuringTheWalk) {
         windowLines.Post();
         EXPECT_EQ(posts, 2);
     }
+}
+
+// Every item's lines, those of called items too, are walked on the caller's
+// line cursor: the estimate window's table checks each unit price set on it
+// (its fields' OnValidate), and a line of a called item the walk set on a
+// cursor of its own would miss that check.
+TEST_F(ThreeLevelTest, LinesOfCalledItemsAreSetOnTheCallersCursor) {
+    db::Table windowLines(dbm->DbIni, kLineFile);
+    windowLines.Open();
+    std::set<int> items;
+    windowLines.FieldByName("fMTan").OnValidate = [&](db::Field&) {
+        items.insert(windowLines.FieldByName("fKouNo").AsInteger());
+    };
+    recalc({}, &windowLines);
+    EXPECT_EQ(items, (std::set<int>{0, 1}));  // item 1's call of item 2; the estimate's calls
+    EXPECT_EQ(CheckGoukei(*dbm, kMisNo), -1);
 }
 
 // The formula lines of all items read the header's values (read once per

@@ -11,10 +11,8 @@
 #include "app/data_module.h"
 #include "common/rounding.h"
 
-#include <memory>
 #include <set>
 #include <utility>
-#include <vector>
 
 namespace nm {
 
@@ -34,9 +32,10 @@ public:
     void run(int k) {
         if (done_.count(k)) return;  // complete already: its totals stand
         path_.Enter(k);
-        // The items this one calls walk cursors of their own, so this
-        // item's cursor keeps its place and the rows it has read.
-        db::Table& lines = cursorAt(depth_++);
+        // Every item walks the caller's cursor: the estimate window's line
+        // table checks each value set on it (its fields' OnValidate), and
+        // the lines of called items need that as much as the estimate's own.
+        db::Table& lines = mei_;
         // The item's lines are kept as the walk posts them; the formula and
         // summing lines written afterwards are read back into them.
         PageLines page;
@@ -50,32 +49,22 @@ public:
         SyoukeiPageCalc(dbm_, ctx_, misNo_, k, options_.renameTaxLines, page);
         page.Refresh(lines, misNo_, k);
         writeTotals(k, sumLines(page));
-        --depth_;
         path_.Leave(k);
         done_.insert(k);
     }
 
 private:
-    // The line cursor of the items `depth` calls down from the estimate's
-    // own lines: the caller's at 0, below one of the walk's own.
-    db::Table& cursorAt(int depth) {
-        if (depth == 0) return mei_;
-        while (static_cast<int>(deeper_.size()) < depth) {
-            deeper_.push_back(std::make_unique<db::Table>(mei_.GetDatabase(), mei_.TableName()));
-            deeper_.back()->Open();
-        }
-        return *deeper_[static_cast<size_t>(depth - 1)];
-    }
-
     void recalcLines(int k, db::Table& lines, PageLines& page) {
         lines.SetRange({misNo_, k}, {misNo_, k});
         for (; !lines.Eof(); lines.Next()) {
             const int code = LineCode(Fld(lines, "fHinCD"));
             if (IsCallCode(code)) {
-                // Only this item's own walk changes its lines (the guard has
-                // refused a walk that comes back to it): the cursor still
-                // stands on the call line.
+                const int gyoNo = Int(lines, "fGyoNo");
                 run(code);
+                // Only this item's own walk changes its lines; the guard has
+                // refused a walk that comes back to it.
+                lines.SetRange({misNo_, k}, {misNo_, k});
+                if (!lines.FindKey({misNo_, k, gyoNo})) throw KouTreeDamaged();
                 takeItemTotals(lines, code);
             }
             recalcLine(lines, code);
@@ -151,8 +140,6 @@ private:
     const QString& misNo_;
     const RecalcOptions& options_;
     db::Table& mei_;
-    std::vector<std::unique_ptr<db::Table>> deeper_;  // see cursorAt
-    int depth_ = 0;
     db::Table& ken_;
     db::Table kbn_;
     LineAmounts amounts_;
