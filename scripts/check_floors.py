@@ -141,17 +141,24 @@ def check_sub_folders(root, folder, order, notes):
                 counts[(sub, target)] = counts.get((sub, target), 0) + 1
                 if order is None or sub not in level or target not in level:
                     continue
-                if level[target] == level[sub]:
-                    faults.append(f"{path.relative_to(root)}:{number}: includes {folder}/{target}/, "
-                                  f"which stands beside {folder}/{sub}/")
-                elif level[target] > level[sub]:
-                    faults.append(f"{path.relative_to(root)}:{number}: includes {folder}/{target}/, "
-                                  f"which stands above {folder}/{sub}/")
+                fault = floor_fault(level, sub, target, f"{folder}/{sub}/", f"{folder}/{target}/")
+                if fault:
+                    faults.append(f"{path.relative_to(root)}:{number}: {fault}")
     if order is None:
         both = [f"{a} <-> {b} {n}/{counts[(b, a)]}" for (a, b), n in sorted(counts.items())
                 if a < b and (b, a) in counts]
         notes.append(f"src/{folder}: {NOT_LAYERED}" + (": " + ", ".join(both) if both else ""))
     return faults
+
+
+def floor_fault(level, here, target, here_name, target_name):
+    """The fault of an include from `here` of `target` by their floors in
+    `level`, or None when the include goes down."""
+    if level[target] == level[here]:
+        return f"includes {target_name}, which stands beside {here_name}"
+    if level[target] > level[here]:
+        return f"includes {target_name}, which stands above {here_name}"
+    return None
 
 
 def check_private(root, private):
@@ -251,12 +258,9 @@ def check(root, notes):
                 if target == folder or target not in level:
                     continue
                 includes.add(target)
-                if level[target] == level[folder]:
-                    faults.append(f"{path.relative_to(root)}:{number}: includes {target}/, "
-                                  f"which stands beside {folder}/")
-                elif level[target] > level[folder]:
-                    faults.append(f"{path.relative_to(root)}:{number}: includes {target}/, "
-                                  f"which stands above {folder}/")
+                fault = floor_fault(level, folder, target, f"{folder}/", f"{target}/")
+                if fault:
+                    faults.append(f"{path.relative_to(root)}:{number}: {fault}")
         cmake_file = src / folder / "CMakeLists.txt"
         links = linked_folders(cmake_file, folder) if cmake_file.exists() else None
         if links is None:
