@@ -33,7 +33,6 @@
 namespace nm::test {
 namespace conversion_run {
 
-const char* const kMainWindow = "ネモリア for Windows";
 
 class ConversionRun : public ::testing::Test {
 protected:
@@ -53,7 +52,7 @@ protected:
             }
         });
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

@@ -33,7 +33,6 @@
 namespace nm::test {
 namespace {
 
-const char* const kEstimateWindow = "ネモリア for Windows";
 const char* const kDesignerWindow = "^レポートエディタ：無題$";
 // The designer's message boxes.
 const QString kDesignerQuestion = QStringLiteral("^レポートエディタ 8$");
@@ -97,14 +96,14 @@ TEST_F(DesignerRun, StartsFromTheEstimateProgramsToolsMenu) {
     ASSERT_TRUE(run.AddProgram(QStringLiteral(NMLAYOUTV8_PROGRAM)));
     run.WithData([](TFrmDbm&) {});
     ASSERT_TRUE(run.Start(x));
-    const QString estimate = x.WaitForWindow(QString::fromUtf8(kEstimateWindow), 120000);
+    const QString estimate = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
     ASSERT_FALSE(estimate.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, estimate));
     // "ツール(&T)" > "レーポートエディタ(&R)".
     ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+t"), QStringLiteral("r")));
     const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
     ASSERT_FALSE(designer.isEmpty());
-    EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
+    EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateProgramWindow)), 1);
     // A second designer of the same user shows nothing and ends with 0.
     EXPECT_EQ(run.RunOnce(x, QStringLiteral("NMLayoutV8"), 30000), 0);
     EXPECT_EQ(x.VisibleWindows(QStringLiteral("レポートエディタ")), 1);
@@ -112,7 +111,7 @@ TEST_F(DesignerRun, StartsFromTheEstimateProgramsToolsMenu) {
     ASSERT_TRUE(run.Activate(x, designer));
     ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("x")));
     EXPECT_TRUE(x.WaitUntilGone(QString::fromUtf8(kDesignerWindow), 30000));
-    EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateWindow)), 1);
+    EXPECT_EQ(x.VisibleWindows(QString::fromUtf8(kEstimateProgramWindow)), 1);
 
     ASSERT_TRUE(run.Activate(x, estimate));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));

@@ -15,7 +15,6 @@
 namespace nm::test {
 namespace {
 
-const char* const kProgramWindow = "ネモリア for Windows";
 
 QString firstValue(db::Database& db, const char* table, const char* field) {
     db::Table t(db, QString::fromLatin1(table));
@@ -43,7 +42,7 @@ protected:
         });
         run.WithData([this](TFrmDbm& dbm) { unitBefore = firstValue(dbm.DbTbl, "M6TANI.DB", "fMei"); });
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kProgramWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
     }
 

@@ -41,7 +41,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
         });
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QStringLiteral("ネモリア for Windows"), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

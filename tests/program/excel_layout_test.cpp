@@ -16,7 +16,6 @@
 namespace nm::test {
 namespace {
 
-const char* const kLayoutRunMainWindow = "ネモリア for Windows";
 const char* const kLayoutRunMaterialGuide = "材料 ガイド";
 const char* const kLayoutRunDialog = "エクセルファイル出力";
 // A point inside the detail grid's empty area.
@@ -38,7 +37,7 @@ protected:
         ASSERT_TRUE(run.Ready());
         run.WithData(fillLayoutRunMasters);
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kLayoutRunMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

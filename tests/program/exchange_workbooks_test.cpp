@@ -17,7 +17,6 @@
 namespace nm::test {
 namespace {
 
-const char* const kWorkbooksMainWindow = "ネモリア for Windows";
 // The name cell of the first line of an opened estimate without lines.
 const char* const kWorkbooksGridX = "600";
 const char* const kWorkbooksGridY = "250";
@@ -70,7 +69,7 @@ protected:
         ASSERT_TRUE(run.Ready());
         run.WithData([this](TFrmDbm& dbm) { fillWorkbookRunData(dbm, estimate(), run.File(QString())); });
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kWorkbooksMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

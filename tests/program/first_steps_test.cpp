@@ -18,7 +18,6 @@
 namespace nm::test {
 namespace {
 
-const char* const kNewUserMain = "ネモリア for Windows";
 const char* const kNewUserGuide = "材料 ガイド";
 
 // The probe's lines "<object name>\t<text>" so far.
@@ -46,7 +45,7 @@ protected:
         run.ProbeWindows(probe());
         run.WithData([](TFrmDbm&) {});
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kNewUserMain), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

@@ -22,7 +22,6 @@
 namespace nm::test {
 namespace galdan_import_run {
 
-const char* const kMainWindow = "ネモリア for Windows";
 
 class GaldanImportRun : public ::testing::Test {
 protected:
@@ -35,7 +34,7 @@ protected:
             f.write(samples::gd3Bytes(model, true));
         });
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

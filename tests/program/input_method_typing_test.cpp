@@ -22,7 +22,6 @@
 namespace nm::test::input_method_typing {
 namespace {
 
-const char* const kMainWindow = "ネモリア for Windows";
 const char* const kMaterialGuide = "材料 ガイド";
 // A point inside the detail grid's empty area, and the name cell of line 1,
 // with the estimate window maximized.
@@ -84,7 +83,7 @@ protected:
         const QProcessEnvironment env = ime->ProgramEnvironment();
         for (const QString& name : env.keys()) run.AddEnvironment(name, env.value(name));
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

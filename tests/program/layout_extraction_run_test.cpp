@@ -38,7 +38,7 @@ TEST(LayoutExtractionRun, OneOfTwoLayoutsExtractedIntoANewFolder) {
         ASSERT_TRUE(QDir().mkpath(folder));
     });
     ASSERT_TRUE(run.Start(x));
-    const QString mainWindow = x.WaitForWindow(QStringLiteral("ネモリア for Windows"), 120000);
+    const QString mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
     ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
 

@@ -19,7 +19,6 @@
 namespace nm::test {
 namespace {
 
-const char* const kListsMainWindow = "ネモリア for Windows";
 
 class ListLayouts : public ::testing::Test {
 protected:
@@ -45,7 +44,7 @@ protected:
                               run.File(QStringLiteral("data/Layouts/")));
         });
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kListsMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

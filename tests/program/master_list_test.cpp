@@ -18,7 +18,6 @@
 namespace nm::test {
 namespace {
 
-const char* const kListMainWindow = "ネモリア for Windows";
 
 class MasterList : public ::testing::Test {
 protected:
@@ -32,7 +31,7 @@ protected:
                       {{"fTeiCD", 2}, {"fTei1", QStringLiteral("乙工務店")}, {"fTei2", QStringLiteral("御中")}});
         });
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kListMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

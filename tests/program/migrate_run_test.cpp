@@ -37,7 +37,7 @@ TEST(MigrateRun, StartsFromTheEstimateProgramBrowsesAndCloses) {
     QString workFolder;
     run.WithData([&](TFrmDbm& dbm) { workFolder = dbm.GetAliasPath(QStringLiteral("NMRAINI8")); });
     ASSERT_TRUE(run.Start(x));
-    const QString estimate = x.WaitForWindow(QStringLiteral("ネモリア for Windows"), 120000);
+    const QString estimate = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
     ASSERT_FALSE(estimate.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, estimate));
     // "ツール(&T)" > "見積書一括変換(&F)...", then "はい" to the question.

@@ -42,6 +42,8 @@ struct SavedEstimate {
     double total = 0;              // the header's fKin
 };
 
+// The estimate program's main window, by its title.
+inline constexpr char kEstimateProgramWindow[] = "ネモリア for Windows";
 // The titles of the programs' Open and Save As file dialogs.
 inline const QString kOpenDialog = QStringLiteral("^(Open|開く)$");
 inline const QString kSaveAsDialog = QStringLiteral("^(Save As|名前を付けて保存)$");

@@ -16,7 +16,6 @@
 namespace nm::test {
 namespace toolbar_bands {
 
-const char* const kMainWindow = "ネモリア for Windows";
 constexpr int kToolbars = 5;
 
 // The last place the probe reported of ToolBar1..5 ("x,y,w,h"); an empty
@@ -54,7 +53,7 @@ protected:
     std::array<QRect, kToolbars> start(WindowReport& report, const QString& probeFile) {
         run.ProbeWindows(probeFile);
         EXPECT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         EXPECT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         EXPECT_TRUE(report.WaitFor([&] { return allShown(places(report)); }, 60000));
         return places(report);

@@ -38,7 +38,6 @@
 namespace nm::test {
 namespace {
 
-const char* const kMainWindow = "ネモリア for Windows";
 const char* const kMaterialGuide = "材料 ガイド";
 
 // A point inside the detail grid's empty area: the estimate window opens at
@@ -112,7 +111,7 @@ protected:
         ASSERT_TRUE(run.Ready());
         run.WithData([this](TFrmDbm& dbm) { fillData(dbm); });
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }

@@ -17,7 +17,6 @@
 namespace nm::test {
 namespace unknown_era {
 
-const char* const kMainWindow = "ネモリア for Windows";
 
 class UnknownEra : public ::testing::Test {
 protected:
@@ -32,7 +31,7 @@ protected:
         });
         run.ProbeWindows(run.File(QStringLiteral("window.txt")));
         ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kMainWindow), 120000);
+        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
         ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, mainWindow));
     }
