@@ -343,8 +343,11 @@ TEST_F(PrintedEstimate, APrintRightAfterAnEditPrintsTheEditedName) {
     const QString pdf = run.File(QStringLiteral("printed.pdf"));
     ASSERT_TRUE(run.TypeFileName(x, QStringLiteral("保存|Save"), pdf)) << run.Log().toStdString();
     // The file is complete when the run is over and the dialog takes keys
-    // again: Escape closes it, and the program quits without saving.
+    // again (the program waits for input): Escape closes it, and the
+    // program quits without saving.
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("保存|Save"), 120000));
+    ASSERT_TRUE(WaitForWrittenFile(pdf)) << run.Log().toStdString();
+    ASSERT_TRUE(run.Window().WaitFor([&] { return !run.Window().Busy(); }, 120000));
     ASSERT_TRUE(run.Activate(x, dialog, 120000));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("印刷$"), 30000));
