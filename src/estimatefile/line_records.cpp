@@ -139,6 +139,10 @@ void LineSectionWriter::add(const EncodedLine& line) {
     }
 }
 
+void LineSectionWriter::addJoined(const QByteArray& records, int recordCount) {
+    if (recordCount > 0) out_.appendShared(records, recordCount);
+}
+
 void LineSectionWriter::finish() {
     if (pending_) out_.append(longText_);
     pending_ = false;
@@ -156,11 +160,67 @@ void writeLineSection(RecordFileWriter& out, db::Table& lines, const QString& ke
     section.finish();
 }
 
+namespace {
+
+// Lines joined into one run at most, and at least before a new run stops
+// where one of the last copy begins (so that runs do not dwindle to single
+// lines where the estimate is edited).
+constexpr size_t kRunLines = 256;
+constexpr size_t kMinRunLines = 64;
+
+}  // namespace
+
 void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QString& key, int version) {
     const Ordered order = refresh(lines, key, version);
+    std::unordered_map<const EncodedLine*, Run*> starts;
+    starts.reserve(runs_.size());
+    for (Run& r : runs_) starts.emplace(r.lines.front().line, &r);
+    // The last copy's run that begins at order[i], when its lines still
+    // stand there unchanged.
+    const auto keptRun = [&](size_t i) -> Run* {
+        const auto at = starts.find(order[i].line);
+        if (at == starts.end()) return nullptr;
+        Run& r = *at->second;
+        if (r.lines.size() > order.size() - i || !std::equal(r.lines.begin(), r.lines.end(), order.begin() + i))
+            return nullptr;
+        return &r;
+    };
+    std::vector<Run> runs;
     LineSectionWriter section(out, true);
-    for (const EncodedLine* line : order) section.add(*line);
+    for (size_t i = 0; i < order.size();) {
+        if (Run* kept = keptRun(i)) {
+            section.addJoined(kept->records, kept->recordCount);
+            i += kept->lines.size();
+            starts.erase(kept->lines.front().line);
+            runs.push_back(std::move(*kept));
+            continue;
+        }
+        if (!order[i].line->url.isEmpty()) {
+            section.add(*order[i].line);
+            ++i;
+            continue;
+        }
+        // A new run ends where a kept one begins, so that the runs after a
+        // change are found again; past kRunLines lines it ends at once when
+        // no kept run begins within the next kMinRunLines.
+        const auto keptRunWithin = [&](size_t from) {
+            for (size_t j = from; j < std::min(order.size(), from + kMinRunLines); ++j)
+                if (keptRun(j)) return true;
+            return false;
+        };
+        Run run;
+        for (; i < order.size() && order[i].line->url.isEmpty(); ++i) {
+            if (run.lines.size() >= kMinRunLines && keptRun(i)) break;
+            if (run.lines.size() >= kRunLines && !keptRunWithin(i)) break;
+            run.records += order[i].line->records;
+            run.recordCount += order[i].line->recordCount;
+            run.lines.push_back(order[i]);
+        }
+        section.addJoined(run.records, run.recordCount);
+        runs.push_back(std::move(run));
+    }
     section.finish();
+    runs_ = std::move(runs);
 }
 
 void LineRecordCache::update(db::Table& lines, const QString& key, int version) { refresh(lines, key, version); }
@@ -172,8 +232,7 @@ LineRecordCache::Ordered LineRecordCache::refresh(db::Table& lines, const QStrin
     const db::RowChanges changes = cursor->RowChangesSince(mark_);
     const QString index = cursor->IndexName();
     if (changes.all || key != key_ || version != version_ || index.compare(index_, Qt::CaseInsensitive) != 0) {
-        rows_.clear();
-        places_.clear();
+        forget();
     } else {
         for (qint64 rowid : changes.rowids) rows_.erase(rowid);
     }
@@ -185,11 +244,22 @@ LineRecordCache::Ordered LineRecordCache::refresh(db::Table& lines, const QStrin
         return encodeMissing(*cursor, version, changes.rowids);
     } catch (...) {
         // An entry may be half-encoded: start afresh next time.
-        rows_.clear();
-        places_.clear();
+        forget();
         mark_ = {};
         throw;
     }
+}
+
+void LineRecordCache::forget() {
+    rows_.clear();
+    places_.clear();
+    runs_.clear();
+}
+
+LineRecordCache::Entry LineRecordCache::encode(LineEncoder& encoder, Kept& kept) {
+    encoder.encode(kept.line);
+    kept.stamp = ++stamp_;
+    return {&kept.line, kept.stamp};
 }
 
 namespace {
@@ -221,10 +291,9 @@ LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int v
         const db::Field& gyoNo = cursor.FieldByName("fGyoNo");
         for (; !cursor.Eof(); cursor.Next()) {
             const qint64 rowid = cursor.GetBookmark().rowid;
-            EncodedLine& line = rows_[rowid];
-            encoder.encode(line);
-            order.push_back(&line);
-            if (placed) places_.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid, &line});
+            const Entry entry = encode(encoder, rows_[rowid]);
+            order.push_back(entry);
+            if (placed) places_.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid, entry});
         }
         return order;
     }
@@ -239,8 +308,8 @@ LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int v
     bool onPrevious = false;  // the cursor stands on the row before this one
     for (qint64 rowid : rowids) {
         const auto [at, missing] = rows_.try_emplace(rowid);
-        order.push_back(&at->second);
         if (!missing) {
+            order.push_back({&at->second.line, at->second.stamp});
             onPrevious = false;
             continue;
         }
@@ -249,7 +318,7 @@ LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int v
             onPrevious = !cursor.Eof() && cursor.GetBookmark().rowid == rowid;
         }
         if (!onPrevious) cursor.GotoBookmark({rowid});
-        encoder.encode(at->second);
+        order.push_back(encode(encoder, at->second));
         onPrevious = true;
     }
     return order;
@@ -287,9 +356,8 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
         cursor.GotoBookmark({first});
         for (;;) {
             const qint64 rowid = cursor.GetBookmark().rowid;
-            EncodedLine& line = rows_[rowid];
-            encoder.encode(line);
-            moved.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid, &line});
+            const Entry entry = encode(encoder, rows_[rowid]);
+            moved.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid, entry});
             cursor.Next();
             if (cursor.Eof()) break;
             const auto next = done.find(cursor.GetBookmark().rowid);
@@ -318,7 +386,7 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
 LineRecordCache::Ordered LineRecordCache::inPlaces() {
     Ordered order;
     order.reserve(places_.size());
-    for (const Place& p : places_) order.push_back(p.line);
+    for (const Place& p : places_) order.push_back(p.entry);
     return order;
 }
 

@@ -66,6 +66,8 @@ public:
     // cache's), so their bytes are shared with the file instead of copied.
     explicit LineSectionWriter(RecordFileWriter& out, bool linesKept = false);
     void add(const EncodedLine& line);
+    // The records of lines without a URL, joined (kept lines only).
+    void addJoined(const QByteArray& records, int recordCount);
     // Writes a half-filled last record 7.
     void finish();
 
@@ -93,15 +95,36 @@ public:
     void update(db::Table& lines, const QString& key, int version);
 
 private:
+    // An encoded row and the number of the encoding that made it: a row
+    // encoded again gets a new number (an erased entry's address may be
+    // taken by a new row, never its number).
+    struct Kept {
+        EncodedLine line;
+        quint64 stamp = 0;
+    };
+    struct Entry {
+        const EncodedLine* line;
+        quint64 stamp;
+        bool operator==(const Entry&) const = default;
+    };
     // The estimate's lines in the order they are written.
-    using Ordered = std::vector<const EncodedLine*>;
+    using Ordered = std::vector<Entry>;
     // A row's place in the primary key's order within the estimate, and
     // its entry of rows_ (which stays where it is until the row is erased,
     // and a written row's place is made anew).
     struct Place {
         int kouNo, gyoNo;
         qint64 rowid;
-        const EncodedLine* line;
+        Entry entry;
+    };
+    // Consecutive lines without a URL whose records are joined into one
+    // piece of the file: a copy hands the file a few hundred pieces instead
+    // of one per line. A run serves the next copy while its lines stand in
+    // the same order, none of them encoded again.
+    struct Run {
+        std::vector<Entry> lines;
+        QByteArray records;
+        int recordCount = 0;
     };
     Ordered refresh(db::Table& lines, const QString& key, int version);
     Ordered encodeMissing(db::Table& cursor, int version, const std::vector<qint64>& written);
@@ -110,13 +133,17 @@ private:
     // would not make one strict order.
     bool placeWritten(db::Table& cursor, LineEncoder& encoder, const std::vector<qint64>& written);
     Ordered inPlaces();
+    Entry encode(LineEncoder& encoder, Kept& kept);
+    void forget();
 
-    std::unordered_map<qint64, EncodedLine> rows_;  // by rowid
+    std::unordered_map<qint64, Kept> rows_;  // by rowid
+    quint64 stamp_ = 0;                      // the last encoding's number
     // Every row of rows_ in order, kept while the cursor's order is the
     // primary key (fMisNo, fKouNo, fGyoNo): a copy after a few writes then
     // places the written rows by their numbers instead of reading the order
     // of every row again. Empty when not kept.
     std::vector<Place> places_;
+    std::vector<Run> runs_;  // the last copy's, in its order
     db::ChangeMark mark_;
     QString key_, index_;
     int version_ = -1;

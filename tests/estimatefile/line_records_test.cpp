@@ -125,6 +125,51 @@ TEST_F(LineRecordCacheTest, EveryKindOfWriteGivesTheSameBytesAsAFreshSection) {
     }
 }
 
+// A copy joins the records of consecutive lines without a URL into runs and
+// hands a run of the last copy to the next while its lines stand unchanged:
+// edits inside, at the edges of and across runs, long stretches of new
+// lines and URLs that split a run must all give a fresh section's bytes.
+TEST_F(LineRecordCacheTest, RunsOfManyLinesGiveTheSameBytesAfterEveryEdit) {
+    const auto addLines = [&](int kouNo, int from, int count) {
+        db::Database::Transaction tr(w.db);
+        for (int g = from; g < from + count; ++g)
+            T::add(w.mei, kKey, {{"fKouNo", kouNo}, {"fGyoNo", g}, {"fHinCD", QString::number(3000 + g % 500)},
+                                 {"fMei", QString("R%1-%2").arg(kouNo).arg(g)}, {"fKin", 1.0 * g}});
+        tr.Commit();
+    };
+    addLines(3, 1, 700);
+    addLines(4, 1, 700);
+    const auto erase = [&](int kouNo, int gyoNo) {
+        at(kouNo, gyoNo);
+        w.mei.Delete();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a line inserted near the top of a long item", [&] { insertBefore(3, 2); }},
+        {"another one a line further down", [&] { insertBefore(3, 3); }},
+        {"an amount edited in the middle of a run", [&] { set(3, 400, "fKin", 5.0); }},
+        {"the first and last lines of the long items deleted", [&] {
+             erase(3, 1);
+             erase(4, 700);
+         }},
+        {"a URL in the middle of a run splits it", [&] { set(4, 300, "fURL", "split"); }},
+        {"the URL taken away again", [&] { set(4, 300, "fURL", QVariant()); }},
+        {"six hundred lines appended to an item", [&] { addLines(4, 1000, 600); }},
+        {"a line of the new stretch edited", [&] { set(4, 1300, "fMei", "changed"); }},
+        {"every tenth line of an item deleted", [&] {
+             for (int g = 10; g <= 700; g += 10) erase(3, g);
+         }},
+        {"an item code cleared inside a run", [&] { set(4, 50, "fHinCD", ""); }},
+    };
+    EXPECT_EQ(cached(), fresh());
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        const QByteArray expected = fresh();
+        EXPECT_EQ(cached(), expected);
+        EXPECT_EQ(cached(), expected);
+    }
+}
+
 TEST_F(LineRecordCacheTest, AFailedCopyLeavesNothingHalfEncodedForTheNext) {
     EXPECT_EQ(cached(), fresh());
     set(1, 2, "fHinCD", "12a");  // no number: the copy fails
