@@ -185,6 +185,11 @@ void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QStri
             return nullptr;
         return &r;
     };
+    const auto keptRunWithin = [&](size_t from) {
+        for (size_t j = from; j < std::min(order.size(), from + kMinRunLines); ++j)
+            if (keptRun(j)) return true;
+        return false;
+    };
     std::vector<Run> runs;
     LineSectionWriter section(out, true);
     for (size_t i = 0; i < order.size();) {
@@ -203,11 +208,6 @@ void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QStri
         // A new run ends where a kept one begins, so that the runs after a
         // change are found again; past kRunLines lines it ends at once when
         // no kept run begins within the next kMinRunLines.
-        const auto keptRunWithin = [&](size_t from) {
-            for (size_t j = from; j < std::min(order.size(), from + kMinRunLines); ++j)
-                if (keptRun(j)) return true;
-            return false;
-        };
         Run run;
         for (; i < order.size() && order[i].line->url.isEmpty(); ++i) {
             if (run.lines.size() >= kMinRunLines && keptRun(i)) break;

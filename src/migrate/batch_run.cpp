@@ -207,6 +207,8 @@ public:
 
     void convertAll() {
         removeRunLeftovers(destination_);
+        // Rows an earlier run left in the work tables go once, for good.
+        converter_.ClearConvertWork(kMyMisName);
         const QStringList files = QDir(source_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         const int total = static_cast<int>(files.size());
         for (const QString& name : files) {
@@ -263,6 +265,10 @@ private:
             modified = st.st_mtim;
         }
 
+        // The work rows of one file serve only until its .nm8 is written:
+        // they are taken back when this call ends instead of being committed
+        // and deleted again by the next file's clearing.
+        db::Database::Transaction workRows(converter_.tables().DB1);
         // Whatever keeps one file from being converted (its reading, the
         // layouts it carries, memory) is logged under its name and the run
         // goes on with the next file.
