@@ -279,13 +279,15 @@ int main(int argc, char** argv) {
     // The appends, raw SQLite and the table layer by turns, each run on a
     // new file, the side that goes first changing every run: the side whose
     // runs all came first met a fresh heap and the other the heap its runs
-    // left, which alone moved the ratio by a tenth and more. The last file
-    // of each side stays for the phases below.
+    // left, which alone moved the ratio by a tenth and more. A first round
+    // of both is not counted: the process's very first append meets a heap
+    // no later run has and was the best of its side every time. The last
+    // file of each side stays for the phases below.
     Raw raw;
     double rawAppendMs = 0, appendMs = 0;
     std::unique_ptr<Database> dbHolder;
     std::unique_ptr<Table> tHolder;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = -1; run < 3; ++run) {
         const auto rawRun = [&] {
             if (raw.db) sqlite3_close(raw.db);
             sqlite3_open((dir.path() + QString("/raw%1.db").arg(run)).toUtf8().constData(), &raw.db);
@@ -293,7 +295,7 @@ int main(int argc, char** argv) {
             raw.exec("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
             for (const QByteArray& sql : nm::db::detail::createStatements(detailDef())) raw.exec(sql.constData());
             const double ms = timed([&] { rawAppend(raw); });
-            rawAppendMs = run ? std::min(rawAppendMs, ms) : ms;
+            rawAppendMs = run > 0 ? std::min(rawAppendMs, ms) : ms;
         };
         const auto layerRun = [&] {
             tHolder.reset();
@@ -309,7 +311,7 @@ int main(int argc, char** argv) {
                 appendLines(*tHolder);
                 tx.Commit();
             });
-            appendMs = run ? std::min(appendMs, ms) : ms;
+            appendMs = run > 0 ? std::min(appendMs, ms) : ms;
         };
         if (run % 2 == 0) {
             rawRun();
