@@ -328,30 +328,38 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
     std::vector<qint64> rowids = written;
     std::sort(rowids.begin(), rowids.end());
     rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+    if (rowids.empty()) return true;
+    // The index of a written row in rowids, -1 for a row not written. Most
+    // rows of a large estimate fall outside the written rows' span.
+    const auto writtenIndex = [&rowids](qint64 rowid) -> ptrdiff_t {
+        if (rowid < rowids.front() || rowid > rowids.back()) return -1;
+        const auto at = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+        return *at == rowid ? at - rowids.begin() : -1;
+    };
     const db::Field& kouNo = cursor.FieldByName("fKouNo");
     const db::Field& gyoNo = cursor.FieldByName("fGyoNo");
     // The written rows in their former order (new rows last): renumbered
     // lines keep their order among themselves, so the cursor goes to the
     // first row of each run and walks on through it, one read per page
     // instead of one per row.
-    std::unordered_map<qint64, bool> done;  // by rowid: read (or found gone)
-    for (qint64 rowid : rowids) done.emplace(rowid, false);
+    std::vector<char> done(rowids.size(), 0);  // read (or found gone)
     std::vector<qint64> pending;
     for (const Place& p : places_)
-        if (const auto at = done.find(p.rowid); at != done.end()) {
+        if (const ptrdiff_t k = writtenIndex(p.rowid); k >= 0) {
             pending.push_back(p.rowid);
-            at->second = true;  // marks the former rows for the moment
+            done[k] = 1;  // marks the former rows for the moment
         }
-    for (auto& [rowid, former] : done) {
-        if (!former) pending.push_back(rowid);
-        former = false;
+    for (size_t k = 0; k < rowids.size(); ++k) {
+        if (!done[k]) pending.push_back(rowids[k]);
+        done[k] = 0;
     }
     // The written rows still in the estimate (a deleted row or one moved to
     // another estimate is out of the cursor's range), encoded where they stand.
     std::vector<Place> moved;
     for (const qint64 first : pending) {
-        if (done.at(first)) continue;
-        done[first] = true;
+        char& firstDone = done[writtenIndex(first)];
+        if (firstDone) continue;
+        firstDone = 1;
         if (!cursor.BookmarkValid({first})) continue;
         cursor.GotoBookmark({first});
         for (;;) {
@@ -360,25 +368,34 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
             moved.push_back({kouNo.AsInteger(), gyoNo.AsInteger(), rowid, entry});
             cursor.Next();
             if (cursor.Eof()) break;
-            const auto next = done.find(cursor.GetBookmark().rowid);
-            if (next == done.end() || next->second) break;
-            next->second = true;
+            const ptrdiff_t next = writtenIndex(cursor.GetBookmark().rowid);
+            if (next < 0 || done[next]) break;
+            done[next] = 1;
         }
     }
     const auto before = [](const Place& a, const Place& b) {
         return a.kouNo != b.kouNo ? a.kouNo < b.kouNo : a.gyoNo < b.gyoNo;
     };
     std::sort(moved.begin(), moved.end(), before);
-    // The rows not written keep their numbers and so their order.
-    std::vector<Place> kept;
-    kept.reserve(places_.size());
-    for (const Place& p : places_)
-        if (!std::binary_search(rowids.begin(), rowids.end(), p.rowid)) kept.push_back(p);
+    // The rows not written keep their numbers and so their order; the
+    // written ones go in between. Two rows of one place (or out of order)
+    // make no strict order.
     std::vector<Place> merged;
-    merged.reserve(kept.size() + moved.size());
-    std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), std::back_inserter(merged), before);
-    for (size_t i = 1; i < merged.size(); ++i)
-        if (!before(merged[i - 1], merged[i])) return false;
+    merged.reserve(places_.size() + moved.size());
+    const auto append = [&](const Place& p) {
+        if (!merged.empty() && !before(merged.back(), p)) return false;
+        merged.push_back(p);
+        return true;
+    };
+    auto m = moved.cbegin();
+    for (const Place& p : places_) {
+        if (writtenIndex(p.rowid) >= 0) continue;
+        for (; m != moved.cend() && before(*m, p); ++m)
+            if (!append(*m)) return false;
+        if (!append(p)) return false;
+    }
+    for (; m != moved.cend(); ++m)
+        if (!append(*m)) return false;
     places_ = std::move(merged);
     return true;
 }
