@@ -207,8 +207,13 @@ public:
 
     void convertAll() {
         removeRunLeftovers(destination_);
-        // Rows an earlier run left in the work tables go once, for good.
-        converter_.ClearConvertWork(kMyMisName);
+        // Rows an earlier run left in the work tables go once, for good. A
+        // database that refuses it fails each file's own clearing, which
+        // logs that file and goes on.
+        try {
+            converter_.ClearConvertWork(kMyMisName);
+        } catch (const Error&) {
+        }
         const QStringList files = QDir(source_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         const int total = static_cast<int>(files.size());
         for (const QString& name : files) {
