@@ -172,6 +172,19 @@ constexpr size_t kMinRunLines = 64;
 
 void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QString& key, int version) {
     const Ordered order = refresh(lines, key, version);
+    LineSectionWriter section(out, true);
+    try {
+        runs_ = writeRuns(order, section);
+        section.finish();
+    } catch (...) {
+        // The kept runs were moved out as they were handed on: none is left
+        // to the next copy.
+        runs_.clear();
+        throw;
+    }
+}
+
+std::vector<LineRecordCache::Run> LineRecordCache::writeRuns(const Ordered& order, LineSectionWriter& section) {
     std::unordered_map<const EncodedLine*, Run*> starts;
     starts.reserve(runs_.size());
     for (Run& r : runs_) starts.emplace(r.lines.front().line, &r);
@@ -191,7 +204,6 @@ void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QStri
         return false;
     };
     std::vector<Run> runs;
-    LineSectionWriter section(out, true);
     for (size_t i = 0; i < order.size();) {
         if (Run* kept = keptRun(i)) {
             section.addJoined(kept->records, kept->recordCount);
@@ -219,8 +231,7 @@ void LineRecordCache::write(RecordFileWriter& out, db::Table& lines, const QStri
         section.addJoined(run.records, run.recordCount);
         runs.push_back(std::move(run));
     }
-    section.finish();
-    runs_ = std::move(runs);
+    return runs;
 }
 
 void LineRecordCache::update(db::Table& lines, const QString& key, int version) { refresh(lines, key, version); }

@@ -133,6 +133,10 @@ private:
     // would not make one strict order.
     bool placeWritten(db::Table& cursor, LineEncoder& encoder, const std::vector<qint64>& written);
     Ordered inPlaces();
+    // Hands the section the lines of `order`, joined in runs where they
+    // have no URL (those of the last copy's runs still standing moved out
+    // of runs_ and reused); answers the runs of this copy.
+    std::vector<Run> writeRuns(const Ordered& order, LineSectionWriter& section);
     Entry encode(LineEncoder& encoder, Kept& kept);
     void forget();
 
