@@ -9,10 +9,14 @@
 
 int main(int argc, char** argv) {
     // Each test program keeps its data files (the print preview's page
-    // file, for one) in a folder of its own: the shards of one program run
-    // side by side and would write over each other's.
+    // file, for one) and its settings (the registry's file) in folders of
+    // its own: the shards of one program run side by side and would write
+    // over each other's, and a developer's own settings stay untouched.
     QTemporaryDir data;
-    if (data.isValid()) qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    if (data.isValid()) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(data.path() + QStringLiteral("/config")));
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
