@@ -257,10 +257,12 @@ private:
             corner.value = shown->value;
             if (corner.style.numberFormat == 0) corner.style.numberFormat = shown->style.numberFormat;
         }
+        // Every cell of the area is written below in its own format: the
+        // library's filling of the area (the corner and blank cells in one
+        // format) would only be written over, so it is given no format and
+        // records the area alone.
         Check(worksheet_merge_range(ws_, lxw_row_t(area.top - 1), lxw_col_t(area.left - 1),
-                                    lxw_row_t(area.bottom - 1), lxw_col_t(area.right - 1), "",
-                                    FormatOf(area.top, area.left, &corner,
-                                             std::holds_alternative<double>(corner.value))));
+                                    lxw_row_t(area.bottom - 1), lxw_col_t(area.right - 1), "", nullptr));
         for (int row = area.top; row <= area.bottom; ++row)
             for (int col = area.left; col <= area.right; ++col) {
                 if (row == area.top && col == area.left)
