@@ -13,11 +13,12 @@
 #include "estimatefile/legacy/reading_rules.h"
 #include "migrate/scratch_layouts.h"
 #include "platform/db/database.h"
+#include "platform/db/field.h"
 #include "platform/settings/registry_settings.h"
 
 #include <QFileInfo>
 
-#include <charconv>
+#include <algorithm>
 
 namespace nm::migrate {
 
@@ -67,25 +68,10 @@ bool plainNumber(const QVariant& value, double& out) {
         out = value.toDouble(&ok);
         return ok;
     }
-    // The text's characters as bytes on the stack: the lines' quantities
-    // are short ASCII texts, read for every line.
-    constexpr qsizetype kLongest = 64;
     const QString& text = *static_cast<const QString*>(value.constData());
-    qsizetype n = text.size();
-    if (n > kLongest) return false;
-    char bytes[kLongest];
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c >= 0x80) return false;
-        bytes[i] = static_cast<char>(c);
-    }
-    const char* p = bytes;
-    while (n > 0 && (*p == ' ' || *p == '\t')) ++p, --n;
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
-    if (n == 0) return true;
-    if (*p == '+') ++p, --n;
-    const auto [end, ec] = std::from_chars(p, p + n, out);
-    return n > 0 && ec == std::errc() && end == p + n;
+    if (db::ParseNumberText(text, out)) return true;
+    out = 0;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
 // The labour quantities fBuKin/fBuGen that SetBukakeGoukei in

@@ -28,24 +28,6 @@ constexpr qsizetype kWriteChunk = 1 << 20;
 // Pieces gathered into one write (the system's limit is IOV_MAX, 1024).
 constexpr size_t kWritePieces = 1024;
 
-// Writes the pieces in order, resuming after a partial write or a signal.
-bool writeGathered(int fd, std::vector<iovec>& pieces) {
-    size_t first = 0;
-    while (first < pieces.size()) {
-        const int n = static_cast<int>(std::min(pieces.size() - first, kWritePieces));
-        const ssize_t written = ::writev(fd, pieces.data() + first, n);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        size_t left = static_cast<size_t>(written);
-        while (first < pieces.size() && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
-        if (left > 0) {
-            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + left;
-            pieces[first].iov_len -= left;
-        }
-    }
-    return true;
-}
-
 // The file's bytes in one buffer. A large estimate file is tens of
 // megabytes: the buffer is asked for in huge pages where the system gives
 // them, since touching fresh memory page by page costs more than reading
@@ -91,6 +73,26 @@ void removeLater(const QByteArray& path) {
 }
 
 }  // namespace
+
+bool writeGathered(int fd, std::vector<iovec>& pieces, off_t offset, const std::function<void()>& beforeEach) {
+    size_t first = 0;
+    while (first < pieces.size()) {
+        if (beforeEach) beforeEach();
+        const int n = static_cast<int>(std::min(pieces.size() - first, kWritePieces));
+        const ssize_t written = offset < 0 ? ::writev(fd, pieces.data() + first, n)
+                                           : ::pwritev(fd, pieces.data() + first, n, offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        if (offset >= 0) offset += written;
+        size_t left = static_cast<size_t>(written);
+        while (first < pieces.size() && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
+        if (left > 0) {
+            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + left;
+            pieces[first].iov_len -= left;
+        }
+    }
+    return true;
+}
 
 QString cannotOpenMessage(const QString& fileName) {
     return QStringLiteral("\nファイル %1 を開けません。").arg(fileName);

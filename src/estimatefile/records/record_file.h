@@ -8,8 +8,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/types.h>
+#include <sys/uio.h>
 
 class QTemporaryFile;
 
@@ -89,6 +93,13 @@ private:
     QByteArray buffer_;
     qint64 count_ = 0;
 };
+
+// Writes the pieces in order, at `offset` (pwritev) or, for -1, at the
+// file's position (writev), resuming after a partial write or a signal;
+// `beforeEach` runs before each call (tests stop the process there). False
+// when a write fails. The pieces are consumed.
+bool writeGathered(int fd, std::vector<iovec>& pieces, off_t offset = -1,
+                   const std::function<void()>& beforeEach = {});
 
 // Messages of file errors, shown by the callers' exception handler.
 QString cannotOpenMessage(const QString& fileName);

@@ -30,8 +30,6 @@ constexpr qint64 kBlock = 4096;
 constexpr qint64 kJoinGap = 4 * kBlock;
 // Bytes of two pieces compared first: pieces that differ mostly do so here.
 constexpr qint64 kGlance = 64;
-// Pieces gathered into one write (the system's limit is IOV_MAX, 1024).
-constexpr size_t kSparePieces = 1024;
 
 std::function<void()>& spareStepHook() {
     static std::function<void()> hook;
@@ -132,22 +130,7 @@ void writeRanges(int fd, const std::vector<QByteArray>& pieces, const std::vecto
             cursor.advance(n);
             pos += n;
         }
-        size_t first = 0;
-        off_t at = static_cast<off_t>(r.begin);
-        while (first < iov.size()) {
-            spareStep();
-            const int count = static_cast<int>(std::min(iov.size() - first, kSparePieces));
-            const ssize_t written = ::pwritev(fd, iov.data() + first, count, at);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) throw Error(QString());
-            at += written;
-            size_t done = static_cast<size_t>(written);
-            while (first < iov.size() && done >= iov[first].iov_len) done -= iov[first++].iov_len;
-            if (done > 0) {
-                iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + done;
-                iov[first].iov_len -= done;
-            }
-        }
+        if (!writeGathered(fd, iov, static_cast<off_t>(r.begin), spareStep)) throw Error(QString());
     }
 }
 

@@ -53,9 +53,15 @@ bool parseNumber(const char* p, qsizetype n, double& out) {
     return ec == std::errc() && end == p + n;
 }
 
-// The same for a text held as UTF-16: ASCII texts only, copied to bytes on
-// the stack; false for any other (the caller's general parse decides then).
-bool parseNumber(const QString& text, double& out) {
+bool isNumberless(FieldType type) {
+    return type == FieldType::Logical || type == FieldType::Date || type == FieldType::Time ||
+           type == FieldType::DateTime;
+}
+
+}  // namespace
+
+bool ParseNumberText(const QString& text, double& out) {
+    // ASCII texts only, copied to bytes on the stack.
     constexpr qsizetype kLongest = 64;
     const qsizetype n = text.size();
     if (n == 0 || n > kLongest) return false;
@@ -67,13 +73,6 @@ bool parseNumber(const QString& text, double& out) {
     }
     return parseNumber(bytes, n, out);
 }
-
-bool isNumberless(FieldType type) {
-    return type == FieldType::Logical || type == FieldType::Date || type == FieldType::Time ||
-           type == FieldType::DateTime;
-}
-
-}  // namespace
 
 // Numbers straight from the stored cell: the common case of reading a value
 // in a walk over many rows.
@@ -155,7 +154,7 @@ bool Field::NumberIfPlain(double& out) const {
     case QMetaType::UnknownType: out = 0; return true;
     case QMetaType::Double: out = *static_cast<const double*>(v.constData()); return true;
     case QMetaType::Int: out = *static_cast<const int*>(v.constData()); return true;
-    case QMetaType::QString: return !v.isNull() && parseNumber(*static_cast<const QString*>(v.constData()), out);
+    case QMetaType::QString: return !v.isNull() && ParseNumberText(*static_cast<const QString*>(v.constData()), out);
     default: return false;
     }
 }
@@ -170,7 +169,7 @@ double Field::AsFloat() const {
     case FieldType::Alpha:
     case FieldType::Memo:
     case FieldType::Blob: {
-        if (v.typeId() == QMetaType::QString && parseNumber(*static_cast<const QString*>(v.constData()), d))
+        if (v.typeId() == QMetaType::QString && ParseNumberText(*static_cast<const QString*>(v.constData()), d))
             return d;
         bool ok;
         d = v.toString().trimmed().toDouble(&ok);

@@ -102,6 +102,11 @@ private:
 // A number as AsString gives it from a Number field ("12", "1.5", "1E20").
 QString NumberText(double value);
 
+// A number written as text (" -3.5 ", "+12", "1e3"), read as the fields read
+// their texts: without locale, blanks around it ignored. False for a text
+// that is empty, blank, not ASCII or no number (the caller decides then).
+bool ParseNumberText(const QString& text, double& out);
+
 // The field is named `name`, in any case.
 inline bool SameFieldName(const Field& field, const char* name) {
     return SameFieldName(field.FieldName(), name);
