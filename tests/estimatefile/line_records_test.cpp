@@ -67,12 +67,26 @@ protected:
                              {"fURL", "inserted"}});
     }
 
+    using Steps = std::vector<std::pair<const char*, std::function<void()>>>;
+    // After each step the cached section equals a fresh one, also when a
+    // second copy follows without writes.
+    void expectEveryStepCachedAsFresh(const Steps& steps) {
+        EXPECT_EQ(cached(), fresh());
+        for (const auto& [name, step] : steps) {
+            SCOPED_TRACE(name);
+            step();
+            const QByteArray expected = fresh();
+            EXPECT_EQ(cached(), expected);
+            EXPECT_EQ(cached(), expected);
+        }
+    }
+
     T w;
     nm8::LineRecordCache cache;
 };
 
 TEST_F(LineRecordCacheTest, EveryKindOfWriteGivesTheSameBytesAsAFreshSection) {
-    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+    const Steps steps = {
         {"nothing written", [] {}},
         {"an amount edited", [&] { set(1, 4, "fKin", 999.0); }},
         {"a line inserted before line 3", [&] { insertBefore(1, 3); }},
@@ -115,14 +129,7 @@ TEST_F(LineRecordCacheTest, EveryKindOfWriteGivesTheSameBytesAsAFreshSection) {
          }},
         {"the window's grid order switched", [&] { w.mei.SetIndexName("MeiIX2"); }},
     };
-    EXPECT_EQ(cached(), fresh());
-    for (const auto& [name, step] : steps) {
-        SCOPED_TRACE(name);
-        step();
-        const QByteArray expected = fresh();
-        EXPECT_EQ(cached(), expected);
-        EXPECT_EQ(cached(), expected);  // a second copy without writes
-    }
+    expectEveryStepCachedAsFresh(steps);
 }
 
 // A copy joins the records of consecutive lines without a URL into runs and
@@ -143,7 +150,7 @@ TEST_F(LineRecordCacheTest, RunsOfManyLinesGiveTheSameBytesAfterEveryEdit) {
         at(kouNo, gyoNo);
         w.mei.Delete();
     };
-    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+    const Steps steps = {
         {"a line inserted near the top of a long item", [&] { insertBefore(3, 2); }},
         {"another one a line further down", [&] { insertBefore(3, 3); }},
         {"an amount edited in the middle of a run", [&] { set(3, 400, "fKin", 5.0); }},
@@ -160,14 +167,7 @@ TEST_F(LineRecordCacheTest, RunsOfManyLinesGiveTheSameBytesAfterEveryEdit) {
          }},
         {"an item code cleared inside a run", [&] { set(4, 50, "fHinCD", ""); }},
     };
-    EXPECT_EQ(cached(), fresh());
-    for (const auto& [name, step] : steps) {
-        SCOPED_TRACE(name);
-        step();
-        const QByteArray expected = fresh();
-        EXPECT_EQ(cached(), expected);
-        EXPECT_EQ(cached(), expected);
-    }
+    expectEveryStepCachedAsFresh(steps);
 }
 
 TEST_F(LineRecordCacheTest, AFailedCopyLeavesNothingHalfEncodedForTheNext) {

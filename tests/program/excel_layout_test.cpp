@@ -73,7 +73,8 @@ TEST_F(ExcelLayoutRun, SeparateCoverChosenWrittenAndKeptForTheNextExport) {
     // A new estimate of three lines.
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+n")).Arguments()));
     ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kLayoutRunMaterialGuide), 30000).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Arguments()));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLayoutRunGridX), QLatin1String(kLayoutRunGridY),
                        QStringLiteral("click"), QStringLiteral("1")}));
     KeyScript lines(60);

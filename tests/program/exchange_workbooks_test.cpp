@@ -128,7 +128,8 @@ TEST_F(ExchangeWorkbooks, CustomerListAndMaterialSummaryWrittenThroughTheMenusRe
     // The guides open with the estimate window.
     ASSERT_FALSE(x.WaitForWindow(QStringLiteral("材料 ガイド"), 60000).isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Arguments()));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kWorkbooksGridX), QLatin1String(kWorkbooksGridY),
                        QStringLiteral("click"), QStringLiteral("1")}));
     struct Line {

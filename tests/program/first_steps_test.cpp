@@ -107,7 +107,8 @@ TEST_F(FirstSteps, DownOnANewEstimatesEmptyPageStartsLineOne) {
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+n")).Arguments()));
     ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kNewUserGuide), 30000).isEmpty());
     // The detail page, the grid clicked, then Down as the legend offers.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Arguments()));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("250"),
                        QStringLiteral("click"), QStringLiteral("1")}));
     KeyScript keys(80);

@@ -107,7 +107,8 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
     ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty());
     ASSERT_TRUE(run.Activate(x, mainWindow));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Arguments()));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
                        QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(keys(QStringLiteral("Return")));

@@ -164,6 +164,10 @@ QString ProgramRun::WindowBeforeExit(const XSession& x, const QString& titlePatt
     return FocusedWindow(x, titlePattern, int(std::max<qint64>(1, deadline.remainingTime())));
 }
 
+bool ProgramRun::WaitForShown(const QString& name, int timeoutMs) {
+    return window_.WaitFor([&] { return window_.Place(name).has_value(); }, timeoutMs);
+}
+
 bool ProgramRun::Click(const XSession& x, const QString& window, const QString& name, int timeoutMs) {
     std::optional<QRect> place;
     if (!window_.WaitFor([&] { return (place = window_.Place(name)).has_value(); }, timeoutMs)) return false;

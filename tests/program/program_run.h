@@ -104,6 +104,10 @@ public:
     // window's id once it has the focus, empty when the program ended first
     // or neither came.
     QString WindowBeforeExit(const XSession& x, const QString& titlePattern, int timeoutMs = 120000);
+    // Waits until the probe reports the named control (a button, a combo
+    // box, a list or grid, the tool button of an action) shown; false when
+    // it is not within the time.
+    bool WaitForShown(const QString& name, int timeoutMs = 30000);
     // Clicks the named control (a button, a combo box, the tool button of an
     // action) of `window`, once the probe has reported where it lies.
     bool Click(const XSession& x, const QString& window, const QString& name, int timeoutMs = 30000);

@@ -132,7 +132,8 @@ protected:
     void newEstimateLines() {
         ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+n")).Arguments()));
         ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 30000).isEmpty());
-        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+        ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Arguments()));
+        ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
         ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
                            QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(x.Xdo(KeyScript(50).Pause(0.3).Keys(QStringLiteral("Return")).Pause(0.3).Arguments()));
@@ -289,7 +290,8 @@ protected:
 TEST_F(OpenedEstimate, ALineInsertedIntoAnOpenedEstimateIsSavedInItsPlace) {
     ASSERT_TRUE(openByTypedName(file()));
     // The detail page, line 3 clicked, a line inserted there (Ins) and typed.
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Arguments()));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine3X), QLatin1String(kLine3Y),
                        QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(x.Xdo(KeyScript(80).Pause(0.3).Keys(QStringLiteral("Insert")).Pause(0.3).Arguments()));
@@ -435,7 +437,8 @@ class ShortcutKeys : public OpenedEstimate, public ::testing::WithParamInterface
 TEST_P(ShortcutKeys, WorkWithoutAMenuOpenedFirst) {
     const ShortcutCase& c = GetParam();
     ASSERT_TRUE(openByTypedName(file()));
-    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Pause(0.5).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Arguments()));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kLine3X), QLatin1String(kLine3Y),
                        QStringLiteral("click"), QStringLiteral("1")}));
     KeyScript keys(50);

@@ -20,8 +20,9 @@
 // routine) and "@windows" those of its
 // visible windows (a program started by the program under test reports to
 // the same file); "@place" gives "<name> <x> <y> <width> <height>", where a
-// named button or combo box, or the tool button of a named action, lies in
-// its window (a tool bar's buttons move with the width of its boxes, which
+// named button, combo box, list or grid, or the tool button of a named
+// action, lies in its window, or "<name> hidden" for a list or grid hidden
+// again (a tool bar's buttons move with the width of its boxes, which
 // the installed fonts decide). Each is written when it changes. It looks
 // whenever the program's event loop runs (also inside a long routine that
 // lets pending events be processed), so a test reads the window as a user
@@ -29,6 +30,7 @@
 // no dialog blocks it.
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
@@ -93,18 +95,28 @@ private:
         out += QByteArray(key) + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
     }
 
-    void notePlace(QByteArray& out, const QWidget* window, const QWidget* widget, const QString& name) {
+    // `noteHidden`: a control placed before that is hidden again (a grid on
+    // a page no longer shown) says so.
+    void notePlace(QByteArray& out, const QWidget* window, const QWidget* widget, const QString& name,
+                   bool noteHidden = false) {
         // A dialog is a child of its parent window too: each control is
         // placed in its own window only.
-        if (name.isEmpty() || !widget->isVisible() || widget->window() != window) return;
-        const QPoint at = widget->mapTo(window, QPoint(0, 0));
-        const QString place = QStringLiteral("%1 %2 %3 %4 %5")
-                                  .arg(name)
-                                  .arg(at.x())
-                                  .arg(at.y())
-                                  .arg(widget->width())
-                                  .arg(widget->height());
+        if (name.isEmpty() || widget->window() != window) return;
         QString& last = places_[QString::number(quintptr(window)) + name];
+        QString place;
+        if (widget->isVisible()) {
+            const QPoint at = widget->mapTo(window, QPoint(0, 0));
+            place = QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(name)
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(widget->width())
+                        .arg(widget->height());
+        } else if (noteHidden && !last.isEmpty()) {
+            place = name + QStringLiteral(" hidden");
+        } else {
+            return;
+        }
         if (place == last) return;
         last = place;
         out += "@place\t" + place.toUtf8() + '\n';
@@ -168,6 +180,8 @@ private:
                                                        : QStringLiteral("hidden");
                 noteNew(out, window, bar, "place", place);
             }
+            for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+                notePlace(out, window, view, view->objectName(), true);
             for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 const auto* tool = qobject_cast<const QToolButton*>(button);
                 const QAction* action = tool ? tool->defaultAction() : nullptr;

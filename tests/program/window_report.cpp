@@ -119,6 +119,7 @@ void WindowReport::Refresh() {
         if (object == QLatin1String("@place")) {
             const QStringList v = text.split(QLatin1Char(' '));
             if (v.size() == 5) places_[v[0]] = QRect(v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt());
+            else if (v.size() == 2) places_.erase(v[0]);
             continue;
         }
         std::map<QString, QString>* state = object == QLatin1String("@active")    ? &active_

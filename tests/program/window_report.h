@@ -34,7 +34,8 @@ public:
     // Whether a modal dialog of its program other than the window itself
     // blocks the window of this X window id.
     bool Blocked(const QString& window);
-    // Where the named control lies in its window as last reported.
+    // Where the named control lies in its window as last reported; none for
+    // a list or grid reported hidden again.
     std::optional<QRect> Place(const QString& name);
     // Whether a program reports an open popup (a menu, a combo box's list).
     bool PopupOpen();
