@@ -201,8 +201,8 @@ int main(int argc, char* argv[]) {
                 "  machine load average %s\n",
                 kLines, kFirstLevel * (kPerItem + 1), posts, kouNo, median, cpuTimes[cpuTimes.size() / 2], worst,
                 ok ? "" : ", backup copy not rewritten", kTargetMedianMs, kWorstMs, met ? "ok" : "MISSED",
-                firstBackupMs, later.wallMs, later.cpuMs, written[written.size() / 2], QFileInfo(backup).size() / 1e6, floor.wallMs, floor.cpuMs,
-                loadAverage().constData());
+                firstBackupMs, later.wallMs, later.cpuMs, written[written.size() / 2], QFileInfo(backup).size() / 1e6,
+                floor.wallMs, floor.cpuMs, loadAverage().constData());
     w->discard();
     gBackUpDir.clear();
     return met ? 0 : 1;
