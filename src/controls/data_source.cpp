@@ -343,15 +343,21 @@ void TDataSource::Delete() {
 // ---- display --------------------------------------------------------------------
 
 int TDataSource::FieldIndex(const QString& fieldName) {
-    if (fieldIndex_.isEmpty() && Active()) {
-        const auto& fields = table_->Fields();
-        for (size_t i = 0; i < fields.size(); ++i)
-            fieldIndex_.insert(fields[i]->FieldName().toLower(), int(i));
-        const auto& shown = table_->DisplayFields();
-        for (size_t i = 0; i < shown.size(); ++i)
-            fieldIndex_.insert(shown[i]->FieldName().toLower(), int(fields.size() + i));
-    }
-    return fieldIndex_.value(fieldName.toLower(), -1);
+    // A grid asks for the same few names for every cell it paints: each is
+    // looked up once, as asked, until the rows are read again.
+    if (const auto it = fieldIndex_.constFind(fieldName); it != fieldIndex_.cend()) return *it;
+    if (!Active()) return -1;
+    // Names match without regard to case; a display-only field of the same
+    // name as a table field stands for it.
+    int index = -1;
+    const auto& fields = table_->Fields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i]->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) index = int(i);
+    const auto& shown = table_->DisplayFields();
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) index = int(fields.size() + i);
+    fieldIndex_.insert(fieldName, index);
+    return index;
 }
 
 // Reads the rows around `row` that are not cached yet through a cursor of

@@ -169,7 +169,7 @@ private:
     std::vector<qint64> rows_;
     QHash<qint64, int> rowOf_;
     QHash<qint64, CachedRow> cache_;
-    QHash<QString, int> fieldIndex_;  // lower-case name -> position
+    QHash<QString, int> fieldIndex_;  // name as asked -> position (-1: none)
     // The fields the controls asked for, by position. The first block read
     // after binding reads every field; later ones only these, since a grid
     // shows a few of a table's many fields and each read runs the field's

@@ -41,6 +41,7 @@ TEST_F(DataSourceTest, RowsFollowTheIndexAndRangeAndTheCurrentRecord) {
     source.MoveTo(6);
     EXPECT_EQ(table->FieldByName("fNo").AsInteger(), 7);
     EXPECT_EQ(source.DisplayText(2, "fName"), "item3");
+    EXPECT_EQ(source.DisplayText(2, "FNAME"), "item3");  // names match in any case
     EXPECT_EQ(source.FieldValue(9, "fQty").toDouble(), 10.0);
     EXPECT_EQ(table->FieldByName("fNo").AsInteger(), 7);  // reading moved nothing
 
@@ -50,6 +51,7 @@ TEST_F(DataSourceTest, RowsFollowTheIndexAndRangeAndTheCurrentRecord) {
     EXPECT_EQ(source.DisplayText(0, "fName"), "item3");
     EXPECT_EQ(source.DisplayText(5, "fName"), "");  // out of range
     EXPECT_EQ(source.DisplayText(0, "fNoSuchField"), "");
+    EXPECT_EQ(source.DisplayText(0, "fNoSuchField"), "");  // and not found again
 }
 
 TEST_F(DataSourceTest, LinksHearWhatChanged) {

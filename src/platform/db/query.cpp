@@ -167,7 +167,7 @@ public:
         bytes = r.bytes();
         return true;
     }
-    void setFieldValue(Field&, const QVariant&) override {
+    void setFieldValue(Field&, QVariant) override {
         throw nm::Error(QStringLiteral("問い合わせの結果は変更できません。"));
     }
 

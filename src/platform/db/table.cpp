@@ -5,6 +5,8 @@
 #include "platform/errors.h"
 #include "platform/db/cursor/record_owner.h"
 
+#include <utility>
+
 namespace nm::db {
 
 namespace detail {
@@ -19,10 +21,9 @@ public:
     bool fieldIsNull(int index) const override { return values[size_t(index)].isNull(); }
     QVariant fieldValue(int index) const override { return values[size_t(index)]; }
     bool storedCell(int, Cell&, const char*&) const override { return false; }
-    void setFieldValue(Field& field, const QVariant& canonical) override {
+    void setFieldValue(Field& field, QVariant canonical) override {
         QVariant& slot = values[size_t(field.Index())];
-        QVariant old = slot;
-        slot = canonical;
+        QVariant old = std::exchange(slot, std::move(canonical));
         if (!field.OnValidate) return;
         try {
             field.OnValidate(field);
@@ -61,7 +62,7 @@ public:
         bytes = row->bytes();
         return true;
     }
-    void setFieldValue(Field&, const QVariant&) override {
+    void setFieldValue(Field&, QVariant) override {
         throw nm::Error(QStringLiteral("テーブル %1 は編集状態ではありません。").arg(table_));
     }
 

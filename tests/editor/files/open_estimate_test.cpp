@@ -162,7 +162,7 @@ TEST_F(OpenEstimate, ReaderByExtensionAndFailureAfterTheRowsWereWritten) {
     int calls = 0;
     registerEstimateReader("", [&](const QString&, const QString&, TFrmDbm&) {
         ++calls;
-        return EstimateReadResult{kReadRefused, {}};
+        return EstimateReadResult{kReadRefused, {}, {}};
     });
     scratch.write("files/old.xyz", "x");
     EXPECT_EQ(OpenMisFile(scratch.file("files/old.xyz"), kOpenNormal), nullptr);
@@ -209,7 +209,7 @@ TEST_F(OpenEstimate, FixUpsOfAnOlderVersion) {
                                 {"fZRitsu", 10}});
         append("M10KBN.DB", {{"fMisNo", key}, {"fKouNo", 5}, {"fOKouNo", 999}, {"fFLG", 1}});
         append("M10KBN.DB", {{"fMisNo", key}, {"fKouNo", 6}, {"fOKouNo", 5}, {"fFLG", 1}});
-        return EstimateReadResult{500, {}};
+        return EstimateReadResult{500, {}, {}};
     });
     scratch.write("files/v5.nm4", "x");
     TFrmMis* w = OpenMisFile(scratch.file("files/v5.nm4"), kOpenNormal);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace nm::db::detail {
 
@@ -1211,7 +1212,7 @@ bool Cursor::storedCell(int index, Cell& cell, const char*& bytes) const {
     return true;
 }
 
-void Cursor::setFieldValue(Field& field, const QVariant& canonical) {
+void Cursor::setFieldValue(Field& field, QVariant canonical) {
     checkActive();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         throw nm::Error(QStringLiteral("テーブル %1 は編集状態ではありません。").arg(tableName()));
@@ -1219,14 +1220,14 @@ void Cursor::setFieldValue(Field& field, const QVariant& canonical) {
     const bool first = !slot;
     if (!field.OnValidate) {
         if (first) changed_.push_back(field.Index());
-        slot = canonical;
+        slot = std::move(canonical);
         modified_ = true;
         return;
     }
     const std::optional<QVariant> old = slot;
     const bool oldModified = modified_;
     if (first) changed_.push_back(field.Index());
-    slot = canonical;
+    slot = std::move(canonical);
     modified_ = true;
     try {
         field.OnValidate(field);

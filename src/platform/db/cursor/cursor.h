@@ -105,7 +105,7 @@ public:
     bool fieldIsNull(int index) const override;
     QVariant fieldValue(int index) const override;
     bool storedCell(int index, Cell& cell, const char*& bytes) const override;
-    void setFieldValue(Field& field, const QVariant& canonical) override;
+    void setFieldValue(Field& field, QVariant canonical) override;
 
 private:
     // Set-up

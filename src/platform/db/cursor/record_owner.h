@@ -21,7 +21,7 @@ public:
     virtual bool storedCell(int index, Cell& cell, const char*& bytes) const = 0;
     // Stores an already converted value: checks the state, runs OnValidate
     // and restores the old value when it throws.
-    virtual void setFieldValue(Field& field, const QVariant& canonical) = 0;
+    virtual void setFieldValue(Field& field, QVariant canonical) = 0;
 };
 
 }  // namespace nm::db::detail
