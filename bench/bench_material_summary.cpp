@@ -5,7 +5,8 @@
 //
 // The summary in each of the three modes, print lines included, must take
 // under 150 ms of CPU time (the best of three runs). Beside it stands the
-// raw SQLite figure of the same rows in the same run: the estimate's lines
+// raw SQLite figure of the same rows in the same run, the two taking turns
+// so that both meet the same load: the estimate's lines
 // read in the summary's order with prepared statements and one print line
 // inserted per line, in one transaction (rolled back); the summaries of the
 // details and of the major kinds must stay within 1.2 times it. Prints the figures;
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -41,16 +43,14 @@ constexpr int kRuns = 3;
 constexpr double kRawTargetRatio = 1.2;
 const QString kEst = QStringLiteral("FrmMis");
 
-// The best wall-clock and CPU milliseconds of `runs` runs of f.
-bench::Millis best(int runs, const std::function<void()>& f) {
-    bench::Millis b{1e300, 1e300};
-    for (int i = 0; i < runs; ++i) {
-        const bench::Millis m = millis(f);
-        b.wall = std::min(b.wall, m.wall);
-        b.cpu = std::min(b.cpu, m.cpu);
+// The best wall-clock and CPU milliseconds of the runs added.
+struct Best {
+    bench::Millis ms{1e300, 1e300};
+    void add(const bench::Millis& m) {
+        ms.wall = std::min(ms.wall, m.wall);
+        ms.cpu = std::min(ms.cpu, m.cpu);
     }
-    return b;
-}
+};
 
 // Ordinary line i of a page: 40 material kinds and 6 expense kinds whose
 // codes repeat, some lump and some composite, order destinations 0-4.
@@ -102,66 +102,72 @@ void buildMasters(TFrmDbm& dbm) {
 // The raw SQLite work of the same rows: the estimate's lines read in the
 // order of "MeiIX5" with the columns the summary reads, and one print line
 // inserted per line into M10PrtMei.DB after the summary's old ones are
-// deleted, in one transaction that is rolled back. Answers the best of kRuns runs.
-bench::Millis rawFigure(TFrmDbm& dbm) {
-    const QByteArray source = QFile::encodeName(dbm.DbIni.TablePath("M9MEISAI.DB"));
-    const QByteArray target = QFile::encodeName(dbm.DbIni.TablePath("M10PrtMei.DB"));
-    sqlite3* conn = nullptr;
-    sqlite3_open(source.constData(), &conn);
-    db::detail::registerCollations(conn);
-    const auto exec = [&](const QByteArray& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(conn, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::fprintf(stderr, "raw figure: %s\n", error);
-            sqlite3_free(error);
-            std::exit(2);
-        }
-    };
-    exec("ATTACH DATABASE '" + target + "' AS dst");
-    exec("PRAGMA main.journal_mode=MEMORY; PRAGMA main.synchronous=OFF;"
-         "PRAGMA dst.journal_mode=MEMORY; PRAGMA dst.synchronous=OFF");
-    const QByteArray copied = "fKouNo, fGyoNo, fHinCD, fGyoKu, fHinsyu, fHinban, fMei, fMSu, fGSu, fTani, "
-                              "fMTan, fMGen, fKin, fGen, fKake1, fKake, fHatCD, fBikou, fBikou2";
-    const QByteArray selectSql =
-        "SELECT " + copied +
-        ", fMasTan, fExpCD1, fExpCD2, fMasGen, fTeiTan, fTeiKin FROM main.data WHERE fMisNo = ?1 "
-        "ORDER BY fMisNo COLLATE CP932NOCASE, fHinsyu, fHinCD COLLATE CP932NOCASE, "
-        "fMTan COLLATE CP932NOCASE, fMGen COLLATE CP932NOCASE, fMei COLLATE CP932NOCASE";
-    const QByteArray insertSql = "INSERT INTO dst.data (fMisNo, " + copied +
-                                 ", fSouTan, fOverP1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                                 "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)";
-    sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(conn, selectSql.constData(), -1, &select, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(conn, insertSql.constData(), -1, &insert, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "raw figure: %s\n", sqlite3_errmsg(conn));
-        std::exit(2);
+// deleted, in one transaction that is rolled back.
+class RawFigure {
+public:
+    explicit RawFigure(TFrmDbm& dbm) {
+        const QByteArray source = QFile::encodeName(dbm.DbIni.TablePath("M9MEISAI.DB"));
+        const QByteArray target = QFile::encodeName(dbm.DbIni.TablePath("M10PrtMei.DB"));
+        sqlite3_open(source.constData(), &conn_);
+        db::detail::registerCollations(conn_);
+        exec("ATTACH DATABASE '" + target + "' AS dst");
+        exec("PRAGMA main.journal_mode=MEMORY; PRAGMA main.synchronous=OFF;"
+             "PRAGMA dst.journal_mode=MEMORY; PRAGMA dst.synchronous=OFF");
+        const QByteArray copied = "fKouNo, fGyoNo, fHinCD, fGyoKu, fHinsyu, fHinban, fMei, fMSu, fGSu, fTani, "
+                                  "fMTan, fMGen, fKin, fGen, fKake1, fKake, fHatCD, fBikou, fBikou2";
+        const QByteArray selectSql =
+            "SELECT " + copied +
+            ", fMasTan, fExpCD1, fExpCD2, fMasGen, fTeiTan, fTeiKin FROM main.data WHERE fMisNo = ?1 "
+            "ORDER BY fMisNo COLLATE CP932NOCASE, fHinsyu, fHinCD COLLATE CP932NOCASE, "
+            "fMTan COLLATE CP932NOCASE, fMGen COLLATE CP932NOCASE, fMei COLLATE CP932NOCASE";
+        const QByteArray insertSql = "INSERT INTO dst.data (fMisNo, " + copied +
+                                     ", fSouTan, fOverP1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                                     "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)";
+        if (sqlite3_prepare_v2(conn_, selectSql.constData(), -1, &select_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(conn_, insertSql.constData(), -1, &insert_, nullptr) != SQLITE_OK)
+            fail(sqlite3_errmsg(conn_));
     }
-    const QByteArray key = kEst.toUtf8();
-    const QByteArray printKey = key + "z";
-    const bench::Millis ms = best(kRuns, [&] {
+    ~RawFigure() {
+        sqlite3_finalize(select_);
+        sqlite3_finalize(insert_);
+        sqlite3_close(conn_);
+    }
+    RawFigure(const RawFigure&) = delete;
+    RawFigure& operator=(const RawFigure&) = delete;
+
+    // One run of the work.
+    void run() {
+        const QByteArray key = kEst.toUtf8();
+        const QByteArray printKey = key + "z";
         exec("BEGIN");
         exec("DELETE FROM dst.data WHERE fMisNo = '" + printKey + "'");
-        sqlite3_bind_text(select, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(select_, 1, key.constData(), static_cast<int>(key.size()), SQLITE_STATIC);
         int row = 0;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            sqlite3_bind_text(insert, 1, printKey.constData(), static_cast<int>(printKey.size()), SQLITE_STATIC);
-            for (int c = 0; c < 20; ++c) sqlite3_bind_value(insert, c + 2, sqlite3_column_value(select, c));
-            sqlite3_bind_int(insert, 22, ++row % 3000);
-            if (sqlite3_step(insert) != SQLITE_DONE) {
-                std::fprintf(stderr, "raw figure: %s\n", sqlite3_errmsg(conn));
-                std::exit(2);
-            }
-            sqlite3_reset(insert);
+        while (sqlite3_step(select_) == SQLITE_ROW) {
+            sqlite3_bind_text(insert_, 1, printKey.constData(), static_cast<int>(printKey.size()), SQLITE_STATIC);
+            for (int c = 0; c < 20; ++c) sqlite3_bind_value(insert_, c + 2, sqlite3_column_value(select_, c));
+            sqlite3_bind_int(insert_, 22, ++row % 3000);
+            if (sqlite3_step(insert_) != SQLITE_DONE) fail(sqlite3_errmsg(conn_));
+            sqlite3_reset(insert_);
         }
-        sqlite3_reset(select);
+        sqlite3_reset(select_);
         exec("ROLLBACK");
-    });
-    sqlite3_finalize(select);
-    sqlite3_finalize(insert);
-    sqlite3_close(conn);
-    return ms;
-}
+    }
+
+private:
+    [[noreturn]] static void fail(const char* message) {
+        std::fprintf(stderr, "raw figure: %s\n", message);
+        std::exit(2);
+    }
+    void exec(const QByteArray& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(conn_, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) fail(error);
+    }
+
+    sqlite3* conn_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+};
 
 // The summary in `mode` n times; out of line, so that a profiler can
 // collect just this.
@@ -207,26 +213,40 @@ int main(int argc, char** argv) {
         {"major kinds (品種大分類)", kSummaryMajorKinds, 0},
         {"details of order destination 2", kSummaryDetails, 2},
     };
-    for (const auto& run : runs) {
-        SummaryRequest request;
-        request.name = kEst;
-        request.mode = run.mode;
-        request.hatCD = run.hatCD;
-        const bench::Millis ms = best(kRuns, [&] { BuildMaterialSummary(dbm, ctx, request, grid, labels); });
+    // The summaries and the raw figure take turns, so that all of them meet
+    // the same load; each keeps its best of kRuns runs.
+    constexpr size_t kModes = std::size(runs);
+    Best summaries[kModes], raw;
+    int gridRows[kModes] = {};
+    QString totals[kModes];
+    RawFigure rawFigure(dbm);
+    for (int round = 0; round < kRuns; ++round) {
+        for (size_t k = 0; k < kModes; ++k) {
+            SummaryRequest request;
+            request.name = kEst;
+            request.mode = runs[k].mode;
+            request.hatCD = runs[k].hatCD;
+            summaries[k].add(millis([&] { BuildMaterialSummary(dbm, ctx, request, grid, labels); }));
+            gridRows[k] = grid.RowCount();
+            totals[k] = labels.LKin2;
+        }
+        raw.add(millis([&] { rawFigure.run(); }));
+    }
+    for (size_t k = 0; k < kModes; ++k) {
+        const bench::Millis& ms = summaries[k].ms;
         const bool met = ms.cpu < kTargetMs;
         std::printf("summary, %s: %.1f ms CPU (%.1f ms wall), target %.0f ms%s; %d grid rows, total %s\n",
-                    run.name, ms.cpu, ms.wall, kTargetMs, met ? "" : " MISSED", grid.RowCount(),
-                    qPrintable(labels.LKin2));
+                    runs[k].name, ms.cpu, ms.wall, kTargetMs, met ? "" : " MISSED", gridRows[k],
+                    qPrintable(totals[k]));
         ok = ok && met;
-        if (run.hatCD == 0 && run.mode != kSummaryKinds) againstRaw.emplace_back(run.name, ms.cpu);
+        if (runs[k].hatCD == 0 && runs[k].mode != kSummaryKinds) againstRaw.emplace_back(runs[k].name, ms.cpu);
     }
-    const bench::Millis raw = rawFigure(dbm);
     std::printf("raw SQLite, the same %d lines read in order and their print lines written: %.1f ms CPU "
                 "(%.1f ms wall)\n",
-                kLines, raw.cpu, raw.wall);
+                kLines, raw.ms.cpu, raw.ms.wall);
     for (const auto& [name, cpu] : againstRaw) {
-        const bool met = cpu <= kRawTargetRatio * raw.cpu;
-        std::printf("  summary, %s: %.2fx raw, target %.1fx%s\n", name, cpu / raw.cpu, kRawTargetRatio,
+        const bool met = cpu <= kRawTargetRatio * raw.ms.cpu;
+        std::printf("  summary, %s: %.2fx raw, target %.1fx%s\n", name, cpu / raw.ms.cpu, kRawTargetRatio,
                     met ? "" : " MISSED");
         ok = ok && met;
     }
