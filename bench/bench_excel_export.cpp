@@ -1,10 +1,12 @@
 // The Excel export of a large estimate: 200 construction items of 100 lines
 // each (then of 200), read from the work tables, written as the A4 portrait
-// workbook with borders, page breaks and merges, and saved as .xlsx; beside
-// it the time libxlsxwriter alone takes for as many cells, merges and breaks
-// written straight through its calls. Then the 20,000 lines in each of the
-// other paper layouts. Last the estimate export's workbook kind (a cover
-// sheet and a sheet per item) over 20,000 and 40,000 lines.
+// workbook with borders, page breaks and merges, and saved as .xlsx. The
+// file stage of the 20,000 lines stands beside the time libxlsxwriter alone
+// takes for as many cells, merges and breaks written straight through its
+// calls, the two taking turns (target: within 1.3 times it; exits with 1
+// when missed). Then the 20,000 lines in each of the other paper layouts.
+// Last the estimate export's workbook kind (a cover sheet and a sheet per
+// item) over 20,000 and 40,000 lines.
 #include "estimate_fixture.h"
 
 #include "app/exchange/estimate_export.h"
@@ -19,8 +21,10 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace nm;
 using namespace nm::bench;
@@ -28,6 +32,10 @@ using namespace nm::bench;
 namespace {
 
 constexpr int kExcelItems = 200;
+// The file stage of the 20,000-line workbook: within 1.3 times libxlsxwriter
+// alone (CPU, the best of kFileRounds runs of each).
+constexpr int kFileRounds = 5;
+constexpr double kFileTargetRatio = 1.3;
 
 // `items` items called from the root page, `perItem` plain lines in each.
 int BuildExcelEstimate(TFrmDbm& dbm, const QString& key, int perItem, int items = kExcelItems,
@@ -87,11 +95,22 @@ struct Run {
     int rows = 0;
 };
 
-Run Export(TFrmDbm& dbm, const QString& key, const QString& path, int paper = 2) {
+// The rows of the workbook's longest sheet.
+int rowsOf(const xlsx::Workbook& book) {
+    int rows = 0;
+    for (int i = 0; i < book.sheetCount(); ++i) rows = std::max(rows, book.sheet(i).rowExtent());
+    return rows;
+}
+
+// Exports the estimate as a workbook of `paper` to `path`; `withBook`, when
+// given, is then handed the workbook written.
+Run Export(TFrmDbm& dbm, const QString& key, const QString& path, int paper = 2,
+           const std::function<void(const xlsx::Workbook&)>& withBook = {}) {
     Run run;
     ExcelOptions o;
     o.paper = paper;
     o.siki = true;
+    xlsx::Workbook book;
     run.total = millis([&] {
         CoverData cover;
         ExcelEstimate estimate;
@@ -99,11 +118,11 @@ Run Export(TFrmDbm& dbm, const QString& key, const QString& path, int paper = 2)
             cover = ReadCoverData(dbm, key, {});
             estimate = ReadExcelEstimate(dbm, key);
         });
-        xlsx::Workbook book;
         run.sheets = millis([&] { WriteEstimateWorkbook(book, estimate, cover, o); });
-        for (int i = 0; i < book.sheetCount(); ++i) run.rows = std::max(run.rows, book.sheet(i).rowExtent());
         run.file = millis([&] { xlsx::WriteWorkbook(book, path); });
     });
+    run.rows = rowsOf(book);
+    if (withBook) withBook(book);
     return run;
 }
 
@@ -137,21 +156,38 @@ int main(int argc, char** argv) {
                argc == 4 ? std::atoi(argv[3]) : 2);
         return 0;
     }
+    // The file stage of the first workbook against libxlsxwriter alone: the
+    // two take turns, each keeping its best run, so that both meet the same
+    // load.
+    BestMillis fileStage, straight;
+    bool met = false;
     Run runs[2];
     int lines[2] = {};
     for (int i = 0; i < 2; ++i) {
         DataBench bench;
         const QString key = QStringLiteral("FrmMis");
+        const QString path = bench.dir.filePath("estimate.xlsx");
+        const QString straightPath = bench.dir.filePath("straight.xlsx");
         lines[i] = BuildExcelEstimate(bench.dbm, key, 100 * (i + 1));
-        runs[i] = Export(bench.dbm, key, bench.dir.filePath("estimate.xlsx"));
+        const std::function<void(const xlsx::Workbook&)> fileRounds = [&](const xlsx::Workbook& book) {
+            for (int round = 0; round < kFileRounds; ++round) {
+                fileStage.add(millis([&] { xlsx::WriteWorkbook(book, path); }));
+                straight.add(millis([&] { WriteStraight(straightPath, rowsOf(book)); }));
+            }
+        };
+        runs[i] = Export(bench.dbm, key, path, 2, i == 0 ? fileRounds : nullptr);
         const Run& r = runs[i];
         std::printf("%d lines in %d items: .xlsx in %.0f ms (cpu %.0f ms): reading %.0f ms, sheets %.0f ms, "
                     "file %.0f ms; %d rows\n",
                     lines[i], kExcelItems, r.total.wall, r.total.cpu, r.read.wall, r.sheets.wall, r.file.wall,
                     r.rows);
-        const Millis straight = millis([&] { WriteStraight(bench.dir.filePath("straight.xlsx"), r.rows); });
-        std::printf("  libxlsxwriter alone, %d rows of cells, merges and breaks: %.0f ms (cpu %.0f ms)\n", r.rows,
-                    straight.wall, straight.cpu);
+        if (i > 0) continue;
+        const double ratio = fileStage.ms.cpu / straight.ms.cpu;
+        met = ratio <= kFileTargetRatio;
+        std::printf("  file stage best of %d: %.0f ms (cpu %.0f ms); libxlsxwriter alone, %d rows of cells, "
+                    "merges and breaks: %.0f ms (cpu %.0f ms); %.2fx, target %.1fx: %s\n",
+                    kFileRounds, fileStage.ms.wall, fileStage.ms.cpu, r.rows, straight.ms.wall, straight.ms.cpu,
+                    ratio, kFileTargetRatio, met ? "met" : "MISSED");
     }
     std::printf("40,000 lines / 20,000 lines: %.2fx (cpu %.2fx)\n", runs[1].total.wall / runs[0].total.wall,
                 runs[1].total.cpu / runs[0].total.cpu);
@@ -188,5 +224,5 @@ int main(int argc, char** argv) {
     }
     std::printf("  40,000 lines / 20,000 lines: %.2fx (cpu %.2fx)\n", exports[1].wall / exports[0].wall,
                 exports[1].cpu / exports[0].cpu);
-    return 0;
+    return met ? 0 : 1;
 }

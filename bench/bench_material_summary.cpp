@@ -43,14 +43,6 @@ constexpr int kRuns = 3;
 constexpr double kRawTargetRatio = 1.2;
 const QString kEst = QStringLiteral("FrmMis");
 
-// The best wall-clock and CPU milliseconds of the runs added.
-struct Best {
-    bench::Millis ms{1e300, 1e300};
-    void add(const bench::Millis& m) {
-        ms.wall = std::min(ms.wall, m.wall);
-        ms.cpu = std::min(ms.cpu, m.cpu);
-    }
-};
 
 // Ordinary line i of a page: 40 material kinds and 6 expense kinds whose
 // codes repeat, some lump and some composite, order destinations 0-4.
@@ -216,7 +208,7 @@ int main(int argc, char** argv) {
     // The summaries and the raw figure take turns, so that all of them meet
     // the same load; each keeps its best of kRuns runs.
     constexpr size_t kModes = std::size(runs);
-    Best summaries[kModes], raw;
+    BestMillis summaries[kModes], raw;
     int gridRows[kModes] = {};
     QString totals[kModes];
     RawFigure rawFigure(dbm);

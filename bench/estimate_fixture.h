@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -65,6 +66,15 @@ inline Millis millis(const std::function<void()>& f) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
     return {wall, (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6};
 }
+
+// The best wall-clock and the best CPU milliseconds of the runs added.
+struct BestMillis {
+    Millis ms{1e300, 1e300};
+    void add(const Millis& m) {
+        ms.wall = std::min(ms.wall, m.wall);
+        ms.cpu = std::min(ms.cpu, m.cpu);
+    }
+};
 
 inline void append(db::Table& t, const Values& values) {
     t.Append();
