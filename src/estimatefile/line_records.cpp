@@ -340,10 +340,21 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
     std::sort(rowids.begin(), rowids.end());
     rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
     if (rowids.empty()) return true;
-    // The index of a written row in rowids, -1 for a row not written. Most
-    // rows of a large estimate fall outside the written rows' span.
-    const auto writtenIndex = [&rowids](qint64 rowid) -> ptrdiff_t {
+    // The index of a written row in rowids, -1 for a row not written; asked
+    // twice for every kept row. Where the written rows' span is not much
+    // larger than the estimate (a line inserted near the top renumbers rows
+    // of low rowids, and the new row has the highest), a table over the span
+    // answers; otherwise a search in rowids.
+    const qint64 span = rowids.back() - rowids.front() + 1;
+    std::vector<qint32> byRowid;
+    if (span <= 4 * static_cast<qint64>(places_.size()) + 4096) {
+        byRowid.assign(static_cast<size_t>(span), -1);
+        for (size_t k = 0; k < rowids.size(); ++k)
+            byRowid[static_cast<size_t>(rowids[k] - rowids.front())] = static_cast<qint32>(k);
+    }
+    const auto writtenIndex = [&rowids, &byRowid](qint64 rowid) -> ptrdiff_t {
         if (rowid < rowids.front() || rowid > rowids.back()) return -1;
+        if (!byRowid.empty()) return byRowid[static_cast<size_t>(rowid - rowids.front())];
         const auto at = std::lower_bound(rowids.begin(), rowids.end(), rowid);
         return *at == rowid ? at - rowids.begin() : -1;
     };
