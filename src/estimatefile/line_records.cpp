@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace nm::nm8 {
 
@@ -48,7 +49,25 @@ LineEncoder::LineEncoder(db::Table& cursor, int version)
             routes_[i] = Route::Text;
         else
             routes_[i] = Route::Value;
+        if (field == &gyoNo_) gyoNoSlot_ = gyoNoSlot_ == -1 && routes_[i] == Route::Integer ? int(i) : -2;
     }
+    if (gyoNoSlot_ < 0) gyoNoSlot_ = -1;
+}
+
+bool LineEncoder::renumber(EncodedLine& line, qint64 by) const {
+    if (line.gyoNo.typeId() != QMetaType::Int) return false;
+    const qint64 gyoNo = *static_cast<const int*>(line.gyoNo.constData()) + by;
+    if (gyoNo < std::numeric_limits<int>::min() || gyoNo > std::numeric_limits<int>::max()) return false;
+    if (line.recordCount > 0) {
+        // A line whose records were encoded has its number in one slot of
+        // the first record, put as encodeLine puts it.
+        if (gyoNoSlot_ < 0 || line.records.size() < kRecordSize) return false;
+        RecordBuffer record = RecordBuffer::fromBytes(line.records.left(kRecordSize));
+        encodeField(lineLayout().fields[size_t(gyoNoSlot_)], record, 0, static_cast<int>(gyoNo));
+        line.records.replace(0, kRecordSize, record.bytes());
+    }
+    line.gyoNo = static_cast<int>(gyoNo);
+    return true;
 }
 
 // encodeRecord(lineLayout(), rec_, values read through the binding), with
@@ -242,17 +261,25 @@ LineRecordCache::Ordered LineRecordCache::refresh(db::Table& lines, const QStrin
     // reported to the next call.
     const db::RowChanges changes = cursor->RowChangesSince(mark_);
     const QString index = cursor->IndexName();
+    Renumbered renumbered;
     if (changes.all || key != key_ || version != version_ || index.compare(index_, Qt::CaseInsensitive) != 0) {
         forget();
     } else {
-        for (qint64 rowid : changes.rowids) rows_.erase(rowid);
+        // A line inserted or deleted renumbers the lines after it: those
+        // keep their encoding, renumbered, where nothing else of them was
+        // written.
+        const int gyoNo = cursor->FieldByName("fGyoNo").Index();
+        for (const db::RowShift& shift : changes.shifts)
+            if (shift.field == gyoNo && rows_.count(shift.rowid)) renumbered.emplace(shift.rowid, shift.by);
+        for (qint64 rowid : changes.rowids)
+            if (!renumbered.count(rowid)) rows_.erase(rowid);
     }
     mark_ = changes.now;
     key_ = key;
     index_ = index;
     version_ = version;
     try {
-        return encodeMissing(*cursor, version, changes.rowids);
+        return encodeMissing(*cursor, version, changes.rowids, std::move(renumbered));
     } catch (...) {
         // An entry may be half-encoded: start afresh next time.
         forget();
@@ -291,8 +318,20 @@ bool orderedByNumbers(db::Table& cursor) {
 }  // namespace
 
 LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int version,
-                                                       const std::vector<qint64>& written) {
+                                                       const std::vector<qint64>& written,
+                                                       Renumbered renumbered) {
     LineEncoder encoder(cursor, version);
+    for (auto it = renumbered.begin(); it != renumbered.end();) {
+        Kept& kept = rows_.at(it->first);
+        if (encoder.renumber(kept.line, it->second)) {
+            kept.stamp = ++stamp_;
+            ++it;
+        } else {
+            // Read and encoded again below, as any written row.
+            rows_.erase(it->first);
+            it = renumbered.erase(it);
+        }
+    }
     Ordered order;
     if (rows_.empty()) {
         // Nothing kept: one walk encodes every row.
@@ -308,7 +347,7 @@ LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int v
         }
         return order;
     }
-    if (!places_.empty() && placeWritten(cursor, encoder, written)) return inPlaces();
+    if (!places_.empty() && placeWritten(cursor, encoder, written, renumbered)) return inPlaces();
     places_.clear();
     const std::vector<qint64> rowids = cursor.RowidsInOrder();
     order.reserve(rowids.size());
@@ -335,7 +374,8 @@ LineRecordCache::Ordered LineRecordCache::encodeMissing(db::Table& cursor, int v
     return order;
 }
 
-bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, const std::vector<qint64>& written) {
+bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, const std::vector<qint64>& written,
+                                   const Renumbered& renumbered) {
     std::vector<qint64> rowids = written;
     std::sort(rowids.begin(), rowids.end());
     rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
@@ -366,18 +406,27 @@ bool LineRecordCache::placeWritten(db::Table& cursor, LineEncoder& encoder, cons
     // instead of one per row.
     std::vector<char> done(rowids.size(), 0);  // read (or found gone)
     std::vector<qint64> pending;
+    // The renumbered rows take their new numbers without being read.
+    std::vector<Place> moved;
     for (const Place& p : places_)
         if (const ptrdiff_t k = writtenIndex(p.rowid); k >= 0) {
-            pending.push_back(p.rowid);
+            if (renumbered.count(p.rowid)) {
+                const Kept& kept = rows_.at(p.rowid);
+                moved.push_back({p.kouNo, kept.line.gyoNo.toInt(), p.rowid, {&kept.line, kept.stamp}});
+            } else {
+                pending.push_back(p.rowid);
+            }
             done[k] = 1;  // marks the former rows for the moment
         }
+    // A renumbered row not among the places: the order is read again.
+    if (moved.size() != renumbered.size()) return false;
     for (size_t k = 0; k < rowids.size(); ++k) {
         if (!done[k]) pending.push_back(rowids[k]);
-        done[k] = 0;
+        done[k] = renumbered.count(rowids[k]) ? 1 : 0;
     }
-    // The written rows still in the estimate (a deleted row or one moved to
-    // another estimate is out of the cursor's range), encoded where they stand.
-    std::vector<Place> moved;
+    // The other written rows still in the estimate (a deleted row or one
+    // moved to another estimate is out of the cursor's range), encoded
+    // where they stand.
     for (const qint64 first : pending) {
         char& firstDone = done[writtenIndex(first)];
         if (firstDone) continue;

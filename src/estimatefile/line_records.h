@@ -40,6 +40,10 @@ public:
     // Versions up to 2 carry no fHatCD.
     LineEncoder(db::Table& cursor, int version);
     void encode(EncodedLine& line);
+    // Moves the line number of a line encoded before by `by`, as encoding
+    // the row again after only its fGyoNo moved would; false (the line as it
+    // was) where the number does not reach its slot as a plain integer.
+    bool renumber(EncodedLine& line, qint64 by) const;
 
 private:
     // How a column reaches its slot: plain integers, doubles and ASCII texts
@@ -56,6 +60,7 @@ private:
     db::Field& image_;
     db::Field& kouNo_;
     db::Field& gyoNo_;
+    int gyoNoSlot_ = -1;  // the slot fGyoNo fills, -1 when none or several
     RecordBuffer rec_;
 };
 
@@ -127,11 +132,16 @@ private:
         int recordCount = 0;
     };
     Ordered refresh(db::Table& lines, const QString& key, int version);
-    Ordered encodeMissing(db::Table& cursor, int version, const std::vector<qint64>& written);
-    // Encodes the written rows still in the estimate and merges them into
-    // places_ by their numbers; false (nothing changed) when the places
-    // would not make one strict order.
-    bool placeWritten(db::Table& cursor, LineEncoder& encoder, const std::vector<qint64>& written);
+    // Rows whose only writes moved their line number (ShiftField), by how much.
+    using Renumbered = std::unordered_map<qint64, qint64>;
+    Ordered encodeMissing(db::Table& cursor, int version, const std::vector<qint64>& written,
+                          Renumbered renumbered);
+    // Encodes the written rows still in the estimate (the renumbered ones
+    // kept renumbered, without reading them) and merges them into places_
+    // by their numbers; false (nothing changed) when the places would not
+    // make one strict order.
+    bool placeWritten(db::Table& cursor, LineEncoder& encoder, const std::vector<qint64>& written,
+                      const Renumbered& renumbered);
     Ordered inPlaces();
     // Hands the section the lines of `order`, joined in runs where they
     // have no URL (those of the last copy's runs still standing moved out

@@ -67,6 +67,18 @@ protected:
                              {"fURL", "inserted"}});
     }
 
+    // Moves the line numbers of the item from line `from` on by `by` in one
+    // statement, as the window numbers a line it inserts or deletes.
+    void shiftFrom(int kouNo, int from, int by) {
+        db::Table c(w.db, "M9MEISAI.DB");
+        c.Open();
+        c.SetRange({kKey, kouNo}, {kKey, kouNo});
+        c.ShiftField("fGyoNo", from, by);
+    }
+    void addLine(int kouNo, int gyoNo) {
+        T::add(w.mei, kKey, {{"fKouNo", kouNo}, {"fGyoNo", gyoNo}, {"fHinCD", "2002"}, {"fMei", "shifted in"}});
+    }
+
     using Steps = std::vector<std::pair<const char*, std::function<void()>>>;
     // After each step the cached section equals a fresh one, also when a
     // second copy follows without writes.
@@ -100,6 +112,7 @@ TEST_F(LineRecordCacheTest, EveryKindOfWriteGivesTheSameBytesAsAFreshSection) {
              at(0, 3);
              w.mei.Delete();
          }},
+
         {"an item code cleared (the line is not written)", [&] { set(2, 5, "fHinCD", ""); }},
         {"a line of another estimate", [&] { set(0, 1, "fMei", "x"); }},
         {"a line moved to another estimate", [&] { set(2, 8, "fMisNo", "FrmMis_1"); }},
@@ -121,6 +134,28 @@ TEST_F(LineRecordCacheTest, EveryKindOfWriteGivesTheSameBytesAsAFreshSection) {
              move(2, 1, 0, 0);   // ahead of every line
              move(1, 1, 1, 30);  // to the end of its item
              move(0, 5, 3, 1);   // into an item after every other
+         }},
+        {"lines with URLs and a picture renumbered by a shift, a line put in the gap", [&] {
+             shiftFrom(2, 1, 1);
+             addLine(2, 1);
+         }},
+        {"lines shifted up after a line deleted", [&] {
+             at(2, 1);
+             w.mei.Delete();
+             shiftFrom(2, 2, -1);
+         }},
+        {"lines shifted twice before one copy", [&] {
+             shiftFrom(1, 1, 2);
+             shiftFrom(1, 3, 1);
+         }},
+        {"a shifted line edited too", [&] {
+             shiftFrom(0, 1, 1);
+             set(0, 2, "fMei", "edited after the shift");
+         }},
+        {"a shifted line deleted", [&] {
+             shiftFrom(0, 1, 1);
+             at(0, 3);
+             w.mei.Delete();
          }},
         {"a query", [&] {
              db::Query q(w.db);
@@ -152,6 +187,10 @@ TEST_F(LineRecordCacheTest, RunsOfManyLinesGiveTheSameBytesAfterEveryEdit) {
     };
     const Steps steps = {
         {"a line inserted near the top of a long item", [&] { insertBefore(3, 2); }},
+        {"a line inserted the window's way (one shift of the lines after it)", [&] {
+             shiftFrom(4, 10, 1);
+             addLine(4, 10);
+         }},
         {"another one a line further down", [&] { insertBefore(3, 3); }},
         {"an amount edited in the middle of a run", [&] { set(3, 400, "fKin", 5.0); }},
         {"the first and last lines of the long items deleted", [&] {

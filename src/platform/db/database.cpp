@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
 
 namespace nm::db {
 
@@ -69,12 +70,12 @@ namespace {
 constexpr size_t kJournalRows = 100000;
 }  // namespace
 
-void ChangeJournal::rowWritten(qint64 rowid) {
+void ChangeJournal::rowShifted(qint64 rowid, int field, qint64 by) {
     QMutexLocker lock(&mutex_);
     const quint64 g = generation_.fetch_add(1, std::memory_order_relaxed) + 1;
-    rows_.emplace_back(g, rowid);
+    rows_.push_back({g, rowid, field, by});
     if (rows_.size() > kJournalRows) {
-        knownAfter_ = rows_.front().first;
+        knownAfter_ = rows_.front().generation;
         rows_.pop_front();
     }
 }
@@ -85,12 +86,22 @@ void ChangeJournal::rowsUnknown() {
     rows_.clear();
 }
 
-bool ChangeJournal::rowsSince(quint64 since, std::vector<qint64>& rowids) const {
+bool ChangeJournal::rowsSince(quint64 since, std::vector<qint64>& rowids, std::vector<RowShift>& shifts) const {
     QMutexLocker lock(&mutex_);
     if (since < knownAfter_ || since > generation()) return false;
     auto it = std::upper_bound(rows_.begin(), rows_.end(), since,
-                               [](quint64 g, const std::pair<quint64, qint64>& e) { return g < e.first; });
-    for (; it != rows_.end(); ++it) rowids.push_back(it->second);
+                               [](quint64 g, const Entry& e) { return g < e.generation; });
+    // The moves of each row, while every write of it moved the same field.
+    std::unordered_map<qint64, RowShift> moves;
+    for (; it != rows_.end(); ++it) {
+        rowids.push_back(it->rowid);
+        const auto [at, first] = moves.try_emplace(it->rowid, RowShift{it->rowid, it->field, 0});
+        RowShift& move = at->second;
+        if (move.field != it->field || it->field < 0) move.field = -1;
+        else move.by += it->by;
+    }
+    for (const auto& [rowid, move] : moves)
+        if (move.field >= 0) shifts.push_back(move);
     return true;
 }
 

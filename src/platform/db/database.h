@@ -24,6 +24,15 @@ namespace nm::db {
 
 enum class Durability { Scratch, Durable };
 
+// A row of a table file whose every write since some point only moved the
+// whole-number field at position `field` by `by` in all (Table::ShiftField
+// renumbering lines), as RowChangesSince reports it.
+struct RowShift {
+    qint64 rowid = 0;
+    int field = -1;
+    qint64 by = 0;
+};
+
 namespace detail {
 class DatabaseImpl;
 }

@@ -34,17 +34,29 @@ public:
 
     quint64 id() const { return id_; }
     quint64 generation() const { return generation_.load(std::memory_order_relaxed); }
-    void rowWritten(qint64 rowid);
+    void rowWritten(qint64 rowid) { rowShifted(rowid, -1, 0); }
+    // A write that only moved whole-number field `field` of the row by `by`
+    // (field -1: any other write).
+    void rowShifted(qint64 rowid, int field, qint64 by);
     void rowsUnknown();
-    // The rowids written after generation `since` (repeats possible); false
-    // when the journal cannot tell them.
-    bool rowsSince(quint64 since, std::vector<qint64>& rowids) const;
+    // The rowids written after generation `since` (repeats possible) and,
+    // in `shifts`, those whose every write since then moved one field (the
+    // moves added up); false when the journal cannot tell them.
+    bool rowsSince(quint64 since, std::vector<qint64>& rowids, std::vector<RowShift>& shifts) const;
 
 private:
+    struct Entry {
+        quint64 generation;
+        qint64 rowid;
+        int field;  // -1: not a move of one field
+        qint64 by;
+    };
+    void add(const Entry& entry);
+
     const quint64 id_;
     std::atomic<quint64> generation_{1};
     mutable QMutex mutex_;
-    std::deque<std::pair<quint64, qint64>> rows_;  // (generation, rowid)
+    std::deque<Entry> rows_;
     quint64 knownAfter_ = 1;  // rows_ holds every write after this generation
 };
 
@@ -77,6 +89,7 @@ struct TableFile {
     const QString& writeLead() const { return writeLead_; }  // "テーブル X に書き込めません。"
     const QString& readLead() const { return readLead_; }    // "テーブル X を読めません。"
     void bump(qint64 rowid) { journal->rowWritten(rowid); }
+    void bumpShift(qint64 rowid, int field, qint64 by) { journal->rowShifted(rowid, field, by); }
     void bumpAll() { journal->rowsUnknown(); }
     // SQLite's count of commits by other connections to the file.
     qint64 dataVersionNow();

@@ -55,6 +55,7 @@ struct RowChanges {
     ChangeMark now;
     bool all = true;             // any row may have changed: `rowids` tells nothing
     std::vector<qint64> rowids;  // rows inserted, edited or deleted (repeats possible)
+    std::vector<RowShift> shifts;  // of `rowids`, those only moved by ShiftField
 };
 
 namespace detail {

@@ -745,8 +745,11 @@ RowChanges Cursor::rowChangesSince(const ChangeMark& mark) {
     out.now.generation = file_->journal->generation();
     out.now.dataVersion = file_->dataVersionNow();
     out.all = mark.journal != out.now.journal || mark.dataVersion != out.now.dataVersion ||
-              !file_->journal->rowsSince(mark.generation, out.rowids);
-    if (out.all) out.rowids.clear();
+              !file_->journal->rowsSince(mark.generation, out.rowids, out.shifts);
+    if (out.all) {
+        out.rowids.clear();
+        out.shifts.clear();
+    }
     return out;
 }
 

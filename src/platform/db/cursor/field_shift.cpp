@@ -68,8 +68,8 @@ void Cursor::shiftField(int field, int from, int by) {
             throw;
         }
         // As single posts would tell them: readers of the file learn just
-        // these rows.
-        for (qint64 rowid : moving) file_->bump(rowid);
+        // these rows, and that only this field of them moved.
+        for (qint64 rowid : moving) file_->bumpShift(rowid, field, by);
     }
     // On the first row of the range, read when the cursor is next asked
     // (as after SetRange): a caller that looks a key up next reads no page.
