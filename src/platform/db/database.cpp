@@ -89,14 +89,18 @@ void ChangeJournal::rowsUnknown() {
 bool ChangeJournal::rowsSince(quint64 since, std::vector<qint64>& rowids, std::vector<RowShift>& shifts) const {
     QMutexLocker lock(&mutex_);
     if (since < knownAfter_ || since > generation()) return false;
-    auto it = std::upper_bound(rows_.begin(), rows_.end(), since,
-                               [](quint64 g, const Entry& e) { return g < e.generation; });
+    const auto first = std::upper_bound(rows_.begin(), rows_.end(), since,
+                                        [](quint64 g, const Entry& e) { return g < e.generation; });
+    bool moved = false;
+    for (auto it = first; it != rows_.end(); ++it) {
+        rowids.push_back(it->rowid);
+        moved = moved || it->field >= 0;
+    }
+    if (!moved) return true;
     // The moves of each row, while every write of it moved the same field.
     std::unordered_map<qint64, RowShift> moves;
-    for (; it != rows_.end(); ++it) {
-        rowids.push_back(it->rowid);
-        const auto [at, first] = moves.try_emplace(it->rowid, RowShift{it->rowid, it->field, 0});
-        RowShift& move = at->second;
+    for (auto it = first; it != rows_.end(); ++it) {
+        RowShift& move = moves.try_emplace(it->rowid, RowShift{it->rowid, it->field, 0}).first->second;
         if (move.field != it->field || it->field < 0) move.field = -1;
         else move.by += it->by;
     }

@@ -51,7 +51,6 @@ private:
         int field;  // -1: not a move of one field
         qint64 by;
     };
-    void add(const Entry& entry);
 
     const quint64 id_;
     std::atomic<quint64> generation_{1};
