@@ -221,7 +221,7 @@ QString TNMGrid::ShownText(int row, int column) const {
 void TNMGrid::SetColumnImeMode(int column, TImeMode mode) {
     model_.SetColumnImeMode(column, mode);
     if (column != col_) return;
-    imeColumn_ = -1;  // a master form's rule switches the column it enters
+    SetImeColumn(-1);  // a master form's rule switches the column it enters
     ApplyInputHints();
 }
 
@@ -260,7 +260,7 @@ void TNMGrid::FollowInputMethod() {
     if (!focused_ || imeOnEntry_ == InputMethodState::Pending || col_ == imeColumn_ || col_ < 0 ||
         size_t(col_) >= Columns().size())
         return;
-    imeColumn_ = col_;
+    SetImeColumn(col_);
     switch (Columns()[size_t(col_)].ImeMode) {
     case imHira: DesktopInputMethod().Open(); break;
     case imClose:
@@ -286,8 +286,13 @@ void TNMGrid::LearnInputMethod(int triesLeft) {
     FollowInputMethod();
 }
 
+void TNMGrid::SetImeColumn(int column) {
+    imeColumn_ = column;
+    setProperty("inputMethodColumn", column);
+}
+
 void TNMGrid::GiveBackInputMethod() {
-    imeColumn_ = -1;
+    SetImeColumn(-1);
     switch (imeOnEntry_) {
     case InputMethodState::Open: DesktopInputMethod().Open(); break;
     case InputMethodState::Closed: DesktopInputMethod().Close(); break;

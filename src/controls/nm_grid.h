@@ -258,6 +258,10 @@ private:
     static constexpr int kInputMethodTries = 40;  // 2 s at 50 ms
     InputMethodState imeOnEntry_ = InputMethodState::Unknown;
     int imeColumn_ = -1;  // the column the input method was last set for
+    // Sets imeColumn_, also published as the dynamic property
+    // "inputMethodColumn" for tools that watch the window (the program
+    // tests wait on it before they switch the input method themselves).
+    void SetImeColumn(int column);
     QSet<qint64> selectedRows_;
 };
 

@@ -429,7 +429,7 @@ void TNMGrid::EnterGrid() {
     if (focused_) return;
     focused_ = true;
     viewport()->update();
-    imeColumn_ = -1;
+    SetImeColumn(-1);
     LearnInputMethod(kInputMethodTries);
     RunReported([&] {
         if (TDataSource* source = DataSource()) source->Resync();

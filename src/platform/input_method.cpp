@@ -25,6 +25,12 @@ public:
         running_ = Running();
         if (!running_) return InputMethodState::Unknown;
         const QDBusMessage reply = bus().call(Call("State"), QDBus::Block, kStateTimeoutMs);
+        // A framework that did not answer in time (a busy desktop) is asked
+        // again a moment later, as one whose input context has no focus yet.
+        if (reply.type() == QDBusMessage::ErrorMessage &&
+            (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout")))
+            return InputMethodState::Pending;
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return InputMethodState::Unknown;
         // 0: no input context has the focus, 1: inactive, 2: active.

@@ -13,8 +13,8 @@
 namespace nm {
 
 // Pending: the framework runs but no input context of the program has its
-// focus yet (a window's context is made while the program starts); asked
-// again a moment later, it knows.
+// focus yet (a window's context is made while the program starts), or it
+// did not answer in time; asked again a moment later, it knows.
 enum class InputMethodState { Unknown, Pending, Closed, Open };
 
 class InputMethodSwitch {

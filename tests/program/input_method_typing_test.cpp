@@ -95,6 +95,19 @@ protected:
         ime->WaitForState(expected, 15000);
         return ime->State();
     }
+    // Waits until the grid has set the input method for the cell it stands
+    // in, as the window probe reports it: on a busy machine the grid may
+    // still be learning the user's state when the test would switch it, and
+    // its own switch would then undo the user's.
+    bool gridSwitched() {
+        return run.Window().WaitFor(
+            [&] {
+                const QStringList& columns =
+                    run.Window().Texts(QStringLiteral("DBGrd1"), WindowReport::Kind::InputMethodColumn);
+                return !columns.isEmpty() && columns.last() != QLatin1String("-1");
+            },
+            30000);
+    }
 
     XSession x;
     ProgramRun run;
@@ -121,6 +134,7 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
         QStringList met;
         // Code: the input method is closed; the user opens it (Ctrl+Space),
         // mozc composes full-width digits, Enter commits them.
+        ASSERT_TRUE(gridSwitched()) << run.Log().toStdString();
         met << QString::number(stateWhenSettled(kClosed));
         ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
         ASSERT_TRUE(ime->WaitForState(kOpen, 15000));

@@ -11,7 +11,8 @@
 // place of a named toolbar on the screen ("x,y,w,h", or "hidden"), "top"
 // for where a status bar begins on the screen (its y) and "frame" for a
 // named tool window's place with its window manager's frame ("<x> <y> <w>
-// <h>"). Lines of the key "@active" give the process id and the X window id
+// <h>") and "ime" for the column a named grid last set the input method
+// for (its property "inputMethodColumn"; -1 when none). Lines of the key "@active" give the process id and the X window id
 // of the window that has the keyboard focus (none when none has), "@modal"
 // that of the modal dialog that blocks the others, "@popup" that of the
 // open popup (a menu, a combo box's list), "@busy" whether it is busy (the
@@ -180,8 +181,12 @@ private:
                                                        : QStringLiteral("hidden");
                 noteNew(out, window, bar, "place", place);
             }
-            for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+            for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
                 notePlace(out, window, view, view->objectName(), true);
+                const QVariant imeColumn = view->property("inputMethodColumn");
+                if (imeColumn.isValid() && !view->objectName().isEmpty())
+                    noteNew(out, window, view, "ime", imeColumn.toString());
+            }
             for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 const auto* tool = qobject_cast<const QToolButton*>(button);
                 const QAction* action = tool ? tool->defaultAction() : nullptr;

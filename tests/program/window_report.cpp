@@ -19,6 +19,7 @@ QLatin1String MarkOf(WindowReport::Kind kind) {
     case WindowReport::Kind::ButtonState: return QLatin1String("state");
     case WindowReport::Kind::ComboText: return QLatin1String("text");
     case WindowReport::Kind::ToolbarPlace: return QLatin1String("place");
+    case WindowReport::Kind::InputMethodColumn: return QLatin1String("ime");
     }
     return {};
 }

@@ -2,7 +2,8 @@
 // windows, read from its file as the program appends to it: each object's
 // texts of each kind in the order they appeared (a list box's rows, a status
 // bar's texts, a button's "enabled" and "disabled", a combo box's text, a
-// toolbar's place), the window with the focus, the modal dialog, the open
+// toolbar's place, the column a grid set the input method for), the window
+// with the focus, the modal dialog, the open
 // popup and where named controls lie.
 #pragma once
 
@@ -22,7 +23,7 @@ class WindowReport {
 public:
     // What a text tells of its object; objects of one name but of different
     // kinds keep texts of their own.
-    enum class Kind { ListRow, StatusText, MessageText, ButtonState, ComboText, ToolbarPlace };
+    enum class Kind { ListRow, StatusText, MessageText, ButtonState, ComboText, ToolbarPlace, InputMethodColumn };
 
     explicit WindowReport(QString file) : file_(std::move(file)) {}
 
