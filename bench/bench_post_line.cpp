@@ -96,6 +96,22 @@ QByteArray loadAverage() {
     return f.readAll().split(' ').value(0);
 }
 
+// The processors' time counters of /proc/stat: all of it, and what a
+// virtual machine's host took for other guests ("steal").
+struct ProcessorTicks {
+    qint64 total = 0, stolen = 0;
+};
+
+ProcessorTicks processorTicks() {
+    QFile f(QStringLiteral("/proc/stat"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QList<QByteArray> fields = f.readLine().simplified().split(' ');  // "cpu user nice ..."
+    ProcessorTicks ticks;
+    for (qsizetype i = 1; i < fields.size(); ++i) ticks.total += fields[i].toLongLong();
+    ticks.stolen = fields.value(8).toLongLong();
+    return ticks;
+}
+
 // The items and lines of estimate `key`, whose header exists; answers an
 // item of the second level.
 int writeLines(TFrmDbm& dbm, const QString& key) {
@@ -153,6 +169,7 @@ int main(int argc, char* argv[]) {
     const int posts = argc > 1 ? std::clamp(std::atoi(argv[1]), kPosts, 400) : kPosts;
     std::vector<double> times, cpuTimes, written;
     bool ok = true;
+    const ProcessorTicks ticksBefore = processorTicks();
     for (int i = 0; i < posts; ++i) {
         w->setEntryMode(1);
         w->state().InsGyoNo = 1 + i % 5;
@@ -187,6 +204,9 @@ int main(int argc, char* argv[]) {
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
+    const ProcessorTicks ticksAfter = processorTicks();
+    const qint64 ticks = ticksAfter.total - ticksBefore.total;
+    const double stolenPercent = ticks > 0 ? 100.0 * double(ticksAfter.stolen - ticksBefore.stolen) / double(ticks) : 0;
     std::sort(written.begin(), written.end());
     const double median = times[times.size() / 2];
     const double worst = times.back();
@@ -198,11 +218,12 @@ int main(int argc, char* argv[]) {
                 "a post's copy wrote %.1f MB (median)\n"
                 "  floor: the copy's %.1f MB written in one block and renamed over an older file: %.1f ms "
                 "(cpu %.1f ms)\n"
-                "  machine load average %s\n",
+                "  machine load average %s; during the posts the host took %.1f%% of the processors' time "
+                "(steal, on a virtual machine)\n",
                 kLines, kFirstLevel * (kPerItem + 1), posts, kouNo, median, cpuTimes[cpuTimes.size() / 2], worst,
                 ok ? "" : ", backup copy not rewritten", kTargetMedianMs, kWorstMs, met ? "ok" : "MISSED",
                 firstBackupMs, later.wallMs, later.cpuMs, written[written.size() / 2], QFileInfo(backup).size() / 1e6,
-                floor.wallMs, floor.cpuMs, loadAverage().constData());
+                floor.wallMs, floor.cpuMs, loadAverage().constData(), stolenPercent);
     w->discard();
     gBackUpDir.clear();
     return met ? 0 : 1;
