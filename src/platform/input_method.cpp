@@ -14,8 +14,10 @@ const char* const kService = "org.fcitx.Fcitx5";
 const char* const kPath = "/controller";
 const char* const kInterface = "org.fcitx.Fcitx.Controller1";
 // A question to the input method stops the program while it waits: a hung
-// framework must not hold it for long.
+// framework must not hold it for long. A busy one that does not answer in
+// time is asked again, up to this many times in a row (about 2 s).
 constexpr int kStateTimeoutMs = 300;
+constexpr int kUnansweredTries = 6;
 
 class Fcitx5Switch final : public InputMethodSwitch {
 public:
@@ -26,11 +28,16 @@ public:
         if (!running_) return InputMethodState::Unknown;
         const QDBusMessage reply = bus().call(Call("State"), QDBus::Block, kStateTimeoutMs);
         // A framework that did not answer in time (a busy desktop) is asked
-        // again a moment later, as one whose input context has no focus yet.
+        // again a moment later, as one whose input context has no focus yet;
+        // one that keeps silent counts as none.
         if (reply.type() == QDBusMessage::ErrorMessage &&
             (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
-             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout")))
-            return InputMethodState::Pending;
+             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))) {
+            if (++unanswered_ < kUnansweredTries) return InputMethodState::Pending;
+            unanswered_ = 0;
+            return InputMethodState::Unknown;
+        }
+        unanswered_ = 0;
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return InputMethodState::Unknown;
         // 0: no input context has the focus, 1: inactive, 2: active.
@@ -77,6 +84,7 @@ private:
     }
 
     bool running_ = false;
+    int unanswered_ = 0;  // questions in a row not answered in time
 };
 
 InputMethodSwitch* gReplacement = nullptr;

@@ -12,8 +12,9 @@
 // for where a status bar begins on the screen (its y) and "frame" for a
 // named tool window's place with its window manager's frame ("<x> <y> <w>
 // <h>") and "ime" for the column a named grid last set the input method
-// for (its property "inputMethodColumn"; -1 when none). Lines of the key "@active" give the process id and the X window id
-// of the window that has the keyboard focus (none when none has), "@modal"
+// for (its property "inputMethodColumn"; -1 when none). Lines of the key
+// "@active" give the process id and the X window id of the window that has
+// the keyboard focus (none when none has), "@modal"
 // that of the modal dialog that blocks the others, "@popup" that of the
 // open popup (a menu, a combo box's list), "@busy" whether it is busy (the
 // process id alone when the look came from an event loop that waited for
