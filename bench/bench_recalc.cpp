@@ -82,11 +82,12 @@ void readLines(TFrmDbm& dbm, const QString& key) {
 
 struct Timing {
     Millis first;
-    Millis best{1e300, 1e300};
+    BestMillis best;
+    bool any = false;
     void add(const Millis& m) {
-        if (best.cpu == 1e300) first = m;
-        best.wall = std::min(best.wall, m.wall);
-        best.cpu = std::min(best.cpu, m.cpu);
+        if (!any) first = m;
+        any = true;
+        best.add(m);
     }
 };
 
@@ -137,7 +138,7 @@ Millis rawLines(const QString& path, const QString& misNo, int& rows) {
 
 void print(int lines, const Timing& t) {
     std::printf("  %5d lines: best %6.0f ms cpu, %6.0f ms wall; first run %6.0f ms cpu, %6.0f ms wall\n",
-                lines, t.best.cpu, t.best.wall, t.first.cpu, t.first.wall);
+                lines, t.best.ms.cpu, t.best.ms.wall, t.first.cpu, t.first.wall);
 }
 
 }  // namespace
@@ -167,8 +168,8 @@ int main(int argc, char** argv) {
         recalc(dbm, large, t40);
     }
     const bool consistent = CheckGoukei(dbm, small) == -1 && CheckGoukei(dbm, large) == -1;
-    const double ratio = t40.best.cpu / t20.best.cpu;
-    const double ofRaw = t20.best.cpu / raw.best.cpu;
+    const double ratio = t40.best.ms.cpu / t20.best.ms.cpu;
+    const double ofRaw = t20.best.ms.cpu / raw.best.ms.cpu;
     std::printf("full recalculation, %d items:\n", kItems);
     print(smallLines, t20);
     print(largeLines, t40);
@@ -177,12 +178,12 @@ int main(int argc, char** argv) {
     std::printf("  rows digest afterwards: %s\n", rowsDigest(dbm).constData());
     std::printf("  raw SQLite, the %d lines read and their amounts written back: best %.0f ms cpu, %.0f ms wall; "
                 "recalculation %.2fx of it\n",
-                rawRows, raw.best.cpu, raw.best.wall, ofRaw);
+                rawRows, raw.best.ms.cpu, raw.best.ms.wall, ofRaw);
 
-    const bool timeMet = t20.best.cpu < kTargetMs;
+    const bool timeMet = t20.best.ms.cpu < kTargetMs;
     const bool ratioMet = ratio < kTargetRatio;
     std::printf("  target: %d lines under %.0f ms cpu: %.0f ms %s; %d lines under %.1fx of it: %.2fx %s\n",
-                smallLines, kTargetMs, t20.best.cpu, timeMet ? "met" : "MISSED", largeLines, kTargetRatio, ratio,
+                smallLines, kTargetMs, t20.best.ms.cpu, timeMet ? "met" : "MISSED", largeLines, kTargetRatio, ratio,
                 ratioMet ? "met" : "MISSED");
     const bool rawMet = ofRaw <= kRawTargetRatio;
     std::printf("  target: %d lines within %.1fx raw SQLite: %.2fx %s\n", smallLines, kRawTargetRatio, ofRaw,

@@ -206,6 +206,10 @@ private:
     void LearnInputMethod(int triesLeft);
     // The state the input method had when the focus came into the grid.
     void GiveBackInputMethod();
+    // Sets imeColumn_, also published as the dynamic property
+    // "inputMethodColumn" for tools that watch the window (the program
+    // tests wait on it before they switch the input method themselves).
+    void SetImeColumn(int column);
     // The first composition on a cell not in edit ends: the editor takes the
     // focus.
     void EndCompositionOnGrid();
@@ -258,10 +262,6 @@ private:
     static constexpr int kInputMethodTries = 40;  // 2 s at 50 ms
     InputMethodState imeOnEntry_ = InputMethodState::Unknown;
     int imeColumn_ = -1;  // the column the input method was last set for
-    // Sets imeColumn_, also published as the dynamic property
-    // "inputMethodColumn" for tools that watch the window (the program
-    // tests wait on it before they switch the input method themselves).
-    void SetImeColumn(int column);
     QSet<qint64> selectedRows_;
 };
 
