@@ -136,6 +136,21 @@ TEST(RecordBuffer, HostileTextSlotsAreReadSafely) {
     }
 }
 
+// A one-character column (a header's pattern numbers) holds the first byte
+// of what was typed; another program may have put the lead byte of a
+// double-byte character there, which reads as nothing rather than U+FFFD.
+TEST(RecordBuffer, OneCharacterColumnsReadWholeCharactersOnly) {
+    struct Case { quint8 byte; QString read; };
+    const Case cases[] = {
+        {'3', "3"}, {'A', "A"}, {0xB1, QString::fromUtf8("ｱ")}, {0x00, ""}, {0x95, ""}, {0x82, ""}, {0xE0, ""},
+    };
+    const SlotField field = u8Field("fGPatNo", 0).charOfText();
+    for (const Case& c : cases) {
+        RecordBuffer r = RecordBuffer::fromBytes(QByteArray(1, char(c.byte)));
+        EXPECT_EQ(decodeField(field, r).toString(), c.read) << int(c.byte);
+    }
+}
+
 TEST(RecordBuffer, AccessOutsideTheRecordRaisesInsteadOfReadingMemory) {
     RecordBuffer r(10);
     EXPECT_THROW(r.u8(10), RecordRangeError);

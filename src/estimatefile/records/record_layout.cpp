@@ -92,9 +92,10 @@ QVariant integerToColumn(const SlotField& f, qint64 n) {
     switch (f.form) {
     case ColumnForm::IntOfText: return QString::number(n);
     case ColumnForm::CharOfText: {
-        if (n == 0) return QString();
+        // A lead byte alone is half of a character that another program cut
+        // into this one byte: dropped, as in every other text slot.
         const char c = static_cast<char>(n);
-        return cp932::decode(&c, 1);
+        return cp932::decodeSlot(&c, 1);
     }
     default: return static_cast<int>(n);
     }
