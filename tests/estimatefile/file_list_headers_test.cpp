@@ -215,8 +215,7 @@ TEST(FileListHeaders, FifosAndSocketsAreListedUnreadableWithoutWaiting) {
         const std::optional<FileListRow> row = fileRow(f, {});
         ASSERT_TRUE(row) << f.toStdString();
         EXPECT_EQ(row->cells[kColDamaged], "1") << f.toStdString();
-        const EstimateTotals totals = readFileTotals(f, *headerFormatFor(".nm8"));
-        EXPECT_FALSE(totals.total) << f.toStdString();
+        EXPECT_THROW(readFileTotals(f, *headerFormatFor(".nm8")), Error) << f.toStdString();
     }
     EXPECT_THROW(RecordFileReader(fifo, 859), Error);
     EXPECT_LT(clock.elapsed(), 1000);
@@ -258,8 +257,8 @@ TEST(FileListTotals, AmountsByTaxModeAndVersion) {
         EXPECT_EQ(t.tax, c.tax) << c.what;
         EXPECT_EQ(t.cost, c.cost) << c.what;
     }
-    const EstimateTotals gone = readFileTotals(dir.file("gone.nm8"), *headerFormatFor(".nm8"));
-    EXPECT_FALSE(gone.total || gone.tax || gone.cost) << "an unreadable file gives empty amounts";
+    EXPECT_THROW(readFileTotals(dir.file("gone.nm8"), *headerFormatFor(".nm8")), Error)
+        << "a file that cannot be opened is an error, never three empty amounts";
 }
 
 TEST(FileListTotals, CurrencyTexts) {

@@ -239,6 +239,31 @@ TEST(FileListCsv, GoldenFile) {
     EXPECT_FALSE(QFile::exists(dir.file("c.nm8"))) << "a damaged row is never read";
 }
 
+// An estimate that went away after the list was read ends the output with an
+// error naming it; the lines before its row stay in the file.
+TEST(FileListCsv, AnEstimateThatCannotBeOpenedEndsTheOutputNamingIt) {
+    test::ScratchDir dir;
+    dir.write("a.nm8", test::sampleEstimateFile(".nm8", test::SampleEstimate{}));
+    dir.write("b.nm8", test::sampleEstimateFile(".nm8", test::SampleEstimate{}));
+    dir.write("c.nm8", test::sampleEstimateFile(".nm8", test::SampleEstimate{}));
+    std::vector<FileListRow> rows;
+    FileListPager pager;
+    pager.setFiles(listFolderFiles(dir.path(), false));
+    pager.scanNext({}, [&rows](FileListRow&& r) { rows.push_back(std::move(r)); });
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_TRUE(QFile::remove(rows[1].path()));
+    try {
+        writeFileListCsv(dir.file("out.csv"), rows);
+        FAIL() << "the output reported success";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(rows[1].path())) << e.message().toStdString();
+    }
+    const QList<QByteArray> lines = dir.read("out.csv").split('\n');
+    ASSERT_EQ(lines.size(), 3) << "the title line and the first row, each ended";
+    EXPECT_TRUE(lines[1].startsWith("1,a.nm8,"));
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
 TEST(FileListCsv, UnwritableTargetRaisesAndLeavesNothing) {
     test::ScratchDir dir;
     EXPECT_THROW(writeFileListCsv(dir.file("missing/out.csv"), {FileListRow{}}), Error);

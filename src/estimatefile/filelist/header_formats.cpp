@@ -4,6 +4,8 @@
 
 #include "common/rounding.h"
 #include "estimatefile/records/delphi_values.h"
+#include "estimatefile/records/record_file.h"
+#include "platform/errors.h"
 #include "platform/regular_file.h"
 
 #include <QFile>
@@ -205,7 +207,7 @@ EstimateTotals readFileTotals(const QString& path, const HeaderFormat& format) {
     EstimateTotals t;
     QByteArray data;
     qint64 fileSize = 0;
-    if (!readStart(path, 3LL * size, data, fileSize)) return {std::nullopt, std::nullopt, std::nullopt};
+    if (!readStart(path, 3LL * size, data, fileSize)) throw Error(cannotOpenMessage(path));
     if (fileSize == 0 || fileSize % size != 0 || fileSize < 2LL * size) return t;
     const RecordBuffer r1 = recordAt(data, 1, size);
     if (r1.u8(0) != 1) return t;

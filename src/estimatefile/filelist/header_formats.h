@@ -59,10 +59,10 @@ struct EstimateTotals {
 };
 
 // ReadFileTotals: total, consumption tax and cost of the estimate `path`.
-// A file too short or not of whole records gives zeros; a file that cannot
-// be read, and amounts that are no finite number within the currency range,
-// give empty values. Version 3 files in tax mode 3 store no total: total and
-// tax are empty.
+// A file too short or not of whole records gives zeros; amounts that are no
+// finite number within the currency range give empty values. Version 3 files
+// in tax mode 3 store no total: total and tax are empty. Raises Error naming
+// the file when it cannot be opened or read.
 EstimateTotals readFileTotals(const QString& path, const HeaderFormat& format);
 
 // Shortest decimal form of a currency value: "1234.5", "80000", "-20".

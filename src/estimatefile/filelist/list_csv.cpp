@@ -28,10 +28,18 @@ namespace {
 
 QString amount(const std::optional<qint64>& value) { return value ? formatCurrency(*value) : QString(); }
 
-}  // namespace
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw Error(cannotCreateMessage(path));
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        throw Error(cannotCreateMessage(path));
+    }
+}
 
-QByteArray fileListCsv(const std::vector<FileListRow>& rows) {
-    QByteArray out;
+// Appends the title line, then one line per row; an estimate that cannot be
+// opened raises Error, the lines before its row already in `out`.
+void appendFileListCsv(const std::vector<FileListRow>& rows, QByteArray& out) {
     QStringList titles;
     for (const QString& t : columnTitles()) titles << csvField(t);
     titles << QStringLiteral("合計金額") << QStringLiteral("消費税") << QStringLiteral("原価金額");
@@ -50,17 +58,21 @@ QByteArray fileListCsv(const std::vector<FileListRow>& rows) {
         }
         out += cp932::encode(fields.join(QLatin1Char(','))) + "\r\n";
     }
-    return out;
 }
 
+}  // namespace
+
 void writeFileListCsv(const QString& path, const std::vector<FileListRow>& rows) {
-    const QByteArray bytes = fileListCsv(rows);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw Error(cannotCreateMessage(path));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
-        throw Error(cannotCreateMessage(path));
+    QByteArray bytes;
+    try {
+        appendFileListCsv(rows, bytes);
+    } catch (const Error&) {
+        // An estimate that cannot be opened ends the output; the lines before
+        // it are kept, so the user sees how far it went.
+        writeBytes(path, bytes);
+        throw;
     }
+    writeBytes(path, bytes);
 }
 
 }  // namespace nm::filelist

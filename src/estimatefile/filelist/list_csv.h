@@ -16,12 +16,12 @@ namespace nm::filelist {
 // holds a character of code 1 to 32, a double quote or a comma.
 QString csvField(const QString& text);
 
-// The whole file's bytes. The version of a row comes from the extension of
-// its file name; damaged rows get no amounts and no file access.
-QByteArray fileListCsv(const std::vector<FileListRow>& rows);
-
-// Writes fileListCsv to `path` under a temporary name renamed when complete;
-// raises Error when the file cannot be written (the target then unchanged).
+// Writes the file to `path` under a temporary name renamed when complete:
+// the title line, then one line per row. The version of a row comes from the
+// extension of its file name; damaged rows get no amounts and no file access.
+// Raises Error when the file cannot be written (the target then unchanged),
+// and, naming the estimate, when an estimate cannot be opened: the lines
+// before its row are written first.
 void writeFileListCsv(const QString& path, const std::vector<FileListRow>& rows);
 
 }  // namespace nm::filelist
