@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -305,14 +306,13 @@ bool TFrmExp::SaveExportFile() {
     SetKouFlgAll(*source_.dbm, source_.misNo);
     if (source_.itemsChanged) source_.itemsChanged();
     const ExportRequest request = exportRequest();
-    const ExportData data = readEstimateExport(*source_.dbm, request);
     if (request.kind == ExportKind::Excel) {
+        const ExportData data = readEstimateExport(*source_.dbm, request);
         xlsx::Workbook book;
         fillExportWorkbook(book, data, request.cover);
         xlsx::WriteWorkbook(book, name);
     } else {
-        writeWholeFile(name, request.kind == ExportKind::Html ? htmlExportBytes(data)
-                                                              : textExportBytes(data, request.kind));
+        writeWholeFile(name, exportBytes(request));
     }
     exportedFile_ = name;
     InOutStrGrd(0);
@@ -330,12 +330,25 @@ ExportRequest TFrmExp::exportRequest() const {
     return request;
 }
 
+QByteArray TFrmExp::exportBytes(const ExportRequest& request) {
+    if (request.kind == ExportKind::Html) return htmlExportBytes(readEstimateExport(*source_.dbm, request));
+    showProgress(QStringLiteral("TblKen,Kbn,Mei OPEN"));
+    const ExportData data = readEstimateExport(*source_.dbm, request);
+    showProgress(QStringLiteral("表紙出力"));
+    showProgress(QStringLiteral("明細出力"));
+    return textExportBytes(data, request.kind);
+}
+
+// Each step's text is painted before the work goes on; input waits.
+void TFrmExp::showProgress(const QString& text) {
+    if (!source_.showProgress) return;
+    source_.showProgress(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 QStringList TFrmExp::mailBodyLines() {
     WaitCursor wait;
-    const ExportRequest request = exportRequest();
-    const ExportData data = readEstimateExport(*source_.dbm, request);
-    const QByteArray bytes =
-        request.kind == ExportKind::Html ? htmlExportBytes(data) : textExportBytes(data, request.kind);
+    const QByteArray bytes = exportBytes(exportRequest());
     QStringList lines = cp932::decode(bytes).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;

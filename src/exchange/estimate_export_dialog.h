@@ -32,6 +32,9 @@ struct EstimateExportSource {
     ShownHeaderTexts shown;
     // After the output flags were recomputed: the window refreshes its items.
     std::function<void()> itemsChanged;
+    // Where the text writer tells how far it has come ("TblKen,Kbn,Mei OPEN",
+    // "表紙出力", "明細出力"): the main window's status bar.
+    std::function<void(const QString&)> showProgress;
 };
 
 // The output file dialog: returns the chosen name, empty when cancelled.
@@ -129,6 +132,9 @@ private:
     void SetGyoNo();
 
     ExportRequest exportRequest() const;
+    // The bytes of a text or HTML export; the text writer shows its progress.
+    QByteArray exportBytes(const ExportRequest& request);
+    void showProgress(const QString& text);
 
     EstimateExportSource source_;
     QString exportedFile_;  // the file SaveExportFile wrote last

@@ -45,6 +45,7 @@ protected:
             firstDetailChoice({"fGyoNo", "fMisNo", "fHinCD", "fKouNo", "fMei", "fFSiki1", "fKin", "fHatMei"});
         s.shown.zSyori = QStringLiteral("自動計算する");
         s.itemsChanged = [this] { ++itemsChanged; };
+        s.showProgress = [this](const QString& text) { progress << text; };
         return s;
     }
     QString settingsPath() const { return scratch.file("ExpMei50.dat"); }
@@ -71,6 +72,7 @@ protected:
     QStringList overwriteAsked;
     bool overwrite = false;
     int itemsChanged = 0;
+    QStringList progress;
     int mailChoice = 0;
     int mailAsked = 0;
 };
@@ -183,6 +185,29 @@ TEST_F(ExportDialog, ANameWithoutExtensionGetsTheKindsAndTheSettingsAreKept) {
     ASSERT_TRUE(d->SaveExportFile());
     EXPECT_TRUE(scratch.read("page.txt").startsWith("<html>"));
     EXPECT_TRUE(overwriteAsked.isEmpty());
+}
+
+// The text writer tells the status bar where it is, the mail body's comma
+// text included; the HTML and workbook writers tell nothing.
+TEST_F(ExportDialog, TheTextWriterTellsItsProgress) {
+    const QStringList steps{"TblKen,Kbn,Mei OPEN", "表紙出力", "明細出力"};
+    const struct {
+        int kind;
+        bool mail;
+        QStringList told;
+    } cases[] = {
+        {0, false, steps}, {1, false, steps}, {2, false, {}}, {3, false, {}}, {1, true, steps}, {2, true, {}},
+    };
+    auto d = dialog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.mail);
+        progress.clear();
+        d->rKind->button(c.kind)->setChecked(true);
+        typed = scratch.file(QStringLiteral("progress%1").arg(c.kind));
+        if (c.mail) EXPECT_FALSE(d->mailBodyLines().isEmpty());
+        else ASSERT_TRUE(d->SaveExportFile());
+        EXPECT_EQ(progress, c.told);
+    }
 }
 
 TEST_F(ExportDialog, CancelAndADeclinedReplacementWriteNothing) {

@@ -109,7 +109,11 @@ TEST_F(ExportCommand, SendMailsTheEstimateByTheChoice) {
             return true;
         });
         bool shown = false;
-        QTimer::singleShot(0, [&] {
+        // A timer of this case only: one left over would click the next
+        // case's dialog.
+        QTimer answer;
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* d = qobject_cast<TFrmExp*>(QApplication::activeModalWidget());
             if (!d) return;
             shown = true;
@@ -119,6 +123,7 @@ TEST_F(ExportCommand, SendMailsTheEstimateByTheChoice) {
             d->rKind->button(0)->setChecked(true);
             d->BtnMail->click();
         });
+        answer.start(0);
         Send1Click(*w, [&](QWidget*) { return c.choice; });
         SetUrlOpener({});
         EXPECT_EQ(shown, c.dialog);

@@ -62,6 +62,9 @@ EstimateExportSource exportSourceOf(TFrmMis& w) {
     source.itemsChanged = [window] {
         if (window->TblKbn.Active()) window->TblKbn.Refresh();
     };
+    source.showProgress = [window](const QString& text) {
+        if (auto* main = qobject_cast<TFrmMain*>(window->window())) main->setExportProgress(text);
+    };
     return source;
 }
 
