@@ -81,6 +81,8 @@ TEST_F(MaintenanceCommands, WorkFolderRepairRecreatesTheWorkTablesAndKeepsEveryt
     };
     put("M9MEISAI.DB-journal");
     put("M10KBN.DB.99.1.tmp");
+    put("M9WMEI.DB.98.1.tmp");
+    put("M10WGtoN.DB-journal");
     put("Memo.txt");
     put("M10WKEN.DB.bak");
     dbm->TblKen.Open();
@@ -101,6 +103,8 @@ TEST_F(MaintenanceCommands, WorkFolderRepairRecreatesTheWorkTablesAndKeepsEveryt
     const QStringList files = filesIn(settingsDir());
     EXPECT_FALSE(files.contains("M9MEISAI.DB-journal"));
     EXPECT_FALSE(files.contains("M10KBN.DB.99.1.tmp"));
+    EXPECT_FALSE(files.contains("M9WMEI.DB.98.1.tmp"));
+    EXPECT_FALSE(files.contains("M10WGtoN.DB-journal"));
     EXPECT_TRUE(files.contains("Memo.txt"));
     EXPECT_TRUE(files.contains("M10WKEN.DB.bak"));
     EXPECT_TRUE(files.contains("M9hink.DB"));

@@ -255,6 +255,28 @@ TEST_F(PrintDialog, AFailingLayoutShowsAnErrorAndRecordsNothing) {
     EXPECT_EQ(this->header("fPPatNo"), QStringLiteral("2"));
 }
 
+// A layout removed while the dialog is open: a warning, nothing printed or
+// recorded, and the dialog goes on.
+TEST_F(PrintDialog, ALayoutGoneSinceTheDialogOpenedIsWarnedOf) {
+    setSlots({QStringLiteral("見積書")});
+    Dialog d(*dbm, host);
+    d.ListBox1->setCurrentRow(0);
+    ASSERT_TRUE(d.BtnPrt->isEnabled());
+    ASSERT_TRUE(QFile::rename(dir.file("rep/見積書.rp8"), dir.file("rep/見積書.rp8.moved")));
+    d.pdfFile = dir.file("x.pdf");
+    d.BtnPrt->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("\r\nレポートファイルが見つかりません"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_FALSE(QFile::exists(dir.file("x.pdf")));
+    EXPECT_EQ(header("fPPatNo"), QString());
+    EXPECT_TRUE(printed.isEmpty());
+
+    ASSERT_TRUE(QFile::rename(dir.file("rep/見積書.rp8.moved"), dir.file("rep/見積書.rp8")));
+    d.BtnPrt->click();
+    EXPECT_TRUE(QFile::exists(dir.file("x.pdf")));
+}
+
 TEST_F(PrintDialog, OverflowingNamesAskForTheOverflowEditor) {
     // The default estimate holds a name of the field's full length on its
     // two lines; a layout whose name column holds less cuts it off.

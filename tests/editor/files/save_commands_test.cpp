@@ -180,6 +180,41 @@ TEST_F(SaveCommandTest, FailedSavesKeepTheFileAndTheChangedMark) {
     }
 }
 
+// Save As stops before asking for a name when the stored totals differ from
+// the lines, and before any rename when the chosen file is read-only: a
+// rename would replace it whatever its permissions.
+TEST_F(SaveCommandTest, SaveAsStopsAtATotalsDifferenceAndAtAReadOnlyFile) {
+    TFrmMis* w = openSample();
+    ASSERT_TRUE(w);
+    const QString key = w->Name();
+    scratch.write("files/other.nm8", "read-only estimate");
+    const QString other = scratch.file("files/other.nm8");
+    QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+
+    const QVariant kin = w->TblKen.FieldByName("fKin").Value();
+    changeHeader(w, "fKin", kin.toDouble() + 999);
+    boxes.clear();
+    answer = other;
+    EXPECT_NO_THROW(SaveAs1Click(*w));
+    EXPECT_TRUE(proposals.isEmpty()) << "no file name is asked for";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("総合計と明細の合計が違います。")) << boxes.shown[0].text.toStdString();
+
+    changeHeader(w, "fKin", kin);
+    boxes.clear();
+    EXPECT_NO_THROW(SaveAs1Click(*w));
+    EXPECT_EQ(proposals.size(), 1);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"このファイルは読み取り専用ファイルです。読み取り専用ファイルには保存できません。"});
+    EXPECT_EQ(boxes.beeps, 1);
+
+    EXPECT_EQ(scratch.read("files/other.nm8"), "read-only estimate");
+    EXPECT_EQ(filesIn("files"), QStringList({"other.nm8", "見積A.nm8"}));
+    EXPECT_EQ(historyRows(key), 0);
+    EXPECT_TRUE(w->state().SaveFlg);
+    QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(SaveCommandTest, MenuItemsRunTheCommands) {
     TFrmMis* w = openSample();
     ASSERT_TRUE(w);

@@ -38,6 +38,7 @@ TEST_F(CodeEntryText, EachTextInEachModeIsTakenOrRefusedWithItsMessage) {
         {0, "1001", {}, "", MsgIcon::None, false, "1001", 2, 0},
         {0, "8", {}, "", MsgIcon::None, false, "8", 2, 0},
         {1, "123456", {}, kCrLf + "5桁以内で入力してください", MsgIcon::Warning, true, "", 1, -1},
+        {1, "91", {}, kCrLf + "品種分類は1～90の範囲で入力してください", MsgIcon::Error, true, "", 1, -1},
         {1, "500", {}, kCrLf + "品種分類は1～90の範囲で入力してください", MsgIcon::Error, true, "", 1, -1},
         {1, "1000", {}, kCrLf + "品種分類は1～90の範囲で入力してください", MsgIcon::Error, true, "", 1, -1},
         {1, "0", {}, kCrLf + "品名ｺｰﾄﾞ又は品種分類を入力してください", MsgIcon::Error, true, "", 1, -1},
