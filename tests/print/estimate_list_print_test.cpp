@@ -248,19 +248,31 @@ TEST_F(EstimateListPrint, AFilterOfFullLengthNamesPrintsReadably) {
     };
     request.names.person = [](int) -> std::optional<QString> { return QStringLiteral("工事部長　山田太郎丸"); };
     request.names.company = [](int) -> std::optional<QString> { return QStringLiteral("株式会社ネモリア建設工業東京本社"); };
+    const auto print = [&](RecordedEstimates& f, const QString& pdfFile) {
+        QString error;
+        ASSERT_TRUE(LoadListLayout(f, dir.file(QStringLiteral("件名一覧表.rp8")), 96, {}, &error))
+            << error.toStdString();
+        f.Page.PgGyo[1] = f.Page.PgGyo[2] = 20;
+        f.PrevFlg = pdfFile.isEmpty();
+        f.PdfFileName = pdfFile;
+        f.PageFileName = dir.file("prv.dat");
+        f.Today = QDate(2026, 12, 28);
+        f.SetFixedLabel2();
+        f.PrintMyReport();
+    };
     RecordedEstimates f(*dbm, request, loader());
-    QString error;
-    ASSERT_TRUE(LoadListLayout(f, dir.file(QStringLiteral("件名一覧表.rp8")), 96, {}, &error)) << error.toStdString();
-    f.Page.PgGyo[1] = f.Page.PgGyo[2] = 20;
-    f.PrevFlg = true;
-    f.PageFileName = dir.file("prv.dat");
-    f.Today = QDate(2026, 12, 28);
-    f.SetFixedLabel2();
-    f.PrintMyReport();
+    print(f, {});
     const QList<SeenPage> seen = ReadSeenPages(f.PageFileName);
     ASSERT_EQ(seen.size(), 2);
     const PageFaults faults = CheckPages(seen, f, {});
     EXPECT_TRUE(faults.empty()) << DescribeFaults(faults).toStdString();
+    // With NM_DOCUMENT_PDF_DIR set, the list is printed on the built-in PDF
+    // printer into that folder too (pictures of the documents).
+    const QString pdfFolder = qEnvironmentVariable("NM_DOCUMENT_PDF_DIR");
+    if (!pdfFolder.isEmpty()) {
+        RecordedEstimates pdf(*dbm, request, loader());
+        print(pdf, QDir(pdfFolder).filePath(QStringLiteral("件名一覧表.pdf")));
+    }
 }
 
 // The dialog lists the layouts of kind 6 and previews the list on the
