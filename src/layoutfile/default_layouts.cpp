@@ -498,10 +498,11 @@ LayoutFile EstimateList() {
     o.landscape = true;
     Builder b(o);
     b.listTitle(QStringLiteral("件 名 一 覧 表"));
-    // What is listed on the first row, how it is filtered on the second;
-    // the customer has the room of a name of its field's full length.
-    b.headField(0, 140, QStringLiteral("フォルダ"), 150, 158, 1000);
-    b.headField(1200, 140, QStringLiteral("期間"), 70, 165, 430);
+    // The period beside the title, what is listed on the first row, how
+    // it is filtered on the second; the customer has the room of a name of
+    // its field's full length.
+    b.headField(0, 60, QStringLiteral("期間"), 70, 165, 430);
+    b.headField(0, 140, QStringLiteral("フォルダ"), 150, 158, 1500);
     b.headField(1750, 140, QStringLiteral("ファイル"), 150, 295, 770);
     b.headField(0, 200, QStringLiteral("受注区分"), 130, 154, 150);
     b.headField(310, 200, QStringLiteral("見積区分"), 130, 155, 150);
