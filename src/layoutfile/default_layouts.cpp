@@ -258,12 +258,13 @@ public:
         label(1, 1, left + 360, top, 50, 45, QStringLiteral("日"));
     }
 
-    // The customer (lines 1, 2 and honorific) at the left of the first page.
+    // The customer (lines 1, 2 and honorific) at the left of the first page;
+    // the honorific holds its field's three full-width characters.
     void customer(int top) {
         item(1, 1, 4, 0, top, 800, 60, kLeft, {14, false});
-        item(1, 1, 6, 800, top, 120, 60, kLeft, {12, false});
+        item(1, 1, 6, 800, top, 140, 60, kLeft, {12, false});
         item(1, 1, 5, 0, top + 70, 800, 45);
-        rule(1, 1, 0, top + 125, 920, 2);
+        rule(1, 1, 0, top + 125, 940, 2);
     }
 
     // The own company, its address and telephone, and the person in charge
@@ -464,10 +465,13 @@ LayoutFile PurchaseOrder() {
     Builder b(o);
     b.titles(0, QStringLiteral("発　注　書"));
     b.date(1350, 240);
+    // The destination's code and name, and "御中" after the room of a name
+    // of the field's full length (32 full-width characters at 7 points),
+    // short of the date.
     b.item(1, 1, 142, 0, 250, 150, 60, kLeft, {14, false});
-    b.item(1, 1, 143, 160, 250, 640, 60, kLeft, {14, false});
-    b.label(1, 1, 800, 250, 120, 60, QStringLiteral("御中"), kLeft, {12, false});
-    b.rule(1, 1, 0, 315, 920, 2);
+    b.item(1, 1, 143, 160, 250, 840, 60, kLeft, {14, false});
+    b.label(1, 1, 1000, 250, 120, 60, QStringLiteral("御中"), kLeft, {12, false});
+    b.rule(1, 1, 0, 315, 1120, 2);
     b.label(1, 1, 0, 340, 900, 40, QStringLiteral("下記の通り発注いたします。"), kLeft, {9, false});
     b.company(420);
     b.field(560, QStringLiteral("工事名"), 15);
@@ -494,14 +498,17 @@ LayoutFile EstimateList() {
     o.landscape = true;
     Builder b(o);
     b.listTitle(QStringLiteral("件 名 一 覧 表"));
+    // The period beside the title, what is listed on the first row, how
+    // it is filtered on the second; the customer has the room of a name of
+    // its field's full length.
+    b.headField(0, 60, QStringLiteral("期間"), 70, 165, 430);
     b.headField(0, 140, QStringLiteral("フォルダ"), 150, 158, 1500);
     b.headField(1750, 140, QStringLiteral("ファイル"), 150, 295, 770);
     b.headField(0, 200, QStringLiteral("受注区分"), 130, 154, 150);
     b.headField(310, 200, QStringLiteral("見積区分"), 130, 155, 150);
-    b.headField(620, 200, QStringLiteral("提出先"), 100, 156, 420);
-    b.headField(1170, 200, QStringLiteral("担当者"), 100, 157, 260);
-    b.headField(1560, 200, QStringLiteral("自社"), 70, 292, 420);
-    b.headField(2080, 200, QStringLiteral("期間"), 70, 165, 520);
+    b.headField(620, 200, QStringLiteral("提出先"), 100, 156, 830);
+    b.headField(1580, 200, QStringLiteral("担当者"), 100, 157, 300);
+    b.headField(2010, 200, QStringLiteral("自社"), 70, 292, 590);
     const std::vector<Column> cols = {
         {"ファイル名", 161, 0, 330, kLeft, kPlain},    {"フォルダ", 159, 340, 200, kLeft, kPlain},
         {"提出先", 4, 550, 400, kLeft, kPlain},        {"工事名", 15, 960, 520, kLeft, kPlain},
@@ -536,10 +543,12 @@ LayoutFile ItemMasterList() {
     b.headField(0, 140, QStringLiteral("品名マスタ"), 170, 98, 100);
     b.item(1, 1, 132, 280, 140, 600, 45, kLeft, {9, false});
     b.item(1, 2, 132, 280, 140, 600, 45, kLeft, {9, false});
+    // The class's name has the room of its field's full length (50
+    // full-width characters at 7 points).
     b.headField(0, 200, QStringLiteral("分類"), 170, 128, 100);
-    b.item(1, 1, 127, 280, 200, 600, 45, kLeft, {9, false});
-    b.item(1, 2, 127, 280, 200, 600, 45, kLeft, {9, false});
-    b.headField(1300, 200, QStringLiteral("件数"), 150, 131, 350);
+    b.item(1, 1, 127, 280, 200, 1300, 45, kLeft, {9, false});
+    b.item(1, 2, 127, 280, 200, 1300, 45, kLeft, {9, false});
+    b.headField(1700, 200, QStringLiteral("件数"), 150, 131, 350);
     b.columns({
         {"No", 24, 0, 65, kRight, kPlain},             {"コード", 68, 75, 110, kLeft, kPlain},
         {"品　番", 25, 195, 470, kLeft, kPlain, true},   {"品　名", 26, 675, 580, kLeft, kPlain, true},

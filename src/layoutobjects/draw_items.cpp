@@ -112,8 +112,8 @@ void DrawItemText(const TPrintOwner& owner, DrawingDevice& device, const TNMLabe
         device.DrawFormattedText(place.rect, place.format, place.text);
         return;
     }
-    if (ShrinksToItem(label, place.text)) {
-        const int size = FitFontToWidth(device, place.text, label, label.Font().Style);
+    if (const int floor = ShrinkFloor(label, place.text)) {
+        const int size = FitFontToWidth(device, place.text, label, label.Font().Style, floor);
         if (size != label.Font().Size) device.SetFontSize(size);
     }
     device.TextOut(AlignedTextX(device, place.rect, label.Alignment(), place.text), place.rect.top,

@@ -82,16 +82,26 @@ void FillLineGridBack(const TPrintOwner& owner, DrawingDevice& device, const TNM
 void FillMeisaiGridBack(const TPrintOwner& owner, DrawingDevice& device,
                         const TNMMeisaiGridEx& grid, int floorY, int offsetY, int offsetX);
 
+// The floors of text fitting: the run's fitting goes down to 3 points; a
+// text of the page head that shrinks on its own stops at 7, the smallest a
+// customer reads without effort.
+constexpr int kSmallestFitPoints = 3;
+constexpr int kSmallestHeadPoints = 7;
+
 // Text fitting of print items, measured on the printer (`printer`): the
-// largest size down to 3 points at which the text fits the item's width.
-// The fraction companion of an item (name with "B" as ninth character)
-// takes the size its main item left on the printer.
-int FitFontToWidth(DrawingDevice& printer, const QString& text, const TNMLabelEx& label, int style);
-// A value that a print item draws on one line: a number with its
-// separators and yen mark. Such a text that would pass the item's frame is
-// shrunk by FitFontToWidth whether or not the run fits its texts, so that
-// it never runs over the item beside it.
-bool ShrinksToItem(const TNMLabelEx& label, const QString& shown);
+// largest size down to `smallest` points at which the text fits the item's
+// width. The fraction companion of an item (name with "B" as ninth
+// character) takes the size its main item left on the printer.
+int FitFontToWidth(DrawingDevice& printer, const QString& text, const TNMLabelEx& label, int style,
+                   int smallest = kSmallestFitPoints);
+// The floor to which a print item's one-line text is shrunk into its frame
+// whether or not the run fits its texts, or 0 when it keeps its size: a
+// value (a number with its separators and yen mark) down to 3 points, so
+// that it never runs over the item beside it; any other text of the page
+// head (band 1: the customer, the destination, the construction's name)
+// down to 7, so that a name of its field's full length stays readable
+// inside its box. Auto-sized items keep their size.
+int ShrinkFloor(const TNMLabelEx& label, const QString& shown);
 // True when the text at that size and style is wider than the item; for an
 // item that wraps its text, when its lines need more than the item's height.
 bool TextOverflowsItem(DrawingDevice& printer, const QString& text, const TNMLabelEx& label,

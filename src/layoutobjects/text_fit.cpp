@@ -17,24 +17,29 @@ bool IsFractionCompanion(const TNMLabelEx& label) {
 
 }  // namespace
 
-int FitFontToWidth(DrawingDevice& printer, const QString& text, const TNMLabelEx& label, int style) {
+int FitFontToWidth(DrawingDevice& printer, const QString& text, const TNMLabelEx& label, int style,
+                   int smallest) {
     if (IsFractionCompanion(label)) return printer.FontSize();
     const int available = MmToDeviceX(printer.LogPixelsX(), label.Size.Width());
     SelectLayoutFont(printer, label.Font(), style);
     int size = label.Font().Size;
-    while (size >= 4 && printer.TextWidth(text) > available) {
+    while (size > smallest && printer.TextWidth(text) > available) {
         --size;
         printer.SetFontSize(size);
     }
     return size;
 }
 
-bool ShrinksToItem(const TNMLabelEx& label, const QString& shown) {
-    if (label.MAuto() || !label.objectName().startsWith(QLatin1Char('K'))) return false;
+int ShrinkFloor(const TNMLabelEx& label, const QString& shown) {
+    const QString name = label.objectName();
+    if (label.MAuto() || !name.startsWith(QLatin1Char('K')) || shown.trimmed().isEmpty()) return 0;
     QString digits = shown;
     if (digits.startsWith(QLatin1Char('\\'))) digits.remove(0, 1);
     digits.remove(QLatin1Char(','));
-    return !digits.isEmpty() && IsNumericText(digits);
+    if (!digits.isEmpty() && IsNumericText(digits)) return kSmallestFitPoints;
+    // "KPr" + band digit + layout digit + item: band 1 is the page head.
+    if (name.startsWith(QLatin1String("KPr1"))) return kSmallestHeadPoints;
+    return 0;
 }
 
 bool TextOverflowsItem(DrawingDevice& printer, const QString& text, const TNMLabelEx& label,

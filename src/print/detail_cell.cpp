@@ -37,9 +37,11 @@ void DrawMeisaiCell(TFrmQr0& owner, DrawingDevice& canvas, const TNMLabelEx& lab
     if (owner.Tag != 0) return;
     const QString name = label.objectName();
     // With the run's fitting on every print item is fitted to its frame;
-    // without it a value still is, rather than run over its neighbour.
-    const bool fitting = (fit && !label.MAuto() && name.startsWith(QLatin1Char('K'))) ||
-                         (!place.multiLine && ShrinksToItem(label, place.text));
+    // without it a value still is, rather than run over its neighbour, and
+    // a text of the page head down to a readable size.
+    const bool runFits = fit && !label.MAuto() && name.startsWith(QLatin1Char('K'));
+    const int floor = place.multiLine ? 0 : ShrinkFloor(label, place.text);
+    const bool fitting = runFits || floor != 0;
     const int item = ItemCode(name);
     // The tree's indent moves a name, on one line or on several.
     if (item == 26 && owner.myIndent != 0)
@@ -64,7 +66,8 @@ void DrawMeisaiCell(TFrmQr0& owner, DrawingDevice& canvas, const TNMLabelEx& lab
         canvas.DrawFormattedText(place.rect, place.format, place.text);
     } else {
         if (fitting) {
-            const int size = FitFontToWidth(owner.PrinterCanvas(), place.text, label, font.Style);
+            const int size = FitFontToWidth(owner.PrinterCanvas(), place.text, label, font.Style,
+                                            runFits ? kSmallestFitPoints : floor);
             if (size != font.Size) {
                 canvas.SetFontSize(size);
                 shrunkTo(size);

@@ -6,6 +6,7 @@
 #include "layoutfile/default_layouts.h"
 #include "layoutfile/layout_reader.h"
 #include "layoutobjects/label_ex.h"
+#include "layoutobjects/print_drawing.h"
 #include "layoutobjects/shape_ex.h"
 #include "layoutfile/layout_fields.h"
 #include "support/primitive_log.h"
@@ -368,6 +369,96 @@ TEST(DefaultLayouts, TheListLayoutsCarryTheirHeadAndFootItems) {
             for (int item : c.head) EXPECT_TRUE(r.item(1, layout, item)) << "head " << item << " layout " << layout;
             for (int item : c.row) EXPECT_TRUE(r.item(2, layout, item)) << "row " << item << " layout " << layout;
             for (int item : c.foot) EXPECT_TRUE(r.item(3, layout, item)) << "foot " << item << " layout " << layout;
+        }
+    }
+}
+
+namespace {
+
+// The longest text of each print item a page head shows: its field's full
+// length in CP932 bytes, two to a full-width character ("工"), one to a
+// digit; the fixed texts at their longest. The folder of the estimate list
+// (a path) and the summarised construction items of the material summary
+// (a list of names) have no length of their own and are left out.
+QString HeadItemText(int item) {
+    const auto wide = [](int bytes) { return QString(bytes / 2, QChar(0x5DE5)); };
+    const auto digits = [](int count) { return QString(count, QLatin1Char('9')); };
+    switch (item) {
+    case 0: return wide(14);                             // fHyodai
+    case 1: return digits(25);                           // fMisNo2
+    case 2: return QStringLiteral("-9999-");             // page number
+    case 3: case 39: return wide(4);                     // era names
+    case 4: case 5: case 15: case 16: case 17: case 18:  // fTei1, fTei2, fKMei, fKBasyo, fKigen, fBikou
+    case 185: case 143: case 156:                        // fHarai, the destination, the listed customer
+        return wide(64);
+    case 6: return wide(6);                              // fKeisyo
+    case 7: return QStringLiteral("御見積金額");
+    case 8: return QStringLiteral("下記の通り御見積申し上げます。");
+    case 10: case 157: return wide(20);                  // the person in charge
+    case 14: case 296: case 297: case 298: return digits(11);
+    case 35: return wide(80);                            // the calling line's name
+    case 36: case 37: case 38: case 40: case 41: case 42: return digits(2);
+    case 98: case 128: case 142: return QStringLiteral("32767");  // codes
+    case 127: return wide(100);                          // the class's name
+    case 131: return QStringLiteral("99999/99999");
+    case 132: case 145: case 146: case 147: case 148: case 292: return wide(32);  // names of M9hink, M10SYA
+    case 154: case 155: return QStringLiteral("請求前");
+    case 165: return QStringLiteral("2026/12/31～2027/12/31");
+    case 295: return QStringLiteral("V1～V7(.nem;.nma;.nm3;.nm4;.nm5;.nm6;.nm7)");
+    default: return {};
+    }
+}
+
+// The print items and labels of a layout's page head.
+QList<TNMLabelEx*> HeadLabels(TLayoutForm& form, int layout) {
+    QList<TNMLabelEx*> labels;
+    for (QObject* o : form.NMBand1->children()) {
+        auto* l = dynamic_cast<TNMLabelEx*>(o);
+        const QString name = o->objectName();
+        if (l && name.size() >= 5 && name.mid(3, 2) == QStringLiteral("1%1").arg(layout)) labels << l;
+    }
+    return labels;
+}
+
+}  // namespace
+
+// Every field of the page head, at its field's full length, stays readable
+// in its box: it fits there at 7 points or more, the box is as tall as its
+// font, and no two boxes of a page head overlap (the destination's name and
+// "御中", the customer and the date), on the first page and the following.
+TEST(DefaultLayouts, HeadFieldsOfTheirFullLengthFitTheirBoxesApart) {
+    test::PrimitiveLog printer(600);
+    for (const DefaultLayout& layout : AllLayouts()) {
+        SCOPED_TRACE(layout.name.toStdString());
+        ReadBack r(layout);
+        for (int l = 1; l <= 2; ++l) {
+            const QList<TNMLabelEx*> labels = HeadLabels(r.form, l);
+            ASSERT_FALSE(labels.isEmpty());
+            for (TNMLabelEx* label : labels) {
+                const QString name = label->objectName();
+                SCOPED_TRACE(name.toStdString());
+                const bool printItem = name.startsWith(QLatin1Char('K'));
+                const int item = name.mid(5, 3).toInt();
+                if (printItem && (item == 158 || item == 169)) continue;
+                const QString text = printItem ? FormatPrintedNumber(HeadItemText(item), label->ShowKanma(),
+                                                                     label->ShowYen())
+                                               : label->Caption();
+                ASSERT_FALSE(text.isEmpty()) << "no longest text known for item " << item;
+                const int size = FitFontToWidth(printer, text, *label, label->Font().Style, kSmallestHeadPoints);
+                EXPECT_GE(size, kSmallestHeadPoints);
+                EXPECT_LE(printer.TextWidth(text), MmToDeviceX(600, label->Size.Width())) << "at " << size << " points";
+                EXPECT_GE(label->Size.Height() * 72.0 / 254, label->Font().Size) << "the box's height";
+            }
+            for (int i = 0; i < labels.size(); ++i)
+                for (int j = i + 1; j < labels.size(); ++j) {
+                    const TNMPrintableSize &a = labels[i]->Size, &b = labels[j]->Size;
+                    const bool apart = a.Left() + a.Width() <= b.Left() || b.Left() + b.Width() <= a.Left() ||
+                                       a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top();
+                    EXPECT_TRUE(apart) << labels[i]->objectName().toStdString() << " \""
+                                       << labels[i]->Caption().toStdString() << "\" overlaps "
+                                       << labels[j]->objectName().toStdString() << " \""
+                                       << labels[j]->Caption().toStdString() << "\"";
+                }
         }
     }
 }

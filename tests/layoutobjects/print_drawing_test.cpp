@@ -156,6 +156,50 @@ TEST(DrawItemText, ValuesPassingTheirFrameAreShrunk) {
     EXPECT_EQ(drawnSize("LPr3110", "12345678901", false), 10);
 }
 
+// A text of the page head too wide for its frame (a name of its field's
+// full length) is drawn smaller, as far as 7 points and no further; an item
+// already smaller keeps its size, as do fixed labels and the texts of other
+// bands.
+TEST(DrawItemText, HeadTextsShrinkToAReadableSize) {
+    const TPrintOwner owner;
+    test::PrimitiveLog log(kTenthMm);
+    const QString name = QString(32, QChar(0x5DE5));
+    const auto widthAt = [&](int size) {
+        LayoutFont font;
+        font.Size = size;
+        SelectLayoutFont(log, font);
+        return log.TextWidth(name);
+    };
+    const struct {
+        const char* name;
+        int size;
+        int frame;  // 0.1 mm
+        int drawn;
+    } cases[] = {
+        {"KPr11004", 14, widthAt(14), 14},
+        {"KPr11004", 14, widthAt(9), 9},
+        {"KPr12143", 14, widthAt(5), 7},
+        {"KPr11004", 6, widthAt(4), 6},
+        {"LPr1101", 14, widthAt(5), 14},
+        {"KPr31015", 14, widthAt(5), 14},
+        {"KPr21026", 14, widthAt(5), 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.size << " in " << c.frame);
+        TNMLabelEx label;
+        label.setObjectName(c.name);
+        Place(label, 100, 0, c.frame, 60);
+        LayoutFont font;
+        font.Size = c.size;
+        label.SetFont(font);
+        label.SetCaption(name);
+        log.lines.clear();
+        DrawItemText(owner, log, label, 0, 0, 0);
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_EQ(log.FontSize(), c.drawn);
+    }
+}
+
 TEST(DrawImageItem, DetailPicturesKeepTheirProportions) {
     const TPrintOwner owner;
     TNMImageEx image;

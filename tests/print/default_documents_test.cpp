@@ -2,9 +2,11 @@
 // print pipeline into an image file over a small estimate, a flat estimate
 // of 40 lines and a large one (20,000 lines, 8-digit amounts, names and
 // remarks of their fields' full length, price-as-text lines, tax, subtotal,
-// remark and heading lines, one line at an 11-digit price), and
-// looked at as a customer would: the page check of page_check.h on every
-// page.
+// remark and heading lines, one line at an 11-digit price), every field of
+// the page head (customer, construction, own company, destination, the
+// calling line's name) of its field's full length, and looked at as a
+// customer would: the page check of page_check.h on every page, with the
+// run's fitting of texts and without it.
 #include "page_check.h"
 
 #include "app/calc/calc_master_fixture.h"
@@ -51,6 +53,12 @@ struct EstimateTotals {
     double orderKin = 0, orderGen = 0;  // destination 7's materials
 };
 
+// Texts of the estimate header and the destination of their fields' full
+// length (64 bytes: 32 full-width characters).
+const QString kFullCustomer = QStringLiteral("株式会社サンプル不動産ホールディングス　首都圏事業本部施設管理部");
+const QString kFullConstruction = QStringLiteral("中央ビル３階事務所改修工事及び空調衛生設備更新工事一式（第二期）");
+const QString kFullDestination = QStringLiteral("山田設備商会株式会社東日本支社首都圏営業本部空調衛生資材課御担当");
+
 class DefaultDocuments : public CalcMasterFixture, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -62,8 +70,12 @@ protected:
         QStringList names;
         QString error;
         ASSERT_TRUE(WriteDefaultLayouts(dir.file("rep"), &names, &error)) << error.toStdString();
-        append(dbm->DbTbl, "M6HAT.db", {{"fCD", 7}, {"fMei", "山田設備商会"}});
+        append(dbm->DbTbl, "M6HAT.db", {{"fCD", 7}, {"fMei", kFullDestination}});
         append(dbm->DbTbl, "M6HAT.db", {{"fCD", 8}, {"fMei", "東邦電材株式会社"}});
+        append(dbm->DbTbl, "M10SYA.db",
+               {{"fCD", 1}, {"fMei1", QStringLiteral("株式会社ネモリア建設工業東京本社")},
+                {"fMei2", QStringLiteral("代表取締役　社長　山田太郎左衛門")}, {"fMei3", QStringLiteral("本店設備工事部空調衛生設備第一課")},
+                {"fAdd1", QStringLiteral("東京都千代田区丸の内一丁目二番地")}});
     }
     void TearDown() override {
         SetPageFilePathForTesting({});
@@ -72,7 +84,9 @@ protected:
     }
 
     EstimateTotals writeEstimate(const EstimateShape& shape);
-    void checkDocument(const DefaultLayout& layout, const EstimateShape& shape, const EstimateTotals& totals);
+    // `fit`: the run's fitting of texts to their frames.
+    void checkDocument(const DefaultLayout& layout, const EstimateShape& shape, const EstimateTotals& totals,
+                       bool fit = true);
 
     ScratchDir dir;
 };
@@ -152,8 +166,15 @@ EstimateTotals DefaultDocuments::writeEstimate(const EstimateShape& shape) {
     const QString misNo = QString::fromLatin1(shape.misNo);
     append(dbm->DbIni, "M10KENMEI.DB",
            {{"fMisNo", misNo}, {"fTRitsu", 100}, {"fZSyori", "1"}, {"fZRitsu", 10}, {"fPHyo", "1"},
-            {"fMisNo2", "2026-0123"}, {"fKMei", "中央ビル３階 事務所改修工事"}, {"fKBasyo", "東京都千代田区"},
-            {"fTei1", "株式会社サンプル不動産"}, {"fHyodai", "御見積書"}});
+            {"fMisNo2", "2026-0123-4567-8901-23456"}, {"fHyodai", QStringLiteral("御見積書（控）")},
+            {"fNengo2", QStringLiteral("令和")}, {"fYY2", 2026}, {"fWa2", 2018}, {"fMM2", 12}, {"fDD2", 28},
+            {"fTei1", kFullCustomer}, {"fTei2", QStringLiteral("首都圏事業本部　施設管理部　設備保全課　御担当　山田太郎左衛門様")},
+            {"fKeisyo", QStringLiteral("御　中")}, {"fTMei", QStringLiteral("工事部長　山田太郎丸")},
+            {"fKMei", kFullConstruction}, {"fKBasyo", QStringLiteral("東京都千代田区丸の内一丁目二番三号中央ビルディング三階東側区画内")},
+            {"fKigen", QStringLiteral("御見積提出日より三箇月間（ただし資材価格の急変時は別途協議する）")},
+            {"fHarai", QStringLiteral("月末締め翌月末日現金振込払い（手形による支払いの場合は別途協議）")},
+            {"fBikou", QStringLiteral("本見積は夜間休日作業の割増費用並びに産業廃棄物処分費用を含みます")},
+            {"fZenSei", 98765432109.0}, {"fNyukin", 87654321098.0}, {"fSyaCD", 1}});
     db::Table kbn(dbm->DbIni, "M10KBN.DB"), mei(dbm->DbIni, "M9MEISAI.DB");
     kbn.Open();
     mei.Open();
@@ -192,7 +213,8 @@ EstimateTotals DefaultDocuments::writeEstimate(const EstimateShape& shape) {
         double kin = 0, gen = 0;
         addLines(k, shape.lines, kin, gen);
         line(0, ++g0,
-             {{"fHinCD", QString::number(k)}, {"fGyoKu", 0}, {"fMei", QStringLiteral("空調設備工事 第%1工区 機器搬入据付試運転調整共").arg(k)},
+             {{"fHinCD", QString::number(k)}, {"fGyoKu", 0},
+              {"fMei", QStringLiteral("空調設備工事第%1工区機器搬入据付試運転調整及び屋上配管貫通部補修工事一式共同施工").arg(k, 2, 10, QLatin1Char('0'))},
               {"fTani", "式"}, {"fMSu", "1"}, {"fGSu", "1"}, {"fMTan", QString::number(kin, 'f', 0)},
               {"fMGen", QString::number(gen, 'f', 0)}, {"fKin", kin}, {"fGen", gen}});
         sum += kin;
@@ -206,8 +228,10 @@ EstimateTotals DefaultDocuments::writeEstimate(const EstimateShape& shape) {
 }
 
 void DefaultDocuments::checkDocument(const DefaultLayout& layout, const EstimateShape& shape,
-                                     const EstimateTotals& totals) {
-    SCOPED_TRACE(QStringLiteral("%1 over %2").arg(layout.name, shape.misNo).toStdString());
+                                     const EstimateTotals& totals, bool fit) {
+    SCOPED_TRACE(QStringLiteral("%1 over %2%3")
+                     .arg(layout.name, shape.misNo, fit ? QString() : QStringLiteral(" without fitting"))
+                     .toStdString());
     const QString layoutPath = dir.file("rep/" + layout.name + ".rp8");
     PrintRunRequest r;
     r.misNo = QString::fromLatin1(shape.misNo);
@@ -218,7 +242,7 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     r.layoutPath = layoutPath;
     r.slot = 1;
     r.options[kOptOut] = true;
-    r.options[kOptScale] = true;  // names that do not fit are shrunk
+    r.options[kOptScale] = fit;  // texts that do not fit are shrunk
     r.options[kOptGroup] = true;  // repeated names show the repeat mark
     r.options[kOptTree] = layout.name.contains(QStringLiteral("ツリー"));
     r.outputFile = dir.file("pages.dat");
@@ -231,12 +255,12 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
         summary.hatCD = order ? 7 : 0;
         ASSERT_TRUE(BuildMaterialSummary(*dbm, ctx, summary, grid, labels));
         r.grid = &grid;
-        if (order) r.hatText = QStringLiteral("7 山田設備商会");
+        if (order) r.hatText = QStringLiteral("7 ") + kFullDestination;
     }
     // With NM_DOCUMENT_PDF_DIR set, the document is printed on the built-in
     // PDF printer into that folder too (pictures of the documents).
     const QString pdfFolder = qEnvironmentVariable("NM_DOCUMENT_PDF_DIR");
-    if (!pdfFolder.isEmpty() && qstrcmp(shape.misNo, kLarge.misNo) == 0) {
+    if (!pdfFolder.isEmpty() && qstrcmp(shape.misNo, kLarge.misNo) == 0 && fit) {
         PrintRunRequest pdf = r;
         pdf.options[kOptOut] = false;
         pdf.pdfFile = QDir(pdfFolder).filePath(layout.name + QStringLiteral(".pdf"));
@@ -271,12 +295,14 @@ void DefaultDocuments::checkDocument(const DefaultLayout& layout, const Estimate
     EXPECT_TRUE(faults.empty()) << pages.size() << " pages\n" << DescribeFaults(faults).toStdString();
 }
 
-// Every default document over the small and the flat estimate.
+// Every default document over the small and the flat estimate, the small
+// one also without the run's fitting of texts (the print dialog's default).
 TEST_P(DefaultDocuments, PagesACustomerCanRead) {
     const DefaultLayout layout = DefaultLayouts().at(GetParam());
     for (const EstimateShape& shape : {kSmall, kFlat}) {
         const EstimateTotals totals = writeEstimate(shape);
         checkDocument(layout, shape, totals);
+        if (qstrcmp(shape.misNo, kSmall.misNo) == 0) checkDocument(layout, shape, totals, false);
     }
 }
 

@@ -78,6 +78,27 @@ TEST_F(DetailCell, ValuesShrinkToTheirFrameWithoutFitting) {
     EXPECT_FALSE(recorded().isEmpty());
 }
 
+// A text of the page head that would pass its frame shrinks to it without
+// the run's fitting as far as 7 points; the run's fitting takes it further.
+TEST_F(DetailCell, HeadTextsShrinkToAReadableSizeWithoutFitting) {
+    const struct {
+        bool fit;
+        int frameAtSize;
+        int drawnSize;
+    } cases[] = {{false, 11, 11}, {false, 8, 8}, {false, 5, 7}, {true, 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fit << " " << c.frameAtSize);
+        canvas.lines.clear();
+        delete form.Find<TNMLabelEx>("KPr11004");
+        form.ScaleFlg = c.fit;
+        TNMLabelEx* customer = addLabel("KPr11004", kLong, frameFor(kLong, c.frameAtSize));
+        customer->setParent(form.NMBand1);
+        form.DrawMyBand2(form.NMBand1, 1, 0, 1);
+        EXPECT_EQ(drawn(kLong).height, heightAt(c.drawnSize));
+    }
+    EXPECT_TRUE(recorded().isEmpty());
+}
+
 TEST_F(DetailCell, RemarkAndPartNumberOverflowFillOneRowAndBoldIsRecorded) {
     line["fBikou"] = kLong;
     form.RemSW = 1;

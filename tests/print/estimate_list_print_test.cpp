@@ -3,6 +3,7 @@
 // totals in every foot, the tax modes, damaged rows and sub-folders, the
 // filter in the page head, and the dialog.
 #include "list_print_fixture.h"
+#include "page_check.h"
 
 #include "estimatefile/nm8/nm8_reader.h"
 #include "layoutfile/default_layouts.h"
@@ -227,6 +228,50 @@ TEST_F(EstimateListPrint, FilterInThePageHead) {
             EXPECT_EQ(caption(f, key, 165), QString::fromUtf8(c.dates));
             EXPECT_EQ(caption(f, key, 295), QString::fromUtf8(c.files));
         }
+    }
+}
+
+// A filter whose customer, person in charge and own company take their
+// fields' full length (32, 10 and 16 full-width characters), over a listed
+// folder of a long path: the page check finds every text of both pages
+// readable, inside its cell and over no other.
+TEST_F(EstimateListPrint, AFilterOfFullLengthNamesPrintsReadably) {
+    std::vector<FileListRow> rows;
+    for (int i = 1; i <= 25; ++i)
+        rows.push_back(addFile(QStringLiteral("ES%1.nm8").arg(i, 2, 10, QLatin1Char('0')),
+                               {{"fKin", 99999999.0 * i}, {"fGenka", 600 * i}, {"fZSyori", "1"}, {"fZRitsu", 10},
+                                {"fTei1", QStringLiteral("株式会社サンプル")}, {"fKMei", QStringLiteral("事務所改修工事")}}));
+    const FileListFilter filter{4, 3, 7, 9, 2, 20261201, 20271231, ".nm8"};
+    FileListPrintRequest request{rows, root, QStringLiteral("/home/sekisan/見積データ/2026年度/東京本店/設備工事部"), filter, {}};
+    request.names.customer = [](int) -> std::optional<QString> {
+        return QStringLiteral("株式会社サンプル不動産ホールディングス　首都圏事業本部施設管理部");
+    };
+    request.names.person = [](int) -> std::optional<QString> { return QStringLiteral("工事部長　山田太郎丸"); };
+    request.names.company = [](int) -> std::optional<QString> { return QStringLiteral("株式会社ネモリア建設工業東京本社"); };
+    const auto print = [&](RecordedEstimates& f, const QString& pdfFile) {
+        QString error;
+        ASSERT_TRUE(LoadListLayout(f, dir.file(QStringLiteral("件名一覧表.rp8")), 96, {}, &error))
+            << error.toStdString();
+        f.Page.PgGyo[1] = f.Page.PgGyo[2] = 20;
+        f.PrevFlg = pdfFile.isEmpty();
+        f.PdfFileName = pdfFile;
+        f.PageFileName = dir.file("prv.dat");
+        f.Today = QDate(2026, 12, 28);
+        f.SetFixedLabel2();
+        f.PrintMyReport();
+    };
+    RecordedEstimates f(*dbm, request, loader());
+    print(f, {});
+    const QList<SeenPage> seen = ReadSeenPages(f.PageFileName);
+    ASSERT_EQ(seen.size(), 2);
+    const PageFaults faults = CheckPages(seen, f, {});
+    EXPECT_TRUE(faults.empty()) << DescribeFaults(faults).toStdString();
+    // With NM_DOCUMENT_PDF_DIR set, the list is printed on the built-in PDF
+    // printer into that folder too (pictures of the documents).
+    const QString pdfFolder = qEnvironmentVariable("NM_DOCUMENT_PDF_DIR");
+    if (!pdfFolder.isEmpty()) {
+        RecordedEstimates pdf(*dbm, request, loader());
+        print(pdf, QDir(pdfFolder).filePath(QStringLiteral("件名一覧表.pdf")));
     }
 }
 

@@ -186,12 +186,19 @@ TEST_F(ItemListPrint, AClassGoesOnOverPages) {
 
 // Items whose part number, name and name part take their fields' full
 // length (32, 40 and 39 full-width characters) and whose prices take 11
-// digits, over more than a page: the page check finds every text readable,
+// digits, over more than a page, under a class and an item master whose
+// names take theirs (50 and 16): the page check finds every text readable,
 // inside its cell and over no other.
 TEST_F(ItemListPrint, FullLengthItemsPrintReadably) {
     const QString number = QString(32, QChar(0x90E8));                              // 部
     const QString name = QString(40, QChar(0x7BA1));                                // 管
     const QString parted = QString(20, QChar(0x7BA1)) + "_" + QString(19, QChar(0x5F84));  // 管_径
+    db::Table classes(dbm->DbHin, QStringLiteral("M9HIMST.DB"));
+    classes.Open();
+    ASSERT_TRUE(classes.FindKey({1}));
+    classes.Edit();
+    post(classes, {{"fMei", QString(50, QChar(0x8A2D))}});  // 設
+    setRow(QStringLiteral("M9hink.DB"), {1}, {{"fMei", QString(16, QChar(0x6A19))}});  // 標
     auto f = form();
     const int lines = f->Page.PgGyo[1];
     for (int i = 1; i <= lines + 3; ++i)
