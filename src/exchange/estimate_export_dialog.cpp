@@ -332,10 +332,10 @@ ExportRequest TFrmExp::exportRequest() const {
 
 QByteArray TFrmExp::exportBytes(const ExportRequest& request) {
     if (request.kind == ExportKind::Html) return htmlExportBytes(readEstimateExport(*source_.dbm, request));
-    showProgress(QStringLiteral("TblKen,Kbn,Mei OPEN"));
+    showProgress(exportStepText(ExportStep::Open));
     const ExportData data = readEstimateExport(*source_.dbm, request);
-    showProgress(QStringLiteral("表紙出力"));
-    showProgress(QStringLiteral("明細出力"));
+    showProgress(exportStepText(ExportStep::Cover));
+    showProgress(exportStepText(ExportStep::Lines));
     return textExportBytes(data, request.kind);
 }
 

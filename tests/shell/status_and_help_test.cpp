@@ -29,7 +29,7 @@ int textRoom(const QLabel& label) {
     return label.contentsRect().width() - 2 * label.margin() - indent;
 }
 
-TEST(StatusBar, EveryHintAndLegendFitsItsPanelAtTheDefaultSize) {
+TEST(StatusBar, EveryHintLegendAndExportStepFitsItsPanelAtTheDefaultSize) {
     test::ShellScratch env;
     // The window's "ＭＳ Ｐゴシック" as a Japanese desktop draws it.
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAGothic"));
@@ -51,6 +51,7 @@ TEST(StatusBar, EveryHintAndLegendFitsItsPanelAtTheDefaultSize) {
     }
     EXPECT_FALSE(statusPanelTexts(1).isEmpty());
     EXPECT_TRUE(statusPanelTexts(1).contains(QStringLiteral("[編集：Enter] [追加：↓] [挿入：Ins] [削除：Ctrl+Del]")));
+    EXPECT_TRUE(statusPanelTexts(4).contains(QStringLiteral("TblKen,Kbn,Mei OPEN")));
     // The five panels side by side, within the window.
     EXPECT_LE(total, main.statusBar()->width());
 }

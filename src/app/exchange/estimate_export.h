@@ -98,6 +98,11 @@ HeaderAmounts headerAmounts(int zSyori, int zHasu, int zRitsu, double kin, doubl
 // an error.
 ExportData readEstimateExport(TFrmDbm& dbm, const ExportRequest& request);
 
+// The steps of the text writer that the main window's status bar shows, in
+// their order: the tables opened, the cover block, the lines.
+enum class ExportStep { Open, Cover, Lines };
+QString exportStepText(ExportStep step);
+
 // The file's bytes: CP932, CR LF, no byte-order mark.
 QByteArray textExportBytes(const ExportData& data, ExportKind kind);
 QByteArray htmlExportBytes(const ExportData& data);

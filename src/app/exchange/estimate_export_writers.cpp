@@ -191,6 +191,15 @@ QString htmlPageHead(const QString& title) {
            QStringLiteral("</title><body>");
 }
 
+QString exportStepText(ExportStep step) {
+    switch (step) {
+    case ExportStep::Open: return QStringLiteral("TblKen,Kbn,Mei OPEN");
+    case ExportStep::Cover: return QStringLiteral("表紙出力");
+    case ExportStep::Lines: return QStringLiteral("明細出力");
+    }
+    return {};
+}
+
 QString htmlTableTag() { return QStringLiteral("<table border=\"1\" width=\"100%\">"); }
 
 QByteArray htmlExportBytes(const ExportData& data) {

@@ -1,6 +1,8 @@
 // The status-bar hint table and the choice of key legend.
 #include "shell/window/status_hints.h"
 
+#include "app/exchange/estimate_export.h"
+
 #include <array>
 
 namespace nm {
@@ -103,6 +105,8 @@ QStringList statusPanelTexts(int panel) {
         for (int hint = 0; hint <= kLastStatusHint; ++hint) texts << statusHintText(hint);
     else if (panel == 1)
         texts << legendDefault() << legendLineSelection() << legendGridEntry() << legendGridBrowse();
+    else if (panel == 4)
+        for (ExportStep step : {ExportStep::Open, ExportStep::Cover, ExportStep::Lines}) texts << exportStepText(step);
     return texts;
 }
 

@@ -23,8 +23,8 @@ QString legendLineSelection();  // hint 38, moving through the lines
 QString legendGridEntry();      // a detail column while a row is being edited
 QString legendGridBrowse();     // a detail column while no row is being edited
 
-// Every text panel 0 (the hints) or panel 1 (the legends) can show; none
-// for the other panels.
+// Every text panel 0 (the hints), panel 1 (the legends) or panel 4 (the
+// text export's steps) can show; none for the other panels.
 QStringList statusPanelTexts(int panel);
 
 // True for the hints of the detail grid's columns, whose legend depends on
