@@ -10,7 +10,8 @@
 // the table, is drawn in that bold; otherwise the regular face is drawn
 // twice, the second time a little to the right (a synthetic bold that
 // measures as the regular face). Qt's own emboldening is never asked for:
-// it thickens glyphs drawn unscaled on a raster but not on a scaled painter.
+// it is lost where Qt draws glyphs as outlines (texts of 64 pixels and more
+// on the screen or a zoomed page) and thickens by another measure in a PDF.
 #pragma once
 
 #include "device/drawing_device.h"
