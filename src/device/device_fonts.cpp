@@ -17,6 +17,19 @@ bool Installed(const QString& family) {
     return !family.isEmpty() && QFontDatabase::hasFamily(family);
 }
 
+// An installed upright style of at least semi-bold weight.
+bool HasBoldStyle(const QString& family) {
+    for (const QString& style : QFontDatabase::styles(family))
+        if (QFontDatabase::weight(family, style) >= QFont::DemiBold && !QFontDatabase::italic(family, style))
+            return true;
+    return false;
+}
+
+// The synthetic bold's second pass lies this fraction of the character
+// height to the right, at least one device pixel: about the stem of a bold
+// face beside the regular one.
+constexpr double kSyntheticBoldShare = 1.0 / 20;
+
 // The faces that layouts name, each with the installed faces that draw it
 // where it is missing, best first.
 struct LayoutFace {
@@ -26,7 +39,7 @@ struct LayoutFace {
 const LayoutFace kLayoutFaces[] = {
     {"ＭＳ 明朝", {"IPAMincho", "Noto Serif CJK JP"}},
     {"ＭＳ Ｐ明朝", {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP"}},
-    {"ＭＳ ゴシック", {"IPAGothic", "Noto Sans CJK JP"}},
+    {"ＭＳ ゴシック", {"IPAGothic", "Noto Sans Mono CJK JP", "Noto Sans CJK JP"}},
     {"ＭＳ Ｐゴシック", {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}},
 };
 
@@ -56,6 +69,35 @@ QString JapaneseFallback(const QString& name) {
     return QFont().defaultFamily();
 }
 
+// The installed family that draws `name` in bold: an installed face named
+// draws its own bold when it has one; a face that is not installed takes
+// the first face of its row that has one. Empty when there is none: the
+// regular face is then thickened.
+QString BoldFamily(const QString& name) {
+    static QMutex mutex;
+    static QHash<QString, QString> resolved;
+    QMutexLocker lock(&mutex);
+    const auto it = resolved.constFind(name);
+    if (it != resolved.constEnd()) return *it;
+    QString family;
+    if (Installed(name)) {
+        if (HasBoldStyle(name)) family = name;
+    } else {
+        for (const char* face : FaceOfKind(name).drawnBy) {
+            const QString candidate = QString::fromUtf8(face);
+            if (Installed(candidate) && HasBoldStyle(candidate)) {
+                family = candidate;
+                break;
+            }
+        }
+    }
+    if (family.isEmpty())
+        qCInfo(lcDevice).noquote() << "font" << (name.isEmpty() ? QStringLiteral("(none)") : name)
+                                   << "has no bold face; bold is drawn thickened";
+    resolved.insert(name, family);
+    return family;
+}
+
 }  // namespace
 
 QStringList LayoutFontNames() {
@@ -80,17 +122,31 @@ QString ResolveFontFamily(const QString& name) {
     return family;
 }
 
-QFont ToQFont(const DeviceFont& font) {
-    QFont q(ResolveFontFamily(font.name));
+DeviceFace ResolveDeviceFace(const DeviceFont& font) {
+    DeviceFace face;
+    QString family;
+    bool realBold = false;
+    if (font.bold) {
+        family = BoldFamily(font.name);
+        realBold = !family.isEmpty();
+        if (!realBold) face.boldOffset = std::max(1.0, font.height * kSyntheticBoldShare);
+    }
+    if (!realBold) family = ResolveFontFamily(font.name);
+    QFont& q = face.font;
+    q.setFamily(family);
     q.setPixelSize(std::max(1, font.height));
-    q.setBold(font.bold);
+    q.setBold(realBold);
     q.setItalic(font.italic);
     q.setUnderline(font.underline);
     q.setStrikeOut(font.strikeOut);
     q.setKerning(false);
     q.setHintingPreference(QFont::PreferNoHinting);
     q.setStyleStrategy(QFont::PreferOutline);
-    return q;
+    return face;
+}
+
+QFont ToQFont(const DeviceFont& font) {
+    return ResolveDeviceFace(font).font;
 }
 
 }  // namespace nm

@@ -63,14 +63,18 @@ void PainterDevice::ResetClip() {
 
 void PainterDevice::DrawTextLine(int x, int y, const QString& text) {
     if (!painter_) return;
-    QFont font = ToQFont(Font());
+    const DeviceFace face = ResolveDeviceFace(Font());
+    QFont font = face.font;
     const QFontMetrics metrics(font, painter_->device());
     if (Brush().style() != Qt::NoBrush)
         painter_->fillRect(QRect(x, y, MeasureTextWidth(text), metrics.height()), Brush().color());
     if (CharacterExtra() != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, CharacterExtra());
     painter_->setFont(font);
     painter_->setPen(Font().color);
-    painter_->drawText(x, y + metrics.ascent(), text);
+    const int baseline = y + metrics.ascent();
+    painter_->drawText(x, baseline, text);
+    // A synthetic bold: the same glyphs once more, a little to the right.
+    if (face.boldOffset > 0) painter_->drawText(QPointF(x + face.boldOffset, baseline), text);
 }
 
 int PainterDevice::MeasureTextWidth(const QString& text) {

@@ -1,6 +1,7 @@
 // Reading a PDF back with poppler's command-line tools.
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +25,15 @@ inline QString RunPdfTool(const QString& tool, const QStringList& args) {
 inline bool HavePdfTools() {
     return !QStandardPaths::findExecutable("pdftotext").isEmpty() &&
            !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+}
+
+// Page `page` of the PDF as a picture at `dpi` (pdftoppm); a null picture
+// when the tool is missing or fails.
+inline QImage PdfPageImage(const QString& file, int page, int dpi) {
+    const QString prefix = file + QStringLiteral(".page%1").arg(page);
+    RunPdfTool("pdftoppm", {"-png", "-singlefile", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                            QString::number(page), file, prefix});
+    return QImage(prefix + ".png");
 }
 
 // Page size of the first page in millimetres.
