@@ -117,6 +117,9 @@ public:
     // Object information: with nothing selected a warning, else
     // ShowObjectInfo.
     void MnInfoClick();
+    // The View menu opening: its object information item enabled exactly
+    // when something is selected.
+    void Show1Click();
     // The property dialog of the one selected object, by its name's prefix
     // (also run by a double click on the page); nothing unless exactly one
     // object is selected.
@@ -196,6 +199,9 @@ public:
     // unless a test sets another. An empty name is a cancel. (The printer
     // itself is chosen in the page dialog's printer set-up.)
     std::function<QString(QWidget*, const QString& proposed)> ChoosePdfFile;
+    // The caption from its tenth character on: the current file's name, or
+    // "無題" when there is none.
+    QString CaptionName() const;
     // The current file's name as the caption holds it ("" when untitled).
     QString CurrentFileName() const;
 

@@ -504,6 +504,38 @@ TEST_F(LayoutFiles, SaveWritesOnlyAnRp8WithAFolderElseSaveAs) {
     EXPECT_EQ(Read("b.rp6").mid(1, 2), QByteArray("\x58\x02", 2));
 }
 
+// Save clears the selection first, whether it writes at once or runs Save
+// As; Save As proposes the caption's name without its extension, "無題" for
+// a new layout.
+TEST_F(LayoutFiles, SaveClearsTheSelectionAndSaveAsProposesTheCaptionsName) {
+    const struct {
+        const char* current;  // nullptr: untitled
+        bool saveAs;          // Save runs Save As
+        const char* proposed;
+    } cases[] = {
+        {nullptr, true, "無題"},
+        {"b.rp6", true, "b"},
+        {"見積.v2.nrp", true, "見積.v2"},
+        {"a.rp8", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current ? c.current : "untitled");
+        TForm1 window;
+        QWidget* shape = AddObject<TNMShapeEx>(window, "SPrt11", 1);
+        if (c.current) {
+            Write(c.current, "");
+            window.SetCurrentFile(Path(c.current));
+        }
+        window.SelObjs.emplace_back(shape);
+        window.EditState = kSelected;
+        suggested = "not asked";
+        Answer(window, {}, Path("saved.rp8"));
+        ASSERT_TRUE(window.Save1Click());
+        EXPECT_TRUE(window.SelObjs.empty());
+        EXPECT_EQ(suggested, c.saveAs ? QString::fromUtf8(c.proposed) : QStringLiteral("not asked"));
+    }
+}
+
 // A read-only layout is refused by Save and Save As, in every format, with
 // the estimate saves' message; the file stays as it was.
 TEST_F(LayoutFiles, AReadOnlyLayoutIsRefusedAndKept) {
