@@ -195,9 +195,10 @@ public:
     // designer is left as it was; a failure is told and changes nothing.
     void SpPreClick();
     void Print1Click();
-    // Where a print to the PDF printer asks for its file; a file dialog
-    // unless a test sets another. An empty name is a cancel. (The printer
-    // itself is chosen in the page dialog's printer set-up.)
+    // Where a print to the PDF printer that no print dialog asked for (the
+    // preview's print button) asks for its file; a file dialog unless a
+    // test sets another. An empty name is a cancel. The print command's
+    // print dialog asks for the file itself and proposes the same name.
     std::function<QString(QWidget*, const QString& proposed)> ChoosePdfFile;
     // The caption from its tenth character on: the current file's name, or
     // "無題" when there is none.
@@ -260,8 +261,11 @@ private:
     void ShowOpenedLayout();
     // The layout to the file, whole or not at all; false after the message.
     bool WriteLayoutTo(const QString& fileName);
-    // One preview or print run of the layout as it stands.
-    void RunLayoutPrint(bool preview);
+    // One preview or print run of the layout as it stands; a print to the
+    // PDF printer writes `pdfFile`, asked for when empty.
+    void RunLayoutPrint(bool preview, QString pdfFile = {});
+    // The PDF file proposed for a print of the layout (ProposedPdfFile).
+    QString PdfFileProposal() const;
     DesignSurface* surface_ = nullptr;
     SurfaceEditor* editor_ = nullptr;
     QHash<QString, QAction*> actions_;
