@@ -156,7 +156,8 @@ void NrpLoader::Images(const LayoutRecord& r) {
         // The ".bmp" of the stored name beside the layout; none found
         // leaves the picture empty without a message.
         const QString name = r.Text(Picture, i);
-        const PictureBeside picture = name.isEmpty() ? PictureBeside{} : ReadPictureBeside(request_.folder, name + ".bmp");
+        const PictureBeside picture =
+            name.isEmpty() ? PictureBeside{} : ReadPictureBeside(request_.folder, name + ".bmp");
         if (!picture.bytes.isEmpty()) image->LoadPicture(picture.bytes);
         image->FileName = picture.path;
         image->AutoSize = r.Int(AutoSize, i) != 0;

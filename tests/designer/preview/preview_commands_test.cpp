@@ -155,7 +155,8 @@ TEST_F(DesignerPreviewCommands, PrintAsksForThePrinterAndThePdfFileOnce) {
         window->Action("Print1")->trigger();
         EXPECT_EQ(printerAsked, 1);
         ASSERT_EQ(pdfShown.size(), 1);
-        EXPECT_EQ(pdfShown[0], designer::ProposedPdfFile("無題", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), window->LayoutFolder));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        EXPECT_EQ(pdfShown[0], designer::ProposedPdfFile("無題", documents, window->LayoutFolder));
         EXPECT_EQ(pdfAsked.size(), c.pdfAsks);
         EXPECT_EQ(previews, 0);
         EXPECT_EQ(PdfPages(world.scratch.file("print.pdf")), c.pdfPages);
