@@ -74,6 +74,8 @@ void ApplyDeviceMode(QPrinter& printer, const DeviceMode& mode) {
         printer.setPrinterName(mode.printerName);
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
+        // An empty name would turn the printer back to the native format.
+        if (!mode.pdfFile.isEmpty()) printer.setOutputFileName(mode.pdfFile);
     }
     if (const auto size = PageSizeForPaper(mode.paperNumber)) printer.setPageSize(*size);
     printer.setPageOrientation(mode.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -82,7 +84,9 @@ void ApplyDeviceMode(QPrinter& printer, const DeviceMode& mode) {
 
 DeviceMode DeviceModeOf(const QPrinter& printer, const DeviceMode& before) {
     DeviceMode mode = before;
-    mode.printerName = printer.outputFormat() == QPrinter::PdfFormat ? QString() : printer.printerName();
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+    mode.printerName = pdf ? QString() : printer.printerName();
+    mode.pdfFile = pdf ? printer.outputFileName() : QString();
     const int number = printer.pageLayout().pageSize().windowsId();
     if (number > 0) mode.paperNumber = number;
     mode.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;

@@ -20,6 +20,7 @@ struct DeviceMode {
     int paperNumber = kPaperA4;  // the printer's paper
     bool landscape = false;
     int copies = 1;
+    QString pdfFile;  // the built-in PDF printer's output file as the print dialog shows it
 };
 
 // A paper a printer offers, by the name it shows and its paper number.
@@ -62,7 +63,7 @@ struct PrintPageRange {
 PrintPageRange& ProgramPageRange();
 
 // The device mode as a QPrinter holds it, and back (the printer set-up
-// dialog edits a QPrinter).
+// dialog edits a QPrinter, the PDF printer's output file included).
 void ApplyDeviceMode(QPrinter& printer, const DeviceMode& mode);
 DeviceMode DeviceModeOf(const QPrinter& printer, const DeviceMode& before);
 

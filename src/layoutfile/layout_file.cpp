@@ -4,7 +4,6 @@
 #include "platform/errors.h"
 #include "platform/replace_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,15 +16,6 @@ int LayoutRecordSize(const QString& fileName) {
     if (ext == "nrp") return 193;
     if (ext == "rp1") return 207;
     return 0;
-}
-
-QString PictureFileBeside(const QString& folder, const QString& name) {
-    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name == "." || name == "..") return QString();
-    // Regular files of the folder only: a symbolic link may lead anywhere.
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::NoSymLinks))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    return QString();
 }
 
 QString LayoutDamagedMessage(const QString& path) {

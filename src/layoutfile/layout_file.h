@@ -29,12 +29,6 @@ QByteArray LayoutFileBytes(const LayoutFile& file);
 // (platform/replace_file.h; the old version is dropped).
 bool WriteLayoutFile(const QString& path, const LayoutFile& file, QString* error);
 
-// A picture file that an older layout names beside itself: `name` taken as
-// a bare file name and found among the regular files of `folder` without
-// regard to case; empty when there is none, the name has a folder part or
-// the entry is a symbolic link (it never leads outside).
-QString PictureFileBeside(const QString& folder, const QString& name);
-
 // Messages of damaged layouts.
 QString LayoutDamagedMessage(const QString& path);
 

@@ -4,6 +4,7 @@
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_styles.h"
 #include "layoutfile/object_walk.h"
+#include "layoutfile/pictures_beside.h"
 #include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/label_ex.h"
@@ -12,8 +13,6 @@
 #include "layoutobjects/screen_units.h"
 #include "layoutobjects/shape_ex.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -149,16 +148,10 @@ void Reader::Picture(TNMImageEx& image, const QString& n) {
     } else if (short_) {
         // 207-byte layouts keep no pictures: the frame stays empty.
     } else if (page_.Version < 800 && !context_.designer) {
-        // An older layout names a picture file beside it; a name that
-        // would reach outside the layout's folder is not followed.
-        const QFileInfo info(QDir(folder_).filePath(n));
-        if (!n.isEmpty() && !n.contains('/') && !n.contains('\\') && n != ".." &&
-            QFileInfo(info.absolutePath()) == QFileInfo(folder_)) {
-            QString path = info.filePath();
-            if (info.suffix().toLower() != "bmp") path = info.path() + "/" + info.completeBaseName() + ".jpg";
-            QFile f(path);
-            if (f.exists() && f.open(QIODevice::ReadOnly)) image.LoadPicture(f.readAll());
-        }
+        // An older layout names a picture file beside it, found as the
+        // designer finds it.
+        const QByteArray picture = ReadOlderLayoutPicture(folder_, n).bytes;
+        if (!picture.isEmpty()) image.LoadPicture(picture);
     } else if (n.size() == 4 && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; })) {
         pictures_.insert(n.toInt(), image.objectName());
     }

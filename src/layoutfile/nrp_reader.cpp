@@ -3,12 +3,12 @@
 #include "layoutfile/layout_styles.h"
 #include "layoutfile/nrp_fields.h"
 #include "layoutfile/item_defaults.h"
+#include "layoutfile/pictures_beside.h"
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/screen_units.h"
 #include "layoutobjects/shape_ex.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace nm {
@@ -83,8 +83,8 @@ void NrpReader::Picture(TNMImageEx& image, const QString& n) {
     // The ".bmp" file of the stored name beside the layout, never a file
     // elsewhere.
     if (n.isEmpty()) return;
-    QFile f(PictureFileBeside(folder_, n + ".bmp"));
-    if (f.open(QIODevice::ReadOnly)) image.LoadPicture(f.readAll());
+    const QByteArray picture = ReadPictureBeside(folder_, n + ".bmp").bytes;
+    if (!picture.isEmpty()) image.LoadPicture(picture);
 }
 
 void NrpReader::ItemOptions(TNMLabelEx& l, const LayoutRecord& r, int item, int i) {

@@ -9,9 +9,13 @@ class QString;
 
 namespace nm {
 
-// Opens `file` read-only on `path` when `path` names a regular file (a
-// symbolic link to one included). False, with `file` closed, for anything
-// else and when the file cannot be opened.
-bool OpenRegularFile(QFile& file, const QString& path);
+// Whether a symbolic link named `path` is followed to its target.
+enum class LinkRule { Follow, Refuse };
+
+// Opens `file` read-only on `path` when `path` names a regular file (with
+// LinkRule::Follow a symbolic link to one included; with LinkRule::Refuse
+// the name itself must be the regular file). False, with `file` closed, for
+// anything else and when the file cannot be opened.
+bool OpenRegularFile(QFile& file, const QString& path, LinkRule links = LinkRule::Follow);
 
 }  // namespace nm

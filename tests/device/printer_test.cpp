@@ -151,4 +151,11 @@ TEST(DeviceMode, ThePrinterSetUpKeepsPaperOrientationAndCopies) {
     EXPECT_TRUE(back.landscape);
     EXPECT_EQ(back.copies, 3);
     EXPECT_EQ(ReportedPage(back).toSize(), QSize(364, 257));
+    EXPECT_TRUE(back.pdfFile.isEmpty());
+    // The PDF printer's file too, which the print dialog shows and edits.
+    mode.pdfFile = QStringLiteral("/tmp/見積.pdf");
+    QPrinter named(QPrinter::HighResolution);
+    ApplyDeviceMode(named, mode);
+    EXPECT_EQ(named.outputFileName(), mode.pdfFile);
+    EXPECT_EQ(DeviceModeOf(named, DeviceMode{}).pdfFile, mode.pdfFile);
 }

@@ -274,6 +274,7 @@ TEST(LayoutReader, PicturesEmbeddedAndBesideTheLayout) {
     QImage jpeg(4, 3, QImage::Format_RGB32);
     jpeg.fill(Qt::red);
     jpeg.save(dir.file("logo.jpg"), "JPG");
+    dir.write("logo.png", "named; its .jpg is read");
     dir.write("stamp.bmp", bmp);
     dir.write("secret.bmp", bmp);
     Rec old(5);

@@ -7,7 +7,8 @@
 // "pagedata.dat" and in the saved layout, Cancel keeping nothing; a
 // changed layout closed through the file menu asks, and Yes saves it; the
 // preview clicked on the tool bar shows a page per layout in use and its
-// print button prints them to a PDF by a typed name.
+// print button prints them to a PDF by a typed name; the print command
+// prints to the PDF file typed in its print dialog, asking nothing more.
 #ifdef NMLAYOUTV8_PROGRAM
 
 #include "layoutfile/default_layouts.h"
@@ -470,6 +471,50 @@ TEST_F(DesignerRun, PreviewShowsAPagePerLayoutAndItsPrintButtonPrintsThem) {
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
     EXPECT_EQ(QDir(DesignerFolder(run)).entryList(QDir::Files), QStringList{QStringLiteral("nmrarep8.0")});
+}
+
+// The print command to the PDF printer: the print dialog's output file,
+// typed with real keys, is the file printed, and no dialog asks again.
+TEST_F(DesignerRun, PrintToPdfAsksForTheFileInThePrintDialogOnly) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    ProgramRun run(QStringLiteral(NMLAYOUTV8_PROGRAM));
+    ASSERT_TRUE(run.Ready());
+    QDir().mkpath(run.File(QStringLiteral("layouts")));
+    const QString layoutPath = run.File(QStringLiteral("layouts/three.rp8"));
+    const QString pdf = run.File(QStringLiteral("layouts/printed.pdf"));
+    QString error;
+    ASSERT_TRUE(WriteLayoutFile(layoutPath, ThreeLayouts(), &error)) << error.toStdString();
+
+    ASSERT_TRUE(run.Start(x));
+    const QString designer = x.WaitForWindow(QString::fromUtf8(kDesignerWindow), 120000);
+    ASSERT_FALSE(designer.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(run.Activate(x, designer));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Keys(QStringLiteral("ctrl+o")).Arguments()));
+    ASSERT_TRUE(run.TypeFileName(x, kOpenDialog, layoutPath)) << run.Log().toStdString();
+    const QString opened = x.WaitForWindow(QStringLiteral("^レポートエディタ：three\\.rp8$"), 30000);
+    ASSERT_FALSE(opened.isEmpty()) << run.Log().toStdString();
+
+    // File, Print: the print dialog on the PDF printer; its output file
+    // field (alt+f) typed over.
+    ASSERT_TRUE(run.Activate(x, opened));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("p")));
+    const QString print = x.WaitForWindow(QStringLiteral("^(Print|印刷)$"), 30000);
+    ASSERT_FALSE(print.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(run.Activate(x, print));
+    ASSERT_TRUE(x.Xdo(KeyScript(60)
+                          .Keys(QStringLiteral("alt+f"))
+                          .Keys(QStringLiteral("ctrl+a"))
+                          .Text(pdf)
+                          .Keys(QStringLiteral("Return"))
+                          .Arguments()));
+    WaitUntil([&] { return PdfPageCount(pdf) == 3; }, 120000);
+    EXPECT_EQ(PdfPageCount(pdf), 3) << run.Log().toStdString();
+    EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("^(Print|印刷)$"), 10000));
+    EXPECT_EQ(x.VisibleWindows(QStringLiteral("^(Save As|名前を付けて保存)$")), 0);
+
+    ASSERT_TRUE(run.Activate(x, opened));
+    ASSERT_TRUE(run.ChooseFromMenu(x, QStringLiteral("alt+f"), QStringLiteral("x")));
+    EXPECT_EQ(run.WaitForExit(30000), 0) << run.Log().toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "layoutfile/layout_fields.h"
 #include "layoutfile/layout_reader.h"
 #include "layoutfile/layout_styles.h"
+#include "layoutfile/pictures_beside.h"
 #include "layoutobjects/grids/hiroi_grid.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
@@ -16,8 +17,6 @@
 #include "layoutobjects/screen_units.h"
 #include "layoutobjects/shape_ex.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -158,16 +157,11 @@ void Loader::Images(const LayoutRecord& r) {
         if (short_) {
             // 207-byte layouts keep no pictures: the frame stays empty.
         } else if (Version() < 800) {
-            const QString path = PictureFileBeside(request_.folder, reference);
-            QString jpeg;
-            if (!path.isEmpty() && !path.endsWith(".bmp", Qt::CaseInsensitive))
-                jpeg = PictureFileBeside(request_.folder, QFileInfo(path).completeBaseName() + ".jpg");
-            const QString source = path.isEmpty() || path.endsWith(".bmp", Qt::CaseInsensitive) ? path : jpeg;
-            QFile f(source);
-            if (path.isEmpty())
+            const PictureBeside picture = ReadOlderLayoutPicture(request_.folder, reference);
+            if (picture.path.isEmpty())
                 out_.missingPictures << reference;
-            else if (!source.isEmpty() && f.open(QIODevice::ReadOnly))
-                image->LoadPicture(f.readAll());
+            else if (!picture.bytes.isEmpty())
+                image->LoadPicture(picture.bytes);
             image->FileName = reference;
         } else {
             bool ok = false;

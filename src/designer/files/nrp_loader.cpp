@@ -5,6 +5,7 @@
 #include "layoutfile/layout_styles.h"
 #include "layoutfile/nrp_fields.h"
 #include "layoutfile/object_walk.h"
+#include "layoutfile/pictures_beside.h"
 #include "layoutfile/printitems/print_item_catalog.h"
 #include "layoutobjects/grids/line_grid_ex.h"
 #include "layoutobjects/image_ex.h"
@@ -12,7 +13,6 @@
 #include "layoutobjects/screen_units.h"
 #include "layoutobjects/shape_ex.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -156,10 +156,10 @@ void NrpLoader::Images(const LayoutRecord& r) {
         // The ".bmp" of the stored name beside the layout; none found
         // leaves the picture empty without a message.
         const QString name = r.Text(Picture, i);
-        const QString path = name.isEmpty() ? QString() : PictureFileBeside(request_.folder, name + ".bmp");
-        QFile f(path);
-        if (!path.isEmpty() && f.open(QIODevice::ReadOnly)) image->LoadPicture(f.readAll());
-        image->FileName = path;
+        const PictureBeside picture =
+            name.isEmpty() ? PictureBeside{} : ReadPictureBeside(request_.folder, name + ".bmp");
+        if (!picture.bytes.isEmpty()) image->LoadPicture(picture.bytes);
+        image->FileName = picture.path;
         image->AutoSize = r.Int(AutoSize, i) != 0;
         image->Stretch = r.Int(Stretch, i) != 0;
     }

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <cmath>
 
@@ -48,7 +50,17 @@ void TForm1::ConnectArrangeCommands() {
     connectTo({"MnInfo", "PnInfo", "SpKou"}, &TForm1::MnInfoClick);
     actions_.value(QStringLiteral("MnInfo"))->setEnabled(true);
     actions_.value(QStringLiteral("SpKou"))->setEnabled(true);
+    // The View menu shows its object information item enabled only with a
+    // selection; closed, the item is enabled again, so that F11 reaches
+    // the command, which warns when nothing is selected.
+    if (QMenu* show = menuBar()->findChild<QMenu*>(QStringLiteral("Show1"))) {
+        connect(show, &QMenu::aboutToShow, this, [this] { Show1Click(); });
+        connect(show, &QMenu::aboutToHide, this,
+                [this] { actions_.value(QStringLiteral("MnInfo"))->setEnabled(true); });
+    }
 }
+
+void TForm1::Show1Click() { actions_.value(QStringLiteral("MnInfo"))->setEnabled(!SelectedObjects().empty()); }
 
 void TForm1::MnBrngClick() {
     const std::vector<QWidget*> selected = SelectedObjects();

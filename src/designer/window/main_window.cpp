@@ -190,7 +190,7 @@ void TForm1::ShowLayoutCaption() {
 void TForm1::AskSaveChanges() {
     if (Tag == 0) return;
     messages().beep();
-    const QString name = windowTitle().mid(kCaptionPrefix.size());
+    const QString name = CaptionName();
     const MsgResult answer =
         showMessage(QStringLiteral("\r\n'") + name + QStringLiteral("'") + QStringLiteral(" は変更されています。保存しますか？"),
                     MsgIcon::Question, MsgButtons::YesNoCancel);
@@ -266,8 +266,10 @@ void TForm1::MnGrdSetClick() {
     WriteGridSize(GridSize);
 }
 
+QString TForm1::CaptionName() const { return windowTitle().mid(kCaptionPrefix.size()); }
+
 QString TForm1::CurrentFileName() const {
-    const QString name = windowTitle().mid(kCaptionPrefix.size());
+    const QString name = CaptionName();
     return name == QStringLiteral("無題") ? QString() : name;
 }
 

@@ -117,6 +117,9 @@ public:
     // Object information: with nothing selected a warning, else
     // ShowObjectInfo.
     void MnInfoClick();
+    // The View menu opening: its object information item enabled exactly
+    // when something is selected.
+    void Show1Click();
     // The property dialog of the one selected object, by its name's prefix
     // (also run by a double click on the page); nothing unless exactly one
     // object is selected.
@@ -192,10 +195,14 @@ public:
     // designer is left as it was; a failure is told and changes nothing.
     void SpPreClick();
     void Print1Click();
-    // Where a print to the PDF printer asks for its file; a file dialog
-    // unless a test sets another. An empty name is a cancel. (The printer
-    // itself is chosen in the page dialog's printer set-up.)
+    // Where a print to the PDF printer that no print dialog asked for (the
+    // preview's print button) asks for its file; a file dialog unless a
+    // test sets another. An empty name is a cancel. The print command's
+    // print dialog asks for the file itself and proposes the same name.
     std::function<QString(QWidget*, const QString& proposed)> ChoosePdfFile;
+    // The caption from its tenth character on: the current file's name, or
+    // "無題" when there is none.
+    QString CaptionName() const;
     // The current file's name as the caption holds it ("" when untitled).
     QString CurrentFileName() const;
 
@@ -254,8 +261,11 @@ private:
     void ShowOpenedLayout();
     // The layout to the file, whole or not at all; false after the message.
     bool WriteLayoutTo(const QString& fileName);
-    // One preview or print run of the layout as it stands.
-    void RunLayoutPrint(bool preview);
+    // One preview or print run of the layout as it stands; a print to the
+    // PDF printer writes `pdfFile`, asked for when empty.
+    void RunLayoutPrint(bool preview, QString pdfFile = {});
+    // The PDF file proposed for a print of the layout (ProposedPdfFile).
+    QString PdfFileProposal() const;
     DesignSurface* surface_ = nullptr;
     SurfaceEditor* editor_ = nullptr;
     QHash<QString, QAction*> actions_;

@@ -187,6 +187,7 @@ bool TForm1::SaveNrpFile(const QString& fileName) {
 }
 
 bool TForm1::Save1Click() {
+    editor_->ResetObj();
     UndoKind = 0;
     const QString name = CurrentFileName();
     const QString folder = DataDir();
@@ -199,7 +200,8 @@ bool TForm1::Save1Click() {
 
 bool TForm1::SaveAs1Click() {
     const QString current = CurrentFileName();
-    const QString name = ChooseSaveFile(this, LayoutFolder, QFileInfo(current).completeBaseName());
+    // The name proposed is the caption's, "無題" for a new layout.
+    const QString name = ChooseSaveFile(this, LayoutFolder, QFileInfo(CaptionName()).completeBaseName());
     if (name.isEmpty()) return false;
     const QString ext = QFileInfo(name).suffix().toLower();
     // Whether to warn compares the extension as the caption spells it.

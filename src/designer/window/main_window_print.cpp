@@ -34,19 +34,27 @@ void TForm1::SpPreClick() { RunLayoutPrint(true); }
 void TForm1::Print1Click() {
     DeviceMode mode = Printer;
     mode.copies = 1;
+    // The print dialog asks for the PDF printer's file itself; the print
+    // writes the file it shows.
+    mode.pdfFile = PdfFileProposal();
     if (!FrmPage->EditPrinterSetup(this, mode)) return;
     Printer = mode;
-    RunLayoutPrint(false);
+    RunLayoutPrint(false, mode.printerName.isEmpty() ? mode.pdfFile : QString());
 }
 
-void TForm1::RunLayoutPrint(bool preview) {
+QString TForm1::PdfFileProposal() const {
+    // LayoutFolder is the open file's folder once a file is named.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return ProposedPdfFile(CaptionName(), documents, LayoutFolder);
+}
+
+void TForm1::RunLayoutPrint(bool preview, QString pdfFile) {
     // The job's title: the caption from its tenth character on.
-    const QString title = windowTitle().mid(9);
-    QString pdfFile;
-    if (!preview && Printer.printerName.isEmpty()) {
-        // LayoutFolder is the open file's folder once a file is named.
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        pdfFile = ChoosePdfFile(this, ProposedPdfFile(title, documents, LayoutFolder));
+    const QString title = CaptionName();
+    // A print to the PDF printer that no print dialog named a file for (the
+    // preview's print button) asks for one.
+    if (!preview && Printer.printerName.isEmpty() && pdfFile.isEmpty()) {
+        pdfFile = ChoosePdfFile(this, PdfFileProposal());
         if (pdfFile.isEmpty()) return;
     }
     bool printAgain = false;

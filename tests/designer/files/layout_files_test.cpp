@@ -228,6 +228,97 @@ TEST_F(LayoutFiles, OlderPicturesAreBareNamesInTheLayoutsFolder) {
                                           "画像ファイルが見つかりません。LINK.bmp"}));
 }
 
+// The pictures an older layout names reach the print engine and the
+// designer by one rule: a regular file beside the layout, never a file
+// outside its folder, whichever way the name or a link points there.
+TEST_F(LayoutFiles, OlderPicturesReachNeitherReaderFromOutsideTheFolder) {
+    QDir().mkpath(world.scratch.file("outside"));
+    world.scratch.write("outside/secret.bmp", SamplePicture());
+    world.scratch.write("outside/secret.jpg", SamplePicture());
+    // A short absolute name: the record holds 32 bytes.
+    const QString absolute = QStringLiteral("/tmp/nm-secret-%1.bmp").arg(QCoreApplication::applicationPid());
+    {
+        QFile f(absolute);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(SamplePicture());
+    }
+    struct Removed {
+        QString path;
+        ~Removed() { QFile::remove(path); }
+    } removed{absolute};
+    Write("logo.bmp", SamplePicture());
+    Write("photo.png", "not read: its .jpg is");
+    Write("photo.jpg", SamplePicture());
+    Write("front.png", "not read: its .jpg is");
+    Write("alone.jpg", SamplePicture());
+    ASSERT_TRUE(QFile::link(world.scratch.file("outside/secret.jpg"), Path("front.jpg")));
+    ASSERT_TRUE(QFile::link(world.scratch.file("outside/secret.bmp"), Path("link.bmp")));
+    ASSERT_TRUE(QFile::link("../outside/secret.bmp", Path("relative.bmp")));
+    ASSERT_TRUE(QFile::link(world.scratch.file("outside"), Path("sub")));
+
+    const struct {
+        QString name;
+        bool loads;
+    } cases[] = {
+        {"logo.bmp", true},
+        {"photo.png", true},
+        {"alone.png", false},  // the named file is not there
+        {"link.bmp", false},
+        {"relative.bmp", false},
+        {"front.png", false},
+        {"sub/secret.bmp", false},
+        {"../outside/secret.bmp", false},
+        {"..\\outside\\secret.bmp", false},
+        {"..", false},
+        {absolute, false},
+    };
+    const int count = int(std::size(cases));
+    LayoutFile file;
+    TDesignPage page;
+    AppendPageRecords(file, page, {kEstimate, {}, 600}, {}, 225);
+    for (int at = 0; at < count; at += layout::images::kSlots) {
+        LayoutRecord images(225, layout::kImages);
+        for (int i = 0; i < layout::images::kSlots && at + i < count; ++i) {
+            images.SetInt(layout::images::Band, 1, i);
+            images.SetInt(layout::images::Layout, 1, i);
+            images.SetInt(layout::images::Left, 10 * (at + i), i);
+            images.SetInt(layout::images::Width, 10, i);
+            images.SetInt(layout::images::Height, 10, i);
+            images.SetText(layout::images::Picture, cases[at + i].name, i);
+        }
+        file.records.push_back(images);
+    }
+    Write("old.rp6", LayoutFileBytes(file));
+
+    // The case of each picture by its place.
+    const auto loaded = [&](const auto& images) {
+        std::vector<int> loads(count, -1);
+        for (const TNMImageEx* image : images) {
+            const int i = image->Size.Left() / 10;
+            if (i >= 0 && i < count) loads[i] = !image->Picture().isNull();
+        }
+        return loads;
+    };
+    TLayoutForm form;
+    QString error;
+    ASSERT_TRUE(FileLoadPro(form, Path("old.rp6"), {}, &error)) << error.toStdString();
+    const auto images = [](const auto& objects) {
+        std::vector<TNMImageEx*> found;
+        for (QWidget* object : objects)
+            if (auto* image = dynamic_cast<TNMImageEx*>(object)) found.push_back(image);
+        return found;
+    };
+    const std::vector<int> printed = loaded(images(form.findChildren<QWidget*>()));
+    TForm1 window;
+    ASSERT_TRUE(window.OpenLayout(Path("old.rp6")));
+    const std::vector<int> designed = loaded(images(window.Surface()->Objects().Objects()));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name.toStdString());
+        EXPECT_EQ(printed[i], int(cases[i].loads)) << "print engine";
+        EXPECT_EQ(designed[i], int(cases[i].loads)) << "designer";
+    }
+}
+
 // A layout of more than 10,000 objects of one kind: each keeps a name of
 // its own, saved again none is lost, and a new object gets a free name.
 TEST_F(LayoutFiles, MoreThanTenThousandObjectsOfOneKindRoundTripWhole) {
@@ -411,6 +502,38 @@ TEST_F(LayoutFiles, SaveWritesOnlyAnRp8WithAFolderElseSaveAs) {
     EXPECT_EQ(suggested, "b");
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(Read("b.rp6").mid(1, 2), QByteArray("\x58\x02", 2));
+}
+
+// Save clears the selection first, whether it writes at once or runs Save
+// As; Save As proposes the caption's name without its extension, "無題" for
+// a new layout.
+TEST_F(LayoutFiles, SaveClearsTheSelectionAndSaveAsProposesTheCaptionsName) {
+    const struct {
+        const char* current;  // nullptr: untitled
+        bool saveAs;          // Save runs Save As
+        const char* proposed;
+    } cases[] = {
+        {nullptr, true, "無題"},
+        {"b.rp6", true, "b"},
+        {"見積.v2.nrp", true, "見積.v2"},
+        {"a.rp8", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current ? c.current : "untitled");
+        TForm1 window;
+        QWidget* shape = AddObject<TNMShapeEx>(window, "SPrt11", 1);
+        if (c.current) {
+            Write(c.current, "");
+            window.SetCurrentFile(Path(c.current));
+        }
+        window.SelObjs.emplace_back(shape);
+        window.EditState = kSelected;
+        suggested = "not asked";
+        Answer(window, {}, Path("saved.rp8"));
+        ASSERT_TRUE(window.Save1Click());
+        EXPECT_TRUE(window.SelObjs.empty());
+        EXPECT_EQ(suggested, c.saveAs ? QString::fromUtf8(c.proposed) : QStringLiteral("not asked"));
+    }
 }
 
 // A read-only layout is refused by Save and Save As, in every format, with

@@ -8,9 +8,14 @@
 #include "support/pdf_tools.h"
 #include "support/scratch.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QStandardPaths>
 
 namespace nm::test {
 namespace {
@@ -119,18 +124,24 @@ TEST(DesignerPdfName, ProposedFromTheLayoutsNameInTheDocumentsOrLayoutFolder) {
             << c.layout << " " << c.documents.toStdString();
 }
 
-TEST_F(DesignerPreviewCommands, PrintAsksForThePrinterFirst) {
+// The print dialog asks for the printer and, for the PDF printer, for the
+// file, proposed as the save dialog would; what it names is written without
+// a second question. Only a dialog that names no file leaves the question
+// to the save dialog.
+TEST_F(DesignerPreviewCommands, PrintAsksForThePrinterAndThePdfFileOnce) {
     if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
     struct Case {
         const char* name;
         bool printerOk;
+        bool dialogNamesPdf;
         bool pdfNamed;
         int pdfAsks, pdfPages;
     };
     const Case cases[] = {
-        {"print dialog cancelled", false, true, 0, -1},
-        {"PDF file not named", true, false, 1, -1},
-        {"printed", true, true, 1, 3},
+        {"print dialog cancelled", false, true, true, 0, -1},
+        {"printed to the file the print dialog names", true, true, true, 0, 3},
+        {"print dialog without a file, save dialog cancelled", true, false, false, 1, -1},
+        {"print dialog without a file, save dialog names it", true, false, true, 1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,14 +150,59 @@ TEST_F(DesignerPreviewCommands, PrintAsksForThePrinterFirst) {
         ThreeLayouts(*this);
         designer::SetPageLayout(window->Page);
         printerAnswer = c.printerOk;
+        printDialogNamesPdf = c.dialogNamesPdf;
         pdfFile = c.pdfNamed ? world.scratch.file("print.pdf") : QString();
         window->Action("Print1")->trigger();
         EXPECT_EQ(printerAsked, 1);
+        ASSERT_EQ(pdfShown.size(), 1);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        EXPECT_EQ(pdfShown[0], designer::ProposedPdfFile("無題", documents, window->LayoutFolder));
         EXPECT_EQ(pdfAsked.size(), c.pdfAsks);
         EXPECT_EQ(previews, 0);
         EXPECT_EQ(PdfPages(world.scratch.file("print.pdf")), c.pdfPages);
         EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+        QFile::remove(world.scratch.file("print.pdf"));
     }
+}
+
+// The system's print dialog itself: its file field shows the proposed PDF
+// file, and the file typed there is the one printed, with no dialog after.
+TEST_F(DesignerPreviewCommands, TheSystemPrintDialogsPdfFileIsTheOnePrinted) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    window = std::make_unique<TForm1>();
+    window->LayoutFolder = world.scratch.file("layouts");
+    window->ChoosePdfFile = [this](QWidget*, const QString& proposed) {
+        pdfAsked << proposed;
+        return world.scratch.file("asked.pdf");
+    };
+    window->Printer = DefaultDeviceMode(QString());  // the built-in PDF printer
+    ThreeLayouts(*this);
+    designer::SetPageLayout(window->Page);
+    const QString typed = world.scratch.file("typed.pdf");
+    QString shown;
+    bool answered = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered) return;
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!file || !buttons || !file->isEnabled()) return;
+        answered = true;
+        shown = file->text();
+        file->setText(typed);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    watch.start();
+    window->Print1Click();
+    watch.stop();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(QFileInfo(shown).fileName(), "無題.pdf");
+    EXPECT_TRUE(pdfAsked.isEmpty()) << pdfAsked.join('|').toStdString();
+    EXPECT_EQ(PdfPages(typed), 3);
+    EXPECT_FALSE(QFile::exists(world.scratch.file("asked.pdf")));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
 }
 
 TEST_F(DesignerPreviewCommands, AFailedRunIsToldAndLeavesTheDesignerUsable) {

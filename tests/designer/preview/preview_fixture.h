@@ -28,18 +28,24 @@ public:
     void SetUp() override {
         boxes.clear();
         pdfAsked.clear();
+        pdfShown.clear();
         pdfFile.clear();
         printerAsked = previews = 0;
         printerAnswer = true;
+        printDialogNamesPdf = true;
         window = std::make_unique<TForm1>();
         window->LayoutFolder = world.scratch.file("layouts");
         window->ChoosePdfFile = [this](QWidget*, const QString& proposed) {
             pdfAsked << proposed;
             return pdfFile;
         };
+        // The print dialog on the built-in PDF printer, whose file field
+        // shows the file proposed and holds pdfFile on OK.
         window->FrmPage->EditPrinterSetup = [this](QWidget*, DeviceMode& mode) {
             ++printerAsked;
-            mode.printerName.clear();  // the built-in PDF printer
+            pdfShown << mode.pdfFile;
+            mode.printerName.clear();
+            mode.pdfFile = printDialogNamesPdf ? pdfFile : QString();
             return printerAnswer;
         };
     }
@@ -124,10 +130,12 @@ public:
     DesignerWorld world;
     MessageRecorder boxes;
     std::unique_ptr<TForm1> window;
-    QStringList pdfAsked;
-    QString pdfFile;
+    QStringList pdfAsked;  // the files the save dialog for a PDF proposed
+    QStringList pdfShown;  // the files the print dialog proposed
+    QString pdfFile;       // the PDF file the user names in either dialog
     int printerAsked = 0;
     bool printerAnswer = true;
+    bool printDialogNamesPdf = true;  // false: a print dialog without a file field
     int previews = 0;
 
 private:

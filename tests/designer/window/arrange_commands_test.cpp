@@ -6,6 +6,8 @@
 #include "layoutobjects/image_ex.h"
 #include "layoutobjects/screen_units.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 
 namespace nm::test {
@@ -120,6 +122,35 @@ TEST_F(ArrangeCommands, ObjectInformationWarnsWithoutASelection) {
     Select({AddShape("SPrt11", {10, 10, 40, 30}), AddShape("SPrt12", {60, 10, 40, 30})});
     window->MnInfoClick();
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The View menu shows object information enabled exactly when something
+// is selected, right after opening a file as well; F11 still reaches the
+// command without a selection, which warns.
+TEST_F(ArrangeCommands, TheViewMenuOffersObjectInformationOnlyWithASelection) {
+    AddShape("SPrt11", {10, 10, 40, 30});
+    const QString file = world.scratch.file("shape.rp8");
+    ASSERT_TRUE(window->SaveLayoutFile(file));
+    ASSERT_TRUE(window->OpenLayout(file));
+    QMenu* show = window->menuBar()->findChild<QMenu*>(QStringLiteral("Show1"));
+    ASSERT_NE(show, nullptr);
+    const auto offeredInMenu = [&] {
+        show->popup(window->mapToGlobal(QPoint(10, 10)));
+        const bool enabled = window->Action("MnInfo")->isEnabled();
+        show->hide();
+        return enabled;
+    };
+    EXPECT_FALSE(offeredInMenu()) << "after opening";
+    QWidget* shape = window->Surface()->Objects().Find("SPrt11");
+    ASSERT_NE(shape, nullptr);
+    Select({shape});
+    EXPECT_TRUE(offeredInMenu()) << "one selected";
+    Select({});
+    EXPECT_FALSE(offeredInMenu()) << "none selected";
+
+    boxes.clear();
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("\r\n印刷項目を選択してください。")});
 }
 
 }  // namespace
