@@ -1,6 +1,8 @@
 // The guide windows of the real NM101 under a window manager (openbox), as
 // a user's desktop frames them: the bounds saved at the exit come back
-// the same at every start, frame and all.
+// the same at every start, frame and all, and the guides stand in front of
+// the main window also when an estimate named on the command line brings
+// them with the program's first show.
 #include "program/program_run.h"
 #include "program/x_session.h"
 #include "support/estimate_files.h"
@@ -80,6 +82,43 @@ TEST_F(GuideWindowsRun, SavedBoundsComeBackTheSameAtEveryStart) {
         }
         quit();
     }
+}
+
+TEST_F(GuideWindowsRun, GuidesStandInFrontOfTheMainWindowAfterAStartWithAnEstimate) {
+    const QString file = run.File(QStringLiteral("command_line.nm8"));
+    run.WithData([&](TFrmDbm& dbm) {
+        WriteEstimateFile(dbm, file, {}, {}, {}, run.File(QStringLiteral("data/")));
+    });
+    start(1, {file});
+    const QString code = x.WaitForWindow(QString::fromUtf8(kCodeGuideTitle), 60000);
+    const QString material = x.WaitForWindow(QString::fromUtf8(kMaterialGuideTitle), 60000);
+    ASSERT_FALSE(code.isEmpty()) << run.Log().toStdString();
+    ASSERT_FALSE(material.isEmpty()) << run.Log().toStdString();
+    auto guidesInFront = [&] { return inFrontOfMain(code) && inFrontOfMain(material); };
+    const auto order = [&] { return x.StackingOrder().join(QLatin1Char(' ')).toStdString(); };
+    EXPECT_TRUE(WaitUntil(guidesInFront, 30000))
+        << "main " << mainWindow.toStdString() << ", guides " << code.toStdString() << " " << material.toStdString()
+        << ", stacking " << order();
+    // At their default places, their frames on the status bar.
+    QRect frame;
+    EXPECT_TRUE(WaitUntil([&] {
+        const QStringList& tops = run.Window().Texts(QStringLiteral("StBar1"), WindowReport::Kind::StatusBarTop);
+        frame = x.FrameGeometry(code);
+        return !tops.isEmpty() && frame.left() == 0 && frame.bottom() + 1 == tops.last().toInt();
+    }, 30000)) << frame.x() << " " << frame.y() << " " << frame.width() << "x" << frame.height();
+
+    // The main window raised (a click on it) keeps them in front.
+    ASSERT_TRUE(x.Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
+    EXPECT_TRUE(WaitUntil(guidesInFront, 30000)) << "stacking " << order();
+
+    // And a new estimate as well.
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+n")).Arguments()));
+    ASSERT_TRUE(WaitUntil([&] { return !run.Window().Busy(); }, 30000));
+    ASSERT_TRUE(x.Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
+    EXPECT_TRUE(WaitUntil(guidesInFront, 30000)) << "stacking " << order();
+    EXPECT_EQ(x.FrameGeometry(code), frame);  // where it stood
+    quit();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QStatusBar>
 #include <QTableView>
+#include <QWindow>
 
 #include <functional>
 
@@ -78,6 +79,39 @@ private:
     QWidget& guide_;
     std::function<void()> place_;
     QSize framed_;
+};
+
+// Shows the guides once more when the main window has come on the screen.
+// The window manager keeps a tool window in front of the window it belongs
+// to only when it knew that window when the tool window came; guides shown
+// while the main window is still being shown (an estimate named on the
+// command line opens at its first show) came before it and would stay
+// behind it. Shown again once the main window is exposed (and so managed),
+// they belong to it.
+class ShowAgainWithMain : public QObject {
+public:
+    ShowAgainWithMain(QWindow& main, std::function<QList<QWidget*>()> guides)
+        : QObject(&main), main_(main), guides_(std::move(guides)) {
+        main.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &main_ && event->type() == QEvent::Expose && main_.isExposed()) {
+            main_.removeEventFilter(this);
+            for (QWidget* guide : guides_()) {
+                if (!guide || !guide->isVisible()) continue;
+                guide->hide();
+                guide->show();
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWindow& main_;
+    std::function<QList<QWidget*>()> guides_;
 };
 
 }  // namespace
@@ -202,6 +236,9 @@ void GuideWindows::showGuide(QWidget* guide, bool activate) {
     if (!guide) return;
     guide->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     guide->show();
+    QWindow* mainWindow = main_.windowHandle();
+    if (mainWindow && !mainWindow->isVisible() && !showAgain_)
+        showAgain_ = new ShowAgainWithMain(*mainWindow, [this] { return QList<QWidget*>{gid_.data(), gid2_.data()}; });
     if (activate) {
         guide->raise();
         guide->activateWindow();
