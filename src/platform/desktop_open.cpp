@@ -4,10 +4,11 @@
 #include "platform/messages.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <memory>
 
 namespace nm {
 
@@ -17,6 +18,24 @@ UrlOpener& opener() {
     static UrlOpener current;
     return current;
 }
+
+int& runningOpeners() {
+    static int count = 0;
+    return count;
+}
+
+// One link handed to the opener program: its end is told once.
+struct OpenerRun {
+    std::function<void()> failed;
+    bool ended = false;
+
+    void end(bool opened) {
+        if (ended) return;
+        ended = true;
+        --runningOpeners();
+        if (!opened && failed) failed();
+    }
+};
 
 // "\r\n<what> <name> <verb>\r\n探した場所：<folder>"
 QString notFound(const QString& what, const QFileInfo& file, const QString& verb) {
@@ -28,7 +47,36 @@ QString notFound(const QString& what, const QFileInfo& file, const QString& verb
 
 void SetUrlOpener(UrlOpener newOpener) { opener() = std::move(newOpener); }
 
-bool OpenUrlOnDesktop(const QUrl& url) { return opener() ? opener()(url) : QDesktopServices::openUrl(url); }
+bool OpenUrlOnDesktop(const QUrl& url, std::function<void()> failed) {
+    if (opener()) {
+        if (opener()(url)) return true;
+        if (failed) failed();
+        return false;
+    }
+    auto run = std::make_shared<OpenerRun>();
+    run->failed = std::move(failed);
+    ++runningOpeners();
+    // Not owned by the window that asked: a browser that the opener starts
+    // may keep it running after this program has ended.
+    auto* process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::errorOccurred, process, [run, process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;  // a crash ends through finished
+        process->deleteLater();
+        run->end(false);
+    });
+    QObject::connect(process, &QProcess::finished, process, [run, process](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        run->end(status == QProcess::NormalExit && code == 0);
+    });
+    const QString link = url.isLocalFile() ? url.toLocalFile() : QString::fromLatin1(url.toEncoded());
+    process->start(QLatin1String(kDesktopOpener), {link});
+    return !run->ended;
+}
+
+int DesktopOpenersRunning() { return runningOpeners(); }
 
 bool CheckProgram(const QString& path) {
     const QFileInfo program(path);
@@ -54,11 +102,8 @@ bool OpenHelpFile(const QString& fileName) {
         showWarning(notFound(what, help, QStringLiteral("が見つかりません。")));
         return false;
     }
-    if (!OpenUrlOnDesktop(QUrl::fromLocalFile(help.absoluteFilePath()))) {
-        showError(notFound(what, help, QStringLiteral("を開けません。")));
-        return false;
-    }
-    return true;
+    return OpenUrlOnDesktop(QUrl::fromLocalFile(help.absoluteFilePath()),
+                            [what, help] { showError(notFound(what, help, QStringLiteral("を開けません。"))); });
 }
 
 }  // namespace nm

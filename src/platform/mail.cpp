@@ -58,12 +58,11 @@ bool NMRASendMail2(const QStringList& lines, const QString& subject, const QStri
         return false;
     }
     const QByteArray link = MailtoLink(lines, subject).toLatin1();
-    bool opened = false;
-    if (link.size() <= kMailtoLinkLimit) {
-        const QUrl url = QUrl::fromEncoded(link, QUrl::StrictMode);
-        opened = OpenUrlOnDesktop(url);
-    }
-    if (!opened) showMessage(QStringLiteral("メール送信に失敗しました。"));
+    const auto failed = [] { showMessage(QStringLiteral("メール送信に失敗しました。")); };
+    if (link.size() <= kMailtoLinkLimit)
+        OpenUrlOnDesktop(QUrl::fromEncoded(link, QUrl::StrictMode), failed);
+    else
+        failed();
     return false;
 }
 

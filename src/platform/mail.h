@@ -32,9 +32,10 @@ inline constexpr int kMailCommandWaitMs = 3000;
 // Opens a new message with the subject and the lines as body in the user's
 // mail program. `mailType` is accepted and not used.
 //
-// Without `file` the message goes as a mailto: link; when the link cannot be
-// opened, or is longer than kMailtoLinkLimit (the opener would refuse it or
-// hand on a cut mail), shows "メール送信に失敗しました。" and opens nothing.
+// Without `file` the message goes as a mailto: link to the desktop's opener
+// (OpenUrlOnDesktop); when the link does not open (told once the opener has
+// ended), or is longer than kMailtoLinkLimit (the opener would refuse it or
+// hand on a cut mail), shows "メール送信に失敗しました。".
 //
 // With `file` the desktop's mail command is started with an argument list
 // (never through a shell): xdg-email --utf8 --subject <subject> [--body

@@ -25,9 +25,7 @@ bool OpenWebPage(const QString& text) {
         showWarning(kMsgNotWebPage);
         return false;
     }
-    if (OpenUrlOnDesktop(url)) return true;
-    showError(QStringLiteral("\r\nページを開けません。\r\n") + url.toString());
-    return false;
+    return OpenUrlOnDesktop(url, [url] { showError(QStringLiteral("\r\nページを開けません。\r\n") + url.toString()); });
 }
 
 }  // namespace nm

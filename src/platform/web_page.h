@@ -22,8 +22,11 @@ extern const QString kMsgNotWebPage;
 QUrl WebPageUrl(const QString& text);
 
 // Opens the page: nothing for an empty text, the warning kMsgNotWebPage for
-// a text that is not a web page, an error box when the browser cannot be
-// started. True when the page was handed to the browser.
+// a text that is not a web page; the page goes to the desktop's opener
+// (OpenUrlOnDesktop), and when it does not open there (no browser, the
+// opener missing or failing) the error "ページを開けません。" with the
+// address, once the opener has ended. True when the page was handed over
+// and not refused at once.
 bool OpenWebPage(const QString& text);
 
 }  // namespace nm

@@ -3,6 +3,7 @@
 // in silence; what starts says nothing.
 #include "platform/desktop_open.h"
 
+#include "support/opener_stub.h"
 #include "support/scratch.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,38 @@ TEST(StartProgram, AProgramThatIsThereStartsSilently) {
     // The program ran (started detached: waited for by what it leaves).
     for (int i = 0; i < 500 && !QFileInfo::exists(marker); ++i) QThread::msleep(10);
     EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+// A link goes to the desktop's opener as its one argument (a local file as
+// its path), and the opener's end, not its start, tells whether it opened:
+// an opener that fails, crashes or is missing is reported once.
+TEST(DesktopOpener, TheOpenersEndDecidesAndTheLinkIsItsOneArgument) {
+    test::ScratchDir files;
+    const QString local = files.file(QStringLiteral("見積 1; rm -rf ~.pdf"));
+    const struct {
+        const char* ending;  // null: no opener on PATH
+        bool opens;
+    } openers[] = {{"exit 0", true}, {"exit 1", false}, {"exit 4", false}, {"kill -KILL $$", false}, {nullptr, false}};
+    const struct {
+        QUrl url;
+        QString argument;
+    } links[] = {
+        {QUrl(QStringLiteral("https://example.com/a?b=c&d=e f")), QStringLiteral("https://example.com/a?b=c&d=e%20f")},
+        {QUrl::fromLocalFile(local), local},
+        {QUrl(QStringLiteral("mailto:?subject=%E8%A6%8B&body=$(id)")), QStringLiteral("mailto:?subject=%E8%A6%8B&body=$(id)")},
+    };
+    for (const auto& o : openers) {
+        for (const auto& l : links) {
+            SCOPED_TRACE(std::string(o.ending ? o.ending : "no opener") + " " + l.argument.toStdString());
+            test::OpenerStub stub(o.ending);
+            int failures = 0;
+            const bool pending = OpenUrlOnDesktop(l.url, [&] { ++failures; });
+            ASSERT_TRUE(test::OpenerStub::WaitForOpeners());
+            EXPECT_EQ(failures, o.opens ? 0 : 1);
+            EXPECT_TRUE(pending || failures == 1);
+            if (o.ending) EXPECT_EQ(stub.Arguments(), QStringList{l.argument});
+        }
+    }
 }
 
 class HelpFile : public ::testing::Test {

@@ -3,9 +3,9 @@
 // refused with a message and never reaches the desktop.
 #include "platform/web_page.h"
 
+#include "platform/desktop_open.h"
 #include "support/scratch.h"
 
-#include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
 
@@ -26,13 +26,12 @@ public slots:
 class ItemImageUrl : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* scheme : {"http", "https", "file", "ftp", "mailto", "javascript", "smb"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &browser, "open");
+        SetUrlOpener([this](const QUrl& url) {
+            browser.open(url);
+            return true;
+        });
     }
-    void TearDown() override {
-        for (const char* scheme : {"http", "https", "file", "ftp", "mailto", "javascript", "smb"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
+    void TearDown() override { SetUrlOpener({}); }
     test::MessageRecorder boxes;
     PageRecorder browser;
 };

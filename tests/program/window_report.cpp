@@ -20,6 +20,8 @@ QLatin1String MarkOf(WindowReport::Kind kind) {
     case WindowReport::Kind::ComboText: return QLatin1String("text");
     case WindowReport::Kind::ToolbarPlace: return QLatin1String("place");
     case WindowReport::Kind::InputMethodColumn: return QLatin1String("ime");
+    case WindowReport::Kind::ToolWindowFrame: return QLatin1String("frame");
+    case WindowReport::Kind::StatusBarTop: return QLatin1String("top");
     }
     return {};
 }

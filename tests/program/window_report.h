@@ -23,7 +23,19 @@ class WindowReport {
 public:
     // What a text tells of its object; objects of one name but of different
     // kinds keep texts of their own.
-    enum class Kind { ListRow, StatusText, MessageText, ButtonState, ComboText, ToolbarPlace, InputMethodColumn };
+    // ToolWindowFrame: a named tool window's place with its frame, "<x> <y>
+    // <w> <h>"; StatusBarTop: where a status bar begins on the screen.
+    enum class Kind {
+        ListRow,
+        StatusText,
+        MessageText,
+        ButtonState,
+        ComboText,
+        ToolbarPlace,
+        InputMethodColumn,
+        ToolWindowFrame,
+        StatusBarTop
+    };
 
     explicit WindowReport(QString file) : file_(std::move(file)) {}
 

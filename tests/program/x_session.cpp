@@ -187,6 +187,61 @@ bool XSession::StartWindowManager() {
     return false;
 }
 
+QStringList XSession::StackingOrder() const {
+    QStringList order;
+    xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return order;
+    }
+    const char name[] = "_NET_CLIENT_LIST_STACKING";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(sizeof name - 1), name), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* list = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        if (list && list->format == 32) {
+            const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+            for (int i = 0; i < xcb_get_property_value_length(list) / 4; ++i) order << QString::number(windows[i]);
+        }
+        free(list);
+    }
+    free(atom);
+    xcb_disconnect(c);
+    return order;
+}
+
+QRect XSession::FrameGeometry(const QString& window) const {
+    QRect frame;
+    xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return frame;
+    }
+    // Up from the window to the child of the root that holds it.
+    xcb_window_t top = xcb_window_t(window.toULong());
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+        if (!tree) {
+            top = XCB_WINDOW_NONE;
+            break;
+        }
+        const bool belowRoot = tree->parent == tree->root;
+        if (!belowRoot) top = tree->parent;
+        free(tree);
+        if (belowRoot) break;
+    }
+    if (top != XCB_WINDOW_NONE) {
+        if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr)) {
+            frame = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+            free(g);
+        }
+    }
+    xcb_disconnect(c);
+    return frame;
+}
+
 KeyScript& KeyScript::Keys(const QString& keys) {
     args_ << QStringLiteral("key") << QStringLiteral("--delay") << delay_;
     args_ << keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,13 @@ public:
     // Starts a window manager (openbox) on the display, as a user's desktop
     // has one; false when none is installed or it did not start.
     bool StartWindowManager();
+    // The window manager's top-level windows from the bottom to the top (its
+    // _NET_CLIENT_LIST_STACKING), by their ids as xdotool gives them.
+    QStringList StackingOrder() const;
+    // Where the window stands on the screen with its window manager's frame
+    // (the window's ancestor below the root), as the X server has it; an
+    // empty rectangle for no such window.
+    QRect FrameGeometry(const QString& window) const;
 
 private:
     // Binds the keysyms of the Unicode key names ("UFF11") among the

@@ -6,6 +6,7 @@
 #include "shell/window/main_window.h"
 #include "shell/window/status_hints.h"
 #include "shell_fixture.h"
+#include "support/opener_stub.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -91,6 +92,31 @@ TEST_F(HelpMenu, TheSupportPageThatNoBrowserOpensIsReported) {
             ASSERT_EQ(env.messages.shown.size(), 1u);
             EXPECT_EQ(env.messages.shown[0].icon, MsgIcon::Error);
             EXPECT_TRUE(env.messages.shown[0].text.contains(supportPageUrl()));
+        }
+    }
+}
+
+// Without a browser the desktop's opener starts and then ends in an error:
+// its end, not its start, decides, and the page's address is told.
+TEST_F(HelpMenu, TheSupportPageIsReportedWhenTheDesktopsOpenerFails) {
+    const struct {
+        const char* ending;
+        bool opens;
+    } openers[] = {{"exit 0", true}, {"exit 1", false}, {"exit 3", false}};
+    for (const auto& o : openers) {
+        SCOPED_TRACE(o.ending);
+        test::OpenerStub stub(o.ending);
+        env.messages.clear();
+        TFrmMain main;
+        main.action(QStringLiteral("N16"))->trigger();
+        ASSERT_TRUE(test::OpenerStub::WaitForOpeners());
+        EXPECT_EQ(stub.Arguments(), QStringList{QUrl(supportPageUrl()).toString(QUrl::FullyEncoded)});
+        if (o.opens) {
+            EXPECT_TRUE(env.messages.shown.empty());
+        } else {
+            ASSERT_EQ(env.messages.shown.size(), 1u);
+            EXPECT_EQ(env.messages.shown[0].icon, MsgIcon::Error);
+            EXPECT_EQ(env.messages.shown[0].text, QStringLiteral("\r\nページを開けません。\r\n") + supportPageUrl());
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QStatusBar>
 #include <QTableView>
+#include <QWindow>
 
 #include <functional>
 
@@ -37,17 +38,28 @@ QString itemMasterName() {
     return name;
 }
 
-// Keeps a guide placed at its default place standing on the status bar.
-// The window manager frames the guide only once it is shown, so the frame
-// is not yet known when the guide is placed; the platform learns it by the
-// time the framed window is first painted, without a move. When the frame
-// has appeared (or changed size), its bottom is set on the status bar's top
-// again, once, so that the frame never covers the bar's hints; later moves
-// are the user's.
-class StatusBarStand : public QObject {
+// What the window manager's frame adds to a window's size.
+QSize frameOf(const QWidget& w) { return w.frameGeometry().size() - w.size(); }
+
+// Gives the guide `bounds` with its frame: its own size is the bounds less
+// the frame as far as it is known now.
+void setFrameBounds(QWidget& guide, const QRect& bounds) {
+    const QSize frame = frameOf(guide);
+    guide.resize(std::max(1, bounds.width() - frame.width()), std::max(1, bounds.height() - frame.height()));
+    guide.move(bounds.topLeft());
+}
+
+// Places a guide once more when the window manager has framed it. The
+// window manager frames the guide only once it is shown, so the frame is not
+// yet known when the guide is placed; the platform learns it by the time the
+// framed window is first painted, without a move. When the frame has
+// appeared (or changed size), `place` runs once with the frame known, so
+// that the frame stands where it was meant to (saved bounds, the status
+// bar's top) rather than the guide itself; later moves are the user's.
+class PlaceWhenFramed : public QObject {
 public:
-    StatusBarStand(QWidget& guide, std::function<int()> barTop)
-        : QObject(&guide), guide_(guide), barTop_(std::move(barTop)), framed_(frameOf(guide)) {
+    PlaceWhenFramed(QWidget& guide, std::function<void()> place)
+        : QObject(&guide), guide_(guide), place_(std::move(place)), framed_(frameOf(guide)) {
         guide.installEventFilter(this);
     }
 
@@ -56,21 +68,50 @@ protected:
         const QEvent::Type type = event->type();
         if (watched == &guide_ && guide_.isVisible() &&
             (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && frameOf(guide_) != framed_) {
-            const QRect frame = guide_.frameGeometry();
-            guide_.move(frame.left(), barTop_() - frame.height());
             guide_.removeEventFilter(this);
+            place_();
             deleteLater();
         }
         return false;
     }
 
 private:
-    // What the frame adds to the guide's size.
-    static QSize frameOf(const QWidget& w) { return w.frameGeometry().size() - w.size(); }
-
     QWidget& guide_;
-    std::function<int()> barTop_;
+    std::function<void()> place_;
     QSize framed_;
+};
+
+// Shows the guides once more when the main window has come on the screen.
+// The window manager keeps a tool window in front of the window it belongs
+// to only when it knew that window when the tool window came; guides shown
+// while the main window is still being shown (an estimate named on the
+// command line opens at its first show) came before it and would stay
+// behind it. Shown again once the main window is exposed (and so managed),
+// they belong to it.
+class ShowAgainWithMain : public QObject {
+public:
+    ShowAgainWithMain(QWindow& main, std::function<QList<QWidget*>()> guides)
+        : QObject(&main), main_(main), guides_(std::move(guides)) {
+        main.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &main_ && event->type() == QEvent::Expose && main_.isExposed()) {
+            main_.removeEventFilter(this);
+            for (QWidget* guide : guides_()) {
+                if (!guide || !guide->isVisible()) continue;
+                guide->hide();
+                guide->show();
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWindow& main_;
+    std::function<QList<QWidget*>()> guides_;
 };
 
 }  // namespace
@@ -114,14 +155,12 @@ GuideWindows::~GuideWindows() {
 bool GuideWindows::autoDisplay() const { return host_.autoDisplay && host_.autoDisplay(); }
 
 void GuideWindows::place(QWidget& guide, const std::optional<RegSettings::WindowRect>& saved, int defaultLeft) {
-    guide.winId();  // the frame's size is known once the window exists
+    guide.winId();  // a frame the platform knows before the guide is shown counts from here
     if (saved && saved->Right - saved->Left != 0) {
-        // The saved bounds include the frame.
-        const int frameW = guide.frameGeometry().width() - guide.width();
-        const int frameH = guide.frameGeometry().height() - guide.height();
-        guide.resize(std::max(1, int(saved->Right - saved->Left) - frameW),
-                     std::max(1, int(saved->Bottom - saved->Top) - frameH));
-        guide.move(saved->Left, saved->Top);
+        // The saved bounds are those of the frame (saveAndClose).
+        const QRect bounds(QPoint(saved->Left, saved->Top), QPoint(saved->Right - 1, saved->Bottom - 1));
+        setFrameBounds(guide, bounds);
+        new PlaceWhenFramed(guide, [&guide, bounds] { setFrameBounds(guide, bounds); });
         return;
     }
     // Above the status bar, at the given distance from the screen's left edge.
@@ -130,7 +169,9 @@ void GuideWindows::place(QWidget& guide, const std::optional<RegSettings::Window
         return main_.mapToGlobal(QPoint(0, bar ? bar->y() : main_.height())).y();
     };
     guide.move(defaultLeft, barTop() - guide.frameGeometry().height());
-    new StatusBarStand(guide, barTop);
+    new PlaceWhenFramed(guide, [&guide, barTop, defaultLeft] {
+        guide.move(defaultLeft, barTop() - guide.frameGeometry().height());
+    });
 }
 
 bool GuideWindows::ShowGide1() {
@@ -195,6 +236,9 @@ void GuideWindows::showGuide(QWidget* guide, bool activate) {
     if (!guide) return;
     guide->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     guide->show();
+    QWindow* mainWindow = main_.windowHandle();
+    if (mainWindow && !mainWindow->isVisible() && !showAgain_)
+        showAgain_ = new ShowAgainWithMain(*mainWindow, [this] { return QList<QWidget*>{gid_.data(), gid2_.data()}; });
     if (activate) {
         guide->raise();
         guide->activateWindow();

@@ -5,9 +5,12 @@
 // saved in the registry (ShowGide1, ShowGide2), shows and hides them from
 // the View menu, lets them follow the estimate window's focus when automatic
 // display is switched on, recreates them at their default places for
-// "標準に戻す(&I)", and saves their bounds and the material guide's panel
-// columns when the program ends. It is the estimate window's GuidePort
-// while it exists.
+// "標準に戻す(&I)", and saves their bounds (those of the window manager's
+// frame) and the material guide's panel columns when the program ends. The
+// guides are tool windows of the main window, which the window manager
+// keeps in front of it; one shown while the main window is still coming on
+// the screen is shown again once it is there. It is the estimate window's
+// GuidePort while it exists.
 #pragma once
 
 #include "editor/guides/guide_port.h"
@@ -75,6 +78,9 @@ private:
     QPointer<TFrmGid> gid_;
     QPointer<TFrmGid2> gid2_;
     std::unique_ptr<GuideEntryServices> entry_;
+    // Shows the guides again once the main window is on the screen, while
+    // they were shown before it.
+    QPointer<QObject> showAgain_;
     // Set while the guides are freed with the main window, whose menu items
     // may already be gone: their hiding then ticks no menu item.
     bool freeing_ = false;
