@@ -6,12 +6,12 @@
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
 #include "exchange/exchange_dialog_parts.h"
+#include "platform/desktop_open.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -90,7 +90,10 @@ QString askPriceFile(QWidget* owner, const QString& filter) {
     return QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
 }
 
-void openWithDesktop(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void openWithDesktop(const QString& path) {
+    OpenUrlOnDesktop(QUrl::fromLocalFile(path),
+                     [path] { showError(QStringLiteral("ファイル %1 を開けません。").arg(path)); });
+}
 
 const char* const kCounts[] = {"読込件数　", "更新件数　", "追加件数　", "未処理件数　"};
 
