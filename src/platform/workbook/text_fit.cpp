@@ -7,8 +7,9 @@ namespace nm::xlsx {
 namespace {
 
 // Widths in thousandths of an em of the printable ASCII characters from
-// the blank on: the widest of DejaVu Sans, IPAPGothic and a fixed-pitch
-// half-width of 500 (IPAGothic), none narrower than ＭＳ Ｐゴシック's.
+// the blank on: the widest of DejaVu Sans, IPAPGothic and IPAGothic's fixed
+// half width of 500, wider than ＭＳ Ｐゴシック's digit of 0.55 ems (8 pixels
+// at 11 points), in which the column widths are counted.
 constexpr short kAsciiWidths[95] = {
     500, 500, 500, 838, 636, 950, 780, 500, 500, 500, 500, 838, 500, 500, 500, 500,  // blank to /
     636, 636, 636, 636, 636, 636, 636, 636, 636, 636, 500, 500, 838, 838, 838, 551,  // 0 to ?
@@ -21,8 +22,8 @@ constexpr short kAsciiWidths[95] = {
 // Lines are counted one em shorter than their room: the programs keep some
 // characters off the start or end of a line and carry them over.
 constexpr double kLineSlackEms = 1;
-// A line's height in ems: Excel gives ＭＳ Ｐゴシック 11 a row of 13.5
-// points, DejaVu Sans takes 1.16 ems.
+// A line's height in ems: Excel gives ＭＳ Ｐゴシック 11 a row of 13.5 points
+// (1.23 ems), DejaVu Sans takes 1.16 ems, the IPA faces 1.08.
 constexpr double kLineHeightEms = 1.25;
 
 bool SingleByte(char16_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }

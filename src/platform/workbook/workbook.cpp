@@ -135,26 +135,12 @@ void Sheet::SetNumberFormat(const Range& range, const QString& format) {
     });
 }
 
-void Sheet::SetShrinkToFit(const Range& range) {
-    EachCell(range, [&](CellValue& c) {
-        c.style.shrinkToFit = true;
-        c.styled = true;
-    });
-}
-
-void Sheet::SetWrapText(const Range& range) {
-    EachCell(range, [&](CellValue& c) {
-        c.style.wrapText = true;
-        c.styled = true;
-    });
-}
-
 void Sheet::FitText(const Range& area, double minPoints) {
     const CellValue* cell = Cell(area.top, area.left);
     const QString* text = cell ? std::get_if<QString>(&cell->value) : nullptr;
     if (!text) return;
-    // The room inside the cell's padding (2 pixels on either side and the
-    // grid line) and above and below the text.
+    // The room inside the padding: Excel's 5 pixels of a column and one
+    // more, a point and a half of the height.
     int pixels = -6;
     for (int col = area.left; col <= area.right; ++col) {
         const auto width = columnWidths_.find(col);

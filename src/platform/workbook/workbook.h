@@ -71,8 +71,11 @@ struct Style {
     HAlign hAlign = HAlign::General;
     VAlign vAlign = VAlign::Bottom;
     std::uint16_t numberFormat = 0;      // index into Workbook's formats; 0 General
-    bool shrinkToFit = false;  // the text shrinks to the cell's width
-    bool wrapText = false;     // the text breaks into lines within the cell's width
+    // Excel's ShrinkToFit and WrapText: a text wider than its cell (a merged
+    // area's whole width) shows smaller, or in lines, within it instead of
+    // running over the cells beside it (FitText sets them).
+    bool shrinkToFit = false;
+    bool wrapText = false;
     bool operator==(const Style&) const = default;
 };
 
@@ -131,11 +134,6 @@ public:
     void SetHAlign(const Range& range, HAlign align);
     void SetVAlign(const Range& range, VAlign align);
     void SetNumberFormat(const Range& range, const QString& format);
-    // Excel's ShrinkToFit and WrapText: a text wider than its cell (a
-    // merged area's whole width) shows smaller, or in lines, within it
-    // instead of running over the cells beside it.
-    void SetShrinkToFit(const Range& range);
-    void SetWrapText(const Range& range);
     // The text of the area's upper-left cell brought into the area's width
     // and height as the sizes set so far give them (text_fit.h): a smaller
     // font size where it is wider, not below `minPoints`. A single cell or
@@ -144,6 +142,7 @@ public:
     // over cells not merged it runs on one line across the empty cells
     // beside it. A cell without a text is left as it is.
     void FitText(const Range& area, double minPoints);
+
     void SetBorders(const Range& range, Edge edge, Line line);
     void BorderAround(const Range& range, Line line);
     void Merge(const Range& range);
