@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/replace_file.h"
 #include "platform/shell_files.h"
+#include "platform/workbook/text_fit.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "support/pdf_tools.h"
@@ -235,6 +236,98 @@ TEST_F(WorkbookFileTest, RowHeightsPicturePlacesAndTheSheetsFontSize) {
         covered += span.toArray()[1].toInt() - span.toArray()[0].toInt() + 1;
     }
     EXPECT_EQ(covered, 16384);
+}
+
+// A text's width counts ems of the wider of Excel's face and LibreOffice's
+// stand-ins; it breaks at blanks, anywhere in a word longer than a line
+// (which starts a line of its own) and between double-byte characters; it
+// fits its room smaller on one line, or in lines where one line would need
+// less than the smallest size.
+TEST(WorkbookTextFit, WidthsLinesAndSizes) {
+    EXPECT_EQ(TextEms(""), 0);
+    EXPECT_EQ(TextEms("品目"), 2);
+    EXPECT_EQ(TextEms("ｱｲ"), 1);
+    EXPECT_DOUBLE_EQ(TextEms("W1 "), 0.989 + 0.636 + 0.5);
+
+    struct Lines {
+        const char* text;
+        double lineEms;
+        int lines;
+    };
+    const Lines lines[] = {
+        {"", 5, 0},
+        {"あいうえお", 5, 1},
+        {"あいうえお", 4.9, 2},
+        {"あいうえおかきくけこ", 4, 3},
+        {"abc abc", 4.1, 1},
+        {"abc abc", 2, 2},
+        {"WWWWWW", 4, 2},
+        {"あWWWWWW", 4, 3},
+    };
+    for (const Lines& c : lines)
+        EXPECT_EQ(WrappedLines(QString::fromUtf8(c.text), c.lineEms), c.lines) << c.text << " " << c.lineEms;
+
+    const QString forty = QString(40, QChar(u'設'));
+    const QString fifteen = QString(15, QChar(u'設'));
+    struct Fit {
+        const char* what;
+        QString text;
+        double points, width, height;
+        TextFit fit;
+    };
+    const Fit fits[] = {
+        {"fits as it is", "品目1", 11, 100, 15.75, {11, false}},
+        {"smaller on one line, in half points", forty, 11, 272.25, 15.75, {6.5, false}},
+        {"in two lines at the smallest size", fifteen, 11, 68.25, 15.75, {6, true}},
+        {"a taller room: three lines at 8 points", fifteen, 11, 68.25, 30, {8, true}},
+        {"already at the smallest size", "長い長い", 6, 10, 15.75, {6, false}},
+        {"not even in lines: the smallest size", QString(60, QChar(u'設')), 11, 68.25, 15.75, {6, true}},
+    };
+    for (const Fit& c : fits) {
+        const TextFit fit = FitText(c.text, c.points, c.width, c.height, 6);
+        EXPECT_EQ(fit, c.fit) << c.what << ": " << fit.points << (fit.wrap ? " in lines" : "");
+    }
+}
+
+// A text wider than its cell or merged area fits it, smaller or in lines;
+// over cells not merged it takes the size alone and runs across them; the
+// rows keep their heights, numbers and empty cells their look.
+TEST_F(WorkbookFileTest, TextsFitTheirCellOrMergedArea) {
+    Workbook book;
+    Sheet& sheet = book.AddSheet();
+    // B:D 87 + 153 + 129 pixels, E 97: rooms of 272.25 and 68.25 points.
+    const char* widths[] = {"10.25", "18.5", "15.5", "11.5"};
+    for (int i = 0; i < 4; ++i) sheet.SetColumnWidth(i + 2, widths[i]);
+    for (int row = 2; row <= 4; ++row) sheet.SetRowHeight(row, "17.25");
+    const QString forty = QString(40, QChar(u'設'));
+    sheet.SetText(Range::Parse("B2"), forty);
+    sheet.Merge(Range::Parse("B2:D2"));
+    sheet.SetText(Range::Parse("E2"), QString(15, QChar(u'設')));
+    sheet.SetText(Range::Parse("B3"), forty);
+    sheet.SetText(Range::Parse("E3"), "品目");
+    sheet.SetNumberText(Range::Parse("E4"), "12,345");
+    for (const char* area : {"B2:D2", "E2", "B3:D3", "E3", "E4", "E5"}) sheet.FitText(Range::Parse(area), 6);
+
+    const QJsonObject read = WriteAndRead(book);
+    struct Expected {
+        const char* cell;
+        double size;
+        bool shrink, wrap;
+    };
+    const Expected expected[] = {
+        {"B2", 6.5, true, false}, {"E2", 6, false, true}, {"B3", 6.5, false, false},
+        {"E3", 11, true, false},  {"E4", 11, true, false},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.cell);
+        const QJsonObject cell = CellOf(read, e.cell);
+        EXPECT_EQ(cell["font"].toArray()[1].toDouble(), e.size);
+        EXPECT_EQ(cell["shrink"].toBool(), e.shrink);
+        EXPECT_EQ(cell["wrap"].toBool(), e.wrap);
+    }
+    EXPECT_EQ(CellOf(read, "B2")["value"].toString(), forty);
+    EXPECT_FALSE(read["cells"].toObject().contains("E5"));
+    for (const char* row : {"2", "3", "4"}) EXPECT_EQ(read["rows"].toObject()[row].toDouble(), 17.25) << row;
 }
 
 TEST_F(WorkbookFileTest, PageSetUpSizesBreaksAndPicturesOfEachSheet) {

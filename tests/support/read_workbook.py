@@ -8,7 +8,7 @@ Output: {"face": [name, size], "sheets": [{"name", "cells": {"B22": {...}}, "mer
 
 "face" is the workbook's own face (its Normal style), in whose digits Excel
 counts column widths. A cell holds "value" (text or number, absent when empty), "type" (openpyxl's
-data type: "s" text, "n" number, "f" formula), "font" [name, size], "h" and "v" (alignments, null for the default), "shrink" (the text shrinks to the cell's width),
+data type: "s" text, "n" number, "f" formula), "font" [name, size], "h" and "v" (alignments, null for the default), "shrink" (the text shrinks to the cell's width), "wrap" (it breaks into lines),
 "format" (number format), "border" {"left": style, ...} (styles as openpyxl
 names them: "thin", "hair", "medium", "thick", "dashed", ...; only edges with
 a line). "breaks" are the rows a new page starts on (1-based). Margins are in
@@ -41,6 +41,7 @@ def cell_of(cell):
     out["h"] = cell.alignment.horizontal
     out["v"] = cell.alignment.vertical
     out["shrink"] = bool(cell.alignment.shrink_to_fit)
+    out["wrap"] = bool(cell.alignment.wrap_text)
     out["format"] = cell.number_format
     border = {}
     for edge in ("left", "right", "top", "bottom"):

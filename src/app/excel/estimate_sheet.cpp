@@ -28,6 +28,9 @@ const NumberFormat& Price() {
     return f;
 }
 
+// The smallest font size a text of the breakdown shrinks to.
+constexpr double kSmallestText = 6;
+
 // The name with its first half-width low line as a blank.
 QString NameShown(const QString& mei, bool hinUB) {
     if (!hinUB) return mei;
@@ -75,6 +78,23 @@ private:
     // The last column of the inner rules: the remarks column where the
     // remarks are merged to the right of it, else the last column.
     int RuledRight() const { return lay_.remarksMergeRight ? lay_.remarks : lay_.lastColumn; }
+
+    // Every text of a block's rows within the area it stands in, whole and
+    // not below the smallest size: names and remarks of full length no
+    // longer run over the cells beside them, nor past the table's right
+    // edge, which would make the print's fit to one page wide shrink the
+    // whole page. Run once the block's merges, heights and sizes are set.
+    void FitTexts(int headingRow, int foot) {
+        for (int r = headingRow; r <= foot; ++r) {
+            const bool footAlone = r == foot && lay_.footMergedAlone;
+            for (int col = kColB; col <= lay_.lastColumn; ++col) {
+                xlsx::Range area = Range::Cell(r, col);
+                if (col == kColB) area.right = footAlone ? kColD : lay_.nameMergeRight;
+                if (col == lay_.remarks && lay_.remarksMergeRight && !footAlone) area.right = lay_.remarksMergeRight;
+                sheet_->FitText(area, kSmallestText);
+            }
+        }
+    }
 
     void WritePageHead(const ExcelItem& item) {
         if (opt_.pageBreak) {
@@ -191,6 +211,7 @@ private:
         sheet_->SetVAlign(Columns(headingRow, foot), xlsx::VAlign::Center);
         for (const int col : lay_.textColumns)
             sheet_->SetNumberFormat({headingRow, col, foot, col}, QStringLiteral("@"));
+        FitTexts(headingRow, foot);
         if (opt_.pageBreak) {
             // A sheet holds at most the format's manual breaks; the pages
             // after them go on in a new sheet.

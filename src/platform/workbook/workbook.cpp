@@ -1,6 +1,8 @@
 // The workbook model; see workbook.h.
 #include "platform/workbook/workbook.h"
 
+#include "platform/workbook/text_fit.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -131,6 +133,33 @@ void Sheet::SetNumberFormat(const Range& range, const QString& format) {
         c.style.numberFormat = index;
         c.styled = true;
     });
+}
+
+void Sheet::FitText(const Range& area, double minPoints) {
+    const CellValue* cell = Cell(area.top, area.left);
+    const QString* text = cell ? std::get_if<QString>(&cell->value) : nullptr;
+    if (!text) return;
+    // The room inside the padding: Excel's 5 pixels of a column and one
+    // more, a point and a half of the height.
+    int pixels = -6;
+    for (int col = area.left; col <= area.right; ++col) {
+        const auto width = columnWidths_.find(col);
+        pixels += ColumnPixels(width == columnWidths_.end() ? std::nullopt : std::optional(width->second));
+    }
+    double height = -1.5;
+    for (int row = area.top; row <= area.bottom; ++row) {
+        const auto points = rowHeights_.find(row);
+        height += points == rowHeights_.end() ? kDefaultRowHeight : points->second;
+    }
+    bool own = area.top == area.bottom && area.left == area.right;
+    const auto [first, last] = merges_.equal_range(area.top);
+    for (auto it = first; it != last && !own; ++it) own = it->second == area;
+    const TextFit fit = xlsx::FitText(*text, cell->style.fontSizeTenths / 10.0, pixels * 0.75, height, minPoints);
+    CellValue& target = At(area.top, area.left);
+    target.style.fontSizeTenths = std::uint16_t(std::lround(fit.points * 10));
+    target.style.shrinkToFit = own;
+    target.style.wrapText = own && fit.wrap;
+    target.styled = true;
 }
 
 void Sheet::SetBorders(const Range& range, Edge edge, Line line) {

@@ -71,6 +71,11 @@ struct Style {
     HAlign hAlign = HAlign::General;
     VAlign vAlign = VAlign::Bottom;
     std::uint16_t numberFormat = 0;      // index into Workbook's formats; 0 General
+    // Excel's ShrinkToFit and WrapText: a text wider than its cell (a merged
+    // area's whole width) shows smaller, or in lines, within it instead of
+    // running over the cells beside it (FitText sets them).
+    bool shrinkToFit = false;
+    bool wrapText = false;
     bool operator==(const Style&) const = default;
 };
 
@@ -93,6 +98,9 @@ struct PageSetup {
     // the sheet needs, the manual breaks kept; the scale is then unused.
     int fitPagesWide = 0;
 };
+
+// Excel's height of a row in the cells' face at 11 points.
+inline constexpr double kDefaultRowHeight = 13.5;
 
 // The width in pixels at 96 dpi of a column `characters` digits of the
 // cells' face wide (8 pixels a digit of ＭＳ Ｐゴシック 11, 5 of padding),
@@ -126,6 +134,15 @@ public:
     void SetHAlign(const Range& range, HAlign align);
     void SetVAlign(const Range& range, VAlign align);
     void SetNumberFormat(const Range& range, const QString& format);
+    // The text of the area's upper-left cell brought into the area's width
+    // and height as the sizes set so far give them (text_fit.h): a smaller
+    // font size where it is wider, not below `minPoints`. A single cell or
+    // a merged area also shrinks it to fit in the program's own measure,
+    // and breaks it into lines where one line would need a smaller size;
+    // over cells not merged it runs on one line across the empty cells
+    // beside it. A cell without a text is left as it is.
+    void FitText(const Range& area, double minPoints);
+
     void SetBorders(const Range& range, Edge edge, Line line);
     void BorderAround(const Range& range, Line line);
     void Merge(const Range& range);

@@ -36,13 +36,17 @@ class Formats {
 public:
     Formats(lxw_workbook* book, const Workbook& model) : book_(book), model_(model) {}
 
-    // `shrink`: the text shrinks to the cell's width, so that a number
-    // wider than its column shows smaller, never as "###".
+    // `number`: a number shrinks to the cell's width, so that one wider
+    // than its column shows smaller, never as "###"; it never breaks into
+    // lines. A text breaking into lines does not shrink as well.
     lxw_format* Of(const Style& s, std::uint8_t left, std::uint8_t right, std::uint8_t top,
-                   std::uint8_t bottom, bool shrink = false) {
-        const std::uint64_t key = std::uint64_t(shrink) << 63 | std::uint64_t(s.fontSizeTenths) << 48 |
+                   std::uint8_t bottom, bool number = false) {
+        const bool wrap = s.wrapText && !number;
+        const bool shrink = number || (s.shrinkToFit && !wrap);
+        const std::uint64_t key = std::uint64_t(s.fontSizeTenths) << 48 |
                                   std::uint64_t(s.numberFormat) << 32 |
                                   std::uint64_t(s.hAlign) << 28 | std::uint64_t(s.vAlign) << 24 |
+                                  std::uint64_t(shrink) << 17 | std::uint64_t(wrap) << 16 |
                                   std::uint64_t(left) << 12 | std::uint64_t(right) << 8 |
                                   std::uint64_t(top) << 4 | bottom;
         const auto it = formats_.find(key);
@@ -68,6 +72,7 @@ public:
         if (top) format_set_top(f, top);
         if (bottom) format_set_bottom(f, bottom);
         if (shrink) format_set_shrink(f);
+        if (wrap) format_set_text_wrap(f);
         formats_.emplace(key, f);
         return f;
     }
@@ -253,6 +258,8 @@ private:
                     corner.style.fontSizeTenths = own.fontSizeTenths;
                 if (own.hAlign != HAlign::General) corner.style.hAlign = own.hAlign;
                 if (own.vAlign != VAlign::Bottom) corner.style.vAlign = own.vAlign;
+                corner.style.shrinkToFit |= own.shrinkToFit;
+                corner.style.wrapText |= own.wrapText;
             }
             corner.value = shown->value;
             if (corner.style.numberFormat == 0) corner.style.numberFormat = shown->style.numberFormat;

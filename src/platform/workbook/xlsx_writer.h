@@ -13,8 +13,6 @@ namespace nm::xlsx {
 // The face every cell carries, in whose digits the writers count column
 // widths; the file stores them in digits of the library's own workbook face.
 inline constexpr const char* kCellFont = "ＭＳ Ｐゴシック";
-// Excel's height of a row in that face at 11 points.
-inline constexpr double kDefaultRowHeight = 13.5;
 
 // Raises Error with "ファイル … を作成できません。" when the file cannot be
 // written, with the reason where one is known (a read-only target, the

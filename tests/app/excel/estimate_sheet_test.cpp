@@ -332,6 +332,62 @@ TEST(A4PortraitSheet, TheThirtyLineExampleReadBackFromTheFile) {
     EXPECT_EQ(sheet["page"].toObject()["fit_pages"].toArray(), (QJsonArray{1, 0}));
 }
 
+// Names and remarks of the detail table's full length (fMei 80 bytes,
+// fBikou 30) in A4 portrait, read back from the file: the name fits its
+// merged B:D smaller, the remark its column I in two lines at 6 points, a
+// price as text its column, a short text keeps its size and the heading row
+// its captions; the rows keep their heights and nothing reaches beyond I.
+// Without merges the name takes its size alone and runs over C and D.
+TEST(A4PortraitSheet, FullLengthNamesAndRemarksFitTheirCells) {
+    ExcelEstimate e;
+    e.items.push_back(ItemOf(0, 3));
+    std::vector<ExcelLine>& lines = e.items[0].lines;
+    lines[0].mei = QString(40, QChar(u'設'));
+    lines[0].bikou = QString(15, QChar(u'備'));
+    lines[1].gyoKu = 7;
+    lines[1].tanStr = QStringLiteral("別途見積り");
+    lines[1].kinStr = QStringLiteral("別途");
+    for (const bool speed : {false, true}) {
+        SCOPED_TRACE(speed ? "without merges" : "merged");
+        ExcelOptions o;
+        o.speed = speed;
+        Written w;
+        w.write(e, o);
+        ScratchDir dir;
+        xlsx::WriteWorkbook(w.book, dir.file("a4.xlsx"));
+        const QJsonObject read = ReadWorkbook(dir.file("a4.xlsx"));
+        ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+        const QJsonObject sheet = read["sheets"].toArray()[0].toObject();
+        const QJsonObject cells = sheet["cells"].toObject();
+        struct Expected {
+            const char* cell;
+            double size;
+            bool shrink, wrap;
+        };
+        const Expected expected[] = {
+            {"B22", 6.5, !speed, false},  // 363 pixels of B:D inside their padding for 40 ems
+            {"I22", 6, false, true},  // 91 pixels of I for 15 ems: in two lines
+            {"G23", 9, true, false},  // 63 pixels of G inside its padding for 5 ems
+            {"B24", 11, !speed, false},
+            {"B21", 11, !speed, false},
+            {"I21", 11, true, false},
+        };
+        for (const Expected& x : expected) {
+            SCOPED_TRACE(x.cell);
+            const QJsonObject cell = cells[x.cell].toObject();
+            EXPECT_EQ(cell["font"].toArray()[1].toDouble(), x.size);
+            EXPECT_EQ(cell["shrink"].toBool(), x.shrink);
+            EXPECT_EQ(cell["wrap"].toBool(), x.wrap);
+        }
+        EXPECT_EQ(cells["B22"].toObject()["value"].toString(), lines[0].mei);
+        EXPECT_EQ(cells["I22"].toObject()["value"].toString(), lines[0].bikou);
+        for (int row = 21; row <= 46; ++row)
+            EXPECT_EQ(sheet["rows"].toObject()[QString::number(row)].toDouble(), 17.25) << row;
+        for (const QString& address : cells.keys())
+            EXPECT_LE(xlsx::Range::Parse(address).right, kColI) << address.toStdString();
+    }
+}
+
 // Each page between the manual breaks, the cover's included, fits its paper
 // within the margins at the scale that fits the sheet one page wide, in
 // every paper layout, in Excel's measures of the cells' face (ＭＳ Ｐゴシック

@@ -9,6 +9,8 @@
 #include "app/excel/paper_layouts.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_writer.h"
+#include "platform/cp932.h"
+#include "support/pdf_drawing.h"
 #include "support/pdf_tools.h"
 #include "support/scratch.h"
 #include "support/workbook_reader.h"
@@ -520,11 +522,46 @@ int BlocksWithValues(const xlsx::Sheet& s) {
     return blocks;
 }
 
+// A text of the field's whole length in CP932 bytes: `start`, then `fill`
+// over and over.
+QString FullLength(const QString& start, const QString& fill, int bytes) {
+    QString text = start;
+    while (cp932::byteLength(text) < bytes) text += fill;
+    return cp932::cutText(text, bytes);
+}
+
+// The estimate of 11-digit amounts with names and remarks of the detail
+// table's full length (fMei 80 bytes, fBikou 30): in Japanese, with
+// single-byte words, with a specification after "_". Names start "品目i".
+ExcelEstimate FullLengthEstimate() {
+    ExcelEstimate e = EstimateOf({30, 3});
+    for (ExcelItem& item : e.items)
+        for (size_t i = 0; i < item.lines.size(); ++i) {
+            ExcelLine& line = item.lines[i];
+            const QString name = QStringLiteral("品目%1").arg(i + 1);
+            switch (i % 3) {
+            case 0: line.mei = FullLength(name, QStringLiteral("ケーブルラック亜鉛めっき鋼製"), 80); break;
+            case 1: line.mei = FullLength(name, QStringLiteral(" VVF2.0-3C 600V 露出配線"), 80); break;
+            default: line.mei = FullLength(name + "_", QStringLiteral("天井隠蔽配管共"), 80); break;
+            }
+            line.bikou = i % 2 == 0 ? FullLength(QStringLiteral("注%1").arg(i + 1), QStringLiteral("既設撤去後新設"), 30)
+                                    : FullLength(QStringLiteral("注%1").arg(i + 1), QStringLiteral(" SUS304 t1.5"), 30);
+            line.mTan = 49999999999;
+            line.kin = 99999999998;
+        }
+    return e;
+}
+
 // Every layout converted by LibreOffice headless, as a Linux user prints the
 // workbook: one printed page per page block, each page carrying its names
 // with their amounts, the remarks and its page number, the cover its date,
 // number, fax and stamp boxes, and no figure shown as "###", for a small
-// estimate and for one of 11-digit amounts with a 12-digit total.
+// estimate, for one of 11-digit amounts with a 12-digit total, and for one
+// with names and remarks of full length besides. No text runs through a
+// rule of the table (past its column or the table's right edge), no text of
+// a page is drawn below 6 points of the sheet (at the page's scale, which
+// the title's size gives), and full-length texts leave the page's scale as
+// the small estimate has it: nothing widens what fits one page wide.
 TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
     if (!HaveLibreOffice() || !HavePdfTools()) GTEST_SKIP() << "LibreOffice or poppler is missing";
     // Every line "品目i" carries the remark "注i".
@@ -537,11 +574,14 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
             line.mTan = 49999999999;
             line.kin = 99999999998;
         }
+    const ExcelEstimate full = FullLengthEstimate();
     CoverData largeCover = SampleCover();
     largeCover.tax = {1, 909090909090, 0, 0, 10, 2};
+    enum Kind { kSmall, kLarge, kFull };
+    const char* const kindNames[] = {"", "-large", "-full"};
     struct Printed {
         int paper;
-        bool large;
+        Kind kind;
         std::unique_ptr<xlsx::Workbook> book;
         QString pdf;
     };
@@ -549,10 +589,13 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
     std::vector<Printed> printed;
     QStringList files;
     for (int paper = 0; paper <= 7; ++paper)
-        for (const bool isLarge : {false, true}) {
-            Printed p{paper, isLarge,
-                      isLarge ? Write(paper, large, {}, largeCover) : Write(paper, small), {}};
-            const QString name = QStringLiteral("paper%1%2").arg(paper).arg(isLarge ? "-large" : "");
+        for (const Kind kind : {kSmall, kLarge, kFull}) {
+            Printed p{paper, kind,
+                      kind == kSmall  ? Write(paper, small)
+                      : kind == kLarge ? Write(paper, large, {}, largeCover)
+                                       : Write(paper, full, {}, largeCover),
+                      {}};
+            const QString name = QStringLiteral("paper%1%2").arg(paper).arg(kindNames[kind]);
             xlsx::WriteWorkbook(*p.book, dir.file(name + ".xlsx"));
             files << dir.file(name + ".xlsx");
             p.pdf = dir.file(name + ".pdf");
@@ -564,12 +607,14 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
                   QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(dir.file("lo-profile")).toString(),
                               "--headless", "--norestore", "--convert-to", "pdf", "--outdir", dir.path()} +
                       files);
-    ASSERT_TRUE(soffice.waitForFinished(600000));
+    ASSERT_TRUE(soffice.waitForFinished(900000));
+    std::map<int, double> smallScales;  // by paper
     for (const Printed& p : printed) {
-        SCOPED_TRACE(QStringLiteral("paper %1%2").arg(p.paper).arg(p.large ? " large" : "").toStdString());
+        SCOPED_TRACE(QStringLiteral("paper %1%2").arg(p.paper).arg(kindNames[p.kind]).toStdString());
         KeepWorkbook(p.pdf);
         const xlsx::Sheet& s = p.book->sheet(0);
-        const BreakdownLayout& at = PaperLayoutOf(p.paper).breakdown;
+        const PaperLayout& layout = PaperLayoutOf(p.paper);
+        const BreakdownLayout& at = layout.breakdown;
         const QStringList pages = PdfPages(p.pdf);
         EXPECT_EQ(pages.size(), BlocksWithValues(s));
         if (pages.size() != BlocksWithValues(s)) continue;
@@ -587,9 +632,29 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
         // The cover's date, number and fax on the first page.
         for (const char* word : {"令和8年12月15日", "No.", "0012", "FAX"})
             EXPECT_TRUE(pages[0].contains(QString::fromUtf8(word))) << word << "\n" << pages[0].toStdString();
+
+        // What the pages draw: every text inside its column and at 6 points
+        // of the sheet or more, at the scale of the small estimate.
+        const std::vector<PdfPage> drawn = ReadPdfDrawing(p.pdf);
+        ASSERT_EQ(drawn.size(), size_t(pages.size()));
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const PdfPage& page = drawn[i];
+            const bool cover = i == 0;
+            const bool breakdown = i > 0 || p.paper != 6;
+            // Each page's largest text is its title, the cover's or the breakdown's.
+            const double scale = page.largestFont() / (cover ? layout.cover.titleSize : at.titleSize);
+            if (breakdown) EXPECT_GE(page.verticalRules.size(), size_t(5)) << "page " << i + 1;
+            const QStringList across = page.WordsAcrossRules();
+            EXPECT_TRUE(across.isEmpty()) << "page " << i + 1 << ": " << across.join(" | ").toStdString();
+            EXPECT_GE(page.smallestFont() / scale, 5.95) << "page " << i + 1 << " at the scale " << scale;
+            if (p.kind == kSmall && cover) smallScales[p.paper] = scale;
+            EXPECT_NEAR(scale, smallScales[p.paper], 0.005) << "page " << i + 1;
+        }
+
         // Each page of the breakdown: its page number at the top, the
         // heading with the remarks, every name with its amount.
         const int firstNumbered = p.paper == 6 ? 1 : 0;
+        int fullNames = 0, fullAmounts = 0;
         for (int i = firstNumbered; i < int(pages.size()); ++i) {
             const QString& page = pages[i];
             const int number = i - firstNumbered + 1;
@@ -598,18 +663,27 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
             if (at.remarks) {
                 EXPECT_TRUE(page.contains(QStringLiteral("備考"))) << page.toStdString();
             }
+            if (p.kind == kFull) {
+                fullNames += int(page.count(QRegularExpression(QStringLiteral(R"(品目\d+(?!\d))"))));
+                fullAmounts += int(page.count(QStringLiteral("99,999,999,998")));
+                continue;
+            }
             const QRegularExpression line(QStringLiteral(R"(品目(\d+)\s.*?([\d,]+)(?:\s+注(\d+))?\s*$)"),
                                           QRegularExpression::MultilineOption);
             int lines = 0;
             for (auto m = line.globalMatch(page); m.hasNext(); ++lines) {
                 const auto match = m.next();
-                const double amount = p.large ? 99999999998 : 200 * match.captured(1).toInt();
+                const double amount = p.kind == kLarge ? 99999999998 : 200 * match.captured(1).toInt();
                 EXPECT_EQ(match.captured(2), QLocale(QLocale::English).toString(amount, 'f', 0))
                     << match.captured(0).toStdString();
                 EXPECT_EQ(match.captured(3), at.remarks ? match.captured(1) : QString())
                     << match.captured(0).toStdString();
             }
             EXPECT_GT(lines, 0) << page.toStdString();
+        }
+        if (p.kind == kFull) {
+            EXPECT_EQ(fullNames, 33);
+            EXPECT_EQ(fullAmounts, 33);
         }
     }
 }
