@@ -4,6 +4,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace nm {
@@ -53,85 +55,81 @@ BreakPlaces breakPlaces(const QString& paragraph) {
     return places;
 }
 
-class ParagraphBreaker {
-public:
-    ParagraphBreaker(const QString& paragraph, const QFontMetrics& metrics)
-        : text_(paragraph), metrics_(metrics), places_(breakPlaces(paragraph)) {}
+// What a way of breaking a paragraph costs, compared in this order: its
+// lines, its breaks inside a word, then how much the lines differ in width
+// (the squares of what each leaves of the widest line, the last line's
+// too, so that the lines come out about equally wide).
+struct Cost {
+    int lines = 0;
+    int inWord = 0;
+    qint64 ragged = 0;
 
-    // The width of the part [from, to), trailing spaces left out.
-    int width(int from, int to) const {
-        while (to > from && text_[to - 1].isSpace()) --to;
-        return metrics_.horizontalAdvance(text_.mid(from, to - from));
+    bool operator<(const Cost& other) const {
+        return std::tie(lines, inWord, ragged) < std::tie(other.lines, other.inWord, other.ragged);
     }
-
-    // The line starts when each line takes as much as fits in `lineWidth`.
-    std::vector<int> fill(int lineWidth) const {
-        std::vector<int> starts{0};
-        int start = 0;
-        while (width(start, int(text_.size())) > lineWidth) {
-            int end = furthest(places_.opportunities, start, lineWidth);
-            if (end < 0) end = furthest(places_.anywhere, start, lineWidth);
-            if (end < 0) end = nextAfter(start);  // a single character wider than the line
-            if (end <= start || end >= text_.size()) break;
-            while (end < text_.size() && text_[end].isSpace()) ++end;
-            if (end >= text_.size()) break;
-            starts.push_back(end);
-            start = end;
-        }
-        return starts;
-    }
-
-    QStringList lines(const std::vector<int>& starts) const {
-        QStringList out;
-        for (size_t k = 0; k < starts.size(); ++k) {
-            const int to = k + 1 < starts.size() ? starts[k + 1] : int(text_.size());
-            int end = to;
-            while (end > starts[k] && text_[end - 1].isSpace()) --end;
-            out << text_.mid(starts[k], end - starts[k]);
-        }
-        return out;
-    }
-
-private:
-    int furthest(const std::vector<int>& places, int start, int lineWidth) const {
-        int best = -1;
-        for (int at : places) {
-            if (at <= start) continue;
-            if (width(start, at) > lineWidth) break;
-            best = at;
-        }
-        return best;
-    }
-
-    int nextAfter(int start) const {
-        for (int at : places_.anywhere)
-            if (at > start) return at;
-        return int(text_.size());
-    }
-
-    const QString& text_;
-    const QFontMetrics& metrics_;
-    BreakPlaces places_;
 };
 
 // One paragraph: whole when it fits, else in as few lines as the widest line
-// allows, each line as narrow as that number of lines allows, so that the
-// lines come out about equally wide.
+// allows, broken where it costs least.
 QStringList paragraphLines(const QString& paragraph, const QFontMetrics& metrics, int maxWidth) {
-    const ParagraphBreaker breaker(paragraph, metrics);
-    const int total = breaker.width(0, int(paragraph.size()));
-    if (total <= maxWidth) return {paragraph};
-    const size_t count = breaker.fill(maxWidth).size();
-    int low = total / int(count);
-    int high = maxWidth;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (breaker.fill(middle).size() <= count)
-            high = middle;
-        else
-            low = middle + 1;
+    const auto width = [&](int from, int to) {
+        while (to > from && paragraph[to - 1].isSpace()) --to;
+        return metrics.horizontalAdvance(paragraph.mid(from, to - from));
+    };
+    const int length = int(paragraph.size());
+    if (width(0, length) <= maxWidth) return {paragraph};
+
+    // The places a line may start, the paragraph's start first and its end
+    // last, each with whether a break there is inside a word.
+    const BreakPlaces places = breakPlaces(paragraph);
+    std::vector<std::pair<int, bool>> starts{{0, false}};
+    for (int at : places.anywhere) {
+        const bool opportunity =
+            std::binary_search(places.opportunities.begin(), places.opportunities.end(), at);
+        starts.push_back({at, !opportunity});
     }
-    return breaker.lines(breaker.fill(high));
+    starts.push_back({length, false});
+
+    // best[k]: the cheapest way to break the part before starts[k]; from[k]:
+    // the start of its last line.
+    const size_t count = starts.size();
+    std::vector<Cost> best(count);
+    std::vector<int> from(count, -1);
+    from[0] = 0;
+    for (size_t k = 0; k + 1 < count; ++k) {
+        if (from[k] < 0) continue;
+        int begin = starts[k].first;
+        while (begin < length && paragraph[begin].isSpace()) ++begin;
+        for (size_t next = k + 1; next < count; ++next) {
+            const int w = width(begin, starts[next].first);
+            // A single character wider than the box still makes a line.
+            if (w > maxWidth && next > k + 1) break;
+            const qint64 slack = std::max(0, maxWidth - w);
+            Cost cost = best[k];
+            cost.lines += 1;
+            cost.inWord += starts[next].second ? 1 : 0;
+            cost.ragged += slack * slack;
+            if (from[next] < 0 || cost < best[next]) {
+                best[next] = cost;
+                from[next] = int(k);
+            }
+        }
+    }
+    std::vector<int> lineStarts;
+    for (size_t k = count - 1; k > 0;) {
+        k = size_t(from[k]);
+        lineStarts.insert(lineStarts.begin(), starts[k].first);
+    }
+    // The spaces at a break go; the paragraph's own indent stays.
+    QStringList lines;
+    for (size_t k = 0; k < lineStarts.size(); ++k) {
+        int begin = lineStarts[k];
+        int end = k + 1 < lineStarts.size() ? lineStarts[k + 1] : length;
+        while (k > 0 && begin < end && paragraph[begin].isSpace()) ++begin;
+        while (end > begin && paragraph[end - 1].isSpace()) --end;
+        lines << paragraph.mid(begin, end - begin);
+    }
+    return lines;
 }
 
 }  // namespace
