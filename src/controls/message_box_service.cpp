@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -66,13 +67,26 @@ void setBoxText(QMessageBox& box, const QString& text) {
     label->setMinimumWidth(label->minimumSizeHint().width() + 2);
 }
 
+// The window a box stands over, centred: the active window, or the window
+// a tool window (a guide) belongs to; with none active (at start, before the
+// desktop gave the program the keyboard), the program's main window.
+QWidget* boxOwner() {
+    QWidget* window = QApplication::activeWindow();
+    while (window && window->windowType() == Qt::Tool && window->parentWidget())
+        window = window->parentWidget()->window();
+    if (window) return window;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible()) return top;
+    return nullptr;
+}
+
 }  // namespace
 
 void MessageBoxService::beep() { QApplication::beep(); }
 
 MsgResult MessageBoxService::show(const ShownMessage& message) {
     QMessageBox box(boxIcon(message.icon), message.caption.isEmpty() ? title_ : message.caption, QString(),
-                    boxButtons(message.buttons), QApplication::activeWindow());
+                    boxButtons(message.buttons), boxOwner());
     box.setTextFormat(Qt::PlainText);
     // Texts keep the Windows line break "\r\n"; the box shows a plain one.
     setBoxText(box, QString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -190,14 +190,14 @@ void ProgramRun::RunAs(const TestUser& user) {
             if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0) return;
 }
 
-bool ProgramRun::Start(const XSession& x) {
+bool ProgramRun::Start(const XSession& x, const QStringList& arguments) {
     ended_ = false;
     StartAsUser(process_, user_);
     process_.setProcessEnvironment(Environment(x));
     process_.setWorkingDirectory(File(QStringLiteral("home")));
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(File(QStringLiteral("program.log")));
-    process_.start(program_, {});
+    process_.start(program_, arguments);
     return process_.waitForStarted(10000);
 }
 

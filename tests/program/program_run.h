@@ -67,8 +67,8 @@ public:
     void WithData(const std::function<void(TFrmDbm&)>& fill);
     // Puts another built program into the run's program folder.
     bool AddProgram(const QString& path);
-    // Starts the program on the display.
-    bool Start(const XSession& x);
+    // Starts the program on the display with the command line arguments.
+    bool Start(const XSession& x, const QStringList& arguments = {});
     // Starts the programs as another user (the test runs as root, and
     // programs that refuse root, an input method's engine, run beside them),
     // to whom the run's folders are given; call after WithData and before
