@@ -56,21 +56,21 @@ BreakPlaces breakPlaces(const QString& paragraph) {
 }
 
 // What a way of breaking a paragraph costs, compared in this order: its
-// lines, its breaks inside a word, then how much the lines differ in width
-// (the squares of what each leaves of the widest line, the last line's
-// too, so that the lines come out about equally wide).
+// breaks inside a word (a word wider than a line has to have them), its
+// lines, then how much the lines differ in width (the squares of what each
+// leaves of the widest line, the last line's too, so that the lines come
+// out about equally wide).
 struct Cost {
-    int lines = 0;
     int inWord = 0;
+    int lines = 0;
     qint64 ragged = 0;
 
     bool operator<(const Cost& other) const {
-        return std::tie(lines, inWord, ragged) < std::tie(other.lines, other.inWord, other.ragged);
+        return std::tie(inWord, lines, ragged) < std::tie(other.inWord, other.lines, other.ragged);
     }
 };
 
-// One paragraph: whole when it fits, else in as few lines as the widest line
-// allows, broken where it costs least.
+// One paragraph: whole when it fits, else broken where it costs least.
 QStringList paragraphLines(const QString& paragraph, const QFontMetrics& metrics, int maxWidth) {
     const auto width = [&](int from, int to) {
         while (to > from && paragraph[to - 1].isSpace()) --to;

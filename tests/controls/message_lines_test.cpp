@@ -1,13 +1,14 @@
 // The lines a message box breaks the program's long messages into, in the
 // IPA fonts at a range of box widths: every line fits, none starts with a
-// mark that may not start a line or ends with an opening bracket, nothing is
-// lost, and the lines of a broken paragraph are about equally wide (no lone
-// "い。" at its end).
+// mark that may not start a line or ends with an opening bracket, a Latin
+// word breaks only when no line holds it, nothing is lost, and the lines of
+// a broken paragraph are about equally wide (no lone "い。" at its end).
 #include "controls/message_lines.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,14 @@ TEST(MessageLines, LongMessagesBreakWhereJapaneseBreaksIntoLinesOfOneWidth) {
                 // line much narrower than its widest.
                 if (metrics.horizontalAdvance(paragraph) <= maxWidth) EXPECT_EQ(lines.size(), 1);
                 if (lines.size() > 1) EXPECT_GE(2 * narrowest, widest) << lines.join('/').toStdString();
+                // A word of Latin letters or digits is broken only when a
+                // line cannot hold it.
+                const QString joined = lines.join(QChar(1));
+                static const QRegularExpression splitWord(QStringLiteral("([A-Za-z0-9]+)\x01([A-Za-z0-9]+)"));
+                for (auto m = splitWord.globalMatch(joined); m.hasNext();) {
+                    const QString word = m.next().captured(0).remove(QChar(1));
+                    EXPECT_GT(metrics.horizontalAdvance(word), maxWidth) << word.toStdString();
+                }
             }
             EXPECT_EQ(messageLines(text, metrics, maxWidth), all);
         }
