@@ -26,6 +26,8 @@ void TDBNavigator::SetMoveButtonsOnly(bool on) {
     for (int b = nbInsert; b < nbCount; ++b) actions_[b]->setVisible(!on);
 }
 
+QSize TDBNavigator::minimumSizeHint() const { return sizeHint(); }
+
 void TDBNavigator::run(Button b) {
     if (BeforeAction) BeforeAction(b);
     if (!source_ || !source_->Active()) return;

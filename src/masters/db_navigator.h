@@ -1,7 +1,8 @@
 // TDBNavigator: the row of buttons under a master grid (first, prior, next,
 // last, insert, delete, edit, post, cancel) bound to a data source. Delete
 // asks "レコードを削除しますか？" unless the confirmation is off; a form may
-// take over Delete itself.
+// take over Delete itself. The row is never narrower than its buttons: a
+// form too narrow for it widens, rather than fold buttons behind "››".
 #pragma once
 
 #include "controls/data_source.h"
@@ -30,6 +31,8 @@ public:
     std::function<void()> OnDelete;
     // Runs before a button's action (the grid's last key is forgotten).
     std::function<void(Button)> BeforeAction;
+
+    QSize minimumSizeHint() const override;
 
 private:
     void run(Button b);

@@ -11,10 +11,14 @@
 #include "platform/messages.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace nm {
 
@@ -74,6 +78,12 @@ TFrmSet1::TFrmSet1(TFrmDbm& dbm, TFrmHin& editor)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
+    // As wide as the lines' columns, 数量 the last of them, with room for the
+    // grid's scroll bar: nothing to scroll sideways for at the first look.
+    const QMargins margins = layout->contentsMargins();
+    const int linesWidth = DBGrd7->horizontalHeader()->length() + 2 * DBGrd7->frameWidth() +
+                           DBGrd7->verticalScrollBar()->sizeHint().width();
+    resize(std::max(width(), linesWidth + margins.left() + margins.right()), height());
 
     TblSet1.SetFilter(QStringLiteral("fSetFlg = '1'"));
     TblSet1.SetFiltered(true);

@@ -57,6 +57,7 @@ StartupOutcome runNm101(const StartupPlan& plan) {
         main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     outcome.mainWindowShown = true;
+    // Gone before the message loop opens the estimate of the command line.
     splash.reset();
     outcome.exitStatus = plan.messageLoop ? plan.messageLoop(main) : QApplication::exec();
     return outcome;

@@ -67,7 +67,7 @@ public:
     void WithData(const std::function<void(TFrmDbm&)>& fill);
     // Puts another built program into the run's program folder.
     bool AddProgram(const QString& path);
-    // Starts the program on the display with the command line given.
+    // Starts the program on the display with the command line arguments.
     bool Start(const XSession& x, const QStringList& arguments = {});
     // Starts the programs as another user (the test runs as root, and
     // programs that refuse root, an input method's engine, run beside them),

@@ -1,17 +1,21 @@
 // The toolbar bands of the real NM101 dragged with the mouse through the X
 // server: ToolBar4's band, alone on the second row, dragged by its grip onto
 // the first row; the layout is saved at exit (BarWidth, BarBreak,
-// BarVisible, BarName) and the next start shows the same layout.
+// BarVisible, BarName) and the next start shows the same layout. Dragged on
+// along the first row, the band leaves every band the width of its buttons.
 #include "app/data_module.h"
 #include "platform/settings/registry_settings.h"
 #include "program/program_run.h"
 #include "program/window_report.h"
 #include "program/x_session.h"
+#include "shell/window/toolbar_table.h"
 
 #include <QRect>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <optional>
 
 namespace nm::test {
 namespace toolbar_bands {
@@ -117,6 +121,63 @@ TEST_F(ToolbarBands, BandDraggedOntoTheFirstRowComesBackAtTheNextStart) {
     start(second, run.File(QStringLiteral("window2.txt")));
     EXPECT_TRUE(second.WaitFor([&] { return places(second) == dragged; }, 30000))
         << text(places(second)).toStdString() << " / " << text(dragged).toStdString();
+    EXPECT_TRUE(quit());
+}
+
+// How wide each toolbar's buttons lie, first to last, as the probe placed
+// them in the window; 0 for a toolbar none of whose buttons it placed.
+std::array<int, kToolbars> buttonSpans(WindowReport& window) {
+    std::array<int, kToolbars> left{}, right{};
+    left.fill(INT_MAX);
+    right.fill(INT_MIN);
+    for (const ToolButtonDef& def : toolButtons()) {
+        if (!*def.component) continue;
+        const std::optional<QRect> place = window.Place(QString::fromUtf8(def.component));
+        if (!place) continue;
+        const size_t n = size_t(def.toolbar - 1);
+        left[n] = std::min(left[n], place->left());
+        right[n] = std::max(right[n], place->right());
+    }
+    std::array<int, kToolbars> spans{};
+    for (size_t n = 0; n < spans.size(); ++n) spans[n] = right[n] >= left[n] ? right[n] - left[n] + 1 : 0;
+    return spans;
+}
+
+TEST_F(ToolbarBands, ABandDraggedOnAlongTheFirstRowLeavesEveryBandItsButtons) {
+    WindowReport window(run.File(QStringLiteral("window.txt")));
+    const std::array<QRect, kToolbars> design = start(window, run.File(QStringLiteral("window.txt")));
+    ASSERT_TRUE(allShown(design)) << run.Log().toStdString();
+    const std::array<int, kToolbars> spans = buttonSpans(window);
+    for (int span : spans) ASSERT_GT(span, 0);
+
+    // ToolBar4's grip pressed and moved as a hand moves it: up onto the
+    // first row, then along it to the right, past ToolBar5's middle (the
+    // grip widens the band before it all the way).
+    QPoint at(design[3].left() - 5, design[3].center().y());
+    QStringList drag = {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                        QStringLiteral("mousedown"), QStringLiteral("1")};
+    const auto moveTo = [&](QPoint to) {
+        drag << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mousemove")
+             << QString::number(to.x()) << QString::number(to.y());
+    };
+    for (; at.y() > design[0].center().y(); at.ry() -= 6) moveTo(at);
+    for (; at.x() < design[4].center().x() + 40; at.rx() += 12) moveTo(at);
+    drag << QStringLiteral("mouseup") << QStringLiteral("1");
+    ASSERT_TRUE(x.Xdo(drag));
+    ASSERT_TRUE(window.WaitFor(
+        [&] {
+            const auto p = places(window);
+            return allShown(p) && p[3].top() == p[0].top();
+        },
+        30000))
+        << text(places(window)).toStdString();
+    // Let the last moves settle, then: no toolbar narrower than its
+    // buttons, and no "››" shown anywhere.
+    window.WaitFor([] { return false; }, 1000);
+    const std::array<QRect, kToolbars> dropped = places(window);
+    for (size_t n = 0; n < dropped.size(); ++n)
+        EXPECT_GE(dropped[n].width(), spans[n]) << "ToolBar" << n + 1 << ": " << text(dropped).toStdString();
+    EXPECT_FALSE(window.Place(QStringLiteral("qt_toolbar_ext_button")).has_value());
     EXPECT_TRUE(quit());
 }
 

@@ -282,6 +282,31 @@ TEST(ViewSettings, BandsAreDraggedByTheirGripsToAnotherRowAndPlace) {
     EXPECT_EQ(bar.bands()[size_t(bandOfToolbar(bar.bands(), 2))].width, width2 + 30);
 }
 
+// A hand dragging ToolBar4's band up onto the first row and on to the right
+// along it (the grip then widens the band before it): every band keeps the
+// width its buttons need, none folds a button behind "››".
+TEST(ViewSettings, ABandDraggedAlongAFullRowLeavesEveryBandItsButtons) {
+    test::ShellScratch env;
+    TFrmMain main;
+    main.resize(1400, 700);
+    main.show();
+    CoolBar& bar = *main.coolBar();
+    ASSERT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
+    const QRect third = bar.bandRect(bandOfToolbar(bar.bands(), 3));
+    QPoint at = gripOf(bar, 4);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, at);
+    for (; at.y() > third.center().y(); at.ry() -= 4) QTest::mouseMove(&bar, at);
+    for (; at.x() < bar.width() - 10; at.rx() += 8) QTest::mouseMove(&bar, at);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
+    EXPECT_EQ(bar.bands()[size_t(bandOfToolbar(bar.bands(), 4))].breakBefore, false);
+    for (int n = 1; n <= kBandCount; ++n) {
+        QToolBar* tools = main.toolBar(n);
+        EXPECT_GE(tools->width(), tools->sizeHint().width()) << n;
+        for (const QWidget* more : tools->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(more->isVisible()) << n;
+    }
+}
+
 TEST(ViewSettings, StandardLayoutRestoresBandsAndCaptions) {
     test::ShellScratch env;
     test::ScratchDir settings;

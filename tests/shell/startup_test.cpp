@@ -142,8 +142,32 @@ TEST(Startup, FirstShowOpensTheCommandLineFileOnce) {
     main.show();
     main.hide();
     main.show();
+    QApplication::processEvents();
     EXPECT_EQ(opened, QStringList({"C:/est/A.NM8:1"}));
     EXPECT_EQ(main.CreateSW, 0);
+}
+
+// The estimate of the command line opens from the message loop, with the
+// main window on screen and the splash gone: a question its opening asks
+// stands over the main window, not behind the splash.
+TEST(Startup, TheCommandLineFileOpensOnceTheSplashHasGone) {
+    StartRecorder r;
+    StartupPlan plan = r.plan();
+    plan.arguments = {"a.nm8"};
+    bool opened = false, splashThen = true, mainShownThen = false;
+    plan.mainWindow.openMisFile = [&](TFrmMain& main, const QString&, int) {
+        opened = true;
+        splashThen = StartRecorder::findSplash();
+        mainShownThen = main.isVisible();
+    };
+    plan.messageLoop = [](TFrmMain&) {
+        QApplication::processEvents();
+        return 0;
+    };
+    runNm101(plan);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(splashThen);
+    EXPECT_TRUE(mainShownThen);
 }
 
 }  // namespace

@@ -80,28 +80,55 @@ std::vector<CoolBar::Placed> CoolBar::place(int width) const {
     int y = 0;
     int rowIndex = 0;
     for (const std::vector<int>& row : rows) {
-        int total = 0;
         int height = 0;
-        for (int i : row) {
-            total += std::max(bands_[i].width, kGrip);
-            height = std::max(height, toolBar(bands_[i].toolbar)->sizeHint().height() + kRowPadding);
-        }
+        for (int i : row) height = std::max(height, toolBar(bands_[i].toolbar)->sizeHint().height() + kRowPadding);
+        const std::vector<int> widths = rowWidths(row, width);
         int x = 0;
         for (size_t k = 0; k < row.size(); ++k) {
-            const int i = row[k];
-            int w = std::max(bands_[i].width, kGrip);
-            // A row wider than the bar is squeezed to fit (the toolbars then
-            // show their overflow buttons); the stored widths stay.
-            if (total > width && width > 0) w = std::max(kMinSqueezed, w * width / total);
+            int w = widths[k];
             // The last band of the row reaches to the right edge.
             if (k + 1 == row.size()) w = std::max(w, width - x);
-            placed.push_back({i, QRect(x, y, w, height), k == 0 ? -1 : row[k - 1], rowIndex});
+            placed.push_back({row[k], QRect(x, y, w, height), k == 0 ? -1 : row[k - 1], rowIndex});
             x += w;
         }
         y += height;
         ++rowIndex;
     }
     return placed;
+}
+
+int CoolBar::neededWidth(int band) const {
+    const QToolBar* bar = toolBar(bands_[band].toolbar);
+    // The grip, the toolbar with all its buttons, the band's right edge.
+    return bar ? kGrip + bar->sizeHint().width() + 1 : kGrip;
+}
+
+std::vector<int> CoolBar::rowWidths(const std::vector<int>& row, int width) const {
+    std::vector<int> widths, needs;
+    int total = 0, needed = 0;
+    for (int i : row) {
+        widths.push_back(std::max(bands_[i].width, kGrip));
+        needs.push_back(std::min(widths.back(), neededWidth(i)));
+        total += widths.back();
+        needed += needs.back();
+    }
+    // A row wider than the bar is squeezed to fit; the stored widths stay.
+    if (width <= 0 || total <= width) return widths;
+    if (needed <= width) {
+        // What the bands have beyond their buttons gives way, each band in
+        // proportion to its share, so that every band keeps its buttons.
+        const qint64 spare = total - needed;
+        const qint64 over = total - width;
+        for (size_t k = 0; k < widths.size(); ++k) {
+            const qint64 beyond = widths[k] - needs[k];
+            widths[k] -= int(std::min(beyond, (over * beyond + spare - 1) / spare));
+        }
+        return widths;
+    }
+    // Buttons that do not fit the bar together: each band squeezed with the
+    // others (the toolbars then show their overflow buttons).
+    for (size_t k = 0; k < widths.size(); ++k) widths[k] = std::max(kMinSqueezed, needs[k] * width / needed);
+    return widths;
 }
 
 void CoolBar::relayout() {
@@ -219,7 +246,16 @@ void CoolBar::mouseMoveEvent(QMouseEvent* event) {
             return;
         }
         if (const int previous = bandOfToolbar(bands_, resizeToolbar_); previous >= 0) {
-            bands_[previous].width = std::max(kGrip, dragStartWidth_ + pos.x() - dragStartX_);
+            // The band before grows only as far as the other bands of its
+            // row keep the widths their buttons need.
+            int room = width();
+            if (const Placed* before = placedBand(previous))
+                for (const Placed& p : placed_)
+                    if (p.row == before->row && p.band != previous)
+                        room -= std::min(std::max(bands_[p.band].width, kGrip), neededWidth(p.band));
+            int w = std::max(kGrip, dragStartWidth_ + pos.x() - dragStartX_);
+            if (w > room) w = std::max(room, std::min(w, bands_[previous].width));
+            bands_[previous].width = w;
             relayout();
         }
         return;

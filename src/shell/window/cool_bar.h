@@ -1,7 +1,9 @@
 // The band bar that holds the five toolbars: bands in rows, each with a grip
 // and a width of its own; the last band of a row takes what is left of the
-// row. A band is dragged by its grip: along its row the grip resizes the band
-// before it, and past that band's grip (or, for the first band of a row,
+// row, and a row wider than the bar takes from what its bands have beyond
+// their buttons first. A band is dragged by its grip: along its row the grip
+// resizes the band before it (as far as the row's other bands keep their
+// buttons), and past that band's grip (or, for the first band of a row,
 // past the next band's) the two change places; dragged onto another row the
 // band joins it where the pointer is, and below the last row it starts a
 // row of its own.
@@ -61,6 +63,12 @@ private:
         int row;
     };
     std::vector<Placed> place(int width) const;
+    // What a band needs to show all its toolbar's buttons.
+    int neededWidth(int band) const;
+    // The widths of a row's bands in a bar this wide: as stored, or
+    // squeezed to fit, but never below what a band's buttons need while
+    // the buttons of the row fit the bar together.
+    std::vector<int> rowWidths(const std::vector<int>& row, int width) const;
     void relayout();
     const Placed* placedBand(int band) const;
     // Where a dragged band goes for a pointer position: its row (the row

@@ -300,10 +300,15 @@ void TFrmMain::FormCreate() {
 }
 
 // FormShow, on the first show only: the command line and the band layout.
+// The estimate of the command line opens once the first show is over and
+// the start has taken the splash away, so that a question its opening asks
+// (an era to register) stands in front, over the main window.
 void TFrmMain::FormShow() {
     if (CreateSW == 1) {
         if (const auto open = commandLineOpen(arguments_); open && services_.openMisFile)
-            services_.openMisFile(*this, open->file, open->flag);
+            QMetaObject::invokeMethod(
+                this, [this, open = *open] { services_.openMisFile(*this, open.file, open.flag); },
+                Qt::QueuedConnection);
         CreateSW = 0;
     }
     restoreBandLayout();
