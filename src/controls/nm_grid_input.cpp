@@ -430,7 +430,7 @@ void TNMGrid::EnterGrid() {
     focused_ = true;
     viewport()->update();
     SetImeColumn(-1);
-    LearnInputMethod(kInputMethodTries);
+    ime_.Enter();
     RunReported([&] {
         if (TDataSource* source = DataSource()) source->Resync();
         if ((options_ & dgAlwaysShowEditor) && !EditorMode()) ShowEditor();
@@ -447,7 +447,8 @@ void TNMGrid::LeaveCheck(Qt::FocusReason reason) {
     focused_ = false;
     viewport()->update();
     composingOnGrid_ = false;
-    GiveBackInputMethod();
+    SetImeColumn(-1);
+    ime_.Leave();
     GridExit();
 }
 

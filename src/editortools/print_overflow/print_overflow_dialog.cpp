@@ -107,8 +107,9 @@ TFrPrtOver::TFrPrtOver(TFrmDbm& dbm, QWidget* parent)
         const int n = RecordedColumn(DBGrid1->SelectedIndex());
         const QString suffix = QString::number(n);
         const QString face = n ? TblPMei.FieldByName("fFName" + suffix).AsString() : QString();
-        // Names are typed in Japanese; other cells take the input method off.
-        editor.setAttribute(Qt::WA_InputMethodEnabled, !face.isEmpty());
+        // Names in a recorded font are typed in Japanese; other cells take
+        // the input method closed.
+        DBGrid1->SetColumnImeMode(DBGrid1->SelectedIndex(), face.isEmpty() ? imClose : imHira);
         editor.setFont(face.isEmpty() ? DBGrid1->font()
                                       : RecordedFont(face, TblPMei.FieldByName("fFSize" + suffix).Value(),
                                                      TblPMei.FieldByName("fFStyle" + suffix).Value(),
