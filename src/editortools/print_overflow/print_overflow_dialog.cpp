@@ -108,8 +108,13 @@ TFrPrtOver::TFrPrtOver(TFrmDbm& dbm, QWidget* parent)
         const QString suffix = QString::number(n);
         const QString face = n ? TblPMei.FieldByName("fFName" + suffix).AsString() : QString();
         // Names in a recorded font are typed in Japanese; other cells take
-        // the input method closed.
-        DBGrid1->SetColumnImeMode(DBGrid1->SelectedIndex(), face.isEmpty() ? imClose : imHira);
+        // the input method closed. The grid switches it for the column's
+        // mode, which here depends on the line.
+        const int column = DBGrid1->SelectedIndex();
+        const TImeMode mode = face.isEmpty() ? imClose : imHira;
+        const std::vector<TColumn>& columns = DBGrid1->Columns();
+        if (column >= 0 && size_t(column) < columns.size() && columns[size_t(column)].ImeMode != mode)
+            DBGrid1->SetColumnImeMode(column, mode);
         editor.setFont(face.isEmpty() ? DBGrid1->font()
                                       : RecordedFont(face, TblPMei.FieldByName("fFSize" + suffix).Value(),
                                                      TblPMei.FieldByName("fFStyle" + suffix).Value(),
