@@ -8,7 +8,9 @@
 // read from fcitx5's controller, follows the columns (closed in code and
 // number columns, open in the name column) and goes back to the user's when
 // the grid is left; and the line copy, paste and
-// undo keys work from the fresh start, no menu opened.
+// undo keys work from the fresh start, no menu opened. In the layout
+// designer a label's text box opens it in hiragana and the label dialog,
+// closed, gives back the user's state.
 #include "app/data_module.h"
 #include "program/input_method_session.h"
 #include "program/program_run.h"
