@@ -4,19 +4,13 @@
 #pragma once
 
 #include "controls/data_source.h"
+#include "controls/ime_mode.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <vector>
 
 namespace nm {
-
-// The input-method mode of a column: the desktop's input method opens for
-// Japanese (imHira), in half-width alphanumerics (imSAlpha) or closed
-// (imClose), or is left as the user has it (imDontCare). The grid stands in
-// for the modes with Qt's input-method hints, and in a half-width column
-// full-width digits, "－" and "．" are taken as their ASCII forms.
-enum TImeMode { imDontCare, imClose, imHira, imSAlpha };
 
 // One column of a data grid.
 struct TColumn {
@@ -28,6 +22,10 @@ struct TColumn {
     Qt::Alignment Alignment = Qt::AlignLeft;
     QColor TitleColor{};      // background of the title; invalid: the button face
     QColor TitleFontColor{};  // text of the title; invalid: the window text
+    // The input-method mode of the column (controls/ime_mode.h). The grid
+    // passes it as Qt's input-method hints and to the desktop's input
+    // method; in a half-width column full-width digits, "－" and "．" are
+    // taken as their ASCII forms.
     TImeMode ImeMode = imDontCare;
 };
 

@@ -255,50 +255,17 @@ void TNMGrid::ApplyInputHints() {
 }
 
 // Japanese columns open the input method, half-width ones close it; a column
-// left to the user (imDontCare) leaves it as it is.
+// left to the user (imDontCare) leaves it as it is. Only once the state the
+// user had when the focus came in is known (ime_).
 void TNMGrid::FollowInputMethod() {
-    if (!focused_ || imeOnEntry_ == InputMethodState::Pending || col_ == imeColumn_ || col_ < 0 ||
-        size_t(col_) >= Columns().size())
-        return;
+    if (!ime_.Ready() || col_ == imeColumn_ || col_ < 0 || size_t(col_) >= Columns().size()) return;
     SetImeColumn(col_);
-    switch (Columns()[size_t(col_)].ImeMode) {
-    case imHira: DesktopInputMethod().Open(); break;
-    case imClose:
-    case imSAlpha: DesktopInputMethod().Close(); break;
-    case imDontCare: break;
-    }
-}
-
-// A column's switch waits until the user's state is known: switched first,
-// the state learned would be the column's, and leaving would not give back
-// the user's. Tries 50 ms apart; still pending after the last, the column's
-// switch goes ahead and leaving gives nothing back.
-void TNMGrid::LearnInputMethod(int triesLeft) {
-    if (!focused_) return;
-    imeOnEntry_ = DesktopInputMethod().State();
-    if (imeOnEntry_ == InputMethodState::Pending) {
-        if (triesLeft > 0) {
-            QTimer::singleShot(50, this, [this, triesLeft] { LearnInputMethod(triesLeft - 1); });
-            return;
-        }
-        imeOnEntry_ = InputMethodState::Unknown;
-    }
-    FollowInputMethod();
+    TImeKeeper::Apply(Columns()[size_t(col_)].ImeMode);
 }
 
 void TNMGrid::SetImeColumn(int column) {
     imeColumn_ = column;
     setProperty("inputMethodColumn", column);
-}
-
-void TNMGrid::GiveBackInputMethod() {
-    SetImeColumn(-1);
-    switch (imeOnEntry_) {
-    case InputMethodState::Open: DesktopInputMethod().Open(); break;
-    case InputMethodState::Closed: DesktopInputMethod().Close(); break;
-    case InputMethodState::Pending:
-    case InputMethodState::Unknown: break;
-    }
 }
 
 db::Field* TNMGrid::SelectedField() const {

@@ -15,8 +15,8 @@
 
 #include "controls/data_source.h"
 #include "controls/grid_model.h"
+#include "controls/ime_mode.h"
 #include "controls/key_state.h"
-#include "platform/input_method.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -155,6 +155,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -201,11 +202,6 @@ private:
     // Opens or closes the desktop's input method as the current column's
     // mode says, once per column entered.
     void FollowInputMethod();
-    // Learns the state the user had when the focus came into the grid, then
-    // sets the current column's; asked again while it is pending.
-    void LearnInputMethod(int triesLeft);
-    // The state the input method had when the focus came into the grid.
-    void GiveBackInputMethod();
     // Sets imeColumn_, also published as the dynamic property
     // "inputMethodColumn" for tools that watch the window (the program
     // tests wait on it before they switch the input method themselves).
@@ -259,8 +255,10 @@ private:
     // the editor it opened: the grid keeps the focus until it ends, since a
     // move of the focus makes the input method drop what was composed.
     bool composingOnGrid_ = false;
-    static constexpr int kInputMethodTries = 40;  // 2 s at 50 ms
-    InputMethodState imeOnEntry_ = InputMethodState::Unknown;
+    // The user's input-method state, learned when the focus comes into the
+    // grid and given back when it leaves; the current column's mode is set
+    // once it is known.
+    TImeKeeper ime_{this, [this] { FollowInputMethod(); }};
     int imeColumn_ = -1;  // the column the input method was last set for
     QSet<qint64> selectedRows_;
 };

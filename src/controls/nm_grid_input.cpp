@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -422,15 +423,33 @@ void TNMGrid::focusOutEvent(QFocusEvent* event) {
     LeaveCheck(event->reason());
 }
 
+// The grid's window closing with the focus in the grid gives back the input
+// method's state: the focus-out comes only once the window is gone, as focus
+// passing to another window, and the grid stays focused for when the window
+// is shown again.
+void TNMGrid::hideEvent(QHideEvent* event) {
+    QTableView::hideEvent(event);
+    if (event->spontaneous() || !ime_.Inside()) return;
+    SetImeColumn(-1);
+    ime_.Leave();
+}
+
 // The focus came into the grid or its editor from outside. The input method's
 // state is kept to be given back when the focus leaves the grid, and set for
 // the current column.
 void TNMGrid::EnterGrid() {
-    if (focused_) return;
+    if (focused_) {
+        // Back in a window shown again after it closed with the focus here.
+        if (!ime_.Inside()) {
+            SetImeColumn(-1);
+            ime_.Enter();
+        }
+        return;
+    }
     focused_ = true;
     viewport()->update();
     SetImeColumn(-1);
-    LearnInputMethod(kInputMethodTries);
+    ime_.Enter();
     RunReported([&] {
         if (TDataSource* source = DataSource()) source->Resync();
         if ((options_ & dgAlwaysShowEditor) && !EditorMode()) ShowEditor();
@@ -447,7 +466,8 @@ void TNMGrid::LeaveCheck(Qt::FocusReason reason) {
     focused_ = false;
     viewport()->update();
     composingOnGrid_ = false;
-    GiveBackInputMethod();
+    SetImeColumn(-1);
+    ime_.Leave();
     GridExit();
 }
 

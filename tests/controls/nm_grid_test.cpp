@@ -430,6 +430,35 @@ TEST_F(GridTest, InputMethodStateLearnedLateIsStillGivenBack) {
     EXPECT_EQ(ime.State(), InputMethodState::Closed);
 }
 
+// The grid's window closing with the focus in the grid gives back the
+// user's state, as leaving the grid does; shown again, the grid learns the
+// state anew and sets its column's.
+TEST_F(GridTest, InputMethodIsGivenBackWhenTheWindowClosesWithTheFocusInTheGrid) {
+    RecordingInputMethodSwitch ime(InputMethodState::Closed);
+    Build(3);
+    std::vector<TColumn> columns = grid->Columns();
+    columns[1].ImeMode = imHira;
+    grid->SetColumns(columns);
+    other->setFocus();
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(ime.State(), InputMethodState::Open);
+    ime.asked.clear();
+
+    window.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.asked.join(" "), "close");
+    EXPECT_EQ(ime.State(), InputMethodState::Closed);
+
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(ime.asked.join(" "), "close open");
+    EXPECT_EQ(ime.State(), InputMethodState::Open);
+}
+
 TEST_F(GridTest, WheelMovesTheRowLikeTheArrowKeys) {
     Build(4);
     Wheel(-120);

@@ -7,11 +7,13 @@
 #include "controls/nm_grid.h"
 #include "layoutobjects/device_geometry.h"
 #include "print/detail_cell_fixture.h"
+#include "support/fake_input_method.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,56 @@ TEST_F(TypedOverflow, KeysTypedIntoACellStayInOrderAndEscTakesBackOnlyTheCell) {
     press(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(lineValue(1, 3, "fHinban").toString(), "P2");
+}
+
+// The cell editor opens the desktop's input method in a name column whose
+// line recorded its print font, and closes it in the other cells; leaving
+// the grid gives back the user's state.
+TEST_F(TypedOverflow, TheInputMethodOpensInANameInItsRecordedFontAndClosesElsewhere) {
+    RecordingInputMethodSwitch ime(InputMethodState::Closed);
+    TFrPrtOver dialog(*dbm);
+    dialog.SetEditKoumoku(kMisNo);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(dialog.TblPMei.FindKey({kMisNo, 1, 3}));
+    dialog.DsrPMei.Resync();
+    dialog.DBGrid1->SetSelectedIndex(kName);
+    dialog.DBGrid1->setFocus();
+    QApplication::processEvents();
+    ime.asked.clear();
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* asked;  // since the step before
+    };
+    const Step steps[] = {
+        {"typing into the name", [&] { type(dialog, "a"); }, "open"},
+        {"into the part number", [&] {
+             press(Qt::Key_Escape);
+             dialog.DBGrid1->SetSelectedIndex(kPartNo);
+             type(dialog, "b");
+         }, "close"},
+        {"into the name part 2, printed without a font of its own", [&] {
+             press(Qt::Key_Escape);
+             dialog.DBGrid1->SetSelectedIndex(kPart2);
+             type(dialog, "c");
+         }, "close"},
+        {"back into the name", [&] {
+             press(Qt::Key_Escape);
+             dialog.DBGrid1->SetSelectedIndex(kName);
+             type(dialog, "d");
+         }, "open"},
+        {"leaving the grid gives back the user's state", [&] { dialog.BtnPost->setFocus(); }, "close"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(ime.asked.join(" ").toStdString(), step.asked);
+        ime.asked.clear();
+    }
 }
 
 }  // namespace

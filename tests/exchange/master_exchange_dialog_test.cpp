@@ -8,6 +8,7 @@
 #include "controls/sanumedit.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "support/fake_input_method.h"
 #include "support/scratch.h"
 #include "support/table_widget_texts.h"
 
@@ -262,6 +263,22 @@ TEST_F(MasterExchangeDialogs, CustomerExportRangeAndOutput) {
     d.BtnOk->click();
     EXPECT_EQ(askedIndex, 2);
     EXPECT_EQ(cp932::decode(read(scratch.file("tis.csv"))), "3,南建設,,,,,,,,,,,\r\n");
+}
+
+// The code range boxes close the desktop's input method; leaving them gives
+// back the state the user had.
+TEST_F(MasterExchangeDialogs, CustomerExportCodeBoxesCloseTheInputMethod) {
+    RecordingInputMethodSwitch ime(InputMethodState::Open);
+    TFrTisExp d(*dbm, services);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (QLineEdit* box : {d.eStrCD, d.eEndCD}) {
+        box->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(ime.State(), InputMethodState::Closed) << box->objectName().toStdString();
+    }
+    d.CbHyousi->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(ime.State(), InputMethodState::Open);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ const char* const kProfile =
     "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
     "[Groups/0/Items/1]\nName=mozc\nLayout=\n\n"
     "[GroupOrder]\n0=Default\n";
+// fcitx5's settings when one state is shared by all windows.
+const char* const kSharedState = "[Behavior]\nShareInputState=All\n";
 
 }  // namespace
 
@@ -113,7 +115,7 @@ bool InputMethodSession::StartAs(QProcess& process, const QString& program, cons
     return process.waitForStarted(10000);
 }
 
-bool InputMethodSession::Start(QString* error) {
+bool InputMethodSession::Start(QString* error, Sharing sharing) {
     auto fail = [error](const QString& why) {
         if (error) *error = why;
         return false;
@@ -134,8 +136,15 @@ bool InputMethodSession::Start(QString* error) {
     QFile profile(config + QStringLiteral("/profile"));
     if (!profile.open(QIODevice::WriteOnly) || profile.write(kProfile) < 0) return fail(QStringLiteral("no profile"));
     profile.close();
+    QStringList owned = {folder_ + QStringLiteral("/config"), config, profile.fileName()};
+    if (sharing == Sharing::All) {
+        QFile settings(config + QStringLiteral("/config"));
+        if (!settings.open(QIODevice::WriteOnly) || settings.write(kSharedState) < 0)
+            return fail(QStringLiteral("no settings"));
+        owned << settings.fileName();
+    }
     if (user_.switched) {
-        for (const QString& path : {folder_ + QStringLiteral("/config"), config, profile.fileName()})
+        for (const QString& path : owned)
             if (::chown(QFile::encodeName(path).constData(), user_.uid, user_.gid) != 0)
                 return fail(QStringLiteral("%1 could not be given to the user").arg(path));
     }
@@ -151,21 +160,30 @@ bool InputMethodSession::Start(QString* error) {
     return true;
 }
 
-int InputMethodSession::State() const {
+bool InputMethodSession::CallController(const char* method, QString* reply) const {
     QProcess send;
     StartAsUser(send, user_);
     send.setProcessEnvironment(Environment());
     send.start(QStringLiteral("dbus-send"),
                {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
                 QStringLiteral("--reply-timeout=2000"), QStringLiteral("--dest=org.fcitx.Fcitx5"),
-                QStringLiteral("/controller"), QStringLiteral("org.fcitx.Fcitx.Controller1.State")});
-    if (!send.waitForFinished(10000) || send.exitStatus() != QProcess::NormalExit || send.exitCode() != 0) return -1;
+                QStringLiteral("/controller"), QStringLiteral("org.fcitx.Fcitx.Controller1.") + QLatin1String(method)});
+    if (!send.waitForFinished(10000) || send.exitStatus() != QProcess::NormalExit || send.exitCode() != 0)
+        return false;
+    if (reply) *reply = QString::fromUtf8(send.readAllStandardOutput());
+    return true;
+}
+
+int InputMethodSession::State() const {
+    QString reply;
+    if (!CallController("State", &reply)) return -1;
     // "   int32 2"
     bool number = false;
-    const int state =
-        QString::fromUtf8(send.readAllStandardOutput()).simplified().section(QLatin1Char(' '), -1).toInt(&number);
+    const int state = reply.simplified().section(QLatin1Char(' '), -1).toInt(&number);
     return number ? state : -1;
 }
+
+bool InputMethodSession::Switch(bool open) const { return CallController(open ? "Activate" : "Deactivate", nullptr); }
 
 bool InputMethodSession::WaitForState(int state, int timeoutMs) const {
     const QDeadlineTimer deadline(timeoutMs);

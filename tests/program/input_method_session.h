@@ -27,10 +27,15 @@ public:
     InputMethodSession(const InputMethodSession&) = delete;
     InputMethodSession& operator=(const InputMethodSession&) = delete;
 
+    // Whether each window of a program keeps a state of its own (fcitx5's
+    // default) or one state is shared by all (ShareInputState=All, as many
+    // users set it).
+    enum class Sharing { PerWindow, All };
+
     // Starts the bus and fcitx5 with a group of the US keyboard and mozc,
     // and waits until its controller answers; false with the reason in
     // `error`.
-    bool Start(QString* error);
+    bool Start(QString* error, Sharing sharing = Sharing::PerWindow);
     // What a program needs to find the session: the bus, Qt's input
     // context for fcitx5.
     QProcessEnvironment ProgramEnvironment() const;
@@ -41,12 +46,19 @@ public:
     int State() const;
     // Waits up to `timeoutMs` for the state.
     bool WaitForState(int state, int timeoutMs) const;
+    // Opens or closes the input method as the user does with its key
+    // (through the controller, where no field has the focus to take the
+    // key); false when it does not answer.
+    bool Switch(bool open) const;
     // What fcitx5 wrote.
     QString Log() const;
 
 private:
     QProcessEnvironment Environment() const;
     bool StartAs(QProcess& process, const QString& program, const QStringList& arguments, const QString& log);
+    // dbus-send's answer to a method of fcitx5's controller; false when it
+    // gave none.
+    bool CallController(const char* method, QString* reply) const;
     static void Stop(QProcess& process);
     void StopEngines() const;
 

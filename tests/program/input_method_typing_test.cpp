@@ -8,7 +8,9 @@
 // read from fcitx5's controller, follows the columns (closed in code and
 // number columns, open in the name column) and goes back to the user's when
 // the grid is left; and the line copy, paste and
-// undo keys work from the fresh start, no menu opened.
+// undo keys work from the fresh start, no menu opened. In the layout
+// designer a label's text box opens it in hiragana and the label dialog,
+// closed, gives back the user's state.
 #include "app/data_module.h"
 #include "program/input_method_session.h"
 #include "program/program_run.h"
@@ -16,6 +18,7 @@
 #include "program/x_session.h"
 #include "support/estimate_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -209,6 +212,111 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     }
     EXPECT_EQ(saved, expected) << ime->Log().toStdString();
 }
+
+#ifdef NMLAYOUTV8_PROGRAM
+
+// The layout designer on the same input method, with each window's state
+// its own (fcitx5's default) and with one state shared by all windows: a
+// label's text box opens the input method in hiragana, and the state the
+// user had comes back when the label dialog closes with the focus still in
+// the box. Where the page's Page Header lies in the window: at the 10 mm
+// margins right of the ruler strip.
+const QPoint kPageHeader(93, 90);
+
+class InputMethodDesigner : public ::testing::TestWithParam<InputMethodSession::Sharing> {
+protected:
+    void SetUp() override {
+        if (const QString missing = InputMethodSession::Missing(); !missing.isEmpty())
+            GTEST_SKIP() << "no input method to type through: " << missing.toStdString();
+        ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
+        ASSERT_TRUE(run.Ready());
+        QDir().mkpath(run.File(QStringLiteral("layouts")));
+        QString error;
+        const std::optional<TestUser> user = ProgramUser(&error);
+        ASSERT_TRUE(user) << error.toStdString();
+        run.RunAs(*user);
+        ime = std::make_unique<InputMethodSession>(x, run.Folder(), *user);
+        ASSERT_TRUE(ime->Start(&error, GetParam())) << error.toStdString();
+        const QProcessEnvironment env = ime->ProgramEnvironment();
+        for (const QString& name : env.keys()) run.AddEnvironment(name, env.value(name));
+        ASSERT_TRUE(run.Start(x));
+        w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 120000);
+        ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
+        ASSERT_TRUE(run.Activate(x, w));
+    }
+
+    // The pointer moved to `p` of the designer's window.
+    QStringList At(QPoint p) const {
+        return {QStringLiteral("mousemove"), QStringLiteral("--window"), w, QString::number(p.x()),
+                QString::number(p.y()), QStringLiteral("sleep"), QStringLiteral("0.2")};
+    }
+    bool keys(const QString& keys) { return x.Xdo(KeyScript(120).Keys(keys).Arguments()); }
+    int stateWhenSettled(int expected) {
+        ime->WaitForState(expected, 15000);
+        return ime->State();
+    }
+    // What the label dialog's text box last showed.
+    QString shownText() {
+        const QStringList& texts = run.Window().Texts(QStringLiteral("edMoji"), WindowReport::Kind::ComboText);
+        return texts.isEmpty() ? QString() : texts.last();
+    }
+
+    XSession x;
+    ProgramRun run{QStringLiteral(NMLAYOUTV8_PROGRAM)};
+    std::unique_ptr<InputMethodSession> ime;
+    QString w;
+};
+
+TEST_P(InputMethodDesigner, LabelTextIsTypedInHiraganaAndTheUsersStateComesBack) {
+    // A label drawn in the Page Header with the label tool.
+    ASSERT_TRUE(run.Click(x, w, QStringLiteral("SpObj1")));
+    ASSERT_TRUE(x.Xdo(At(kPageHeader + QPoint(20, 20)) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} +
+                      At(kPageHeader + QPoint(120, 45)) +
+                      QStringList{QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                  QStringLiteral("0.3")}));
+
+    struct Round {
+        const char* name;
+        bool userOpens;          // the user's state before the dialog: open
+        const char* typed;       // keys typed in the text box
+        const char* text;        // what the box then shows
+    };
+    const Round rounds[] = {
+        // Romaji composed into kana, committed by Enter.
+        {"the user's state closed", false, "m o j i Return", "もじ"},
+        // The user closes it in the box and types half-width letters.
+        {"the user's state open", true, "ctrl+space a b c", "abc"},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.name);
+        const int before = round.userOpens ? kOpen : kClosed;
+        ASSERT_TRUE(ime->Switch(round.userOpens));
+        ASSERT_TRUE(ime->WaitForState(before, 15000));
+        // Double-clicked, the label's dialog; the fifth Tab from the
+        // number list reaches the text, which the input method opens for.
+        ASSERT_TRUE(x.Xdo(At(kPageHeader + QPoint(40, 30)) + QStringList{QStringLiteral("click"),
+                                                                          QStringLiteral("--repeat"),
+                                                                          QStringLiteral("2"), QStringLiteral("1")}));
+        ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^オブジェクト情報$")).isEmpty()) << run.Log().toStdString();
+        ASSERT_TRUE(keys(QStringLiteral("Tab Tab Tab Tab Tab")));
+        EXPECT_EQ(stateWhenSettled(kOpen), kOpen);
+        ASSERT_TRUE(keys(QStringLiteral("ctrl+a ") + QLatin1String(round.typed)));
+        EXPECT_TRUE(run.Window().WaitFor([&] { return shownText() == QString::fromUtf8(round.text); }, 30000))
+            << shownText().toStdString();
+        // Enter is OK: the dialog closes with the focus in the box.
+        ASSERT_TRUE(keys(QStringLiteral("Return")));
+        ASSERT_TRUE(run.Activate(x, w));
+        EXPECT_EQ(stateWhenSettled(before), before) << ime->Log().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, InputMethodDesigner,
+                         ::testing::Values(InputMethodSession::Sharing::PerWindow, InputMethodSession::Sharing::All),
+                         [](const ::testing::TestParamInfo<InputMethodSession::Sharing>& info) {
+                             return info.param == InputMethodSession::Sharing::All ? "SharedState" : "StatePerWindow";
+                         });
+
+#endif
 
 }  // namespace
 }  // namespace nm::test::input_method_typing

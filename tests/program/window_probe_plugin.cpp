@@ -7,7 +7,7 @@
 // "row" for each row added to a list box, "status" for each new text of a
 // status bar (its message and its labels), "message" for that of a message
 // box, "state" for "enabled" or "disabled" when a button's state changes,
-// "text" for each new text a named combo box shows, "place" for each new
+// "text" for each new text a named combo box or line edit shows, "place" for each new
 // place of a named toolbar on the screen ("x,y,w,h", or "hidden"), "top"
 // for where a status bar begins on the screen (its y) and "frame" for a
 // named tool window's place with its window manager's frame ("<x> <y> <w>
@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QGenericPlugin>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -171,6 +172,9 @@ private:
                 notePlace(out, window, box, box->objectName());
                 if (!box->objectName().isEmpty()) noteNew(out, window, box, "text", box->currentText());
             }
+            for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
+                if (!edit->objectName().isEmpty() && edit->isVisible())
+                    noteNew(out, window, edit, "text", edit->text());
             for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
                 if (bar->objectName().isEmpty()) continue;
                 const QPoint at = bar->mapToGlobal(QPoint(0, 0));

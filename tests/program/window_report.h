@@ -1,8 +1,8 @@
 // What the window probe (window_probe_plugin.cpp) reported of a program's
 // windows, read from its file as the program appends to it: each object's
 // texts of each kind in the order they appeared (a list box's rows, a status
-// bar's texts, a button's "enabled" and "disabled", a combo box's text, a
-// toolbar's place, the column a grid set the input method for), the window
+// bar's texts, a button's "enabled" and "disabled", a combo box's or line
+// edit's text, a toolbar's place, the column a grid set the input method for), the window
 // with the focus, the modal dialog, the open
 // popup and where named controls lie.
 #pragma once

@@ -2,6 +2,7 @@
 #include "editortools/header/info_dialogs.h"
 
 #include "controls/bound/db_edit.h"
+#include "controls/ime_mode.h"
 
 #include <QFont>
 #include <QFormLayout>
@@ -14,16 +15,14 @@ namespace nm {
 
 namespace {
 
-// How a box takes its text: Japanese through the input method, or
-// half-width letters and digits with the input method off.
-enum class Input { Japanese, HalfWidth };
-
+// A box and how it takes its text: Japanese through the input method in
+// hiragana, or half-width letters and digits with the input method closed.
 struct InfoBox {
     const char* name;
     const char* field;
     const char* caption;
     const char* hint;
-    Input input;
+    TImeMode input;
 };
 
 // Makes the bound edit; entering it shows its hint through `hint`.
@@ -33,7 +32,7 @@ TDBEdit* boundEdit(QWidget* parent, const InfoBox& box, QFormLayout* form,
     e->setObjectName(QLatin1String(box.name));
     e->SetDataField(QLatin1String(box.field));
     e->setMinimumWidth(260);
-    e->setInputMethodHints(box.input == Input::Japanese ? Qt::ImhNone : Qt::ImhPreferLatin | Qt::ImhLatinOnly);
+    SetImeMode(e, box.input);
     const QString text = QString::fromUtf8(box.hint);
     e->OnEnter = [hint, text] { hint(text); };
     form->addRow(QString::fromUtf8(box.caption), e);
@@ -83,15 +82,15 @@ TFrTisInfo::TFrTisInfo(QWidget* owner) : QDialog(owner) {
     const auto hint = [this](const QString& text) {
         if (ShowHint) ShowHint(text);
     };
-    DbYubin = boundEdit(this, {"DbYubin", "fTYubin", "郵便番号", "郵便番号　入力（８文字以内）", Input::HalfWidth},
+    DbYubin = boundEdit(this, {"DbYubin", "fTYubin", "郵便番号", "郵便番号　入力（８文字以内）", imClose},
                         form, hint);
-    DbAdd1 = boundEdit(this, {"DbAdd1", "fTAdd1", "住所１", "住所１　入力（３２文字以内）", Input::Japanese}, form,
+    DbAdd1 = boundEdit(this, {"DbAdd1", "fTAdd1", "住所１", "住所１　入力（３２文字以内）", imHira}, form,
                        hint);
-    DbAdd2 = boundEdit(this, {"DbAdd2", "fTAdd2", "住所２", "住所２　入力（３２文字以内）", Input::Japanese}, form,
+    DbAdd2 = boundEdit(this, {"DbAdd2", "fTAdd2", "住所２", "住所２　入力（３２文字以内）", imHira}, form,
                        hint);
-    DbTel1 = boundEdit(this, {"DbTel1", "fTTel1", "電話１", "電話番号１　入力（１５文字以内）", Input::HalfWidth},
+    DbTel1 = boundEdit(this, {"DbTel1", "fTTel1", "電話１", "電話番号１　入力（１５文字以内）", imClose},
                        form, hint);
-    DbTel2 = boundEdit(this, {"DbTel2", "fTTel2", "電話２", "電話番号２　入力（１５文字以内）", Input::HalfWidth},
+    DbTel2 = boundEdit(this, {"DbTel2", "fTTel2", "電話２", "電話番号２　入力（１５文字以内）", imClose},
                        form, hint);
     layout->addLayout(form);
     BtOK = okRow(this, layout);
@@ -112,10 +111,10 @@ TFrTntInfo::TFrTntInfo(QWidget* owner) : QDialog(owner) {
     const auto hint = [this](const QString& text) {
         if (ShowHint) ShowHint(text);
     };
-    DbTel = boundEdit(this, {"DbTel", "fTTel", "電話番号", "電話番号　入力（１５文字以内）", Input::HalfWidth}, form,
+    DbTel = boundEdit(this, {"DbTel", "fTTel", "電話番号", "電話番号　入力（１５文字以内）", imSAlpha}, form,
                       hint);
     DbMail = boundEdit(this,
-                       {"DbMail", "fTMail", "メールアドレス", "メールアドレス　入力（３２文字以内）", Input::HalfWidth},
+                       {"DbMail", "fTMail", "メールアドレス", "メールアドレス　入力（３２文字以内）", imSAlpha},
                        form, hint);
     layout->addLayout(form);
     BtOK = okRow(this, layout);

@@ -107,8 +107,14 @@ TFrPrtOver::TFrPrtOver(TFrmDbm& dbm, QWidget* parent)
         const int n = RecordedColumn(DBGrid1->SelectedIndex());
         const QString suffix = QString::number(n);
         const QString face = n ? TblPMei.FieldByName("fFName" + suffix).AsString() : QString();
-        // Names are typed in Japanese; other cells take the input method off.
-        editor.setAttribute(Qt::WA_InputMethodEnabled, !face.isEmpty());
+        // Names in a recorded font are typed in Japanese; other cells take
+        // the input method closed. The grid switches it for the column's
+        // mode, which here depends on the line.
+        const int column = DBGrid1->SelectedIndex();
+        const TImeMode mode = face.isEmpty() ? imClose : imHira;
+        const std::vector<TColumn>& columns = DBGrid1->Columns();
+        if (column >= 0 && size_t(column) < columns.size() && columns[size_t(column)].ImeMode != mode)
+            DBGrid1->SetColumnImeMode(column, mode);
         editor.setFont(face.isEmpty() ? DBGrid1->font()
                                       : RecordedFont(face, TblPMei.FieldByName("fFSize" + suffix).Value(),
                                                      TblPMei.FieldByName("fFStyle" + suffix).Value(),

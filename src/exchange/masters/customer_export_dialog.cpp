@@ -3,6 +3,7 @@
 
 #include "app/exchange/customer_export.h"
 #include "app/exchange/export_file.h"
+#include "controls/ime_mode.h"
 #include "editortools/common/shown_errors.h"
 #include "editortools/common/wait_cursor.h"
 #include "platform/messages.h"
@@ -54,7 +55,7 @@ TFrTisExp::TFrTisExp(TFrmDbm& dbm, ExportDialogServices services, QWidget* paren
         auto* e = new QLineEdit(rangeBox);
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(5);
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        SetImeMode(e, imClose);
         return e;
     };
     eStrCD = edit("eStrCD");

@@ -1,5 +1,7 @@
 // The customer search dialog; see customer_search_dialog.h.
 #include "shell/guides/customer_search_dialog.h"
+
+#include "controls/ime_mode.h"
 #include "platform/utf8_text.h"
 
 #include <QGridLayout>
@@ -9,9 +11,6 @@
 #include <QPushButton>
 
 namespace nm {
-
-namespace {
-}  // namespace
 
 TFrSearchTis::TFrSearchTis(QWidget* parent) : QDialog(parent) {
     setObjectName(u("FrSearchTis"));
@@ -23,8 +22,8 @@ TFrSearchTis::TFrSearchTis(QWidget* parent) : QDialog(parent) {
     auto edit = [&](const char* name, const char* caption, int row, bool japanese) {
         auto* e = new QLineEdit(this);
         e->setObjectName(u(name));
-        // Names are typed in hiragana; the phone number without the input method.
-        e->setAttribute(Qt::WA_InputMethodEnabled, japanese);
+        // Names are typed in hiragana; the phone number with the input method closed.
+        SetImeMode(e, japanese ? imHira : imClose);
         grid->addWidget(new QLabel(u(caption), this), row, 0);
         grid->addWidget(e, row, 1);
         return e;

@@ -7,6 +7,7 @@
 #include "editortools/header/invoice_dialog.h"
 #include "editortools/header/save_history_dialog.h"
 #include "controls/bound/db_edit.h"
+#include "support/fake_input_method.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -194,6 +195,38 @@ TEST_F(HeaderDetails, InformationDialogsShowHintsAndTakeTheFont) {
     cover->BtTntClick();
     EXPECT_EQ(main.hintTexts.value(0), "メールアドレス　入力（３２文字以内）");
     EXPECT_EQ(value("fTMail"), "sato@example.jp");
+}
+
+// The information dialogs' boxes open the desktop's input method for the
+// addresses and close it for the postcode, the telephone numbers and the
+// mail address; OK, taking the focus, gives back the state the user had.
+TEST_F(HeaderDetails, InformationDialogsSwitchTheInputMethodPerBox) {
+    test::RecordingInputMethodSwitch ime(InputMethodState::Open);
+    auto met = [&](QDialog& d, std::initializer_list<QLineEdit*> boxes) {
+        activate(d);
+        QStringList states;
+        for (QLineEdit* box : boxes) {
+            box->setFocus(Qt::OtherFocusReason);
+            states << (ime.State() == InputMethodState::Open ? "open" : "closed");
+        }
+        return states.join(' ');
+    };
+    QString tis, tnt;
+    answer<TFrTisInfo>([&](TFrTisInfo& d) {
+        tis = met(d, {d.DbYubin, d.DbAdd1, d.DbAdd2, d.DbTel1, d.DbTel2});
+        d.BtOK->click();
+    });
+    cover->BtTisClick();
+    EXPECT_EQ(tis.toStdString(), "closed open open closed closed");
+    EXPECT_EQ(ime.State(), InputMethodState::Open);
+
+    answer<TFrTntInfo>([&](TFrTntInfo& d) {
+        tnt = met(d, {d.DbTel, d.DbMail});
+        d.BtOK->click();
+    });
+    cover->BtTntClick();
+    EXPECT_EQ(tnt.toStdString(), "closed closed");
+    EXPECT_EQ(ime.State(), InputMethodState::Open);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include "guides_fixture.h"
 
 #include "shell/guides/customer_search_dialog.h"
+#include "support/fake_input_method.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace nm::test {
 namespace {
@@ -31,6 +33,24 @@ TEST(CustomerSearchDialog, OkOnlyWithSomethingToLookFor) {
         dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         EXPECT_EQ(dialog.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected) << c.tel1 << c.tei1;
     }
+}
+
+// The name boxes open the desktop's input method in hiragana, the phone box
+// closes it; the dialog closing gives back the state the user had.
+TEST(CustomerSearchDialog, NamesOpenTheInputMethodAndThePhoneClosesIt) {
+    RecordingInputMethodSwitch ime(InputMethodState::Closed);
+    TFrSearchTis dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QStringList met;
+    for (QLineEdit* box : {dialog.EdTei1, dialog.EdTei2, dialog.EdTel1, dialog.EdTei1}) {
+        box->setFocus(Qt::OtherFocusReason);
+        met << (ime.State() == InputMethodState::Open ? "open" : "closed");
+    }
+    EXPECT_EQ(met.join(' ').toStdString(), "open open closed open");
+    dialog.reject();
+    EXPECT_EQ(ime.State(), InputMethodState::Closed);
 }
 
 TEST(CustomerSearchPattern, WildcardsOfTypedTextAreEscaped) {

@@ -1,5 +1,6 @@
 #include "designer/dialogs/objects/label_dialog.h"
 
+#include "controls/ime_mode.h"
 #include "designer/editing/designer_host.h"
 #include "designer/page/dialog_edits.h"
 #include "designer/surface/design_surface.h"
@@ -21,6 +22,8 @@ TFrmILb::TFrmILb(DesignerHost& form) : TForm5(form, QStringLiteral("文字")) {
     auto* box = new QGroupBox(QStringLiteral("文字の設定"), this);
     edMoji = new QLineEdit(box);
     edMoji->setObjectName(QStringLiteral("edMoji"));
+    // The label's text is typed in Japanese.
+    SetImeMode(edMoji, imHira);
     LimitText(edMoji, layout::label::Caption.width);
     cAuto = new QCheckBox(QStringLiteral("オートサイズ"), box);
     cAuto->setObjectName(QStringLiteral("cAuto"));
