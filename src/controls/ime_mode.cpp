@@ -89,7 +89,8 @@ public:
         if (watched != box_) return false;
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (!keeper_.Inside()) keeper_.Enter();
+            // A box left to the user neither switches nor gives back.
+            if (!keeper_.Inside() && mode_ != imDontCare) keeper_.Enter();
             break;
         case QEvent::FocusOut:
             if (!IsPassingFocus(static_cast<QFocusEvent*>(event)->reason())) keeper_.Leave();

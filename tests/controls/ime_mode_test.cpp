@@ -118,6 +118,13 @@ TEST_F(ImeModeTest, HintsCarryTheModeAndABoxLeftToTheUserIsNotSwitched) {
     plain->setFocus();  // imDontCare now
     QApplication::processEvents();
     EXPECT_EQ(ime.asked.join(" "), "close close");
+    // The user opens it in the box left to him; leaving that box gives
+    // nothing back.
+    ime.SetByUser(InputMethodState::Open);
+    ime.asked.clear();
+    japanese->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.asked.join(" "), "open");
 }
 
 // While the framework does not yet know the window's input context, the box
