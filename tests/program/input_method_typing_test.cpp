@@ -77,7 +77,9 @@ protected:
         QString error;
         const std::optional<TestUser> user = ProgramUser(&error);
         ASSERT_TRUE(user) << error.toStdString();
-        run.RunAs(*user);
+        if (const QString unreachable = run.UnreachableBy(*user); !unreachable.isEmpty())
+            GTEST_SKIP() << unreachable.toStdString();
+        ASSERT_TRUE(run.RunAs(*user)) << "the run's folders could not be given to the programs' user";
         ime = std::make_unique<InputMethodSession>(x, run.Folder(), *user);
         ASSERT_TRUE(ime->Start(&error)) << error.toStdString();
         const QProcessEnvironment env = ime->ProgramEnvironment();
