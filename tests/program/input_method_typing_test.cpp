@@ -29,6 +29,8 @@ const char* const kGridX = "600";
 const char* const kGridY = "250";
 const char* const kLine1X = "345";
 const char* const kLine1Y = "183";
+// The detail grid's code column, where each line is begun.
+const char* const kCodeColumn = "1";
 // The construction-item tree beside the grid.
 const char* const kTreeX = "100";
 const char* const kTreeY = "300";
@@ -97,16 +99,20 @@ protected:
         ime->WaitForState(expected, 15000);
         return ime->State();
     }
-    // Waits until the grid has set the input method for the cell it stands
-    // in, as the window probe reports it: on a busy machine the grid may
-    // still be learning the user's state when the test would switch it, and
-    // its own switch would then undo the user's.
-    bool gridSwitched() {
+    // Waits until the grid has set the input method for the code column,
+    // as the window probe reports it. The keys that bring the grid there
+    // (Return on the empty grid, Down from a line's end) pass through the
+    // input method before the grid sees them: on a busy machine the grid
+    // may still be learning the user's state, or still in the column
+    // before, when the test's user opens the input method, and the grid's
+    // switch for the code column, answering the earlier key, would then
+    // undo the user's.
+    bool gridSwitchedToCode() {
         return run.Window().WaitFor(
             [&] {
                 const QStringList& columns =
                     run.Window().Texts(QStringLiteral("DBGrd1"), WindowReport::Kind::InputMethodColumn);
-                return !columns.isEmpty() && columns.last() != QLatin1String("-1");
+                return !columns.isEmpty() && columns.last() == QLatin1String(kCodeColumn);
             },
             30000);
     }
@@ -136,7 +142,7 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
         QStringList met;
         // Code: the input method is closed; the user opens it (Ctrl+Space),
         // mozc composes full-width digits, Enter commits them.
-        ASSERT_TRUE(gridSwitched()) << run.Log().toStdString();
+        ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
         met << QString::number(stateWhenSettled(kClosed));
         ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
         ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
