@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace nm {
 
@@ -48,7 +49,8 @@ class Fcitx5Switch final : public QObject, public InputMethodSwitch {
     Q_OBJECT
 
 public:
-    Fcitx5Switch() {
+    // `connection`: the named connection of a test; empty for the desktop's.
+    explicit Fcitx5Switch(QString connection = {}) : connection_(std::move(connection)) {
         // The front end makes a window's input context when the window first
         // takes the focus, and focuses it once fcitx5 has answered.
         if (!qGuiApp) return;
@@ -109,7 +111,8 @@ private:
     // after the focus changes the front end sent before it, so it acts on
     // the program's input context and not on the one that had the focus
     // before; without the front end, the program's own connection.
-    static QDBusConnection bus() {
+    QDBusConnection bus() const {
+        if (!connection_.isEmpty()) return QDBusConnection(connection_);
         const QDBusConnection frontEnd(QStringLiteral("fcitx"));
         return frontEnd.isConnected() ? frontEnd : QDBusConnection::sessionBus();
     }
@@ -156,14 +159,16 @@ private:
     // Only a program on the desktop's display has an input context there;
     // one on Qt's offscreen platform (the widget tests) leaves the user's
     // input method alone.
-    static bool Running() {
+    bool Running() const {
         const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) return false;
+        if (connection_.isEmpty() && platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+            return false;
         if (!bus().isConnected()) return false;
         const QDBusConnectionInterface* names = bus().interface();
         return names && names->isServiceRegistered(QLatin1String(kService)).value();
     }
 
+    const QString connection_;
     bool running_ = false;
     bool watching_ = false;
     int unanswered_ = 0;  // questions in a row not answered in time
@@ -189,6 +194,10 @@ InputMethodSwitch& DesktopInputMethod() {
 }
 
 void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement) { gReplacement = replacement; }
+
+std::unique_ptr<InputMethodSwitch> Fcitx5SwitchForTesting(const QString& connectionName) {
+    return std::make_unique<Fcitx5Switch>(connectionName);
+}
 
 }  // namespace nm
 

@@ -10,6 +10,10 @@
 // switch does nothing and the hints stay the only word.
 #pragma once
 
+#include <memory>
+
+class QString;
+
 namespace nm {
 
 // Pending: the framework runs but no input context of the program has its
@@ -34,5 +38,8 @@ InputMethodSwitch& DesktopInputMethod();
 // Puts a switch of a test in place of the desktop's (nullptr: the desktop's
 // again).
 void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement);
+// fcitx5's switch over the named D-Bus connection of a test, to a bus where
+// a stand-in controller answers, whatever Qt's platform.
+std::unique_ptr<InputMethodSwitch> Fcitx5SwitchForTesting(const QString& connectionName);
 
 }  // namespace nm
