@@ -271,19 +271,30 @@ void TNMGrid::FollowInputMethod() {
 
 // A column's switch waits until the user's state is known: switched first,
 // the state learned would be the column's, and leaving would not give back
-// the user's. Tries 50 ms apart; still pending after the last, the column's
-// switch goes ahead and leaving gives nothing back.
+// the user's. The question does not hold the grid (an input method whose
+// context for the window is still coming up may take seconds to answer);
+// asked again 50 ms after each Pending answer, and still pending after the
+// last, the column's switch goes ahead and leaving gives nothing back. An
+// answer that comes after the grid was left, or for an earlier entry, is
+// dropped.
 void TNMGrid::LearnInputMethod(int triesLeft) {
     if (!focused_) return;
-    imeOnEntry_ = DesktopInputMethod().State();
-    if (imeOnEntry_ == InputMethodState::Pending) {
-        if (triesLeft > 0) {
-            QTimer::singleShot(50, this, [this, triesLeft] { LearnInputMethod(triesLeft - 1); });
-            return;
+    imeOnEntry_ = InputMethodState::Pending;
+    const int entry = imeEntry_;
+    DesktopInputMethod().AskState(this, [this, triesLeft, entry](InputMethodState state) {
+        if (!focused_ || entry != imeEntry_) return;
+        imeOnEntry_ = state;
+        if (state == InputMethodState::Pending) {
+            if (triesLeft > 0) {
+                QTimer::singleShot(50, this, [this, triesLeft, entry] {
+                    if (entry == imeEntry_) LearnInputMethod(triesLeft - 1);
+                });
+                return;
+            }
+            imeOnEntry_ = InputMethodState::Unknown;
         }
-        imeOnEntry_ = InputMethodState::Unknown;
-    }
-    FollowInputMethod();
+        FollowInputMethod();
+    });
 }
 
 void TNMGrid::SetImeColumn(int column) {

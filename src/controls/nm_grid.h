@@ -202,7 +202,8 @@ private:
     // mode says, once per column entered.
     void FollowInputMethod();
     // Learns the state the user had when the focus came into the grid, then
-    // sets the current column's; asked again while it is pending.
+    // sets the current column's; asked again while it is pending, without
+    // waiting for the answers.
     void LearnInputMethod(int triesLeft);
     // The state the input method had when the focus came into the grid.
     void GiveBackInputMethod();
@@ -259,8 +260,11 @@ private:
     // the editor it opened: the grid keeps the focus until it ends, since a
     // move of the focus makes the input method drop what was composed.
     bool composingOnGrid_ = false;
-    static constexpr int kInputMethodTries = 40;  // 2 s at 50 ms
+    // Questions of the user's state, 50 ms apart after each answer: some
+    // 10 s, and more while the input method does not answer in time.
+    static constexpr int kInputMethodTries = 200;
     InputMethodState imeOnEntry_ = InputMethodState::Unknown;
+    int imeEntry_ = 0;  // counts the entries into the grid
     int imeColumn_ = -1;  // the column the input method was last set for
     QSet<qint64> selectedRows_;
 };

@@ -430,6 +430,7 @@ void TNMGrid::EnterGrid() {
     focused_ = true;
     viewport()->update();
     SetImeColumn(-1);
+    ++imeEntry_;
     LearnInputMethod(kInputMethodTries);
     RunReported([&] {
         if (TDataSource* source = DataSource()) source->Resync();

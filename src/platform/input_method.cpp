@@ -85,6 +85,28 @@ public:
             return InputMethodState::Unknown;
         return FromController(reply.arguments().constFirst().toInt());
     }
+    void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) override {
+        running_ = Running();
+        if (!running_) {
+            answer(InputMethodState::Unknown);
+            return;
+        }
+        WatchNewContexts();
+        auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), receiver);
+        connect(watcher, &QDBusPendingCallWatcher::finished, receiver, [watcher, answer = std::move(answer)] {
+            watcher->deleteLater();
+            const QDBusPendingReply<int> reply = *watcher;
+            if (!reply.isError()) {
+                answer(FromController(reply.value()));
+            } else {
+                const QString error = reply.error().name();
+                answer(error == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+                               error == QLatin1String("org.freedesktop.DBus.Error.Timeout")
+                           ? InputMethodState::Pending
+                           : InputMethodState::Unknown);
+            }
+        });
+    }
     void Open() override { Switch(InputMethodState::Open); }
     void Close() override { Switch(InputMethodState::Closed); }
 

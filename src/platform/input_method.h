@@ -10,8 +10,10 @@
 // switch does nothing and the hints stay the only word.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+class QObject;
 class QString;
 
 namespace nm {
@@ -27,6 +29,14 @@ public:
     // The state of the program's input context; Unknown where no framework
     // answers, Pending while none of the program's contexts has its focus.
     virtual InputMethodState State() = 0;
+    // The same without waiting: `answer` gets it later in `receiver`'s
+    // thread, and never once `receiver` is gone; a framework that did not
+    // answer in time counts as Pending, to be asked again. This default
+    // answers at once with State().
+    virtual void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) {
+        (void)receiver;
+        answer(State());
+    }
     // Opens the input method (its Japanese mode: hiragana for mozc) or
     // closes it (direct, half-width input).
     virtual void Open() = 0;

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <atomic>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,14 @@ TEST_F(InputMethodSwitchTest, SwitchIsTriedABoundedTimeAndNeverWaitsOnTheControl
         ime->Close();
         ime->Open();
     }
+    QObject receiver;
+    std::optional<InputMethodState> answered;
+    ime->AskState(&receiver, [&](InputMethodState state) { answered = state; });
     EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_FALSE(answered);
+    // Not answered in time: asked again later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }, 5000));
+    EXPECT_EQ(answered, InputMethodState::Pending);
 }
 
 }  // namespace
