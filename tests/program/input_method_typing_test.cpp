@@ -142,7 +142,10 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
         QStringList met;
         // Code: the input method is closed; the user opens it (Ctrl+Space),
         // mozc composes full-width digits, Enter commits them.
-        ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
+        ASSERT_TRUE(gridSwitchedToCode())
+            << "columns switched for: "
+            << run.Window().Texts(QStringLiteral("DBGrd1"), WindowReport::Kind::InputMethodColumn).join(' ').toStdString()
+            << "\n" << run.Log().toStdString();
         met << QString::number(stateWhenSettled(kClosed));
         ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
         ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
@@ -185,7 +188,6 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     ASSERT_TRUE(x.Xdo(edits.Arguments(), 60000));
 
     // Saved under a typed name, then Ctrl+Q.
-    const QString file = run.File(QStringLiteral("typed.nm8"));
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(keys(QStringLiteral("ctrl+s")));
     const QString saveDialog = QStringLiteral("保存|Save");
@@ -196,11 +198,25 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
         ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
     }
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
-    // Typed at a user's pace: keys pass through the input method one by one,
-    // and a busy machine may take them out of order at the harness's speed.
+    // The name alone, into the folder the dialog opened in: a typed path
+    // opens the name box's completion list, a window of its own, and keys
+    // typed while the input method's front end makes that window's context
+    // pass by the input method and overtake those still with it, which
+    // puts the file in a folder that is not there. Typed at a user's pace:
+    // keys pass through the input method one by one.
+    QString folder;
+    ASSERT_TRUE(run.Window().WaitFor(
+        [&] {
+            const QStringList& shown = run.Window().Texts(QStringLiteral("lookInCombo"), WindowReport::Kind::ComboText);
+            if (!shown.isEmpty()) folder = shown.last();
+            return !folder.isEmpty();
+        },
+        30000));
+    const QString file = folder + QStringLiteral("/typed.nm8");
     ASSERT_FALSE(run.FocusedWindow(x, saveDialog).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("ctrl+a")).Text(file).Keys(QStringLiteral("Return")).Arguments(),
-                      120000));
+    ASSERT_TRUE(x.Xdo(
+        KeyScript(120).Keys(QStringLiteral("ctrl+a")).Text(QStringLiteral("typed.nm8")).Keys(QStringLiteral("Return")).Arguments(),
+        120000));
     ASSERT_TRUE(WaitForWrittenFile(file)) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));
