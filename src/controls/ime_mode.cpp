@@ -20,19 +20,25 @@ void TImeKeeper::Enter() {
     Learn(kTries, stay_);
 }
 
-// Asked 50 ms apart while pending; still pending after the last, the
-// control's mode is set anyway and leaving gives nothing back.
+// The question does not hold the control: an input method whose context
+// for the window is still coming up may take seconds to answer. Asked again
+// 50 ms after each Pending answer; still pending after the last, the
+// control's mode is set anyway and leaving gives nothing back. An answer
+// that comes after the focus left, or for an earlier stay, is dropped.
 void TImeKeeper::Learn(int triesLeft, unsigned stay) {
     if (!inside_ || stay != stay_) return;
-    onEntry_ = DesktopInputMethod().State();
-    if (onEntry_ == InputMethodState::Pending) {
-        if (triesLeft > 0) {
-            QTimer::singleShot(50, owner_, [this, triesLeft, stay] { Learn(triesLeft - 1, stay); });
-            return;
+    DesktopInputMethod().AskState(owner_, [this, triesLeft, stay](InputMethodState state) {
+        if (!inside_ || stay != stay_) return;
+        onEntry_ = state;
+        if (state == InputMethodState::Pending) {
+            if (triesLeft > 0) {
+                QTimer::singleShot(50, owner_, [this, triesLeft, stay] { Learn(triesLeft - 1, stay); });
+                return;
+            }
+            onEntry_ = InputMethodState::Unknown;
         }
-        onEntry_ = InputMethodState::Unknown;
-    }
-    if (learned_) learned_();
+        if (learned_) learned_();
+    });
 }
 
 void TImeKeeper::Leave() {

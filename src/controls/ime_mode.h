@@ -52,7 +52,9 @@ public:
 private:
     void Learn(int triesLeft, unsigned stay);
 
-    static constexpr int kTries = 40;  // 2 s at 50 ms
+    // Questions of the user's state, 50 ms apart after each answer: some
+    // 10 s, and more while the input method does not answer in time.
+    static constexpr int kTries = 200;
     QObject* owner_;
     std::function<void()> learned_;
     bool inside_ = false;

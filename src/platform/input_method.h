@@ -10,6 +10,12 @@
 // switch does nothing and the hints stay the only word.
 #pragma once
 
+#include <functional>
+#include <memory>
+
+class QObject;
+class QString;
+
 namespace nm {
 
 // Pending: the framework runs but no input context of the program has its
@@ -23,6 +29,14 @@ public:
     // The state of the program's input context; Unknown where no framework
     // answers, Pending while none of the program's contexts has its focus.
     virtual InputMethodState State() = 0;
+    // The same without waiting: `answer` gets it later in `receiver`'s
+    // thread, and never once `receiver` is gone; a framework that did not
+    // answer in time counts as Pending, to be asked again. This default
+    // answers at once with State().
+    virtual void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) {
+        (void)receiver;
+        answer(State());
+    }
     // Opens the input method (its Japanese mode: hiragana for mozc) or
     // closes it (direct, half-width input).
     virtual void Open() = 0;
@@ -34,5 +48,8 @@ InputMethodSwitch& DesktopInputMethod();
 // Puts a switch of a test in place of the desktop's (nullptr: the desktop's
 // again).
 void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement);
+// fcitx5's switch over the named D-Bus connection of a test, to a bus where
+// a stand-in controller answers, whatever Qt's platform.
+std::unique_ptr<InputMethodSwitch> Fcitx5SwitchForTesting(const QString& connectionName);
 
 }  // namespace nm

@@ -459,6 +459,36 @@ TEST_F(GridTest, InputMethodIsGivenBackWhenTheWindowClosesWithTheFocusInTheGrid)
     EXPECT_EQ(ime.State(), InputMethodState::Open);
 }
 
+// The question of the user's state never holds the grid: the column's
+// switch waits for the answer, an answer that comes after the grid was left
+// switches nothing, and the entry after it learns and gives back anew.
+TEST_F(GridTest, InputMethodStateAnsweredLateNeverSwitchesALeftGrid) {
+    RecordingInputMethodSwitch ime(InputMethodState::Closed);
+    ime.answerDelayMs = 200;
+    Build(3);
+    std::vector<TColumn> columns = grid->Columns();
+    columns[1].ImeMode = imHira;
+    grid->SetColumns(columns);
+    other->setFocus();
+    QApplication::processEvents();
+    ime.asked.clear();
+
+    grid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.asked.join(" "), "") << "switched before the user's state was answered";
+    other->setFocus();
+    QTest::qWait(400);
+    EXPECT_EQ(ime.asked.join(" "), "") << "a late answer switched the grid that was left";
+
+    grid->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ime.asked.isEmpty(); }, 5000));
+    EXPECT_EQ(ime.asked.join(" "), "open");
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.asked.join(" "), "open close");
+    EXPECT_EQ(ime.State(), InputMethodState::Closed);
+}
+
 TEST_F(GridTest, WheelMovesTheRowLikeTheArrowKeys) {
     Build(4);
     Wheel(-120);

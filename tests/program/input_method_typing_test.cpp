@@ -32,6 +32,8 @@ const char* const kGridX = "600";
 const char* const kGridY = "250";
 const char* const kLine1X = "345";
 const char* const kLine1Y = "183";
+// The detail grid's code column, where each line is begun.
+const char* const kCodeColumn = "1";
 // The construction-item tree beside the grid.
 const char* const kTreeX = "100";
 const char* const kTreeY = "300";
@@ -80,7 +82,9 @@ protected:
         QString error;
         const std::optional<TestUser> user = ProgramUser(&error);
         ASSERT_TRUE(user) << error.toStdString();
-        run.RunAs(*user);
+        if (const QString unreachable = run.UnreachableBy(*user); !unreachable.isEmpty())
+            GTEST_SKIP() << unreachable.toStdString();
+        ASSERT_TRUE(run.RunAs(*user)) << "the run's folders could not be given to the programs' user";
         ime = std::make_unique<InputMethodSession>(x, run.Folder(), *user);
         ASSERT_TRUE(ime->Start(&error)) << error.toStdString();
         const QProcessEnvironment env = ime->ProgramEnvironment();
@@ -98,16 +102,20 @@ protected:
         ime->WaitForState(expected, 15000);
         return ime->State();
     }
-    // Waits until the grid has set the input method for the cell it stands
-    // in, as the window probe reports it: on a busy machine the grid may
-    // still be learning the user's state when the test would switch it, and
-    // its own switch would then undo the user's.
-    bool gridSwitched() {
+    // Waits until the grid has set the input method for the code column,
+    // as the window probe reports it. The keys that bring the grid there
+    // (Return on the empty grid, Down from a line's end) pass through the
+    // input method before the grid sees them: on a busy machine the grid
+    // may still be learning the user's state, or still in the column
+    // before, when the test's user opens the input method, and the grid's
+    // switch for the code column, answering the earlier key, would then
+    // undo the user's.
+    bool gridSwitchedToCode() {
         return run.Window().WaitFor(
             [&] {
                 const QStringList& columns =
                     run.Window().Texts(QStringLiteral("DBGrd1"), WindowReport::Kind::InputMethodColumn);
-                return !columns.isEmpty() && columns.last() != QLatin1String("-1");
+                return !columns.isEmpty() && columns.last() == QLatin1String(kCodeColumn);
             },
             30000);
     }
@@ -137,7 +145,10 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
         QStringList met;
         // Code: the input method is closed; the user opens it (Ctrl+Space),
         // mozc composes full-width digits, Enter commits them.
-        ASSERT_TRUE(gridSwitched()) << run.Log().toStdString();
+        ASSERT_TRUE(gridSwitchedToCode())
+            << "columns switched for: "
+            << run.Window().Texts(QStringLiteral("DBGrd1"), WindowReport::Kind::InputMethodColumn).join(' ').toStdString()
+            << "\n" << run.Log().toStdString();
         met << QString::number(stateWhenSettled(kClosed));
         ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
         ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
@@ -180,7 +191,6 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     ASSERT_TRUE(x.Xdo(edits.Arguments(), 60000));
 
     // Saved under a typed name, then Ctrl+Q.
-    const QString file = run.File(QStringLiteral("typed.nm8"));
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(keys(QStringLiteral("ctrl+s")));
     const QString saveDialog = QStringLiteral("保存|Save");
@@ -191,11 +201,25 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
         ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
     }
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
-    // Typed at a user's pace: keys pass through the input method one by one,
-    // and a busy machine may take them out of order at the harness's speed.
+    // The name alone, into the folder the dialog opened in: a typed path
+    // opens the name box's completion list, a window of its own, and keys
+    // typed while the input method's front end makes that window's context
+    // pass by the input method and overtake those still with it, which
+    // puts the file in a folder that is not there. Typed at a user's pace:
+    // keys pass through the input method one by one.
+    QString folder;
+    ASSERT_TRUE(run.Window().WaitFor(
+        [&] {
+            const QStringList& shown = run.Window().Texts(QStringLiteral("lookInCombo"), WindowReport::Kind::ComboText);
+            if (!shown.isEmpty()) folder = shown.last();
+            return !folder.isEmpty();
+        },
+        30000));
+    const QString file = folder + QStringLiteral("/typed.nm8");
     ASSERT_FALSE(run.FocusedWindow(x, saveDialog).isEmpty());
-    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("ctrl+a")).Text(file).Keys(QStringLiteral("Return")).Arguments(),
-                      120000));
+    ASSERT_TRUE(x.Xdo(
+        KeyScript(120).Keys(QStringLiteral("ctrl+a")).Text(QStringLiteral("typed.nm8")).Keys(QStringLiteral("Return")).Arguments(),
+        120000));
     ASSERT_TRUE(WaitForWrittenFile(file)) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("ctrl+q")).Arguments()));

@@ -7,7 +7,6 @@
 #include "platform/db/table.h"
 #include "platform/settings/registry.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nm::test {
@@ -23,6 +23,31 @@ namespace nm::test {
 namespace {
 
 const char* const kDataFolder = "data";
+
+// A hard link of `from` at `to`, or a copy where no link can be made (the
+// temporary folder on another file system than the build).
+bool LinkOrCopy(const QString& from, const QString& to) {
+    std::error_code ec;
+    std::filesystem::create_hard_link(from.toStdString(), to.toStdString(), ec);
+    if (ec) std::filesystem::copy_file(from.toStdString(), to.toStdString(), ec);
+    return !ec;
+}
+
+// The first folder above `path` that `user` may not pass through; empty
+// when there is none.
+QString ClosedFolderAbove(const QString& path, const TestUser& user) {
+    QDir dir(path);
+    while (dir.cdUp()) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(dir.path()).constData(), &info) != 0) return dir.path();
+        const mode_t search = info.st_uid == user.uid   ? S_IXUSR
+                              : info.st_gid == user.gid ? S_IXGRP
+                                                        : S_IXOTH;
+        if (!(info.st_mode & search)) return dir.path();
+        if (dir.isRoot()) break;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -42,26 +67,24 @@ bool WaitForWrittenFile(const QString& path, int timeoutMs) {
 }
 
 ProgramRun::ProgramRun(const QString& program)
-    : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/program-run-XXXXXX")),
+    : folder_(QDir::tempPath() + QStringLiteral("/program-run-XXXXXX")),
       probeFile_(File(QStringLiteral("window.txt"))),
       window_(probeFile_) {
     if (!folder_.isValid()) return;
-    for (const char* sub : {"bin", "home", "config", "cache", "share", "runtime", kDataFolder})
+    for (const char* sub : {"bin", "home", "config", "cache", "share", "runtime", "plugins/generic", kDataFolder})
         QDir().mkpath(File(QLatin1String(sub)));
     QFile::setPermissions(File(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QDir probes(QStringLiteral(WINDOW_PROBE_PLUGINS "/generic"));
+    for (const QString& probe : probes.entryList(QDir::Files))
+        if (!LinkOrCopy(probes.filePath(probe), File(QStringLiteral("plugins/generic/") + probe))) return;
     if (AddProgram(program)) program_ = File(QStringLiteral("bin/") + QFileInfo(program).fileName());
 }
 
 bool ProgramRun::AddProgram(const QString& path) {
     // The program keeps its ini and alias files beside itself: a link of its
-    // own in the run's program folder (a copy where no link can be made).
-    const std::filesystem::path from(path.toStdString());
-    const std::filesystem::path to(File(QStringLiteral("bin/") + QFileInfo(path).fileName()).toStdString());
-    std::error_code ec;
-    std::filesystem::create_hard_link(from, to, ec);
-    if (ec) std::filesystem::copy_file(from, to, ec);
-    return !ec;
+    // own in the run's program folder.
+    return LinkOrCopy(path, File(QStringLiteral("bin/") + QFileInfo(path).fileName()));
 }
 
 ProgramRun::~ProgramRun() {
@@ -108,7 +131,7 @@ QProcessEnvironment ProgramRun::Environment(const XSession& x) const {
     env.insert(QStringLiteral("NM_DATA_DIR"), File(QLatin1String(kDataFolder)));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(extraEnvironment_);
-    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(WINDOW_PROBE_PLUGINS));
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), File(QStringLiteral("plugins")));
     env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("nmwindowprobe:") + probeFile_);
     return env;
 }
@@ -178,16 +201,24 @@ bool ProgramRun::Click(const XSession& x, const QString& window, const QString& 
                   QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
-void ProgramRun::RunAs(const TestUser& user) {
+QString ProgramRun::UnreachableBy(const TestUser& user) const {
+    if (!user.switched) return {};
+    const QString closed = ClosedFolderAbove(folder_.path(), user);
+    if (closed.isEmpty()) return {};
+    return QStringLiteral("the programs' user cannot pass %1 to reach the run's folder %2").arg(closed, folder_.path());
+}
+
+bool ProgramRun::RunAs(const TestUser& user) {
     user_ = user;
-    if (!user.switched) return;
+    if (!user.switched) return true;
     std::error_code ec;
     const std::filesystem::path root(folder_.path().toStdString());
-    if (::chown(root.c_str(), user.uid, user.gid) != 0) return;
-    // The programs linked from the build stay the build's.
+    if (::chown(root.c_str(), user.uid, user.gid) != 0) return false;
+    // The programs and the probe linked from the build stay the build's.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec))
         if (entry.is_directory() || std::filesystem::hard_link_count(entry.path(), ec) == 1)
-            if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0) return;
+            if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0) return false;
+    return !ec;
 }
 
 bool ProgramRun::Start(const XSession& x, const QStringList& arguments) {

@@ -2,7 +2,10 @@
 // world: its own program folder (the program keeps its ini and alias files
 // beside itself, and finds the other programs there), home, config,
 // runtime and data folders, so that a run never touches the user's settings
-// and runs side by side do not meet. The data folder is laid out and filled
+// and runs side by side do not meet. The run's folder lies in the system's
+// temporary folder, with the window probe linked into it: the programs may
+// run as another user, who cannot enter a build that lies under a folder
+// closed to others (a build in root's home). The data folder is laid out and filled
 // in-process before the program starts, and what the program saved is read
 // back through the file reader afterwards. The program loads the window
 // probe (window_probe_plugin.cpp), so that a test waits for what the windows
@@ -72,8 +75,11 @@ public:
     // Starts the programs as another user (the test runs as root, and
     // programs that refuse root, an input method's engine, run beside them),
     // to whom the run's folders are given; call after WithData and before
-    // Start.
-    void RunAs(const TestUser& user);
+    // Start; false when the folders could not be given to the user.
+    bool RunAs(const TestUser& user);
+    // Why `user` cannot reach the run's folder (a temporary folder under a
+    // folder closed to others); empty when the user can.
+    QString UnreachableBy(const TestUser& user) const;
     // A variable added to the programs' environment.
     void AddEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
     // Has the window probe write into `file` instead of the run's

@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 
 namespace nm::test {
 
@@ -85,6 +87,12 @@ public:
         }
         return state_;
     }
+    // Answered after `answerDelayMs`, as a busy input method answers, with
+    // the state of that moment.
+    void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) override {
+        if (answerDelayMs <= 0) return answer(State());
+        QTimer::singleShot(answerDelayMs, receiver, [this, answer = std::move(answer)] { answer(State()); });
+    }
     void Open() override {
         state_ = InputMethodState::Open;
         asked << QStringLiteral("open");
@@ -100,6 +108,7 @@ public:
     // How many questions are answered Pending first, as while the program's
     // input context is still being made.
     int pendingAnswers = 0;
+    int answerDelayMs = 0;
 
 private:
     InputMethodState state_;
