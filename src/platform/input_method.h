@@ -38,7 +38,10 @@ public:
         answer(State());
     }
     // Opens the input method (its Japanese mode: hiragana for mozc) or
-    // closes it (direct, half-width input).
+    // closes it (direct, half-width input). Neither waits: the switch is
+    // checked afterwards and sent again while it did not take (about 2 s at
+    // most), and again when the context of the window it was asked in
+    // comes up late; the last switch asked wins.
     virtual void Open() = 0;
     virtual void Close() = 0;
 };
