@@ -532,7 +532,7 @@ QString FullLength(const QString& start, const QString& fill, int bytes) {
 
 // The estimate of 11-digit amounts with names and remarks of the detail
 // table's full length (fMei 80 bytes, fBikou 30): in Japanese, with
-// single-byte words, with a specification after "_". Names start "品目i".
+// single-byte words, with a size or grade after "_". Names start "品目i".
 ExcelEstimate FullLengthEstimate() {
     ExcelEstimate e = EstimateOf({30, 3});
     for (ExcelItem& item : e.items)
