@@ -3,6 +3,7 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/errors.h"
+#include "platform/input_method.h"
 #include "platform/messages.h"
 
 #include <QCloseEvent>
@@ -39,7 +40,7 @@ bool runHandled(const std::function<void()>& work) {
     return false;
 }
 
-NmApplication::NmApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+NmApplication::NmApplication(int& argc, char** argv) : QApplication(argc, argv) { FollowDesktopInputMethod(); }
 
 bool deliverHandled(QEvent* event, const std::function<bool()>& deliver) {
     bool result = false;

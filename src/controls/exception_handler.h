@@ -34,7 +34,8 @@ bool runHandled(const std::function<void()>& work);
 bool deliverHandled(QEvent* event, const std::function<bool()>& deliver);
 
 // The application object of the programs: every event delivery is protected
-// by the exception handler.
+// by the exception handler, and the desktop's input method is followed from
+// the start.
 class NmApplication : public QApplication {
 public:
     NmApplication(int& argc, char** argv);

@@ -52,6 +52,12 @@ void TImeKeeper::Leave() {
     }
 }
 
+void TImeKeeper::UserKey() {
+    if (!inside_ || onEntry_ != InputMethodState::Pending) return;
+    ++stay_;  // the question under way is dropped
+    onEntry_ = InputMethodState::Unknown;
+}
+
 void TImeKeeper::Apply(TImeMode mode) {
     switch (mode) {
     case imHira: DesktopInputMethod().Open(); break;
@@ -101,6 +107,7 @@ public:
         case QEvent::FocusOut:
             if (!IsPassingFocus(static_cast<QFocusEvent*>(event)->reason())) keeper_.Leave();
             break;
+        case QEvent::KeyPress: keeper_.UserKey(); break;
         case QEvent::Hide:
             // Not when the window is only minimized.
             if (!event->spontaneous()) keeper_.Leave();

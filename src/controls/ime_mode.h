@@ -40,6 +40,10 @@ public:
     void Enter();
     // The focus left it: the state the user had goes back.
     void Leave();
+    // The user pressed a key in the control while its state was still being
+    // learned: the state he has now is his own choice, so nothing is
+    // switched for this stay and nothing given back.
+    void UserKey();
     // The focus is in and the user's state known: the control may set its
     // mode.
     bool Ready() const { return inside_ && onEntry_ != InputMethodState::Pending; }

@@ -2,17 +2,20 @@
 #include "platform/input_method.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 #include <utility>
 
 namespace nm {
@@ -23,19 +26,21 @@ const char* const kService = "org.fcitx.Fcitx5";
 const char* const kPath = "/controller";
 const char* const kInterface = "org.fcitx.Fcitx.Controller1";
 const char* const kContextInterface = "org.fcitx.Fcitx.InputContext1";
-// A question to the input method stops the program while it waits: a hung
-// framework must not hold it for long. A busy one that does not answer in
-// time is asked again, up to this many times in a row (about 2 s).
+// fcitx5's Qt front end talks to it over a session-bus connection of its
+// own by this name.
+const char* const kFrontEndConnection = "fcitx";
+// How long a question of the state may take before it counts as not
+// answered (a busy desktop), to be asked again.
 constexpr int kStateTimeoutMs = 300;
-constexpr int kUnansweredTries = 6;
 // A switch that did not take is sent again this long after, up to this many
-// times; a window's context that comes up within the grace after a switch
-// asked in it gets the switch too.
+// times; one asked while its window's input context is still being made
+// waits this long for the context at most.
 constexpr int kRetryMs = 50;
 constexpr int kSwitchTries = 40;
 constexpr int kNewContextGraceMs = 5000;
 
-// fcitx5's controller: 0 no input context has the focus, 1 inactive, 2 active.
+// fcitx5's controller: 0 no input context has ever had the focus, 1
+// inactive, 2 active.
 InputMethodState FromController(int state) {
     switch (state) {
     case 0: return InputMethodState::Pending;
@@ -45,97 +50,94 @@ InputMethodState FromController(int state) {
     }
 }
 
+bool NotAnsweredInTime(const QString& error) {
+    return error == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+           error == QLatin1String("org.freedesktop.DBus.Error.Timeout");
+}
+
+// fcitx5's controller acts on the input context that has the focus, else
+// on the one that had it last, whichever program it belongs to. The Qt
+// front end makes a window's context when the window first takes the
+// focus, and focuses it only once fcitx5 has answered: until then the
+// context fcitx5 acts on is another window's, and a switch or a question
+// sent then would open the main window's input method and read its state
+// instead of the new dialog's.
+//
+// So the switch follows which of the program's contexts fcitx5 last
+// focused: fcitx5 tells the front end a context's input method (CurrentIM,
+// on the front end's connection, where this switch listens too) each time
+// the context takes the focus or changes its input method. A context first
+// heard of while a window without one has the focus is that window's. A
+// window is ready when its context is the one fcitx5 last told of; the
+// state is asked, and a switch sent, only for a ready window. Messages sent
+// on the front end's connection reach fcitx5 after the focus changes the
+// front end sent before them, so what is sent for a ready window acts on
+// its context.
 class Fcitx5Switch final : public QObject, public InputMethodSwitch {
     Q_OBJECT
 
 public:
-    // `connection`: the named connection of a test; empty for the desktop's.
+    // `connection`: the named connection of a test, where a stand-in plays
+    // fcitx5 and the front end; empty for the desktop's.
     explicit Fcitx5Switch(QString connection = {}) : connection_(std::move(connection)) {
-        // The front end makes a window's input context when the window first
-        // takes the focus, and focuses it once fcitx5 has answered.
-        if (!qGuiApp) return;
-        if (QGuiApplication::focusWindow()) Seen(QGuiApplication::focusWindow());
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-            if (window && !windows_.contains(window)) {
-                Seen(window);
-                newWindow_ = window;
-            }
-        });
+        frontEnd_ = !connection_.isEmpty() || QDBusConnection(QLatin1String(kFrontEndConnection)).isConnected();
+        if (!Reachable()) return;
+        FollowOwner();
+        // Any sender: fcitx5's contexts send to the front end's connection
+        // only, from fcitx5's unique name.
+        if (frontEnd_)
+            bus().connect(QString(), QString(), QLatin1String(kContextInterface), QStringLiteral("CurrentIM"), this,
+                          SLOT(ContextInputMethod(QDBusMessage)));
+        if (qGuiApp) qGuiApp->installEventFilter(this);
     }
 
-    // Asked when a field takes the focus: whether fcitx5 runs is found out
-    // here, once, for the switches that follow.
     InputMethodState State() override {
-        running_ = Running();
-        if (!running_) return InputMethodState::Unknown;
-        WatchNewContexts();
+        if (const auto early = Unanswerable()) return *early;
         const QDBusMessage reply = bus().call(Call("State"), QDBus::Block, kStateTimeoutMs);
-        // A framework that did not answer in time (a busy desktop) is asked
-        // again a moment later, as one whose input context has no focus yet;
-        // one that keeps silent counts as none.
-        if (reply.type() == QDBusMessage::ErrorMessage &&
-            (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
-             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))) {
-            if (++unanswered_ < kUnansweredTries) return InputMethodState::Pending;
-            unanswered_ = 0;
-            return InputMethodState::Unknown;
-        }
-        unanswered_ = 0;
+        if (reply.type() == QDBusMessage::ErrorMessage && NotAnsweredInTime(reply.errorName()))
+            return InputMethodState::Pending;
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return InputMethodState::Unknown;
         return FromController(reply.arguments().constFirst().toInt());
     }
     void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) override {
-        running_ = Running();
-        if (!running_) {
-            answer(InputMethodState::Unknown);
-            return;
-        }
-        WatchNewContexts();
+        if (const auto early = Unanswerable()) return answer(*early);
         auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), receiver);
         connect(watcher, &QDBusPendingCallWatcher::finished, receiver, [watcher, answer = std::move(answer)] {
             watcher->deleteLater();
             const QDBusPendingReply<int> reply = *watcher;
-            if (!reply.isError()) {
-                answer(FromController(reply.value()));
-            } else {
-                const QString error = reply.error().name();
-                answer(error == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
-                               error == QLatin1String("org.freedesktop.DBus.Error.Timeout")
-                           ? InputMethodState::Pending
-                           : InputMethodState::Unknown);
-            }
+            if (!reply.isError()) return answer(FromController(reply.value()));
+            answer(NotAnsweredInTime(reply.error().name()) ? InputMethodState::Pending : InputMethodState::Unknown);
         });
     }
     void Open() override { Switch(InputMethodState::Open); }
     void Close() override { Switch(InputMethodState::Closed); }
 
+protected:
+    // A key the user presses after a switch was sent ends its tries: the
+    // user may have set the input method himself meanwhile.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && sent_) wanted_ = InputMethodState::Unknown;
+        return QObject::eventFilter(watched, event);
+    }
+
 private slots:
-    // fcitx5 tells a context's input method when the context takes the
-    // focus (and when its input method changes): a context never heard of
-    // before, while a window newly focused has the focus, may be that
-    // window's, which the front end has just made and focused.
     void ContextInputMethod(const QDBusMessage& message) {
         const QString context = message.path();
-        if (contexts_.contains(context)) return;
-        contexts_.insert(context);
-        // A switch asked in that window while its context was being made
-        // went to the context that had the focus before: sent again, behind
-        // the new context's focus.
-        if (wanted_ != InputMethodState::Unknown && !asked_.hasExpired() && window_ && window_ == newWindow_ &&
-            window_ == QGuiApplication::focusWindow())
-            Send(++generation_, kSwitchTries);
+        focused_ = context;
+        if (!tied_.contains(context)) {
+            QWindow* window = QGuiApplication::focusWindow();
+            if (window && !contextOf_.contains(window)) Tie(window, context);
+        }
+        Try();
     }
 
 private:
-    // fcitx5's Qt front end talks to it over a session-bus connection of its
-    // own named "fcitx". Sent on that connection, a switch reaches fcitx5
-    // after the focus changes the front end sent before it, so it acts on
-    // the program's input context and not on the one that had the focus
-    // before; without the front end, the program's own connection.
+    enum class Owner { Asking, None, Running };
+
     QDBusConnection bus() const {
         if (!connection_.isEmpty()) return QDBusConnection(connection_);
-        const QDBusConnection frontEnd(QStringLiteral("fcitx"));
+        const QDBusConnection frontEnd{QLatin1String(kFrontEndConnection)};
         return frontEnd.isConnected() ? frontEnd : QDBusConnection::sessionBus();
     }
     static QDBusMessage Call(const char* method) {
@@ -144,65 +146,133 @@ private:
         message.setAutoStartService(false);
         return message;
     }
-    // A move between columns never waits on the input method: the switch
-    // goes out with the question of the state behind it, whose answer
-    // comes later. The controller acts on the context that last had the
-    // focus: while none of the program's has had it yet, or when the switch
-    // did not take there, it is sent again a moment later.
-    void Switch(InputMethodState wanted) {
-        if (!running_) return;
-        wanted_ = wanted;
-        window_ = QGuiApplication::focusWindow();
-        asked_ = QDeadlineTimer(kNewContextGraceMs);
-        Send(++generation_, kSwitchTries);
-    }
-    void Send(int generation, int triesLeft) {
-        if (generation != generation_) return;  // a later switch took over
-        bus().send(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
-        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), this);
-        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer, generation, triesLeft] {
-            answer->deleteLater();
-            const QDBusPendingReply<int> reply = *answer;
-            // No answer: a hung framework is not asked again.
-            if (reply.isError() || generation != generation_ || triesLeft <= 1) return;
-            if (FromController(reply.value()) == wanted_) return;
-            QTimer::singleShot(kRetryMs, this, [this, generation, triesLeft] { Send(generation, triesLeft - 1); });
-        });
-    }
-    void Seen(QWindow* window) {
-        windows_.insert(window);
-        connect(window, &QObject::destroyed, this, [this, window] { windows_.remove(window); });
-    }
-    void WatchNewContexts() {
-        if (watching_) return;
-        watching_ = bus().connect(QLatin1String(kService), QString(), QLatin1String(kContextInterface),
-                                  QStringLiteral("CurrentIM"), this, SLOT(ContextInputMethod(QDBusMessage)));
-    }
     // Only a program on the desktop's display has an input context there;
     // one on Qt's offscreen platform (the widget tests) leaves the user's
     // input method alone.
-    bool Running() const {
+    bool Reachable() const {
         const QString platform = QGuiApplication::platformName();
         if (connection_.isEmpty() && platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
             return false;
-        if (!bus().isConnected()) return false;
-        const QDBusConnectionInterface* names = bus().interface();
-        return names && names->isServiceRegistered(QLatin1String(kService)).value();
+        return bus().isConnected();
+    }
+    // Whether fcitx5 runs is asked once, without waiting, and then followed:
+    // a fcitx5 started anew makes every context anew.
+    void FollowOwner() {
+        owner_ = Owner::Asking;
+        auto* owners = new QDBusServiceWatcher(QLatin1String(kService), bus(),
+                                               QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString&, const QString&, const QString& owner) {
+                    owner_ = owner.isEmpty() ? Owner::None : Owner::Running;
+                    Forget();
+                });
+        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                          QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"),
+                                                          QStringLiteral("NameHasOwner"));
+        ask << QLatin1String(kService);
+        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(ask), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer] {
+            answer->deleteLater();
+            const QDBusPendingReply<bool> reply = *answer;
+            if (owner_ == Owner::Asking) owner_ = !reply.isError() && reply.value() ? Owner::Running : Owner::None;
+        });
+    }
+    // What a question of the state gets without asking fcitx5: Unknown
+    // where it does not run, Pending while that is not yet known or the
+    // window with the focus is not ready.
+    std::optional<InputMethodState> Unanswerable() const {
+        switch (owner_) {
+        case Owner::None: return InputMethodState::Unknown;
+        case Owner::Asking: return InputMethodState::Pending;
+        case Owner::Running: break;
+        }
+        if (!Ready(QGuiApplication::focusWindow())) return InputMethodState::Pending;
+        return std::nullopt;
+    }
+    // Without the Qt front end (another Qt input module) no context is
+    // told of: every window counts as ready, and the controller acts on
+    // whatever context the framework focused.
+    bool Ready(const QWindow* window) const {
+        if (!frontEnd_) return true;
+        const auto context = contextOf_.constFind(window);
+        return context != contextOf_.cend() && *context == focused_;
+    }
+    void Tie(QWindow* window, const QString& context) {
+        tied_.insert(context);
+        contextOf_.insert(window, context);
+        connect(window, &QObject::destroyed, this, [this, window] { contextOf_.remove(window); });
+    }
+    void Forget() {
+        contextOf_.clear();
+        tied_.clear();
+        focused_.clear();
+    }
+
+    // A switch is asked for the window that has the focus, sent once that
+    // window is ready, and checked: sent again (a few times, a moment
+    // apart) only while it did not take and nothing else happened. It ends
+    // when it took, when its window loses the focus or is not ready in
+    // time, when a later switch is asked, and when the user presses a key
+    // after it was sent.
+    void Switch(InputMethodState wanted) {
+        if (owner_ != Owner::Running) return;
+        wanted_ = wanted;
+        window_ = QGuiApplication::focusWindow();
+        asked_ = QDeadlineTimer(kNewContextGraceMs);
+        triesLeft_ = kSwitchTries;
+        sent_ = false;
+        ++generation_;
+        Try();
+    }
+    void Try() {
+        if (wanted_ == InputMethodState::Unknown || checking_) return;
+        if (!window_ || window_ != QGuiApplication::focusWindow() || asked_.hasExpired() || triesLeft_ <= 0) {
+            wanted_ = InputMethodState::Unknown;
+            return;
+        }
+        if (Ready(window_)) Send();
+    }
+    void Send() {
+        --triesLeft_;
+        sent_ = true;
+        checking_ = true;
+        bus().send(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
+        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer, generation = generation_] {
+            answer->deleteLater();
+            checking_ = false;
+            if (generation != generation_) return Try();  // a later switch waits
+            const QDBusPendingReply<int> reply = *answer;
+            // Taken, or no answer: a hung framework is not asked again.
+            if (reply.isError() || FromController(reply.value()) == wanted_) {
+                wanted_ = InputMethodState::Unknown;
+                return;
+            }
+            QTimer::singleShot(kRetryMs, this, [this, generation] {
+                if (generation == generation_) Try();
+            });
+        });
     }
 
     const QString connection_;
-    bool running_ = false;
-    bool watching_ = false;
-    int unanswered_ = 0;  // questions in a row not answered in time
-    // The last switch asked: the state, the window that had the focus, and
-    // until when a context of that window coming up gets it.
+    bool frontEnd_ = false;
+    Owner owner_ = Owner::None;
+    // The contexts fcitx5 told of: which window's each is, and the one it
+    // last told of.
+    QHash<const QWindow*, QString> contextOf_;
+    QSet<QString> tied_;
+    QString focused_;
+    // The switch asked last: the state, the window that had the focus, until
+    // when it may wait for that window's context, the tries left, whether
+    // it went out, whether its check is under way.
     InputMethodState wanted_ = InputMethodState::Unknown;
     QPointer<QWindow> window_;
     QDeadlineTimer asked_;
+    int triesLeft_ = 0;
+    bool sent_ = false;
+    bool checking_ = false;
     int generation_ = 0;
-    QSet<QString> contexts_;  // the contexts fcitx5 has told of
-    QSet<QWindow*> windows_;  // the windows that have had the focus
-    QPointer<QWindow> newWindow_;  // the last to have it for the first time
 };
 
 InputMethodSwitch* gReplacement = nullptr;
@@ -214,6 +284,8 @@ InputMethodSwitch& DesktopInputMethod() {
     static Fcitx5Switch desktop;
     return desktop;
 }
+
+void FollowDesktopInputMethod() { (void)DesktopInputMethod(); }
 
 void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement) { gReplacement = replacement; }
 

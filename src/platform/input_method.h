@@ -5,9 +5,12 @@
 // method, but none of the desktop frameworks switches on them; fcitx5 can be
 // switched through its controller on the session bus (org.fcitx.Fcitx5,
 // /controller, org.fcitx.Fcitx.Controller1: Activate, Deactivate, State),
-// which acts on the input context that last had the focus: the program's
-// window while a field of it has the focus. Where fcitx5 does not run, the
-// switch does nothing and the hints stay the only word.
+// which acts on the input context that has the focus, or had it last. The
+// switch follows which of the program's contexts that is, and asks and
+// switches for a window only once its own context is the one (a new
+// window's context is made while the window first takes the focus). Where
+// fcitx5 does not run, the switch does nothing and the hints stay the only
+// word.
 #pragma once
 
 #include <functional>
@@ -18,16 +21,18 @@ class QString;
 
 namespace nm {
 
-// Pending: the framework runs but no input context of the program has its
-// focus yet (a window's context is made while the program starts), or it
-// did not answer in time; asked again a moment later, it knows.
+// Pending: the framework runs but the context of the window with the focus
+// does not have the framework's focus yet (a new window's context is still
+// being made), or it did not answer in time; asked again a moment later, it
+// knows.
 enum class InputMethodState { Unknown, Pending, Closed, Open };
 
 class InputMethodSwitch {
 public:
     virtual ~InputMethodSwitch() = default;
-    // The state of the program's input context; Unknown where no framework
-    // answers, Pending while none of the program's contexts has its focus.
+    // The state of the input context of the window with the focus; Unknown
+    // where no framework answers, Pending while that context does not have
+    // the framework's focus yet.
     virtual InputMethodState State() = 0;
     // The same without waiting: `answer` gets it later in `receiver`'s
     // thread, and never once `receiver` is gone; a framework that did not
@@ -38,16 +43,21 @@ public:
         answer(State());
     }
     // Opens the input method (its Japanese mode: hiragana for mozc) or
-    // closes it (direct, half-width input). Neither waits: the switch is
-    // checked afterwards and sent again while it did not take (about 2 s at
-    // most), and again when the context of the window it was asked in
-    // comes up late; the last switch asked wins.
+    // closes it (direct, half-width input) for the window with the focus.
+    // Neither waits: the switch is sent once that window's context has the
+    // framework's focus (within a few seconds, else never), checked, and
+    // sent again while it did not take, until the user presses a key; the
+    // last switch asked wins.
     virtual void Open() = 0;
     virtual void Close() = 0;
 };
 
 // The switch of this desktop: fcitx5's controller, or one that does nothing.
 InputMethodSwitch& DesktopInputMethod();
+// Starts following the desktop's input method: called by a program once its
+// application object exists, before its first window, so that every
+// window's input context is seen as it comes.
+void FollowDesktopInputMethod();
 // Puts a switch of a test in place of the desktop's (nullptr: the desktop's
 // again).
 void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement);

@@ -128,8 +128,8 @@ TEST_F(ImeModeTest, HintsCarryTheModeAndABoxLeftToTheUserIsNotSwitched) {
 }
 
 // While the framework does not yet know the window's input context, the box
-// asks again and switches only once the user's state is known; a box left
-// before that switches nothing and gives nothing back.
+// asks again and switches only once the user's state is known; a box left,
+// or typed in, before that switches nothing and gives nothing back.
 TEST_F(ImeModeTest, StateLearnedLateIsStillGivenBackAndALeftBoxStopsAsking) {
     ime.pendingAnswers = 3;
     japanese->setFocus();
@@ -149,6 +149,18 @@ TEST_F(ImeModeTest, StateLearnedLateIsStillGivenBackAndALeftBoxStopsAsking) {
     QTest::qWait(500);
     EXPECT_EQ(ime.asked.join(" "), "");
     EXPECT_EQ(ime.pendingAnswers, 4) << "asked again after the focus had left";
+
+    // A key typed in the box before its state is known: the user's own
+    // state stands, nothing is switched under his typing or given back.
+    ime.pendingAnswers = 3;
+    japanese->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(japanese, Qt::Key_A);
+    QTest::qWait(500);
+    plain->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ime.asked.join(" "), "");
+    EXPECT_EQ(japanese->text(), "a");
 }
 
 }  // namespace

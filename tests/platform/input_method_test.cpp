@@ -1,20 +1,20 @@
-// fcitx5's switch against a stand-in controller on a session bus of the
-// test's own: the controller acts on the input context that last had the
-// focus, and a switch that reaches it before any context of the program
-// has had the focus (as at the start, or while the front end still makes a
-// window's context) is lost there. The switch checks what it asked and
-// sends it again until it took, and never waits on a controller that does
-// not answer.
+// fcitx5's switch against a stand-in fcitx5 on a session bus of the test's
+// own. Like fcitx5, the stand-in's controller acts on the input context that
+// has the focus or had it last, and tells the program's front end of each
+// context that takes the focus (CurrentIM). A new window's context comes
+// some time after the window took the focus: a question or a switch for
+// that window waits for it instead of reaching the window before's.
 #include "platform/input_method.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <atomic>
+#include <QWidget>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -23,33 +23,45 @@ namespace nm {
 namespace {
 
 const char* const kConnection = "input-method-test";
+const char* const kOwner = "input-method-owner";
 
-// fcitx5's controller as the switch meets it: State 0 while no context has
-// the focus, when Activate and Deactivate do nothing; 1 closed, 2 open.
-// It answers in the test's thread: the switch's own blocking question
-// (asked once, to learn that a framework runs) times out as Pending.
-class StandInController : public QDBusVirtualObject {
+// fcitx5 as the switch meets it: contexts with a state each (1 closed, 2
+// open), the one the controller acts on, and the switches it was sent.
+class StandInFcitx : public QDBusVirtualObject {
 public:
-    std::atomic<bool> focused{false};
-    std::atomic<bool> silent{false};  // answers nothing
-    std::atomic<int> state{1};
-    std::atomic<int> switches{0};
+    bool silent = false;        // answers nothing
+    bool stuck = false;         // a switch changes nothing
+    int switches = 0;
+    QHash<QString, int> state;  // per context
+    QString current;            // the context the controller acts on
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (silent) return true;
         const QString member = message.member();
         if (member == QLatin1String("Activate") || member == QLatin1String("Deactivate")) {
             ++switches;
-            if (focused) state = member == QLatin1String("Activate") ? 2 : 1;
+            if (!current.isEmpty() && !stuck) state[current] = member == QLatin1String("Activate") ? 2 : 1;
             return true;
         }
         if (member == QLatin1String("State")) {
-            connection.send(message.createReply(focused ? state.load() : 0));
+            connection.send(message.createReply(current.isEmpty() ? 0 : state.value(current)));
             return true;
         }
         return false;
     }
     QString introspect(const QString&) const override { return {}; }
+
+    // The front end focuses `context` (made now when new, closed): fcitx5
+    // tells the program of its input method.
+    void Focus(const QString& context) {
+        if (!state.contains(context)) state[context] = 1;
+        current = context;
+        QDBusMessage told = QDBusMessage::createTargetedSignal(
+            QDBusConnection(QLatin1String(kConnection)).baseService(), context,
+            QStringLiteral("org.fcitx.Fcitx.InputContext1"), QStringLiteral("CurrentIM"));
+        told << QStringLiteral("mozc") << QStringLiteral("mozc") << QStringLiteral("ja");
+        QDBusConnection(QLatin1String(kOwner)).send(told);
+    }
 };
 
 class InputMethodSwitchTest : public ::testing::Test {
@@ -61,56 +73,134 @@ protected:
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon.waitForReadyRead(30000)) << "the test's session bus did not start";
         const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
-        QDBusConnection owner = QDBusConnection::connectToBus(address, QStringLiteral("input-method-owner"));
+        QDBusConnection owner = QDBusConnection::connectToBus(address, QLatin1String(kOwner));
         ASSERT_TRUE(owner.isConnected());
-        ASSERT_TRUE(owner.registerVirtualObject(QStringLiteral("/controller"), &controller));
+        ASSERT_TRUE(owner.registerVirtualObject(QStringLiteral("/controller"), &fcitx));
         ASSERT_TRUE(owner.registerService(QStringLiteral("org.fcitx.Fcitx5")));
         ASSERT_TRUE(QDBusConnection::connectToBus(address, QLatin1String(kConnection)).isConnected());
         ime = Fcitx5SwitchForTesting(QLatin1String(kConnection));
+        // The main window, its context focused.
+        Activate(mainWindow);
+        fcitx.Focus(QStringLiteral("/ic/1"));
+        ASSERT_TRUE(Answers(InputMethodState::Closed));
     }
     void TearDown() override {
         ime.reset();
         QDBusConnection::disconnectFromBus(QLatin1String(kConnection));
-        QDBusConnection::disconnectFromBus(QStringLiteral("input-method-owner"));
+        QDBusConnection::disconnectFromBus(QLatin1String(kOwner));
         daemon.kill();
         daemon.waitForFinished(10000);
     }
 
+    static void Activate(QWidget& window) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // The state as the switch answers it, once it answered.
+    std::optional<InputMethodState> Asked() {
+        QObject receiver;
+        std::optional<InputMethodState> answered;
+        ime->AskState(&receiver, [&](InputMethodState state) { answered = state; });
+        QTest::qWaitFor([&] { return answered.has_value(); }, 5000);
+        return answered;
+    }
+    // Whether the switch comes to answer `state` (the context told of has
+    // to reach it first).
+    bool Answers(InputMethodState state) {
+        return QTest::qWaitFor([&] { return Asked() == state; }, 5000);
+    }
+    // Lets the bus and the switch's timers run for a while.
+    static void Settle(int ms = 300) { QTest::qWait(ms); }
+
     QProcess daemon;
-    StandInController controller;
+    StandInFcitx fcitx;
     std::unique_ptr<InputMethodSwitch> ime;
+    QWidget mainWindow;
 };
 
-// Asked before the program's context has the focus, the switch takes once
-// the context has it; a switch that took at once is sent once.
-TEST_F(InputMethodSwitchTest, SwitchLostBeforeTheContextHasTheFocusIsSentAgainUntilItTakes) {
-    EXPECT_EQ(ime->State(), InputMethodState::Pending);
+// A dialog's first moments: its context is still being made, so the
+// controller would act on the main window's. The question waits, and the
+// switch goes to the dialog's context once it has the focus; the main
+// window's keeps the user's state.
+TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasTheFocus) {
+    QWidget dialog;
+    Activate(dialog);
+    EXPECT_EQ(Asked(), InputMethodState::Pending);
     ime->Open();
-    QTest::qWait(120);
-    EXPECT_EQ(controller.state, 1);
-    controller.focused = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.state == 2; }, 5000)) << "the lost switch was not sent again";
-    QTest::qWait(300);
-    const int sent = controller.switches;
+    Settle();
+    EXPECT_EQ(fcitx.switches, 0) << "a switch went to the window before's context";
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
+
+    fcitx.Focus(QStringLiteral("/ic/2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/2")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
+    EXPECT_TRUE(Answers(InputMethodState::Open));
+
+    // Back in the main window, whose context the front end focuses again:
+    // known, so asked and switched at once.
+    Activate(mainWindow);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    EXPECT_TRUE(Answers(InputMethodState::Closed));
+    ime->Open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+
+    // A switch asked in a window that loses the focus before its context
+    // comes is never sent.
+    QWidget other;
+    Activate(other);
     ime->Close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.state == 1; }, 5000));
-    QTest::qWait(300);
-    EXPECT_EQ(controller.switches, sent + 1) << "a switch that took was sent again";
+    Activate(mainWindow);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    Settle();
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 2);
 }
 
-// A context that never takes the focus gets a bounded number of tries; a
-// controller that does not answer never holds the program.
-TEST_F(InputMethodSwitchTest, SwitchIsTriedABoundedTimeAndNeverWaitsOnTheController) {
-    EXPECT_EQ(ime->State(), InputMethodState::Pending);
+// A switch that took is never sent again, whatever the user does with the
+// input method afterwards; one that does not take is tried a bounded
+// number of times, until the user presses a key.
+TEST_F(InputMethodSwitchTest, ASwitchIsSentAgainOnlyWhileItDidNotTakeAndNoKeyWasPressed) {
     ime->Open();
-    QTest::qWait(4000);
-    const int tried = controller.switches;
-    EXPECT_GT(tried, 1);
-    EXPECT_LE(tried, 40);
-    QTest::qWait(500);
-    EXPECT_EQ(controller.switches, tried);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+    Settle();
+    EXPECT_EQ(fcitx.switches, 1);
+    // The user closes it (his toggle key, which fcitx5 tells of).
+    fcitx.state[QStringLiteral("/ic/1")] = 1;
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    Settle();
+    EXPECT_EQ(fcitx.switches, 1) << "a switch that took was sent again";
 
-    controller.silent = true;
+    struct Case {
+        const char* name;
+        bool keyPressed;
+    };
+    for (const Case& c : {Case{"left alone", false}, Case{"a key pressed", true}}) {
+        SCOPED_TRACE(c.name);
+        fcitx.stuck = true;
+        fcitx.switches = 0;
+        ime->Open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.switches >= 2; }, 5000));
+        if (c.keyPressed) {
+            QTest::keyClick(&mainWindow, Qt::Key_A);
+            Settle();
+            const int sent = fcitx.switches;
+            Settle(500);
+            EXPECT_LE(fcitx.switches, sent + 1) << "tried again after the user's key";
+        } else {
+            Settle(4000);
+            const int tried = fcitx.switches;
+            EXPECT_LE(tried, 40);
+            Settle(500);
+            EXPECT_EQ(fcitx.switches, tried);
+        }
+        fcitx.stuck = false;
+    }
+}
+
+// A fcitx5 that does not answer never holds the program; one that ends is
+// not asked; one started anew is followed, its contexts learned afresh.
+TEST_F(InputMethodSwitchTest, TheControllerIsNeverWaitedOnAndItsRestartsAreFollowed) {
+    fcitx.silent = true;
     QElapsedTimer clock;
     clock.start();
     for (int n = 0; n < 5; ++n) {
@@ -122,9 +212,18 @@ TEST_F(InputMethodSwitchTest, SwitchIsTriedABoundedTimeAndNeverWaitsOnTheControl
     ime->AskState(&receiver, [&](InputMethodState state) { answered = state; });
     EXPECT_LT(clock.elapsed(), 200);
     EXPECT_FALSE(answered);
-    // Not answered in time: asked again later.
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }, 5000));
-    EXPECT_EQ(answered, InputMethodState::Pending);
+    EXPECT_EQ(answered, InputMethodState::Pending) << "not answered in time: to be asked again";
+    fcitx.silent = false;
+
+    QDBusConnection owner{QLatin1String(kOwner)};
+    ASSERT_TRUE(owner.unregisterService(QStringLiteral("org.fcitx.Fcitx5")));
+    EXPECT_TRUE(Answers(InputMethodState::Unknown));
+    ASSERT_TRUE(owner.registerService(QStringLiteral("org.fcitx.Fcitx5")));
+    EXPECT_TRUE(Answers(InputMethodState::Pending))
+        << "the contexts of the fcitx5 before were kept";
+    fcitx.Focus(QStringLiteral("/ic/7"));
+    EXPECT_TRUE(Answers(InputMethodState::Closed));
 }
 
 }  // namespace

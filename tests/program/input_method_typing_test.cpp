@@ -237,6 +237,38 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     EXPECT_EQ(saved, expected) << ime->Log().toStdString();
 }
 
+// The customer search of the code guide, opened for the first time in a
+// fresh program: it appears with the focus in its first name box, whose
+// window's input context the input method's front end is still making. The
+// box opens the input method in hiragana once that context has the focus,
+// no key pressed, and the cover's field keeps the user's own state (closed)
+// when the dialog has closed.
+TEST_F(InputMethodTyping, CustomerSearchOpensInHiraganaOnItsFirstOpening) {
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
+    const QString guide = x.WaitForWindow(QStringLiteral("^コード ガイド"), 60000);
+    ASSERT_FALSE(guide.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("EditTeiSaki"))) << run.Log().toStdString();
+    ASSERT_TRUE(ime->Switch(false));
+    ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
+
+    ASSERT_TRUE(run.Click(x, guide, QStringLiteral("ToolButton5"))) << run.Log().toStdString();
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^提出先　検索$"), 60000).isEmpty()) << run.Log().toStdString();
+    EXPECT_EQ(stateWhenSettled(kOpen), kOpen) << ime->Log().toStdString();
+    ASSERT_TRUE(keys(QStringLiteral("y a m a d a Return")));
+    EXPECT_TRUE(run.Window().WaitFor(
+        [&] {
+            const QStringList& texts = run.Window().Texts(QStringLiteral("EdTei1"), WindowReport::Kind::ComboText);
+            return !texts.isEmpty() && texts.last() == QStringLiteral("やまだ");
+        },
+        30000));
+
+    ASSERT_TRUE(keys(QStringLiteral("Escape")));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("EditTeiSaki")));
+    EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
+}
+
 #ifdef NMLAYOUTV8_PROGRAM
 
 // The layout designer on the same input method, with each window's state

@@ -22,8 +22,8 @@
 // routine) and "@windows" those of its
 // visible windows (a program started by the program under test reports to
 // the same file); "@place" gives "<name> <x> <y> <width> <height>", where a
-// named button, combo box, list or grid, or the tool button of a named
-// action, lies in its window, or "<name> hidden" for a list or grid hidden
+// named button, combo box, line edit, list or grid, or the tool button of a
+// named action, lies in its window, or "<name> hidden" for a list or grid hidden
 // again (a tool bar's buttons move with the width of its boxes, which
 // the installed fonts decide). Each is written when it changes. It looks
 // whenever the program's event loop runs (also inside a long routine that
@@ -173,8 +173,10 @@ private:
                 if (!box->objectName().isEmpty()) noteNew(out, window, box, "text", box->currentText());
             }
             for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
-                if (!edit->objectName().isEmpty() && edit->isVisible())
+                if (!edit->objectName().isEmpty() && edit->isVisible()) {
                     noteNew(out, window, edit, "text", edit->text());
+                    notePlace(out, window, edit, edit->objectName());
+                }
             for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
                 if (bar->objectName().isEmpty()) continue;
                 const QPoint at = bar->mapToGlobal(QPoint(0, 0));
