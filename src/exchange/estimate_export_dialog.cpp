@@ -332,14 +332,11 @@ ExportRequest TFrmExp::exportRequest() const {
 
 QByteArray TFrmExp::exportBytes(const ExportRequest& request) {
     if (request.kind == ExportKind::Html) return htmlExportBytes(readEstimateExport(*source_.dbm, request));
-    showProgress(exportStepText(ExportStep::Open));
-    const ExportData data = readEstimateExport(*source_.dbm, request);
-    showProgress(exportStepText(ExportStep::Cover));
-    showProgress(exportStepText(ExportStep::Lines));
-    return textExportBytes(data, request.kind);
+    return textExportBytes(*source_.dbm, request,
+                           [this](ExportStep step, const QByteArray&) { showProgress(exportStepText(step)); });
 }
 
-// Each step's text is painted before the work goes on; input waits.
+// Each step's text is painted as the step begins; input waits.
 void TFrmExp::showProgress(const QString& text) {
     if (!source_.showProgress) return;
     source_.showProgress(text);

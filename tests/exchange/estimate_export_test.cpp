@@ -110,6 +110,29 @@ TEST_F(EstimateExport, WithoutCoverOrHeaderFieldsTheFileBeginsWithTheLines) {
     }
 }
 
+// The text writer tells each step as it begins: Open before the tables are
+// read (a line added then is written), Cover before the cover block is
+// built, Lines once the cover is built and before the lines.
+TEST_F(EstimateExport, TheTextWriterTellsEachStepAsItBegins) {
+    for (const bool cover : {true, false}) {
+        SCOPED_TRACE(cover);
+        ExportRequest r = request(ExportKind::Tab);
+        r.cover = cover;
+        std::vector<std::pair<ExportStep, QByteArray>> told;
+        const QByteArray bytes = textExportBytes(*dbm, r, [&](ExportStep step, const QByteArray& built) {
+            told.emplace_back(step, built);
+            if (step == ExportStep::Open) addLine(1, cover ? 5 : 6, {{"fHinCD", "1004"}, {"fMei", "後から"}});
+        });
+        const QByteArray coverBlock = cover ? golden(kCover) : QByteArray();
+        const std::vector<std::pair<ExportStep, QByteArray>> expected{
+            {ExportStep::Open, {}}, {ExportStep::Cover, {}}, {ExportStep::Lines, coverBlock}};
+        EXPECT_EQ(told, expected);
+        EXPECT_TRUE(bytes.startsWith(coverBlock + golden("1\t1\t基礎工事")));
+        EXPECT_TRUE(bytes.contains(golden(cover ? "\r\n5\t1004\t後から\t" : "\r\n6\t1004\t後から\t")))
+            << cp932::decode(bytes).toStdString();
+    }
+}
+
 // fJyun "0" walks the items in print order, recomputed from the call lines
 // first; any other value by parent item.
 TEST_F(EstimateExport, ItemOrderFollowsTheSetting) {

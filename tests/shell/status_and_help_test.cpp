@@ -1,10 +1,12 @@
 // What a user meets in the main window's status bar and Help menu: every
 // hint and key legend fits its panel whole in the window's font on the
-// screen the program opens on; help topics without the help file and a
+// screen the program opens on, and on a laptop's the panels stay inside the
+// window, the hint cut to its panel; help topics without the help file and a
 // support page no browser opens are told, not passed over.
 #include "platform/desktop_open.h"
 #include "shell/window/main_window.h"
 #include "shell/window/status_hints.h"
+#include "shell/window/status_panels.h"
 #include "shell_fixture.h"
 #include "support/opener_stub.h"
 
@@ -30,22 +32,29 @@ int textRoom(const QLabel& label) {
     return label.contentsRect().width() - 2 * label.margin() - indent;
 }
 
+// The window's "ＭＳ Ｐゴシック" as a Japanese desktop draws it, for the
+// test's lifetime.
+struct DesktopFont {
+    DesktopFont() { QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAGothic")); }
+    ~DesktopFont() { QFont::removeSubstitutions(QStringLiteral("ＭＳ Ｐゴシック")); }
+};
+
+QLabel* panel(const TFrmMain& main, int index) {
+    return main.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
+}
+
 TEST(StatusBar, EveryHintLegendAndExportStepFitsItsPanelAtTheDefaultSize) {
     test::ShellScratch env;
-    // The window's "ＭＳ Ｐゴシック" as a Japanese desktop draws it.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAGothic"));
-    struct Undo {
-        ~Undo() { QFont::removeSubstitutions(QStringLiteral("ＭＳ Ｐゴシック")); }
-    } undo;
+    DesktopFont font;
     TFrmMain main;
     main.resize(1600, 1000);  // the maximised window on the test desktop's screen
     main.show();
     int total = 0;
-    for (int panel = 0; panel < 5; ++panel) {
-        auto* label = main.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(panel));
+    for (int i = 0; i < 5; ++i) {
+        QLabel* label = panel(main, i);
         ASSERT_TRUE(label);
         total += label->width();
-        for (const QString& text : statusPanelTexts(panel)) {
+        for (const QString& text : statusPanelTexts(i)) {
             SCOPED_TRACE(text.toStdString());
             EXPECT_LE(label->fontMetrics().horizontalAdvance(text), textRoom(*label));
         }
@@ -55,6 +64,83 @@ TEST(StatusBar, EveryHintLegendAndExportStepFitsItsPanelAtTheDefaultSize) {
     EXPECT_TRUE(statusPanelTexts(4).contains(QStringLiteral("TblKen,Kbn,Mei OPEN")));
     // The five panels side by side, within the window.
     EXPECT_LE(total, main.statusBar()->width());
+}
+
+// On a laptop's screen the panels need more than the window's width: every
+// panel stays inside the bar, none over another; the hints' panel gives way,
+// a hint longer than its room cut with "…", while the other panels keep
+// their texts whole. The layout follows the window as it is resized, both
+// ways.
+TEST(StatusBar, OnALaptopScreenThePanelsStayInsideAndTheHintGivesWay) {
+    test::ShellScratch env;
+    DesktopFont font;
+    TFrmMain main;
+    main.show();
+    QLabel* hints = panel(main, 0);
+    ASSERT_TRUE(hints);
+    QString longest;
+    for (const QString& text : statusPanelTexts(0))
+        if (hints->fontMetrics().horizontalAdvance(text) > hints->fontMetrics().horizontalAdvance(longest)) longest = text;
+    hints->setText(longest);
+    enum Hint { Whole, Cut, AsItFits };
+    const struct {
+        int width;
+        Hint hint;
+    } sizes[] = {{1280, AsItFits}, {1366, AsItFits}, {1024, Cut}, {1600, Whole}, {1280, AsItFits}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width);
+        main.resize(size.width, 800);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(main.width(), size.width);
+        const QStatusBar* bar = main.statusBar();
+        QRect previous;
+        for (int i = 0; i < 5; ++i) {
+            const QLabel* label = panel(main, i);
+            const QRect place(label->mapTo(bar, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(bar->rect().contains(place)) << i << ": " << place.left() << ".." << place.right();
+            if (i > 0) {
+                EXPECT_GT(place.left(), previous.right()) << i << " over " << i - 1;
+            }
+            previous = place;
+            if (i == 0) continue;
+            for (const QString& text : statusPanelTexts(i))
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(text), textRoom(*label)) << text.toStdString();
+        }
+        // Where the window has room the hints' panel has its design width.
+        if (size.hint == Whole) {
+            EXPECT_GE(hints->width(), 600);
+        }
+        const QString shown = dynamic_cast<const ElidingLabel&>(*hints).shownText();
+        EXPECT_EQ(hints->text(), longest);
+        EXPECT_LE(hints->fontMetrics().horizontalAdvance(shown), textRoom(*hints));
+        const bool fits = hints->fontMetrics().horizontalAdvance(longest) <= textRoom(*hints);
+        if (size.hint != AsItFits) {
+            EXPECT_EQ(fits, size.hint == Whole);
+        }
+        if (fits) {
+            EXPECT_EQ(shown, longest);
+        } else {
+            ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+            EXPECT_TRUE(longest.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+    }
+}
+
+// The panels give way from the left, each down to its least width.
+TEST(StatusBar, PanelsGiveWayFromTheLeft) {
+    const std::vector<int> wanted{600, 300, 100};
+    const std::vector<int> least{20, 20, 20};
+    const struct {
+        int room;
+        std::vector<int> widths;
+    } cases[] = {
+        {1200, {600, 300, 100}},  // room to spare
+        {1000, {600, 300, 100}},  // just enough
+        {700, {300, 300, 100}},   // the first gives way
+        {300, {20, 180, 100}},    // the first at its least, the second gives way
+        {30, {20, 20, 20}},       // all at their least
+    };
+    for (const auto& c : cases) EXPECT_EQ(givingWayWidths(wanted, least, c.room), c.widths) << c.room;
 }
 
 class HelpMenu : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace nm::xlsx {
@@ -99,12 +100,17 @@ HeaderAmounts headerAmounts(int zSyori, int zHasu, int zRitsu, double kin, doubl
 ExportData readEstimateExport(TFrmDbm& dbm, const ExportRequest& request);
 
 // The steps of the text writer that the main window's status bar shows, in
-// their order: the tables opened, the cover block, the lines.
+// their order: the tables opened and read, the cover block, the lines.
 enum class ExportStep { Open, Cover, Lines };
 QString exportStepText(ExportStep step);
+// Told as each step begins, with the bytes built before it.
+using ExportStepBegins = std::function<void(ExportStep step, const QByteArray& built)>;
 
-// The file's bytes: CP932, CR LF, no byte-order mark.
-QByteArray textExportBytes(const ExportData& data, ExportKind kind);
+// The text file's bytes: CP932, CR LF, no byte-order mark; Cover is told
+// before the cover block is built, Lines before the lines.
+QByteArray textExportBytes(const ExportData& data, ExportKind kind, const ExportStepBegins& stepBegins = {});
+// The same of the estimate in the tables, Open told before they are read.
+QByteArray textExportBytes(TFrmDbm& dbm, const ExportRequest& request, const ExportStepBegins& stepBegins);
 QByteArray htmlExportBytes(const ExportData& data);
 
 // The number format of a detail value (",#.##" quantities, ",#.#" unit

@@ -162,14 +162,17 @@ QString htmlEscaped(const QString& text) {
     return out;
 }
 
-QByteArray textExportBytes(const ExportData& data, ExportKind kind) {
+QByteArray textExportBytes(const ExportData& data, ExportKind kind, const ExportStepBegins& stepBegins) {
     // Kind 3 (the workbook's text form) is comma text without quoting.
     const bool csv = kind == ExportKind::Csv;
     const QChar separator = kind == ExportKind::Tab ? QLatin1Char('\t') : QLatin1Char(',');
+    QByteArray out;
+    if (stepBegins) stepBegins(ExportStep::Cover, out);
     QString text;
     if (data.coverBlock)
         for (const ExportHeaderValue& h : data.header) text += h.value + kCrLf;
-    QByteArray out = cp932::encode(text);
+    out = cp932::encode(text);
+    if (stepBegins) stepBegins(ExportStep::Lines, out);
     for (const ExportItem& item : data.items)
         for (const ExportLine& line : item.lines) {
             if (textSkips(line.gyoKu)) continue;
@@ -184,6 +187,11 @@ QByteArray textExportBytes(const ExportData& data, ExportKind kind) {
             out += cp932::encode(row + kCrLf);
         }
     return out;
+}
+
+QByteArray textExportBytes(TFrmDbm& dbm, const ExportRequest& request, const ExportStepBegins& stepBegins) {
+    if (stepBegins) stepBegins(ExportStep::Open, {});
+    return textExportBytes(readEstimateExport(dbm, request), request.kind, stepBegins);
 }
 
 QString htmlPageHead(const QString& title) {

@@ -17,6 +17,7 @@
 #include "shell/window/main_menu_table.h"
 #include "shell/window/splash_form.h"
 #include "shell/window/status_hints.h"
+#include "shell/window/status_panels.h"
 #include "shell/window/tool_icons.h"
 #include "shell/window/toolbar_table.h"
 #include "platform/utf8_text.h"
@@ -42,7 +43,6 @@ namespace nm {
 
 namespace {
 
-constexpr int kPanelWidths[5] = {600, 320, 80, 200, 50};
 constexpr int kButtonSize = 25;
 
 
@@ -250,22 +250,9 @@ void TFrmMain::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StBar1"));
     bar->setSizeGripEnabled(false);
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // As wide as the panel's design, and wider where a hint or legend
-        // it shows needs it in the font the desktop gives: a text is never
-        // cut. Beside the frame a framed label indents its text by half an
-        // "x"; the other half is left to spare.
-        int widest = 0;
-        for (const QString& text : statusPanelTexts(i))
-            widest = std::max(widest, panel->fontMetrics().horizontalAdvance(text));
-        const int padding = 2 * panel->frameWidth() + panel->fontMetrics().horizontalAdvance(QLatin1Char('x'));
-        panel->setFixedWidth(std::max(kPanelWidths[i], widest + padding));
-        bar->addWidget(panel);
-        panels_[i] = panel;
-    }
+    auto* panels = new StatusPanels(bar);
+    bar->addWidget(panels, 1);
+    for (int i = 0; i < StatusPanels::kCount; ++i) panels_[size_t(i)] = panels->panel(i);
 }
 
 BandLayout TFrmMain::standardBandLayout() const {
