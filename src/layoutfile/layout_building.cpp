@@ -20,6 +20,11 @@ int ReportDigit(int byte) {
     return byte == '0' ? 1 : byte - '0';
 }
 
+int BandHeight(int64_t tenths) {
+    if (tenths < 0) throw LayoutDamaged();
+    return int(tenths);
+}
+
 void SetPaperFromCode(TPageModel& page, int paper, int userWidth, int userLength) {
     static const int kNumbers[] = {13, 9, 12, 8};
     if (paper >= 0 && paper <= 7) {

@@ -14,6 +14,9 @@ struct LayoutDamaged {};
 
 // An ASCII digit of the header; a zero byte (and "0") reads as 1.
 int ReportDigit(int byte);
+// A band height of the header or the layout table in 0.1 mm; a negative
+// one (0xFFFF and the like) is damage.
+int BandHeight(int64_t tenths);
 // A font of 1-1638 points; any other size is damage.
 LayoutFont LayoutFontOf(const QString& name, int64_t size, int style, uint32_t color);
 // The paper of a layout's paper code: 0-3 JIS B5, A4, JIS B4, A3 (4-7 the

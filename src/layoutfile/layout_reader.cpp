@@ -94,16 +94,20 @@ void Reader::Header(const LayoutRecord& r) {
     page_.PgGyo[1] = int(r.Int(header::Rows1));
     page_.PgGyo[2] = int(r.Int(header::Rows2));
     page_.HyosiSW = page_.PgGyo[1] == 0;
+    // Every height is checked, the column header's too while it is unused,
+    // so that the designer refuses the same files.
     const bool colHead = r.Int(header::ColHeadUsed) != 0;
-    const int detail1 = int(r.Int(header::DetailHeight1));
+    const int colHead1 = BandHeight(r.Int(header::ColHeadHeight1));
+    const int colHead2 = BandHeight(r.Int(header::ColHeadHeight2));
+    const int detail1 = BandHeight(r.Int(header::DetailHeight1));
     page_.GyoHeight = page_.QRBand2_Size_Height = page_.Pg1DHeight = page_.PgDHeight[1] = detail1;
-    page_.Pg1HHeight = page_.PgHHeight[1] = int(r.Int(header::HeadHeight1));
-    page_.Pg1CHeight = page_.PgCHeight[1] = colHead ? int(r.Int(header::ColHeadHeight1)) : 0;
-    page_.Pg1FHeight = page_.PgFHeight[1] = int(r.Int(header::FootHeight1));
-    page_.PgHHeight[2] = int(r.Int(header::HeadHeight2));
-    page_.PgCHeight[2] = colHead ? int(r.Int(header::ColHeadHeight2)) : 0;
-    page_.PgDHeight[2] = int(r.Int(header::DetailHeight2));
-    page_.PgFHeight[2] = int(r.Int(header::FootHeight2));
+    page_.Pg1HHeight = page_.PgHHeight[1] = BandHeight(r.Int(header::HeadHeight1));
+    page_.Pg1CHeight = page_.PgCHeight[1] = colHead ? colHead1 : 0;
+    page_.Pg1FHeight = page_.PgFHeight[1] = BandHeight(r.Int(header::FootHeight1));
+    page_.PgHHeight[2] = BandHeight(r.Int(header::HeadHeight2));
+    page_.PgCHeight[2] = colHead ? colHead2 : 0;
+    page_.PgDHeight[2] = BandHeight(r.Int(header::DetailHeight2));
+    page_.PgFHeight[2] = BandHeight(r.Int(header::FootHeight2));
     page_.UseHead[2] = r.Int(header::UseHead2) != 0;
     page_.UseGHead[2] = r.Int(header::UseGHead2) != 0;
     page_.UseDetail[2] = r.Int(header::UseDetail2) != 0;
@@ -267,10 +271,10 @@ void Reader::LayoutTable(const LayoutRecord& r) {
             page_.PgGyo[l] = page_.PgGyo[2];
             continue;
         }
-        page_.PgHHeight[l] = int(r.Int(layouts::HeadHeight, k));
-        page_.PgCHeight[l] = int(r.Int(ColHeadHeight, k));
-        page_.PgDHeight[l] = int(r.Int(DetailHeight, k));
-        page_.PgFHeight[l] = int(r.Int(FootHeight, k));
+        page_.PgHHeight[l] = BandHeight(r.Int(layouts::HeadHeight, k));
+        page_.PgCHeight[l] = BandHeight(r.Int(ColHeadHeight, k));
+        page_.PgDHeight[l] = BandHeight(r.Int(DetailHeight, k));
+        page_.PgFHeight[l] = BandHeight(r.Int(FootHeight, k));
         page_.PgGyo[l] = int(r.Int(Rows, k));
         page_.UseHead[l] = r.Int(UseHead, k) != 0;
         page_.UseGHead[l] = r.Int(UseGHead, k) != 0;

@@ -326,22 +326,37 @@ TEST(LayoutReader, DamagedLayoutsAreRefused) {
     noRows.i16(35, 0).i16(37, 0);
     Rec negativeRows = test::Header();
     negativeRows.i16(37, -3);
-    struct Case { const char* what; QByteArray bytes; };
+    // Band heights of 0xFFFF: every one of the header, the detail of layout
+    // 2 alone, the column header's while it is unused, a named layout's.
+    Rec unsetHeights = test::Header();
+    for (int at = 18; at <= 32; at += 2) unsetHeights.i16(at, -1);
+    Rec unusedColumnHead = test::Header();
+    unusedColumnHead.u8(34, 0).i16(24, -1);
+    Rec namedLayout(15);
+    namedLayout.text(1, QStringLiteral("別紙")).i16(121, 300).i16(131, 0).i16(141, -1).i16(151, 100).i16(161, 10);
+    struct Case { const char* what; QByteArray bytes; bool damaged; };
     const Case cases[] = {
-        {"empty file", QByteArray()},
-        {"last record cut", good + QByteArray(100, '\0')},
-        {"report kind no digit", test::Header(800, 'x').bytes()},
-        {"header switch no digit", test::Header().u8(180, 0xFF).bytes()},
-        {"font of 5000 points", good + bigFont.bytes()},
-        {"font of 0 points", good + noFont.bytes()},
-        {"ruled grid of 25 columns", good + wideGrid.bytes()},
-        {"no row for the detail", noRows.bytes()},
-        {"negative rows", negativeRows.bytes()},
+        {"empty file", QByteArray(), true},
+        {"last record cut", good + QByteArray(100, '\0'), true},
+        {"report kind no digit", test::Header(800, 'x').bytes(), true},
+        {"header switch no digit", test::Header().u8(180, 0xFF).bytes(), true},
+        {"font of 5000 points", good + bigFont.bytes(), true},
+        {"font of 0 points", good + noFont.bytes(), true},
+        {"ruled grid of 25 columns", good + wideGrid.bytes(), true},
+        {"band heights 0xFFFF", unsetHeights.bytes(), true},
+        {"detail height 0xFFFF of layout 2", test::Header().i16(28, -1).bytes(), true},
+        {"unused column header of 0xFFFF", unusedColumnHead.bytes(), true},
+        {"a named layout's detail height 0xFFFF", good + namedLayout.bytes(), true},
+        {"no row for the detail", noRows.bytes(), false},
+        {"negative rows", negativeRows.bytes(), false},
     };
     for (const Case& c : cases) {
         Loaded l(c.bytes);
         EXPECT_FALSE(l.ok) << c.what;
         EXPECT_FALSE(l.error.isEmpty()) << c.what;
+        if (c.damaged) {
+            EXPECT_EQ(l.error, LayoutDamagedMessage(l.dir.file("layout.rp8"))) << c.what;
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // server: ToolBar4's band, alone on the second row, dragged by its grip onto
 // the first row; the layout is saved at exit (BarWidth, BarBreak,
 // BarVisible, BarName) and the next start shows the same layout. Dragged on
-// along the first row, the band leaves every band the width of its buttons.
+// along the first row, the band leaves every band the width of its buttons,
+// and so does a band dragged back along the row onto another.
 #include "app/data_module.h"
 #include "platform/settings/registry_settings.h"
 #include "program/program_run.h"
@@ -177,6 +178,30 @@ TEST_F(ToolbarBands, ABandDraggedOnAlongTheFirstRowLeavesEveryBandItsButtons) {
     const std::array<QRect, kToolbars> dropped = places(window);
     for (size_t n = 0; n < dropped.size(); ++n)
         EXPECT_GE(dropped[n].width(), spans[n]) << "ToolBar" << n + 1 << ": " << text(dropped).toStdString();
+    EXPECT_FALSE(window.Place(QStringLiteral("qt_toolbar_ext_button")).has_value());
+
+    // ToolBar5's band dragged back along the row, leftwards past ToolBar3
+    // onto the middle of ToolBar2, the band it lands beside: the grip cannot
+    // squeeze ToolBar2 (nor ToolBar3 before) below its buttons while the row
+    // has room, so every toolbar keeps them all.
+    at = QPoint(dropped[4].left() - 5, dropped[4].center().y());
+    drag = {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("mousedown"),
+            QStringLiteral("1")};
+    for (; at.x() > dropped[1].center().x(); at.rx() -= 12) moveTo(at);
+    drag << QStringLiteral("mouseup") << QStringLiteral("1");
+    ASSERT_TRUE(x.Xdo(drag));
+    const auto everyButton = [&](const std::array<QRect, kToolbars>& p) {
+        for (size_t n = 0; n < p.size(); ++n)
+            if (p[n].width() < spans[n]) return false;
+        return true;
+    };
+    EXPECT_TRUE(window.WaitFor(
+        [&] {
+            const auto p = places(window);
+            return allShown(p) && p[4].left() < p[2].left() && p[4].left() > p[1].left() && everyButton(p);
+        },
+        30000))
+        << text(places(window)).toStdString();
     EXPECT_FALSE(window.Place(QStringLiteral("qt_toolbar_ext_button")).has_value());
     EXPECT_TRUE(quit());
 }

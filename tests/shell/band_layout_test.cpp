@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace nm {
 namespace {
 
@@ -282,6 +284,22 @@ TEST(ViewSettings, BandsAreDraggedByTheirGripsToAnotherRowAndPlace) {
     EXPECT_EQ(bar.bands()[size_t(bandOfToolbar(bar.bands(), 2))].width, width2 + 30);
 }
 
+// Every toolbar as wide as its buttons, none folding a button behind "››".
+void expectEveryButtonShown(const TFrmMain& main, const std::string& what) {
+    for (int n = 1; n <= kBandCount; ++n) {
+        QToolBar* tools = main.toolBar(n);
+        EXPECT_GE(tools->width(), tools->sizeHint().width()) << what << ": ToolBar" << n;
+        for (const QWidget* more : tools->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(more->isVisible()) << what << ": ToolBar" << n;
+    }
+}
+
+// Moves the pressed pointer as a hand does, in small steps along x.
+void dragAlongTo(CoolBar& bar, QPoint& at, int x) {
+    const int step = x < at.x() ? -8 : 8;
+    for (; step < 0 ? at.x() > x : at.x() < x; at.rx() += step) QTest::mouseMove(&bar, at);
+}
+
 // A hand dragging ToolBar4's band up onto the first row and on to the right
 // along it (the grip then widens the band before it): every band keeps the
 // width its buttons need, none folds a button behind "››".
@@ -296,15 +314,65 @@ TEST(ViewSettings, ABandDraggedAlongAFullRowLeavesEveryBandItsButtons) {
     QPoint at = gripOf(bar, 4);
     QTest::mousePress(&bar, Qt::LeftButton, {}, at);
     for (; at.y() > third.center().y(); at.ry() -= 4) QTest::mouseMove(&bar, at);
-    for (; at.x() < bar.width() - 10; at.rx() += 8) QTest::mouseMove(&bar, at);
+    dragAlongTo(bar, at, bar.width() - 10);
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
     EXPECT_EQ(bar.bands()[size_t(bandOfToolbar(bar.bands(), 4))].breakBefore, false);
-    for (int n = 1; n <= kBandCount; ++n) {
-        QToolBar* tools = main.toolBar(n);
-        EXPECT_GE(tools->width(), tools->sizeHint().width()) << n;
-        for (const QWidget* more : tools->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
-            EXPECT_FALSE(more->isVisible()) << n;
+    expectEveryButtonShown(main, "along the row");
+}
+
+// A band dragged by its grip along its own row and dropped onto another
+// band of it: the grip first narrows or widens the band before it, then
+// passes bands. While the row has room, the band it lands beside, and every
+// other, keeps all its buttons; the row's last band takes the rest.
+TEST(ViewSettings, BandsDroppedOntoBandsOfTheirRowKeepTheirButtons) {
+    const struct {
+        int toolbar, onto;
+        const char* rows;
+    } drops[] = {
+        {5, 2, "1 2 5 3 | 4"},  // leftwards, beside ToolBar2 after passing ToolBar3
+        {5, 3, "1 2 3 5 | 4"},  // leftwards onto the band before it
+        {5, 1, "1 5 2 3 | 4"},
+        {3, 1, "1 3 2 5 | 4"},
+        // Rightwards the band before widens with the grip and pushes the
+        // later bands along, so the band passes fewer of them.
+        {1, 3, "2 1 3 5 | 4"},
+        {2, 5, "1 3 2 5 | 4"},
+    };
+    for (const auto& d : drops) {
+        const std::string what = "ToolBar" + std::to_string(d.toolbar) + " onto ToolBar" + std::to_string(d.onto);
+        test::ShellScratch env;
+        TFrmMain main;
+        main.resize(1400, 700);
+        main.show();
+        CoolBar& bar = *main.coolBar();
+        ASSERT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
+        QPoint at = gripOf(bar, d.toolbar);
+        QTest::mousePress(&bar, Qt::LeftButton, {}, at);
+        // To where the middle of the band it is dropped onto lay when the drag began.
+        dragAlongTo(bar, at, bar.bandRect(bandOfToolbar(bar.bands(), d.onto)).center().x());
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
+        EXPECT_EQ(rowsText(bar.bands()), QString::fromUtf8(d.rows)) << what;
+        expectEveryButtonShown(main, what);
     }
+}
+
+// Bands stored narrower than their buttons (as a drag could leave them)
+// show all their buttons while their row has room, and give way together
+// once the bar is too narrow for the row.
+TEST(ViewSettings, NarrowStoredBandsShowTheirButtonsWhileTheRowHasRoom) {
+    test::ShellScratch env;
+    TFrmMain main;
+    main.resize(1400, 700);
+    main.show();
+    CoolBar& bar = *main.coolBar();
+    BandLayout narrow = bar.bands();
+    for (Band& b : narrow) b.width = b.toolbar == 2 ? 12 : 40;
+    bar.setBands(narrow);
+    expectEveryButtonShown(main, "narrow bands");
+    main.resize(500, 700);
+    ASSERT_LT(bar.width(), 700);
+    for (int band = 0; band < 4; ++band) EXPECT_LE(bar.bandRect(band).right(), bar.width()) << band;
+    EXPECT_LT(main.toolBar(2)->width(), main.toolBar(2)->sizeHint().width());
 }
 
 TEST(ViewSettings, StandardLayoutRestoresBandsAndCaptions) {

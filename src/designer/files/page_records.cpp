@@ -199,7 +199,7 @@ bool ReadPageRecord(const LayoutRecord& r, TDesignPage* page, PageHead* head) {
         const RecordField automatic[2] = {header::AutoRows1, header::AutoRows2};
         for (int row = 0; row < 2; ++row) {
             KouRow& k = page->KouGrd1[row];
-            for (int c = 0; c < 4; ++c) k[kKouHead + c] = Millimetres(r.Int(heights[row][c]));
+            for (int c = 0; c < 4; ++c) k[kKouHead + c] = Millimetres(BandHeight(r.Int(heights[row][c])));
             k[kKouRows] = QString::number(r.Int(rows[row]));
             k[kKouAuto] = r.Int(automatic[row]) != 0 ? QStringLiteral("1") : QString();
         }
@@ -231,10 +231,10 @@ bool ReadPageRecord(const LayoutRecord& r, TDesignPage* page, PageHead* head) {
             const QString name = r.Text(layouts::Name, k);
             if (name.isEmpty()) continue;
             page->KouGrd1[k + 2] = KouRow{name,
-                                          Millimetres(r.Int(layouts::HeadHeight, k)),
-                                          Millimetres(r.Int(layouts::ColHeadHeight, k)),
-                                          Millimetres(r.Int(layouts::DetailHeight, k)),
-                                          Millimetres(r.Int(layouts::FootHeight, k)),
+                                          Millimetres(BandHeight(r.Int(layouts::HeadHeight, k))),
+                                          Millimetres(BandHeight(r.Int(layouts::ColHeadHeight, k))),
+                                          Millimetres(BandHeight(r.Int(layouts::DetailHeight, k))),
+                                          Millimetres(BandHeight(r.Int(layouts::FootHeight, k))),
                                           QString::number(r.Int(layouts::Rows, k)),
                                           r.Int(layouts::AutoRows, k) != 0 ? QStringLiteral("1") : QString()};
         }

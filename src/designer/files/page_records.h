@@ -57,7 +57,7 @@ std::array<LayoutBands, 8> WrittenBands(const TDesignPage& page, const BandUse& 
 // are expected cleared before the first); kinds not of the page are
 // ignored. A header of report kind 7 answers false: a layout file of a
 // take-off table is refused by the caller. A report kind that is no digit
-// throws LayoutDamaged.
+// or a negative band height throws LayoutDamaged.
 bool ReadPageRecord(const LayoutRecord& record, TDesignPage* page, PageHead* head);
 
 // The warning for a take-off layout, which the designer cannot open.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace nm {
 
@@ -49,6 +50,18 @@ TFrSearchTis::TFrSearchTis(QWidget* parent) : QDialog(parent) {
 }
 
 CustomerSearch TFrSearchTis::texts() const { return {EdTei1->text(), EdTei2->text(), EdTel1->text()}; }
+
+void TFrSearchTis::showEvent(QShowEvent* event) {
+    const bool placed = event->spontaneous() || testAttribute(Qt::WA_Moved);
+    // QDialog centres the dialog on its owner's window, the code guide.
+    QDialog::showEvent(event);
+    if (placed) return;
+    // The last window of the owners is the main window.
+    QWidget* mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    while (mainWindow && mainWindow->parentWidget()) mainWindow = mainWindow->parentWidget()->window();
+    adjustPosition(mainWindow);
+    setAttribute(Qt::WA_Moved, false);  // a place of the program's, not the user's
+}
 
 void TFrSearchTis::Button1Click() {
     if (texts().any())

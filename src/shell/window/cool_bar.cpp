@@ -103,12 +103,23 @@ int CoolBar::neededWidth(int band) const {
     return bar ? kGrip + bar->sizeHint().width() + 1 : kGrip;
 }
 
+bool CoolBar::rowHasRoom(const std::vector<int>& row, int width) const {
+    int needed = 0;
+    for (int i : row) needed += neededWidth(i);
+    return width <= 0 || needed <= width;
+}
+
+int CoolBar::keptWidth(int band, bool room) const {
+    return room ? neededWidth(band) : std::min(std::max(bands_[band].width, kGrip), neededWidth(band));
+}
+
 std::vector<int> CoolBar::rowWidths(const std::vector<int>& row, int width) const {
+    const bool room = rowHasRoom(row, width);
     std::vector<int> widths, needs;
     int total = 0, needed = 0;
     for (int i : row) {
-        widths.push_back(std::max(bands_[i].width, kGrip));
-        needs.push_back(std::min(widths.back(), neededWidth(i)));
+        needs.push_back(keptWidth(i, room));
+        widths.push_back(std::max({bands_[i].width, kGrip, needs.back()}));
         total += widths.back();
         needed += needs.back();
     }
@@ -246,15 +257,19 @@ void CoolBar::mouseMoveEvent(QMouseEvent* event) {
             return;
         }
         if (const int previous = bandOfToolbar(bands_, resizeToolbar_); previous >= 0) {
-            // The band before grows only as far as the other bands of its
-            // row keep the widths their buttons need.
-            int room = width();
+            std::vector<int> row;
             if (const Placed* before = placedBand(previous))
                 for (const Placed& p : placed_)
-                    if (p.row == before->row && p.band != previous)
-                        room -= std::min(std::max(bands_[p.band].width, kGrip), neededWidth(p.band));
-            int w = std::max(kGrip, dragStartWidth_ + pos.x() - dragStartX_);
-            if (w > room) w = std::max(room, std::min(w, bands_[previous].width));
+                    if (p.row == before->row) row.push_back(p.band);
+            // The band before grows only as far as the other bands of its
+            // row keep their widths, and while the row has room it shrinks
+            // no further than its buttons.
+            const bool room = rowHasRoom(row, width());
+            int space = width();
+            for (int b : row)
+                if (b != previous) space -= keptWidth(b, room);
+            int w = std::max(room ? neededWidth(previous) : kGrip, dragStartWidth_ + pos.x() - dragStartX_);
+            if (w > space) w = std::max(space, std::min(w, bands_[previous].width));
             bands_[previous].width = w;
             relayout();
         }

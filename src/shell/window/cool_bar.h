@@ -1,12 +1,14 @@
 // The band bar that holds the five toolbars: bands in rows, each with a grip
 // and a width of its own; the last band of a row takes what is left of the
-// row, and a row wider than the bar takes from what its bands have beyond
-// their buttons first. A band is dragged by its grip: along its row the grip
-// resizes the band before it (as far as the row's other bands keep their
-// buttons), and past that band's grip (or, for the first band of a row,
-// past the next band's) the two change places; dragged onto another row the
-// band joins it where the pointer is, and below the last row it starts a
-// row of its own.
+// row. While the buttons of a row fit the bar, every band of it shows all
+// its buttons, whatever its stored width; a row wider than the bar takes
+// from what its bands have beyond their buttons first. A band is dragged by
+// its grip: along its row the grip resizes the band before it (as far as
+// the row's other bands keep their buttons, and while the row has room not
+// below the buttons of that band), and past that band's grip (or, for the
+// first band of a row, past the next band's) the two change places; dragged
+// onto another row the band joins it where the pointer is, and below the
+// last row it starts a row of its own.
 #pragma once
 
 #include "shell/window/band_layout.h"
@@ -65,9 +67,13 @@ private:
     std::vector<Placed> place(int width) const;
     // What a band needs to show all its toolbar's buttons.
     int neededWidth(int band) const;
-    // The widths of a row's bands in a bar this wide: as stored, or
-    // squeezed to fit, but never below what a band's buttons need while
-    // the buttons of the row fit the bar together.
+    // Whether the buttons of all the row's bands fit a bar this wide.
+    bool rowHasRoom(const std::vector<int>& row, int width) const;
+    // What a band keeps when its row is squeezed: all its buttons while the
+    // row has room, else no more of them than its stored width shows.
+    int keptWidth(int band, bool room) const;
+    // The widths of a row's bands in a bar this wide: as stored, but never
+    // below what a band keeps, and squeezed to fit down to that.
     std::vector<int> rowWidths(const std::vector<int>& row, int width) const;
     void relayout();
     const Placed* placedBand(int band) const;

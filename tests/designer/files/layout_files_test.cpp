@@ -413,6 +413,7 @@ TEST_F(LayoutFiles, HostileFiles) {
     const int shapes = recordOf(layout::kShapes), label = recordOf(layout::kLabel);
     const int lines = recordOf(layout::kLineGrids), head = recordOf(layout::kMeisaiGrid, 0);
     const int columns = recordOf(layout::kMeisaiGrid, 1);
+    const QByteArray unset = QByteArray(16, '\xff');  // eight heights of 0xFFFF
     const Case cases[] = {
         {"last record cut", good.left(good.size() - 1), kRefused},
         {"empty file", QByteArray(), kRefused},
@@ -423,6 +424,9 @@ TEST_F(LayoutFiles, HostileFiles) {
         {"detail grid of 255 columns", patched(head, 33, "\xff"), kRead},
         {"column numbers past the count", patched(columns, 2, i16(300)), kRead},
         {"row count 0", patched(head, 34, QByteArray(1, '\0')), kRead},
+        {"band heights 0xFFFF", patched(0, 18, unset), kRefused},
+        {"detail height 0xFFFF of layout 2", patched(0, 28, i16(-1)), kRefused},
+        {"a named layout's band heights 0xFFFF", patched(recordOf(layout::kLayoutTable), 121, unset + unset), kRefused},
         {"font size 0", patched(label, 172, i32(0)), kRefused},
         {"font size 2000", patched(label, 172, i32(2000)), kRefused},
         {"invalid Shift-JIS", patched(label, 11, "\x81\x20\xff\xfe"), kRead},
@@ -440,11 +444,16 @@ TEST_F(LayoutFiles, HostileFiles) {
         boxes.clear();
         const bool opened = window.OpenLayout(Path("hostile.rp8"));
         EXPECT_EQ(opened, c.outcome == kRead);
+        TLayoutForm printed;
+        EXPECT_EQ(FileLoadPro(printed, Path("hostile.rp8"), {}, nullptr), c.outcome == kRead);
         if (c.outcome == kRefused) {
             EXPECT_EQ(boxes.texts(), QStringList{"レイアウトファイルが壊れています。\r\nhostile.rp8"});
             ExpectSameObjects(DescribeObjects(window), before);
             EXPECT_EQ(window.windowTitle(), "レポートエディタ：good.rp8");
             EXPECT_EQ(window.Tag, 1);
+            // Nothing of the refused file reaches what Save As writes.
+            ASSERT_TRUE(window.SaveLayoutFile(Path("again.rp8")));
+            EXPECT_EQ(Read("again.rp8"), good);
         }
     }
 }

@@ -6,9 +6,11 @@
 #include "shell/guides/customer_search_dialog.h"
 #include "support/fake_input_method.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace nm::test {
 namespace {
@@ -118,6 +120,31 @@ TEST_F(CustomerSearchTest, FindsByNamePartPhonePrefixAndGroup) {
         if (c.group != 0) gid.DBGrid1->setCurrentIndex(gid.DBGrid1->model()->index(c.group - 1, 0));
         gid.searchCustomers({QString::fromUtf8(c.tei1), QString::fromUtf8(c.tei2), QString::fromUtf8(c.tel1)});
         EXPECT_EQ(found(), c.expected);
+    }
+}
+
+// The search dialog stands centred on the main window, not on the code
+// guide that owns it: at its first opening, and again after the main
+// window has moved.
+TEST_F(CustomerSearchTest, DialogStandsCentredOnTheMainWindow) {
+    TFrmGid& gid = *guides->FrmGid();
+    frame->setGeometry(100, 80, 600, 450);
+    frame->show();
+    gid.setGeometry(0, 0, 420, 160);
+    gid.show();
+    for (const QPoint mainAt : {QPoint(100, 80), QPoint(160, 120)}) {
+        frame->move(mainAt);
+        QRect shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<TFrSearchTis*>(QApplication::activeModalWidget())) {
+                shown = dialog->frameGeometry();
+                dialog->reject();
+            }
+        });
+        gid.ToolButton5->trigger();
+        ASSERT_FALSE(shown.isNull()) << "the dialog did not open";
+        const QPoint offset = shown.center() - frame->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
     }
 }
 
