@@ -1,11 +1,12 @@
 // Breaking a message into a box's lines; see message_lines.h.
 #include "controls/message_lines.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 namespace nm {
@@ -31,113 +32,172 @@ const QString& noLineEnd() {
     return marks;
 }
 
-// The places a paragraph may break before, in order: `opportunities` where
-// the text allows a break, `anywhere` between any two characters; both keep
-// the marks above off the wrong end of a line.
-struct BreakPlaces {
-    std::vector<int> opportunities;
-    std::vector<int> anywhere;
+// A paragraph as the characters a line is made of (grapheme clusters: a
+// surrogate pair, a letter with its combining marks, never split), each
+// measured once: at[c] is where cluster c starts (at.back() is the
+// paragraph's length), x[c] the advance of the clusters before it, so that a
+// line's width is a subtraction and costs no measuring of its text; blank[c]
+// whether it is a blank, textEnd the end of the paragraph's text (its
+// trailing blanks left out).
+struct Clusters {
+    std::vector<int> at;
+    std::vector<qreal> x;
+    std::vector<bool> blank;
+    int textEnd = 0;
+
+    int count() const { return int(blank.size()); }
+    int width(int from, int to) const { return qRound(x[size_t(to)] - x[size_t(from)]); }
 };
 
-BreakPlaces breakPlaces(const QString& paragraph) {
-    const auto allowed = [&](int at) {
-        return at > 0 && at < paragraph.size() && !noLineStart().contains(paragraph[at]) &&
-               !noLineEnd().contains(paragraph[at - 1]);
-    };
-    BreakPlaces places;
+Clusters clusters(const QString& paragraph, const QFontMetricsF& metrics) {
+    Clusters out;
+    out.at.push_back(0);
+    out.x.push_back(0);
+    QHash<QStringView, qreal> advances;  // a message repeats few characters
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, paragraph);
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        const QStringView cluster = QStringView(paragraph).mid(out.at.back(), end - out.at.back());
+        auto advance = advances.constFind(cluster);
+        if (advance == advances.constEnd())
+            advance = advances.insert(cluster, metrics.horizontalAdvance(cluster.toString()));
+        out.at.push_back(int(end));
+        out.x.push_back(out.x.back() + *advance);
+        out.blank.push_back(cluster.size() == 1 && cluster.front().isSpace());
+        if (!out.blank.back()) out.textEnd = out.count();
+    }
+    return out;
+}
+
+// A place a line may start: the cluster it starts with, the end of the line
+// before it (the blanks at a break go), and what a break there costs: a mark
+// on the wrong end of a line (`forced`), or a word broken (`inWord`).
+struct Place {
+    int start = 0;
+    int end = 0;
+    bool forced = false;
+    bool inWord = false;
+};
+
+// The places of a paragraph, in order: its start, a place before every
+// cluster of its text but the first (a break among blanks is the break
+// before the text after them), its end. The paragraph's indent (the blanks
+// it starts with) stays on the first line as far as that line holds it with
+// a character after it.
+std::vector<Place> places(const QString& paragraph, const Clusters& text, int maxWidth) {
+    std::vector<bool> opportunity(size_t(paragraph.size()) + 1, false);
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
     for (qsizetype at = lines.toNextBoundary(); at > 0; at = lines.toNextBoundary())
-        if ((lines.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) && allowed(int(at)))
-            places.opportunities.push_back(int(at));
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph);
-    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary())
-        if (allowed(int(at))) places.anywhere.push_back(int(at));
-    return places;
+        if (lines.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) opportunity[size_t(at)] = true;
+
+    int first = 0;
+    while (text.blank[size_t(first)]) ++first;
+    int indent = 0;
+    while (indent < first && text.width(indent, first + 1) > maxWidth) ++indent;
+    std::vector<Place> out{{indent, 0, false, false}};
+    int end = first + 1;  // the end of the text before the place
+    for (int c = first + 1; c < text.textEnd; ++c) {
+        if (text.blank[size_t(c)]) continue;
+        const QChar starts = paragraph[text.at[size_t(c)]];
+        const QChar ends = paragraph[text.at[size_t(end - 1)]];
+        const bool forced = noLineStart().contains(starts) || noLineEnd().contains(ends);
+        out.push_back({c, end, forced, !forced && !opportunity[size_t(text.at[size_t(c)])]});
+        end = c + 1;
+    }
+    out.push_back({text.count(), text.textEnd, false, false});
+    return out;
 }
 
 // What a way of breaking a paragraph costs, compared in this order: its
-// breaks inside a word (a word wider than a line has to have them), its
-// lines, then how much the lines differ in width (the squares of what each
-// leaves of the widest line, the last line's too, so that the lines come
-// out about equally wide).
+// marks on the wrong end of a line (only a run of such marks wider than a
+// line has to have them), its breaks inside a word (a word wider than a line
+// has to have them), its lines, then how much the lines differ in width (the
+// squares of what each leaves of the widest line, the last line's too, so
+// that the lines come out about equally wide).
 struct Cost {
+    int forced = 0;
     int inWord = 0;
     int lines = 0;
     qint64 ragged = 0;
 
     bool operator<(const Cost& other) const {
-        return std::tie(inWord, lines, ragged) < std::tie(other.inWord, other.lines, other.ragged);
+        return std::tie(forced, inWord, lines, ragged) <
+               std::tie(other.forced, other.inWord, other.lines, other.ragged);
     }
 };
 
-// One paragraph: whole when it fits, else broken where it costs least.
-QStringList paragraphLines(const QString& paragraph, const QFontMetrics& metrics, int maxWidth) {
-    const auto width = [&](int from, int to) {
-        while (to > from && paragraph[to - 1].isSpace()) --to;
-        return metrics.horizontalAdvance(paragraph.mid(from, to - from));
-    };
-    const int length = int(paragraph.size());
-    if (width(0, length) <= maxWidth) return {paragraph};
-
-    // The places a line may start, the paragraph's start first and its end
-    // last, each with whether a break there is inside a word.
-    const BreakPlaces places = breakPlaces(paragraph);
-    std::vector<std::pair<int, bool>> starts{{0, false}};
-    for (int at : places.anywhere) {
-        const bool opportunity =
-            std::binary_search(places.opportunities.begin(), places.opportunities.end(), at);
-        starts.push_back({at, !opportunity});
-    }
-    starts.push_back({length, false});
-
-    // best[k]: the cheapest way to break the part before starts[k]; from[k]:
-    // the start of its last line.
-    const size_t count = starts.size();
-    std::vector<Cost> best(count);
-    std::vector<int> from(count, -1);
-    from[0] = 0;
-    for (size_t k = 0; k + 1 < count; ++k) {
-        if (from[k] < 0) continue;
-        int begin = starts[k].first;
-        while (begin < length && paragraph[begin].isSpace()) ++begin;
-        for (size_t next = k + 1; next < count; ++next) {
-            const int w = width(begin, starts[next].first);
-            // A single character wider than the box still makes a line.
-            if (w > maxWidth && next > k + 1) break;
-            const qint64 slack = std::max(0, maxWidth - w);
+// The cheapest way to break a paragraph into lines no wider than `limit`:
+// the places its lines start at, in order, then its end. A line holds at
+// least one place's text (a single character wider than the box still makes
+// a line) and never more clusters than the box is pixels wide, so that the
+// time stays linear in the paragraph even where its characters have no width.
+std::vector<size_t> cheapestBreaks(const Clusters& text, const std::vector<Place>& places, int limit) {
+    const size_t n = places.size();
+    std::vector<Cost> best(n);
+    std::vector<size_t> from(n, n);  // the place the last line of best[k] starts at
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const int begin = places[k].start;
+        for (size_t next = k + 1; next < n; ++next) {
+            const Place& place = places[next];
+            const int w = text.width(begin, place.end);
+            if (next > k + 1 && (w > limit || place.end - begin > limit)) break;
+            const qint64 slack = std::max(0, limit - w);
             Cost cost = best[k];
+            cost.forced += place.forced ? 1 : 0;
+            cost.inWord += place.inWord ? 1 : 0;
             cost.lines += 1;
-            cost.inWord += starts[next].second ? 1 : 0;
             cost.ragged += slack * slack;
-            if (from[next] < 0 || cost < best[next]) {
+            if (from[next] == n || cost < best[next]) {
                 best[next] = cost;
-                from[next] = int(k);
+                from[next] = k;
             }
         }
     }
-    std::vector<int> lineStarts;
-    for (size_t k = count - 1; k > 0;) {
-        k = size_t(from[k]);
-        lineStarts.insert(lineStarts.begin(), starts[k].first);
+    std::vector<size_t> starts{n - 1};
+    while (starts.back() > 0) starts.push_back(from[starts.back()]);
+    std::reverse(starts.begin(), starts.end());
+    return starts;
+}
+
+// One paragraph: whole when it fits, else broken where it costs least.
+// The sums of the clusters' advances leave out the kerning between them:
+// whether the paragraph fits is measured as drawn (where it could: kerning
+// never takes back half a paragraph's width), and so are the lines once they
+// are chosen; in the rare font that kerns characters apart enough to carry a
+// line past the box, they are broken again that much narrower.
+QStringList paragraphLines(const QString& paragraph, const QFontMetricsF& metrics, int maxWidth) {
+    const Clusters text = clusters(paragraph, metrics);
+    const auto measured = [&](int from, int to) {
+        const int begin = text.at[size_t(from)];
+        return qRound(metrics.horizontalAdvance(paragraph.mid(begin, text.at[size_t(to)] - begin)));
+    };
+    if (text.textEnd == 0 || (text.width(0, text.textEnd) <= 2 * maxWidth && measured(0, text.textEnd) <= maxWidth))
+        return {paragraph};
+
+    const std::vector<Place> all = places(paragraph, text, maxWidth);
+    for (int limit = maxWidth;;) {
+        const std::vector<size_t> starts = cheapestBreaks(text, all, limit);
+        QStringList lines;
+        int over = 0;
+        for (size_t k = 0; k + 1 < starts.size(); ++k) {
+            const Place& start = all[starts[k]];
+            const Place& end = all[starts[k + 1]];
+            const int begin = text.at[size_t(start.start)];
+            lines << paragraph.mid(begin, text.at[size_t(end.end)] - begin);
+            if (text.width(start.start, end.end) <= limit)
+                over = std::max(over, measured(start.start, end.end) - maxWidth);
+        }
+        if (over <= 0 || over >= limit) return lines;
+        limit -= over;
     }
-    // The spaces at a break go; the paragraph's own indent stays.
-    QStringList lines;
-    for (size_t k = 0; k < lineStarts.size(); ++k) {
-        int begin = lineStarts[k];
-        int end = k + 1 < lineStarts.size() ? lineStarts[k + 1] : length;
-        while (k > 0 && begin < end && paragraph[begin].isSpace()) ++begin;
-        while (end > begin && paragraph[end - 1].isSpace()) --end;
-        lines << paragraph.mid(begin, end - begin);
-    }
-    return lines;
 }
 
 }  // namespace
 
 QStringList messageLines(const QString& text, const QFontMetrics& metrics, int maxWidth) {
+    const QFontMetricsF exact(metrics);
     QStringList out;
     for (const QString& paragraph : text.split(QLatin1Char('\n')))
-        out << paragraphLines(paragraph, metrics, std::max(maxWidth, 1));
+        out << paragraphLines(paragraph, exact, std::max(maxWidth, 1));
     return out;
 }
 

@@ -6,7 +6,12 @@
 // text breaks: between characters, except before the marks that may not
 // start a line (、。」ー and the small kana) or after the brackets that may
 // not end one; a run of Latin letters or digits breaks at its spaces and
-// punctuation only, and anywhere when it is wider than a line by itself.
+// punctuation only, and anywhere when it is wider than a line by itself. A
+// run with no such place within a line's width (a long row of ー) breaks at
+// the width all the same; no break ever splits a character (a surrogate
+// pair, a letter and its combining marks). A paragraph's indent stays on its
+// first line and counts in its width, and no line is left empty. Each
+// character is measured once, so the time grows with the text's length only.
 #pragma once
 
 #include <QFontMetrics>

@@ -1,16 +1,25 @@
 // The lines a message box breaks the program's long messages into, in the
 // IPA fonts at a range of box widths: every line fits, none starts with a
 // mark that may not start a line or ends with an opening bracket, a Latin
-// word breaks only when no line holds it, nothing is lost, and the lines of
-// a broken paragraph are about equally wide (no lone "い。" at its end).
+// word breaks only when no line holds it, nothing is lost, a paragraph's
+// indent stays on its first line, and the lines of a broken paragraph are
+// about equally wide (no lone "い。" at its end). Texts no line holds whole
+// are broken at the box's width all the same, in time linear in the text.
 #include "controls/message_lines.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <vector>
 
 namespace nm {
 namespace {
@@ -29,39 +38,98 @@ const char* const kMessages[] = {
     "表示を有効にするには一旦画面を閉じてください。",
 };
 
+// `piece` repeated to `length` characters.
+QString repeated(const QString& piece, int length) {
+    QString text;
+    while (text.size() < length) text += piece;
+    return text.left(length);
+}
+
+// A message text, and whether it has a place to break within every line
+// (one that has none is broken at the box's width, marks or not).
+struct Message {
+    QString text;
+    bool breakable = true;
+};
+
+// The program's messages, then texts it may be handed that no line holds
+// whole: a long path, a run of marks no line may start with, paragraphs
+// indented with three half-width and five full-width blanks, a word of
+// letters outside the basic plane (surrogate pairs) and a run of marks
+// written with a combining sound mark.
+std::vector<Message> messages() {
+    std::vector<Message> out;
+    for (const char* message : kMessages) out.push_back({QString::fromUtf8(message)});
+    out.push_back({QStringLiteral("コピー先 /home/user/Nemoria") + repeated(QStringLiteral("/Backup/20240401"), 3980)});
+    out.push_back({QString(3000, QChar(0x30FC)), false});  // ー
+    out.push_back({QStringLiteral("   ") + QString::fromUtf8(kMessages[1])});
+    out.push_back({QString(5, QChar(0x3000)) + QString::fromUtf8(kMessages[2])});
+    out.push_back({repeated(QString::fromUtf8("𝐀𝐁𝐂𝐃𝐄𝐅𝐆𝐇𝐈𝐉𝐊𝐋𝐌𝐍𝐎𝐏𝐐𝐑𝐒𝐓𝐔𝐕𝐖𝐗𝐘𝐙"), 600)});
+    out.push_back({repeated(QString::fromUtf8("ーゝ\u3099"), 900), false});  // ーゞ, the sound mark combining
+    return out;
+}
+
 const QString kNoLineStart = QString::fromUtf8("、。，．・：；？！ー」』）ぁぃぅぇぉっゃゅょァィゥェォッャュョｰｯ｡､");
 const QString kNoLineEnd = QString::fromUtf8("「『（［｢");
+
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
 TEST(MessageLines, LongMessagesBreakWhereJapaneseBreaksIntoLinesOfOneWidth) {
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(12);
     const QFontMetrics metrics(font);
     const int em = metrics.horizontalAdvance(QChar(0x3042));
-    for (const char* message : kMessages) {
-        const QString text = QString::fromUtf8(message);
+    for (const Message& message : messages()) {
+        const QString& text = message.text;
         for (int chars = 6; chars <= 40; ++chars) {
             const int maxWidth = chars * em;
-            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(chars));
+            SCOPED_TRACE(text.left(60).toStdString() + " at " + std::to_string(chars));
             // The text's own line breaks are kept; each paragraph is broken on its own.
             QStringList all;
             for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
                 const QStringList lines = messageLines(paragraph, metrics, maxWidth);
                 all << lines;
-                EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(paragraph).remove(QLatin1Char(' ')));
+                // The lines are the paragraph as it is, from its first blank
+                // on, less the blanks at its breaks and its end, each line
+                // starting and ending between whole characters.
+                QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph);
+                const auto between = [&](qsizetype at) {
+                    characters.setPosition(at);
+                    return paragraph.isEmpty() || characters.isAtBoundary();
+                };
+                qsizetype at = 0;
+                for (qsizetype k = 0; k < lines.size(); ++k) {
+                    while (k > 0 && at < paragraph.size() && paragraph[at].isSpace()) ++at;
+                    ASSERT_EQ(paragraph.mid(at, lines[k].size()), lines[k]) << k;
+                    EXPECT_TRUE(between(at)) << lines[k].toStdString();
+                    at += lines[k].size();
+                    EXPECT_TRUE(between(at)) << lines[k].toStdString();
+                    // A broken paragraph makes no empty line.
+                    EXPECT_TRUE(blank(paragraph) || !blank(lines[k])) << k;
+                }
+                EXPECT_TRUE(blank(paragraph.mid(at)));
                 int widest = 0, narrowest = maxWidth;
                 for (qsizetype k = 0; k < lines.size(); ++k) {
                     const QString& line = lines[k];
                     const int width = metrics.horizontalAdvance(line);
                     EXPECT_LE(width, maxWidth) << line.toStdString();
-                    if (k > 0) EXPECT_FALSE(kNoLineStart.contains(line.front())) << line.toStdString();
-                    if (k + 1 < lines.size()) EXPECT_FALSE(kNoLineEnd.contains(line.back())) << line.toStdString();
+                    if (message.breakable && k > 0) {
+                        EXPECT_FALSE(kNoLineStart.contains(line.front())) << line.toStdString();
+                    }
+                    if (message.breakable && k + 1 < lines.size()) {
+                        EXPECT_FALSE(kNoLineEnd.contains(line.back())) << line.toStdString();
+                    }
                     widest = std::max(widest, width);
                     narrowest = std::min(narrowest, width);
                 }
                 // A paragraph that fits stays whole; a broken one has no
                 // line much narrower than its widest.
-                if (metrics.horizontalAdvance(paragraph) <= maxWidth) EXPECT_EQ(lines.size(), 1);
-                if (lines.size() > 1) EXPECT_GE(2 * narrowest, widest) << lines.join('/').toStdString();
+                if (metrics.horizontalAdvance(paragraph) <= maxWidth) {
+                    EXPECT_EQ(lines.size(), 1);
+                }
+                if (lines.size() > 1) {
+                    EXPECT_GE(2 * narrowest, widest) << lines.join('/').toStdString();
+                }
                 // A word of Latin letters or digits is broken only when a
                 // line cannot hold it.
                 const QString joined = lines.join(QChar(1));
@@ -73,6 +141,50 @@ TEST(MessageLines, LongMessagesBreakWhereJapaneseBreaksIntoLinesOfOneWidth) {
             }
             EXPECT_EQ(messageLines(text, metrics, maxWidth), all);
         }
+    }
+}
+
+// A font that kerns some letters apart ("AA" and "-G" in DejaVu Sans) draws
+// a line wider than its characters' advances add up to: the lines are
+// measured as drawn all the same, and every one fits.
+TEST(MessageLines, LinesFitAsDrawnInAFontThatKernsLettersApart) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))) GTEST_SKIP() << "DejaVu Sans is not installed";
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const QString text = repeated(QStringLiteral("AAAA-GAAA "), 400);
+    for (int maxWidth = 30; maxWidth <= 300; ++maxWidth)
+        for (const QString& line : messageLines(text, metrics, maxWidth))
+            EXPECT_LE(metrics.horizontalAdvance(line), maxWidth) << line.toStdString();
+}
+
+// The thread's CPU time of f in seconds (a busy machine stretches the wall
+// clock, not this).
+double cpuSeconds(const std::function<void()>& f) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    f();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+// A text of 20,000 characters takes a small part of a second: the time
+// grows with the text, not with the text times the line. The bound leaves a
+// slow machine and the sanitizers a wide margin; measuring every growing
+// part of a line took many seconds.
+TEST(MessageLines, TwentyThousandCharactersBreakInAFractionOfASecond) {
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const int maxWidth = messageLineWidth(metrics, 1920);
+    QString japanese;
+    for (const char* message : kMessages) japanese += QString::fromUtf8(message).remove(QLatin1Char('\n'));
+    for (const QString& text : {repeated(QStringLiteral("/home/user/Nemoria/Backup/20240401"), 20000),
+                                repeated(japanese, 20000)}) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        QStringList lines;
+        EXPECT_LT(cpuSeconds([&] { lines = messageLines(text, metrics, maxWidth); }), 2.0);
+        EXPECT_GT(lines.size(), 200);
     }
 }
 
