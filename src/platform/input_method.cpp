@@ -5,7 +5,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -122,6 +121,10 @@ protected:
     }
 
 private slots:
+    void OwnerChanged(const QString&, const QString&, const QString& owner) {
+        owner_ = owner.isEmpty() ? Owner::None : Owner::Running;
+        Forget();
+    }
     void ContextInputMethod(const QDBusMessage& message) {
         const QString context = message.path();
         focused_ = context;
@@ -159,13 +162,9 @@ private:
     // a fcitx5 started anew makes every context anew.
     void FollowOwner() {
         owner_ = Owner::Asking;
-        auto* owners = new QDBusServiceWatcher(QLatin1String(kService), bus(),
-                                               QDBusServiceWatcher::WatchForOwnerChange, this);
-        connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
-                [this](const QString&, const QString&, const QString& owner) {
-                    owner_ = owner.isEmpty() ? Owner::None : Owner::Running;
-                    Forget();
-                });
+        bus().connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"),
+                      {QLatin1String(kService)}, QString(), this, SLOT(OwnerChanged(QString, QString, QString)));
         QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                           QStringLiteral("/org/freedesktop/DBus"),
                                                           QStringLiteral("org.freedesktop.DBus"),
