@@ -289,9 +289,10 @@ TEST(WorkbookTextFit, WidthsLinesAndSizes) {
     }
 }
 
-// A text wider than its cell or merged area fits it, smaller or in lines;
-// over cells not merged it takes the size alone and runs across them; the
-// rows keep their heights, numbers and empty cells their look.
+// A text wider than its cell or merged area fits it, smaller or in lines,
+// also where it stands in the middle of the area; over cells not merged it
+// takes the size alone and runs across them; the rows keep their heights,
+// numbers and empty cells their look.
 TEST_F(WorkbookFileTest, TextsFitTheirCellOrMergedArea) {
     Workbook book;
     Sheet& sheet = book.AddSheet();
@@ -306,7 +307,9 @@ TEST_F(WorkbookFileTest, TextsFitTheirCellOrMergedArea) {
     sheet.SetText(Range::Parse("B3"), forty);
     sheet.SetText(Range::Parse("E3"), "品目");
     sheet.SetNumberText(Range::Parse("E4"), "12,345");
-    for (const char* area : {"B2:D2", "E2", "B3:D3", "E3", "E4", "E5"}) sheet.FitText(Range::Parse(area), 6);
+    sheet.SetText(Range::Parse("C6"), forty);
+    sheet.Merge(Range::Parse("B6:D6"));
+    for (const char* area : {"B2:D2", "E2", "B3:D3", "E3", "E4", "E5", "B6:D6"}) sheet.FitText(Range::Parse(area), 6);
 
     const QJsonObject read = WriteAndRead(book);
     struct Expected {
@@ -316,7 +319,7 @@ TEST_F(WorkbookFileTest, TextsFitTheirCellOrMergedArea) {
     };
     const Expected expected[] = {
         {"B2", 6.5, true, false}, {"E2", 6, false, true}, {"B3", 6.5, false, false},
-        {"E3", 11, true, false},  {"E4", 11, true, false},
+        {"E3", 11, true, false},  {"E4", 11, true, false}, {"B6", 6.5, true, false},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.cell);
@@ -326,6 +329,7 @@ TEST_F(WorkbookFileTest, TextsFitTheirCellOrMergedArea) {
         EXPECT_EQ(cell["wrap"].toBool(), e.wrap);
     }
     EXPECT_EQ(CellOf(read, "B2")["value"].toString(), forty);
+    EXPECT_EQ(CellOf(read, "B6")["value"].toString(), forty);
     EXPECT_FALSE(read["cells"].toObject().contains("E5"));
     for (const char* row : {"2", "3", "4"}) EXPECT_EQ(read["rows"].toObject()[row].toDouble(), 17.25) << row;
 }

@@ -1,9 +1,10 @@
 // What the pages of a PDF draw, as a reader of the printed page needs it:
-// the font sizes of its texts and its vertical rules, read from the pages'
-// own drawing operators (as LibreOffice's export writes them: "11 Tf",
+// the font sizes of its texts, the areas they are clipped to and its
+// vertical rules, read from the pages' own drawing operators (as
+// LibreOffice's export writes them: "11 Tf", "x y w h re W* n",
 // "x y m x y l S", no scaling of the page), and its words with their boxes
-// from poppler's `pdftotext -bbox`. Positions are in points from the page's
-// upper-left corner.
+// from poppler's `pdftotext -bbox`, each with the size and clip of the text
+// it starts in. Positions are in points from the page's upper-left corner.
 #pragma once
 
 #include "support/pdf_tools.h"
@@ -23,6 +24,8 @@ namespace nm::test {
 struct PdfWord {
     QRectF box;
     QString text;
+    double size = 0;  // of the text drawn where the word starts; 0 when none is found
+    QRectF clip;      // the area that text is clipped to; null for none
 };
 
 struct PdfRule {
@@ -56,6 +59,15 @@ struct PdfPage {
                     break;
                 }
         return across;
+    }
+    // The words that run past the area their text is clipped to: a text cut
+    // at the edge of its cell or merged area, or of the printed area.
+    QStringList WordsCutAtClips() const {
+        QStringList cut;
+        for (const PdfWord& w : words)
+            if (!w.clip.isNull() && (w.box.left() < w.clip.left() - 0.5 || w.box.right() > w.clip.right() + 0.5))
+                cut << w.text;
+        return cut;
     }
 };
 
@@ -95,6 +107,87 @@ inline QByteArray Stream(const QByteArray& object) {
     return qUncompress(packed);
 }
 
+// A text the operators draw: where it starts, its size, its clip.
+struct TextDraw {
+    QPointF origin;
+    double size = 0;
+    QRectF clip;
+};
+
+// The texts of a page's operators in drawing order, positions from the
+// upper-left corner of a page `height` points high. Follows the states
+// saved and restored ("q", "Q"), the clips of rectangles ("re" then "W" or
+// "W*"), the text positions ("Td", "TD", "Tm") and sizes ("Tf"); strings,
+// arrays and dictionaries are passed over as operands.
+inline std::vector<TextDraw> TextDraws(const QByteArray& ops, double height) {
+    std::vector<TextDraw> draws;
+    std::vector<double> numbers;  // the operands before the operator
+    std::vector<QRectF> saved;
+    QRectF clip, rect;
+    QPointF line;
+    double size = 0;
+    const qsizetype n = ops.size();
+    for (qsizetype i = 0; i < n;) {
+        const char c = ops[i];
+        if (QChar::isSpace(uchar(c)) || c == '[' || c == ']') {
+            ++i;
+        } else if (c == '%') {
+            while (i < n && ops[i] != '\n' && ops[i] != '\r') ++i;
+        } else if (c == '(') {
+            int depth = 0;
+            for (; i < n; ++i) {
+                if (ops[i] == '\\') ++i;
+                else if (ops[i] == '(') ++depth;
+                else if (ops[i] == ')' && --depth == 0) break;
+            }
+            ++i;
+        } else if (c == '<' || c == '>') {
+            // "<<" and ">>" of a dictionary, or a string in hexadecimal.
+            const qsizetype end = ops.indexOf('>', i);
+            if (i + 1 < n && ops[i + 1] == c) i += 2;
+            else if (c == '<') i = end < 0 ? n : end + 1;
+            else ++i;
+        } else if (c == '/') {
+            ++i;
+            while (i < n && !QChar::isSpace(uchar(ops[i])) && !QByteArray("/[]<>()").contains(ops[i])) ++i;
+        } else if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+') {
+            qsizetype end = i + 1;
+            while (end < n && ((ops[end] >= '0' && ops[end] <= '9') || ops[end] == '.')) ++end;
+            numbers.push_back(ops.mid(i, end - i).toDouble());
+            i = end;
+        } else {
+            qsizetype end = i + 1;
+            while (end < n && !QChar::isSpace(uchar(ops[end])) && !QByteArray("/[]<>()%").contains(ops[end]))
+                ++end;
+            const QByteArray op = ops.mid(i, end - i);
+            i = end;
+            const auto last = [&](size_t k) { return numbers.size() >= k ? numbers[numbers.size() - k] : 0.0; };
+            if (op == "q") {
+                saved.push_back(clip);
+            } else if (op == "Q" && !saved.empty()) {
+                clip = saved.back();
+                saved.pop_back();
+            } else if (op == "re") {
+                rect = QRectF(last(4), height - last(3) - last(1), last(2), last(1)).normalized();
+            } else if (op == "W" || op == "W*") {
+                clip = clip.isNull() ? rect : clip.intersected(rect);
+            } else if (op == "BT") {
+                line = {};
+            } else if (op == "Td" || op == "TD") {
+                line += QPointF(last(2), last(1));
+            } else if (op == "Tm") {
+                line = {last(2), last(1)};
+            } else if (op == "Tf") {
+                size = last(1);
+            } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
+                draws.push_back({QPointF(line.x(), height - line.y()), size, clip});
+            }
+            numbers.clear();
+        }
+    }
+    return draws;
+}
+
 }  // namespace pdf_drawing
 
 // The pages of `pdf` in order; empty when it cannot be read.
@@ -114,7 +207,6 @@ inline std::vector<PdfPage> ReadPdfDrawing(const QString& pdf) {
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     static const QRegularExpression heightOf(R"re(height="([\d.]+)")re");
-    static const QRegularExpression size(R"(([\d.]+) Tf\b)");
     static const QRegularExpression line(R"(([\d.]+) ([\d.]+) m\s+([\d.]+) ([\d.]+) l S)");
     std::vector<PdfPage> pages;
     for (int i = 0; i < kids.size(); ++i) {
@@ -126,7 +218,7 @@ inline std::vector<PdfPage> ReadPdfDrawing(const QString& pdf) {
                 const auto m = it.next();
                 page.words.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                                      m.captured(5)});
+                                      m.captured(5), 0, QRectF()});
             }
         }
         const QByteArray& object = objects.value(kids[i]);
@@ -135,8 +227,22 @@ inline std::vector<PdfPage> ReadPdfDrawing(const QString& pdf) {
         if (at >= 0)
             for (const int content : References(object.mid(at, object.indexOf('/', at + 1) - at)))
                 drawing += Stream(objects.value(content)) + '\n';
+        const std::vector<TextDraw> draws = TextDraws(drawing, page.height);
+        for (const TextDraw& d : draws) page.fontSizes.push_back(d.size);
+        // Each word in the text that starts on its line at its left or
+        // nearest before it.
+        for (PdfWord& w : page.words) {
+            const TextDraw* in = nullptr;
+            for (const TextDraw& d : draws)
+                if (d.origin.x() <= w.box.left() + 0.5 && d.origin.y() >= w.box.top() - 0.5 &&
+                    d.origin.y() <= w.box.bottom() + 0.5 && (!in || d.origin.x() >= in->origin.x()))
+                    in = &d;
+            if (in) {
+                w.size = in->size;
+                w.clip = in->clip;
+            }
+        }
         const QString ops = QString::fromLatin1(drawing);
-        for (auto it = size.globalMatch(ops); it.hasNext();) page.fontSizes.push_back(it.next().captured(1).toDouble());
         for (auto it = line.globalMatch(ops); it.hasNext();) {
             const auto m = it.next();
             if (m.captured(1) != m.captured(3)) continue;

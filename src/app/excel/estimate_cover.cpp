@@ -19,6 +19,46 @@ using xlsx::Range;
 
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
+// The smallest font size a text of the cover shrinks to.
+constexpr double kSmallestHeadText = 7;
+
+// The room of the text in (row, col): the area of the layout that holds it
+// (`areas`' merged areas), else its cell with the empty cells beside it on
+// the side it runs to (to the left of a text aligned right, else to the
+// right), from column B to the page's last column.
+Range RoomOf(const xlsx::Sheet& sheet, const xlsx::Sheet& areas, int row, int col, int lastColumn) {
+    const auto areaAt = [&](int c) -> const Range* {
+        for (const auto& [top, a] : areas.merges())
+            if (a.Contains(row, c)) return &a;
+        return nullptr;
+    };
+    if (const Range* a = areaAt(col)) return *a;
+    const auto empty = [&](int c) {
+        const xlsx::CellValue* cell = sheet.Cell(row, c);
+        return c >= kColB && c <= lastColumn && !(cell && cell->value.index() != 0) && !areaAt(c);
+    };
+    Range room = Range::Cell(row, col);
+    if (sheet.Cell(row, col)->style.hAlign == xlsx::HAlign::Right)
+        while (empty(room.left - 1)) --room.left;
+    else
+        while (empty(room.right + 1)) ++room.right;
+    return room;
+}
+
+// Every text of the cover's rows whole in its room, smaller or in lines,
+// not below the smallest size: a customer, a condition or an address of
+// its field's full length neither stops at the edge of its merged area nor
+// runs past the page's last column, which would make the print's fit to
+// one page wide shrink the whole page.
+void FitCoverTexts(xlsx::Sheet& sheet, const xlsx::Sheet& areas, int endRow, int lastColumn) {
+    for (int row = 1; row < endRow; ++row)
+        for (int col = kColB; col <= lastColumn; ++col) {
+            const xlsx::CellValue* cell = sheet.Cell(row, col);
+            if (cell && std::holds_alternative<QString>(cell->value))
+                sheet.FitText(RoomOf(sheet, areas, row, col, lastColumn), kSmallestHeadText);
+        }
+}
+
 QString Text(db::Table& t, const char* field) { return t.FieldByName(QLatin1String(field)).AsString(); }
 
 }  // namespace
@@ -85,10 +125,20 @@ SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const Cover
     const auto sizes = [&](const std::vector<SizedRange>& list) {
         for (const SizedRange& s : list) sheet.SetFontSize(cell(s.range), s.points);
     };
-    // One merged area in each row of the range.
-    const auto mergeRows = [&](const char* range) {
+    // The areas the layout gives its texts, merged unless CbSpeed1 says
+    // otherwise (`always`). They are also merged in a sheet of their own,
+    // which joins them as the cover's sheet does: the texts are fitted to
+    // them at the end, whether the cover's sheet has them or not.
+    xlsx::Workbook areaBook;
+    xlsx::Sheet& areas = areaBook.AddSheet();
+    const auto area = [&](const Range& r, bool always = false) {
+        areas.Merge(r);
+        if (always || !o.speed) sheet.Merge(r);
+    };
+    // One area in each row of the range.
+    const auto areaRows = [&](const char* range, bool always = false) {
         const Range r = cell(range);
-        for (int row = r.top; row <= r.bottom; ++row) sheet.Merge({row, r.left, row, r.right});
+        for (int row = r.top; row <= r.bottom; ++row) area({row, r.left, row, r.right}, always);
     };
 
     // 1. Row heights, then the first sheet's font size.
@@ -106,7 +156,7 @@ SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const Cover
     }
     text(at.title, c.hyodai);
     sheet.SetFontSize(cell(at.title), at.titleSize);
-    if (!o.speed) sheet.Merge(cell(at.titleMerge));
+    area(cell(at.titleMerge));
     sheet.SetHAlign(cell(at.title), xlsx::HAlign::Center);
     text(at.date, c.date.era + c.date.year + QStringLiteral("年") + c.date.month + QStringLiteral("月") +
                       c.date.day + QStringLiteral("日"));
@@ -121,7 +171,7 @@ SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const Cover
         text(at.customer[1], c.tei1 + QLatin1Char(' ') + c.keisyo);
     }
     sheet.SetFontSize(cell(at.customerSize.range), at.customerSize.points);
-    if (!o.speed) mergeRows(at.customerMerges);
+    areaRows(at.customerMerges);
     text(at.numberCaption, QStringLiteral("No."));
     text(at.number, c.misNo2);
     sheet.SetHAlign(cell(at.numberCaption), xlsx::HAlign::Right);
@@ -134,7 +184,7 @@ SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const Cover
     sizes(at.amountCaptionSizes);
 
     // 8. Amount, tax and total by the tax mode.
-    if (at.amountMerges) mergeRows(at.amountMerges);
+    if (at.amountMerges) areaRows(at.amountMerges, true);
     const EstimateTax tax = TaxOf(c.tax);
     const QString yen = QStringLiteral("\"¥\"#,##0;\"¥\"-#,##0");
     sheet.SetNumber(cell(at.amounts[0]), AmountBeforeTax(c.tax).value_or(0), yen);
@@ -159,8 +209,7 @@ SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const Cover
                              s.tel2);
         }
         sizes(at.companySizes);
-        if (!o.speed)
-            for (const char* range : at.companyMerges) mergeRows(range);
+        for (const char* range : at.companyMerges) areaRows(range);
         for (const AlignedCell& a : at.companyAligns) sheet.SetHAlign(cell(a.range), a.align);
         sizes(at.companySizesLast);
     }
@@ -169,12 +218,11 @@ SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const Cover
     text(at.personCaption, QStringLiteral("担当："));
     text(at.person, c.tMei);
     sheet.SetHAlign(cell(at.personCaption), xlsx::HAlign::Right);
-    if (!o.speed) sheet.Merge(cell(at.personMerge));
+    area(cell(at.personMerge));
     for (int i = 0; i < 6; ++i) text(at.conditionCaptions[i], c.captions[i]);
     for (int i = 0; i < 6; ++i) text(at.conditionValues[i], c.values[i]);
     if (at.conditionValueSize.range) sizes({at.conditionValueSize});
-    if (!o.speed)
-        for (const char* range : at.conditionMerges) mergeRows(range);
+    for (const char* range : at.conditionMerges) areaRows(range);
 
     // 12. Stamp boxes, placed in points from the sheet's upper-left corner.
     sheet.InsertPicture({1, 1, int(at.stampLefts.front() * kPixelsPerPoint + 0.5),
@@ -190,7 +238,10 @@ SheetStart WriteCover(xlsx::Sheet& sheet, const PaperLayout& layout, const Cover
     if (!o.speed)
         for (const char* range : at.textFormatsUnlessSpeed) sheet.SetNumberFormat(cell(range), QStringLiteral("@"));
 
-    // 15. A cover on a page of its own ends with a manual break below it.
+    // 15. Every text within its room.
+    FitCoverTexts(sheet, areas, at.endRow, layout.breakdown.lastColumn);
+
+    // 16. A cover on a page of its own ends with a manual break below it.
     if (at.pageBreakAfter) sheet.AddPageBreak(at.endRow - 1);
     return SheetStart{at.endRow, at.firstLineLimit};
 }

@@ -136,7 +136,15 @@ void Sheet::SetNumberFormat(const Range& range, const QString& format) {
 }
 
 void Sheet::FitText(const Range& area, double minPoints) {
-    const CellValue* cell = Cell(area.top, area.left);
+    // The area's first cell with a value, as a merged area shows it.
+    const CellValue* cell = nullptr;
+    Range at = area;
+    for (int row = area.top; row <= area.bottom && !cell; ++row)
+        for (int col = area.left; col <= area.right && !cell; ++col)
+            if (const CellValue* c = Cell(row, col); c && c->value.index() != 0) {
+                cell = c;
+                at = Range::Cell(row, col);
+            }
     const QString* text = cell ? std::get_if<QString>(&cell->value) : nullptr;
     if (!text) return;
     // The room inside the padding: Excel's 5 pixels of a column and one
@@ -155,7 +163,7 @@ void Sheet::FitText(const Range& area, double minPoints) {
     const auto [first, last] = merges_.equal_range(area.top);
     for (auto it = first; it != last && !own; ++it) own = it->second == area;
     const TextFit fit = xlsx::FitText(*text, cell->style.fontSizeTenths / 10.0, pixels * 0.75, height, minPoints);
-    CellValue& target = At(area.top, area.left);
+    CellValue& target = At(at.top, at.left);
     target.style.fontSizeTenths = std::uint16_t(std::lround(fit.points * 10));
     target.style.shrinkToFit = own;
     target.style.wrapText = own && fit.wrap;

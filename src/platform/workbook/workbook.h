@@ -134,13 +134,14 @@ public:
     void SetHAlign(const Range& range, HAlign align);
     void SetVAlign(const Range& range, VAlign align);
     void SetNumberFormat(const Range& range, const QString& format);
-    // The text of the area's upper-left cell brought into the area's width
-    // and height as the sizes set so far give them (text_fit.h): a smaller
-    // font size where it is wider, not below `minPoints`. A single cell or
-    // a merged area also shrinks it to fit in the program's own measure,
-    // and breaks it into lines where one line would need a smaller size;
-    // over cells not merged it runs on one line across the empty cells
-    // beside it. A cell without a text is left as it is.
+    // The text of the area's first cell with a value (the one a merged area
+    // shows) brought into the area's width and height as the sizes set so
+    // far give them (text_fit.h): a smaller font size where it is wider, not
+    // below `minPoints`. A single cell or a merged area also shrinks it to
+    // fit in the program's own measure, and breaks it into lines where one
+    // line would need a smaller size; over cells not merged it runs on one
+    // line across the empty cells beside it. An area without a text is left
+    // as it is.
     void FitText(const Range& area, double minPoints);
 
     void SetBorders(const Range& range, Edge edge, Line line);

@@ -112,9 +112,10 @@ TEST(ExcelCover, ReadBackFromTheFile) {
     EXPECT_EQ(total["value"].toDouble(), 135801);
     EXPECT_EQ(total["format"].toString(), kYen);
     EXPECT_EQ(total["font"].toArray()[1].toDouble(), 20);
-    // A figure wider than its cell shrinks, never shows as "###"; texts keep their size.
+    // A figure wider than its cell shrinks, never shows as "###"; a text
+    // that fits its cell keeps its size.
     EXPECT_TRUE(total["shrink"].toBool());
-    EXPECT_FALSE(cells["I4"].toObject()["shrink"].toBool());
+    EXPECT_EQ(cells["I4"].toObject()["font"].toArray()[1].toDouble(), 11);
     EXPECT_EQ(cells["I4"].toObject()["value"].toString(), "0012");
     EXPECT_EQ(cells["I4"].toObject()["type"].toString(), "s");
     EXPECT_EQ(cells["C18"].toObject()["type"].toString(), "s");

@@ -505,21 +505,32 @@ QStringList PdfPages(const QString& pdf) {
     return pages;
 }
 
-// The page blocks of a sheet that hold a value: one printed page each.
-int BlocksWithValues(const xlsx::Sheet& s) {
+// The rows of the page blocks of a sheet that hold a value, first and
+// last: one printed page each.
+std::vector<std::pair<int, int>> BlocksWithValues(const xlsx::Sheet& s) {
     std::vector<int> starts{1};
     for (const int row : s.pageBreaks()) starts.push_back(row);
     std::sort(starts.begin(), starts.end());
     starts.push_back(s.rowExtent() + 1);
-    int blocks = 0;
+    std::vector<std::pair<int, int>> blocks;
     for (size_t b = 0; b + 1 < starts.size(); ++b) {
         bool value = false;
         for (int row = starts[b]; row < starts[b + 1] && !value; ++row)
             for (int col = 1; col <= s.columnExtent() && !value; ++col)
                 value = s.Cell(row, col) && s.Cell(row, col)->value.index() != 0;
-        blocks += value;
+        if (value) blocks.push_back({starts[b], starts[b + 1] - 1});
     }
     return blocks;
+}
+
+// The largest font size the sheet gives a value in the rows.
+double LargestSize(const xlsx::Sheet& s, std::pair<int, int> rows) {
+    double largest = 0;
+    for (int row = rows.first; row <= rows.second; ++row)
+        for (int col = 1; col <= s.columnExtent(); ++col)
+            if (const xlsx::CellValue* cell = s.Cell(row, col); cell && cell->value.index() != 0)
+                largest = std::max(largest, cell->style.fontSizeTenths / 10.0);
+    return largest;
 }
 
 // A text of the field's whole length in CP932 bytes: `start`, then `fill`
@@ -552,16 +563,119 @@ ExcelEstimate FullLengthEstimate() {
     return e;
 }
 
+// The cover of every header field at its full length (fTei1 and fTei2 of 64
+// bytes with the honorific, the conditions of 64, the title of 14, the
+// estimate number of 25, the person of 20), with the own company's
+// fields at theirs and a 12-digit total.
+CoverData FullLengthCover() {
+    CoverData c = SampleCover();
+    c.hyodai = FullLength(QStringLiteral("御見積書"), QStringLiteral("（控）"), 14);
+    c.tei1 = FullLength(QStringLiteral("株式会社"), QStringLiteral("東西南北建設工業"), 64);
+    c.tei2 = FullLength(QStringLiteral("工事部"), QStringLiteral("第一営業課"), 64);
+    c.misNo2 = FullLength(QStringLiteral("0012"), QStringLiteral("-2026"), 25);
+    c.tMei = FullLength(QStringLiteral("佐藤"), QStringLiteral("一郎"), 20);
+    c.captions = {"工事名称等", "工事場所等", "有効期限等", "備考事項等", "工事概要等", "支払条件等"};
+    const char* const values[] = {"本社ビル改修", "東京都千代田区", "見積提出後", "既設撤去", "外壁全面", "現金払い"};
+    for (int i = 0; i < 6; ++i)
+        c.values[i] = FullLength(QString::fromUtf8(values[i]), QStringLiteral("工事一式及び諸経費"), 64);
+    c.company = CoverCompany{FullLength(QStringLiteral("山田"), QStringLiteral("工業株式会社"), 32),
+                             FullLength(QStringLiteral("見積"), QStringLiteral("課営業部"), 32),
+                             FullLength(QStringLiteral("代表"), QStringLiteral("取締役山田"), 32),
+                             QStringLiteral("100-0001"),
+                             FullLength(QStringLiteral("東京都"), QStringLiteral("千代田区丸の内"), 32),
+                             FullLength(QStringLiteral("三丁目"), QStringLiteral("ビル十階"), 32),
+                             FullLength(QStringLiteral("03-1234-"), QStringLiteral("5678"), 15),
+                             FullLength(QStringLiteral("03-1234-"), QStringLiteral("9999"), 15)};
+    c.tax = {1, 909090909090, 0, 0, 10, 2};
+    return c;
+}
+
+// The texts of the cover's head as the cover writes them, without blanks.
+QStringList HeadTexts(const CoverData& c) {
+    QStringList texts{c.hyodai, c.tei1, c.tei2 + c.keisyo, c.misNo2, c.tMei, QStringLiteral("令和8年12月15日")};
+    for (int i = 0; i < 6; ++i) texts << c.captions[i] << c.values[i];
+    const CoverCompany& s = *c.company;
+    texts << s.mei1 << s.mei2 << s.mei3 << "〒" + s.yubin << s.add1 << s.add2 << "TEL" + s.tel1 << "FAX" + s.tel2;
+    for (QString& text : texts) text.remove(' ');
+    return texts;
+}
+
+// The cover of full length in every layout, with and without merges: each
+// text within the area the layout gives it, smaller down to 7 points, in
+// lines at 7 where one line would need less; a text in a cell of its own
+// runs over the empty cells beside it, as far as the page's last column;
+// texts that fit keep their size.
+TEST(PaperLayouts, FullLengthHeadTextsFitTheirAreas) {
+    struct Case {
+        int paper;
+        bool speed;
+        const char* cell;
+        double size;
+        bool wrap, shrink;
+    };
+    const Case cases[] = {
+        // The customer with the honorific and a condition in their merged areas.
+        {2, false, "B4", 8.5, false, true},
+        {2, false, "B5", 7.5, false, true},
+        {2, false, "C15", 7.5, false, true},
+        {6, false, "B4", 9, false, true},
+        // Without merges the same sizes over the same areas.
+        {2, true, "B5", 7.5, false, false},
+        {2, true, "C15", 7.5, false, false},
+        // Wider than one line at 7 points: in lines.
+        {4, false, "B5", 7, true, true},
+        {4, false, "C15", 7, true, true},
+        {2, false, "I4", 7, true, true},
+        // The estimate number in the last column, on one line where it fits.
+        {0, false, "J4", 7, false, true},
+        // Over the empty cells beside it: the second address over G:I, the
+        // estimate number of the separate cover over C:K.
+        {2, false, "G12", 11, false, false},
+        {6, false, "C12", 11, false, false},
+        // The title, in the middle of its merged area.
+        {6, false, "H1", 26, false, true},
+    };
+    const CoverData full = FullLengthCover();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("paper %1%2 %3").arg(c.paper).arg(c.speed ? " speed" : "").arg(c.cell).toStdString());
+        ExcelOptions o;
+        o.speed = c.speed;
+        const auto book = Write(c.paper, ExcelEstimate{}, o, full);
+        const xlsx::CellValue* cell = CellAt(book->sheet(0), c.cell);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->style.fontSizeTenths / 10.0, c.size);
+        EXPECT_EQ(cell->style.wrapText, c.wrap);
+        EXPECT_EQ(cell->style.shrinkToFit, c.shrink);
+    }
+    for (int paper = 0; paper <= 7; ++paper) {
+        SCOPED_TRACE(paper);
+        const CoverLayout& at = PaperLayoutOf(paper).cover;
+        const auto fullBook = Write(paper, ExcelEstimate{}, {}, full);
+        for (int row = 1; row < at.endRow; ++row)
+            for (int col = kColB; col <= kColK; ++col)
+                if (const xlsx::CellValue* cell = fullBook->sheet(0).Cell(row, col); cell && cell->value.index() == 1) {
+                    EXPECT_GE(cell->style.fontSizeTenths, 70) << row << "," << col;
+                }
+        const auto sample = Write(paper, ExcelEstimate{});
+        EXPECT_EQ(SizeAt(sample->sheet(0), at.customer[1]), at.customerSize.points);
+        EXPECT_EQ(SizeAt(sample->sheet(0), at.title), at.titleSize);
+    }
+}
+
 // Every layout converted by LibreOffice headless, as a Linux user prints the
 // workbook: one printed page per page block, each page carrying its names
 // with their amounts, the remarks and its page number, the cover its date,
 // number, fax and stamp boxes, and no figure shown as "###", for a small
 // estimate, for one of 11-digit amounts with a 12-digit total, and for one
-// with names and remarks of full length besides. No text runs through a
-// rule of the table (past its column or the table's right edge), no text of
-// a page is drawn below 6 points of the sheet (at the page's scale, which
-// the title's size gives), and full-length texts leave the page's scale as
-// the small estimate has it: nothing widens what fits one page wide.
+// with names and remarks of full length besides under a cover of full
+// length. No text runs through a rule of the table (past its column or the
+// table's right edge) or past the area it is clipped to (its cell or merged
+// area, the printed area), no text of a page is drawn below 6 points of the
+// sheet, nor one of the cover below 7 (at the page's scale, which its
+// largest text gives), every text of the cover prints whole, and
+// full-length texts leave the page's scale as the small estimate has it:
+// nothing widens what fits one page wide.
 TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
     if (!HaveLibreOffice() || !HavePdfTools()) GTEST_SKIP() << "LibreOffice or poppler is missing";
     // Every line "品目i" carries the remark "注i".
@@ -577,6 +691,7 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
     const ExcelEstimate full = FullLengthEstimate();
     CoverData largeCover = SampleCover();
     largeCover.tax = {1, 909090909090, 0, 0, 10, 2};
+    const CoverData fullCover = FullLengthCover();
     enum Kind { kSmall, kLarge, kFull };
     const char* const kindNames[] = {"", "-large", "-full"};
     struct Printed {
@@ -593,7 +708,7 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
             Printed p{paper, kind,
                       kind == kSmall  ? Write(paper, small)
                       : kind == kLarge ? Write(paper, large, {}, largeCover)
-                                       : Write(paper, full, {}, largeCover),
+                                       : Write(paper, full, {}, fullCover),
                       {}};
             const QString name = QStringLiteral("paper%1%2").arg(paper).arg(kindNames[kind]);
             xlsx::WriteWorkbook(*p.book, dir.file(name + ".xlsx"));
@@ -616,8 +731,9 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
         const PaperLayout& layout = PaperLayoutOf(p.paper);
         const BreakdownLayout& at = layout.breakdown;
         const QStringList pages = PdfPages(p.pdf);
-        EXPECT_EQ(pages.size(), BlocksWithValues(s));
-        if (pages.size() != BlocksWithValues(s)) continue;
+        const auto blocks = BlocksWithValues(s);
+        EXPECT_EQ(pages.size(), qsizetype(blocks.size()));
+        if (pages.size() != qsizetype(blocks.size())) continue;
         // The paper the layout asks for, turned as it asks.
         const xlsx::PageSetup& setup = s.pageSetup();
         const bool landscape = setup.orientation == xlsx::Orientation::Landscape;
@@ -633,22 +749,42 @@ TEST(PaperLayouts, EveryLayoutPrintsOnePagePerPageBlockInLibreOffice) {
         for (const char* word : {"令和8年12月15日", "No.", "0012", "FAX"})
             EXPECT_TRUE(pages[0].contains(QString::fromUtf8(word))) << word << "\n" << pages[0].toStdString();
 
-        // What the pages draw: every text inside its column and at 6 points
-        // of the sheet or more, at the scale of the small estimate.
+        // What the pages draw: every text inside its column and its area
+        // and at 6 points of the sheet or more, those of the cover at 7, at
+        // the scale of the small estimate.
         const std::vector<PdfPage> drawn = ReadPdfDrawing(p.pdf);
         ASSERT_EQ(drawn.size(), size_t(pages.size()));
         for (size_t i = 0; i < drawn.size(); ++i) {
             const PdfPage& page = drawn[i];
             const bool cover = i == 0;
             const bool breakdown = i > 0 || p.paper != 6;
-            // Each page's largest text is its title, the cover's or the breakdown's.
-            const double scale = page.largestFont() / (cover ? layout.cover.titleSize : at.titleSize);
+            const double scale = page.largestFont() / LargestSize(s, blocks[i]);
             if (breakdown) EXPECT_GE(page.verticalRules.size(), size_t(5)) << "page " << i + 1;
             const QStringList across = page.WordsAcrossRules();
             EXPECT_TRUE(across.isEmpty()) << "page " << i + 1 << ": " << across.join(" | ").toStdString();
+            const QStringList cut = page.WordsCutAtClips();
+            EXPECT_TRUE(cut.isEmpty()) << "page " << i + 1 << ": " << cut.join(" | ").toStdString();
             EXPECT_GE(page.smallestFont() / scale, 5.95) << "page " << i + 1 << " at the scale " << scale;
             if (p.kind == kSmall && cover) smallScales[p.paper] = scale;
             EXPECT_NEAR(scale, smallScales[p.paper], 0.005) << "page " << i + 1;
+            if (!cover) continue;
+            // The cover's words: those above the first page block's heading.
+            double coverBottom = page.height;
+            for (const PdfWord& w : page.words)
+                if (w.text == QStringLiteral("名称")) coverBottom = std::min(coverBottom, w.box.top());
+            for (const PdfWord& w : page.words) {
+                if (w.box.bottom() <= coverBottom) {
+                    EXPECT_GE(w.size / scale, 6.95) << w.text.toStdString() << " at the scale " << scale;
+                }
+            }
+        }
+        // Every head text whole, in the order LibreOffice draws the page.
+        if (!drawn.empty()) {
+            QString raw = RunPdfTool("pdftotext", {"-raw", "-f", "1", "-l", "1", p.pdf, "-"});
+            raw.remove(QRegularExpression(QStringLiteral("\\s")));
+            const CoverData& head = p.kind == kFull ? fullCover : p.kind == kLarge ? largeCover : SampleCover();
+            for (const QString& text : HeadTexts(head))
+                EXPECT_TRUE(raw.contains(text)) << text.toStdString() << "\n" << raw.toStdString();
         }
 
         // Each page of the breakdown: its page number at the top, the
