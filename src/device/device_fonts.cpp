@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <initializer_list>
 
@@ -25,9 +27,9 @@ bool HasBoldStyle(const QString& family) {
     return false;
 }
 
-// The synthetic bold's second pass lies this fraction of the character
-// height to the right, at least one device pixel: about the stem of a bold
-// face beside the regular one.
+// A thickened bold widens each stroke by this fraction of the character
+// height, half on either side, at least one device pixel: about the stem of
+// a bold face beside the regular one.
 constexpr double kSyntheticBoldShare = 1.0 / 20;
 
 // The faces that layouts name, each with the installed faces that draw it
@@ -129,7 +131,7 @@ DeviceFace ResolveDeviceFace(const DeviceFont& font) {
     if (font.bold) {
         family = BoldFamily(font.name);
         realBold = !family.isEmpty();
-        if (!realBold) face.boldOffset = std::max(1.0, font.height * kSyntheticBoldShare);
+        if (!realBold) face.boldStroke = std::max(1.0, font.height * kSyntheticBoldShare);
     }
     if (!realBold) family = ResolveFontFamily(font.name);
     QFont& q = face.font;
@@ -143,6 +145,24 @@ DeviceFace ResolveDeviceFace(const DeviceFont& font) {
     q.setHintingPreference(QFont::PreferNoHinting);
     q.setStyleStrategy(QFont::PreferOutline);
     return face;
+}
+
+void DrawFaceText(QPainter& painter, const DeviceFace& face, QPointF origin, const QString& text,
+                  const QColor& color) {
+    painter.setFont(face.font);
+    painter.setPen(color);
+    painter.drawText(origin, text);
+    if (face.boldStroke <= 0) return;
+    // The outline is laid out as drawText laid out the text: with the font
+    // as the painter's device resolves it (Qt scales an absolute letter
+    // spacing by the device's resolution) and without hinting (design
+    // metrics both ways). It is smoothed like the glyphs.
+    QPainterPath outline;
+    outline.addText(origin, QFont(face.font, painter.device()), text);
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(outline, QPen(color, face.boldStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 QFont ToQFont(const DeviceFont& font) {

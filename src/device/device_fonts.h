@@ -5,21 +5,27 @@
 // (mincho or gothic, proportional or fixed). The replacement is logged once
 // per face name (category "nm.device"). The layout keeps the name it gave.
 //
-// Bold is decided here once for every device (screen, preview, printer,
-// PDF): a face with an installed bold of its own, or whose kind has one in
-// the table, is drawn in that bold; otherwise the regular face is drawn
-// twice, the second time a little to the right (a synthetic bold that
-// measures as the regular face). Qt's own emboldening is never asked for:
-// it is lost where Qt draws glyphs as outlines (texts of 64 pixels and more
-// on the screen or a zoomed page) and thickens by another measure in a PDF.
+// Bold is decided and drawn here once for every device (screen, preview,
+// printer, PDF): a face with an installed bold of its own, or whose kind has
+// one in the table, is drawn in that bold; otherwise the regular face is
+// drawn once and its outline stroked by a pen of the thickening's width (a
+// bold thickened evenly on every side that measures as the regular face;
+// in a PDF the text stays one text, the thickening a path). Qt's own
+// emboldening is never asked for: it is lost where Qt draws glyphs as
+// outlines (texts of 64 pixels and more on the screen or a zoomed page) and
+// thickens by another measure in a PDF.
 #pragma once
 
 #include "device/drawing_device.h"
 
+#include <QColor>
 #include <QFont>
 #include <QLoggingCategory>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 namespace nm {
 
@@ -34,14 +40,22 @@ QStringList LayoutFontNames();
 
 // How a device draws a font: the Qt font (resolved family, pixel size =
 // character height (at least 1), style flags; kerning and hinting off so
-// that a text measures the same on every device) and, for a synthetic
-// bold, how far to the right in device pixels the text is drawn again
-// (0 for any other font).
+// that a text measures the same on every device) and, for a thickened
+// bold, the width in device pixels of the pen that strokes the glyphs'
+// outline, half of it outside (0 for any other font).
 struct DeviceFace {
     QFont font;
-    double boldOffset = 0;
+    double boldStroke = 0;
 };
 DeviceFace ResolveDeviceFace(const DeviceFont& font);
+
+// Draws `text` in `face` and `color` with the left end of its baseline at
+// `origin`: the glyphs once, as text (a PDF holds the text once, to be
+// searched and copied), then for a thickened bold their outline, laid out
+// alike, stroked with round joins (a path, not text). The painter keeps the
+// face's font and a pen of `color`.
+void DrawFaceText(QPainter& painter, const DeviceFace& face, QPointF origin, const QString& text,
+                  const QColor& color);
 
 // The Qt font of ResolveDeviceFace, for measuring.
 QFont ToQFont(const DeviceFont& font);

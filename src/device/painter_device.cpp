@@ -63,18 +63,12 @@ void PainterDevice::ResetClip() {
 
 void PainterDevice::DrawTextLine(int x, int y, const QString& text) {
     if (!painter_) return;
-    const DeviceFace face = ResolveDeviceFace(Font());
-    QFont font = face.font;
-    const QFontMetrics metrics(font, painter_->device());
+    DeviceFace face = ResolveDeviceFace(Font());
+    const QFontMetrics metrics(face.font, painter_->device());
     if (Brush().style() != Qt::NoBrush)
         painter_->fillRect(QRect(x, y, MeasureTextWidth(text), metrics.height()), Brush().color());
-    if (CharacterExtra() != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, CharacterExtra());
-    painter_->setFont(font);
-    painter_->setPen(Font().color);
-    const int baseline = y + metrics.ascent();
-    painter_->drawText(x, baseline, text);
-    // A synthetic bold: the same glyphs once more, a little to the right.
-    if (face.boldOffset > 0) painter_->drawText(QPointF(x + face.boldOffset, baseline), text);
+    if (CharacterExtra() != 0) face.font.setLetterSpacing(QFont::AbsoluteSpacing, CharacterExtra());
+    DrawFaceText(*painter_, face, QPointF(x, y + metrics.ascent()), text, Font().color);
 }
 
 int PainterDevice::MeasureTextWidth(const QString& text) {

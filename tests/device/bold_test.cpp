@@ -1,7 +1,8 @@
 // Bold text on every device: a face with a bold of its own is drawn in it;
 // a face without one (the IPA faces that draw "ＭＳ ゴシック" and "ＭＳ 明朝")
-// is thickened alike on the screen, on the preview's zoomed page, on the
-// printer's PDF and on a recorded page played to the printer.
+// is thickened evenly on every side alike on the screen, on the preview's
+// zoomed page, on the printer's PDF and on a recorded page played to the
+// printer, and a PDF holds its text once.
 #include "device/device_fonts.h"
 #include "device/emf_player.h"
 #include "device/emf_recorder.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace nm;
@@ -35,29 +37,42 @@ DeviceFont FontOf(const QString& face, int height, bool bold) {
     return font;
 }
 
-// The regular line in the upper half of a 20 x 6 em area, the same line in
-// bold in the lower half.
+// A face of Latin letters only draws a line of its own letters.
+QString LineOf(const QString& face) {
+    return face.startsWith(QStringLiteral("ＭＳ")) ? kLine : kLatinLine;
+}
+
+// How far below the regular line the bold one is drawn, in device pixels:
+// two lines at least, and whole pixels on the preview's pictures at 0.62
+// and 1.5 of the page, so that the two lines fall alike on their pixels.
+int PairShift(int height) {
+    return 50 * ((2 * height + 49) / 50);
+}
+
+QSize PairArea(int height) {
+    return {15 * height, 2 * PairShift(height)};
+}
+
+// The regular line in the upper half of the area, the same line in bold in
+// the lower half, both with their characters spaced a pixel apart (a
+// spacing that the printer's painter scales by its resolution).
 void DrawPair(DrawingDevice& device, const QString& face, int height) {
-    // A face of Latin letters only draws a line of its own letters.
-    const QString line = face.startsWith(QStringLiteral("ＭＳ")) ? kLine : kLatinLine;
+    const int top = (PairShift(height) - height) / 2;
     device.SetBrush(Qt::NoBrush);
+    device.SetCharacterExtra(1);
     device.SetFont(FontOf(face, height, false));
-    device.TextOut(height, height, line);
+    device.TextOut(height, top, LineOf(face));
     device.SetFont(FontOf(face, height, true));
-    device.TextOut(height, height * 4, line);
+    device.TextOut(height, top + PairShift(height), LineOf(face));
 }
 
-struct Ink {
-    int regular = 0;
-    int bold = 0;
+// A picture of the area DrawPair drew at `scale` picture pixels per device
+// pixel; for a PDF also its text as pdftotext reads it in drawing order.
+struct Picture {
+    QImage image;
+    double scale = 1;
+    QString text;
 };
-
-// The ink of the two halves of the area DrawPair drew, on a picture of it
-// at `scale` picture pixels per device pixel.
-Ink InkOf(const QImage& picture, double scale, int height) {
-    const int w = qRound(20 * height * scale), half = qRound(3 * height * scale);
-    return {test::DarkPixels(picture, QRect(0, 0, w, half)), test::DarkPixels(picture, QRect(0, half, w, half))};
-}
 
 // The weight field of the first font record of a recorded page.
 int RecordedWeight(const QByteArray& emf, int nth) {
@@ -72,26 +87,27 @@ int RecordedWeight(const QByteArray& emf, int nth) {
 
 // A page drawn on a device over a picture at 96 pixels per inch, as the
 // designer's surface draws.
-Ink OnScreen(const QString& face, int height) {
-    QImage picture(20 * height, 6 * height, QImage::Format_RGB32);
+Picture OnScreen(const QString& face, int height) {
+    QImage picture(PairArea(height), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     PainterDevice device(&painter, DeviceCaps{});
     DrawPair(device, face, height);
     painter.end();
-    return InkOf(picture, 1, height);
+    return {picture, 1, {}};
 }
 
 // A page recorded at 96 pixels per inch, played back through a painter
 // scaled to the zoom, as the preview shows it.
-Ink InPreview(const QString& face, int height, double zoom) {
+Picture InPreview(const QString& face, int height, double zoom) {
     const double mm = 25.4 / 96;
-    EmfRecorder recorder(QSizeF(20 * height * mm, 6 * height * mm), 96);
+    const QSize area = PairArea(height);
+    EmfRecorder recorder(QSizeF(area.width() * mm, area.height() * mm), 96);
     DrawPair(recorder, face, height);
     const QByteArray page = recorder.Finish();
     EXPECT_EQ(RecordedWeight(page, 0), 400);
     EXPECT_EQ(RecordedWeight(page, 1), 700);
-    QImage picture(qRound(20 * height * zoom), qRound(6 * height * zoom), QImage::Format_RGB32);
+    QImage picture(qRound(area.width() * zoom), qRound(area.height() * zoom), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -100,29 +116,35 @@ Ink InPreview(const QString& face, int height, double zoom) {
     QString error;
     EXPECT_TRUE(PlayEmf(page, device, &error)) << error.toStdString();
     painter.end();
-    return InkOf(picture, zoom, height);
+    return {picture, zoom, {}};
 }
 
-// A page printed to PDF at 600 pixels per inch, drawn directly or recorded
-// first and played to the printer (the copies of a run), read back at
-// 150 pixels per inch.
-Ink OnPaper(const QString& face, int height, bool recorded) {
+// A page printed to PDF at `dpi` pixels per inch, drawn directly or
+// recorded at the printer's resolution first and played to the printer
+// (the copies of a run), read back at the same resolution.
+Picture OnPaper(const QString& face, int height, int dpi, bool recorded) {
     test::ScratchDir dir;
+    const QSize area = PairArea(height);
     PrintJobSetup setup;
     setup.pdfFile = dir.file("bold.pdf");
+    setup.resolution = dpi;
+    setup.paperNumber = kPaperUser;
+    setup.paperWidth = int(std::ceil(area.width() * 254.0 / dpi));
+    setup.paperLength = int(std::ceil(area.height() * 254.0 / dpi));
     QString error;
     auto printer = PrinterDevice::Begin(setup, &error);
     EXPECT_TRUE(printer) << error.toStdString();
     if (!printer) return {};
     if (recorded) {
-        EmfRecorder recorder(QSizeF(210, 297), 600);
+        EmfRecorder recorder(QSizeF(setup.paperWidth / 10.0, setup.paperLength / 10.0), dpi);
         DrawPair(recorder, face, height);
         EXPECT_TRUE(PlayEmf(recorder.Finish(), *printer, &error)) << error.toStdString();
     } else {
         DrawPair(*printer, face, height);
     }
     EXPECT_TRUE(printer->End());
-    return InkOf(test::PdfPageImage(setup.pdfFile, 1, 150), 150.0 / 600, height);
+    return {test::PdfPageImage(setup.pdfFile, 1, dpi).convertToFormat(QImage::Format_Grayscale8), 1,
+            test::RunPdfTool("pdftotext", {"-raw", setup.pdfFile, "-"})};
 }
 
 }  // namespace
@@ -131,29 +153,59 @@ TEST(BoldText, IsHeavierThanRegularOnEveryDevice) {
     if (!test::HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
     struct Path {
         const char* name;
-        std::function<Ink(const QString& face)> draw;
+        int height;  // device pixels
+        std::function<Picture(const QString& face, int height)> draw;
     };
     // Texts of 64 pixels and more are drawn by Qt as outlines rather than
-    // cached glyphs, on the screen as on a zoomed page.
+    // cached glyphs, on the screen as on a zoomed page. On paper at 600
+    // pixels per inch and more the thin strokes of a mincho face are
+    // narrower than the thickening.
     const Path paths[] = {
-        {"screen, 12 pt", [](const QString& f) { return OnScreen(f, 16); }},
-        {"screen, 60 pt", [](const QString& f) { return OnScreen(f, 80); }},
-        {"preview fitted, 12 pt", [](const QString& f) { return InPreview(f, 16, 0.62); }},
-        {"preview 100 %, 12 pt", [](const QString& f) { return InPreview(f, 16, 1.0); }},
-        {"preview enlarged, 12 pt", [](const QString& f) { return InPreview(f, 16, 1.5); }},
-        {"preview fitted, 48 pt", [](const QString& f) { return InPreview(f, 64, 0.62); }},
-        {"PDF, 12 pt", [](const QString& f) { return OnPaper(f, 100, false); }},
-        {"PDF, 36 pt", [](const QString& f) { return OnPaper(f, 300, false); }},
-        {"recorded page on the printer, 12 pt", [](const QString& f) { return OnPaper(f, 100, true); }},
+        {"screen, 12 pt", 16, OnScreen},
+        {"screen, 60 pt", 80, OnScreen},
+        {"preview fitted, 12 pt", 16, [](const QString& f, int h) { return InPreview(f, h, 0.62); }},
+        {"preview 100 %, 12 pt", 16, [](const QString& f, int h) { return InPreview(f, h, 1.0); }},
+        {"preview enlarged, 12 pt", 16, [](const QString& f, int h) { return InPreview(f, h, 1.5); }},
+        {"preview fitted, 48 pt", 64, [](const QString& f, int h) { return InPreview(f, h, 0.62); }},
+        {"preview enlarged, 48 pt", 64, [](const QString& f, int h) { return InPreview(f, h, 1.5); }},
+        {"PDF at 600 dpi, 12 pt", 100, [](const QString& f, int h) { return OnPaper(f, h, 600, false); }},
+        {"PDF at 1,200 dpi, 12 pt", 200, [](const QString& f, int h) { return OnPaper(f, h, 1200, false); }},
+        {"recorded page on the printer at 600 dpi, 12 pt", 100,
+         [](const QString& f, int h) { return OnPaper(f, h, 600, true); }},
     };
     QStringList faces = {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")};
     if (QFontDatabase::hasFamily("DejaVu Sans")) faces << "DejaVu Sans";  // a face with its own bold
     for (const QString& face : faces) {
         for (const Path& path : paths) {
-            const Ink ink = path.draw(face);
-            EXPECT_GT(ink.regular, 0) << path.name << " " << face.toStdString();
-            EXPECT_GT(ink.bold, ink.regular * 5 / 4)
-                << path.name << " " << face.toStdString() << ": regular " << ink.regular << ", bold " << ink.bold;
+            SCOPED_TRACE(std::string(path.name) + ", " + face.toStdString());
+            const Picture picture = path.draw(face, path.height);
+            ASSERT_FALSE(picture.image.isNull());
+            const int split = qRound(PairShift(path.height) * picture.scale);
+            const QRect upper(0, 0, picture.image.width(), split), lower = upper.translated(0, split);
+            const int regular = test::DarkPixels(picture.image, upper), bold = test::DarkPixels(picture.image, lower);
+            EXPECT_GT(regular, 0);
+            EXPECT_GT(bold, regular * 5 / 4) << "regular " << regular << ", bold " << bold;
+            if (!picture.text.isNull()) {
+                // The PDF holds each line's text once, as a reader copies it.
+                EXPECT_EQ(picture.text.count(LineOf(face).section(' ', 0, 0)), 2) << picture.text.toStdString();
+            }
+            const double stroke = ResolveDeviceFace(FontOf(face, path.height, true)).boldStroke * picture.scale;
+            if (stroke == 0) continue;
+            // A thickened bold reaches half the thickening further than the
+            // regular line on every side (its outline stroked where the
+            // glyphs lie; within a pixel and a half, as Qt sets cached
+            // glyphs on whole pixels and the outline where it falls), and
+            // its ink covers the regular ink widened by that much but a
+            // pixel: no white inside a stroke.
+            const QRect inner = test::InkBounds(picture.image, upper);
+            const QRect outer = test::InkBounds(picture.image, lower).translated(0, -split);
+            EXPECT_NEAR(inner.left() - outer.left(), stroke / 2, 1.5);
+            EXPECT_NEAR(outer.right() - inner.right(), stroke / 2, 1.5);
+            EXPECT_NEAR(inner.top() - outer.top(), stroke / 2, 1.5);
+            EXPECT_NEAR(outer.bottom() - inner.bottom(), stroke / 2, 1.5);
+            const int radius = std::max(0, int(stroke / 2 - 1));
+            EXPECT_EQ(test::ShortOfWidened(picture.image, upper, {0, split}, picture.image, radius), 0)
+                << "widened by " << radius;
         }
     }
 }
@@ -171,8 +223,8 @@ TEST(DeviceFonts, BoldIsTheFacesOwnOrItsRegularFaceThickened) {
     };
     std::vector<Case> cases = {
         {QStringLiteral("ＭＳ 明朝"), 100, false, "IPAMincho", false, 0},
-        // A face without a bold: its regular face, drawn again 1/20 em to
-        // the right, at least one pixel.
+        // A face without a bold: its regular face, its outline stroked by
+        // a pen 1/20 em wide, at least one pixel.
         {QStringLiteral("ＭＳ 明朝"), 100, true, "IPAMincho", false, 5},
         {QStringLiteral("ＭＳ ゴシック"), 13, true, "IPAGothic", false, 1},
         {QStringLiteral("IPAPGothic"), 40, true, "IPAPGothic", false, 2},
@@ -183,7 +235,7 @@ TEST(DeviceFonts, BoldIsTheFacesOwnOrItsRegularFaceThickened) {
         const DeviceFace face = ResolveDeviceFace(FontOf(c.face, c.height, c.bold));
         EXPECT_EQ(face.font.family(), c.family);
         EXPECT_EQ(face.font.bold(), c.qtBold);
-        EXPECT_DOUBLE_EQ(face.boldOffset, c.offset);
+        EXPECT_DOUBLE_EQ(face.boldStroke, c.offset);
         EXPECT_EQ(face.font.pixelSize(), c.height);
     }
     // The thickened bold measures as its regular face, so a text takes the

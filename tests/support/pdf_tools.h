@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QProcess>
+#include <QRect>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QStandardPaths>
@@ -27,12 +30,17 @@ inline bool HavePdfTools() {
            !QStandardPaths::findExecutable("pdfinfo").isEmpty();
 }
 
-// Page `page` of the PDF as a picture at `dpi` (pdftoppm); a null picture
-// when the tool is missing or fails.
-inline QImage PdfPageImage(const QString& file, int page, int dpi) {
+// Page `page` of the PDF as a picture at `dpi` (pdftoppm), or only the
+// part of it in `area` (pixels at that resolution from the page's upper
+// left corner); a null picture when the tool is missing or fails.
+inline QImage PdfPageImage(const QString& file, int page, int dpi, const QRect& area = QRect()) {
     const QString prefix = file + QStringLiteral(".page%1").arg(page);
-    RunPdfTool("pdftoppm", {"-png", "-singlefile", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
-                            QString::number(page), file, prefix});
+    QStringList args = {"-png", "-singlefile", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                        QString::number(page)};
+    if (!area.isEmpty())
+        args << "-x" << QString::number(area.x()) << "-y" << QString::number(area.y()) << "-W"
+             << QString::number(area.width()) << "-H" << QString::number(area.height());
+    RunPdfTool("pdftoppm", args << file << prefix);
     return QImage(prefix + ".png");
 }
 
@@ -44,17 +52,26 @@ inline QSizeF PdfPageSizeMm(const QString& file) {
     return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
 }
 
-// Top left corner (mm) of the first word equal to `word`, or (-1, -1).
-inline QPointF PdfWordTopLeftMm(const QString& file, const QString& word) {
+// The boxes (points from their page's upper left corner) of the words
+// equal to `word`, page after page in reading order.
+inline QList<QRectF> PdfWordBoxes(const QString& file, const QString& word) {
     const QString html = RunPdfTool("pdftotext", {"-bbox", file, "-"});
     const QRegularExpression re(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<QRectF> boxes;
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        if (m.captured(3) == word)
-            return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
+        if (m.captured(5) == word)
+            boxes << QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
     }
-    return {-1, -1};
+    return boxes;
+}
+
+// Top left corner (mm) of the first word equal to `word`, or (-1, -1).
+inline QPointF PdfWordTopLeftMm(const QString& file, const QString& word) {
+    const QList<QRectF> boxes = PdfWordBoxes(file, word);
+    return boxes.isEmpty() ? QPointF(-1, -1) : boxes.first().topLeft() * 25.4 / 72;
 }
 
 }  // namespace nm::test
