@@ -241,6 +241,17 @@ TEST(ViewSettings, ExitSavesAndTheNextStartRestores) {
         EXPECT_GE(b.width, scaledToDpi(captionsOnMinWidth(b.toolbar), next.screenDpi())) << b.toolbar;
 }
 
+// The main window 1400 px wide, shown, on a scratch data folder: its first
+// row of bands has room to spare.
+struct WideMainWindow {
+    WideMainWindow() {
+        main.resize(1400, 700);
+        main.show();
+    }
+    test::ShellScratch env;
+    TFrmMain main;
+};
+
 // The grip of a band in bar coordinates.
 QPoint gripOf(const CoolBar& bar, int toolbar) {
     const QRect r = bar.bandRect(bandOfToolbar(bar.bands(), toolbar));
@@ -248,10 +259,8 @@ QPoint gripOf(const CoolBar& bar, int toolbar) {
 }
 
 TEST(ViewSettings, BandsAreDraggedByTheirGripsToAnotherRowAndPlace) {
-    test::ShellScratch env;
-    TFrmMain main;
-    main.resize(1400, 700);
-    main.show();
+    WideMainWindow wide;
+    TFrmMain& main = wide.main;
     CoolBar& bar = *main.coolBar();
     ASSERT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
     int changes = 0;
@@ -304,10 +313,8 @@ void dragAlongTo(CoolBar& bar, QPoint& at, int x) {
 // along it (the grip then widens the band before it): every band keeps the
 // width its buttons need, none folds a button behind "››".
 TEST(ViewSettings, ABandDraggedAlongAFullRowLeavesEveryBandItsButtons) {
-    test::ShellScratch env;
-    TFrmMain main;
-    main.resize(1400, 700);
-    main.show();
+    WideMainWindow wide;
+    TFrmMain& main = wide.main;
     CoolBar& bar = *main.coolBar();
     ASSERT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
     const QRect third = bar.bandRect(bandOfToolbar(bar.bands(), 3));
@@ -340,10 +347,8 @@ TEST(ViewSettings, BandsDroppedOntoBandsOfTheirRowKeepTheirButtons) {
     };
     for (const auto& d : drops) {
         const std::string what = "ToolBar" + std::to_string(d.toolbar) + " onto ToolBar" + std::to_string(d.onto);
-        test::ShellScratch env;
-        TFrmMain main;
-        main.resize(1400, 700);
-        main.show();
+        WideMainWindow wide;
+        TFrmMain& main = wide.main;
         CoolBar& bar = *main.coolBar();
         ASSERT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
         QPoint at = gripOf(bar, d.toolbar);
@@ -360,10 +365,8 @@ TEST(ViewSettings, BandsDroppedOntoBandsOfTheirRowKeepTheirButtons) {
 // show all their buttons while their row has room, and give way together
 // once the bar is too narrow for the row.
 TEST(ViewSettings, NarrowStoredBandsShowTheirButtonsWhileTheRowHasRoom) {
-    test::ShellScratch env;
-    TFrmMain main;
-    main.resize(1400, 700);
-    main.show();
+    WideMainWindow wide;
+    TFrmMain& main = wide.main;
     CoolBar& bar = *main.coolBar();
     BandLayout narrow = bar.bands();
     for (Band& b : narrow) b.width = b.toolbar == 2 ? 12 : 40;
