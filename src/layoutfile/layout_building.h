@@ -17,6 +17,9 @@ int ReportDigit(int byte);
 // A band height of the header or the layout table in 0.1 mm; a negative
 // one (0xFFFF and the like) is damage.
 int BandHeight(int64_t tenths);
+// The tallest band height its signed 16-bit field holds, in 0.1 mm: a
+// writer writes no taller one, which would read back negative.
+constexpr int kTallestBand = 32767;
 // A font of 1-1638 points; any other size is damage.
 LayoutFont LayoutFontOf(const QString& name, int64_t size, int style, uint32_t color);
 // The paper of a layout's paper code: 0-3 JIS B5, A4, JIS B4, A3 (4-7 the

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace nm::designer {
 
 using namespace layout;
@@ -21,6 +23,9 @@ QString Millimetres(int64_t tenths) { return QString::number(double(tenths) / 10
 QString NumberOrEmpty(int64_t value) { return value == 0 ? QString() : QString::number(value); }
 
 int RowsOf(const KouRow& row) { return row[kKouRows].isEmpty() ? 0 : row[kKouRows].toInt(); }
+// A band height as the file holds it: one typed taller stops at the
+// tallest, so that the layout opens again.
+int BandTenths(const QString& millimetres) { return std::min(TenthsRounded(millimetres), kTallestBand); }
 
 }  // namespace
 
@@ -42,9 +47,8 @@ std::array<LayoutBands, 8> WrittenBands(const TDesignPage& page, const BandUse& 
     std::array<LayoutBands, 8> bands{};
     const auto fromRow = [&](int layout) {
         const KouRow& row = page.KouGrd1[layout - 1];
-        return LayoutBands{TenthsRounded(row[kKouHead]), TenthsRounded(row[kKouColumnHead]),
-                           TenthsRounded(row[kKouDetail]), TenthsRounded(row[kKouFoot]), RowsOf(row),
-                           row[kKouAuto] == "1"};
+        return LayoutBands{BandTenths(row[kKouHead]), BandTenths(row[kKouColumnHead]), BandTenths(row[kKouDetail]),
+                           BandTenths(row[kKouFoot]), RowsOf(row), row[kKouAuto] == "1"};
     };
     bands[1] = fromRow(1);
     for (int layout = 2; layout <= 7; ++layout) {
