@@ -172,9 +172,14 @@ TEST_F(ToolbarBands, ABandDraggedOnAlongTheFirstRowLeavesEveryBandItsButtons) {
         },
         30000))
         << text(places(window)).toStdString();
-    // Let the last moves settle, then: no toolbar narrower than its
+    // Once the last moves are through: no toolbar narrower than its
     // buttons, and no "››" shown anywhere.
-    window.WaitFor([] { return false; }, 1000);
+    const auto everyButton = [&](const std::array<QRect, kToolbars>& p) {
+        for (size_t n = 0; n < p.size(); ++n)
+            if (p[n].width() < spans[n]) return false;
+        return true;
+    };
+    window.WaitFor([&] { return everyButton(places(window)); }, 30000);
     const std::array<QRect, kToolbars> dropped = places(window);
     for (size_t n = 0; n < dropped.size(); ++n)
         EXPECT_GE(dropped[n].width(), spans[n]) << "ToolBar" << n + 1 << ": " << text(dropped).toStdString();
@@ -190,11 +195,6 @@ TEST_F(ToolbarBands, ABandDraggedOnAlongTheFirstRowLeavesEveryBandItsButtons) {
     for (; at.x() > dropped[1].center().x(); at.rx() -= 12) moveTo(at);
     drag << QStringLiteral("mouseup") << QStringLiteral("1");
     ASSERT_TRUE(x.Xdo(drag));
-    const auto everyButton = [&](const std::array<QRect, kToolbars>& p) {
-        for (size_t n = 0; n < p.size(); ++n)
-            if (p[n].width() < spans[n]) return false;
-        return true;
-    };
     EXPECT_TRUE(window.WaitFor(
         [&] {
             const auto p = places(window);
