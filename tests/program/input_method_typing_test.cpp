@@ -253,15 +253,17 @@ TEST_F(InputMethodTyping, CustomerSearchOpensInHiraganaOnItsFirstOpening) {
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
 
     ASSERT_TRUE(run.Click(x, guide, QStringLiteral("ToolButton5"))) << run.Log().toStdString();
-    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("^提出先　検索$"), 60000).isEmpty()) << run.Log().toStdString();
+    // The dialog has the keyboard's focus (the program reports it) before
+    // its state is read and keys are typed into it.
+    ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^提出先　検索$")).isEmpty()) << run.Log().toStdString();
     EXPECT_EQ(stateWhenSettled(kOpen), kOpen) << ime->Log().toStdString();
-    ASSERT_TRUE(keys(QStringLiteral("y a m a d a Return")));
-    EXPECT_TRUE(run.Window().WaitFor(
-        [&] {
-            const QStringList& texts = run.Window().Texts(QStringLiteral("EdTei1"), WindowReport::Kind::ComboText);
-            return !texts.isEmpty() && texts.last() == QStringLiteral("やまだ");
-        },
-        30000));
+    ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("y a m a d a Return")).Arguments()));
+    const auto shown = [&] {
+        const QStringList& texts = run.Window().Texts(QStringLiteral("EdTei1"), WindowReport::Kind::ComboText);
+        return texts.isEmpty() ? QString() : texts.last();
+    };
+    EXPECT_TRUE(run.Window().WaitFor([&] { return shown() == QStringLiteral("やまだ"); }, 30000))
+        << shown().toStdString();
 
     ASSERT_TRUE(keys(QStringLiteral("Escape")));
     ASSERT_TRUE(run.Activate(x, mainWindow));
