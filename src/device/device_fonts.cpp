@@ -2,10 +2,12 @@
 #include "device/device_fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
 
 #include <initializer_list>
 
@@ -147,18 +149,41 @@ DeviceFace ResolveDeviceFace(const DeviceFont& font) {
     return face;
 }
 
-void DrawFaceText(QPainter& painter, const DeviceFace& face, QPointF origin, const QString& text,
+FaceLine LayOutFaceText(const QFont& font, const QPaintDevice* device, const QString& text, int extra) {
+    const QFontMetricsF metrics(font, device);
+    FaceLine line;
+    if (extra == 0) {
+        line.pieces.append({text, 0});
+        line.width = metrics.horizontalAdvance(text);
+        return line;
+    }
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    qreal x = 0;
+    while (start < text.size()) {
+        qsizetype end = clusters.toNextBoundary();
+        if (end <= start) end = text.size();
+        const QString piece = text.mid(start, end - start);
+        line.pieces.append({piece, x});
+        x += metrics.horizontalAdvance(piece) + qreal(extra) * piece.size();
+        start = end;
+    }
+    line.width = x;
+    return line;
+}
+
+void DrawFaceText(QPainter& painter, const DeviceFace& face, QPointF origin, const FaceLine& line,
                   const QColor& color) {
     painter.setFont(face.font);
     painter.setPen(color);
-    painter.drawText(origin, text);
+    for (const FaceLine::Piece& piece : line.pieces) painter.drawText(origin + QPointF(piece.x, 0), piece.text);
     if (face.boldStroke <= 0) return;
     // The outline is laid out as drawText laid out the text: with the font
-    // as the painter's device resolves it (Qt scales an absolute letter
-    // spacing by the device's resolution) and without hinting (design
+    // as the painter's device resolves it and without hinting (design
     // metrics both ways). It is smoothed like the glyphs.
+    const QFont font(face.font, painter.device());
     QPainterPath outline;
-    outline.addText(origin, QFont(face.font, painter.device()), text);
+    for (const FaceLine::Piece& piece : line.pieces) outline.addText(origin + QPointF(piece.x, 0), font, piece.text);
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(outline, QPen(color, face.boldStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -20,11 +20,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QLoggingCategory>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 
+class QPaintDevice;
 class QPainter;
 
 namespace nm {
@@ -49,12 +51,32 @@ struct DeviceFace {
 };
 DeviceFace ResolveDeviceFace(const DeviceFont& font);
 
-// Draws `text` in `face` and `color` with the left end of its baseline at
+// A line of text as a device sets it, measured and drawn alike: its pieces
+// with the left end of each one's baseline from the line's start, and its
+// width, in pixels of `device` (the screen's when null). Without extra
+// spacing the line is one piece, shaped whole. With it every character (a
+// grapheme cluster) is a piece of its own, followed by `extra` pixels once
+// for each of its UTF-16 units, as a recorded page's spacing array counts
+// them. The extra is never given to Qt as letter spacing: Qt multiplies an
+// absolute letter spacing by the device's resolution over the screen's (in
+// whole steps, so 0 below the screen's resolution), while the extra is
+// already in the device's pixels.
+struct FaceLine {
+    struct Piece {
+        QString text;
+        qreal x = 0;
+    };
+    QList<Piece> pieces;
+    qreal width = 0;
+};
+FaceLine LayOutFaceText(const QFont& font, const QPaintDevice* device, const QString& text, int extra);
+
+// Draws `line` in `face` and `color` with the left end of its baseline at
 // `origin`: the glyphs once, as text (a PDF holds the text once, to be
 // searched and copied), then for a thickened bold their outline, laid out
 // alike, stroked with round joins (a path, not text). The painter keeps the
 // face's font and a pen of `color`.
-void DrawFaceText(QPainter& painter, const DeviceFace& face, QPointF origin, const QString& text,
+void DrawFaceText(QPainter& painter, const DeviceFace& face, QPointF origin, const FaceLine& line,
                   const QColor& color);
 
 // The Qt font of ResolveDeviceFace, for measuring.

@@ -61,19 +61,22 @@ void PainterDevice::ResetClip() {
     if (painter_) painter_->setClipping(false);
 }
 
+FaceLine PainterDevice::LayOut(const DeviceFace& face, const QString& text) const {
+    return LayOutFaceText(face.font, painter_ ? painter_->device() : nullptr, text, CharacterExtra());
+}
+
 void PainterDevice::DrawTextLine(int x, int y, const QString& text) {
     if (!painter_) return;
-    DeviceFace face = ResolveDeviceFace(Font());
+    const DeviceFace face = ResolveDeviceFace(Font());
+    const FaceLine line = LayOut(face, text);
     const QFontMetrics metrics(face.font, painter_->device());
     if (Brush().style() != Qt::NoBrush)
-        painter_->fillRect(QRect(x, y, MeasureTextWidth(text), metrics.height()), Brush().color());
-    if (CharacterExtra() != 0) face.font.setLetterSpacing(QFont::AbsoluteSpacing, CharacterExtra());
-    DrawFaceText(*painter_, face, QPointF(x, y + metrics.ascent()), text, Font().color);
+        painter_->fillRect(QRect(x, y, qRound(line.width), metrics.height()), Brush().color());
+    DrawFaceText(*painter_, face, QPointF(x, y + metrics.ascent()), line, Font().color);
 }
 
 int PainterDevice::MeasureTextWidth(const QString& text) {
-    const QFontMetrics metrics(ToQFont(Font()), painter_ ? painter_->device() : nullptr);
-    return metrics.horizontalAdvance(text) + CharacterExtra() * static_cast<int>(text.size());
+    return qRound(LayOut(ResolveDeviceFace(Font()), text).width);
 }
 
 int PainterDevice::MeasureLineHeight() {

@@ -1,5 +1,6 @@
 // A drawing device over a QPainter: the printer's page, the preview and the
-// designer's screen. The painter's paint device measures the text.
+// designer's screen. The painter's paint device measures the text, and
+// the text is drawn as it is measured, extra character spacing included.
 #pragma once
 
 #include "device/drawing_device.h"
@@ -7,6 +8,9 @@
 class QPainter;
 
 namespace nm {
+
+struct DeviceFace;
+struct FaceLine;
 
 struct DeviceCaps {
     int dpiX = 96;
@@ -43,6 +47,8 @@ protected:
 
 private:
     void UsePen();
+    // The text as this device sets it, for measuring and drawing alike.
+    FaceLine LayOut(const DeviceFace& face, const QString& text) const;
     QPainter* painter_ = nullptr;
     DeviceCaps caps_;
 };

@@ -4,17 +4,11 @@
 // zoomed page, on the printer's PDF and on a recorded page played to the
 // printer, and a PDF holds its text once.
 #include "device/device_fonts.h"
-#include "device/emf_player.h"
-#include "device/emf_recorder.h"
-#include "device/painter_device.h"
-#include "device/printer_device.h"
+#include "support/device_pictures.h"
 #include "support/ink.h"
-#include "support/pdf_tools.h"
-#include "support/scratch.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -54,8 +48,8 @@ QSize PairArea(int height) {
 }
 
 // The regular line in the upper half of the area, the same line in bold in
-// the lower half, both with their characters spaced a pixel apart (a
-// spacing that the printer's painter scales by its resolution).
+// the lower half, both with their characters spaced a pixel apart (each
+// character then drawn on its own, its outline too).
 void DrawPair(DrawingDevice& device, const QString& face, int height) {
     const int top = (PairShift(height) - height) / 2;
     device.SetBrush(Qt::NoBrush);
@@ -66,15 +60,7 @@ void DrawPair(DrawingDevice& device, const QString& face, int height) {
     device.TextOut(height, top + PairShift(height), LineOf(face));
 }
 
-// A picture of the area DrawPair drew at `scale` picture pixels per device
-// pixel; for a PDF also its text as pdftotext reads it in drawing order.
-struct Picture {
-    QImage image;
-    double scale = 1;
-    QString text;
-};
-
-// The weight field of the first font record of a recorded page.
+// The weight field of the nth font record of a recorded page.
 int RecordedWeight(const QByteArray& emf, int nth) {
     qsizetype at = qFromLittleEndian<uint32_t>(emf.constData() + 4);
     while (at + 8 <= emf.size()) {
@@ -85,66 +71,20 @@ int RecordedWeight(const QByteArray& emf, int nth) {
     return -1;
 }
 
-// A page drawn on a device over a picture at 96 pixels per inch, as the
-// designer's surface draws.
-Picture OnScreen(const QString& face, int height) {
-    QImage picture(PairArea(height), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    PainterDevice device(&painter, DeviceCaps{});
-    DrawPair(device, face, height);
-    painter.end();
-    return {picture, 1, {}};
+test::DevicePicture OnScreen(const QString& face, int height) {
+    return test::OnScreen(PairArea(height), [&](DrawingDevice& d) { DrawPair(d, face, height); });
 }
 
-// A page recorded at 96 pixels per inch, played back through a painter
-// scaled to the zoom, as the preview shows it.
-Picture InPreview(const QString& face, int height, double zoom) {
-    const double mm = 25.4 / 96;
-    const QSize area = PairArea(height);
-    EmfRecorder recorder(QSizeF(area.width() * mm, area.height() * mm), 96);
-    DrawPair(recorder, face, height);
-    const QByteArray page = recorder.Finish();
-    EXPECT_EQ(RecordedWeight(page, 0), 400);
-    EXPECT_EQ(RecordedWeight(page, 1), 700);
-    QImage picture(qRound(area.width() * zoom), qRound(area.height() * zoom), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(zoom, zoom);
-    PainterDevice device(&painter, DeviceCaps{});
-    QString error;
-    EXPECT_TRUE(PlayEmf(page, device, &error)) << error.toStdString();
-    painter.end();
-    return {picture, zoom, {}};
+test::DevicePicture InPreview(const QString& face, int height, double zoom) {
+    test::DevicePicture picture =
+        test::InPreview(PairArea(height), zoom, [&](DrawingDevice& d) { DrawPair(d, face, height); });
+    EXPECT_EQ(RecordedWeight(picture.metafile, 0), 400);
+    EXPECT_EQ(RecordedWeight(picture.metafile, 1), 700);
+    return picture;
 }
 
-// A page printed to PDF at `dpi` pixels per inch, drawn directly or
-// recorded at the printer's resolution first and played to the printer
-// (the copies of a run), read back at the same resolution.
-Picture OnPaper(const QString& face, int height, int dpi, bool recorded) {
-    test::ScratchDir dir;
-    const QSize area = PairArea(height);
-    PrintJobSetup setup;
-    setup.pdfFile = dir.file("bold.pdf");
-    setup.resolution = dpi;
-    setup.paperNumber = kPaperUser;
-    setup.paperWidth = int(std::ceil(area.width() * 254.0 / dpi));
-    setup.paperLength = int(std::ceil(area.height() * 254.0 / dpi));
-    QString error;
-    auto printer = PrinterDevice::Begin(setup, &error);
-    EXPECT_TRUE(printer) << error.toStdString();
-    if (!printer) return {};
-    if (recorded) {
-        EmfRecorder recorder(QSizeF(setup.paperWidth / 10.0, setup.paperLength / 10.0), dpi);
-        DrawPair(recorder, face, height);
-        EXPECT_TRUE(PlayEmf(recorder.Finish(), *printer, &error)) << error.toStdString();
-    } else {
-        DrawPair(*printer, face, height);
-    }
-    EXPECT_TRUE(printer->End());
-    return {test::PdfPageImage(setup.pdfFile, 1, dpi).convertToFormat(QImage::Format_Grayscale8), 1,
-            test::RunPdfTool("pdftotext", {"-raw", setup.pdfFile, "-"})};
+test::DevicePicture OnPaper(const QString& face, int height, int dpi, bool recorded) {
+    return test::OnPaper(PairArea(height), dpi, recorded, [&](DrawingDevice& d) { DrawPair(d, face, height); });
 }
 
 }  // namespace
@@ -154,7 +94,7 @@ TEST(BoldText, IsHeavierThanRegularOnEveryDevice) {
     struct Path {
         const char* name;
         int height;  // device pixels
-        std::function<Picture(const QString& face, int height)> draw;
+        std::function<test::DevicePicture(const QString& face, int height)> draw;
     };
     // Texts of 64 pixels and more are drawn by Qt as outlines rather than
     // cached glyphs, on the screen as on a zoomed page. On paper at 600
@@ -178,7 +118,7 @@ TEST(BoldText, IsHeavierThanRegularOnEveryDevice) {
     for (const QString& face : faces) {
         for (const Path& path : paths) {
             SCOPED_TRACE(std::string(path.name) + ", " + face.toStdString());
-            const Picture picture = path.draw(face, path.height);
+            const test::DevicePicture picture = path.draw(face, path.height);
             ASSERT_FALSE(picture.image.isNull());
             const int split = qRound(PairShift(path.height) * picture.scale);
             const QRect upper(0, 0, picture.image.width(), split), lower = upper.translated(0, split);

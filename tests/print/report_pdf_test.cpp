@@ -18,6 +18,8 @@
 #include "layoutfile/layout_reader.h"
 #include "layoutobjects/grids/meisai_grid_ex.h"
 #include "layoutfile/default_layouts.h"
+#include "layoutfile/layout_fields.h"
+#include "layoutfile/layout_file.h"
 #include "platform/app_paths.h"
 #include "platform/settings/ini_settings.h"
 #include "print/dialog/print_run.h"
@@ -319,6 +321,51 @@ TEST_F(ReportPdf, TheEstimateShowsItsAmountsUnderTheirColumn) {
     EXPECT_GT(total->box.right(), caption->box.right());
     EXPECT_LT(total->box.left(), caption->box.right()) << "the total stands under 金額";
     EXPECT_TRUE(PageText(r.pdfFile, 3).contains(QRegularExpression(QStringLiteral("合\\s*計\\s+") + QRegularExpression::escape(Money(totals_[2].first)))));
+}
+
+// The estimate on its layout with spaced texts, as a user spaces them in
+// the designer (字間): the title by 10 screen pixels, the amount's caption
+// by 4, the construction's name by 2, and the unit price and amount columns
+// of the rows by 1. Every page prints its texts apart, none over another,
+// and the amounts stay whole numbers under their columns.
+TEST_F(ReportPdf, SpacedTextsPrintApartOnEveryPage) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    LayoutFile file;
+    QString error;
+    ASSERT_TRUE(ReadLayoutFile(dir.file("rep/見積書.rp8"), &file, &error)) << error.toStdString();
+    const struct {
+        int band, item, space;
+    } spacings[] = {{1, 0, 10}, {1, 7, 4}, {1, 15, 2}, {2, 29, 1}, {2, 30, 1}};
+    int spaced = 0;
+    for (LayoutRecord& record : file.records) {
+        if (record.Kind() != layout::kItems) continue;
+        for (int slot = 0; slot < layout::items::kSlots; ++slot)
+            for (const auto& s : spacings)
+                if (record.Int(layout::items::Band, slot) == s.band && record.Int(layout::items::ItemNo, slot) == s.item) {
+                    record.SetInt(layout::items::FontSpace, s.space, slot);
+                    ++spaced;
+                }
+    }
+    ASSERT_EQ(spaced, 8);  // the title and the two columns on both page layouts
+    ASSERT_TRUE(WriteLayoutFile(dir.file("rep/spaced.rp8"), file, &error)) << error.toStdString();
+
+    const PrintRunRequest r = request(ReportKind::Estimate, QStringLiteral("spaced"), "spaced.pdf");
+    print(r, QStringLiteral("spaced.pdf"));
+    const int pages = Pages(r.pdfFile);
+    ASSERT_GE(pages, 3);
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList overlaps = Overlaps(Words(r.pdfFile, page));
+        EXPECT_TRUE(overlaps.isEmpty()) << "page " << page << ": " << overlaps.join(", ").toStdString();
+    }
+    // The switchboard's unit price and amount, each whole in its column.
+    const QList<Word> words = Words(r.pdfFile, 3);
+    const Word* caption = Find(words, QStringLiteral("金額"));
+    const Word* price = Find(words, Money(46226343));
+    const Word* amount = FindLast(words, Money(46226343));
+    ASSERT_TRUE(caption && price && amount && price != amount) << PageText(r.pdfFile, 3).toStdString();
+    EXPECT_LT(price->box.right(), amount->box.left());
+    EXPECT_GT(amount->box.right(), caption->box.right());
+    EXPECT_LT(amount->box.left(), caption->box.right()) << "the amount stands under 金額";
 }
 
 // An estimate set to the invoice kind prints the invoice texts on the
