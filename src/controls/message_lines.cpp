@@ -80,28 +80,41 @@ struct Place {
 
 // The places of a paragraph, in order: its start, a place before every
 // cluster of its text but the first (a break among blanks is the break
-// before the text after them), its end. The paragraph's indent (the blanks
-// it starts with) stays on the first line as far as that line holds it with
-// a character after it.
+// before the text after them), its end. A cluster that takes no room on a
+// line (a zero-width space, a format character) makes no place: it stays
+// with the text before it, so that no line is made of such clusters alone
+// and draws nothing. The paragraph's indent (the blanks it starts with)
+// stays on the first line as far as that line holds it with a character
+// after it.
 std::vector<Place> places(const QString& paragraph, const Clusters& text, int maxWidth) {
     std::vector<bool> opportunity(size_t(paragraph.size()) + 1, false);
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
     for (qsizetype at = lines.toNextBoundary(); at > 0; at = lines.toNextBoundary())
         if (lines.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) opportunity[size_t(at)] = true;
+    const auto takesRoom = [&](int c) { return text.x[size_t(c) + 1] > text.x[size_t(c)]; };
 
     int first = 0;
     while (text.blank[size_t(first)]) ++first;
+    // The first line's first character that takes room (the clusters before
+    // it without room are its own).
+    int drawn = first;
+    while (drawn + 1 < text.textEnd && !takesRoom(drawn)) ++drawn;
     int indent = 0;
-    while (indent < first && text.width(indent, first + 1) > maxWidth) ++indent;
+    while (indent < first && text.width(indent, drawn + 1) > maxWidth) ++indent;
     std::vector<Place> out{{indent, 0, false, false}};
-    int end = first + 1;  // the end of the text before the place
-    for (int c = first + 1; c < text.textEnd; ++c) {
+    int end = drawn + 1;  // the end of the text before the place
+    for (int c = drawn + 1; c < text.textEnd; ++c) {
         if (text.blank[size_t(c)]) continue;
+        if (!takesRoom(c)) {
+            end = c + 1;
+            continue;
+        }
         const QChar starts = paragraph[text.at[size_t(c)]];
-        const QChar ends = paragraph[text.at[size_t(end - 1)]];
+        const QChar ends = paragraph[text.at[size_t(drawn)]];
         const bool forced = noLineStart().contains(starts) || noLineEnd().contains(ends);
         out.push_back({c, end, forced, !forced && !opportunity[size_t(text.at[size_t(c)])]});
         end = c + 1;
+        drawn = c;
     }
     out.push_back({text.count(), text.textEnd, false, false});
     return out;
@@ -128,8 +141,9 @@ struct Cost {
 // The cheapest way to break a paragraph into lines no wider than `limit`:
 // the places its lines start at, in order, then its end. A line holds at
 // least one place's text (a single character wider than the box still makes
-// a line) and never more clusters than the box is pixels wide, so that the
-// time stays linear in the paragraph even where its characters have no width.
+// a line) and never more places (characters that take room) than the box
+// is pixels wide, so that the time stays linear in the paragraph even where
+// its characters take next to no room.
 std::vector<size_t> cheapestBreaks(const Clusters& text, const std::vector<Place>& places, int limit) {
     const size_t n = places.size();
     std::vector<Cost> best(n);
@@ -139,7 +153,7 @@ std::vector<size_t> cheapestBreaks(const Clusters& text, const std::vector<Place
         for (size_t next = k + 1; next < n; ++next) {
             const Place& place = places[next];
             const int w = text.width(begin, place.end);
-            if (next > k + 1 && (w > limit || place.end - begin > limit)) break;
+            if (next > k + 1 && (w > limit || next - k > size_t(limit))) break;
             const qint64 slack = std::max(0, limit - w);
             Cost cost = best[k];
             cost.forced += place.forced ? 1 : 0;

@@ -10,8 +10,10 @@
 // run with no such place within a line's width (a long row of ー) breaks at
 // the width all the same; no break ever splits a character (a surrogate
 // pair, a letter and its combining marks). A paragraph's indent stays on its
-// first line and counts in its width, and no line is left empty. Each
-// character is measured once, so the time grows with the text's length only.
+// first line and counts in its width, and no line is left empty or with
+// nothing to draw: characters that take no room (a run of zero-width
+// spaces) stay with the text before them. Each character is measured once,
+// so the time grows with the text's length only.
 #pragma once
 
 #include <QFontMetrics>

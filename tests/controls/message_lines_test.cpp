@@ -55,8 +55,10 @@ struct Message {
 // The program's messages, then texts it may be handed that no line holds
 // whole: a long path, a run of marks no line may start with, paragraphs
 // indented with three half-width and five full-width blanks, a word of
-// letters outside the basic plane (surrogate pairs) and a run of marks
-// written with a combining sound mark.
+// letters outside the basic plane (surrogate pairs), a run of marks
+// written with a combining sound mark, and runs of zero-width spaces far
+// longer than a line is pixels wide at a paragraph's start, inside and at
+// its end.
 std::vector<Message> messages() {
     std::vector<Message> out;
     for (const char* message : kMessages) out.push_back({QString::fromUtf8(message)});
@@ -66,6 +68,9 @@ std::vector<Message> messages() {
     out.push_back({QString(5, QChar(0x3000)) + QString::fromUtf8(kMessages[2])});
     out.push_back({repeated(QString::fromUtf8("𝐀𝐁𝐂𝐃𝐄𝐅𝐆𝐇𝐈𝐉𝐊𝐋𝐌𝐍𝐎𝐏𝐐𝐑𝐒𝐓𝐔𝐕𝐖𝐗𝐘𝐙"), 600)});
     out.push_back({repeated(QString::fromUtf8("ーゝ\u3099"), 900), false});  // ーゞ, the sound mark combining
+    const QString a60(60, QChar(0x3042));  // あ
+    const auto zeroWidth = [](int length) { return QString(length, QChar(0x200B)); };
+    out.push_back({zeroWidth(1000) + a60 + zeroWidth(20000) + a60 + zeroWidth(1000)});
     return out;
 }
 
@@ -104,8 +109,10 @@ TEST(MessageLines, LongMessagesBreakWhereJapaneseBreaksIntoLinesOfOneWidth) {
                     EXPECT_TRUE(between(at)) << lines[k].toStdString();
                     at += lines[k].size();
                     EXPECT_TRUE(between(at)) << lines[k].toStdString();
-                    // A broken paragraph makes no empty line.
+                    // A broken paragraph makes no empty line, nor one
+                    // that draws nothing.
                     EXPECT_TRUE(blank(paragraph) || !blank(lines[k])) << k;
+                    EXPECT_TRUE(lines.size() == 1 || metrics.horizontalAdvance(lines[k]) > 0) << k;
                 }
                 EXPECT_TRUE(blank(paragraph.mid(at)));
                 int widest = 0, narrowest = maxWidth;
@@ -168,23 +175,41 @@ double cpuSeconds(const std::function<void()>& f) {
     return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
 }
 
-// A text of 20,000 characters takes a small part of a second: the time
-// grows with the text, not with the text times the line. The bound leaves a
-// slow machine and the sanitizers a wide margin; measuring every growing
-// part of a line took many seconds.
-TEST(MessageLines, TwentyThousandCharactersBreakInAFractionOfASecond) {
+// A text of tens of thousands of characters takes a small part of a
+// second: the time grows with the text, not with the text times the line.
+// So it does where the characters take no room (a run of zero-width spaces)
+// or next to none (letters set closer than their width, 1/64 of a pixel
+// each): a line holds no more characters than it is pixels wide. The bound
+// leaves a slow machine and the sanitizers a wide margin; measuring every
+// growing part of a line took many seconds, and so does trying every
+// longer line of such characters.
+TEST(MessageLines, LongTextsBreakInAFractionOfASecond) {
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(12);
-    const QFontMetrics metrics(font);
-    const int maxWidth = messageLineWidth(metrics, 1920);
+    QFont closeSet = font;
+    closeSet.setLetterSpacing(QFont::AbsoluteSpacing, -12 + 1.0 / 64);
+    const int widest = messageLineWidth(QFontMetrics(font), 1920);
     QString japanese;
     for (const char* message : kMessages) japanese += QString::fromUtf8(message).remove(QLatin1Char('\n'));
-    for (const QString& text : {repeated(QStringLiteral("/home/user/Nemoria/Backup/20240401"), 20000),
-                                repeated(japanese, 20000)}) {
-        SCOPED_TRACE(text.left(40).toStdString());
+    const QString a(1, QChar(0x3042));
+    const struct {
+        QFont font;
+        QString text;
+        int maxWidth;
+        qsizetype lines;  // at least
+    } cases[] = {
+        {font, repeated(QStringLiteral("/home/user/Nemoria/Backup/20240401"), 20000), widest, 200},
+        {font, repeated(japanese, 20000), widest, 200},
+        {font, repeated(a, 60) + QString(20000, QChar(0x200B)) + repeated(a, 60), widest, 3},
+        // 312 pixels of letters, in lines of no more than 120 of them.
+        {closeSet, repeated(a, 20000), 120, 20000 / 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        const QFontMetrics metrics(c.font);
         QStringList lines;
-        EXPECT_LT(cpuSeconds([&] { lines = messageLines(text, metrics, maxWidth); }), 2.0);
-        EXPECT_GT(lines.size(), 200);
+        EXPECT_LT(cpuSeconds([&] { lines = messageLines(c.text, metrics, c.maxWidth); }), 2.0);
+        EXPECT_GE(lines.size(), c.lines);
     }
 }
 

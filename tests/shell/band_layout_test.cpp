@@ -361,6 +361,38 @@ TEST(ViewSettings, BandsDroppedOntoBandsOfTheirRowKeepTheirButtons) {
     }
 }
 
+// While its row has room, the grip narrows the band before it no further
+// than that band's buttons: dragged far left within that band and let go,
+// the band keeps its buttons and stores the width it shows (the width the
+// next start restores); dragged back right, the grip moves with the hand
+// from the first step, where a band stored narrower than its buttons would
+// swallow the first part of the way.
+TEST(ViewSettings, WhileItsRowHasRoomTheGripNarrowsTheBandBeforeItNoFurtherThanItsButtons) {
+    WideMainWindow wide;
+    TFrmMain& main = wide.main;
+    CoolBar& bar = *main.coolBar();
+    ASSERT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
+    const int second = bandOfToolbar(bar.bands(), 2);
+    const int third = bandOfToolbar(bar.bands(), 3);
+    QPoint at = gripOf(bar, 3);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, at);
+    // Short of the band's own grip, past which the two would change places.
+    dragAlongTo(bar, at, bar.bandRect(second).left() + kCollapsedBandWidth + 4);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
+    EXPECT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
+    expectEveryButtonShown(main, "narrowed");
+    EXPECT_EQ(bar.bands()[size_t(second)].width, bar.bandRect(second).width());
+
+    const int left = bar.bandRect(third).left();
+    at = gripOf(bar, 3);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, at);
+    dragAlongTo(bar, at, at.x() + 32);
+    QTest::mouseMove(&bar, at);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
+    EXPECT_EQ(rowsText(bar.bands()), "1 2 3 5 | 4");
+    EXPECT_EQ(bar.bandRect(third).left(), left + 32);
+}
+
 // Bands stored narrower than their buttons (as a drag could leave them)
 // show all their buttons while their row has room, and give way together
 // once the bar is too narrow for the row.

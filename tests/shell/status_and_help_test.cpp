@@ -126,21 +126,60 @@ TEST(StatusBar, OnALaptopScreenThePanelsStayInsideAndTheHintGivesWay) {
     }
 }
 
-// The panels give way from the left, each down to its least width.
+// The panels give way from the left, each down to its least width; a panel
+// whose least width passes what it wants (a frame around "…" in a very
+// large font) is never narrower than its least.
 TEST(StatusBar, PanelsGiveWayFromTheLeft) {
-    const std::vector<int> wanted{600, 300, 100};
-    const std::vector<int> least{20, 20, 20};
     const struct {
+        std::vector<int> wanted, least;
         int room;
         std::vector<int> widths;
     } cases[] = {
-        {1200, {600, 300, 100}},  // room to spare
-        {1000, {600, 300, 100}},  // just enough
-        {700, {300, 300, 100}},   // the first gives way
-        {300, {20, 180, 100}},    // the first at its least, the second gives way
-        {30, {20, 20, 20}},       // all at their least
+        {{600, 300, 100}, {20, 20, 20}, 1200, {600, 300, 100}},  // room to spare
+        {{600, 300, 100}, {20, 20, 20}, 1000, {600, 300, 100}},  // just enough
+        {{600, 300, 100}, {20, 20, 20}, 700, {300, 300, 100}},   // the first gives way
+        {{600, 300, 100}, {20, 20, 20}, 300, {20, 180, 100}},    // the first at its least, the second gives way
+        {{600, 300, 100}, {20, 20, 20}, 30, {20, 20, 20}},       // all at their least
+        {{50, 300, 100}, {80, 20, 20}, 1000, {80, 300, 100}},    // the first wants less than its least
+        {{50, 300, 100}, {80, 20, 20}, 440, {80, 260, 100}},     // ... and the second gives way
+        {{600, 50, 100}, {20, 80, 20}, 300, {120, 80, 100}},     // the second wants less, the first gives way
+        {{50, 300, 100}, {80, 20, 20}, 30, {80, 20, 20}},        // all at their least
     };
-    for (const auto& c : cases) EXPECT_EQ(givingWayWidths(wanted, least, c.room), c.widths) << c.room;
+    for (const auto& c : cases) {
+        EXPECT_EQ(givingWayWidths(c.wanted, c.least, c.room), c.widths)
+            << c.wanted[0] << "/" << c.least[0] << " in " << c.room;
+    }
+}
+
+// In a font so large that "…" is wider than the design widths of the panels
+// that show no texts of their own (2 and 3), every panel still shows at
+// least "…" of its text, at its wanted size and at its least, and none lies
+// over another.
+TEST(StatusBar, InAVeryLargeFontEveryPanelShowsAtLeastTheEllipsis) {
+    QWidget window;
+    QFont large = window.font();
+    large.setPixelSize(200);
+    window.setFont(large);
+    StatusPanels panels(&window);
+    window.show();
+    ASSERT_GT(panels.panel(2)->fontMetrics().horizontalAdvance(QStringLiteral("…")), 80);
+    EXPECT_GE(panels.sizeHint().width(), panels.minimumSizeHint().width());
+    for (const int width : {panels.sizeHint().width(), panels.minimumSizeHint().width()}) {
+        SCOPED_TRACE(width);
+        panels.resize(width, panels.height());
+        int right = -1;
+        for (int i = 0; i < StatusPanels::kCount; ++i) {
+            auto& label = dynamic_cast<ElidingLabel&>(*panels.panel(i));
+            label.setText(QStringLiteral("見積書を作成します"));
+            const QString shown = label.shownText();
+            EXPECT_TRUE(shown == label.text() || shown.endsWith(QStringLiteral("…")))
+                << i << ": " << shown.toStdString();
+            EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), textRoom(label)) << i;
+            EXPECT_GT(label.geometry().left(), right) << i;
+            right = label.geometry().right();
+        }
+        EXPECT_LT(right, width);
+    }
 }
 
 class HelpMenu : public ::testing::Test {

@@ -24,8 +24,9 @@ QString NumberOrEmpty(int64_t value) { return value == 0 ? QString() : QString::
 
 int RowsOf(const KouRow& row) { return row[kKouRows].isEmpty() ? 0 : row[kKouRows].toInt(); }
 // A band height as the file holds it: one typed taller stops at the
-// tallest, so that the layout opens again.
-int BandTenths(const QString& millimetres) { return std::min(TenthsRounded(millimetres), kTallestBand); }
+// tallest, a negative one at 0, so that the layout opens again (a reader
+// refuses a negative height as damage).
+int BandTenths(const QString& millimetres) { return std::clamp(TenthsRounded(millimetres), 0, kTallestBand); }
 
 }  // namespace
 

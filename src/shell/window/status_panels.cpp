@@ -24,10 +24,11 @@ int textIndent(const QLabel& label) {
 }  // namespace
 
 std::vector<int> givingWayWidths(const std::vector<int>& wanted, const std::vector<int>& least, int room) {
-    std::vector<int> widths = wanted;
-    int excess = std::accumulate(wanted.begin(), wanted.end(), 0) - room;
+    std::vector<int> widths(wanted.size());
+    for (size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(wanted[i], least[i]);
+    int excess = std::accumulate(widths.begin(), widths.end(), 0) - room;
     for (size_t i = 0; i < widths.size() && excess > 0; ++i) {
-        const int cut = std::clamp(excess, 0, widths[i] - least[i]);
+        const int cut = std::min(excess, widths[i] - least[i]);
         widths[i] -= cut;
         excess -= cut;
     }
@@ -73,8 +74,8 @@ StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
         int widest = 0;
         for (const QString& text : statusPanelTexts(i))
             widest = std::max(widest, panel->fontMetrics().horizontalAdvance(text));
-        wanted_.push_back(std::max(kDesignWidths[i], widest + padding));
         least_.push_back(padding + panel->fontMetrics().horizontalAdvance(QStringLiteral("…")));
+        wanted_.push_back(std::max({kDesignWidths[i], widest + padding, least_.back()}));
         panels_[size_t(i)] = panel;
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

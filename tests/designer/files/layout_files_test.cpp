@@ -460,17 +460,26 @@ TEST_F(LayoutFiles, HostileFiles) {
 
 // A layout the print engine would refuse is saved all the same, then named.
 // A band typed taller than the file's field holds is saved at the tallest
-// it holds: the layout opens again in both readers, not refused as damaged.
-TEST_F(LayoutFiles, ABandTallerThanTheFileHoldsIsSavedAtTheTallest) {
-    TForm1 window;
-    window.Page.KouGrd1[0][kKouFoot] = "4000";
-    ASSERT_TRUE(window.SaveLayoutFile(Path("tall.rp8")));
-    TForm1 reopened;
-    ASSERT_TRUE(reopened.OpenLayout(Path("tall.rp8"))) << boxes.texts().join(" | ").toStdString();
-    EXPECT_EQ(reopened.Page.KouGrd1[0][kKouFoot], "3276.7");
-    TLayoutForm printed;
-    EXPECT_TRUE(FileLoadPro(printed, Path("tall.rp8"), {}, nullptr));
-    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
+// it holds, a negative one at 0: the layout opens again in both readers,
+// not refused as damaged.
+TEST_F(LayoutFiles, ABandHeightTheFileCannotHoldIsSavedAtTheNearestItHolds) {
+    const struct {
+        const char* typed;
+        const char* reopened;
+    } heights[] = {{"4000", "3276.7"}, {"-5", "0"}, {"-3276.8", "0"}, {"-4000", "0"}};
+    for (const auto& h : heights) {
+        SCOPED_TRACE(h.typed);
+        boxes.clear();
+        TForm1 window;
+        window.Page.KouGrd1[0][kKouFoot] = h.typed;
+        ASSERT_TRUE(window.SaveLayoutFile(Path("tall.rp8")));
+        TForm1 reopened;
+        ASSERT_TRUE(reopened.OpenLayout(Path("tall.rp8"))) << boxes.texts().join(" | ").toStdString();
+        EXPECT_EQ(reopened.Page.KouGrd1[0][kKouFoot], h.reopened);
+        TLayoutForm printed;
+        EXPECT_TRUE(FileLoadPro(printed, Path("tall.rp8"), {}, nullptr));
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
+    }
 }
 
 TEST_F(LayoutFiles, LayoutWithoutDetailRowsIsSavedThenWarnedOf) {
