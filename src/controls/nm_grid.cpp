@@ -147,8 +147,9 @@ int TNMGrid::WholeTitleWidth(int column) const {
 void TNMGrid::ColumnResized(int column, int width) {
     if (layingOut_) return;
     const int least = WholeTitleWidth(column);
-    if (width < least) {
-        // Dragged narrower than its title: the title stays whole.
+    // Dragged narrower than its title: the title stays whole. (A section
+    // being hidden passes through width 0 and is left to go.)
+    if (width > 0 && width < least) {
         layingOut_ = true;
         setColumnWidth(column, least);
         layingOut_ = false;
