@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
@@ -93,9 +94,7 @@ TNMGrid::TNMGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int width) {
-                if (!layingOut_) model_.SetColumnWidth(column, width);
-            });
+            [this](int column, int, int width) { ColumnResized(column, width); });
 
     editor_ = new QLineEdit(viewport());
     editor_->setFrame(false);
@@ -121,11 +120,52 @@ void TNMGrid::SetColumns(std::vector<TColumn> columns) {
 }
 
 void TNMGrid::SetOptions(TGridOptions options) {
+    const bool titlesChanged = (options ^ options_).testFlag(dgTitles);
     options_ = options;
     horizontalHeader()->setVisible(options_ & dgTitles);
+    if (titlesChanged && wholeTitles_) ApplyColumnLayout();
     if (!(options_ & dgMultiSelect)) selectedRows_.clear();
     if (EditorMode() && !CanEditCell()) HideEditor();
     viewport()->update();
+}
+
+void TNMGrid::SetWholeTitles(bool on) {
+    wholeTitles_ = on;
+    ApplyColumnLayout();
+}
+
+int TNMGrid::WholeTitleWidth(int column) const {
+    if (!wholeTitles_ || !(options_ & dgTitles)) return 0;
+    const QHeaderView* header = horizontalHeader();
+    const QString title = model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    // The label stands inside the header's margin on either side; one
+    // pixel more for the line between the sections.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return header->fontMetrics().horizontalAdvance(title) + 2 * margin + 1;
+}
+
+void TNMGrid::ColumnResized(int column, int width) {
+    if (layingOut_) return;
+    const int least = WholeTitleWidth(column);
+    // Dragged narrower than its title: the title stays whole. (A section
+    // being hidden passes through width 0 and is left to go.)
+    if (width > 0 && width < least) {
+        layingOut_ = true;
+        setColumnWidth(column, least);
+        layingOut_ = false;
+        width = least;
+    }
+    model_.SetColumnWidth(column, width);
+}
+
+void TNMGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // The header has taken the new face or style by now: the titles are
+    // measured again.
+    if (wholeTitles_ && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        ApplyColumnLayout();
+        PlaceEditor();
+    }
 }
 
 void TNMGrid::DefaultColumns() {
@@ -145,7 +185,7 @@ void TNMGrid::ApplyColumnLayout() {
     layingOut_ = true;
     const auto& columns = Columns();
     for (size_t i = 0; i < columns.size(); ++i) {
-        setColumnWidth(int(i), columns[i].Width);
+        setColumnWidth(int(i), std::max(columns[i].Width, WholeTitleWidth(int(i))));
         setColumnHidden(int(i), !columns[i].Visible);
     }
     layingOut_ = false;

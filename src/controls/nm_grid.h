@@ -92,6 +92,11 @@ public:
     bool HalfWidthCell() const;
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions options);
+    // Titles shown whole: no column is shown narrower than its title's text
+    // in the header's present face with the header's margins, also when the
+    // face changes or the user drags the column narrower. A column's own
+    // width (Columns(), what a saved layout holds) is the least it shows at.
+    void SetWholeTitles(bool on);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool on) { readOnly_ = on; }
 
@@ -146,6 +151,7 @@ public:
     std::function<void(QLineEdit& editor)> OnShowEditor;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -237,6 +243,11 @@ private:
     bool OwnsFocusWidget(const QWidget* widget) const;
     void DefaultColumns();
     void ApplyColumnLayout();
+    // The width the column's title needs to show whole; 0 unless titles
+    // show whole.
+    int WholeTitleWidth(int column) const;
+    // A width the user dragged the column to, kept for reloads.
+    void ColumnResized(int column, int width);
 
     Link link_{*this};
     TGridModel model_;
@@ -251,6 +262,7 @@ private:
     bool focused_ = false;        // the grid or its editor has the focus
     bool focusByMouse_ = false;   // the focus came with the click being handled
     bool layingOut_ = false;
+    bool wholeTitles_ = false;
     // A composition of the input method began on the grid and goes on in
     // the editor it opened: the grid keeps the focus until it ends, since a
     // move of the focus makes the input method drop what was composed.

@@ -35,6 +35,7 @@ TNMGrid* makeGrid(QWidget* parent, const char* name, TDataSource* source) {
     auto* grid = new TNMGrid(parent);
     grid->setObjectName(QString::fromLatin1(name));
     grid->SetDataSource(source);
+    grid->SetWholeTitles(true);
     return grid;
 }
 

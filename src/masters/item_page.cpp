@@ -111,6 +111,7 @@ void TFrmHin::buildItemPage(QWidget* page) {
     DBGrd5 = new TNMGrid(page);
     DBGrd5->setObjectName(QStringLiteral("DBGrd5"));
     DBGrd5->SetDataSource(DsrHin);
+    DBGrd5->SetWholeTitles(true);
     PnImage = new TPicturePanel(TblHin, *DsrHin, page);
     PicPanel = PnImage;
     auto* body = new QHBoxLayout;

@@ -57,11 +57,13 @@ TFrmSet1::TFrmSet1(TFrmDbm& dbm, TFrmHin& editor)
     DBGrd8 = new TNMGrid(split);
     DBGrd8->setObjectName(QStringLiteral("DBGrd8"));
     DBGrd8->SetDataSource(DsrSet1);
+    DBGrd8->SetWholeTitles(true);
     DBGrd8->SetOptions(dgTitles | dgRowSelect);
     DBGrd8->SetColumns({column("fCD", "ｾｯﾄ品番", 70, true), column("fMei", "名  称", 385, true)});
     DBGrd7 = new TNMGrid(split);
     DBGrd7->setObjectName(QStringLiteral("DBGrd7"));
     DBGrd7->SetDataSource(DsrSet2);
+    DBGrd7->SetWholeTitles(true);
     DBGrd7->SetColumns({column("fGyo", "行", 36, true), column("fHinCD", "品ｺｰﾄﾞ", 70, false, imClose),
                         column("fMei2", "名  称", 385, true, imHira), column("fKu1", "数量区分", 90),
                         column("fbai", "数量", 80, false, imClose)});

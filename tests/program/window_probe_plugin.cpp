@@ -11,19 +11,24 @@
 // place of a named toolbar on the screen ("x,y,w,h", or "hidden"), "top"
 // for where a status bar begins on the screen (its y) and "frame" for a
 // named tool window's place with its window manager's frame ("<x> <y> <w>
-// <h>") and "ime" for the column a named grid last set the input method
-// for (its property "inputMethodColumn"; -1 when none). Lines of the key
+// <h>"), "ime" for the column a named grid last set the input method
+// for (its property "inputMethodColumn"; -1 when none) and "menus" for the
+// menus a window's menu bar holds, shown or not, each as "<owner>/<menu>"
+// (the objects' names; a merged child's menus are owned by the child),
+// separated by blanks. Lines of the key
 // "@active" give the process id and the X window id of the window that has
 // the keyboard focus (none when none has), "@modal"
 // that of the modal dialog that blocks the others, "@popup" that of the
-// open popup (a menu, a combo box's list), "@busy" whether it is busy (the
+// open popup (a menu, a combo box's list), "@menu" the open popup menu as
+// "<owner>/<menu>" after the process id, "@busy" whether it is busy (the
 // process id alone when the look came from an event loop that waited for
 // input, "<pid> busy" when it came from events processed inside a running
 // routine) and "@windows" those of its
 // visible windows (a program started by the program under test reports to
 // the same file); "@place" gives "<name> <x> <y> <width> <height>", where a
-// named button, combo box, line edit, list or grid, or the tool button of a
-// named action, lies in its window, or "<name> hidden" for a list or grid hidden
+// named button, combo box, line edit, list or grid, the tool button of a
+// named action, or the close button of an MDI child's title bar (named
+// "<child's name>.close"), lies in its window, or "<name> hidden" for a list or grid hidden
 // again (a tool bar's buttons move with the width of its boxes, which
 // the installed fonts decide). Each is written when it changes. It looks
 // whenever the program's event loop runs (also inside a long routine that
@@ -41,13 +46,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -98,6 +109,12 @@ private:
         out += QByteArray(key) + '\t' + text.toUtf8().replace('\n', ' ') + '\n';
     }
 
+    // A menu as "<owner>/<menu>".
+    static QString menuName(const QMenu* menu) {
+        const QObject* owner = menu->parent();
+        return (owner ? owner->objectName() : QString()) + QLatin1Char('/') + menu->objectName();
+    }
+
     // `noteHidden`: a control placed before that is hidden again (a grid on
     // a page no longer shown) says so.
     void notePlace(QByteArray& out, const QWidget* window, const QWidget* widget, const QString& name,
@@ -105,17 +122,20 @@ private:
         // A dialog is a child of its parent window too: each control is
         // placed in its own window only.
         if (name.isEmpty() || widget->window() != window) return;
+        if (widget->isVisible())
+            noteRect(out, window, name, QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+        else if (noteHidden)
+            noteRect(out, window, name, std::nullopt);
+    }
+
+    // Notes where the named control lies in the window; none says it is
+    // hidden again, when it was placed before.
+    void noteRect(QByteArray& out, const QWidget* window, const QString& name, const std::optional<QRect>& at) {
         QString& last = places_[QString::number(quintptr(window)) + name];
         QString place;
-        if (widget->isVisible()) {
-            const QPoint at = widget->mapTo(window, QPoint(0, 0));
-            place = QStringLiteral("%1 %2 %3 %4 %5")
-                        .arg(name)
-                        .arg(at.x())
-                        .arg(at.y())
-                        .arg(widget->width())
-                        .arg(widget->height());
-        } else if (noteHidden && !last.isEmpty()) {
+        if (at) {
+            place = QStringLiteral("%1 %2 %3 %4 %5").arg(name).arg(at->x()).arg(at->y()).arg(at->width()).arg(at->height());
+        } else if (!last.isEmpty()) {
             place = name + QStringLiteral(" hidden");
         } else {
             return;
@@ -123,6 +143,25 @@ private:
         if (place == last) return;
         last = place;
         out += "@place\t" + place.toUtf8() + '\n';
+    }
+
+    // The close button of a shown MDI child's title bar, as its frame lays
+    // out the title bar.
+    void noteCloseButton(QByteArray& out, const QWidget* window, const QMdiSubWindow* sub) {
+        if (!sub->widget() || sub->widget()->objectName().isEmpty() || !sub->isVisible() || sub->isMaximized())
+            return;
+        QStyleOptionTitleBar bar;
+        bar.initFrom(sub);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = sub->windowFlags();
+        bar.titleBarState = sub->windowState();
+        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
+        bar.rect = QRect(border, border, sub->width() - 2 * border, height);
+        const QRect close = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+        if (close.isEmpty()) return;
+        noteRect(out, window, sub->widget()->objectName() + QStringLiteral(".close"),
+                 QRect(sub->mapTo(window, close.topLeft()), close.size()));
     }
 
     void look() {
@@ -139,6 +178,10 @@ private:
         noteChange(out, "@active", idOf(QApplication::activeWindow()));
         noteChange(out, "@modal", idOf(QApplication::activeModalWidget()));
         noteChange(out, "@popup", idOf(QApplication::activePopupWidget()));
+        const auto* openMenu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
+        noteChange(out, "@menu",
+                   QString::number(QCoreApplication::applicationPid()) +
+                       (openMenu ? QLatin1Char(' ') + menuName(openMenu) : QString()));
         noteChange(out, "@busy", QString::number(QCoreApplication::applicationPid()) + (busy ? " busy" : ""));
         QString windows = QString::number(QCoreApplication::applicationPid());
         for (const QWidget* window : QApplication::topLevelWidgets())
@@ -156,6 +199,12 @@ private:
                 QString text = bar->currentMessage();
                 for (const QLabel* label : bar->findChildren<QLabel*>()) text += label->text();
                 noteNew(out, window, bar, "status", text);
+            }
+            if (const QMenuBar* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QStringList menus;
+                for (const QAction* a : bar->actions())
+                    if (a->menu()) menus << menuName(a->menu());
+                noteNew(out, window, window, "menus", menus.join(QLatin1Char(' ')));
             }
             if (const auto* box = qobject_cast<const QMessageBox*>(window))
                 noteNew(out, window, box, "message", box->text());
@@ -188,6 +237,8 @@ private:
                                                        : QStringLiteral("hidden");
                 noteNew(out, window, bar, "place", place);
             }
+            for (const QMdiSubWindow* sub : window->findChildren<QMdiSubWindow*>())
+                noteCloseButton(out, window, sub);
             for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
                 notePlace(out, window, view, view->objectName(), true);
                 const QVariant imeColumn = view->property("inputMethodColumn");

@@ -22,6 +22,7 @@ QLatin1String MarkOf(WindowReport::Kind kind) {
     case WindowReport::Kind::InputMethodColumn: return QLatin1String("ime");
     case WindowReport::Kind::ToolWindowFrame: return QLatin1String("frame");
     case WindowReport::Kind::StatusBarTop: return QLatin1String("top");
+    case WindowReport::Kind::MenuBarMenus: return QLatin1String("menus");
     }
     return {};
 }
@@ -90,6 +91,13 @@ bool WindowReport::PopupOpen() {
     return AnyReported(popup_);
 }
 
+QString WindowReport::OpenMenu() {
+    Refresh();
+    for (const auto& [process, menu] : menu_)
+        if (!menu.isEmpty()) return menu;
+    return {};
+}
+
 bool WindowReport::ModalOpen() {
     Refresh();
     return AnyReported(modal_);
@@ -128,6 +136,7 @@ void WindowReport::Refresh() {
         std::map<QString, QString>* state = object == QLatin1String("@active")    ? &active_
                                             : object == QLatin1String("@modal")   ? &modal_
                                             : object == QLatin1String("@popup")   ? &popup_
+                                            : object == QLatin1String("@menu")    ? &menu_
                                             : object == QLatin1String("@busy")    ? &busy_
                                             : object == QLatin1String("@windows") ? &windows_
                                                                                   : nullptr;

@@ -24,7 +24,9 @@ public:
     // What a text tells of its object; objects of one name but of different
     // kinds keep texts of their own.
     // ToolWindowFrame: a named tool window's place with its frame, "<x> <y>
-    // <w> <h>"; StatusBarTop: where a status bar begins on the screen.
+    // <w> <h>"; StatusBarTop: where a status bar begins on the screen;
+    // MenuBarMenus: the menus of a window's menu bar, "<owner>/<menu>" each,
+    // separated by blanks.
     enum class Kind {
         ListRow,
         StatusText,
@@ -34,7 +36,8 @@ public:
         ToolbarPlace,
         InputMethodColumn,
         ToolWindowFrame,
-        StatusBarTop
+        StatusBarTop,
+        MenuBarMenus
     };
 
     explicit WindowReport(QString file) : file_(std::move(file)) {}
@@ -52,6 +55,9 @@ public:
     std::optional<QRect> Place(const QString& name);
     // Whether a program reports an open popup (a menu, a combo box's list).
     bool PopupOpen();
+    // The popup menu a program reports open, as "<owner>/<menu>" (the
+    // objects' names); empty when none is.
+    QString OpenMenu();
     // Whether a program reports a modal dialog.
     bool ModalOpen();
     // Whether a program reports itself busy in a routine rather than
@@ -69,7 +75,7 @@ private:
     std::map<QString, QRect> places_;
     // Per process id, the window with the focus, the modal dialog, the open
     // popup, "busy" and the visible windows.
-    std::map<QString, QString> active_, modal_, popup_, busy_, windows_;
+    std::map<QString, QString> active_, modal_, popup_, menu_, busy_, windows_;
 };
 
 }  // namespace nm::test

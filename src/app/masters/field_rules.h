@@ -26,7 +26,7 @@ struct FieldRule {
     QString hint{};                 // status-bar hint on entering the column
     bool keepEditor = false;        // the cell editor stays open in the column
     InputMode input = InputMode::Any;
-    int width = 0;                  // grid column width in pixels; 0: from the title
+    int width = 0;                  // grid column width in pixels, the least shown; 0: the default
 };
 
 using FieldRules = std::vector<FieldRule>;

@@ -42,6 +42,7 @@ void TFrmHin::buildFolderPage(QWidget* page) {
     DBGrd6 = new TNMGrid(page);
     DBGrd6->setObjectName(QStringLiteral("DBGrd6"));
     DBGrd6->SetDataSource(DsrHik);
+    DBGrd6->SetWholeTitles(true);
     DBGrd6->SetColumns(folderColumns());
     DBGrd6->OnColEnter = [this] { columnEntered(*DBGrd6, FolderFieldRules()); };
     auto button = [page](const char* name, const char* caption) {

@@ -43,6 +43,7 @@ TFrmTis::TFrmTis(TFrmDbm& dbm, QWidget* owner)
     DBGrd2->setObjectName(QStringLiteral("DBGrd2"));
     DBGrd2->SetOptions(TGridOptions(dgEditing) | dgAlwaysShowEditor | dgTitles | dgTabs | dgCancelOnExit);
     DBGrd2->SetDataSource(DsrGrp);
+    DBGrd2->SetWholeTitles(true);
     groupLayout->addWidget(DBGrd2);
     auto* customers = new QWidget(Splitter1);
     auto* customerLayout = new QVBoxLayout(customers);

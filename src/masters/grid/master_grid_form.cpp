@@ -11,11 +11,9 @@
 #include "platform/messages.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +44,7 @@ TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidg
     DBGrd1->setObjectName(QStringLiteral("DBGrd1"));
     DBGrd1->SetOptions(TGridOptions(dgEditing) | dgAlwaysShowEditor | dgTitles | dgTabs | dgCancelOnExit);
     DBGrd1->SetDataSource(Dsr);
+    DBGrd1->SetWholeTitles(true);
     LCount = new QLabel(this);
     LCount->setObjectName(QStringLiteral("LCount"));
     LCount->setVisible(entry.countInLabel);
@@ -98,11 +97,10 @@ TFrmMasterGrid::TFrmMasterGrid(TFrmDbm& dbm, const MasterGridEntry& entry, QWidg
 
 TFrmMasterGrid::~TFrmMasterGrid() { CloseTables(); }
 
-// Columns of the rules' fields, each at least as wide as its title and the
-// pick texts it shows (a number that does not fit would show as "####").
+// Columns of the rules' fields, each at least as wide as the pick texts it
+// shows (a number that does not fit would show as "####"); the grid widens a
+// column to its title.
 std::vector<TColumn> TFrmMasterGrid::entryColumns(const FieldRules& rules) const {
-    const QHeaderView* header = DBGrd1->horizontalHeader();
-    const int titleMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
     const int cellMargin = 8;  // the cell's margins and its rule
     std::vector<TColumn> out;
     for (const FieldRule& rule : rules) {
@@ -110,7 +108,7 @@ std::vector<TColumn> TFrmMasterGrid::entryColumns(const FieldRules& rules) const
         c.FieldName = rule.field;
         c.Title = rule.label;
         const bool number = rule.low || rule.high;
-        c.Width = std::max(number ? 64 : 120, header->fontMetrics().horizontalAdvance(rule.label) + titleMargin);
+        c.Width = number ? 64 : 120;
         for (const QString& text : PickTexts(*entry_, rule.field))
             c.Width = std::max(c.Width, DBGrd1->fontMetrics().horizontalAdvance(text) + cellMargin);
         if (rule.width > 0) c.Width = rule.width;

@@ -37,8 +37,11 @@ TEST_F(EstimateWindow, ActivationSwitchesTheCurrentEstimateAndMergesItsMenus) {
     EXPECT_EQ(FrmMis, a);
     // The window's file menu takes the place of the main one; its edit and
     // estimate menus stand before the main window's later groups.
+    // The main file menu leaves the bar (a hidden one would still hold its
+    // mnemonic).
     EXPECT_EQ(main.barMenus(), (QStringList{"file1", "Edit1", "K1", "K6", "K7", "Help1"}));
-    EXPECT_EQ(main.window.menuBar()->actions().first()->menu()->parent(), &main.window);
+    EXPECT_EQ(main.window.menuBar()->actions().size(), 6);
+    EXPECT_EQ(main.window.menuBar()->actions().first()->menu()->parent(), a);
     main.undo = true;
     activate(b);
     EXPECT_EQ(FrmMis, b);
