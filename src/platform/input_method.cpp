@@ -139,10 +139,6 @@ protected:
         case QEvent::KeyPress:
             if (sent_) wanted_ = InputMethodState::Unknown;
             break;
-        // A switch does not wait for a window that closed.
-        case QEvent::Hide:
-            if (watched == window_) wanted_ = InputMethodState::Unknown;
-            break;
         default: break;
         }
         return QObject::eventFilter(watched, event);
@@ -160,25 +156,26 @@ private slots:
         const QString context = message.path();
         const QString method = message.arguments().value(0).toString();
         const bool changedInPlace = context == focused_ && marked_ == focusedMark_ && method != focusedMethod_;
+        const QString before = focusedMethod_;
         focused_ = context;
         focusedMark_ = marked_;
         focusedMethod_ = method;
         checked_ = false;
         // A context is its window's for the window's life.
         if (markedWindow_ && !windowOf_.contains(context)) Tie(markedWindow_, context);
-        if (changedInPlace) {
-            if (switching_) changedWhileChecking_ = true;  // the switch's own, or the user's
-            else UserSwitched(markedWindow_);
-        }
+        // The switch's own change is judged by its check.
+        if (changedInPlace && !switching_) Confirm(before);
         Try();
     }
     void FocusMoved(QWindow* window) {
         checked_ = false;
-        if (wanted_ == InputMethodState::Unknown || !window || window != window_) return;
+        if (wanted_ == InputMethodState::Unknown) return;
         // A switch that waited while its window lost the focus (to a pop-up,
         // a completion list, a tool tip) is asked again.
-        asked_ = QDeadlineTimer(kNewContextGraceMs);
-        triesLeft_ = kSwitchTries;
+        if (window && window == window_) {
+            asked_ = QDeadlineTimer(kNewContextGraceMs);
+            triesLeft_ = kSwitchTries;
+        }
         Try();
     }
     void WindowGone(QObject* window) {
@@ -287,6 +284,26 @@ private:
         focused_.clear();
         checked_ = false;
     }
+    // The focused context's input method changed while it kept the focus:
+    // the user's toggle key, or only a moment's change (the front end
+    // disables the context while the focus passes a control that takes no
+    // input method, and fcitx5 tells of each step). Asked again once
+    // fcitx5 has handled all the front end sent so far, still changed, it
+    // is the user's choice. A switch waits meanwhile.
+    void Confirm(const QString& before) {
+        if (confirming_) return;
+        confirming_ = true;
+        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State")), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this,
+                [this, answer, before, context = focused_, mark = focusedMark_] {
+                    answer->deleteLater();
+                    confirming_ = false;
+                    checked_ = false;
+                    if (focused_ == context && focusedMark_ == mark && focusedMethod_ != before)
+                        UserSwitched(markedWindow_);
+                    Try();
+                });
+    }
     // The user set the input method with the framework's own keys, in
     // `window`: a switch for that window is not sent over his choice.
     void UserSwitched(const QWindow* window) {
@@ -301,7 +318,7 @@ private:
     // apart) only while it did not take and nothing else happened. It waits
     // while its window has lost the focus, and is asked again when the
     // window has it again. It ends when it took, when its window is not
-    // ready in time or hidden, when a later switch is asked, when the user
+    // ready in time or closed, when a later switch is asked, when the user
     // sets the input method with its own keys, and when the user presses a
     // key after it was sent.
     void Switch(InputMethodState wanted) {
@@ -316,43 +333,56 @@ private:
         Try();
     }
     void Try() {
-        if (wanted_ == InputMethodState::Unknown || checking_) return;
+        if (wanted_ == InputMethodState::Unknown || checking_ || confirming_) return;
         if (!window_ || asked_.hasExpired() || triesLeft_ <= 0) {
             wanted_ = InputMethodState::Unknown;
             return;
         }
+        // It waits while another window has the focus, unless its own
+        // closed.
         if (window_ != QGuiApplication::focusWindow()) {
             if (!window_->isVisible()) wanted_ = InputMethodState::Unknown;
             return;
         }
-        if (Ready(window_)) Check(checked_);
+        // A closing window's switch (the user's state given back as it
+        // closes) goes out at once: its context stops being fcitx5's as soon
+        // as another window takes the focus.
+        if (Ready(window_)) Check(checked_ || !window_->isVisible());
     }
     // Asks the state, after sending the switch when `send`.
     void Check(bool send) {
         checking_ = true;
         switching_ = send;
-        changedWhileChecking_ = false;
+        const QString context = focused_;
+        const QString method = focusedMethod_;
         if (send) {
             --triesLeft_;
             sent_ = true;
             bus().send(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
         }
         auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), this);
-        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer, send, generation = generation_] {
+        connect(answer, &QDBusPendingCallWatcher::finished, this,
+                [this, answer, send, context, method, generation = generation_] {
             answer->deleteLater();
             checking_ = false;
             switching_ = false;
             if (generation != generation_) return Try();  // a later switch waits
             if (wanted_ == InputMethodState::Unknown) return;
             const QDBusPendingReply<int> reply = *answer;
+            // Read while a change of the input method is being confirmed:
+            // asked again after.
+            if (confirming_) {
+                checked_ = false;
+                return;
+            }
             // Taken, or no answer: a hung framework is not asked again.
             if (reply.isError() || FromController(reply.value()) == wanted_) {
                 wanted_ = InputMethodState::Unknown;
                 return;
             }
-            // Changed to another state while the switch was checked (it
-            // changes it at most once, to what was wanted): the user's choice.
-            if (changedWhileChecking_) return UserSwitched(window_);
+            // Changed, but not to what was wanted, while the switch was
+            // checked: the user's choice.
+            if (send && focused_ == context && focusedMethod_ != method) return UserSwitched(window_);
             if (!send) {
                 checked_ = true;
                 return Try();
@@ -385,8 +415,8 @@ private:
     // The switch asked last: the state, the window that had the focus, until
     // when it may wait for that window's context, the tries left, whether
     // it went out, whether the state was asked before it and found other,
-    // whether a question is under way (after sending it) and the input
-    // method changed during it.
+    // whether a question is under way (after sending it), whether a change
+    // of the input method is being confirmed as the user's.
     InputMethodState wanted_ = InputMethodState::Unknown;
     QPointer<QWindow> window_;
     QDeadlineTimer asked_;
@@ -395,7 +425,7 @@ private:
     bool checked_ = false;
     bool checking_ = false;
     bool switching_ = false;
-    bool changedWhileChecking_ = false;
+    bool confirming_ = false;
     int generation_ = 0;
 };
 

@@ -62,6 +62,10 @@ public:
     // The user presses the framework's toggle key in `context`, which has
     // the focus.
     void Toggle(const QString& context) const { FrontEnd(context, QStringLiteral("ProcessKeyEvent")); }
+    // The front end disables `context` for a moment (the focus passes a
+    // control that takes no input method): fcitx5 tells of the keyboard's
+    // input method, then of the context's own again.
+    void Flicker(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability")); }
 
 private:
     bool Handle(const QDBusMessage& message, const QDBusConnection& connection) {
@@ -79,6 +83,12 @@ private:
             if (!state.contains(message.path())) state[message.path()] = 1;
             current = message.path();
             Tell(current);
+            connection.send(message.createReply());
+            return true;
+        }
+        if (member == QLatin1String("SetCapability")) {
+            Tell(message.path(), 1);
+            Tell(message.path());
             connection.send(message.createReply());
             return true;
         }
@@ -338,20 +348,20 @@ TEST_F(InputMethodSwitchTest, ASwitchWhoseWindowLostTheFocusIsSentWhenItHasItAga
 // The user's toggle key never reaches the program, and fcitx5 tells of it
 // only as the context's new input method. A switch asked around it is not
 // sent over the user's choice: neither one waiting for a new window's
-// context, nor one asked in a ready window while the key is still on its
-// way, nor tries of one that did not take.
+// context nor one asked in a ready window while the key is still on its
+// way. A moment's change of the input method (the front end disabling the
+// context as the focus passes) is not the user's, and stops nothing.
 TEST_F(InputMethodSwitchTest, NoSwitchUndoesTheUsersToggle) {
     struct Case {
         const char* name;
-        bool newWindow;    // the switch waits for a new window's context
-        bool keyFirst;     // the key is on its way when the switch is asked
-        bool stuck;        // the switch does not take, and is tried again
-        int toggles;
+        bool newWindow;  // the switch waits for a new window's context
+        bool keyFirst;   // the key is on its way when the switch is asked
+        bool flicker;    // no key: the input method changes for a moment
     };
     int made = 10;
-    for (const Case& c : {Case{"waiting for a new window", true, false, false, 1},
-                          Case{"asked while the key is on its way", false, true, false, 1},
-                          Case{"tried again", false, false, true, 2}}) {
+    for (const Case& c : {Case{"waiting for a new window", true, false, false},
+                          Case{"asked while the key is on its way", false, true, false},
+                          Case{"a moment's change", false, true, true}}) {
         SCOPED_TRACE(c.name);
         QWidget dialog;
         QString context = QStringLiteral("/ic/1");
@@ -360,33 +370,22 @@ TEST_F(InputMethodSwitchTest, NoSwitchUndoesTheUsersToggle) {
             context = QStringLiteral("/ic/%1").arg(++made);
         }
         const int before = fcitx.state.value(context, 1);
-        // Against the user's toggle; one that does not take differs from
-        // the state, to be tried again.
-        const int wanted = c.stuck ? 3 - before : before;
+        // The switch goes against the user's toggle.
+        const int wanted = c.flicker ? 3 - before : before;
         const unsigned toggled = ime->UserSwitches();
-        auto toggle = [&] {
-            for (int n = 0; n < c.toggles; ++n) fcitx.Toggle(context);
-        };
-        fcitx.stuck = c.stuck;
-        fcitx.paused = !c.stuck;
-        if (c.keyFirst) toggle();
+        auto user = [&] { c.flicker ? fcitx.Flicker(context) : fcitx.Toggle(context); };
+        fcitx.paused = true;
+        if (c.keyFirst) user();
         wanted == 2 ? ime->Open() : ime->Close();
         if (c.newWindow) fcitx.Focus(context);
-        if (c.stuck) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return fcitx.switches >= 2; }, 5000));
-            fcitx.paused = true;
-        }
-        if (!c.keyFirst) toggle();
+        if (!c.keyFirst) user();
         fcitx.Resume();
-        Settle();
-        fcitx.stuck = false;
-        Settle();
-        EXPECT_EQ(fcitx.state.value(context), c.toggles % 2 ? 3 - before : before) << "the user's toggle was undone";
-        EXPECT_GT(ime->UserSwitches(), toggled);
+        Settle(500);
+        EXPECT_EQ(fcitx.state.value(context), c.flicker ? wanted : 3 - before) << "the user's toggle was undone";
+        EXPECT_EQ(ime->UserSwitches(), toggled + (c.flicker ? 0 : 1));
         Activate(mainWindow);
         fcitx.Focus(QStringLiteral("/ic/1"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Asked() != InputMethodState::Pending; }, 5000));
-        fcitx.switches = 0;
     }
 }
 
