@@ -358,7 +358,9 @@ private:
         if (send) {
             --triesLeft_;
             sent_ = true;
-            bus().send(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
+            // Sent as the check after it and the front end's own calls are
+            // (QtDBus may put a message sent otherwise behind them).
+            (void)bus().asyncCall(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
         }
         auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), this);
         connect(answer, &QDBusPendingCallWatcher::finished, this,

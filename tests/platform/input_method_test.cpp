@@ -7,7 +7,9 @@
 #include "platform/input_method.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QHash>
@@ -32,6 +34,10 @@ const char* const kOwner = "input-method-owner";
 // it over the program's own connection, as the switch sends its questions,
 // so fcitx5 handles them all in the order they were sent. While `paused`
 // (a busy fcitx5) it takes messages in and handles them only on Resume.
+// QtDBus hands it messages on its own thread, and sends what is sent from
+// there at once but what is sent from another thread later: the stand-in
+// takes each message over to the test's thread and answers only from
+// there, so that its answers and signals go out in the order it sends them.
 class StandInFcitx : public QDBusVirtualObject {
 public:
     bool silent = false;        // answers nothing
@@ -41,20 +47,16 @@ public:
     QHash<QString, int> state;  // per context
     QString current;            // the context the controller acts on
 
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (silent) return true;
-        if (paused) {
-            held_.append(message);
-            return true;
-        }
-        return Handle(message, connection);
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        QMetaObject::invokeMethod(&home_, [this, message] { Receive(message); }, Qt::QueuedConnection);
+        return true;
     }
     QString introspect(const QString&) const override { return {}; }
 
     void Resume() {
         paused = false;
         const QList<QDBusMessage> held = std::exchange(held_, {});
-        for (const QDBusMessage& message : held) Handle(message, QDBusConnection(QLatin1String(kOwner)));
+        for (const QDBusMessage& message : held) Handle(message);
     }
     // The front end focuses `context` (made now when new, closed): fcitx5
     // tells the program of its input method.
@@ -68,36 +70,42 @@ public:
     void Flicker(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability")); }
 
 private:
-    bool Handle(const QDBusMessage& message, const QDBusConnection& connection) {
+    void Receive(const QDBusMessage& message) {
+        if (silent) return;
+        if (paused) return held_.append(message);
+        Handle(message);
+    }
+    void Handle(const QDBusMessage& message) {
+        const QDBusConnection connection{QLatin1String(kOwner)};
         const QString member = message.member();
         if (member == QLatin1String("Activate") || member == QLatin1String("Deactivate")) {
             ++switches;
             if (!current.isEmpty() && !stuck) Set(current, member == QLatin1String("Activate") ? 2 : 1);
-            return true;
+            return;
         }
         if (member == QLatin1String("State")) {
             connection.send(message.createReply(current.isEmpty() ? 0 : state.value(current)));
-            return true;
+            return;
         }
         if (member == QLatin1String("FocusIn")) {
             if (!state.contains(message.path())) state[message.path()] = 1;
             current = message.path();
             Tell(current);
             connection.send(message.createReply());
-            return true;
+            return;
         }
         if (member == QLatin1String("SetCapability")) {
             Tell(message.path(), 1);
             Tell(message.path());
             connection.send(message.createReply());
-            return true;
+            return;
         }
         if (member == QLatin1String("ProcessKeyEvent")) {
             Set(message.path(), 3 - state.value(message.path()));
             connection.send(message.createReply(true));
-            return true;
+            return;
         }
-        return false;
+        connection.send(message.createErrorReply(QDBusError::UnknownMethod, member));
     }
     void Set(const QString& context, int to) {
         if (state.value(context) == to) return;
@@ -117,9 +125,11 @@ private:
     static void FrontEnd(const QString& context, const QString& member) {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), context,
                                                            QStringLiteral("org.fcitx.Fcitx.InputContext1"), member);
-        QDBusConnection(QLatin1String(kConnection)).send(call);
+        // As the front end calls, and the switch asks: in the order sent.
+        (void)QDBusConnection(QLatin1String(kConnection)).asyncCall(call);
     }
 
+    QObject home_;
     QList<QDBusMessage> held_;
 };
 
