@@ -45,9 +45,12 @@ public:
     // Opens the input method (its Japanese mode: hiragana for mozc) or
     // closes it (direct, half-width input) for the window with the focus.
     // Neither waits: the switch is sent once that window's context has the
-    // framework's focus (within a few seconds, else never), checked, and
-    // sent again while it did not take, until the user presses a key; the
-    // last switch asked wins.
+    // framework's focus (within a few seconds of the window having it, else
+    // never), unless the state already is the one asked or the user sets it
+    // himself meanwhile with the framework's own keys; then checked, and
+    // sent again while it did not take, until the user presses a key. One
+    // whose window lost the focus to another window (a pop-up) waits for
+    // it to come back. The last switch asked wins.
     virtual void Open() = 0;
     virtual void Close() = 0;
     // How many times the user has set the input method with the
