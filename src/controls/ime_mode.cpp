@@ -17,6 +17,7 @@ void TImeKeeper::Enter() {
     inside_ = true;
     ++stay_;
     onEntry_ = InputMethodState::Pending;
+    userSwitchesOnEntry_ = DesktopInputMethod().UserSwitches();
     Learn(kTries, stay_);
 }
 
@@ -24,11 +25,13 @@ void TImeKeeper::Enter() {
 // for the window is still coming up may take seconds to answer. Asked again
 // 50 ms after each Pending answer; still pending after the last, the
 // control's mode is set anyway and leaving gives nothing back. An answer
-// that comes after the focus left, or for an earlier stay, is dropped.
+// that comes after the focus left, or for an earlier stay, is dropped; one
+// that comes after the user set the input method himself counts as his key.
 void TImeKeeper::Learn(int triesLeft, unsigned stay) {
     if (!inside_ || stay != stay_) return;
     DesktopInputMethod().AskState(owner_, [this, triesLeft, stay](InputMethodState state) {
         if (!inside_ || stay != stay_) return;
+        if (DesktopInputMethod().UserSwitches() != userSwitchesOnEntry_) return UserKey();
         onEntry_ = state;
         if (state == InputMethodState::Pending) {
             if (triesLeft > 0) {

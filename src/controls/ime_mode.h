@@ -42,7 +42,9 @@ public:
     void Leave();
     // The user pressed a key in the control while its state was still being
     // learned: the state he has now is his own choice, so nothing is
-    // switched for this stay and nothing given back.
+    // switched for this stay and nothing given back. The same holds when
+    // the switch learns that he set the input method with the framework's
+    // own keys meanwhile.
     void UserKey();
     // The focus is in and the user's state known: the control may set its
     // mode.
@@ -64,6 +66,7 @@ private:
     bool inside_ = false;
     unsigned stay_ = 0;  // counts the stays: a question of an earlier one ends
     InputMethodState onEntry_ = InputMethodState::Unknown;
+    unsigned userSwitchesOnEntry_ = 0;
 };
 
 // Gives an edit box (a line edit, a text edit, an editable combo box) its

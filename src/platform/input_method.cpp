@@ -11,9 +11,9 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 #include <QWindow>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -65,13 +65,21 @@ bool NotAnsweredInTime(const QString& error) {
 // So the switch follows which of the program's contexts fcitx5 last
 // focused: fcitx5 tells the front end a context's input method (CurrentIM,
 // on the front end's connection, where this switch listens too) each time
-// the context takes the focus or changes its input method. A context first
-// heard of while a window without one has the focus is that window's. A
-// window is ready when its context is the one fcitx5 last told of; the
-// state is asked, and a switch sent, only for a ready window. Messages sent
-// on the front end's connection reach fcitx5 after the focus changes the
-// front end sent before them, so what is sent for a ready window acts on
-// its context.
+// the context takes the focus or changes its input method. A window is
+// ready when its context is the one fcitx5 last told of; the state is
+// asked, and a switch sent, only for a ready window. Messages sent on the
+// front end's connection reach fcitx5 after the focus changes the front
+// end sent before them, so what is sent for a ready window acts on its
+// context.
+//
+// Which window a context is: the front end focuses a context only while its
+// window has the focus, but the focus may have moved on by the time the
+// program hears of it. Each time a window takes the focus, before the front
+// end acts on it, the switch sends fcitx5 a mark (a question of the state)
+// on the same connection. fcitx5 answers in order, so what it tells between
+// the answers to two marks comes of what the front end sent while the first
+// mark's window had the focus: a context first heard of then is that
+// window's.
 class Fcitx5Switch final : public QObject, public InputMethodSwitch {
     Q_OBJECT
 
@@ -87,7 +95,10 @@ public:
         if (frontEnd_)
             bus().connect(QString(), QString(), QLatin1String(kContextInterface), QStringLiteral("CurrentIM"), this,
                           SLOT(ContextInputMethod(QDBusMessage)));
-        if (qGuiApp) qGuiApp->installEventFilter(this);
+        if (!qGuiApp) return;
+        qGuiApp->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Fcitx5Switch::FocusMoved);
+        if (QWindow* focused = QGuiApplication::focusWindow()) Mark(focused);
     }
 
     InputMethodState State() override {
@@ -111,12 +122,25 @@ public:
     }
     void Open() override { Switch(InputMethodState::Open); }
     void Close() override { Switch(InputMethodState::Closed); }
+    unsigned UserSwitches() const override { return userSwitches_; }
+
+    InputMethodFollowing Following() const { return {int(windowOf_.size()), watched_}; }
 
 protected:
-    // A key the user presses after a switch was sent ends its tries: the
-    // user may have set the input method himself meanwhile.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && sent_) wanted_ = InputMethodState::Unknown;
+        switch (event->type()) {
+        // A window takes the focus: marked before the front end acts on it
+        // (the application's filters see the event first).
+        case QEvent::FocusIn:
+            if (watched->isWindowType()) Mark(static_cast<QWindow*>(watched));
+            break;
+        // A key the user presses after a switch was sent ends its tries:
+        // the user may have set the input method himself meanwhile.
+        case QEvent::KeyPress:
+            if (sent_) wanted_ = InputMethodState::Unknown;
+            break;
+        default: break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -125,14 +149,41 @@ private slots:
         owner_ = owner.isEmpty() ? Owner::None : Owner::Running;
         Forget();
     }
+    // fcitx5 told of a context's input method: the context took the focus,
+    // or its input method changed while it kept it (the user's toggle key,
+    // or a switch sent).
     void ContextInputMethod(const QDBusMessage& message) {
         const QString context = message.path();
+        const QString method = message.arguments().value(0).toString();
+        const bool changedInPlace = context == focused_ && marked_ == focusedMark_ && method != focusedMethod_;
+        const QString before = focusedMethod_;
         focused_ = context;
-        if (!tied_.contains(context)) {
-            QWindow* window = QGuiApplication::focusWindow();
-            if (window && !contextOf_.contains(window)) Tie(window, context);
+        focusedMark_ = marked_;
+        focusedMethod_ = method;
+        checked_ = false;
+        // A context is its window's for the window's life.
+        if (markedWindow_ && !windowOf_.contains(context)) Tie(markedWindow_, context);
+        // The switch's own change is judged by its check.
+        if (changedInPlace && !switching_) Confirm(before);
+        Try();
+    }
+    void FocusMoved(QWindow* window) {
+        checked_ = false;
+        if (wanted_ == InputMethodState::Unknown) return;
+        // A switch that waited while its window lost the focus (to a pop-up,
+        // a completion list, a tool tip) is asked again.
+        if (window && window == window_) {
+            asked_ = QDeadlineTimer(kNewContextGraceMs);
+            triesLeft_ = kSwitchTries;
         }
         Try();
+    }
+    void WindowGone(QObject* window) {
+        --watched_;
+        const auto context = contextOf_.constFind(window);
+        if (context == contextOf_.cend()) return;
+        windowOf_.remove(*context);
+        contextOf_.erase(context);
     }
 
 private:
@@ -197,23 +248,79 @@ private:
         const auto context = contextOf_.constFind(window);
         return context != contextOf_.cend() && *context == focused_;
     }
+
+    // Marks that `window` took the focus. The mark's answer comes after all
+    // fcitx5 told of what the front end sent before it; a mark is never
+    // timed out here, since an answer made up early would come out of
+    // that order.
+    void Mark(QWindow* window) {
+        if (!frontEnd_) return;
+        const int mark = ++marks_;
+        markWindows_.insert(mark, window);
+        QDBusMessage question = Call("State");
+        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(question), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer, mark] {
+            answer->deleteLater();
+            if (mark <= marked_) return;
+            marked_ = mark;
+            markedWindow_ = markWindows_.take(mark);
+            for (auto it = markWindows_.begin(); it != markWindows_.end();)
+                it = it.key() < mark ? markWindows_.erase(it) : std::next(it);
+        });
+    }
+    // A window's new context replaces the one it had; the window's end
+    // ends its entry (watched once, whatever fcitx5's restarts).
     void Tie(QWindow* window, const QString& context) {
-        tied_.insert(context);
+        if (const auto earlier = contextOf_.constFind(window); earlier != contextOf_.cend())
+            windowOf_.remove(*earlier);
+        windowOf_.insert(context, window);
         contextOf_.insert(window, context);
-        connect(window, &QObject::destroyed, this, [this, window] { contextOf_.remove(window); });
+        if (connect(window, &QObject::destroyed, this, &Fcitx5Switch::WindowGone, Qt::UniqueConnection))
+            ++watched_;
     }
     void Forget() {
         contextOf_.clear();
-        tied_.clear();
+        windowOf_.clear();
         focused_.clear();
+        checked_ = false;
+    }
+    // The focused context's input method changed while it kept the focus:
+    // the user's toggle key, or only a moment's change (the front end
+    // disables the context while the focus passes a control that takes no
+    // input method, and fcitx5 tells of each step). Asked again once
+    // fcitx5 has handled all the front end sent so far, still changed, it
+    // is the user's choice. A switch waits meanwhile.
+    void Confirm(const QString& before) {
+        if (confirming_) return;
+        confirming_ = true;
+        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State")), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this,
+                [this, answer, before, context = focused_, mark = focusedMark_] {
+                    answer->deleteLater();
+                    confirming_ = false;
+                    checked_ = false;
+                    if (focused_ == context && focusedMark_ == mark && focusedMethod_ != before)
+                        UserSwitched(markedWindow_);
+                    Try();
+                });
+    }
+    // The user set the input method with the framework's own keys, in
+    // `window`: a switch for that window is not sent over his choice.
+    void UserSwitched(const QWindow* window) {
+        ++userSwitches_;
+        if (window && window == window_) wanted_ = InputMethodState::Unknown;
     }
 
-    // A switch is asked for the window that has the focus, sent once that
-    // window is ready, and checked: sent again (a few times, a moment
-    // apart) only while it did not take and nothing else happened. It ends
-    // when it took, when its window loses the focus or is not ready in
-    // time, when a later switch is asked, and when the user presses a key
-    // after it was sent.
+    // A switch is asked for the window that has the focus and sent once
+    // that window is ready: the state is asked first, and the switch is
+    // sent only if it differs and the user did not set the input method
+    // meanwhile. Then it is checked, and sent again (a few times, a moment
+    // apart) only while it did not take and nothing else happened. It waits
+    // while its window has lost the focus, and is asked again when the
+    // window has it again. It ends when it took, when its window is not
+    // ready in time or closed, when a later switch is asked, when the user
+    // sets the input method with its own keys, and when the user presses a
+    // key after it was sent.
     void Switch(InputMethodState wanted) {
         if (owner_ != Owner::Running) return;
         wanted_ = wanted;
@@ -221,33 +328,68 @@ private:
         asked_ = QDeadlineTimer(kNewContextGraceMs);
         triesLeft_ = kSwitchTries;
         sent_ = false;
+        checked_ = false;
         ++generation_;
         Try();
     }
     void Try() {
-        if (wanted_ == InputMethodState::Unknown || checking_) return;
-        if (!window_ || window_ != QGuiApplication::focusWindow() || asked_.hasExpired() || triesLeft_ <= 0) {
+        if (wanted_ == InputMethodState::Unknown || checking_ || confirming_) return;
+        if (!window_ || asked_.hasExpired() || triesLeft_ <= 0) {
             wanted_ = InputMethodState::Unknown;
             return;
         }
-        if (Ready(window_)) Send();
+        // It waits while another window has the focus, unless its own
+        // closed.
+        if (window_ != QGuiApplication::focusWindow()) {
+            if (!window_->isVisible()) wanted_ = InputMethodState::Unknown;
+            return;
+        }
+        // A closing window's switch (the user's state given back as it
+        // closes) goes out at once: its context stops being fcitx5's as soon
+        // as another window takes the focus.
+        if (Ready(window_)) Check(checked_ || !window_->isVisible());
     }
-    void Send() {
-        --triesLeft_;
-        sent_ = true;
+    // Asks the state, after sending the switch when `send`.
+    void Check(bool send) {
         checking_ = true;
-        bus().send(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
+        switching_ = send;
+        const QString context = focused_;
+        const QString method = focusedMethod_;
+        if (send) {
+            --triesLeft_;
+            sent_ = true;
+            // Sent as the check after it and the front end's own calls are
+            // (QtDBus may put a message sent otherwise behind them).
+            (void)bus().asyncCall(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
+        }
         auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), this);
-        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer, generation = generation_] {
+        connect(answer, &QDBusPendingCallWatcher::finished, this,
+                [this, answer, send, context, method, generation = generation_] {
             answer->deleteLater();
             checking_ = false;
+            switching_ = false;
             if (generation != generation_) return Try();  // a later switch waits
+            if (wanted_ == InputMethodState::Unknown) return;
             const QDBusPendingReply<int> reply = *answer;
+            // Read while a change of the input method is being confirmed:
+            // asked again after.
+            if (confirming_) {
+                checked_ = false;
+                return;
+            }
             // Taken, or no answer: a hung framework is not asked again.
             if (reply.isError() || FromController(reply.value()) == wanted_) {
                 wanted_ = InputMethodState::Unknown;
                 return;
             }
+            // Changed, but not to what was wanted, while the switch was
+            // checked: the user's choice.
+            if (send && focused_ == context && focusedMethod_ != method) return UserSwitched(window_);
+            if (!send) {
+                checked_ = true;
+                return Try();
+            }
+            checked_ = false;
             QTimer::singleShot(kRetryMs, this, [this, generation] {
                 if (generation == generation_) Try();
             });
@@ -257,20 +399,35 @@ private:
     const QString connection_;
     bool frontEnd_ = false;
     Owner owner_ = Owner::None;
-    // The contexts fcitx5 told of: which window's each is, and the one it
-    // last told of.
-    QHash<const QWindow*, QString> contextOf_;
-    QSet<QString> tied_;
+    // The marks sent (their windows, until answered), the last answered and
+    // its window.
+    int marks_ = 0;
+    QHash<int, QPointer<QWindow>> markWindows_;
+    int marked_ = 0;
+    QPointer<QWindow> markedWindow_;
+    // The contexts fcitx5 told of, each tied to its live window; the one it
+    // last told of, under which mark and with which input method.
+    QHash<const QObject*, QString> contextOf_;
+    QHash<QString, const QWindow*> windowOf_;
+    int watched_ = 0;
     QString focused_;
+    int focusedMark_ = 0;
+    QString focusedMethod_;
+    unsigned userSwitches_ = 0;
     // The switch asked last: the state, the window that had the focus, until
     // when it may wait for that window's context, the tries left, whether
-    // it went out, whether its check is under way.
+    // it went out, whether the state was asked before it and found other,
+    // whether a question is under way (after sending it), whether a change
+    // of the input method is being confirmed as the user's.
     InputMethodState wanted_ = InputMethodState::Unknown;
     QPointer<QWindow> window_;
     QDeadlineTimer asked_;
     int triesLeft_ = 0;
     bool sent_ = false;
+    bool checked_ = false;
     bool checking_ = false;
+    bool switching_ = false;
+    bool confirming_ = false;
     int generation_ = 0;
 };
 
@@ -290,6 +447,11 @@ void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement) { gReplacem
 
 std::unique_ptr<InputMethodSwitch> Fcitx5SwitchForTesting(const QString& connectionName) {
     return std::make_unique<Fcitx5Switch>(connectionName);
+}
+
+InputMethodFollowing Fcitx5FollowingForTesting(const InputMethodSwitch& fcitx5) {
+    const auto* followed = dynamic_cast<const Fcitx5Switch*>(&fcitx5);
+    return followed ? followed->Following() : InputMethodFollowing{};
 }
 
 }  // namespace nm

@@ -45,11 +45,18 @@ public:
     // Opens the input method (its Japanese mode: hiragana for mozc) or
     // closes it (direct, half-width input) for the window with the focus.
     // Neither waits: the switch is sent once that window's context has the
-    // framework's focus (within a few seconds, else never), checked, and
-    // sent again while it did not take, until the user presses a key; the
-    // last switch asked wins.
+    // framework's focus (within a few seconds of the window having it, else
+    // never), unless the state already is the one asked or the user sets it
+    // himself meanwhile with the framework's own keys; then checked, and
+    // sent again while it did not take, until the user presses a key. One
+    // whose window lost the focus to another window (a pop-up) waits for
+    // it to come back. The last switch asked wins.
     virtual void Open() = 0;
     virtual void Close() = 0;
+    // How many times the user has set the input method with the
+    // framework's own keys (its toggle key), which never reach the program,
+    // as far as the switch learns of them; 0 where it cannot tell.
+    virtual unsigned UserSwitches() const { return 0; }
 };
 
 // The switch of this desktop: fcitx5's controller, or one that does nothing.
@@ -64,5 +71,12 @@ void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement);
 // fcitx5's switch over the named D-Bus connection of a test, to a bus where
 // a stand-in controller answers, whatever Qt's platform.
 std::unique_ptr<InputMethodSwitch> Fcitx5SwitchForTesting(const QString& connectionName);
+// What such a switch follows: the input contexts it ties to windows, and
+// the windows whose end it watches.
+struct InputMethodFollowing {
+    int contexts = 0;
+    int watchedWindows = 0;
+};
+InputMethodFollowing Fcitx5FollowingForTesting(const InputMethodSwitch& fcitx5);
 
 }  // namespace nm

@@ -150,16 +150,25 @@ TEST_F(ImeModeTest, StateLearnedLateIsStillGivenBackAndALeftBoxStopsAsking) {
     EXPECT_EQ(ime.asked.join(" "), "");
     EXPECT_EQ(ime.pendingAnswers, 4) << "asked again after the focus had left";
 
-    // A key typed in the box before its state is known: the user's own
-    // state stands, nothing is switched under his typing or given back.
-    ime.pendingAnswers = 3;
-    japanese->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(japanese, Qt::Key_A);
-    QTest::qWait(500);
-    plain->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(ime.asked.join(" "), "");
+    // A key typed in the box before its state is known, or the framework's
+    // own toggle key that the program never sees: the user's own state
+    // stands, nothing is switched under him or given back.
+    struct Case {
+        const char* name;
+        std::function<void()> user;
+    };
+    for (const Case& c : {Case{"a key typed", [&] { QTest::keyClick(japanese, Qt::Key_A); }},
+                          Case{"the toggle key", [&] { ime.SetByUser(InputMethodState::Open); }}}) {
+        SCOPED_TRACE(c.name);
+        ime.pendingAnswers = 3;
+        japanese->setFocus();
+        QApplication::processEvents();
+        c.user();
+        QTest::qWait(500);
+        plain->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(ime.asked.join(" "), "");
+    }
     EXPECT_EQ(japanese->text(), "a");
 }
 

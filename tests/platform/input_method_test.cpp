@@ -7,7 +7,9 @@
 #include "platform/input_method.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QHash>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -26,42 +29,108 @@ const char* const kConnection = "input-method-test";
 const char* const kOwner = "input-method-owner";
 
 // fcitx5 as the switch meets it: contexts with a state each (1 closed, 2
-// open), the one the controller acts on, and the switches it was sent.
+// open), the one the controller acts on, and the switches it was sent. The
+// program's front end focuses a context and passes the user's toggle key to
+// it over the program's own connection, as the switch sends its questions,
+// so fcitx5 handles them all in the order they were sent. While `paused`
+// (a busy fcitx5) it takes messages in and handles them only on Resume.
+// QtDBus hands it messages on its own thread, and sends what is sent from
+// there at once but what is sent from another thread later: the stand-in
+// takes each message over to the test's thread and answers only from
+// there, so that its answers and signals go out in the order it sends them.
 class StandInFcitx : public QDBusVirtualObject {
 public:
     bool silent = false;        // answers nothing
     bool stuck = false;         // a switch changes nothing
+    bool paused = false;
     int switches = 0;
     QHash<QString, int> state;  // per context
     QString current;            // the context the controller acts on
 
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (silent) return true;
-        const QString member = message.member();
-        if (member == QLatin1String("Activate") || member == QLatin1String("Deactivate")) {
-            ++switches;
-            if (!current.isEmpty() && !stuck) state[current] = member == QLatin1String("Activate") ? 2 : 1;
-            return true;
-        }
-        if (member == QLatin1String("State")) {
-            connection.send(message.createReply(current.isEmpty() ? 0 : state.value(current)));
-            return true;
-        }
-        return false;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        QMetaObject::invokeMethod(&home_, [this, message] { Receive(message); }, Qt::QueuedConnection);
+        return true;
     }
     QString introspect(const QString&) const override { return {}; }
 
+    void Resume() {
+        paused = false;
+        const QList<QDBusMessage> held = std::exchange(held_, {});
+        for (const QDBusMessage& message : held) Handle(message);
+    }
     // The front end focuses `context` (made now when new, closed): fcitx5
     // tells the program of its input method.
-    void Focus(const QString& context) {
-        if (!state.contains(context)) state[context] = 1;
-        current = context;
+    void Focus(const QString& context) const { FrontEnd(context, QStringLiteral("FocusIn")); }
+    // The user presses the framework's toggle key in `context`, which has
+    // the focus.
+    void Toggle(const QString& context) const { FrontEnd(context, QStringLiteral("ProcessKeyEvent")); }
+    // The front end disables `context` for a moment (the focus passes a
+    // control that takes no input method): fcitx5 tells of the keyboard's
+    // input method, then of the context's own again.
+    void Flicker(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability")); }
+
+private:
+    void Receive(const QDBusMessage& message) {
+        if (silent) return;
+        if (paused) return held_.append(message);
+        Handle(message);
+    }
+    void Handle(const QDBusMessage& message) {
+        const QDBusConnection connection{QLatin1String(kOwner)};
+        const QString member = message.member();
+        if (member == QLatin1String("Activate") || member == QLatin1String("Deactivate")) {
+            ++switches;
+            if (!current.isEmpty() && !stuck) Set(current, member == QLatin1String("Activate") ? 2 : 1);
+            return;
+        }
+        if (member == QLatin1String("State")) {
+            connection.send(message.createReply(current.isEmpty() ? 0 : state.value(current)));
+            return;
+        }
+        if (member == QLatin1String("FocusIn")) {
+            if (!state.contains(message.path())) state[message.path()] = 1;
+            current = message.path();
+            Tell(current);
+            connection.send(message.createReply());
+            return;
+        }
+        if (member == QLatin1String("SetCapability")) {
+            Tell(message.path(), 1);
+            Tell(message.path());
+            connection.send(message.createReply());
+            return;
+        }
+        if (member == QLatin1String("ProcessKeyEvent")) {
+            Set(message.path(), 3 - state.value(message.path()));
+            connection.send(message.createReply(true));
+            return;
+        }
+        connection.send(message.createErrorReply(QDBusError::UnknownMethod, member));
+    }
+    void Set(const QString& context, int to) {
+        if (state.value(context) == to) return;
+        state[context] = to;
+        Tell(context);
+    }
+    // CurrentIM: the input method the context now has.
+    static void Tell(const QString& context, int to) {
         QDBusMessage told = QDBusMessage::createTargetedSignal(
             QDBusConnection(QLatin1String(kConnection)).baseService(), context,
             QStringLiteral("org.fcitx.Fcitx.InputContext1"), QStringLiteral("CurrentIM"));
-        told << QStringLiteral("mozc") << QStringLiteral("mozc") << QStringLiteral("ja");
+        const QString method = to == 2 ? QStringLiteral("mozc") : QStringLiteral("keyboard-us");
+        told << method << method << QStringLiteral("ja");
         QDBusConnection(QLatin1String(kOwner)).send(told);
     }
+    void Tell(const QString& context) const { Tell(context, state.value(context)); }
+    static void FrontEnd(const QString& context, const QString& member) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), context,
+                                                           QStringLiteral("org.fcitx.Fcitx.InputContext1"), member);
+        // As the front end calls, and the switch asks: in the order sent.
+        (void)QDBusConnection(QLatin1String(kConnection)).asyncCall(call);
+    }
+
+    QObject home_;
+    QList<QDBusMessage> held_;
 };
 
 class InputMethodSwitchTest : public ::testing::Test {
@@ -76,6 +145,7 @@ protected:
         QDBusConnection owner = QDBusConnection::connectToBus(address, QLatin1String(kOwner));
         ASSERT_TRUE(owner.isConnected());
         ASSERT_TRUE(owner.registerVirtualObject(QStringLiteral("/controller"), &fcitx));
+        ASSERT_TRUE(owner.registerVirtualObject(QStringLiteral("/ic"), &fcitx, QDBusConnection::SubPath));
         ASSERT_TRUE(owner.registerService(QStringLiteral("org.fcitx.Fcitx5")));
         ASSERT_TRUE(QDBusConnection::connectToBus(address, QLatin1String(kConnection)).isConnected());
         ime = Fcitx5SwitchForTesting(QLatin1String(kConnection));
@@ -102,7 +172,7 @@ protected:
         QObject receiver;
         std::optional<InputMethodState> answered;
         ime->AskState(&receiver, [&](InputMethodState state) { answered = state; });
-        QTest::qWaitFor([&] { return answered.has_value(); }, 5000);
+        (void)QTest::qWaitFor([&] { return answered.has_value(); }, 5000);
         return answered;
     }
     // Whether the switch comes to answer `state` (the context told of has
@@ -165,9 +235,9 @@ TEST_F(InputMethodSwitchTest, ASwitchIsSentAgainOnlyWhileItDidNotTakeAndNoKeyWas
     Settle();
     EXPECT_EQ(fcitx.switches, 1);
     // The user closes it (his toggle key, which fcitx5 tells of).
-    fcitx.state[QStringLiteral("/ic/1")] = 1;
-    fcitx.Focus(QStringLiteral("/ic/1"));
+    fcitx.Toggle(QStringLiteral("/ic/1"));
     Settle();
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
     EXPECT_EQ(fcitx.switches, 1) << "a switch that took was sent again";
 
     struct Case {
@@ -224,6 +294,133 @@ TEST_F(InputMethodSwitchTest, TheControllerIsNeverWaitedOnAndItsRestartsAreFollo
         << "the contexts of the fcitx5 before were kept";
     fcitx.Focus(QStringLiteral("/ic/7"));
     EXPECT_TRUE(Answers(InputMethodState::Closed));
+}
+
+// Two windows take the focus one after the other while fcitx5 is busy (a
+// program showing its main window and a guide at once): the first window's
+// context is told of only after the second has the focus. Each context is
+// still its own window's.
+TEST_F(InputMethodSwitchTest, EachContextIsItsOwnWindowsWhateverWindowHasTheFocusWhenItIsToldOf) {
+    QWidget first, second;
+    fcitx.paused = true;
+    Activate(first);
+    fcitx.Focus(QStringLiteral("/ic/2"));
+    Activate(second);
+    fcitx.Focus(QStringLiteral("/ic/3"));
+    fcitx.Resume();
+    EXPECT_TRUE(Answers(InputMethodState::Closed)) << "the second window's context was taken for the first's";
+    ime->Open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/3")) == 2; }, 5000));
+
+    Activate(first);
+    fcitx.Focus(QStringLiteral("/ic/2"));
+    EXPECT_TRUE(Answers(InputMethodState::Closed));
+    ime->Open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/2")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
+}
+
+// The front end gives a window a new context while fcitx5 keeps running:
+// the window is asked and switched through its new context.
+TEST_F(InputMethodSwitchTest, AWindowGivenANewContextIsSwitchedThroughIt) {
+    fcitx.Focus(QStringLiteral("/ic/5"));
+    EXPECT_TRUE(Answers(InputMethodState::Closed));
+    ime->Open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/5")) == 2; }, 5000));
+}
+
+// A switch waits for its window's context when a pop-up (a completion list)
+// takes the focus: nothing goes to the pop-up, and the switch is sent once
+// its window has the focus again, though nobody asks for it again.
+TEST_F(InputMethodSwitchTest, ASwitchWhoseWindowLostTheFocusIsSentWhenItHasItAgain) {
+    QWidget dialog;
+    Activate(dialog);
+    fcitx.Focus(QStringLiteral("/ic/2"));
+    ASSERT_TRUE(Answers(InputMethodState::Closed));
+    // Back in the main window; fcitx5 has not yet handled its refocus.
+    fcitx.paused = true;
+    Activate(mainWindow);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    ime->Open();
+    QWidget popup;
+    Activate(popup);
+    fcitx.Focus(QStringLiteral("/ic/3"));
+    fcitx.Resume();
+    Settle();
+    EXPECT_EQ(fcitx.switches, 0) << "a switch went to another window's context";
+
+    Activate(mainWindow);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 1);
+}
+
+// The user's toggle key never reaches the program, and fcitx5 tells of it
+// only as the context's new input method. A switch asked around it is not
+// sent over the user's choice: neither one waiting for a new window's
+// context nor one asked in a ready window while the key is still on its
+// way. A moment's change of the input method (the front end disabling the
+// context as the focus passes) is not the user's, and stops nothing.
+TEST_F(InputMethodSwitchTest, NoSwitchUndoesTheUsersToggle) {
+    struct Case {
+        const char* name;
+        bool newWindow;  // the switch waits for a new window's context
+        bool keyFirst;   // the key is on its way when the switch is asked
+        bool flicker;    // no key: the input method changes for a moment
+    };
+    int made = 10;
+    for (const Case& c : {Case{"waiting for a new window", true, false, false},
+                          Case{"asked while the key is on its way", false, true, false},
+                          Case{"a moment's change", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        QWidget dialog;
+        QString context = QStringLiteral("/ic/1");
+        if (c.newWindow) {
+            Activate(dialog);
+            context = QStringLiteral("/ic/%1").arg(++made);
+        }
+        const int before = fcitx.state.value(context, 1);
+        // The switch goes against the user's toggle.
+        const int wanted = c.flicker ? 3 - before : before;
+        const unsigned toggled = ime->UserSwitches();
+        auto user = [&] { c.flicker ? fcitx.Flicker(context) : fcitx.Toggle(context); };
+        fcitx.paused = true;
+        if (c.keyFirst) user();
+        wanted == 2 ? ime->Open() : ime->Close();
+        if (c.newWindow) fcitx.Focus(context);
+        if (!c.keyFirst) user();
+        fcitx.Resume();
+        Settle(500);
+        EXPECT_EQ(fcitx.state.value(context), c.flicker ? wanted : 3 - before) << "the user's toggle was undone";
+        EXPECT_EQ(ime->UserSwitches(), toggled + (c.flicker ? 0 : 1));
+        Activate(mainWindow);
+        fcitx.Focus(QStringLiteral("/ic/1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Asked() != InputMethodState::Pending; }, 5000));
+    }
+}
+
+// The switch follows only live windows, each watched once, however many
+// windows came and went and however often fcitx5 started anew.
+TEST_F(InputMethodSwitchTest, OnlyLiveWindowsAreFollowed) {
+    int made = 10;
+    for (int restart = 0; restart < 3; ++restart) {
+        for (int shown = 0; shown < 3; ++shown) {
+            QWidget dialog;
+            Activate(dialog);
+            fcitx.Focus(QStringLiteral("/ic/%1").arg(++made));
+            ASSERT_TRUE(Answers(InputMethodState::Closed));
+        }
+        Activate(mainWindow);
+        QDBusConnection owner{QLatin1String(kOwner)};
+        ASSERT_TRUE(owner.unregisterService(QStringLiteral("org.fcitx.Fcitx5")));
+        ASSERT_TRUE(Answers(InputMethodState::Unknown));
+        ASSERT_TRUE(owner.registerService(QStringLiteral("org.fcitx.Fcitx5")));
+        fcitx.Focus(QStringLiteral("/ic/%1").arg(++made));
+        ASSERT_TRUE(Answers(InputMethodState::Closed));
+    }
+    const InputMethodFollowing followed = Fcitx5FollowingForTesting(*ime);
+    EXPECT_EQ(followed.contexts, 1);
+    EXPECT_EQ(followed.watchedWindows, 1);
 }
 
 }  // namespace

@@ -101,8 +101,13 @@ public:
         state_ = InputMethodState::Closed;
         asked << QStringLiteral("close");
     }
-    // The user's own toggle (Ctrl+Space), which the program is not told of.
-    void SetByUser(InputMethodState state) { state_ = state; }
+    // The user's own toggle (Ctrl+Space), which the program sees only as the
+    // framework tells of it.
+    void SetByUser(InputMethodState state) {
+        state_ = state;
+        ++userSwitches_;
+    }
+    unsigned UserSwitches() const override { return userSwitches_; }
 
     QStringList asked;
     // How many questions are answered Pending first, as while the program's
@@ -112,6 +117,7 @@ public:
 
 private:
     InputMethodState state_;
+    unsigned userSwitches_ = 0;
 };
 
 }  // namespace nm::test
