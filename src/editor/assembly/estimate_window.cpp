@@ -226,7 +226,10 @@ void TFrmMis::closeEvent(QCloseEvent* event) {
 
 bool TFrmMis::FormClose() {
     if (closing_) return true;
-    if (state_.SaveFlg) {
+    // A line being typed (text in the grid's editor, or changed fields of a
+    // line not yet posted) is a change as much as a posted one: the save
+    // posts it, No drops it, Cancel leaves it being typed.
+    if (state_.SaveFlg || DBGrd1->RecordModified()) {
         messages().beep();
         const MsgResult answer = showMessage(
             QStringLiteral("\r\n'") + windowTitle() + QStringLiteral("' は変更されています。保存しますか？"),
@@ -244,8 +247,9 @@ bool TFrmMis::FormClose() {
                 return false;
             }
             if (state_.SaveFlg) return false;
-        } else if (TblKen.State() != db::DataSetState::Browse) {
-            DsrKen.Cancel();
+        } else {
+            if (TblKen.State() != db::DataSetState::Browse) DsrKen.Cancel();
+            if (lineEditing()) DsrMei.Cancel();
         }
     }
     // The cover page's estimate number edit takes the focus.
