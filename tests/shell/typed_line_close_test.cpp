@@ -278,5 +278,25 @@ TEST_F(TypedLineClose, ALineThatCannotBeStoredKeepsTheWindow) {
     }
 }
 
+// No takes the line back before the window goes: a code still being typed
+// is not entered on the way out, which would refuse it with a message over
+// a window already closed.
+TEST_F(TypedLineClose, NoTakesTheLineBackWithoutEnteringIt) {
+    for (const Way way : {Way::CloseWindow, Way::Quit}) {
+        SCOPED_TRACE(way == Way::Quit ? "quit" : "window closed");
+        startProgram();
+        TFrmMis* w = newEstimate();
+        ASSERT_TRUE(w);
+        const QString key = w->Name();
+        test::typeKeys("{Enter}123456");
+        ASSERT_EQ(w->DBGrd1->InplaceEditor()->text(), "123456");
+        boxes.clear();
+        boxes.answers = {MsgResult::No};
+        EXPECT_TRUE(close(w, way));
+        EXPECT_EQ(boxes.texts(), QStringList{question("無題1")}) << boxes.texts().join('|').toStdString();
+        EXPECT_EQ(rowsOf(key), 0);
+    }
+}
+
 }  // namespace
 }  // namespace nm
