@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <utility>
 
 namespace nm {
 namespace {
@@ -53,9 +54,9 @@ protected:
         QApplication::setActiveWindow(program.get());
         QCoreApplication::processEvents();
     }
-    // The detail page of an estimate window, the focus in its grid.
-    // The guide windows that open with it give the focus back to the main
-    // window, as the user's click into the grid does.
+    // The detail page of an estimate window, the focus in its grid (taken
+    // back from the guide windows that open with it, as the user's click
+    // into the grid does).
     static void toDetailGrid(TFrmMis* w) {
         QCoreApplication::processEvents();
         w->showPage(kPageDetail);
@@ -96,8 +97,7 @@ protected:
     // The lines of the root item that the stored estimate holds, as
     // "number:code:name", read by opening the file in an estimate window.
     QStringList linesInFile(const QString& file) {
-        const bool quitted = program && !program->isVisible();
-        if (quitted) {
+        if (program && !program->isVisible()) {
             program.reset();
             setMainWindowPort(&main);
         }
@@ -160,23 +160,30 @@ TEST_F(TypedLineClose, ANewEstimatesTypedLineIsAskedForOnClosingAndQuitting) {
         ASSERT_EQ(w->DBGrd1->InplaceEditor()->text(), "abcdef");
         ASSERT_FALSE(w->state().SaveFlg);
 
-        // Cancel: everything stays as it was, the line still being typed.
-        boxes.clear();
-        boxes.answers = {MsgResult::Cancel};
-        EXPECT_FALSE(close(w, c.way));
-        ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join('|').toStdString();
-        EXPECT_EQ(boxes.shown[0].text, question("無題1"));
-        EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNoCancel);
-        EXPECT_TRUE(program->isVisible());
-        ASSERT_EQ(estimateWindows().size(), 1u);
-        EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Insert);
-        EXPECT_TRUE(w->DBGrd1->EditorMode());
-        EXPECT_EQ(w->DBGrd1->InplaceEditor()->text(), "abcdef");
-        EXPECT_EQ(w->TblMei.FieldByName("fHinCD").AsString(), "1");
-        EXPECT_EQ(storedLines(w), 0);
-        // The typing goes on where it stood.
-        test::typeKeys("g");
-        EXPECT_EQ(w->DBGrd1->InplaceEditor()->text(), "abcdefg");
+        // Cancel, and Yes whose save dialog is cancelled: everything stays
+        // as it was, the line still being typed, and the typing goes on.
+        QString typed = QStringLiteral("abcdef");
+        for (const MsgResult keeping : {MsgResult::Cancel, MsgResult::Yes}) {
+            SCOPED_TRACE(keeping == MsgResult::Yes ? "Yes, save dialog cancelled" : "Cancel");
+            const QString file = std::exchange(saveAs, QString());
+            boxes.clear();
+            boxes.answers = {keeping};
+            EXPECT_FALSE(close(w, c.way));
+            saveAs = file;
+            ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join('|').toStdString();
+            EXPECT_EQ(boxes.shown[0].text, question("無題1"));
+            EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNoCancel);
+            EXPECT_TRUE(program->isVisible());
+            ASSERT_EQ(estimateWindows().size(), 1u);
+            EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Insert);
+            EXPECT_TRUE(w->DBGrd1->EditorMode());
+            EXPECT_EQ(w->DBGrd1->InplaceEditor()->text(), typed);
+            EXPECT_EQ(w->TblMei.FieldByName("fHinCD").AsString(), "1");
+            EXPECT_EQ(storedLines(w), 0);
+            test::typeKeys("g");
+            typed += QLatin1Char('g');
+            EXPECT_EQ(w->DBGrd1->InplaceEditor()->text(), typed);
+        }
 
         boxes.clear();
         boxes.answers = {c.answer};
@@ -187,7 +194,7 @@ TEST_F(TypedLineClose, ANewEstimatesTypedLineIsAskedForOnClosingAndQuitting) {
         if (c.answer == MsgResult::No) {
             EXPECT_FALSE(QFile::exists(saveAs));
         } else {
-            EXPECT_EQ(linesInFile(saveAs), QStringList{"1:1:abcdefg"});
+            EXPECT_EQ(linesInFile(saveAs), QStringList{"1:1:" + typed});
         }
     }
 }
