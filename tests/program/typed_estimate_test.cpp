@@ -489,8 +489,8 @@ TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsC
 // the program ends.
 TEST_F(TypedEstimate, QuittingWhileALineIsTypedAsksAndSavesTheLine) {
     newEstimateLines();
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Text(QStringLiteral("1")).Keys(QStringLiteral("Return")).Pause(0.3)
-                          .Text(QStringLiteral("abcdef")).Pause(0.3).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Text(QStringLiteral("1")).Keys(QStringLiteral("Return"))
+                          .Text(QStringLiteral("abcdef")).Keys(QStringLiteral("ctrl+q")).Arguments()));
     const QString question = run.WindowBeforeExit(x, QStringLiteral("^ネモリア8$"));
     ASSERT_FALSE(question.isEmpty()) << "the program quit without asking";
     ASSERT_TRUE(run.Window().WaitFor(
@@ -504,7 +504,7 @@ TEST_F(TypedEstimate, QuittingWhileALineIsTypedAsksAndSavesTheLine) {
     ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ネモリア8$"), 30000));
     ASSERT_TRUE(run.Activate(x, mainWindow));
 
-    ASSERT_TRUE(x.Xdo(KeyScript(60).Text(QStringLiteral("g")).Pause(0.3).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Text(QStringLiteral("g")).Keys(QStringLiteral("ctrl+q")).Arguments()));
     ASSERT_FALSE(run.WindowBeforeExit(x, QStringLiteral("^ネモリア8$")).isEmpty()) << "the program quit without asking";
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
     const QString file = run.File(QStringLiteral("typedline.nm8"));
