@@ -108,6 +108,10 @@ public:
     bool EditorMode() const;
     // The in-place editor holds typed text not yet written into the field.
     bool EditorModified() const { return editorModified_; }
+    // The current record holds typed changes not yet posted: text in the
+    // in-place editor, or the record in edit or insert state with changed
+    // fields. A record put into edit state and left as it was has none.
+    bool RecordModified() const;
     void SetEditorMode(bool on);
     // The in-place editor; hidden while no cell is edited.
     QLineEdit* InplaceEditor() const { return editor_; }

@@ -226,9 +226,13 @@ bool TNMGrid::TypeChar(QChar typed, bool inEditor) {
 // Enter and Esc the grid keeps from its dialog: Enter while cells can be
 // edited; Esc while something is left to take back.
 OwnDialogKeys TNMGrid::OwnKeys() const {
+    return {CanModify(), RecordModified() || !selectedRows_.isEmpty()};
+}
+
+bool TNMGrid::RecordModified() const {
+    if (editorModified_) return true;
     const TDataSource* source = DataSource();
-    const bool recordChanged = source && source->DataSet() && link_.Editing() && source->DataSet()->Modified();
-    return {CanModify(), editorModified_ || recordChanged || !selectedRows_.isEmpty()};
+    return source && source->DataSet() && link_.Editing() && source->DataSet()->Modified();
 }
 
 void TNMGrid::TypeCommitted(const QString& text) {

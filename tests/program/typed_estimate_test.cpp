@@ -7,7 +7,8 @@
 // ASCII ones. A saved estimate opened through Ctrl+O takes a line inserted
 // between two others and is saved over itself. The edit commands' keys work
 // from a fresh start with no menu opened. And quitting through the file menu
-// with the estimate open and changed asks, and ends cleanly. A new estimate
+// with the estimate open and changed asks, and ends cleanly; so does Ctrl+Q
+// while a line is being typed, and the line is saved. A new estimate
 // of three lines goes to an Excel workbook through the estimate window's
 // file menu, the export dialog's OK and a typed file name, and is read back;
 // so does one through the estimate export dialog's Excel kind. "送信(&D)..."
@@ -479,6 +480,41 @@ TEST_F(TypedEstimate, QuittingThroughTheFileMenuWithAChangedEstimateAsksAndEndsC
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^ネモリア8$"), 30000).isEmpty());
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("n")).Arguments()));
     exitStatus();
+}
+
+// A line being typed is a change: Ctrl+N, the detail page, Enter, item
+// number 1, Enter, a name typed, and Ctrl+Q asks whether to save. Escape
+// (キャンセル) keeps the program and the line being typed, whose name takes
+// one more letter; Ctrl+Q again and 「はい」 save it under a typed name, and
+// the program ends.
+TEST_F(TypedEstimate, QuittingWhileALineIsTypedAsksAndSavesTheLine) {
+    newEstimateLines();
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Text(QStringLiteral("1")).Keys(QStringLiteral("Return"))
+                          .Text(QStringLiteral("abcdef")).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    const QString question = run.WindowBeforeExit(x, QStringLiteral("^ネモリア8$"));
+    ASSERT_FALSE(question.isEmpty()) << "the program quit without asking";
+    ASSERT_TRUE(run.Window().WaitFor(
+        [&] {
+            const QStringList& texts = run.Window().Texts(QString(), WindowReport::Kind::MessageText);
+            return !texts.isEmpty() && texts.last().contains(QStringLiteral("'無題1' は変更されています。保存しますか？"));
+        },
+        30000))
+        << run.Window().Texts(QString(), WindowReport::Kind::MessageText).join('|').toStdString();
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("Escape")).Arguments()));
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("^ネモリア8$"), 30000));
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+
+    ASSERT_TRUE(x.Xdo(KeyScript(60).Text(QStringLiteral("g")).Keys(QStringLiteral("ctrl+q")).Arguments()));
+    ASSERT_FALSE(run.WindowBeforeExit(x, QStringLiteral("^ネモリア8$")).isEmpty()) << "the program quit without asking";
+    ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("y")).Arguments()));
+    const QString file = run.File(QStringLiteral("typedline.nm8"));
+    ASSERT_TRUE(run.TypeFileName(x, QStringLiteral("保存|Save"), file)) << run.Log().toStdString();
+    ASSERT_EQ(exitStatus(), 0);
+
+    const SavedEstimate saved = run.ReadEstimate(file);
+    ASSERT_EQ(saved.lines.size(), size_t(1));
+    EXPECT_EQ(saved.lines[0].code, "1");
+    EXPECT_EQ(saved.lines[0].name, "abcdefg");
 }
 
 // Three typed lines, "エクセルファイル出力(&F)..." from the estimate window's

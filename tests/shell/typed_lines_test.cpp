@@ -1,15 +1,14 @@
 // Lines typed into a real estimate window's detail grid the way a keyboard
-// delivers them: every key goes to the widget that has the focus at that
-// moment (the grid or its in-place editor, whichever the last key left it
-// in), through the application's event filters (the Enter hook turns Enter
-// into Tab), and the event loop runs between two keys, so that queued work
-// and deferred deletes happen in between as they do for a user.
+// delivers them (typed_keys.h): every key goes to the grid or its in-place
+// editor, whichever the last key left the focus in, and the Enter hook
+// turns Enter into Tab.
 #include "app/calc/calc_support.h"
 #include "editor/editor_fixture.h"
 #include "editor/files/open_estimate.h"
 #include "shell/wiring/editor_wiring.h"
 #include "shell/window/enter_key_hook.h"
 #include "support/fake_input_method.h"
+#include "typed_keys.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -53,46 +52,7 @@ protected:
         t.Post();
     }
 
-    // Types a script: words in braces are keys ("{Enter}", "{Down}",
-    // "{Tab}", "{Esc}", "{Ctrl+c}"), text in brackets is committed by the input method
-    // ("[１０]"), text in angle brackets is composed by the input method one
-    // key at a time and committed ("<１０>"; "<でんき|電気>" commits the
-    // converted text), anything else characters. A burst delivers the keys one
-    // after the other before queued work runs, as keys typed faster than
-    // the program answers arrive.
-    void type(const QString& script, bool burst = false) {
-        static const std::map<QString, Qt::Key> keys = {{"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down},
-                                                        {"Up", Qt::Key_Up}, {"Tab", Qt::Key_Tab},
-                                                        {"Esc", Qt::Key_Escape}};
-        for (qsizetype i = 0; i < script.size(); ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_TRUE(focus) << "no widget has the focus at " << i;
-            if (script[i] == QLatin1Char('{')) {
-                const qsizetype end = script.indexOf(QLatin1Char('}'), i);
-                const QString name = script.mid(i + 1, end - i - 1);
-                if (name.startsWith(QLatin1String("Ctrl+")))
-                    QTest::keyClick(focus, name.back().toLatin1(), Qt::ControlModifier);
-                else
-                    QTest::keyClick(focus, keys.at(name));
-                i = end;
-            } else if (script[i] == QLatin1Char('<')) {
-                const qsizetype end = script.indexOf(QLatin1Char('>'), i);
-                const QStringList parts = script.mid(i + 1, end - i - 1).split(QLatin1Char('|'));
-                ime.Compose(parts[0], parts.value(1));
-                i = end;
-            } else if (script[i] == QLatin1Char('[')) {
-                const qsizetype end = script.indexOf(QLatin1Char(']'), i);
-                QInputMethodEvent commit;
-                commit.setCommitString(script.mid(i + 1, end - i - 1));
-                QApplication::sendEvent(focus, &commit);
-                i = end;
-            } else {
-                QTest::keyClick(focus, script[i].toLatin1());
-            }
-            if (!burst) QCoreApplication::processEvents();
-        }
-        QCoreApplication::processEvents();
-    }
+    void type(const QString& script, bool burst = false) { test::typeKeys(script, &ime, burst); }
     // An item line as an estimator types it: code, name, quantity, (cost
     // quantity, unit), price, Down.
     static QString itemLine(const char* code, const char* name, int quantity, int price) {

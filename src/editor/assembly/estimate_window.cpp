@@ -226,7 +226,11 @@ void TFrmMis::closeEvent(QCloseEvent* event) {
 
 bool TFrmMis::FormClose() {
     if (closing_) return true;
-    if (state_.SaveFlg) {
+    // A line being typed (text in the grid's editor, or changed fields of a
+    // line not yet posted) is a change as much as a posted one: the save
+    // posts it, No drops it, Cancel leaves it being typed.
+    auto changed = [this] { return state_.SaveFlg || DBGrd1->RecordModified(); };
+    if (changed()) {
         messages().beep();
         const MsgResult answer = showMessage(
             QStringLiteral("\r\n'") + windowTitle() + QStringLiteral("' は変更されています。保存しますか？"),
@@ -235,17 +239,20 @@ bool TFrmMis::FormClose() {
         if (answer == MsgResult::Yes) {
             if (TblKen.State() != db::DataSetState::Browse) DsrKen.Post();
             if (CheckKoujiGoukei(*FrmDbm, Name())) return false;
-            // The save clears SaveFlg when it wrote the file; a save that was
-            // cancelled, refused or is not available keeps the window open.
+            // The save clears SaveFlg when it wrote the file, having posted
+            // the line being typed; a save that was cancelled (before it
+            // posted anything), refused or is not available keeps the window
+            // open.
             if (!hasHandler(QStringLiteral("Save1Click"))) return false;
             try {
                 runHandler(QStringLiteral("Save1Click"), QStringLiteral("Save1"));
             } catch (const Abort&) {
                 return false;
             }
-            if (state_.SaveFlg) return false;
-        } else if (TblKen.State() != db::DataSetState::Browse) {
-            DsrKen.Cancel();
+            if (changed()) return false;
+        } else {
+            if (TblKen.State() != db::DataSetState::Browse) DsrKen.Cancel();
+            if (lineEditing()) DsrMei.Cancel();
         }
     }
     // The cover page's estimate number edit takes the focus.

@@ -4,6 +4,7 @@
 
 #include "app/calc/totals/koji_check.h"
 #include "app/data_module.h"
+#include "app/entry/line_post.h"
 #include "editor/window/estimate_commands.h"
 #include "editor/window/estimate_windows.h"
 #include "editor/window/faces/file_host.h"
@@ -55,8 +56,14 @@ QString dateText(const QDateTime& when) { return when.date().toString(QStringLit
 void postPendingEdits(FileHost& w) {
     if (w.TblKen.Editing()) w.DsrKen.Post();
     if (w.lineEditing()) {
-        if (w.TblMei.State() == db::DataSetState::Insert &&
-            w.TblMei.FieldByName("fHinCD").AsString().trimmed().isEmpty())
+        // Text still in the grid's editor belongs to the line: a code typed
+        // but not yet entered is entered now (a refused one stops the
+        // command with its message, the line kept as typed). Only a new line
+        // that holds nothing is dropped; one typed into without a code is
+        // posted, which asks for its code and stops the command.
+        w.DsrMei.UpdateRecord();
+        if (w.TblMei.State() == db::DataSetState::Insert && w.state().errIX == 999 &&
+            w.TblMei.FieldByName("fHinCD").AsString().trimmed().isEmpty() && !LineHasEntries(w.TblMei))
             w.DsrMei.Cancel();
         else
             w.DsrMei.Post();

@@ -43,8 +43,11 @@ using SaveDialog = std::function<QString(const QString& folder, const QString& p
 void setSaveDialogForTesting(SaveDialog dialog);
 
 // Posts the window's pending edits before a command reads or writes its
-// estimate: a new line without a code is dropped, any other pending edit of
-// the header, lines, items and memo is posted.
+// estimate: the text still in the detail grid's editor is written into the
+// line first; a new line that holds nothing is dropped, any other pending
+// edit of the header, lines, items and memo is posted. A line whose post is
+// refused (a refused code, a typed line without a code) stops the command
+// with an abort after its message, the line left as it was typed.
 void postPendingEdits(FileHost& window);
 
 // Registers Save1Click and SaveAs1Click with the estimate windows' command
