@@ -19,12 +19,6 @@ int StyleBits(const DeviceFont& font) {
            (font.underline ? fsUnderline : 0) | (font.strikeOut ? fsStrikeOut : 0);
 }
 
-// The two faces whose shrunk texts the preview draws tighter, so that the
-// screen shows what the printer's narrower glyphs give.
-bool TightensInPreview(const QString& face) {
-    return face == QStringLiteral("ＭＳ 明朝") || face == QStringLiteral("ＭＳ ゴシック");
-}
-
 }  // namespace
 
 void DrawMeisaiCell(TFrmQr0& owner, DrawingDevice& canvas, const TNMLabelEx& label,
@@ -46,32 +40,24 @@ void DrawMeisaiCell(TFrmQr0& owner, DrawingDevice& canvas, const TNMLabelEx& lab
     // The tree's indent moves a name, on one line or on several.
     if (item == 26 && owner.myIndent != 0)
         place.rect.left += MmToDeviceX(canvas.LogPixelsX(), owner.myHinLeft * 10);
-    bool tightened = false;
-    const auto shrunkTo = [&](int size) {
-        if (owner.PrevFlg && size <= 8 && TightensInPreview(font.Name)) {
-            canvas.SetCharacterExtra(-1);
-            tightened = true;
-        }
-    };
+    // A shrunk text keeps the label's own spacing in the preview too: the
+    // screen and the printer draw the same outline faces, so the preview
+    // shows it as wide as it prints.
     if (place.multiLine) {
         canvas.SetCharacterExtra(0);
         if (fitting) {
             // The fitting selects the label's own font; colour and bold stay.
             DeviceFont kept = canvas.Font();
-            const int size = FitFontToFrame(canvas, owner.PrinterCanvas(), place.text, label);
+            FitFontToFrame(canvas, owner.PrinterCanvas(), place.text, label);
             kept.height = canvas.Font().height;
             canvas.SetFont(kept);
-            if (size != font.Size) shrunkTo(size);
         }
         canvas.DrawFormattedText(place.rect, place.format, place.text);
     } else {
         if (fitting) {
             const int size = FitFontToWidth(owner.PrinterCanvas(), place.text, label, font.Style,
                                             runFits ? kSmallestFitPoints : floor);
-            if (size != font.Size) {
-                canvas.SetFontSize(size);
-                shrunkTo(size);
-            }
+            if (size != font.Size) canvas.SetFontSize(size);
         }
         canvas.TextOut(AlignedTextX(canvas, place.rect, label.Alignment(), place.text),
                        place.rect.top, place.text);
@@ -91,7 +77,6 @@ void DrawMeisaiCell(TFrmQr0& owner, DrawingDevice& canvas, const TNMLabelEx& lab
                            {column, canvas.Font().name, size, style, label.Size.Width()});
         }
     }
-    if (tightened) canvas.SetCharacterExtra(place.extra);
 }
 
 void TFrmQr0::DrawMyBand2(QWidget* panel, int band, int posY, int layoutDigit) {

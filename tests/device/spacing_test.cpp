@@ -2,7 +2,8 @@
 // as the device measures it, the extra counted in the device's own pixels
 // (a label's spacing of screen pixels times the device's resolution over
 // the screen's) on the screen, the preview's zoomed page, the printer's PDF
-// and a recorded page played to the printer.
+// and a recorded page played to the printer; a character of several
+// UTF-16 units stays whole when spaced.
 #include "support/device_pictures.h"
 #include "support/ink.h"
 
@@ -95,6 +96,54 @@ TEST(SpacedText, IsDrawnAsWideAsTheDeviceMeasuresIt) {
             // The extra stands after every character but the last inked one.
             const double extra = std::lround(path.dpi * space / 96.0) * picture.scale;
             EXPECT_NEAR(spaced.right() - plain.right(), extra * (chars - 1), tolerance) << "extra " << extra;
+        }
+    }
+}
+
+namespace {
+
+// A text of one character drawn with the spacing of `space` screen pixels,
+// a text high margin around it.
+test::DevicePicture DrawnAlone(const QString& text, int space, bool preview) {
+    const auto draw = [&](DrawingDevice& device) {
+        DeviceFont font;
+        font.name = QStringLiteral("ＭＳ ゴシック");
+        device.SetFont(font);
+        device.SetFontSize(20);
+        device.SetBrush(Qt::NoBrush);
+        device.SetCharacterExtra(ExtraOf(device, space));
+        const int h = device.Font().height;
+        device.TextOut(h, h, text);
+    };
+    const QSize area(8 * TextHeight(96), 4 * TextHeight(96));
+    return preview ? test::InPreview(area, 1.0, draw) : test::OnScreen(area, draw);
+}
+
+}  // namespace
+
+// A character of two UTF-16 units (a surrogate pair, a base with its
+// combining mark) stays whole when spaced: the spacing goes after it, never
+// between its parts, so it looks as it does unspaced.
+TEST(SpacedText, KeepsACharacterOfSeveralUnitsWhole) {
+    const struct {
+        const char* what;
+        QString spaced, unspaced;
+    } cases[] = {
+        {"base and combining sound mark", QStringLiteral("か\u3099"), QStringLiteral("が")},
+        {"surrogate pair", QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001F600")},
+    };
+    for (const auto& c : cases) {
+        for (const bool preview : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (preview ? ", preview" : ", screen"));
+            const QImage unspaced = DrawnAlone(c.unspaced, 0, preview).image;
+            const QRect reference = test::InkBounds(unspaced);
+            if (reference.isEmpty()) GTEST_SKIP() << "no installed face draws " << c.what;
+            const QImage spaced = DrawnAlone(c.spaced, 10, preview).image;
+            const QRect ink = test::InkBounds(spaced);
+            EXPECT_NEAR(ink.left(), reference.left(), 1);
+            EXPECT_NEAR(ink.right(), reference.right(), 1);
+            const int dark = test::DarkPixels(unspaced);
+            EXPECT_NEAR(test::DarkPixels(spaced), dark, dark / 10);
         }
     }
 }

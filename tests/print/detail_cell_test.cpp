@@ -1,13 +1,18 @@
 // Detail cells: texts shrunk to their frames as measured on the printer,
 // the lines whose texts still overflow recorded with font and frame, the
-// name split into its parts, the preview's tighter spacing, the indent of
+// name split into its parts, the spacing of a shrunk text, the indent of
 // the tree print and the colouring of a detail line.
 #include "detail_cell_fixture.h"
 
+#include "layoutobjects/print_drawing.h"
 #include "print/detail_cell.h"
 #include "print/overflow_rows.h"
+#include "support/device_pictures.h"
+#include "support/ink.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace nm;
 using namespace nm::test;
@@ -168,19 +173,18 @@ TEST(OverflowRows, NamesSplitOnlyAtSingleByteUnderscores) {
     EXPECT_TRUE(wide.mei2.isEmpty());
 }
 
-TEST_F(DetailCell, ThePreviewDrawsShrunkGothicAndMinchoTighter) {
+// The preview and the printer draw the same outline faces, so a shrunk
+// text is drawn without tightening in the preview as on paper, in every
+// face and at every size.
+TEST_F(DetailCell, AShrunkTextIsNotTightenedInThePreview) {
     struct Case {
         bool preview;
         const char* face;
         int shrunkTo;
-        int extra;
     };
     const Case cases[] = {
-        {true, "ＭＳ ゴシック", 8, -1},
-        {false, "ＭＳ ゴシック", 8, 0},
-        {true, "ＭＳ ゴシック", 9, 0},
-        {true, "ＭＳ 明朝", 6, -1},
-        {true, "ＭＳ Ｐゴシック", 8, 0},
+        {true, "ＭＳ ゴシック", 8}, {false, "ＭＳ ゴシック", 8}, {true, "ＭＳ ゴシック", 9},
+        {true, "ＭＳ 明朝", 6},     {true, "ＭＳ 明朝", 7},     {true, "ＭＳ Ｐゴシック", 8},
     };
     form.ScaleFlg = true;
     const QString text = QStringLiteral("配管継手ソケット");
@@ -194,8 +198,63 @@ TEST_F(DetailCell, ThePreviewDrawsShrunkGothicAndMinchoTighter) {
         drawRow();
         const DrawnText t = drawn(text);
         EXPECT_EQ(t.height, heightAt(c.shrunkTo));
-        EXPECT_EQ(t.extra, c.extra);
-        EXPECT_EQ(canvas.CharacterExtra(), 0);  // the label's own spacing again
+        EXPECT_EQ(t.extra, 0);
+        EXPECT_EQ(canvas.CharacterExtra(), 0);  // the label's own spacing
+    }
+}
+
+// A construction name of its field's full 32 characters, shrunk by the
+// page head's floor, looks as wide in the preview at 100 % as on paper,
+// in both faces that a head uses. Both pages draw whole-pixel font
+// heights, so the preview's 96 pixels per inch make the floor's size a
+// little smaller or larger than on paper; beyond that the widths agree.
+TEST_F(DetailCell, AShrunkHeadTextIsAsWideInThePreviewAsOnPaper) {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils are not installed";
+    const QString name = QStringLiteral("中央ビル３階事務所及び会議室改修工事並びに空調設備更新工事一式他");
+    ASSERT_EQ(name.size(), 32);
+    const QSize areaMm(160, 12);
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ ゴシック"}) {
+        SCOPED_TRACE(face);
+        delete form.Find<TNMLabelEx>("KPr11015");
+        // A frame of 90 mm: the 12-point name shrinks to the head's floor.
+        auto* label = new TNMLabelEx(form.NMBand1);
+        label->setObjectName(QStringLiteral("KPr11015"));
+        label->Size.SetLeft(50);
+        label->Size.SetTop(20);
+        label->Size.SetWidth(900);
+        label->Size.SetHeight(60);
+        LayoutFont font;
+        font.Name = QString::fromUtf8(face);
+        font.Size = 12;
+        label->SetFont(font);
+        label->SetCaption(name);
+        const auto headOn = [this](bool preview) {
+            return [this, preview](DrawingDevice& device) {
+                form.PrevFlg = preview;
+                form.myCanvas = &device;
+                form.PPIX = form.PPIY = device.LogPixelsX();
+                form.DrawMyBand2(form.NMBand1, 1, 0, 1);
+            };
+        };
+        const auto area = [&](int dpi) { return QSize(areaMm.width() * dpi * 10 / 254, areaMm.height() * dpi * 10 / 254); };
+        const DevicePicture preview = InPreview(area(96), 1.0, headOn(true));
+        const DevicePicture paper = OnPaper(area(600), 600, false, headOn(false));
+        form.myCanvas = &canvas;
+        form.PPIX = form.PPIY = canvas.LogPixelsX();
+        ASSERT_FALSE(preview.image.isNull() || paper.image.isNull());
+        const QRect onScreen = InkBounds(preview.image);
+        const QRect onPaper = InkBounds(paper.image);
+        ASSERT_FALSE(onScreen.isEmpty() || onPaper.isEmpty());
+        const double screenMm = onScreen.width() * 25.4 / 96;
+        const double paperMm = onPaper.width() * 25.4 / 600;
+        EXPECT_LT(paperMm, 90.5) << "shrunk into its frame";
+        const auto wholePixels = [](int dpi) {
+            const double exact = kSmallestHeadPoints * dpi / 72.0;
+            return std::round(exact) / exact;
+        };
+        const double heights = wholePixels(96) / wholePixels(600);
+        EXPECT_NEAR(screenMm / paperMm, heights, 0.02 * heights)
+            << screenMm << " mm in the preview, " << paperMm << " mm on paper";
     }
 }
 
