@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the tests on a machine made busy on purpose: two busy loops per core
-# run beside them, as on a shared CI machine, so that a test that waits for
-# a fixed time instead of what it needs fails here before it fails in CI.
+# run beside them, as on a shared CI machine, so that a test that waits a
+# fixed time instead of for what it needs shows here before it fails in CI.
 # Two suites, as ./test.sh runs them, both by default:
 # - --units: the unit and widget tests (every test but ^program/) in the
 #   sanitizer tree build-asan/ (./test.sh, or scripts/build.sh build-asan
