@@ -357,7 +357,7 @@ TEST_F(DBChoiceTest, TypedTextIsWrittenOnLeavingOrMoving) {
     EXPECT_TRUE(combo->Modified());
     EXPECT_TRUE(calls.isEmpty());  // nothing runs while typing
     other->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); }));
     EXPECT_EQ(combo->currentText(), "-1");  // kept as typed, to be mended
     EXPECT_EQ(messages.texts(), QStringList{"negative"});
     EXPECT_EQ(F("fPick").AsString(), "2");

@@ -72,7 +72,7 @@ TEST_F(DBEditTest, LeavingRunsTheHandlersAndARefusalKeepsTheFocus) {
     EXPECT_EQ(table->State(), DataSetState::Edit);
     EXPECT_TRUE(calls.isEmpty());  // nothing runs while typing
     other->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     EXPECT_EQ(edit->text(), "-1");
     EXPECT_EQ(messages.texts(), QStringList({"negative"}));
     EXPECT_EQ(table->FieldByName("fQty").AsFloat(), 1.0);

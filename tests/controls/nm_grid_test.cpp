@@ -144,7 +144,7 @@ TEST_F(GridTest, RefusedValueHoldsTheCellAndTheRow) {
         EXPECT_EQ(messages.beeps, 1);
         // Leaving the grid does not write it either: the focus comes back.
         other->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->InplaceEditor()->hasFocus(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->InplaceEditor()->hasFocus(); }));
         EXPECT_EQ(StoredName(1), "item1");
         Key(Qt::Key_Escape);
         Key(Qt::Key_Escape);
@@ -459,11 +459,26 @@ TEST_F(GridTest, InputMethodIsGivenBackWhenTheWindowClosesWithTheFocusInTheGrid)
     EXPECT_EQ(ime.State(), InputMethodState::Open);
 }
 
+// Counts the program's questions of the state and the answers handled, so
+// that a test sees when every late answer has come.
+class AnswerCountingSwitch : public RecordingInputMethodSwitch {
+public:
+    using RecordingInputMethodSwitch::RecordingInputMethodSwitch;
+    void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) override {
+        ++questions;
+        RecordingInputMethodSwitch::AskState(receiver, [this, answer = std::move(answer)](InputMethodState state) {
+            answer(state);
+            ++answered;
+        });
+    }
+    int questions = 0, answered = 0;
+};
+
 // The question of the user's state never holds the grid: the column's
 // switch waits for the answer, an answer that comes after the grid was left
 // switches nothing, and the entry after it learns and gives back anew.
 TEST_F(GridTest, InputMethodStateAnsweredLateNeverSwitchesALeftGrid) {
-    RecordingInputMethodSwitch ime(InputMethodState::Closed);
+    AnswerCountingSwitch ime(InputMethodState::Closed);
     ime.answerDelayMs = 200;
     Build(3);
     std::vector<TColumn> columns = grid->Columns();
@@ -477,7 +492,8 @@ TEST_F(GridTest, InputMethodStateAnsweredLateNeverSwitchesALeftGrid) {
     QApplication::processEvents();
     EXPECT_EQ(ime.asked.join(" "), "") << "switched before the user's state was answered";
     other->setFocus();
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ime.answered == ime.questions; }));
+    QApplication::processEvents();
     EXPECT_EQ(ime.asked.join(" "), "") << "a late answer switched the grid that was left";
 
     grid->setFocus();

@@ -555,10 +555,9 @@ TEST(SaNumEdit, EnterAndArrowKeysMoveTheFocus) {
         QWidget* expected = c.target < 0 ? static_cast<QWidget*>(w.before)
                             : c.target > 0 ? static_cast<QWidget*>(w.after)
                                            : w.edit;
-        // The focus moves once the key has been handled; wait for it, then
-        // make sure it stays.
-        (void)QTest::qWaitFor([&] { return expected->hasFocus(); }, 1000);
-        QTest::qWait(10);
+        // The focus moves by a call posted while the key is handled: once
+        // the posted calls have run it is where it stays.
+        QApplication::processEvents();
         EXPECT_TRUE(expected->hasFocus());
         EXPECT_EQ(messages.beeps, c.beeps);
     }

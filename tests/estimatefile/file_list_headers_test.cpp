@@ -9,7 +9,6 @@
 
 #include "estimatefile/records/record_file.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <chrono>
@@ -181,9 +180,10 @@ TEST(FileListHeaders, FolderWalkSkipsSymbolicLinks) {
 }
 
 // A FIFO or socket named like an estimate is listed as unreadable at once,
-// never opened: opening a FIFO would wait for a writer. A helper stands in
-// as that writer after two seconds, so that a reader that did open the
-// FIFO returns, late.
+// never opened: opening a FIFO would wait for a writer. A helper looks for a
+// reader of the FIFO all along (a writer's open that does not wait succeeds
+// only while there is one) and, finding one, stands in as its writer, so
+// that a reader that did open the FIFO returns and the test tells of it.
 TEST(FileListHeaders, FifosAndSocketsAreListedUnreadableWithoutWaiting) {
     test::ScratchDir dir;
     const QString fifo = dir.file("pipe.nm8");
@@ -198,17 +198,17 @@ TEST(FileListHeaders, FifosAndSocketsAreListedUnreadableWithoutWaiting) {
     ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 
     std::atomic<bool> done{false};
+    std::atomic<int> readers{0};
     std::thread writer([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         while (!done) {
             const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) {
+                ++readers;
+                ::close(fd);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
-    QElapsedTimer clock;
-    clock.start();
     const QStringList files = listFolderFiles(dir.path(), false);
     EXPECT_EQ(files, QStringList({dir.file("pipe.nm8"), dir.file("sock.nm7")}));
     for (const QString& f : files) {
@@ -218,9 +218,9 @@ TEST(FileListHeaders, FifosAndSocketsAreListedUnreadableWithoutWaiting) {
         EXPECT_THROW(readFileTotals(f, *headerFormatFor(".nm8")), Error) << f.toStdString();
     }
     EXPECT_THROW(RecordFileReader(fifo, 859), Error);
-    EXPECT_LT(clock.elapsed(), 1000);
     done = true;
     writer.join();
+    EXPECT_EQ(readers, 0) << "the FIFO was opened";
     ::close(sock);
 }
 

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -47,11 +50,12 @@ QStringList leftovers(const test::ScratchDir& dir) {
     return names;
 }
 
-// The leftovers once the replaced file's kept name, removed off the
-// committing thread, is gone (up to two seconds).
+// The leftovers once the replaced file's kept name (".~<name>.replaced"),
+// removed off the committing thread, is gone (waited for up to five seconds).
 QStringList leftoversAfterRelease(const test::ScratchDir& dir) {
+    const auto kept = [](const QString& name) { return name.startsWith(QLatin1String(".~")); };
     QStringList names = leftovers(dir);
-    for (int i = 0; i < 200 && !names.isEmpty(); ++i) {
+    for (const QDeadlineTimer deadline(5000); std::any_of(names.begin(), names.end(), kept) && !deadline.hasExpired();) {
         QThread::msleep(10);
         names = leftovers(dir);
     }

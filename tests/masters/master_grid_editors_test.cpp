@@ -612,11 +612,11 @@ TEST_F(FormulaFormTest, ClosedRangeColumnsArePassedOver) {
         return f.DBGrd1->EditorMode() ? static_cast<QWidget*>(f.DBGrd1->InplaceEditor()) : f.DBGrd1;
     };
     QTest::keyClick(target(), Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.DBGrd1->SelectedIndex() == 10; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.DBGrd1->SelectedIndex() == 10; }));
     EXPECT_EQ(f.StatusPanel0->text(), "単価計算式 入力（半角３６文字以内）");
     f.DBGrd1->SetEditorMode(false);
     QTest::keyClick(target(), Qt::Key_Left);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.DBGrd1->SelectedIndex() == 3; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.DBGrd1->SelectedIndex() == 3; }));
 }
 
 TEST_F(FormulaFormTest, RecalculationOptionsExcludeEachOther) {

@@ -27,11 +27,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
+#include <atomic>
 #include <functional>
 #include <map>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace nm {
 namespace {
@@ -586,8 +589,17 @@ TEST_F(MigrationStart, WaitsForTheEndingEstimateProgramsLock) {
     SetProgramDirForTesting({});
     DataFolderLock nm101 = LockDataFolder(dir.file("work"), "NM101");
     ASSERT_EQ(nm101.result, FolderLock::Result::Taken);
+    // The ending NM101 lets the folder go once the tool has found it held:
+    // after the tool's first look at the lock file has closed it.
+    const int looks = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(looks, 0);
+    ASSERT_GE(inotify_add_watch(looks, QFile::encodeName(nm101.lock->path()).constData(), IN_CLOSE), 0);
+    std::atomic<bool> starting{true}, looked{false};
     std::thread ending([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        pollfd look{looks, POLLIN, 0};
+        while (starting && ::poll(&look, 1, 50) <= 0) {
+        }
+        looked = (look.revents & POLLIN) != 0;
         nm101.lock.reset();
     });
     QString refusal;
@@ -597,7 +609,10 @@ TEST_F(MigrationStart, WaitsForTheEndingEstimateProgramsLock) {
     } catch (const Error& e) {
         refusal = e.message();
     }
+    starting = false;
     ending.join();
+    ::close(looks);
+    EXPECT_TRUE(looked) << "the tool never looked at the lock file";
     EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "support/scratch.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -84,7 +85,8 @@ TEST_F(MailTest, AFileGoesToTheMailCommandAsAnArgumentList) {
     } cases[] = {
         {"ends well", "exit 0", false},
         {"ends in an error", "exit 3", true},
-        {"still running", "/bin/sleep 5", false},
+        // Running until the test takes its file "hold" away, after the wait.
+        {"still running", "while [ -e \"${0%/*}/hold\" ]; do /bin/sleep 0.05; done", false},
         {"missing", "", true},
     };
     const QByteArray oldPath = qgetenv("PATH");
@@ -103,7 +105,9 @@ TEST_F(MailTest, AFileGoesToTheMailCommandAsAnArgumentList) {
         messages.shown.clear();
         const QString subject = QString::fromUtf8("見積 'A&B'; $(echo x)");
         const QString file = dir.file("見積 1.xlsx");
+        dir.write("hold", "");
         NMRASendMail2({}, subject, file, 0);
+        QFile::remove(dir.file("hold"));
         qputenv("PATH", oldPath);
         EXPECT_TRUE(opened.isEmpty()) << "no link is opened for a file";
         if (c.fails) {
@@ -113,10 +117,11 @@ TEST_F(MailTest, AFileGoesToTheMailCommandAsAnArgumentList) {
             EXPECT_TRUE(messages.shown.empty());
         }
         if (*c.script) {
-            QFile args(record);
-            ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-            EXPECT_EQ(QString::fromUtf8(args.readAll()),
-                      "--utf8\n--subject\n" + subject + "\n--attach\n" + file + "\n");
+            // Written at the stand-in's start, which may still be running.
+            const QString expected = "--utf8\n--subject\n" + subject + "\n--attach\n" + file + "\n";
+            const auto written = [&] { return QString::fromUtf8(dir.read("args")); };
+            (void)QTest::qWaitFor([&] { return written() == expected; });
+            EXPECT_EQ(written(), expected);
         }
     }
 }

@@ -156,8 +156,8 @@ TEST(Preview, AModalPreviewIsNeverLeftMinimised) {
     Qt::WindowStates afterMinimise = Qt::WindowMinimized;
     QTimer::singleShot(0, &p.form, [&] {
         p.form.setWindowState(Qt::WindowMinimized);
-        // Looked at once the event loop has run again.
-        QTimer::singleShot(50, &p.form, [&] {
+        // Looked at once the calls posted meanwhile have run.
+        QTimer::singleShot(0, &p.form, [&] {
             afterMinimise = p.form.windowState();
             p.form.Button1->click();
         });

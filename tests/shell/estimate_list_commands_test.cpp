@@ -78,7 +78,7 @@ TEST_F(EstimateListCommands, RestoreListsTheBackupCopiesInTheList) {
         ASSERT_NE(list, nullptr);
         caption = list->windowTitle();
         // The first scan runs once the window is on screen.
-        for (int i = 0; i < 200 && list->model().rows().empty(); ++i) QTest::qWait(10);
+        (void)QTest::qWaitFor([&] { return !list->model().rows().empty(); });
         for (const auto& row : list->model().rows()) listed << row.cells[filelist::kColFile];
         list->btnOpenClick();
     });

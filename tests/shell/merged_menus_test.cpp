@@ -54,7 +54,7 @@ protected:
         if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); })) return nullptr;
         QTest::keyClick(main.get(), Qt::Key(Qt::Key_A + (key - 'A')), Qt::AltModifier);
         QMenu* opened = nullptr;
-        if (!QTest::qWaitFor([&] { return (opened = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 500))
+        if (!QTest::qWaitFor([&] { return (opened = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
             return nullptr;
         QTest::keyClick(opened, Qt::Key_Escape);
         if (!QTest::qWaitFor([] { return !QApplication::activePopupWidget(); })) ADD_FAILURE() << "menu stays open";

@@ -503,7 +503,8 @@ TEST_F(PageDialog, LeavingAnEditChecksIt) {
     d.eYohaku[0]->setFocus(Qt::OtherFocusReason);
     d.eYohaku[0]->setText("1..2");
     d.eYohaku[1]->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
+    // An edit is checked by a call posted when it loses the focus.
+    QApplication::processEvents();
     EXPECT_EQ(boxes.texts(), QStringList({"1..2 は余白（横）に適した値ではありません。"}));
     EXPECT_EQ(d.focusWidget(), d.eYohaku[0]);
 
@@ -512,7 +513,7 @@ TEST_F(PageDialog, LeavingAnEditChecksIt) {
     d.eHeadP1->setFocus(Qt::OtherFocusReason);
     d.eHeadP1->clear();
     d.eFootP1->setFocus(Qt::TabFocusReason);
-    QTest::qWait(20);
+    QApplication::processEvents();
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(d.eHeadP1->text(), "0");
 
@@ -520,13 +521,13 @@ TEST_F(PageDialog, LeavingAnEditChecksIt) {
     d.eYohaku[2]->setFocus(Qt::OtherFocusReason);
     d.eYohaku[2]->setText("1..2");
     d.BtCancel->setFocus(Qt::MouseFocusReason);
-    QTest::qWait(20);
+    QApplication::processEvents();
     EXPECT_TRUE(boxes.texts().isEmpty());
     // Nor does the dialog closing (Esc) with the focus in a refused edit.
     d.eYohaku[3]->setFocus(Qt::OtherFocusReason);
     d.eYohaku[3]->setText("1..2");
     d.reject();
-    QTest::qWait(20);
+    QApplication::processEvents();
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 

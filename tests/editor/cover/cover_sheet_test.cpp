@@ -160,11 +160,11 @@ TEST_F(CoverSheet, HonorificTabMovesOn) {
     for (const Case& c : cases) {
         QLineEdit* code = cover->edit("EditKeiCD");
         code->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return code->hasFocus(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return code->hasFocus(); }));
         code->selectAll();
         QTest::keyClicks(code, c.code);
         QTest::keyClick(code, Qt::Key_Tab);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return cover->edit(c.next)->hasFocus(); }, 1000)) << c.code;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cover->edit(c.next)->hasFocus(); })) << c.code;
         EXPECT_EQ(value("fKeiCD"), c.code);
     }
     EXPECT_EQ(value("fKeisyo"), "様");
@@ -377,7 +377,7 @@ TEST_F(CoverSheet, TabWalksThePageInItsTabOrder) {
     w->SetLabel();
     QWidget* first = cover->edit(order.front());
     first->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }));
     QStringList walked{QApplication::focusWidget()->objectName()};
     while (walked.size() < order.size()) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
