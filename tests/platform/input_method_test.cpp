@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
@@ -30,21 +31,31 @@ const char* const kOwner = "input-method-owner";
 
 // fcitx5 as the switch meets it: contexts with a state each (1 closed, 2
 // open), the one the controller acts on, and the switches it was sent. The
-// program's front end focuses a context and passes the user's toggle key to
-// it over the program's own connection, as the switch sends its questions,
-// so fcitx5 handles them all in the order they were sent. While `paused`
-// (a busy fcitx5) it takes messages in and handles them only on Resume.
-// QtDBus hands it messages on its own thread, and sends what is sent from
-// there at once but what is sent from another thread later: the stand-in
-// takes each message over to the test's thread and answers only from
-// there, so that its answers and signals go out in the order it sends them.
+// program's front end focuses a context, sets its capability and passes the
+// user's toggle key to it over the program's own connection, as the switch
+// sends its questions, so fcitx5 handles them all in the order they were
+// sent. While `paused` (a busy fcitx5) it takes messages in and handles them
+// only on Resume. QtDBus hands it messages on its own thread, and sends what
+// is sent from there at once but what is sent from another thread later:
+// the stand-in takes each message over to the test's thread and answers
+// only from there, so that its answers and signals go out in the order it
+// sends them.
+//
+// fcitx5 tells the front end a context's input method (CurrentIM) when the
+// context takes the focus and when it changes: mozc while open, the group's
+// keyboard layout while closed. While the focus rests on a control that
+// takes no input method, the front end sets the context's capability with
+// the disable bit: fcitx5 then tells of the keyboard layout, and takes no
+// key there, while its controller still answers the state underneath.
 class StandInFcitx : public QDBusVirtualObject {
 public:
     bool silent = false;        // answers nothing
     bool stuck = false;         // a switch changes nothing
     bool paused = false;
+    int ignoredStates = 0;      // questions of the state it never answers, the next ones
     int switches = 0;
     QHash<QString, int> state;  // per context
+    QSet<QString> disabled;
     QString current;            // the context the controller acts on
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
@@ -64,12 +75,20 @@ public:
     // The user presses the framework's toggle key in `context`, which has
     // the focus.
     void Toggle(const QString& context) const { FrontEnd(context, QStringLiteral("ProcessKeyEvent")); }
-    // The front end disables `context` for a moment (the focus passes a
-    // control that takes no input method): fcitx5 tells of the keyboard's
-    // input method, then of the context's own again.
-    void Flicker(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability")); }
+    // The focus moves to a control of `context`'s window that takes no input
+    // method, and back to one that takes it.
+    void Disable(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability"), kDisable); }
+    void Enable(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability"), 0); }
+    // The focus passes such a control: disabled for a moment.
+    void Flicker(const QString& context) const {
+        Disable(context);
+        Enable(context);
+    }
 
 private:
+    // The front end's capability bit that disables a context.
+    static constexpr qulonglong kDisable = 0x10000000000ULL;
+
     void Receive(const QDBusMessage& message) {
         if (silent) return;
         if (paused) return held_.append(message);
@@ -78,31 +97,40 @@ private:
     void Handle(const QDBusMessage& message) {
         const QDBusConnection connection{QLatin1String(kOwner)};
         const QString member = message.member();
+        const QString context = message.path();
         if (member == QLatin1String("Activate") || member == QLatin1String("Deactivate")) {
             ++switches;
             if (!current.isEmpty() && !stuck) Set(current, member == QLatin1String("Activate") ? 2 : 1);
             return;
         }
         if (member == QLatin1String("State")) {
+            if (ignoredStates > 0) {
+                --ignoredStates;
+                return;
+            }
             connection.send(message.createReply(current.isEmpty() ? 0 : state.value(current)));
             return;
         }
         if (member == QLatin1String("FocusIn")) {
-            if (!state.contains(message.path())) state[message.path()] = 1;
-            current = message.path();
-            Tell(current);
+            if (!state.contains(context)) state[context] = 1;
+            current = context;
+            Tell(context);
             connection.send(message.createReply());
             return;
         }
         if (member == QLatin1String("SetCapability")) {
-            Tell(message.path(), 1);
-            Tell(message.path());
+            const bool disable = message.arguments().value(0).toULongLong() & kDisable;
+            if (disable != disabled.contains(context)) {
+                disable ? (void)disabled.insert(context) : (void)disabled.remove(context);
+                Tell(context);
+            }
             connection.send(message.createReply());
             return;
         }
         if (member == QLatin1String("ProcessKeyEvent")) {
-            Set(message.path(), 3 - state.value(message.path()));
-            connection.send(message.createReply(true));
+            const bool taken = !disabled.contains(context);
+            if (taken) Set(context, 3 - state.value(context));
+            connection.send(message.createReply(taken));
             return;
         }
         connection.send(message.createErrorReply(QDBusError::UnknownMethod, member));
@@ -113,18 +141,19 @@ private:
         Tell(context);
     }
     // CurrentIM: the input method the context now has.
-    static void Tell(const QString& context, int to) {
+    void Tell(const QString& context) const {
         QDBusMessage told = QDBusMessage::createTargetedSignal(
             QDBusConnection(QLatin1String(kConnection)).baseService(), context,
             QStringLiteral("org.fcitx.Fcitx.InputContext1"), QStringLiteral("CurrentIM"));
-        const QString method = to == 2 ? QStringLiteral("mozc") : QStringLiteral("keyboard-us");
+        const bool open = state.value(context) == 2 && !disabled.contains(context);
+        const QString method = open ? QStringLiteral("mozc") : QStringLiteral("keyboard-jp");
         told << method << method << QStringLiteral("ja");
         QDBusConnection(QLatin1String(kOwner)).send(told);
     }
-    void Tell(const QString& context) const { Tell(context, state.value(context)); }
-    static void FrontEnd(const QString& context, const QString& member) {
+    static void FrontEnd(const QString& context, const QString& member, std::optional<qulonglong> argument = {}) {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), context,
                                                            QStringLiteral("org.fcitx.Fcitx.InputContext1"), member);
+        if (argument) call << *argument;
         // As the front end calls, and the switch asks: in the order sent.
         (void)QDBusConnection(QLatin1String(kConnection)).asyncCall(call);
     }
@@ -179,6 +208,18 @@ protected:
     // to reach it first).
     bool Answers(InputMethodState state) {
         return QTest::qWaitFor([&] { return Asked() == state; }, 5000);
+    }
+    // Waits until fcitx5 has handled all sent so far on the program's
+    // connection, and the switch has heard all fcitx5 told before answering
+    // and ended what it asked about it.
+    bool Settled() {
+        bool answered = false;
+        QDBusPendingCallWatcher barrier(QDBusConnection(QLatin1String(kConnection)).asyncCall(
+            QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+                                           QStringLiteral("org.fcitx.Fcitx.Controller1"), QStringLiteral("State"))));
+        QObject::connect(&barrier, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
+        return QTest::qWaitFor([&] { return answered; }, 5000) &&
+               QTest::qWaitFor([&] { return Fcitx5FollowingForTesting(*ime).idle; }, 5000);
     }
     // Lets the bus and the switch's timers run for a while.
     static void Settle(int ms = 300) { QTest::qWait(ms); }
@@ -397,6 +438,29 @@ TEST_F(InputMethodSwitchTest, NoSwitchUndoesTheUsersToggle) {
         fcitx.Focus(QStringLiteral("/ic/1"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Asked() != InputMethodState::Pending; }, 5000));
     }
+}
+
+// The focus rests on a control that takes no input method (a radio button,
+// a push button) with the user's input method open: fcitx5 tells of the
+// keyboard layout while its controller still answers open, and of mozc
+// again when the focus comes back. Neither is the user's toggle, and the
+// switch asked on the way back (a code column closing it) goes out.
+TEST_F(InputMethodSwitchTest, AContextTheFrontEndDisablesIsNotTheUsersToggle) {
+    const QString context = QStringLiteral("/ic/1");
+    ime->Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(context) == 2; }, 5000));
+    ASSERT_TRUE(Settled());
+    const unsigned toggled = ime->UserSwitches();
+    fcitx.Disable(context);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ime->UserSwitches(), toggled) << "the front end's disable was taken for the user's toggle";
+    EXPECT_EQ(Asked(), InputMethodState::Open);
+    fcitx.Enable(context);
+    ime->Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(context) == 1; }, 5000))
+        << "the switch on the way back was dropped";
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ime->UserSwitches(), toggled) << "enabled again, taken for the user's toggle";
 }
 
 // The switch follows only live windows, each watched once, however many
