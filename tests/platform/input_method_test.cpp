@@ -11,11 +11,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <optional>
@@ -211,18 +213,29 @@ protected:
     }
     // Waits until fcitx5 has handled all sent so far on the program's
     // connection, and the switch has heard all fcitx5 told before answering
-    // and ended what it asked about it.
-    bool Settled() {
-        bool answered = false;
-        QDBusPendingCallWatcher barrier(QDBusConnection(QLatin1String(kConnection)).asyncCall(
-            QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
-                                           QStringLiteral("org.fcitx.Fcitx.Controller1"), QStringLiteral("State"))));
-        QObject::connect(&barrier, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
-        return QTest::qWaitFor([&] { return answered; }, 5000) &&
-               QTest::qWaitFor([&] { return Fcitx5FollowingForTesting(*ime).idle; }, 5000);
+    // (twice: what the switch sent on hearing it is handled too).
+    static bool Heard() {
+        for (int round = 0; round < 2; ++round) {
+            bool answered = false;
+            QDBusPendingCallWatcher barrier(QDBusConnection(QLatin1String(kConnection)).asyncCall(
+                QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+                                               QStringLiteral("org.fcitx.Fcitx.Controller1"), QStringLiteral("State"))));
+            QObject::connect(&barrier, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
+            if (!QTest::qWaitFor([&] { return answered; }, 5000)) return false;
+        }
+        return true;
     }
-    // Lets the bus and the switch's timers run for a while.
-    static void Settle(int ms = 300) { QTest::qWait(ms); }
+    bool Idle() const { return Fcitx5FollowingForTesting(*ime).idle; }
+    // The same, and the switch has ended all it asked (a switch, a check, a
+    // change of the input method judged).
+    bool Settled() { return Heard() && QTest::qWaitFor([&] { return Idle(); }, 5000) && Heard(); }
+    // Lets a timer of the switch started before now run out: one of the same
+    // time started after it fires after it.
+    static bool Elapsed(int ms) {
+        bool fired = false;
+        QTimer::singleShot(ms, [&] { fired = true; });
+        return QTest::qWaitFor([&] { return fired; }, ms + 10000);
+    }
 
     QProcess daemon;
     StandInFcitx fcitx;
@@ -239,7 +252,7 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
     Activate(dialog);
     EXPECT_EQ(Asked(), InputMethodState::Pending);
     ime->Open();
-    Settle();
+    ASSERT_TRUE(Heard());
     EXPECT_EQ(fcitx.switches, 0) << "a switch went to the window before's context";
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
 
@@ -263,7 +276,8 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
     ime->Close();
     Activate(mainWindow);
     fcitx.Focus(QStringLiteral("/ic/1"));
-    Settle();
+    EXPECT_TRUE(Answers(InputMethodState::Open));
+    ASSERT_TRUE(Heard());
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 2);
 }
 
@@ -273,11 +287,13 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
 TEST_F(InputMethodSwitchTest, ASwitchIsSentAgainOnlyWhileItDidNotTakeAndNoKeyWasPressed) {
     ime->Open();
     EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
-    Settle();
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(fcitx.switches, 1);
     // The user closes it (his toggle key, which fcitx5 tells of).
+    const unsigned toggled = ime->UserSwitches();
     fcitx.Toggle(QStringLiteral("/ic/1"));
-    Settle();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ime->UserSwitches(), toggled + 1);
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
     EXPECT_EQ(fcitx.switches, 1) << "a switch that took was sent again";
 
@@ -293,15 +309,19 @@ TEST_F(InputMethodSwitchTest, ASwitchIsSentAgainOnlyWhileItDidNotTakeAndNoKeyWas
         EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.switches >= 2; }, 5000));
         if (c.keyPressed) {
             QTest::keyClick(&mainWindow, Qt::Key_A);
-            Settle();
+            ASSERT_TRUE(Settled());
             const int sent = fcitx.switches;
-            Settle(500);
-            EXPECT_LE(fcitx.switches, sent + 1) << "tried again after the user's key";
+            ASSERT_TRUE(Elapsed(fcitx5::kRetryMs));
+            ASSERT_TRUE(Heard());
+            EXPECT_EQ(fcitx.switches, sent) << "tried again after the user's key";
         } else {
-            Settle(4000);
+            // Over after its tries or its time, whichever comes first.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(); }, 2 * fcitx5::kNewContextGraceMs));
+            ASSERT_TRUE(Heard());
             const int tried = fcitx.switches;
-            EXPECT_LE(tried, 40);
-            Settle(500);
+            EXPECT_LE(tried, fcitx5::kSwitchTries);
+            ASSERT_TRUE(Elapsed(fcitx5::kRetryMs));
+            ASSERT_TRUE(Heard());
             EXPECT_EQ(fcitx.switches, tried);
         }
         fcitx.stuck = false;
@@ -361,6 +381,89 @@ TEST_F(InputMethodSwitchTest, EachContextIsItsOwnWindowsWhateverWindowHasTheFocu
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
 }
 
+// A context is its window's even when fcitx5 tells of it only once another
+// window has the focus: neither asked nor switched for that window, which
+// waits for its own. A mark fcitx5 never answers holds nothing up: what it
+// answers after says the mark was handled, and the dialog's context is the
+// dialog's, not the window's before.
+TEST_F(InputMethodSwitchTest, AContextIsNeverTiedToAWindowItWasNotMadeFor) {
+    QWidget first, second;
+    fcitx.paused = true;
+    Activate(first);
+    fcitx.Focus(QStringLiteral("/ic/2"));
+    Activate(second);
+    fcitx.Resume();
+    ASSERT_TRUE(Heard());
+    EXPECT_EQ(Asked(), InputMethodState::Pending) << "the first window's context was taken for the second's";
+    ime->Open();
+    ASSERT_TRUE(Heard());
+    EXPECT_EQ(fcitx.switches, 0);
+    fcitx.Focus(QStringLiteral("/ic/3"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/3")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/2")), 1);
+
+    QWidget dialog;
+    fcitx.ignoredStates = 1;  // the dialog's mark
+    Activate(dialog);
+    fcitx.Focus(QStringLiteral("/ic/4"));
+    EXPECT_TRUE(Answers(InputMethodState::Closed)) << "the dialog's context was taken for the window's before";
+    ime->Open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/4")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 2);
+}
+
+// The user's toggle in a window that lost the focus to a pop-up before
+// fcitx5 told of it is that window's: its switch, asked as the key was on
+// its way, is not sent over it when the window has the focus again.
+TEST_F(InputMethodSwitchTest, TheUsersToggleIsChargedToItsContextsWindow) {
+    fcitx.paused = true;
+    fcitx.Toggle(QStringLiteral("/ic/1"));
+    ime->Close();
+    QWidget popup;
+    Activate(popup);
+    fcitx.Resume();
+    ASSERT_TRUE(Heard());
+    Activate(mainWindow);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 2) << "the user's toggle was undone";
+}
+
+// fcitx5 does not answer the question that judges a change of the input
+// method: a switch asked after it waits no longer than a question's own
+// time.
+TEST_F(InputMethodSwitchTest, AChangeJudgedWithoutAnAnswerHoldsNoSwitch) {
+    fcitx.ignoredStates = 1;
+    fcitx.Toggle(QStringLiteral("/ic/1"));
+    // The switch judges the change; fcitx5 does not answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Idle(); }, 5000));
+    ASSERT_TRUE(Heard());
+    ime->Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 1; },
+                                20 * fcitx5::kStateTimeoutMs))
+        << "the switch waited on the unanswered question";
+}
+
+// A switch that waits while a pop-up has the focus, longer than it may wait
+// for a new window's context, is sent when its window has the focus back:
+// its time starts again then.
+TEST_F(InputMethodSwitchTest, AWaitingSwitchGetsItsTimeAgainWhenItsWindowHasTheFocusBack) {
+    fcitx.paused = true;
+    ime->Open();
+    QWidget popup;
+    Activate(popup);
+    fcitx.Focus(QStringLiteral("/ic/3"));
+    fcitx.Resume();
+    ASSERT_TRUE(Heard());
+    const QDeadlineTimer grace(fcitx5::kNewContextGraceMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grace.hasExpired(); }, 2 * fcitx5::kNewContextGraceMs));
+    EXPECT_EQ(fcitx.switches, 0);
+    Activate(mainWindow);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 1);
+}
+
 // The front end gives a window a new context while fcitx5 keeps running:
 // the window is asked and switched through its new context.
 TEST_F(InputMethodSwitchTest, AWindowGivenANewContextIsSwitchedThroughIt) {
@@ -387,7 +490,7 @@ TEST_F(InputMethodSwitchTest, ASwitchWhoseWindowLostTheFocusIsSentWhenItHasItAga
     Activate(popup);
     fcitx.Focus(QStringLiteral("/ic/3"));
     fcitx.Resume();
-    Settle();
+    ASSERT_TRUE(Heard());
     EXPECT_EQ(fcitx.switches, 0) << "a switch went to another window's context";
 
     Activate(mainWindow);
@@ -431,7 +534,7 @@ TEST_F(InputMethodSwitchTest, NoSwitchUndoesTheUsersToggle) {
         if (c.newWindow) fcitx.Focus(context);
         if (!c.keyFirst) user();
         fcitx.Resume();
-        Settle(500);
+        ASSERT_TRUE(Settled());
         EXPECT_EQ(fcitx.state.value(context), c.flicker ? wanted : 3 - before) << "the user's toggle was undone";
         EXPECT_EQ(ime->UserSwitches(), toggled + (c.flicker ? 0 : 1));
         Activate(mainWindow);
