@@ -564,6 +564,20 @@ TEST_F(InputMethodSwitchTest, AContextTheFrontEndDisablesIsNotTheUsersToggle) {
         << "the switch on the way back was dropped";
     ASSERT_TRUE(Settled());
     EXPECT_EQ(ime->UserSwitches(), toggled) << "enabled again, taken for the user's toggle";
+
+    // A new window whose context comes open (one state shared by all
+    // windows) and is disabled at once, before any state of it was
+    // answered: the keyboard layout told of while open is the disable.
+    QWidget dialog;
+    fcitx.state[QStringLiteral("/ic/9")] = 2;
+    fcitx.paused = true;
+    Activate(dialog);
+    fcitx.Focus(QStringLiteral("/ic/9"));
+    fcitx.Disable(QStringLiteral("/ic/9"));
+    fcitx.Resume();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Asked(), InputMethodState::Open);
+    EXPECT_EQ(ime->UserSwitches(), toggled) << "a new window's disable was taken for the user's toggle";
 }
 
 // The switch follows only live windows, each watched once, however many
