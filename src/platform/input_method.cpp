@@ -285,6 +285,10 @@ private:
         return watcher;
     }
     void Heard(int question, int state) {
+        // An answer overtaken by a later one (that of a question waited
+        // for) tells an older state.
+        if (question < heard_) return;
+        heard_ = question;
         if (!focused_.isEmpty() && (state == 1 || state == 2)) {
             stateOf_[focused_] = FromController(state);
             // Closed, the context tells of the keyboard layout: the input
@@ -492,9 +496,10 @@ private:
     const QString connection_;
     bool frontEnd_ = false;
     Owner owner_ = Owner::None;
-    // The questions sent; the marks among them not yet handled (their
-    // windows), the last handled and its window.
+    // The questions sent, the last answered; the marks among them not yet
+    // handled (their windows), the last handled and its window.
     int questions_ = 0;
+    int heard_ = 0;
     QMap<int, QPointer<QWindow>> marks_;
     int marked_ = 0;
     QPointer<QWindow> markedWindow_;
