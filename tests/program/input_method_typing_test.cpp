@@ -284,6 +284,17 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
     ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
     ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty());
     ASSERT_TRUE(run.Activate(x, mainWindow));
+    // The code cell once, the line taken back: the switch closing it there
+    // goes out only once fcitx5 has the window's own input context, which
+    // the user's toggle key then reaches.
+    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:明細")));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
+                       QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(keys(QStringLiteral("Return")));
+    ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
+    ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
+    ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
     const QString at = QStringLiteral("--window");
     struct Rest {
         const char* name;
@@ -300,21 +311,24 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
     bool first = true;
     for (const Rest& rest : rests) {
         SCOPED_TRACE(rest.name);
-        // The user's state opened in 提出先名 (his toggle key).
+        // The user's state opened in 提出先名 (his toggle key), in the window
+        // again once the cover's guide has shown.
         ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:表紙")));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
         ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("EditTeiSaki"))) << run.Log().toStdString();
         ASSERT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().contains(QLatin1String("Edit")); },
                                          30000))
             << run.Window().Focused().toStdString();
         if (first) ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
-        ASSERT_TRUE(ime->WaitForState(kOpen, 15000)) << "the user's state was not given back";
+        ASSERT_TRUE(ime->WaitForState(kOpen, 15000))
+            << "the user's state was not given back; focus " << run.Window().Focused().toStdString() << "\n"
+            << ime->Log().toStdString();
         // The detail page; the grid's code cell, which closes the input method.
         ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:明細")));
         ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
         ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
                            QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(keys(QStringLiteral("Return")));
-        if (first) ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
         ASSERT_TRUE(ime->WaitForState(kClosed, 15000)) << "the code cell did not close it";
 
         // The cover; the focus to the control, which leaves the grid: the
