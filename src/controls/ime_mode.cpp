@@ -23,7 +23,7 @@ void TImeKeeper::Enter() {
 
 // The question does not hold the control: an input method whose context
 // for the window is still coming up may take seconds to answer. Asked again
-// 50 ms after each Pending answer; still pending after the last, the
+// kAskAgainMs after each Pending answer; still pending after the last, the
 // control's mode is set anyway and leaving gives nothing back. An answer
 // that comes after the focus left, or for an earlier stay, is dropped; one
 // that comes after the user set the input method himself counts as his key.
@@ -35,7 +35,7 @@ void TImeKeeper::Learn(int triesLeft, unsigned stay) {
         onEntry_ = state;
         if (state == InputMethodState::Pending) {
             if (triesLeft > 0) {
-                QTimer::singleShot(50, owner_, [this, triesLeft, stay] { Learn(triesLeft - 1, stay); });
+                QTimer::singleShot(kAskAgainMs, owner_, [this, triesLeft, stay] { Learn(triesLeft - 1, stay); });
                 return;
             }
             onEntry_ = InputMethodState::Unknown;

@@ -54,6 +54,8 @@ public:
     // Opens the desktop's input method for imHira, closes it for imClose and
     // imSAlpha; imDontCare leaves it.
     static void Apply(TImeMode mode);
+    // A Pending answer is asked again this long after.
+    static constexpr int kAskAgainMs = 50;
 
 private:
     void Learn(int triesLeft, unsigned stay);

@@ -9,11 +9,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <iterator>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -28,15 +30,12 @@ const char* const kContextInterface = "org.fcitx.Fcitx.InputContext1";
 // fcitx5's Qt front end talks to it over a session-bus connection of its
 // own by this name.
 const char* const kFrontEndConnection = "fcitx";
-// How long a question of the state may take before it counts as not
-// answered (a busy desktop), to be asked again.
-constexpr int kStateTimeoutMs = 300;
-// A switch that did not take is sent again this long after, up to this many
-// times; one asked while its window's input context is still being made
-// waits this long for the context at most.
-constexpr int kRetryMs = 50;
-constexpr int kSwitchTries = 40;
-constexpr int kNewContextGraceMs = 5000;
+using fcitx5::kNewContextGraceMs;
+using fcitx5::kRetryMs;
+using fcitx5::kStateTimeoutMs;
+using fcitx5::kSwitchTries;
+// libdbus's timeout that never ends.
+constexpr int kNoTimeout = std::numeric_limits<int>::max();
 
 // fcitx5's controller: 0 no input context has ever had the focus, 1
 // inactive, 2 active.
@@ -79,7 +78,18 @@ bool NotAnsweredInTime(const QString& error) {
 // on the same connection. fcitx5 answers in order, so what it tells between
 // the answers to two marks comes of what the front end sent while the first
 // mark's window had the focus: a context first heard of then is that
-// window's.
+// window's. The answer to any question says that fcitx5 has handled every
+// mark sent before it, answered or not; a context first heard of while a
+// mark is still on its way is tied once that mark is handled.
+//
+// The user's toggle key never reaches the program: fcitx5 tells of it as
+// the context's new input method. So does it of the front end's disable
+// (while the focus rests on a control that takes no input method, the
+// context tells of the keyboard layout, though the controller still
+// answers the state underneath) and of the enable after it. Only a change
+// of what the controller answers is the user's: every answer is kept as
+// the state of the context fcitx5 last told of, and a change of its input
+// method is judged against the state it had before.
 class Fcitx5Switch final : public QObject, public InputMethodSwitch {
     Q_OBJECT
 
@@ -103,16 +113,20 @@ public:
 
     InputMethodState State() override {
         if (const auto early = Unanswerable()) return *early;
+        const int question = ++questions_;
         const QDBusMessage reply = bus().call(Call("State"), QDBus::Block, kStateTimeoutMs);
         if (reply.type() == QDBusMessage::ErrorMessage && NotAnsweredInTime(reply.errorName()))
             return InputMethodState::Pending;
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return InputMethodState::Unknown;
-        return FromController(reply.arguments().constFirst().toInt());
+        const int state = reply.arguments().constFirst().toInt();
+        Heard(question, state);
+        return FromController(state);
     }
     void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) override {
         if (const auto early = Unanswerable()) return answer(*early);
-        auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), receiver);
+        // What the switch learns of the answer first, then the receiver.
+        auto* watcher = Ask(kStateTimeoutMs, receiver);
         connect(watcher, &QDBusPendingCallWatcher::finished, receiver, [watcher, answer = std::move(answer)] {
             watcher->deleteLater();
             const QDBusPendingReply<int> reply = *watcher;
@@ -124,7 +138,11 @@ public:
     void Close() override { Switch(InputMethodState::Closed); }
     unsigned UserSwitches() const override { return userSwitches_; }
 
-    InputMethodFollowing Following() const { return {int(windowOf_.size()), watched_}; }
+    InputMethodFollowing Following() const {
+        const bool idle = wanted_ == InputMethodState::Unknown && !checking_ && !confirming_ && !looking_ &&
+                          ties_.isEmpty();
+        return {int(windowOf_.size()), watched_, idle};
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -155,16 +173,19 @@ private slots:
     void ContextInputMethod(const QDBusMessage& message) {
         const QString context = message.path();
         const QString method = message.arguments().value(0).toString();
-        const bool changedInPlace = context == focused_ && marked_ == focusedMark_ && method != focusedMethod_;
+        const bool sameStay = context == focused_ && marked_ == focusedMark_;
         const QString before = focusedMethod_;
         focused_ = context;
         focusedMark_ = marked_;
         focusedMethod_ = method;
         checked_ = false;
         // A context is its window's for the window's life.
-        if (markedWindow_ && !windowOf_.contains(context)) Tie(markedWindow_, context);
+        if (!windowOf_.contains(context)) TieLater(context);
+        // A context taking the focus: its state is learned, to judge a
+        // change of its input method by.
+        if (!sameStay) Look();
         // The switch's own change is judged by its check.
-        if (changedInPlace && !switching_) Confirm(before);
+        if (sameStay && method != before && !switching_) Confirm(before);
         Try();
     }
     void FocusMoved(QWindow* window) {
@@ -183,6 +204,7 @@ private slots:
         const auto context = contextOf_.constFind(window);
         if (context == contextOf_.cend()) return;
         windowOf_.remove(*context);
+        stateOf_.remove(*context);
         contextOf_.erase(context);
     }
 
@@ -249,23 +271,85 @@ private:
         return context != contextOf_.cend() && *context == focused_;
     }
 
+    // A question of the state, numbered in the order sent: its answer,
+    // before any receiver of it hears it, tells the switch that fcitx5 has
+    // handled all sent before it, and the state of the context it last
+    // told of. A question not answered (in time, or at all) tells nothing.
+    QDBusPendingCallWatcher* Ask(int timeoutMs, QObject* parent) {
+        const int question = ++questions_;
+        auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), timeoutMs), parent);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, question] {
+            const QDBusPendingReply<int> reply = *watcher;
+            if (!reply.isError()) Heard(question, reply.value());
+        });
+        return watcher;
+    }
+    void Heard(int question, int state) {
+        // An answer overtaken by a later one (that of a question waited
+        // for) tells an older state.
+        if (question < heard_) return;
+        heard_ = question;
+        if (!focused_.isEmpty() && (state == 1 || state == 2)) {
+            stateOf_[focused_] = FromController(state);
+            // Closed, the context tells of the keyboard layout: the input
+            // method it also tells of while disabled.
+            if (state == 1) keyboardMethod_ = focusedMethod_;
+        }
+        // Every mark sent before it is handled; one not answered is taken as
+        // handled before what fcitx5 told since (its window's context is
+        // made after it), one answered after a context was first told of as
+        // handled after it.
+        while (!marks_.isEmpty() && marks_.firstKey() <= question) {
+            const int mark = marks_.firstKey();
+            const QPointer<QWindow> window = marks_.take(mark);
+            for (PendingTie& tie : ties_) {
+                if (tie.decided || mark > tie.lastMark) continue;
+                if (mark == question) tie.decided = true;
+                else tie.window = window;
+            }
+            marked_ = mark;
+            markedWindow_ = window;
+        }
+        for (auto tie = ties_.begin(); tie != ties_.end();) {
+            if (!tie->decided && tie->lastMark > question) {
+                ++tie;
+                continue;
+            }
+            if (tie->window && !windowOf_.contains(tie->context)) Tie(tie->window, tie->context);
+            tie = ties_.erase(tie);
+        }
+    }
     // Marks that `window` took the focus. The mark's answer comes after all
     // fcitx5 told of what the front end sent before it; a mark is never
-    // timed out here, since an answer made up early would come out of
-    // that order.
+    // timed out, since an answer made up early would come out of that
+    // order.
     void Mark(QWindow* window) {
         if (!frontEnd_) return;
-        const int mark = ++marks_;
-        markWindows_.insert(mark, window);
-        QDBusMessage question = Call("State");
-        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(question), this);
-        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer, mark] {
+        auto* answer = Ask(kNoTimeout, this);
+        marks_.insert(questions_, window);
+        connect(answer, &QDBusPendingCallWatcher::finished, answer, &QObject::deleteLater);
+    }
+    // A context first told of is tied to the window of the last mark
+    // answered, once every mark sent before it was told of is handled.
+    void TieLater(const QString& context) {
+        for (const PendingTie& tie : ties_)
+            if (tie.context == context) return;
+        if (marks_.isEmpty()) {
+            if (markedWindow_) Tie(markedWindow_, context);
+            return;
+        }
+        ties_.append({context, markedWindow_, marks_.lastKey(), false});
+    }
+    // Learns the state of the context that took the focus; its answer also
+    // tells that the marks before it are handled.
+    void Look() {
+        if (looking_) return;
+        looking_ = true;
+        auto* answer = Ask(kStateTimeoutMs, this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer] {
             answer->deleteLater();
-            if (mark <= marked_) return;
-            marked_ = mark;
-            markedWindow_ = markWindows_.take(mark);
-            for (auto it = markWindows_.begin(); it != markWindows_.end();)
-                it = it.key() < mark ? markWindows_.erase(it) : std::next(it);
+            looking_ = false;
+            Try();
         });
     }
     // A window's new context replaces the one it had; the window's end
@@ -281,26 +365,39 @@ private:
     void Forget() {
         contextOf_.clear();
         windowOf_.clear();
+        stateOf_.clear();
+        ties_.clear();
         focused_.clear();
         checked_ = false;
     }
     // The focused context's input method changed while it kept the focus:
-    // the user's toggle key, or only a moment's change (the front end
-    // disables the context while the focus passes a control that takes no
-    // input method, and fcitx5 tells of each step). Asked again once
-    // fcitx5 has handled all the front end sent so far, still changed, it
-    // is the user's choice. A switch waits meanwhile.
-    void Confirm(const QString& before) {
+    // the user's toggle key, or the front end's disable or enable as the
+    // focus moves to or from a control that takes no input method. Asked
+    // once fcitx5 has handled all the front end sent so far, the state
+    // differs from the one the context had before only for the user's
+    // toggle. A context whose state was never answered yet (a new window's,
+    // the key pressed as it came) changed for the user unless it tells of
+    // the keyboard layout while open: disabled. A change under way when
+    // another comes is judged with it. A switch waits meanwhile; one not
+    // answered in time is not judged.
+    void Confirm(const QString& methodBefore) {
         if (confirming_) return;
         confirming_ = true;
-        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State")), this);
+        const InputMethodState before = stateOf_.value(focused_, InputMethodState::Unknown);
+        auto* answer = Ask(kStateTimeoutMs, this);
         connect(answer, &QDBusPendingCallWatcher::finished, this,
-                [this, answer, before, context = focused_, mark = focusedMark_] {
+                [this, answer, before, methodBefore, context = focused_, mark = focusedMark_] {
                     answer->deleteLater();
                     confirming_ = false;
                     checked_ = false;
-                    if (focused_ == context && focusedMark_ == mark && focusedMethod_ != before)
-                        UserSwitched(markedWindow_);
+                    const QDBusPendingReply<int> reply = *answer;
+                    if (!reply.isError() && focused_ == context && focusedMark_ == mark) {
+                        const InputMethodState now = FromController(reply.value());
+                        const bool known = before == InputMethodState::Open || before == InputMethodState::Closed;
+                        const bool disabled = focusedMethod_ == keyboardMethod_ && now == InputMethodState::Open;
+                        if (known ? now != before : focusedMethod_ != methodBefore && !disabled)
+                            UserSwitched(windowOf_.value(context));
+                    }
                     Try();
                 });
     }
@@ -362,7 +459,7 @@ private:
             // (QtDBus may put a message sent otherwise behind them).
             (void)bus().asyncCall(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
         }
-        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), kStateTimeoutMs), this);
+        auto* answer = Ask(kStateTimeoutMs, this);
         connect(answer, &QDBusPendingCallWatcher::finished, this,
                 [this, answer, send, context, method, generation = generation_] {
             answer->deleteLater();
@@ -399,20 +496,37 @@ private:
     const QString connection_;
     bool frontEnd_ = false;
     Owner owner_ = Owner::None;
-    // The marks sent (their windows, until answered), the last answered and
-    // its window.
-    int marks_ = 0;
-    QHash<int, QPointer<QWindow>> markWindows_;
+    // The questions sent, the last answered; the marks among them not yet
+    // handled (their windows), the last handled and its window.
+    int questions_ = 0;
+    int heard_ = 0;
+    QMap<int, QPointer<QWindow>> marks_;
     int marked_ = 0;
     QPointer<QWindow> markedWindow_;
-    // The contexts fcitx5 told of, each tied to its live window; the one it
-    // last told of, under which mark and with which input method.
+    // A context first told of while a mark was on its way: the window it is
+    // tied to, unless a mark up to `lastMark` proves it later, and whether
+    // one answered after it did that.
+    struct PendingTie {
+        QString context;
+        QPointer<QWindow> window;
+        int lastMark = 0;
+        bool decided = false;
+    };
+    QList<PendingTie> ties_;
+    // The contexts fcitx5 told of, each tied to its live window, and the
+    // state each was last answered with; the one it last told of, under
+    // which mark and with which input method; the input method a closed
+    // context tells of (the keyboard layout); whether the state of a
+    // context taking the focus is being learned.
     QHash<const QObject*, QString> contextOf_;
     QHash<QString, const QWindow*> windowOf_;
+    QHash<QString, InputMethodState> stateOf_;
     int watched_ = 0;
     QString focused_;
     int focusedMark_ = 0;
     QString focusedMethod_;
+    QString keyboardMethod_;
+    bool looking_ = false;
     unsigned userSwitches_ = 0;
     // The switch asked last: the state, the window that had the focus, until
     // when it may wait for that window's context, the tries left, whether

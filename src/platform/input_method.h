@@ -71,12 +71,26 @@ void SetDesktopInputMethodForTesting(InputMethodSwitch* replacement);
 // fcitx5's switch over the named D-Bus connection of a test, to a bus where
 // a stand-in controller answers, whatever Qt's platform.
 std::unique_ptr<InputMethodSwitch> Fcitx5SwitchForTesting(const QString& connectionName);
-// What such a switch follows: the input contexts it ties to windows, and
-// the windows whose end it watches.
+// What such a switch follows: the input contexts it ties to windows, the
+// windows whose end it watches, and whether it is idle (no switch waiting,
+// no question of its own under way, no context waiting to be tied).
 struct InputMethodFollowing {
     int contexts = 0;
     int watchedWindows = 0;
+    bool idle = true;
 };
+// The bounds fcitx5's switch keeps. A question of the state may take this
+// long before it counts as not answered (a busy desktop); a switch that did
+// not take is sent again this long after, up to this many times, and one
+// asked while its window's input context is still being made waits this
+// long for the context at most (again from when its window has the focus
+// back).
+namespace fcitx5 {
+inline constexpr int kStateTimeoutMs = 300;
+inline constexpr int kRetryMs = 50;
+inline constexpr int kSwitchTries = 40;
+inline constexpr int kNewContextGraceMs = 5000;
+}  // namespace fcitx5
 InputMethodFollowing Fcitx5FollowingForTesting(const InputMethodSwitch& fcitx5);
 
 }  // namespace nm

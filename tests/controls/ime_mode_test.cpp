@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -31,6 +32,20 @@ protected:
         plain->setFocus();
         QApplication::processEvents();
         ime.asked.clear();
+    }
+
+    // Waits until the box asks no more: a question it would ask again is
+    // asked before a timer of the same time, started after its answer,
+    // runs out.
+    void WaitUntilNoMoreAsked() {
+        int asked = -1;
+        // A box that never stops is seen asking past its own tries.
+        for (int round = 0; asked != ime.questions && round < 1000; ++round) {
+            asked = ime.questions;
+            bool fired = false;
+            QTimer::singleShot(TImeKeeper::kAskAgainMs, [&] { fired = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 10000));
+        }
     }
 
     static void Activate(QWidget& window) {
@@ -146,7 +161,7 @@ TEST_F(ImeModeTest, StateLearnedLateIsStillGivenBackAndALeftBoxStopsAsking) {
     ime.pendingAnswers = 5;
     japanese->setFocus();
     plain->setFocus();
-    QTest::qWait(500);
+    WaitUntilNoMoreAsked();
     EXPECT_EQ(ime.asked.join(" "), "");
     EXPECT_EQ(ime.pendingAnswers, 4) << "asked again after the focus had left";
 
@@ -164,7 +179,7 @@ TEST_F(ImeModeTest, StateLearnedLateIsStillGivenBackAndALeftBoxStopsAsking) {
         japanese->setFocus();
         QApplication::processEvents();
         c.user();
-        QTest::qWait(500);
+        WaitUntilNoMoreAsked();
         plain->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(ime.asked.join(" "), "");

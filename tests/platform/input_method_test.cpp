@@ -11,10 +11,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <optional>
@@ -30,21 +33,31 @@ const char* const kOwner = "input-method-owner";
 
 // fcitx5 as the switch meets it: contexts with a state each (1 closed, 2
 // open), the one the controller acts on, and the switches it was sent. The
-// program's front end focuses a context and passes the user's toggle key to
-// it over the program's own connection, as the switch sends its questions,
-// so fcitx5 handles them all in the order they were sent. While `paused`
-// (a busy fcitx5) it takes messages in and handles them only on Resume.
-// QtDBus hands it messages on its own thread, and sends what is sent from
-// there at once but what is sent from another thread later: the stand-in
-// takes each message over to the test's thread and answers only from
-// there, so that its answers and signals go out in the order it sends them.
+// program's front end focuses a context, sets its capability and passes the
+// user's toggle key to it over the program's own connection, as the switch
+// sends its questions, so fcitx5 handles them all in the order they were
+// sent. While `paused` (a busy fcitx5) it takes messages in and handles them
+// only on Resume. QtDBus hands it messages on its own thread, and sends what
+// is sent from there at once but what is sent from another thread later:
+// the stand-in takes each message over to the test's thread and answers
+// only from there, so that its answers and signals go out in the order it
+// sends them.
+//
+// fcitx5 tells the front end a context's input method (CurrentIM) when the
+// context takes the focus and when it changes: mozc while open, the group's
+// keyboard layout while closed. While the focus rests on a control that
+// takes no input method, the front end sets the context's capability with
+// the disable bit: fcitx5 then tells of the keyboard layout, and takes no
+// key there, while its controller still answers the state underneath.
 class StandInFcitx : public QDBusVirtualObject {
 public:
     bool silent = false;        // answers nothing
     bool stuck = false;         // a switch changes nothing
     bool paused = false;
+    int ignoredStates = 0;      // questions of the state it never answers, the next ones
     int switches = 0;
     QHash<QString, int> state;  // per context
+    QSet<QString> disabled;
     QString current;            // the context the controller acts on
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
@@ -64,12 +77,20 @@ public:
     // The user presses the framework's toggle key in `context`, which has
     // the focus.
     void Toggle(const QString& context) const { FrontEnd(context, QStringLiteral("ProcessKeyEvent")); }
-    // The front end disables `context` for a moment (the focus passes a
-    // control that takes no input method): fcitx5 tells of the keyboard's
-    // input method, then of the context's own again.
-    void Flicker(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability")); }
+    // The focus moves to a control of `context`'s window that takes no input
+    // method, and back to one that takes it.
+    void Disable(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability"), kDisable); }
+    void Enable(const QString& context) const { FrontEnd(context, QStringLiteral("SetCapability"), 0); }
+    // The focus passes such a control: disabled for a moment.
+    void Flicker(const QString& context) const {
+        Disable(context);
+        Enable(context);
+    }
 
 private:
+    // The front end's capability bit that disables a context.
+    static constexpr qulonglong kDisable = 0x10000000000ULL;
+
     void Receive(const QDBusMessage& message) {
         if (silent) return;
         if (paused) return held_.append(message);
@@ -78,31 +99,40 @@ private:
     void Handle(const QDBusMessage& message) {
         const QDBusConnection connection{QLatin1String(kOwner)};
         const QString member = message.member();
+        const QString context = message.path();
         if (member == QLatin1String("Activate") || member == QLatin1String("Deactivate")) {
             ++switches;
             if (!current.isEmpty() && !stuck) Set(current, member == QLatin1String("Activate") ? 2 : 1);
             return;
         }
         if (member == QLatin1String("State")) {
+            if (ignoredStates > 0) {
+                --ignoredStates;
+                return;
+            }
             connection.send(message.createReply(current.isEmpty() ? 0 : state.value(current)));
             return;
         }
         if (member == QLatin1String("FocusIn")) {
-            if (!state.contains(message.path())) state[message.path()] = 1;
-            current = message.path();
-            Tell(current);
+            if (!state.contains(context)) state[context] = 1;
+            current = context;
+            Tell(context);
             connection.send(message.createReply());
             return;
         }
         if (member == QLatin1String("SetCapability")) {
-            Tell(message.path(), 1);
-            Tell(message.path());
+            const bool disable = message.arguments().value(0).toULongLong() & kDisable;
+            if (disable != disabled.contains(context)) {
+                disable ? (void)disabled.insert(context) : (void)disabled.remove(context);
+                Tell(context);
+            }
             connection.send(message.createReply());
             return;
         }
         if (member == QLatin1String("ProcessKeyEvent")) {
-            Set(message.path(), 3 - state.value(message.path()));
-            connection.send(message.createReply(true));
+            const bool taken = !disabled.contains(context);
+            if (taken) Set(context, 3 - state.value(context));
+            connection.send(message.createReply(taken));
             return;
         }
         connection.send(message.createErrorReply(QDBusError::UnknownMethod, member));
@@ -113,18 +143,19 @@ private:
         Tell(context);
     }
     // CurrentIM: the input method the context now has.
-    static void Tell(const QString& context, int to) {
+    void Tell(const QString& context) const {
         QDBusMessage told = QDBusMessage::createTargetedSignal(
             QDBusConnection(QLatin1String(kConnection)).baseService(), context,
             QStringLiteral("org.fcitx.Fcitx.InputContext1"), QStringLiteral("CurrentIM"));
-        const QString method = to == 2 ? QStringLiteral("mozc") : QStringLiteral("keyboard-us");
+        const bool open = state.value(context) == 2 && !disabled.contains(context);
+        const QString method = open ? QStringLiteral("mozc") : QStringLiteral("keyboard-jp");
         told << method << method << QStringLiteral("ja");
         QDBusConnection(QLatin1String(kOwner)).send(told);
     }
-    void Tell(const QString& context) const { Tell(context, state.value(context)); }
-    static void FrontEnd(const QString& context, const QString& member) {
+    static void FrontEnd(const QString& context, const QString& member, std::optional<qulonglong> argument = {}) {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), context,
                                                            QStringLiteral("org.fcitx.Fcitx.InputContext1"), member);
+        if (argument) call << *argument;
         // As the front end calls, and the switch asks: in the order sent.
         (void)QDBusConnection(QLatin1String(kConnection)).asyncCall(call);
     }
@@ -180,8 +211,31 @@ protected:
     bool Answers(InputMethodState state) {
         return QTest::qWaitFor([&] { return Asked() == state; }, 5000);
     }
-    // Lets the bus and the switch's timers run for a while.
-    static void Settle(int ms = 300) { QTest::qWait(ms); }
+    // Waits until fcitx5 has handled all sent so far on the program's
+    // connection, and the switch has heard all fcitx5 told before answering
+    // (twice: what the switch sent on hearing it is handled too).
+    static bool Heard() {
+        for (int round = 0; round < 2; ++round) {
+            bool answered = false;
+            QDBusPendingCallWatcher barrier(QDBusConnection(QLatin1String(kConnection)).asyncCall(
+                QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+                                               QStringLiteral("org.fcitx.Fcitx.Controller1"), QStringLiteral("State"))));
+            QObject::connect(&barrier, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
+            if (!QTest::qWaitFor([&] { return answered; }, 5000)) return false;
+        }
+        return true;
+    }
+    bool Idle() const { return Fcitx5FollowingForTesting(*ime).idle; }
+    // The same, and the switch has ended all it asked (a switch, a check, a
+    // change of the input method judged).
+    bool Settled() { return Heard() && QTest::qWaitFor([&] { return Idle(); }, 5000) && Heard(); }
+    // Lets a timer of the switch started before now run out: one of the same
+    // time started after it fires after it.
+    static bool Elapsed(int ms) {
+        bool fired = false;
+        QTimer::singleShot(ms, [&] { fired = true; });
+        return QTest::qWaitFor([&] { return fired; }, ms + 10000);
+    }
 
     QProcess daemon;
     StandInFcitx fcitx;
@@ -198,7 +252,7 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
     Activate(dialog);
     EXPECT_EQ(Asked(), InputMethodState::Pending);
     ime->Open();
-    Settle();
+    ASSERT_TRUE(Heard());
     EXPECT_EQ(fcitx.switches, 0) << "a switch went to the window before's context";
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
 
@@ -222,7 +276,8 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
     ime->Close();
     Activate(mainWindow);
     fcitx.Focus(QStringLiteral("/ic/1"));
-    Settle();
+    EXPECT_TRUE(Answers(InputMethodState::Open));
+    ASSERT_TRUE(Heard());
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 2);
 }
 
@@ -232,11 +287,13 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
 TEST_F(InputMethodSwitchTest, ASwitchIsSentAgainOnlyWhileItDidNotTakeAndNoKeyWasPressed) {
     ime->Open();
     EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
-    Settle();
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(fcitx.switches, 1);
     // The user closes it (his toggle key, which fcitx5 tells of).
+    const unsigned toggled = ime->UserSwitches();
     fcitx.Toggle(QStringLiteral("/ic/1"));
-    Settle();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ime->UserSwitches(), toggled + 1);
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
     EXPECT_EQ(fcitx.switches, 1) << "a switch that took was sent again";
 
@@ -252,15 +309,19 @@ TEST_F(InputMethodSwitchTest, ASwitchIsSentAgainOnlyWhileItDidNotTakeAndNoKeyWas
         EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.switches >= 2; }, 5000));
         if (c.keyPressed) {
             QTest::keyClick(&mainWindow, Qt::Key_A);
-            Settle();
+            ASSERT_TRUE(Settled());
             const int sent = fcitx.switches;
-            Settle(500);
-            EXPECT_LE(fcitx.switches, sent + 1) << "tried again after the user's key";
+            ASSERT_TRUE(Elapsed(fcitx5::kRetryMs));
+            ASSERT_TRUE(Heard());
+            EXPECT_EQ(fcitx.switches, sent) << "tried again after the user's key";
         } else {
-            Settle(4000);
+            // Over after its tries or its time, whichever comes first.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(); }, 2 * fcitx5::kNewContextGraceMs));
+            ASSERT_TRUE(Heard());
             const int tried = fcitx.switches;
-            EXPECT_LE(tried, 40);
-            Settle(500);
+            EXPECT_LE(tried, fcitx5::kSwitchTries);
+            ASSERT_TRUE(Elapsed(fcitx5::kRetryMs));
+            ASSERT_TRUE(Heard());
             EXPECT_EQ(fcitx.switches, tried);
         }
         fcitx.stuck = false;
@@ -320,6 +381,89 @@ TEST_F(InputMethodSwitchTest, EachContextIsItsOwnWindowsWhateverWindowHasTheFocu
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
 }
 
+// A context is its window's even when fcitx5 tells of it only once another
+// window has the focus: neither asked nor switched for that window, which
+// waits for its own. A mark fcitx5 never answers holds nothing up: what it
+// answers after says the mark was handled, and the dialog's context is the
+// dialog's, not the window's before.
+TEST_F(InputMethodSwitchTest, AContextIsNeverTiedToAWindowItWasNotMadeFor) {
+    QWidget first, second;
+    fcitx.paused = true;
+    Activate(first);
+    fcitx.Focus(QStringLiteral("/ic/2"));
+    Activate(second);
+    fcitx.Resume();
+    ASSERT_TRUE(Heard());
+    EXPECT_EQ(Asked(), InputMethodState::Pending) << "the first window's context was taken for the second's";
+    ime->Open();
+    ASSERT_TRUE(Heard());
+    EXPECT_EQ(fcitx.switches, 0);
+    fcitx.Focus(QStringLiteral("/ic/3"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/3")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/2")), 1);
+
+    QWidget dialog;
+    fcitx.ignoredStates = 1;  // the dialog's mark
+    Activate(dialog);
+    fcitx.Focus(QStringLiteral("/ic/4"));
+    EXPECT_TRUE(Answers(InputMethodState::Closed)) << "the dialog's context was taken for the window's before";
+    ime->Open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/4")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 2);
+}
+
+// The user's toggle in a window that lost the focus to a pop-up before
+// fcitx5 told of it is that window's: its switch, asked as the key was on
+// its way, is not sent over it when the window has the focus again.
+TEST_F(InputMethodSwitchTest, TheUsersToggleIsChargedToItsContextsWindow) {
+    fcitx.paused = true;
+    fcitx.Toggle(QStringLiteral("/ic/1"));
+    ime->Close();
+    QWidget popup;
+    Activate(popup);
+    fcitx.Resume();
+    ASSERT_TRUE(Heard());
+    Activate(mainWindow);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 2) << "the user's toggle was undone";
+}
+
+// fcitx5 does not answer the question that judges a change of the input
+// method: a switch asked after it waits no longer than a question's own
+// time.
+TEST_F(InputMethodSwitchTest, AChangeJudgedWithoutAnAnswerHoldsNoSwitch) {
+    fcitx.ignoredStates = 1;
+    fcitx.Toggle(QStringLiteral("/ic/1"));
+    // The switch judges the change; fcitx5 does not answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Idle(); }, 5000));
+    ASSERT_TRUE(Heard());
+    ime->Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 1; },
+                                20 * fcitx5::kStateTimeoutMs))
+        << "the switch waited on the unanswered question";
+}
+
+// A switch that waits while a pop-up has the focus, longer than it may wait
+// for a new window's context, is sent when its window has the focus back:
+// its time starts again then.
+TEST_F(InputMethodSwitchTest, AWaitingSwitchGetsItsTimeAgainWhenItsWindowHasTheFocusBack) {
+    fcitx.paused = true;
+    ime->Open();
+    QWidget popup;
+    Activate(popup);
+    fcitx.Focus(QStringLiteral("/ic/3"));
+    fcitx.Resume();
+    ASSERT_TRUE(Heard());
+    const QDeadlineTimer grace(fcitx5::kNewContextGraceMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grace.hasExpired(); }, 2 * fcitx5::kNewContextGraceMs));
+    EXPECT_EQ(fcitx.switches, 0);
+    Activate(mainWindow);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 1);
+}
+
 // The front end gives a window a new context while fcitx5 keeps running:
 // the window is asked and switched through its new context.
 TEST_F(InputMethodSwitchTest, AWindowGivenANewContextIsSwitchedThroughIt) {
@@ -346,7 +490,7 @@ TEST_F(InputMethodSwitchTest, ASwitchWhoseWindowLostTheFocusIsSentWhenItHasItAga
     Activate(popup);
     fcitx.Focus(QStringLiteral("/ic/3"));
     fcitx.Resume();
-    Settle();
+    ASSERT_TRUE(Heard());
     EXPECT_EQ(fcitx.switches, 0) << "a switch went to another window's context";
 
     Activate(mainWindow);
@@ -390,13 +534,50 @@ TEST_F(InputMethodSwitchTest, NoSwitchUndoesTheUsersToggle) {
         if (c.newWindow) fcitx.Focus(context);
         if (!c.keyFirst) user();
         fcitx.Resume();
-        Settle(500);
+        ASSERT_TRUE(Settled());
         EXPECT_EQ(fcitx.state.value(context), c.flicker ? wanted : 3 - before) << "the user's toggle was undone";
         EXPECT_EQ(ime->UserSwitches(), toggled + (c.flicker ? 0 : 1));
         Activate(mainWindow);
         fcitx.Focus(QStringLiteral("/ic/1"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Asked() != InputMethodState::Pending; }, 5000));
     }
+}
+
+// The focus rests on a control that takes no input method (a radio button,
+// a push button) with the user's input method open: fcitx5 tells of the
+// keyboard layout while its controller still answers open, and of mozc
+// again when the focus comes back. Neither is the user's toggle, and the
+// switch asked on the way back (a code column closing it) goes out.
+TEST_F(InputMethodSwitchTest, AContextTheFrontEndDisablesIsNotTheUsersToggle) {
+    const QString context = QStringLiteral("/ic/1");
+    ime->Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(context) == 2; }, 5000));
+    ASSERT_TRUE(Settled());
+    const unsigned toggled = ime->UserSwitches();
+    fcitx.Disable(context);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ime->UserSwitches(), toggled) << "the front end's disable was taken for the user's toggle";
+    EXPECT_EQ(Asked(), InputMethodState::Open);
+    fcitx.Enable(context);
+    ime->Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(context) == 1; }, 5000))
+        << "the switch on the way back was dropped";
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ime->UserSwitches(), toggled) << "enabled again, taken for the user's toggle";
+
+    // A new window whose context comes open (one state shared by all
+    // windows) and is disabled at once, before any state of it was
+    // answered: the keyboard layout told of while open is the disable.
+    QWidget dialog;
+    fcitx.state[QStringLiteral("/ic/9")] = 2;
+    fcitx.paused = true;
+    Activate(dialog);
+    fcitx.Focus(QStringLiteral("/ic/9"));
+    fcitx.Disable(QStringLiteral("/ic/9"));
+    fcitx.Resume();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Asked(), InputMethodState::Open);
+    EXPECT_EQ(ime->UserSwitches(), toggled) << "a new window's disable was taken for the user's toggle";
 }
 
 // The switch follows only live windows, each watched once, however many

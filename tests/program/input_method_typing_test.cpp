@@ -20,6 +20,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRect>
+#include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace nm::test::input_method_typing {
@@ -269,6 +272,103 @@ TEST_F(InputMethodTyping, CustomerSearchOpensInHiraganaOnItsFirstOpening) {
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("EditTeiSaki")));
     EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
+}
+
+// The user's input method open (opened in the cover's 提出先名), the grid's
+// code cell closes it; the cover again, where the focus rests on a control
+// that takes no input method (the front end disables the window's input
+// context meanwhile, and fcitx5 tells of the keyboard layout while its
+// state stays open); then the detail page again, back in the code cell:
+// closed, and digits typed there are half-width.
+TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutInputMethod) {
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
+    ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty());
+    ASSERT_TRUE(run.Activate(x, mainWindow));
+    // The code cell once, the line taken back: the switch closing it there
+    // goes out only once fcitx5 has the window's own input context, which
+    // the user's toggle key then reaches.
+    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:明細")));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
+                       QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(keys(QStringLiteral("Return")));
+    ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
+    ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
+    ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
+    const QString at = QStringLiteral("--window");
+    struct Rest {
+        const char* name;
+        QString control;          // where it lies, as the probe names it
+        bool pressedAway;         // pressed, then released away from it: focused, not clicked
+        const char* focusedClass;
+        double seconds;           // the user's pause there
+    };
+    const Rest rests[] = {
+        {"a radio button, 1 s", QStringLiteral("text:項目優先"), false, "RadioButton", 1},
+        {"a radio button, 3 s", QStringLiteral("text:項目優先"), false, "RadioButton", 3},
+        {"a push button", QStringLiteral("BtMLog"), true, "QPushButton", 1},
+    };
+    bool first = true;
+    for (const Rest& rest : rests) {
+        SCOPED_TRACE(rest.name);
+        // The user's state opened in 提出先名 (his toggle key), in the window
+        // again once the cover's guide has shown.
+        ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:表紙")));
+        ASSERT_TRUE(run.Activate(x, mainWindow));
+        ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("EditTeiSaki"))) << run.Log().toStdString();
+        ASSERT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().contains(QLatin1String("Edit")); },
+                                         30000))
+            << run.Window().Focused().toStdString();
+        if (first) ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+        ASSERT_TRUE(ime->WaitForState(kOpen, 15000))
+            << "the user's state was not given back; focus " << run.Window().Focused().toStdString() << "\n"
+            << ime->Log().toStdString();
+        // The detail page; the grid's code cell, which closes the input method.
+        ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:明細")));
+        ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
+        ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
+                           QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(keys(QStringLiteral("Return")));
+        ASSERT_TRUE(ime->WaitForState(kClosed, 15000)) << "the code cell did not close it";
+
+        // The cover; the focus to the control, which leaves the grid: the
+        // user's state comes back.
+        ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:表紙")));
+        std::optional<QRect> place;
+        ASSERT_TRUE(run.Window().WaitFor([&] { return (place = run.Window().Place(rest.control)).has_value(); },
+                                         30000));
+        const QPoint on(place->left() + std::min(place->width(), place->height()) / 2, place->center().y());
+        QStringList press = {QStringLiteral("mousemove"), at, mainWindow, QString::number(on.x()),
+                             QString::number(on.y())};
+        if (rest.pressedAway) {
+            press << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("mousemove") << at
+                  << mainWindow << QString::number(on.x()) << QString::number(on.y() + 200) << QStringLiteral("mouseup")
+                  << QStringLiteral("1");
+        } else {
+            press << QStringLiteral("click") << QStringLiteral("1");
+        }
+        ASSERT_TRUE(x.Xdo(press));
+        ASSERT_TRUE(run.Window().WaitFor(
+            [&] { return run.Window().Focused().section(QLatin1Char('\t'), 0, 0).endsWith(rest.focusedClass); },
+            30000))
+            << run.Window().Focused().toStdString();
+        ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
+
+        // After the user's pause, back to the detail page, in the code cell.
+        const std::optional<QRect> detail = run.Window().Place(QStringLiteral("tab:明細"));
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(x.Xdo({QStringLiteral("sleep"), QString::number(rest.seconds), QStringLiteral("mousemove"), at,
+                           mainWindow, QString::number(detail->center().x()), QString::number(detail->center().y()),
+                           QStringLiteral("click"), QStringLiteral("1")}));
+        EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
+        ASSERT_TRUE(keys(QStringLiteral("Return 1 2")));
+        EXPECT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().endsWith(QLatin1String("\t12")); },
+                                         30000))
+            << "typed into the code cell: " << run.Window().Focused().toStdString();
+        // The line taken back.
+        ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
+        first = false;
+    }
 }
 
 #ifdef NMLAYOUTV8_PROGRAM

@@ -17,7 +17,10 @@
 // (the objects' names; a merged child's menus are owned by the child),
 // separated by blanks. Lines of the key
 // "@active" give the process id and the X window id of the window that has
-// the keyboard focus (none when none has), "@modal"
+// the keyboard focus (none when none has), "@focus" the process id and the
+// class of the control that has it, with a line edit's or button's text
+// (another control's that takes input: the text it gives the input method)
+// after a tab, "@modal"
 // that of the modal dialog that blocks the others, "@popup" that of the
 // open popup (a menu, a combo box's list), "@menu" the open popup menu as
 // "<owner>/<menu>" after the process id, "@busy" whether it is busy (the
@@ -28,7 +31,9 @@
 // the same file); "@place" gives "<name> <x> <y> <width> <height>", where a
 // named button, combo box, line edit, list or grid, the tool button of a
 // named action, or the close button of an MDI child's title bar (named
-// "<child's name>.close"), lies in its window, or "<name> hidden" for a list or grid hidden
+// "<child's name>.close"; a button without a name as "text:<its text>", a
+// tab of a tab bar as "tab:<its text>"),
+// lies in its window, or "<name> hidden" for a list or grid hidden
 // again (a tool bar's buttons move with the width of its boxes, which
 // the installed fonts decide). Each is written when it changes. It looks
 // whenever the program's event loop runs (also inside a long routine that
@@ -53,6 +58,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -100,6 +106,20 @@ private:
         QString id = QString::number(QCoreApplication::applicationPid());
         if (window && window->internalWinId()) id += QLatin1Char(' ') + QString::number(window->internalWinId());
         return id;
+    }
+
+    // The process and the class of the control with the focus, and what a
+    // line edit or button shows.
+    static QString focusOf(const QWidget* focus) {
+        QString text = QString::number(QCoreApplication::applicationPid());
+        if (!focus) return text;
+        text += QLatin1Char(' ') + QLatin1String(focus->metaObject()->className());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(focus)) text += QLatin1Char('\t') + edit->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(focus))
+            text += QLatin1Char('\t') + button->text();
+        else if (!qobject_cast<const QLineEdit*>(focus) && focus->testAttribute(Qt::WA_InputMethodEnabled))
+            text += QLatin1Char('\t') + focus->inputMethodQuery(Qt::ImSurroundingText).toString();
+        return text;
     }
 
     void noteChange(QByteArray& out, const char* key, const QString& text) {
@@ -177,6 +197,7 @@ private:
         QByteArray out;
         noteChange(out, "@active", idOf(QApplication::activeWindow()));
         noteChange(out, "@modal", idOf(QApplication::activeModalWidget()));
+        noteChange(out, "@focus", focusOf(QApplication::focusWidget()));
         noteChange(out, "@popup", idOf(QApplication::activePopupWidget()));
         const auto* openMenu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
         noteChange(out, "@menu",
@@ -248,7 +269,16 @@ private:
             for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 const auto* tool = qobject_cast<const QToolButton*>(button);
                 const QAction* action = tool ? tool->defaultAction() : nullptr;
-                notePlace(out, window, button, action ? action->objectName() : button->objectName());
+                QString name = action ? action->objectName() : button->objectName();
+                if (name.isEmpty() && !button->text().isEmpty() && !button->text().contains(QLatin1Char(' ')))
+                    name = QStringLiteral("text:") + QString(button->text()).remove(QLatin1Char('&'));
+                notePlace(out, window, button, name);
+            }
+            for (const QTabBar* bar : window->findChildren<QTabBar*>()) {
+                if (!bar->isVisible() || bar->window() != window) continue;
+                for (int tab = 0; tab < bar->count(); ++tab)
+                    noteRect(out, window, QStringLiteral("tab:") + QString(bar->tabText(tab)).remove(QLatin1Char('&')),
+                             QRect(bar->mapTo(window, bar->tabRect(tab).topLeft()), bar->tabRect(tab).size()));
             }
             for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                 if (button->objectName().isEmpty()) continue;

@@ -103,6 +103,13 @@ bool WindowReport::ModalOpen() {
     return AnyReported(modal_);
 }
 
+QString WindowReport::Focused() {
+    Refresh();
+    for (const auto& [process, focus] : focus_)
+        if (!focus.isEmpty()) return focus;
+    return {};
+}
+
 bool WindowReport::Busy() {
     Refresh();
     return AnyReported(busy_);
@@ -139,6 +146,7 @@ void WindowReport::Refresh() {
                                             : object == QLatin1String("@menu")    ? &menu_
                                             : object == QLatin1String("@busy")    ? &busy_
                                             : object == QLatin1String("@windows") ? &windows_
+                                            : object == QLatin1String("@focus")   ? &focus_
                                                                                   : nullptr;
         if (state) {
             (*state)[text.section(QLatin1Char(' '), 0, 0)] = text.section(QLatin1Char(' '), 1);

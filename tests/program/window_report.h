@@ -60,6 +60,9 @@ public:
     QString OpenMenu();
     // Whether a program reports a modal dialog.
     bool ModalOpen();
+    // The class of the control with a program's focus, with a line edit's or
+    // button's text after a tab; empty when none has it.
+    QString Focused();
     // Whether a program reports itself busy in a routine rather than
     // waiting for input.
     bool Busy();
@@ -74,8 +77,8 @@ private:
     std::map<QString, QStringList> texts_;
     std::map<QString, QRect> places_;
     // Per process id, the window with the focus, the modal dialog, the open
-    // popup, "busy" and the visible windows.
-    std::map<QString, QString> active_, modal_, popup_, menu_, busy_, windows_;
+    // popup, "busy", the visible windows and the control with the focus.
+    std::map<QString, QString> active_, modal_, popup_, menu_, busy_, windows_, focus_;
 };
 
 }  // namespace nm::test

@@ -81,6 +81,7 @@ public:
     ~RecordingInputMethodSwitch() override { SetDesktopInputMethodForTesting(nullptr); }
 
     InputMethodState State() override {
+        ++questions;
         if (pendingAnswers > 0) {
             --pendingAnswers;
             return InputMethodState::Pending;
@@ -114,6 +115,8 @@ public:
     // input context is still being made.
     int pendingAnswers = 0;
     int answerDelayMs = 0;
+    // The questions of the state answered.
+    int questions = 0;
 
 private:
     InputMethodState state_;
