@@ -319,7 +319,9 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
         ASSERT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().contains(QLatin1String("Edit")); },
                                          30000))
             << run.Window().Focused().toStdString();
-        if (first) ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+        if (first) {
+            ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+        }
         ASSERT_TRUE(ime->WaitForState(kOpen, 15000))
             << "the user's state was not given back; focus " << run.Window().Focused().toStdString() << "\n"
             << ime->Log().toStdString();
