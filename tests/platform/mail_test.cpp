@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace nm;
 
 namespace {
@@ -85,8 +89,9 @@ TEST_F(MailTest, AFileGoesToTheMailCommandAsAnArgumentList) {
     } cases[] = {
         {"ends well", "exit 0", false},
         {"ends in an error", "exit 3", true},
-        // Running until the test takes its file "hold" away, after the wait.
-        {"still running", "while [ -e \"${0%/*}/hold\" ]; do /bin/sleep 0.05; done", false},
+        // Running until the test writes a line into the pipe "hold", after
+        // the wait.
+        {"still running", "read line < \"${0%/*}/hold\"", false},
         {"missing", "", true},
     };
     const QByteArray oldPath = qgetenv("PATH");
@@ -101,14 +106,24 @@ TEST_F(MailTest, AFileGoesToTheMailCommandAsAnArgumentList) {
             script.close();
             script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
+        const QByteArray hold = QFile::encodeName(dir.file("hold"));
+        ASSERT_EQ(mkfifo(hold.constData(), 0600), 0);
         qputenv("PATH", dir.file("").toLocal8Bit());
         messages.shown.clear();
         const QString subject = QString::fromUtf8("見積 'A&B'; $(echo x)");
         const QString file = dir.file("見積 1.xlsx");
-        dir.write("hold", "");
         NMRASendMail2({}, subject, file, 0);
-        QFile::remove(dir.file("hold"));
         qputenv("PATH", oldPath);
+        if (QByteArray(c.script).contains("hold")) {
+            // The pipe opens for writing once the stand-in waits on it.
+            int fd = -1;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (fd = open(hold.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }))
+                << "the stand-in did not wait on its pipe";
+            if (fd >= 0) {
+                EXPECT_EQ(write(fd, "\n", 1), 1);
+                close(fd);
+            }
+        }
         EXPECT_TRUE(opened.isEmpty()) << "no link is opened for a file";
         if (c.fails) {
             ASSERT_EQ(messages.shown.size(), 1u);
