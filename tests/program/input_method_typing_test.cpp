@@ -279,7 +279,8 @@ TEST_F(InputMethodTyping, CustomerSearchOpensInHiraganaOnItsFirstOpening) {
 // that takes no input method (the front end disables the window's input
 // context meanwhile, and fcitx5 tells of the keyboard layout while its
 // state stays open); then the detail page again, back in the code cell:
-// closed, and digits typed there are half-width.
+// closed, and digits typed there are half-width. The same through a dialog
+// whose focus rests on a line-number box and a check box.
 TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutInputMethod) {
     ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
     ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty());
@@ -371,6 +372,49 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
         ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
         first = false;
     }
+
+    // A dialog opened from the code cell: 品名置換 opens with the focus in
+    // its line-number box, which takes no input method, and the user rests
+    // on its check box before closing it.
+    SCOPED_TRACE("a dialog's digit box and check box");
+    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:表紙")));
+    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("EditTeiSaki")));
+    ASSERT_TRUE(ime->WaitForState(kOpen, 15000)) << ime->Log().toStdString();
+    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:明細")));
+    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
+    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
+                       QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(keys(QStringLiteral("Return")));
+    ASSERT_TRUE(ime->WaitForState(kClosed, 15000)) << "the code cell did not close it";
+    // A line posted (the range commands want one), the next one taken back:
+    // the code cell of line 1.
+    ASSERT_TRUE(keys(QStringLiteral("1 0 0 1 Return")));
+    ASSERT_TRUE(ime->WaitForState(kOpen, 15000)) << "the name cell did not open it";
+    ASSERT_TRUE(keys(QStringLiteral("Down")));
+    ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
+    ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
+    ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
+    ASSERT_TRUE(keys(QStringLiteral("alt+m")));
+    ASSERT_TRUE(run.Window().WaitFor([&] { return !run.Window().OpenMenu().isEmpty(); }, 30000));
+    ASSERT_TRUE(keys(QStringLiteral("c")));
+    ASSERT_TRUE(run.Window().WaitFor([&] { return run.Window().OpenMenu().endsWith(QLatin1String("MnHani1")); }, 30000))
+        << run.Window().OpenMenu().toStdString();
+    ASSERT_TRUE(keys(QStringLiteral("r")));
+    const QString dialog = run.FocusedWindow(x, QStringLiteral("^品名置換$"));
+    ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
+    ASSERT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().startsWith(QLatin1String("QLineEdit")); },
+                                     30000))
+        << run.Window().Focused().toStdString();
+    ASSERT_TRUE(run.Click(x, dialog, QStringLiteral("CkAll")));
+    ASSERT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().startsWith(QLatin1String("QCheckBox")); },
+                                     30000))
+        << run.Window().Focused().toStdString();
+    ASSERT_TRUE(x.Xdo({QStringLiteral("sleep"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_FALSE(run.FocusedWindow(x, QString::fromUtf8(kEstimateProgramWindow)).isEmpty());
+    EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
+    ASSERT_TRUE(keys(QStringLiteral("Down 1 2")));
+    EXPECT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().endsWith(QLatin1String("\t12")); }, 30000))
+        << "typed into the code cell: " << run.Window().Focused().toStdString();
 }
 
 #ifdef NMLAYOUTV8_PROGRAM
