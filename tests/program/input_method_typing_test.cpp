@@ -12,6 +12,7 @@
 // designer a label's text box opens it in hiragana and the label dialog,
 // closed, gives back the user's state.
 #include "app/data_module.h"
+#include "platform/input_method.h"
 #include "program/input_method_session.h"
 #include "program/program_run.h"
 #include "program/test_user.h"
@@ -386,6 +387,13 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
                        QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(keys(QStringLiteral("Return")));
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000)) << "the code cell did not close it";
+    // The user's own toggle there stands for as long as a switch of the
+    // program could still be sent, and after.
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
+    EXPECT_FALSE(ime->WaitForState(kClosed, fcitx5::kNewContextGraceMs + 1000)) << ime->Log().toStdString();
+    ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
     // A line posted (the range commands want one), the next one taken back:
     // the code cell of line 1.
     ASSERT_TRUE(keys(QStringLiteral("1 0 0 1 Return")));
