@@ -124,6 +124,15 @@ protected:
             30000);
     }
 
+    // The detail page, a click into the grid's empty area and Return: a new
+    // line, at its code.
+    bool newLineAtItsCode() {
+        return run.Click(x, mainWindow, QStringLiteral("tab:明細")) && run.WaitForShown(QStringLiteral("DBGrd1")) &&
+               x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
+                      QStringLiteral("click"), QStringLiteral("1")}) &&
+               keys(QStringLiteral("Return"));
+    }
+
     XSession x;
     ProgramRun run;
     std::unique_ptr<InputMethodSession> ime;
@@ -289,11 +298,7 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
     // The code cell once, the line taken back: the switch closing it there
     // goes out only once fcitx5 has the window's own input context, which
     // the user's toggle key then reaches.
-    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:明細")));
-    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
-    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
-                       QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(keys(QStringLiteral("Return")));
+    ASSERT_TRUE(newLineAtItsCode()) << run.Log().toStdString();
     ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
     ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
@@ -328,11 +333,7 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
             << "the user's state was not given back; focus " << run.Window().Focused().toStdString() << "\n"
             << ime->Log().toStdString();
         // The detail page; the grid's code cell, which closes the input method.
-        ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:明細")));
-        ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
-        ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
-                           QStringLiteral("click"), QStringLiteral("1")}));
-        ASSERT_TRUE(keys(QStringLiteral("Return")));
+        ASSERT_TRUE(newLineAtItsCode()) << run.Log().toStdString();
         ASSERT_TRUE(ime->WaitForState(kClosed, 15000)) << "the code cell did not close it";
 
         // The cover; the focus to the control, which leaves the grid: the
@@ -381,11 +382,7 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
     ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:表紙")));
     ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("EditTeiSaki")));
     ASSERT_TRUE(ime->WaitForState(kOpen, 15000)) << ime->Log().toStdString();
-    ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("tab:明細")));
-    ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
-    ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
-                       QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(keys(QStringLiteral("Return")));
+    ASSERT_TRUE(newLineAtItsCode()) << run.Log().toStdString();
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000)) << "the code cell did not close it";
     // The user's own toggle there stands for as long as a switch of the
     // program could still be sent, and after.
