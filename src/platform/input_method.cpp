@@ -111,17 +111,17 @@ public:
         if (QWindow* focused = QGuiApplication::focusWindow()) Mark(focused);
     }
 
+    // Waits for the answer, which teaches the switch nothing: answered
+    // before the questions still under way, it would come out of their
+    // order. The program's own boxes ask without waiting (AskState).
     InputMethodState State() override {
         if (const auto early = Unanswerable()) return *early;
-        const int question = ++questions_;
         const QDBusMessage reply = bus().call(Call("State"), QDBus::Block, kStateTimeoutMs);
         if (reply.type() == QDBusMessage::ErrorMessage && NotAnsweredInTime(reply.errorName()))
             return InputMethodState::Pending;
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return InputMethodState::Unknown;
-        const int state = reply.arguments().constFirst().toInt();
-        Heard(question, state);
-        return FromController(state);
+        return FromController(reply.arguments().constFirst().toInt());
     }
     void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) override {
         if (const auto early = Unanswerable()) return answer(*early);
@@ -284,11 +284,9 @@ private:
         });
         return watcher;
     }
+    // Answers come in the order the questions were sent (one not answered
+    // in time tells nothing).
     void Heard(int question, int state) {
-        // An answer overtaken by a later one (that of a question waited
-        // for) tells an older state.
-        if (question < heard_) return;
-        heard_ = question;
         if (!focused_.isEmpty() && (state == 1 || state == 2)) {
             stateOf_[focused_] = FromController(state);
             // Closed, the context tells of the keyboard layout: the input
@@ -496,10 +494,9 @@ private:
     const QString connection_;
     bool frontEnd_ = false;
     Owner owner_ = Owner::None;
-    // The questions sent, the last answered; the marks among them not yet
-    // handled (their windows), the last handled and its window.
+    // The questions sent; the marks among them not yet handled (their
+    // windows), the last handled and its window.
     int questions_ = 0;
-    int heard_ = 0;
     QMap<int, QPointer<QWindow>> marks_;
     int marked_ = 0;
     QPointer<QWindow> markedWindow_;

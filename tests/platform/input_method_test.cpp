@@ -211,6 +211,11 @@ protected:
     bool Answers(InputMethodState state) {
         return QTest::qWaitFor([&] { return Asked() == state; }, 5000);
     }
+    // Whether fcitx5 comes to hold `context` in `state` (1 closed, 2 open)
+    // within `timeoutMs`.
+    bool Becomes(const QString& context, int state, int timeoutMs = 5000) {
+        return QTest::qWaitFor([&] { return fcitx.state.value(context) == state; }, timeoutMs);
+    }
     // Waits until fcitx5 has handled all sent so far on the program's
     // connection, and the switch has heard all fcitx5 told before answering
     // (twice: what the switch sent on hearing it is handled too).
@@ -257,7 +262,7 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
 
     fcitx.Focus(QStringLiteral("/ic/2"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/2")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/2"), 2));
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
     EXPECT_TRUE(Answers(InputMethodState::Open));
 
@@ -267,7 +272,7 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
     fcitx.Focus(QStringLiteral("/ic/1"));
     EXPECT_TRUE(Answers(InputMethodState::Closed));
     ime->Open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/1"), 2));
 
     // A switch asked in a window that loses the focus before its context
     // comes is never sent.
@@ -286,7 +291,7 @@ TEST_F(InputMethodSwitchTest, ANewWindowIsAskedAndSwitchedOnlyOnceItsContextHasT
 // number of times, until the user presses a key.
 TEST_F(InputMethodSwitchTest, ASwitchIsSentAgainOnlyWhileItDidNotTakeAndNoKeyWasPressed) {
     ime->Open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/1"), 2));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(fcitx.switches, 1);
     // The user closes it (his toggle key, which fcitx5 tells of).
@@ -371,13 +376,13 @@ TEST_F(InputMethodSwitchTest, EachContextIsItsOwnWindowsWhateverWindowHasTheFocu
     fcitx.Resume();
     EXPECT_TRUE(Answers(InputMethodState::Closed)) << "the second window's context was taken for the first's";
     ime->Open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/3")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/3"), 2));
 
     Activate(first);
     fcitx.Focus(QStringLiteral("/ic/2"));
     EXPECT_TRUE(Answers(InputMethodState::Closed));
     ime->Open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/2")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/2"), 2));
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/1")), 1);
 }
 
@@ -399,7 +404,7 @@ TEST_F(InputMethodSwitchTest, AContextIsNeverTiedToAWindowItWasNotMadeFor) {
     ASSERT_TRUE(Heard());
     EXPECT_EQ(fcitx.switches, 0);
     fcitx.Focus(QStringLiteral("/ic/3"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/3")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/3"), 2));
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/2")), 1);
 
     QWidget dialog;
@@ -408,7 +413,7 @@ TEST_F(InputMethodSwitchTest, AContextIsNeverTiedToAWindowItWasNotMadeFor) {
     fcitx.Focus(QStringLiteral("/ic/4"));
     EXPECT_TRUE(Answers(InputMethodState::Closed)) << "the dialog's context was taken for the window's before";
     ime->Open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/4")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/4"), 2));
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 2);
 }
 
@@ -439,8 +444,7 @@ TEST_F(InputMethodSwitchTest, AChangeJudgedWithoutAnAnswerHoldsNoSwitch) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Idle(); }, 5000));
     ASSERT_TRUE(Heard());
     ime->Close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 1; },
-                                20 * fcitx5::kStateTimeoutMs))
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/1"), 1, 20 * fcitx5::kStateTimeoutMs))
         << "the switch waited on the unanswered question";
 }
 
@@ -460,7 +464,7 @@ TEST_F(InputMethodSwitchTest, AWaitingSwitchGetsItsTimeAgainWhenItsWindowHasTheF
     EXPECT_EQ(fcitx.switches, 0);
     Activate(mainWindow);
     fcitx.Focus(QStringLiteral("/ic/1"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/1"), 2));
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 1);
 }
 
@@ -470,7 +474,7 @@ TEST_F(InputMethodSwitchTest, AWindowGivenANewContextIsSwitchedThroughIt) {
     fcitx.Focus(QStringLiteral("/ic/5"));
     EXPECT_TRUE(Answers(InputMethodState::Closed));
     ime->Open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/5")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/5"), 2));
 }
 
 // A switch waits for its window's context when a pop-up (a completion list)
@@ -495,7 +499,7 @@ TEST_F(InputMethodSwitchTest, ASwitchWhoseWindowLostTheFocusIsSentWhenItHasItAga
 
     Activate(mainWindow);
     fcitx.Focus(QStringLiteral("/ic/1"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(QStringLiteral("/ic/1")) == 2; }, 5000));
+    EXPECT_TRUE(Becomes(QStringLiteral("/ic/1"), 2));
     EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 1);
 }
 
@@ -551,7 +555,7 @@ TEST_F(InputMethodSwitchTest, NoSwitchUndoesTheUsersToggle) {
 TEST_F(InputMethodSwitchTest, AContextTheFrontEndDisablesIsNotTheUsersToggle) {
     const QString context = QStringLiteral("/ic/1");
     ime->Open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(context) == 2; }, 5000));
+    ASSERT_TRUE(Becomes(context, 2));
     ASSERT_TRUE(Settled());
     const unsigned toggled = ime->UserSwitches();
     fcitx.Disable(context);
@@ -560,7 +564,7 @@ TEST_F(InputMethodSwitchTest, AContextTheFrontEndDisablesIsNotTheUsersToggle) {
     EXPECT_EQ(Asked(), InputMethodState::Open);
     fcitx.Enable(context);
     ime->Close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fcitx.state.value(context) == 1; }, 5000))
+    EXPECT_TRUE(Becomes(context, 1))
         << "the switch on the way back was dropped";
     ASSERT_TRUE(Settled());
     EXPECT_EQ(ime->UserSwitches(), toggled) << "enabled again, taken for the user's toggle";
