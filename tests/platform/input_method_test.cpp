@@ -216,6 +216,17 @@ protected:
     bool Becomes(const QString& context, int state, int timeoutMs = 5000) {
         return QTest::qWaitFor([&] { return fcitx.state.value(context) == state; }, timeoutMs);
     }
+    // Two windows take the focus one after the other while fcitx5 is busy:
+    // the first's context (/ic/2) is told of only once the second has the
+    // focus, and the second's (when given) after it.
+    void FocusTwoWhileBusy(QWidget& first, QWidget& second, const QString& secondContext = {}) {
+        fcitx.paused = true;
+        Activate(first);
+        fcitx.Focus(QStringLiteral("/ic/2"));
+        Activate(second);
+        if (!secondContext.isEmpty()) fcitx.Focus(secondContext);
+        fcitx.Resume();
+    }
     // Waits until fcitx5 has handled all sent so far on the program's
     // connection, and the switch has heard all fcitx5 told before answering
     // (twice: what the switch sent on hearing it is handled too).
@@ -368,12 +379,7 @@ TEST_F(InputMethodSwitchTest, TheControllerIsNeverWaitedOnAndItsRestartsAreFollo
 // still its own window's.
 TEST_F(InputMethodSwitchTest, EachContextIsItsOwnWindowsWhateverWindowHasTheFocusWhenItIsToldOf) {
     QWidget first, second;
-    fcitx.paused = true;
-    Activate(first);
-    fcitx.Focus(QStringLiteral("/ic/2"));
-    Activate(second);
-    fcitx.Focus(QStringLiteral("/ic/3"));
-    fcitx.Resume();
+    FocusTwoWhileBusy(first, second, QStringLiteral("/ic/3"));
     EXPECT_TRUE(Answers(InputMethodState::Closed)) << "the second window's context was taken for the first's";
     ime->Open();
     EXPECT_TRUE(Becomes(QStringLiteral("/ic/3"), 2));
@@ -393,11 +399,7 @@ TEST_F(InputMethodSwitchTest, EachContextIsItsOwnWindowsWhateverWindowHasTheFocu
 // dialog's, not the window's before.
 TEST_F(InputMethodSwitchTest, AContextIsNeverTiedToAWindowItWasNotMadeFor) {
     QWidget first, second;
-    fcitx.paused = true;
-    Activate(first);
-    fcitx.Focus(QStringLiteral("/ic/2"));
-    Activate(second);
-    fcitx.Resume();
+    FocusTwoWhileBusy(first, second);
     ASSERT_TRUE(Heard());
     EXPECT_EQ(Asked(), InputMethodState::Pending) << "the first window's context was taken for the second's";
     ime->Open();
@@ -448,26 +450,6 @@ TEST_F(InputMethodSwitchTest, AChangeJudgedWithoutAnAnswerHoldsNoSwitch) {
         << "the switch waited on the unanswered question";
 }
 
-// A switch that waits while a pop-up has the focus, longer than it may wait
-// for a new window's context, is sent when its window has the focus back:
-// its time starts again then.
-TEST_F(InputMethodSwitchTest, AWaitingSwitchGetsItsTimeAgainWhenItsWindowHasTheFocusBack) {
-    fcitx.paused = true;
-    ime->Open();
-    QWidget popup;
-    Activate(popup);
-    fcitx.Focus(QStringLiteral("/ic/3"));
-    fcitx.Resume();
-    ASSERT_TRUE(Heard());
-    const QDeadlineTimer grace(fcitx5::kNewContextGraceMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grace.hasExpired(); }, 2 * fcitx5::kNewContextGraceMs));
-    EXPECT_EQ(fcitx.switches, 0);
-    Activate(mainWindow);
-    fcitx.Focus(QStringLiteral("/ic/1"));
-    EXPECT_TRUE(Becomes(QStringLiteral("/ic/1"), 2));
-    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 1);
-}
-
 // The front end gives a window a new context while fcitx5 keeps running:
 // the window is asked and switched through its new context.
 TEST_F(InputMethodSwitchTest, AWindowGivenANewContextIsSwitchedThroughIt) {
@@ -479,28 +461,40 @@ TEST_F(InputMethodSwitchTest, AWindowGivenANewContextIsSwitchedThroughIt) {
 
 // A switch waits for its window's context when a pop-up (a completion list)
 // takes the focus: nothing goes to the pop-up, and the switch is sent once
-// its window has the focus again, though nobody asks for it again.
+// its window has the focus again, though nobody asks for it again; also
+// after the pop-up held the focus longer than a switch may wait for a new
+// window's context, since its time starts again then.
 TEST_F(InputMethodSwitchTest, ASwitchWhoseWindowLostTheFocusIsSentWhenItHasItAgain) {
-    QWidget dialog;
-    Activate(dialog);
-    fcitx.Focus(QStringLiteral("/ic/2"));
-    ASSERT_TRUE(Answers(InputMethodState::Closed));
-    // Back in the main window; fcitx5 has not yet handled its refocus.
-    fcitx.paused = true;
-    Activate(mainWindow);
-    fcitx.Focus(QStringLiteral("/ic/1"));
-    ime->Open();
-    QWidget popup;
-    Activate(popup);
-    fcitx.Focus(QStringLiteral("/ic/3"));
-    fcitx.Resume();
-    ASSERT_TRUE(Heard());
-    EXPECT_EQ(fcitx.switches, 0) << "a switch went to another window's context";
+    for (const bool pastItsTime : {false, true}) {
+        SCOPED_TRACE(pastItsTime ? "the pop-up kept the focus past the switch's time" : "the pop-up for a moment");
+        fcitx.state[QStringLiteral("/ic/1")] = 1;
+        QWidget dialog;
+        Activate(dialog);
+        fcitx.Focus(QStringLiteral("/ic/2"));
+        ASSERT_TRUE(Answers(InputMethodState::Closed));
+        // Back in the main window; fcitx5 has not yet handled its refocus.
+        fcitx.paused = true;
+        Activate(mainWindow);
+        fcitx.Focus(QStringLiteral("/ic/1"));
+        ime->Open();
+        QWidget popup;
+        Activate(popup);
+        fcitx.Focus(QStringLiteral("/ic/3"));
+        fcitx.Resume();
+        ASSERT_TRUE(Heard());
+        if (pastItsTime) {
+            const QDeadlineTimer grace(fcitx5::kNewContextGraceMs);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return grace.hasExpired(); }, 2 * fcitx5::kNewContextGraceMs));
+        }
+        EXPECT_EQ(fcitx.switches, 0) << "a switch went to another window's context";
 
-    Activate(mainWindow);
-    fcitx.Focus(QStringLiteral("/ic/1"));
-    EXPECT_TRUE(Becomes(QStringLiteral("/ic/1"), 2));
-    EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 1);
+        Activate(mainWindow);
+        fcitx.Focus(QStringLiteral("/ic/1"));
+        EXPECT_TRUE(Becomes(QStringLiteral("/ic/1"), 2));
+        EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/3")), 1);
+        ASSERT_TRUE(Settled());
+        fcitx.switches = 0;
+    }
 }
 
 // The user's toggle key never reaches the program, and fcitx5 tells of it
