@@ -1,7 +1,7 @@
 // Enter in the estimate window: which key it becomes, when it is left alone,
 // and the window's last key.
 #include "shell/window/enter_key_hook.h"
-#include "shell_fixture.h"
+#include "shell/shell_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -10,6 +10,7 @@
 #include "shell/window/command_register.h"
 #include "shell/window/main_window.h"
 #include "shell/wiring/editor_wiring.h"
+#include "detail_grid_entry.h"
 #include "typed_keys.h"
 
 #include <QFile>
@@ -54,29 +55,18 @@ protected:
         QApplication::setActiveWindow(program.get());
         QCoreApplication::processEvents();
     }
-    // The detail page of an estimate window, the focus in its grid (taken
-    // back from the guide windows that open with it, as the user's click
-    // into the grid does).
-    static void toDetailGrid(TFrmMis* w) {
-        QCoreApplication::processEvents();
-        w->showPage(kPageDetail);
-        w->SetMeisai(0);
-        QApplication::setActiveWindow(w->window());
-        w->DBGrd1->setFocus();
-        QCoreApplication::processEvents();
-    }
     TFrmMis* newEstimate() {
         program->runCommand(QStringLiteral("New1"));
         EXPECT_EQ(estimateWindows().size(), 1u);
         if (estimateWindows().empty()) return nullptr;
         TFrmMis* w = estimateWindows().front();
-        toDetailGrid(w);
+        test::focusDetailGrid(*w, w->window());
         return w;
     }
     TFrmMis* openEstimate(const QString& file) {
         TFrmMis* w = OpenMisFile(file, kOpenNormal);
         EXPECT_TRUE(w);
-        if (w) toDetailGrid(w);
+        if (w) test::focusDetailGrid(*w, w->window());
         return w;
     }
 

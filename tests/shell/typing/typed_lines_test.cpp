@@ -5,9 +5,8 @@
 #include "app/calc/calc_support.h"
 #include "editor/editor_fixture.h"
 #include "editor/files/open_estimate.h"
-#include "shell/wiring/editor_wiring.h"
-#include "shell/window/enter_key_hook.h"
 #include "support/fake_input_method.h"
+#include "detail_grid_entry.h"
 #include "typed_keys.h"
 
 #include <QApplication>
@@ -27,30 +26,16 @@ protected:
         main.window.show();
         w = OpenMisFile(writeEstimate("typed.nm8", {}, {}), kOpenNormal);
         ASSERT_TRUE(w);
-        w->showPage(kPageDetail);
-        w->SetMeisai(0);
-        QApplication::setActiveWindow(&main.window);
-        w->DBGrd1->setFocus();
-        QCoreApplication::processEvents();
-        MainWindowServices services;
-        addEditorServices(services);
-        EstimateWindowLink* link = services.estimateLink(w);
-        ASSERT_TRUE(link);
-        hook = std::make_unique<EnterKeyHook>([this, link] { return EnterKeyTarget{link, w}; }, nullptr);
-        qApp->installEventFilter(hook.get());
+        test::focusDetailGrid(*w, &main.window);
+        hook = test::hookEnterKey(*w);
+        ASSERT_TRUE(hook);
     }
     void TearDown() override {
-        if (hook) qApp->removeEventFilter(hook.get());
+        hook.reset();
         EditorFixture::TearDown();
     }
 
-    void addHin(const QString& file, const test::Values& values) {
-        db::Table t(dbm->DbHin, file);
-        t.Open();
-        t.Append();
-        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
-        t.Post();
-    }
+    void addHin(const QString& file, const test::Values& values) { test::AppendRow(dbm->DbHin, file, values); }
 
     void type(const QString& script, bool burst = false) { test::typeKeys(script, &ime, burst); }
     // An item line as an estimator types it: code, name, quantity, (cost

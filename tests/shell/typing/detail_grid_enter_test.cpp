@@ -3,8 +3,7 @@
 // on to the next column, and with table-form input to the next line.
 #include "editor/editor_fixture.h"
 #include "editor/files/open_estimate.h"
-#include "shell/wiring/editor_wiring.h"
-#include "shell/window/enter_key_hook.h"
+#include "detail_grid_entry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,18 +20,9 @@ TEST_F(DetailGridEnterHook, EnterStartsEntryThenMovesOn) {
     TFrmMis* w = OpenMisFile(writeEstimate("enter.nm8", {{0, 1, "1001", "足場"}, {0, 2, "1002", "養生"}}, {}),
                              kOpenNormal);
     ASSERT_TRUE(w);
-    w->showPage(kPageDetail);
-    w->SetMeisai(0);
-    QApplication::setActiveWindow(&main.window);
-    w->DBGrd1->setFocus();
-    QCoreApplication::processEvents();
-
-    MainWindowServices services;
-    addEditorServices(services);
-    EstimateWindowLink* link = services.estimateLink(w);
-    ASSERT_TRUE(link);
-    EnterKeyHook hook([&] { return EnterKeyTarget{link, w}; }, nullptr);
-    qApp->installEventFilter(&hook);
+    test::focusDetailGrid(*w, &main.window);
+    std::unique_ptr<EnterKeyHook> hook = test::hookEnterKey(*w);
+    ASSERT_TRUE(hook);
     auto pressEnter = [] {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
@@ -53,7 +43,7 @@ TEST_F(DetailGridEnterHook, EnterStartsEntryThenMovesOn) {
     pressEnter();
     EXPECT_EQ(w->state().LastKey, int(Qt::Key_Down));
     EXPECT_EQ(w->TblMei.FieldByName("fGyoNo").AsInteger(), 2);
-    qApp->removeEventFilter(&hook);
+    hook.reset();
     w->DsrMei.CheckBrowseMode();
 }
 
