@@ -114,10 +114,11 @@ private:
         QString text = QString::number(QCoreApplication::applicationPid());
         if (!focus) return text;
         text += QLatin1Char(' ') + QLatin1String(focus->metaObject()->className());
-        if (const auto* edit = qobject_cast<const QLineEdit*>(focus)) text += QLatin1Char('\t') + edit->text();
-        if (const auto* button = qobject_cast<const QAbstractButton*>(focus))
+        if (const auto* edit = qobject_cast<const QLineEdit*>(focus))
+            text += QLatin1Char('\t') + edit->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(focus))
             text += QLatin1Char('\t') + button->text();
-        else if (!qobject_cast<const QLineEdit*>(focus) && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        else if (focus->testAttribute(Qt::WA_InputMethodEnabled))
             text += QLatin1Char('\t') + focus->inputMethodQuery(Qt::ImSurroundingText).toString();
         return text;
     }
@@ -273,17 +274,15 @@ private:
                 if (name.isEmpty() && !button->text().isEmpty() && !button->text().contains(QLatin1Char(' ')))
                     name = QStringLiteral("text:") + QString(button->text()).remove(QLatin1Char('&'));
                 notePlace(out, window, button, name);
+                if (!button->objectName().isEmpty())
+                    noteNew(out, window, button, "state",
+                            button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
             }
             for (const QTabBar* bar : window->findChildren<QTabBar*>()) {
                 if (!bar->isVisible() || bar->window() != window) continue;
                 for (int tab = 0; tab < bar->count(); ++tab)
                     noteRect(out, window, QStringLiteral("tab:") + QString(bar->tabText(tab)).remove(QLatin1Char('&')),
                              QRect(bar->mapTo(window, bar->tabRect(tab).topLeft()), bar->tabRect(tab).size()));
-            }
-            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-                if (button->objectName().isEmpty()) continue;
-                const QString state = button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
-                noteNew(out, window, button, "state", state);
             }
         }
         if (out.isEmpty()) return;
