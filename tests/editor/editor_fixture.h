@@ -129,6 +129,16 @@ protected:
     }
 
     void append(const QString& file, const Values& values) { AppendRow(dbm->DbIni, file, values); }
+    // Stores `total` as the estimate's amount in its header row, whatever
+    // its lines add up to (the totals check then refuses it).
+    void storeHeaderTotal(const QString& misNo, double total) {
+        db::Table ken(dbm->DbIni, "M10KENMEI.DB");
+        ken.Open();
+        ASSERT_TRUE(ken.FindKey({misNo}));
+        ken.Edit();
+        ken.FieldByName("fKin").SetAsFloat(total);
+        ken.Post();
+    }
     void setDrv(const QString& field, const QVariant& value) {
         dbm->TblDrv.First();
         dbm->TblDrv.Edit();

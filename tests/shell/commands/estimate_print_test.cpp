@@ -54,14 +54,7 @@ TEST_F(EstimatePrint, TheTotalsCheckGatesTheDialogWhoseOverflowButtonOpensTheEdi
     EXPECT_EQ(print(*w), (QStringList{"print", "overflow"}));
 
     // Stored totals that the lines do not add up to.
-    {
-        db::Table ken(dbm->DbIni, "M10KENMEI.DB");
-        ken.Open();
-        ASSERT_TRUE(ken.FindKey({w->Name()}));
-        ken.Edit();
-        ken.FieldByName("fKin").SetAsInteger(5000);
-        ken.Post();
-    }
+    storeHeaderTotal(w->Name(), 5000);
     w->TblKen.Refresh();
     boxes.clear();
     EXPECT_EQ(print(*w), QStringList());

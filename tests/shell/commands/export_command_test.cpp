@@ -62,14 +62,7 @@ TEST_F(ExportCommand, OpensTheDialogOverTheWindowsEstimate) {
 TEST_F(ExportCommand, StopsAtTheTotalsCheck) {
     TFrmMis* w = openSample();
     ASSERT_TRUE(w);
-    {
-        db::Table ken(dbm->DbIni, "M10KENMEI.DB");
-        ken.Open();
-        ASSERT_TRUE(ken.FindKey({w->Name()}));
-        ken.Edit();
-        ken.FieldByName("fKin").SetAsFloat(999);
-        ken.Post();
-    }
+    storeHeaderTotal(w->Name(), 999);
     QTimer::singleShot(0, [] {
         if (QWidget* d = QApplication::activeModalWidget()) {
             ADD_FAILURE() << "a dialog was shown";

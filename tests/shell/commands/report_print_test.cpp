@@ -63,14 +63,7 @@ TEST_F(ReportPrint, TheReportCommandsOpenTheirDialogsOnTheActiveEstimate) {
 
     // Stored totals that the lines do not add up to: the cost breakdown is
     // refused with the totals message.
-    {
-        db::Table ken(dbm->DbIni, "M10KENMEI.DB");
-        ken.Open();
-        ASSERT_TRUE(ken.FindKey({w->Name()}));
-        ken.Edit();
-        ken.FieldByName("fKin").SetAsInteger(5000);
-        ken.Post();
-    }
+    storeHeaderTotal(w->Name(), 5000);
     boxes.clear();
     EXPECT_EQ(run("MnLstGenClick"), QString());
     ASSERT_FALSE(boxes.texts().isEmpty());
