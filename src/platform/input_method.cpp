@@ -9,17 +9,25 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QInputMethodQueryEvent>
 #include <QList>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
 
 namespace nm {
+
+// What the switch asks, hears and decides, for reading after the fact why
+// the input method came out as it did; off unless enabled (QT_LOGGING_RULES
+// "nm.inputmethod.debug=true").
+Q_LOGGING_CATEGORY(lcInputMethod, "nm.inputmethod", QtWarningMsg)
 
 namespace {
 
@@ -31,6 +39,7 @@ const char* const kContextInterface = "org.fcitx.Fcitx.InputContext1";
 // own by this name.
 const char* const kFrontEndConnection = "fcitx";
 using fcitx5::kNewContextGraceMs;
+using fcitx5::kOwnerTimeoutMs;
 using fcitx5::kRetryMs;
 using fcitx5::kStateTimeoutMs;
 using fcitx5::kSwitchTries;
@@ -89,7 +98,25 @@ bool NotAnsweredInTime(const QString& error) {
 // answers the state underneath) and of the enable after it. Only a change
 // of what the controller answers is the user's: every answer is kept as
 // the state of the context fcitx5 last told of, and a change of its input
-// method is judged against the state it had before.
+// method is judged against the state it had before. The front end's
+// disable and enable come of the program's own focus moving between a
+// control that takes the input method and one that does not: a question sent
+// after each such move tells, by its answer, that fcitx5 has handled the
+// front end's change of the capability; a change of a context whose state
+// was never answered yet is not the user's while such a question is on its
+// way.
+//
+// fcitx5 answers a question with the state of the context that has its
+// focus, which is the program's only while a window of the program has the
+// focus: once the user is in another program, fcitx5 answers for that
+// program's context and tells this program nothing of it. So an answer is
+// the state of a context only when its question went out while that
+// context had fcitx5's focus: after fcitx5 told of the context, and before
+// the program's window lost the focus. A question sent as a window takes
+// the focus back (its mark) is answered before the front end's focus
+// reaches fcitx5, with another program's state. What the switch knew of its
+// contexts' states is forgotten when the program loses the focus: with one
+// state shared by all programs, the other program may change it.
 class Fcitx5Switch final : public QObject, public InputMethodSwitch {
     Q_OBJECT
 
@@ -108,6 +135,8 @@ public:
         if (!qGuiApp) return;
         qGuiApp->installEventFilter(this);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Fcitx5Switch::FocusMoved);
+        connect(qGuiApp, &QGuiApplication::focusObjectChanged, this, &Fcitx5Switch::FocusObjectMoved);
+        acceptsInput_ = AcceptsInputMethod(QGuiApplication::focusObject());
         if (QWindow* focused = QGuiApplication::focusWindow()) Mark(focused);
     }
 
@@ -126,7 +155,7 @@ public:
     void AskState(QObject* receiver, std::function<void(InputMethodState)> answer) override {
         if (const auto early = Unanswerable()) return answer(*early);
         // What the switch learns of the answer first, then the receiver.
-        auto* watcher = Ask(kStateTimeoutMs, receiver);
+        auto* watcher = Ask(kStateTimeoutMs, receiver, "asked by a box");
         connect(watcher, &QDBusPendingCallWatcher::finished, receiver, [watcher, answer = std::move(answer)] {
             watcher->deleteLater();
             const QDBusPendingReply<int> reply = *watcher;
@@ -152,6 +181,15 @@ protected:
         case QEvent::FocusIn:
             if (watched->isWindowType()) Mark(static_cast<QWindow*>(watched));
             break;
+        // A window loses the focus: the front end takes the focus from its
+        // context next. Until fcitx5 tells of a context again, what it
+        // answers may be another program's.
+        case QEvent::FocusOut:
+            if (watched->isWindowType() && owned_) {
+                owned_ = false;
+                qCDebug(lcInputMethod) << "window" << watched << "lost the focus: answers are no context's";
+            }
+            break;
         // A key the user presses after a switch was sent ends its tries:
         // the user may have set the input method himself meanwhile.
         case QEvent::KeyPress:
@@ -165,6 +203,7 @@ protected:
 private slots:
     void OwnerChanged(const QString&, const QString&, const QString& owner) {
         owner_ = owner.isEmpty() ? Owner::None : Owner::Running;
+        qCDebug(lcInputMethod) << "fcitx5" << (owner.isEmpty() ? "ended" : "started");
         Forget();
     }
     // fcitx5 told of a context's input method: the context took the focus,
@@ -179,6 +218,11 @@ private slots:
         focusedMark_ = marked_;
         focusedMethod_ = method;
         checked_ = false;
+        // Told while the program has the focus: the front end's focus has
+        // reached fcitx5.
+        owned_ = !qGuiApp || QGuiApplication::focusWindow();
+        qCDebug(lcInputMethod) << "told" << context << method << (sameStay ? "(a change)" : "(took the focus)")
+                               << (owned_ ? "" : "while the program has no focus");
         // A context is its window's for the window's life.
         if (!windowOf_.contains(context)) TieLater(context);
         // A context taking the focus: its state is learned, to judge a
@@ -190,6 +234,11 @@ private slots:
     }
     void FocusMoved(QWindow* window) {
         checked_ = false;
+        qCDebug(lcInputMethod) << "focus window" << window;
+        if (!window) {
+            owned_ = false;
+            stateOf_.clear();
+        }
         if (wanted_ == InputMethodState::Unknown) return;
         // A switch that waited while its window lost the focus (to a pop-up,
         // a completion list, a tool tip) is asked again.
@@ -198,6 +247,22 @@ private slots:
             triesLeft_ = kSwitchTries;
         }
         Try();
+    }
+    // The focus moved between a control that takes the input method and one
+    // that does not: the front end enables or disables the context, and the
+    // question sent after it is answered once fcitx5 has handled that (the
+    // front end acts on the focus object before the application says it
+    // changed; the question goes out after what the front end posts too).
+    void FocusObjectMoved(QObject* object) {
+        const bool accepts = AcceptsInputMethod(object);
+        if (accepts == acceptsInput_) return;
+        acceptsInput_ = accepts;
+        if (!frontEnd_ || owner_ != Owner::Running) return;
+        QTimer::singleShot(0, this, [this, accepts] {
+            auto* answer = Ask(kStateTimeoutMs, this, accepts ? "enabled" : "disabled");
+            capabilityMark_ = questions_;
+            connect(answer, &QDBusPendingCallWatcher::finished, answer, &QObject::deleteLater);
+        });
     }
     void WindowGone(QObject* window) {
         --watched_;
@@ -209,7 +274,8 @@ private slots:
     }
 
 private:
-    enum class Owner { Asking, None, Running };
+    // Unanswered: the bus did not tell in time; asked again.
+    enum class Owner { Asking, Unanswered, None, Running };
 
     QDBusConnection bus() const {
         if (!connection_.isEmpty()) return QDBusConnection(connection_);
@@ -238,16 +304,29 @@ private:
         bus().connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"),
                       {QLatin1String(kService)}, QString(), this, SLOT(OwnerChanged(QString, QString, QString)));
+        AskOwner();
+    }
+    void AskOwner() {
         QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                           QStringLiteral("/org/freedesktop/DBus"),
                                                           QStringLiteral("org.freedesktop.DBus"),
                                                           QStringLiteral("NameHasOwner"));
         ask << QLatin1String(kService);
-        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(ask), this);
+        auto* answer = new QDBusPendingCallWatcher(bus().asyncCall(ask, kOwnerTimeoutMs), this);
         connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer] {
             answer->deleteLater();
             const QDBusPendingReply<bool> reply = *answer;
-            if (owner_ == Owner::Asking) owner_ = !reply.isError() && reply.value() ? Owner::Running : Owner::None;
+            if (owner_ != Owner::Asking && owner_ != Owner::Unanswered) return;
+            // A bus too busy to answer counts as one without fcitx5 (the
+            // boxes do not wait on it), and is asked again.
+            if (reply.isError() && NotAnsweredInTime(reply.error().name())) {
+                qCDebug(lcInputMethod) << "the bus did not tell in time whether fcitx5 runs: asked again";
+                owner_ = Owner::Unanswered;
+                AskOwner();
+                return;
+            }
+            owner_ = !reply.isError() && reply.value() ? Owner::Running : Owner::None;
+            qCDebug(lcInputMethod) << "fcitx5" << (owner_ == Owner::Running ? "runs" : "does not run");
         });
     }
     // What a question of the state gets without asking fcitx5: Unknown
@@ -255,7 +334,8 @@ private:
     // window with the focus is not ready.
     std::optional<InputMethodState> Unanswerable() const {
         switch (owner_) {
-        case Owner::None: return InputMethodState::Unknown;
+        case Owner::None:
+        case Owner::Unanswered: return InputMethodState::Unknown;
         case Owner::Asking: return InputMethodState::Pending;
         case Owner::Running: break;
         }
@@ -275,19 +355,31 @@ private:
     // before any receiver of it hears it, tells the switch that fcitx5 has
     // handled all sent before it, and the state of the context it last
     // told of. A question not answered (in time, or at all) tells nothing.
-    QDBusPendingCallWatcher* Ask(int timeoutMs, QObject* parent) {
+    // `purpose` names it in the log. Whether fcitx5's focus is the
+    // program's goes with it: only then is its answer a context's state.
+    QDBusPendingCallWatcher* Ask(int timeoutMs, QObject* parent, const char* purpose) {
         const int question = ++questions_;
+        const bool ours = owned_;
+        qCDebug(lcInputMethod) << "ask" << question << purpose << (ours ? "" : "(fcitx5's focus not the program's)");
         auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(Call("State"), timeoutMs), parent);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, question] {
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, question, ours] {
             const QDBusPendingReply<int> reply = *watcher;
-            if (!reply.isError()) Heard(question, reply.value());
+            if (reply.isError()) {
+                qCDebug(lcInputMethod) << "answer" << question << "none:" << reply.error().name();
+                return;
+            }
+            Heard(question, reply.value(), ours);
         });
         return watcher;
     }
     // Answers come in the order the questions were sent (one not answered
     // in time tells nothing).
-    void Heard(int question, int state) {
-        if (!focused_.isEmpty() && (state == 1 || state == 2)) {
+    void Heard(int question, int state, bool ours) {
+        handled_ = std::max(handled_, question);
+        const bool charged = ours && !focused_.isEmpty() && (state == 1 || state == 2);
+        qCDebug(lcInputMethod) << "answer" << question << state
+                               << (charged ? qPrintable(QStringLiteral("of ") + focused_) : "of no context");
+        if (charged) {
             stateOf_[focused_] = FromController(state);
             // Closed, the context tells of the keyboard layout: the input
             // method it also tells of while disabled.
@@ -307,6 +399,7 @@ private:
             }
             marked_ = mark;
             markedWindow_ = window;
+            qCDebug(lcInputMethod) << "mark" << mark << "handled, of" << window.data();
         }
         for (auto tie = ties_.begin(); tie != ties_.end();) {
             if (!tie->decided && tie->lastMark > question) {
@@ -323,7 +416,7 @@ private:
     // order.
     void Mark(QWindow* window) {
         if (!frontEnd_) return;
-        auto* answer = Ask(kNoTimeout, this);
+        auto* answer = Ask(kNoTimeout, this, "mark");
         marks_.insert(questions_, window);
         connect(answer, &QDBusPendingCallWatcher::finished, answer, &QObject::deleteLater);
     }
@@ -343,7 +436,7 @@ private:
     void Look() {
         if (looking_) return;
         looking_ = true;
-        auto* answer = Ask(kStateTimeoutMs, this);
+        auto* answer = Ask(kStateTimeoutMs, this, "look");
         connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer] {
             answer->deleteLater();
             looking_ = false;
@@ -357,6 +450,7 @@ private:
             windowOf_.remove(*earlier);
         windowOf_.insert(context, window);
         contextOf_.insert(window, context);
+        qCDebug(lcInputMethod) << "tie" << context << "to" << window;
         if (connect(window, &QObject::destroyed, this, &Fcitx5Switch::WindowGone, Qt::UniqueConnection))
             ++watched_;
     }
@@ -375,35 +469,59 @@ private:
     // differs from the one the context had before only for the user's
     // toggle. A context whose state was never answered yet (a new window's,
     // the key pressed as it came) changed for the user unless it tells of
-    // the keyboard layout while open: disabled. A change under way when
-    // another comes is judged with it. A switch waits meanwhile; one not
-    // answered in time is not judged.
+    // the keyboard layout while open: disabled, nor while the front end's
+    // change of the capability is on its way (enabled again before any
+    // state of it was answered). A change under way when another comes is
+    // judged with it. A switch waits meanwhile; one not answered in time is
+    // not judged.
     void Confirm(const QString& methodBefore) {
         if (confirming_) return;
         confirming_ = true;
         const InputMethodState before = stateOf_.value(focused_, InputMethodState::Unknown);
-        auto* answer = Ask(kStateTimeoutMs, this);
+        const bool capabilityMoving = capabilityMark_ > handled_;
+        auto* answer = Ask(kStateTimeoutMs, this, "judge a change");
         connect(answer, &QDBusPendingCallWatcher::finished, this,
-                [this, answer, before, methodBefore, context = focused_, mark = focusedMark_] {
+                [this, answer, before, methodBefore, capabilityMoving, context = focused_, mark = focusedMark_] {
                     answer->deleteLater();
                     confirming_ = false;
                     checked_ = false;
                     const QDBusPendingReply<int> reply = *answer;
-                    if (!reply.isError() && focused_ == context && focusedMark_ == mark) {
-                        const InputMethodState now = FromController(reply.value());
-                        const bool known = before == InputMethodState::Open || before == InputMethodState::Closed;
-                        const bool disabled = focusedMethod_ == keyboardMethod_ && now == InputMethodState::Open;
-                        if (known ? now != before : focusedMethod_ != methodBefore && !disabled)
-                            UserSwitched(windowOf_.value(context));
+                    if (reply.isError() || focused_ != context || focusedMark_ != mark) {
+                        qCDebug(lcInputMethod) << "change of" << context << "not judged";
+                        return Try();
                     }
+                    const InputMethodState now = FromController(reply.value());
+                    const bool known = before == InputMethodState::Open || before == InputMethodState::Closed;
+                    const bool disabled = IsKeyboardLayout(focusedMethod_) && now == InputMethodState::Open;
+                    const bool users = known ? now != before
+                                             : focusedMethod_ != methodBefore && !disabled && !capabilityMoving;
+                    qCDebug(lcInputMethod) << "change of" << context << methodBefore << "->" << focusedMethod_
+                                           << "state" << int(before) << "->" << int(now)
+                                           << (capabilityMoving ? "while the capability moved" : "")
+                                           << (users ? ": the user's" : ": not the user's");
+                    if (users) UserSwitched(windowOf_.value(context));
                     Try();
                 });
+    }
+    // fcitx5's keyboard engine names its input methods "keyboard-<layout>";
+    // the one a closed context told of counts too.
+    bool IsKeyboardLayout(const QString& method) const {
+        return method.startsWith(QLatin1String("keyboard-")) || (!method.isEmpty() && method == keyboardMethod_);
+    }
+    static bool AcceptsInputMethod(QObject* object) {
+        if (!object) return false;
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(object, &query);
+        return query.value(Qt::ImEnabled).toBool();
     }
     // The user set the input method with the framework's own keys, in
     // `window`: a switch for that window is not sent over his choice.
     void UserSwitched(const QWindow* window) {
         ++userSwitches_;
-        if (window && window == window_) wanted_ = InputMethodState::Unknown;
+        if (window && window == window_ && wanted_ != InputMethodState::Unknown) {
+            qCDebug(lcInputMethod) << "switch dropped: the user set the input method";
+            wanted_ = InputMethodState::Unknown;
+        }
     }
 
     // A switch is asked for the window that has the focus and sent once
@@ -420,6 +538,8 @@ private:
         if (owner_ != Owner::Running) return;
         wanted_ = wanted;
         window_ = QGuiApplication::focusWindow();
+        qCDebug(lcInputMethod) << "switch asked:" << (wanted == InputMethodState::Open ? "open" : "close") << "in"
+                               << window_.data();
         asked_ = QDeadlineTimer(kNewContextGraceMs);
         triesLeft_ = kSwitchTries;
         sent_ = false;
@@ -430,13 +550,19 @@ private:
     void Try() {
         if (wanted_ == InputMethodState::Unknown || checking_ || confirming_) return;
         if (!window_ || asked_.hasExpired() || triesLeft_ <= 0) {
+            qCDebug(lcInputMethod) << "switch dropped:"
+                                   << (!window_ ? "its window is gone"
+                                                : triesLeft_ <= 0 ? "tried enough" : "its window was not ready in time");
             wanted_ = InputMethodState::Unknown;
             return;
         }
         // It waits while another window has the focus, unless its own
         // closed.
         if (window_ != QGuiApplication::focusWindow()) {
-            if (!window_->isVisible()) wanted_ = InputMethodState::Unknown;
+            if (!window_->isVisible()) {
+                qCDebug(lcInputMethod) << "switch dropped: its window closed";
+                wanted_ = InputMethodState::Unknown;
+            }
             return;
         }
         // A closing window's switch (the user's state given back as it
@@ -455,9 +581,11 @@ private:
             sent_ = true;
             // Sent as the check after it and the front end's own calls are
             // (QtDBus may put a message sent otherwise behind them).
+            qCDebug(lcInputMethod) << "switch sent:" << (wanted_ == InputMethodState::Open ? "Activate" : "Deactivate")
+                                   << "to" << context;
             (void)bus().asyncCall(Call(wanted_ == InputMethodState::Open ? "Activate" : "Deactivate"));
         }
-        auto* answer = Ask(kStateTimeoutMs, this);
+        auto* answer = Ask(kStateTimeoutMs, this, send ? "check the switch" : "before the switch");
         connect(answer, &QDBusPendingCallWatcher::finished, this,
                 [this, answer, send, context, method, generation = generation_] {
             answer->deleteLater();
@@ -474,6 +602,7 @@ private:
             }
             // Taken, or no answer: a hung framework is not asked again.
             if (reply.isError() || FromController(reply.value()) == wanted_) {
+                qCDebug(lcInputMethod) << "switch over:" << (reply.isError() ? "no answer" : "the state is as asked");
                 wanted_ = InputMethodState::Unknown;
                 return;
             }
@@ -524,6 +653,15 @@ private:
     QString focusedMethod_;
     QString keyboardMethod_;
     bool looking_ = false;
+    // Whether fcitx5's focus is on a context of the program (told of since a
+    // window of it last lost the focus); the last question answered; the
+    // question sent after the focus last moved between a control that takes
+    // the input method and one that does not, and whether the focus object
+    // takes it.
+    bool owned_ = false;
+    int handled_ = 0;
+    int capabilityMark_ = 0;
+    bool acceptsInput_ = false;
     unsigned userSwitches_ = 0;
     // The switch asked last: the state, the window that had the focus, until
     // when it may wait for that window's context, the tries left, whether

@@ -11,6 +11,9 @@
 // window's context is made while the window first takes the focus). Where
 // fcitx5 does not run, the switch does nothing and the hints stay the only
 // word.
+//
+// The switch tells what it asks, hears and decides under the logging
+// category "nm.inputmethod" (debug messages, off unless enabled).
 #pragma once
 
 #include <functional>
@@ -84,8 +87,10 @@ struct InputMethodFollowing {
 // not take is sent again this long after, up to this many times, and one
 // asked while its window's input context is still being made waits this
 // long for the context at most (again from when its window has the focus
-// back).
+// back). The bus may take this long to tell whether fcitx5 runs before it
+// counts as not running, and is asked again.
 namespace fcitx5 {
+inline constexpr int kOwnerTimeoutMs = 1000;
 inline constexpr int kStateTimeoutMs = 300;
 inline constexpr int kRetryMs = 50;
 inline constexpr int kSwitchTries = 40;

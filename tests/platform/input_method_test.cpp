@@ -30,6 +30,8 @@ namespace {
 
 const char* const kConnection = "input-method-test";
 const char* const kOwner = "input-method-owner";
+// Another program's front end on the same desktop.
+const char* const kOtherProgram = "input-method-other-program";
 
 // fcitx5 as the switch meets it: contexts with a state each (1 closed, 2
 // open), the one the controller acts on, and the switches it was sent. The
@@ -49,6 +51,11 @@ const char* const kOwner = "input-method-owner";
 // takes no input method, the front end sets the context's capability with
 // the disable bit: fcitx5 then tells of the keyboard layout, and takes no
 // key there, while its controller still answers the state underneath.
+//
+// Another program on the desktop has contexts of its own: when one of them
+// takes the focus, fcitx5 tells that program only, and its controller
+// answers that context's state until the program's front end focuses a
+// context of the program again.
 class StandInFcitx : public QDBusVirtualObject {
 public:
     bool silent = false;        // answers nothing
@@ -74,6 +81,10 @@ public:
     // The front end focuses `context` (made now when new, closed): fcitx5
     // tells the program of its input method.
     void Focus(const QString& context) const { FrontEnd(context, QStringLiteral("FocusIn")); }
+    // The user clicks into another program: its context takes the focus.
+    void FocusOtherProgram(const QString& context) const {
+        FrontEnd(context, QStringLiteral("FocusIn"), {}, kOtherProgram);
+    }
     // The user presses the framework's toggle key in `context`, which has
     // the focus.
     void Toggle(const QString& context) const { FrontEnd(context, QStringLiteral("ProcessKeyEvent")); }
@@ -115,6 +126,7 @@ private:
         }
         if (member == QLatin1String("FocusIn")) {
             if (!state.contains(context)) state[context] = 1;
+            programOf_[context] = message.service();
             current = context;
             Tell(context);
             connection.send(message.createReply());
@@ -144,22 +156,25 @@ private:
     }
     // CurrentIM: the input method the context now has.
     void Tell(const QString& context) const {
-        QDBusMessage told = QDBusMessage::createTargetedSignal(
-            QDBusConnection(QLatin1String(kConnection)).baseService(), context,
+        const QString program =
+            programOf_.value(context, QDBusConnection(QLatin1String(kConnection)).baseService());
+        QDBusMessage told = QDBusMessage::createTargetedSignal(program, context,
             QStringLiteral("org.fcitx.Fcitx.InputContext1"), QStringLiteral("CurrentIM"));
         const bool open = state.value(context) == 2 && !disabled.contains(context);
         const QString method = open ? QStringLiteral("mozc") : QStringLiteral("keyboard-jp");
         told << method << method << QStringLiteral("ja");
         QDBusConnection(QLatin1String(kOwner)).send(told);
     }
-    static void FrontEnd(const QString& context, const QString& member, std::optional<qulonglong> argument = {}) {
+    static void FrontEnd(const QString& context, const QString& member, std::optional<qulonglong> argument = {},
+                         const char* connection = kConnection) {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.fcitx.Fcitx5"), context,
                                                            QStringLiteral("org.fcitx.Fcitx.InputContext1"), member);
         if (argument) call << *argument;
         // As the front end calls, and the switch asks: in the order sent.
-        (void)QDBusConnection(QLatin1String(kConnection)).asyncCall(call);
+        (void)QDBusConnection(QLatin1String(connection)).asyncCall(call);
     }
 
+    QHash<QString, QString> programOf_;  // each context's front end
     QObject home_;
     QList<QDBusMessage> held_;
 };
@@ -179,6 +194,7 @@ protected:
         ASSERT_TRUE(owner.registerVirtualObject(QStringLiteral("/ic"), &fcitx, QDBusConnection::SubPath));
         ASSERT_TRUE(owner.registerService(QStringLiteral("org.fcitx.Fcitx5")));
         ASSERT_TRUE(QDBusConnection::connectToBus(address, QLatin1String(kConnection)).isConnected());
+        ASSERT_TRUE(QDBusConnection::connectToBus(address, QLatin1String(kOtherProgram)).isConnected());
         ime = Fcitx5SwitchForTesting(QLatin1String(kConnection));
         // The main window, its context focused.
         Activate(mainWindow);
@@ -188,6 +204,7 @@ protected:
     void TearDown() override {
         ime.reset();
         QDBusConnection::disconnectFromBus(QLatin1String(kConnection));
+        QDBusConnection::disconnectFromBus(QLatin1String(kOtherProgram));
         QDBusConnection::disconnectFromBus(QLatin1String(kOwner));
         daemon.kill();
         daemon.waitForFinished(10000);
@@ -242,6 +259,19 @@ protected:
         return true;
     }
     bool Idle() const { return Fcitx5FollowingForTesting(*ime).idle; }
+    // The user clicks into another program, whose context (in `state`)
+    // takes fcitx5's focus: the program's window loses the focus. Qt's
+    // offscreen platform always leaves some window of the program with the
+    // focus: here one that no input context is made for.
+    bool LeaveForAnotherProgram(int state) {
+        const QString other = QStringLiteral("/ic/other");
+        fcitx.state[other] = state;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        if (!QTest::qWaitForWindowActive(&elsewhere)) return false;
+        fcitx.FocusOtherProgram(other);
+        return QTest::qWaitFor([&] { return fcitx.current == other; }, 5000) && Heard();
+    }
     // The same, and the switch has ended all it asked (a switch, a check, a
     // change of the input method judged).
     bool Settled() { return Heard() && QTest::qWaitFor([&] { return Idle(); }, 5000) && Heard(); }
@@ -257,6 +287,7 @@ protected:
     StandInFcitx fcitx;
     std::unique_ptr<InputMethodSwitch> ime;
     QWidget mainWindow;
+    QWidget elsewhere;
 };
 
 // A dialog's first moments: its context is still being made, so the
@@ -576,6 +607,48 @@ TEST_F(InputMethodSwitchTest, AContextTheFrontEndDisablesIsNotTheUsersToggle) {
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Asked(), InputMethodState::Open);
     EXPECT_EQ(ime->UserSwitches(), toggled) << "a new window's disable was taken for the user's toggle";
+}
+
+// The user comes back from another program, whose input method is in the
+// other state, with one click into a column that wants his program's
+// state other than it is: the question sent as the window takes the focus
+// is answered with the other program's state, and the grid's cell editor
+// passes a control without input method on the way. Neither is taken for
+// the program's context, and the column's switch goes out.
+TEST_F(InputMethodSwitchTest, ComingBackFromAnotherProgramTheColumnsSwitchGoesOut) {
+    const QString context = QStringLiteral("/ic/1");
+    for (const int ours : {2, 1}) {
+        SCOPED_TRACE(ours == 2 ? "open here, closed in the other program" : "closed here, open in the other");
+        ours == 2 ? ime->Open() : ime->Close();
+        ASSERT_TRUE(Becomes(context, ours));
+        ASSERT_TRUE(Settled());
+        const unsigned toggled = ime->UserSwitches();
+        ASSERT_TRUE(LeaveForAnotherProgram(3 - ours));
+
+        fcitx.paused = true;
+        Activate(mainWindow);
+        fcitx.Focus(context);
+        fcitx.Flicker(context);
+        ours == 2 ? ime->Close() : ime->Open();
+        fcitx.Resume();
+        EXPECT_TRUE(Becomes(context, 3 - ours)) << "the column's switch was dropped";
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(ime->UserSwitches(), toggled) << "the other program's state was taken for the program's";
+        EXPECT_EQ(fcitx.state.value(QStringLiteral("/ic/other")), 3 - ours);
+
+        // The user's own toggle right after coming back is still his: the
+        // switch asked as the key is on its way is not sent over it.
+        ASSERT_TRUE(LeaveForAnotherProgram(ours));
+        fcitx.paused = true;
+        Activate(mainWindow);
+        fcitx.Focus(context);
+        fcitx.Toggle(context);
+        ours == 2 ? ime->Close() : ime->Open();
+        fcitx.Resume();
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(fcitx.state.value(context), ours) << "the user's toggle was undone";
+        EXPECT_EQ(ime->UserSwitches(), toggled + 1);
+    }
 }
 
 // The switch follows only live windows, each watched once, however many
