@@ -14,12 +14,15 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTest>
 #include <QWidget>
+#include <csignal>
 #include <optional>
 #include <utility>
 
@@ -596,17 +599,75 @@ TEST_F(InputMethodSwitchTest, AContextTheFrontEndDisablesIsNotTheUsersToggle) {
 
     // A new window whose context comes open (one state shared by all
     // windows) and is disabled at once, before any state of it was
-    // answered: the keyboard layout told of while open is the disable.
+    // answered: the keyboard layout told of while open is the disable,
+    // also to a switch that never heard a closed context (every context
+    // open from its start).
+    int made = 10;
+    for (const bool heardClosed : {true, false}) {
+        SCOPED_TRACE(heardClosed ? "a closed context heard before" : "every context open from the start");
+        if (!heardClosed) {
+            fcitx.state[context] = 2;
+            ime = Fcitx5SwitchForTesting(QLatin1String(kConnection));
+            ASSERT_TRUE(Heard());  // it listens
+            fcitx.Focus(context);
+            ASSERT_TRUE(Answers(InputMethodState::Open));
+        }
+        const unsigned before = ime->UserSwitches();
+        const QString madeContext = QStringLiteral("/ic/%1").arg(++made);
+        QWidget dialog;
+        fcitx.state[madeContext] = 2;
+        fcitx.paused = true;
+        Activate(dialog);
+        fcitx.Focus(madeContext);
+        fcitx.Disable(madeContext);
+        fcitx.Resume();
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(Asked(), InputMethodState::Open);
+        EXPECT_EQ(ime->UserSwitches(), before) << "a new window's disable was taken for the user's toggle";
+        Activate(mainWindow);
+        fcitx.Focus(context);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Asked() != InputMethodState::Pending; }, 5000));
+    }
+}
+
+// A dialog whose focus first rests on a control without input method: its
+// context comes disabled (the keyboard layout told of, though open), and
+// the focus moves on to an edit box before any state of it was answered.
+// The enable is the front end's, not the user's toggle, and the box's
+// switch goes out.
+TEST_F(InputMethodSwitchTest, AContextThatComesDisabledAndIsEnabledAtOnceIsNotTheUsersToggle) {
     QWidget dialog;
-    fcitx.state[QStringLiteral("/ic/9")] = 2;
+    auto* button = new QPushButton(&dialog);
+    auto* box = new QLineEdit(&dialog);
+    button->setFocus();
+    const QString context = QStringLiteral("/ic/9");
+    fcitx.state[context] = 2;
+    const unsigned toggled = ime->UserSwitches();
     fcitx.paused = true;
     Activate(dialog);
-    fcitx.Focus(QStringLiteral("/ic/9"));
-    fcitx.Disable(QStringLiteral("/ic/9"));
+    fcitx.Disable(context);
+    fcitx.Focus(context);
+    fcitx.Enable(context);
+    box->setFocus();
+    ime->Close();
     fcitx.Resume();
+    EXPECT_TRUE(Becomes(context, 1)) << "the box's switch was dropped";
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(Asked(), InputMethodState::Open);
-    EXPECT_EQ(ime->UserSwitches(), toggled) << "a new window's disable was taken for the user's toggle";
+    EXPECT_EQ(ime->UserSwitches(), toggled) << "the front end's enable was taken for the user's toggle";
+}
+
+// A bus that does not tell in time whether fcitx5 runs holds no box of the
+// program: the switch answers that no input method answers, and asks
+// again; once the bus answers, it follows fcitx5.
+TEST_F(InputMethodSwitchTest, ABusThatDoesNotTellWhetherFcitx5RunsIsAskedAgain) {
+    ime.reset();
+    ASSERT_EQ(::kill(pid_t(daemon.processId()), SIGSTOP), 0);
+    ime = Fcitx5SwitchForTesting(QLatin1String(kConnection));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Asked() == InputMethodState::Unknown; }, 5 * fcitx5::kOwnerTimeoutMs))
+        << "the boxes wait on the bus";
+    ASSERT_EQ(::kill(pid_t(daemon.processId()), SIGCONT), 0);
+    fcitx.Focus(QStringLiteral("/ic/1"));
+    EXPECT_TRUE(Answers(InputMethodState::Closed)) << "not asked again";
 }
 
 // The user comes back from another program, whose input method is in the
