@@ -416,14 +416,17 @@ void TNMGrid::PlaceEditor() {
     editor_->setGeometry(cell.adjusted(1, 1, -1, -1));
 }
 
-void TNMGrid::LoadEditor() {
+QString TNMGrid::SelectedFieldText() const {
     db::Field* field = SelectedField();
-    QString text;
     try {
-        if (field) text = field->AsString();
+        if (field) return field->AsString();
     } catch (const std::exception&) {
     }
-    editor_->setText(text);
+    return {};
+}
+
+void TNMGrid::LoadEditor() {
+    editor_->setText(SelectedFieldText());
     editorModified_ = false;
 }
 

@@ -109,8 +109,10 @@ public:
     // The in-place editor holds typed text not yet written into the field.
     bool EditorModified() const { return editorModified_; }
     // The current record holds typed changes not yet posted: text in the
-    // in-place editor, or the record in edit or insert state with changed
-    // fields. A record put into edit state and left as it was has none.
+    // in-place editor other than its field's, or the record in edit or
+    // insert state with fields other than stored. A record put into edit
+    // state and left as it was has none, nor one whose typing was taken
+    // back or typed again as stored.
     bool RecordModified() const;
     void SetEditorMode(bool on);
     // The in-place editor; hidden while no cell is edited.
@@ -235,6 +237,8 @@ private:
     void ShowEditor(const QString* replaceWith = nullptr, bool focus = true);
     void HideEditor();
     void PlaceEditor();
+    // The current cell's field as the editor shows it when it opens.
+    QString SelectedFieldText() const;
     void LoadEditor();
     void CommitEditor();
     bool BeginEdit();

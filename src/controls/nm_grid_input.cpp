@@ -230,9 +230,9 @@ OwnDialogKeys TNMGrid::OwnKeys() const {
 }
 
 bool TNMGrid::RecordModified() const {
-    if (editorModified_) return true;
+    if (editorModified_ && editor_->text() != SelectedFieldText()) return true;
     const TDataSource* source = DataSource();
-    return source && source->DataSet() && link_.Editing() && source->DataSet()->Modified();
+    return source && source->DataSet() && link_.Editing() && source->DataSet()->DiffersFromStored();
 }
 
 void TNMGrid::TypeCommitted(const QString& text) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace nm::test {
 namespace {
@@ -347,6 +348,65 @@ TEST_F(DbTest, EditInsertPostCancelDeleteAndTheirEvents) {
     EXPECT_TRUE(t.IsEmpty());
     EXPECT_TRUE(t.Eof() && t.Bof());
     EXPECT_THROW(t.Delete(), nm::Error);
+}
+
+// What a record being changed holds against the file: a field set to its
+// stored value, or back to it, is no difference, nor an empty text where the
+// file holds NULL; a new record differs once a field holds something.
+TEST_F(DbTest, DiffersFromStoredComparesTheRecordWithTheFile) {
+    database->CreateTable(detailDef());
+    Table t(*database, "M9MEISAI.DB");
+    t.Open();
+    t.Insert();
+    t.FieldByName("fMisNo").SetAsString("A");
+    t.FieldByName("fKouNo").SetAsInteger(1);
+    t.FieldByName("fGyoNo").SetAsInteger(1);
+    t.FieldByName("fMei").SetAsString("足場");
+    t.FieldByName("fKin").SetAsFloat(250.5);
+    t.FieldByName("fSHin").SetAsInteger(7);
+    t.Post();  // fHinCD and fGyoKu stay NULL
+    EXPECT_FALSE(t.DiffersFromStored());
+
+    struct Case {
+        const char* what;
+        bool insert;  // a new record instead of the stored one
+        std::function<void(Table&)> set;
+        bool differs;
+    };
+    const Case cases[] = {
+        {"nothing set", false, [](Table&) {}, false},
+        {"the stored text again", false, [](Table& r) { r.FieldByName("fMei").SetAsString("足場"); }, false},
+        {"another text", false, [](Table& r) { r.FieldByName("fMei").SetAsString("仮設"); }, true},
+        {"another text, then the stored one", false,
+         [](Table& r) {
+             r.FieldByName("fMei").SetAsString("仮設");
+             r.FieldByName("fMei").SetAsString("足場");
+         },
+         false},
+        {"the stored number as text", false, [](Table& r) { r.FieldByName("fKin").SetAsString("250.5"); }, false},
+        {"another number", false, [](Table& r) { r.FieldByName("fKin").SetAsFloat(250); }, true},
+        {"the stored whole number", false, [](Table& r) { r.FieldByName("fSHin").SetAsFloat(7); }, false},
+        {"an empty text over NULL", false, [](Table& r) { r.FieldByName("fHinCD").SetAsString(""); }, false},
+        {"a zero over NULL", false, [](Table& r) { r.FieldByName("fGyoKu").SetAsInteger(0); }, true},
+        {"a stored text cleared", false, [](Table& r) { r.FieldByName("fMei").Clear(); }, true},
+        {"a new record untouched", true, [](Table&) {}, false},
+        {"a new record with an empty text", true, [](Table& r) { r.FieldByName("fMei").SetAsString(""); }, false},
+        {"a new record with a text", true, [](Table& r) { r.FieldByName("fMei").SetAsString("x"); }, true},
+        {"a new record with a zero", true, [](Table& r) { r.FieldByName("fGyoKu").SetAsInteger(0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.First();
+        if (c.insert) {
+            t.Insert();
+        } else {
+            t.Edit();
+        }
+        c.set(t);
+        EXPECT_EQ(t.DiffersFromStored(), c.differs);
+        t.Cancel();
+        EXPECT_FALSE(t.DiffersFromStored());
+    }
 }
 
 TEST_F(DbTest, FieldEventsValidateAndEnterText) {

@@ -188,12 +188,15 @@ void Save1Click(FileHost& w) {
         SaveAs1Click(w);
         return;
     }
+    // The pending edits go first: a line that cannot be stored stops the
+    // save before it changed anything, the line left as typed in its open
+    // editor, the header's dates and SaveFlg as they were.
+    postPendingEdits(w);
     SaveGuard guard(w);
     const QDateTime now = QDateTime::currentDateTime();
     w.DsrKen.Edit();
     w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
     w.DsrKen.Post();
-    postPendingEdits(w);
     if (refuseReadOnlyTarget(pass)) return;
     prepareAndReplace(w, SaveCommand::Overwrite, pass);
     // Only a replaced file makes the estimate unchanged: after any failure
@@ -215,13 +218,13 @@ void SaveAs1Click(FileHost& w) {
     chosen = withEstimateExtension(chosen);
     refuseChosenName(chosen);
 
+    postPendingEdits(w);
     const QDateTime now = QDateTime::currentDateTime();
     w.DsrKen.Edit();
     db::Field& crDate = w.TblKen.FieldByName("fCrDate");
     if (pass.isEmpty() || noDate(crDate)) crDate.SetAsDateTime(now);
     if (!pass.isEmpty()) w.TblKen.FieldByName("fEdDate").SetAsDateTime(now);
     w.DsrKen.Post();
-    postPendingEdits(w);
     if (refuseReadOnlyTarget(chosen)) return;
     prepareAndReplace(w, SaveCommand::SaveAs, chosen);
 

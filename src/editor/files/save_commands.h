@@ -16,7 +16,9 @@ class GridLayoutHost;
 // Save1Click: overwrites the estimate's own file; an estimate without a
 // ".nm8" path or opened from a backup copy goes to Save As. Raises Abort
 // after a failure's message. SaveFlg becomes false only when the file was
-// replaced: after any failure closing the window still asks.
+// replaced: after any failure closing the window still asks. Both commands
+// post the pending edits (postPendingEdits) before they date the header, so
+// a line that cannot be stored leaves the estimate as it was.
 void Save1Click(FileHost& window);
 
 // SaveAs1Click: asks for the name (through the chooser below) and saves.

@@ -206,6 +206,8 @@ void Table::ShiftField(const QString& field, int from, int by) {
 DataSetState Table::State() const { return cursor_->state(); }
 bool Table::Modified() const { return cursor_->modified(); }
 
+bool Table::DiffersFromStored() const { return cursor_->differsFromStored(); }
+
 void Table::EmptyTable() { cursor_->emptyTable(fileName_); }
 
 Field& Table::FieldByName(const QString& name) {

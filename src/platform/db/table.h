@@ -179,6 +179,11 @@ public:
     // In Edit or Insert state: a record is being changed.
     bool Editing() const { return State() == DataSetState::Edit || State() == DataSetState::Insert; }
     bool Modified() const;
+    // In Edit or Insert state: a field was set to a value other than the
+    // record held when it was read from the file (for a new record, other
+    // than empty). A field set back to its stored value is no difference,
+    // nor an empty text where the file holds NULL.
+    bool DiffersFromStored() const;
 
     // Deletes every row (the table may be open or closed).
     void EmptyTable();

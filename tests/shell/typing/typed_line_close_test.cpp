@@ -3,126 +3,12 @@
 // like a posted one. The save question comes; Cancel leaves the line being
 // typed, No drops it, Yes saves it with the estimate; a line whose post is
 // refused keeps the window open with the line as typed.
-#include "editor/editor_fixture.h"
-#include "editor/files/open_estimate.h"
-#include "editor/files/save_commands.h"
-#include "platform/shell_files.h"
-#include "shell/window/command_register.h"
-#include "shell/window/main_window.h"
-#include "shell/wiring/editor_wiring.h"
-#include "detail_grid_entry.h"
-#include "typed_keys.h"
+#include "typed_line_close.h"
 
-#include <QFile>
-#include <QLineEdit>
 #include <utility>
 
 namespace nm {
 namespace {
-
-class TypedLineClose : public test::EditorFixture {
-protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        test::AppendRow(dbm->DbHin, "M9HIMST.DB", {{"fCD", 1}, {"fHinsyu", 0}});
-        for (int code : {1001, 1002, 1003})
-            test::AppendRow(dbm->DbHin, "M9HINMEI.DB",
-                            {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}, {"fTanka", 500}});
-        QDir().mkpath(scratch.file("trash"));
-        SetTrashDirForTesting(scratch.file("trash"));
-        setSaveDialogForTesting([this](const QString&, const QString&) { return saveAs; });
-    }
-    void TearDown() override {
-        closeAll();
-        program.reset();
-        setMainWindowPort(&main);
-        setSaveDialogForTesting({});
-        SetTrashDirForTesting({});
-        EditorFixture::TearDown();
-    }
-
-    // NM101's main window with its commands and its Enter hook.
-    void startProgram() {
-        closeAll();
-        program.reset();
-        resetUntitledCounter();
-        commands = std::make_unique<CommandRegister>();
-        MainWindowServices services;
-        services.commands = commands.get();
-        addEditorServices(services);
-        program = std::make_unique<TFrmMain>(services);
-        program->show();
-        QApplication::setActiveWindow(program.get());
-        QCoreApplication::processEvents();
-    }
-    TFrmMis* newEstimate() {
-        program->runCommand(QStringLiteral("New1"));
-        EXPECT_EQ(estimateWindows().size(), 1u);
-        if (estimateWindows().empty()) return nullptr;
-        TFrmMis* w = estimateWindows().front();
-        test::focusDetailGrid(*w, w->window());
-        return w;
-    }
-    TFrmMis* openEstimate(const QString& file) {
-        TFrmMis* w = OpenMisFile(file, kOpenNormal);
-        EXPECT_TRUE(w);
-        if (w) test::focusDetailGrid(*w, w->window());
-        return w;
-    }
-
-    enum class Way { CloseWindow, Quit };
-    // The user closes the estimate window, or quits with Ctrl+Q typed where
-    // the focus is; true when the window went.
-    bool close(TFrmMis* w, Way way) {
-        QPointer<TFrmMis> window = w;
-        if (way == Way::CloseWindow) {
-            w->subWindow()->close();
-        } else {
-            test::typeKeys("{Ctrl+q}");
-        }
-        flush();
-        return !window;
-    }
-
-    // The lines of the root item that the stored estimate holds, as
-    // "number:code:name", read by opening the file in an estimate window.
-    QStringList linesInFile(const QString& file) {
-        if (program && !program->isVisible()) {
-            program.reset();
-            setMainWindowPort(&main);
-        }
-        TFrmMis* w = OpenMisFile(file, kOpenNormal);
-        if (!w) return {QStringLiteral("not opened")};
-        w->SetMeisai(0);
-        QStringList out;
-        for (int row = 0; row < w->DsrMei.RowCount(); ++row)
-            out << QStringLiteral("%1:%2:%3").arg(w->DsrMei.DisplayText(row, "fGyoNo"),
-                                                  w->DsrMei.DisplayText(row, "fHinCD"),
-                                                  w->DsrMei.DisplayText(row, "fMei"));
-        w->discard();
-        flush();
-        return out;
-    }
-    int storedLines(TFrmMis* w) {
-        db::Table t(dbm->DbIni, "M9MEISAI.DB");
-        t.Open();
-        int n = 0;
-        for (t.First(); !t.Eof(); t.Next())
-            if (t.FieldByName("fMisNo").AsString() == w->Name()) ++n;
-        return n;
-    }
-    static QString question(const QString& caption) {
-        return QStringLiteral("\r\n'") + caption + QStringLiteral("' は変更されています。保存しますか？");
-    }
-    static QByteArray bytesOf(const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    std::unique_ptr<CommandRegister> commands;
-    std::unique_ptr<TFrmMain> program;
-    QString saveAs;
-};
 
 // Ctrl+N, the detail page, Enter, item number 1, Enter, a name typed: the
 // estimate has nothing posted, only the line being typed.
@@ -292,6 +178,59 @@ TEST_F(TypedLineClose, NoTakesTheLineBackWithoutEnteringIt) {
         EXPECT_TRUE(close(w, way));
         EXPECT_EQ(boxes.texts(), QStringList{question("無題1")}) << boxes.texts().join('|').toStdString();
         EXPECT_EQ(rowsOf(key), 0);
+    }
+}
+
+// A stored line whose fields hold what the estimate stores is no change: a
+// name typed over it and taken back with Ctrl+Z, or the stored name typed
+// again, entered or not, lets the window go and the program quit without a
+// question, the file untouched. A name that differs is asked for.
+TEST_F(TypedLineClose, ALineTypedBackToWhatIsStoredIsNoChange) {
+    struct Case {
+        const char* what;
+        const char* keys;  // typed on the detail grid, the second line current
+        const char* shown;  // the name cell's editor after the keys; empty: closed
+        bool asked;
+    };
+    const Case cases[] = {
+        {"a name typed and taken back", "{Enter}{Enter}[仮設]{Ctrl+z}", "養生", false},
+        {"the stored name typed again", "{Enter}{Enter}[養生]", "養生", false},
+        {"the stored name typed again and entered", "{Enter}{Enter}[養生]{Enter}", "", false},
+        {"a name that differs", "{Enter}{Enter}[仮設]", "仮設", true},
+        {"a name that differs, entered", "{Enter}{Enter}[仮設]{Enter}", "", true},
+    };
+    int n = 0;
+    for (const Way way : {Way::CloseWindow, Way::Quit}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromUtf8(c.what),
+                                                       way == Way::Quit ? "quit" : "window closed")
+                             .toStdString());
+            startProgram();
+            const QString caption = QStringLiteral("stored%1").arg(++n);
+            const QString file = writeEstimate(caption + ".nm8", {{0, 1, "1001", "足場"}, {0, 2, "1002", "養生"}}, {});
+            const QByteArray before = bytesOf(file);
+            TFrmMis* w = openEstimate(file);
+            ASSERT_TRUE(w);
+            w->DsrMei.Last();
+            test::typeKeys(QString::fromUtf8(c.keys));
+            ASSERT_EQ(w->DsrMei.State(), db::DataSetState::Edit);
+            ASSERT_EQ(w->TblMei.FieldByName("fGyoNo").AsInteger(), 2);
+            const QString shown = QString::fromUtf8(c.shown);
+            ASSERT_EQ(w->DBGrd1->EditorMode(), !shown.isEmpty());
+            if (!shown.isEmpty()) ASSERT_EQ(w->DBGrd1->InplaceEditor()->text(), shown);
+            ASSERT_FALSE(w->state().SaveFlg);
+            boxes.clear();
+            boxes.answers = {MsgResult::Cancel};
+            EXPECT_EQ(close(w, way), !c.asked);
+            EXPECT_EQ(boxes.texts(), c.asked ? QStringList{question(caption)} : QStringList())
+                << boxes.texts().join('|').toStdString();
+            EXPECT_EQ(bytesOf(file), before);
+            if (c.asked) {
+                EXPECT_EQ(w->DsrMei.State(), db::DataSetState::Edit);
+                w->discard();
+                flush();
+            }
+        }
     }
 }
 

@@ -870,6 +870,19 @@ void Cursor::cancel() {
     if (table_.AfterCancel) table_.AfterCancel(table_);
 }
 
+bool Cursor::differsFromStored() const {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return false;
+    for (int i : changed_) {
+        const QVariant& now = *changes_[static_cast<size_t>(i)];
+        const FieldType type = schema_->field(i).type;
+        const QVariant stored = cellValue(recordFor(i), i, type);
+        const bool text = type == FieldType::Alpha || type == FieldType::Memo;
+        if (text && now.toString().isEmpty() && stored.toString().isEmpty()) continue;
+        if (now.isNull() != stored.isNull() || now != stored) return true;
+    }
+    return false;
+}
+
 void Cursor::failWrite(int rc) {
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw KeyViolation(tableName(),

@@ -81,6 +81,7 @@ public:
     void shiftField(int field, int from, int by);  // in field_shift.cpp
     DataSetState state() const { return state_; }
     bool modified() const { return modified_; }
+    bool differsFromStored() const;
     void emptyTable(const QString& fileName);
 
     // Appending rows without the current record (RowAppender): insertRow
