@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 #include <algorithm>
 #include <limits>
@@ -55,6 +56,16 @@ InputMethodState FromController(int state) {
     case 2: return InputMethodState::Open;
     default: return InputMethodState::Unknown;
     }
+}
+
+const char* Named(InputMethodState state) {
+    switch (state) {
+    case InputMethodState::Unknown: return "unknown";
+    case InputMethodState::Pending: return "pending";
+    case InputMethodState::Closed: return "closed";
+    case InputMethodState::Open: return "open";
+    }
+    return "";
 }
 
 bool NotAnsweredInTime(const QString& error) {
@@ -211,7 +222,9 @@ private slots:
     // or a switch sent).
     void ContextInputMethod(const QDBusMessage& message) {
         const QString context = message.path();
-        const QString method = message.arguments().value(0).toString();
+        // (name shown, unique name, language): the unique name where told.
+        const QList<QVariant> told = message.arguments();
+        const QString method = told.value(told.value(1).toString().isEmpty() ? 0 : 1).toString();
         const bool sameStay = context == focused_ && marked_ == focusedMark_;
         const QString before = focusedMethod_;
         focused_ = context;
@@ -496,7 +509,7 @@ private:
                     const bool users = known ? now != before
                                              : focusedMethod_ != methodBefore && !disabled && !capabilityMoving;
                     qCDebug(lcInputMethod) << "change of" << context << methodBefore << "->" << focusedMethod_
-                                           << "state" << int(before) << "->" << int(now)
+                                           << "state" << Named(before) << "->" << Named(now)
                                            << (capabilityMoving ? "while the capability moved" : "")
                                            << (users ? ": the user's" : ": not the user's");
                     if (users) UserSwitched(windowOf_.value(context));

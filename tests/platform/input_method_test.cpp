@@ -164,8 +164,9 @@ private:
         QDBusMessage told = QDBusMessage::createTargetedSignal(program, context,
             QStringLiteral("org.fcitx.Fcitx.InputContext1"), QStringLiteral("CurrentIM"));
         const bool open = state.value(context) == 2 && !disabled.contains(context);
-        const QString method = open ? QStringLiteral("mozc") : QStringLiteral("keyboard-jp");
-        told << method << method << QStringLiteral("ja");
+        // The name shown, the unique name, the language.
+        if (open) told << QStringLiteral("Mozc") << QStringLiteral("mozc") << QStringLiteral("ja");
+        else told << QStringLiteral("Keyboard - Japanese") << QStringLiteral("keyboard-jp") << QStringLiteral("ja");
         QDBusConnection(QLatin1String(kOwner)).send(told);
     }
     static void FrontEnd(const QString& context, const QString& member, std::optional<qulonglong> argument = {},
