@@ -13,7 +13,7 @@
 // closed, gives back the user's state.
 #include "app/data_module.h"
 #include "platform/input_method.h"
-#include "program/input_method_session.h"
+#include "program/input_method/input_method_session.h"
 #include "program/program_run.h"
 #include "program/test_user.h"
 #include "program/x_session.h"

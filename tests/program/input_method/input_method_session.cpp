@@ -1,6 +1,6 @@
 // fcitx5 with mozc on its own session bus for a program test; see
 // input_method_session.h.
-#include "program/input_method_session.h"
+#include "program/input_method/input_method_session.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
