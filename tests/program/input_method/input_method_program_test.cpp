@@ -91,7 +91,7 @@ bool InputMethodProgramTest::Keys(const QString& keys, int delayMs) {
     return x.Xdo(KeyScript(delayMs).Keys(keys).Arguments());
 }
 
-bool InputMethodProgramTest::GridSwitchedTo(const char* column) {
+bool EstimateInputMethodTest::GridSwitchedTo(const char* column) {
     return run.Window().WaitFor(
         [&] {
             const QStringList& columns =

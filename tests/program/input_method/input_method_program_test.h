@@ -26,11 +26,6 @@ public:
     // fcitx5's controller states.
     static constexpr int kClosed = 1;
     static constexpr int kOpen = 2;
-    // NM101's detail grid's code column, where each line is begun and the
-    // input method is closed, and its name column, where it is open, as the
-    // window probe reports the column the grid switched for.
-    static constexpr char kCodeColumn[] = "1";
-    static constexpr char kNameColumn[] = "2";
 
 protected:
     // `program`: the path of the built program the run starts.
@@ -53,15 +48,6 @@ protected:
     int StateWhenSettled(int expected);
     // Types the keys (xdotool's names) with `delayMs` between them.
     bool Keys(const QString& keys, int delayMs = 90);
-    // Waits until NM101's detail grid has set the input method for the
-    // column, as the window probe reports it. The keys that bring the grid
-    // there (Return on the empty grid, Down from a line's end) pass through
-    // the input method before the grid sees them: on a busy machine the
-    // grid may still be learning the user's state, or still in the column
-    // before, when the test's user opens the input method, and the grid's
-    // switch for the column, answering the earlier key, would then undo
-    // the user's.
-    bool GridSwitchedTo(const char* column);
 
     XSession x;
     ProgramRun run;
@@ -83,9 +69,25 @@ private:
 // NM101 with two materials in its masters, 1001 and 1002, for the codes
 // typed, started with its estimate window focused.
 class EstimateInputMethodTest : public InputMethodProgramTest {
+public:
+    // NM101's detail grid's code column, where each line is begun and the
+    // input method is closed, and its name column, where it is open, as the
+    // window probe reports the column the grid switched for.
+    static constexpr char kCodeColumn[] = "1";
+    static constexpr char kNameColumn[] = "2";
+
 protected:
     void PrepareRun() override;
     void SetUp() override;
+    // Waits until the detail grid has set the input method for the
+    // column, as the window probe reports it. The keys that bring the grid
+    // there (Return on the empty grid, Down from a line's end) pass through
+    // the input method before the grid sees them: on a busy machine the
+    // grid may still be learning the user's state, or still in the column
+    // before, when the test's user opens the input method, and the grid's
+    // switch for the column, answering the earlier key, would then undo
+    // the user's.
+    bool GridSwitchedTo(const char* column);
 
     QString mainWindow;
 };
