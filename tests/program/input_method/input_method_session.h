@@ -2,12 +2,14 @@
 // its own and fcitx5 with the mozc engine on the test's X display, run as
 // the programs' user with the run's home, configuration and runtime
 // folders. The programs under test find it through the environment that
-// `ProgramEnvironment` names.
+// `ProgramEnvironment` names. dbus-monitor records the bus's whole traffic
+// from its start, for the report of a test that failed.
 #pragma once
 
 #include "program/test_user.h"
 #include "program/x_session.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -46,12 +48,21 @@ public:
     int State() const;
     // Waits up to `timeoutMs` for the state.
     bool WaitForState(int state, int timeoutMs) const;
+    // Whether the state stays `state` for all of the next `forMs` (a switch
+    // that comes late would change it); false as soon as it is another.
+    bool KeepsState(int state, int forMs) const;
     // Opens or closes the input method as the user does with its key
     // (through the controller, where no field has the focus to take the
     // key); false when it does not answer.
     bool Switch(bool open) const;
+    // Marks the test's next step in the bus's traffic (a signal of its
+    // own), for the reader of BusTrace.
+    void Mark(const QString& step) const;
     // What fcitx5 wrote.
     QString Log() const;
+    // The bus's traffic as dbus-monitor recorded it, condensed
+    // (CondensedBusTrace), the last `lines` lines up to `until`.
+    QString BusTrace(int lines, const QDateTime& until) const;
 
 private:
     QProcessEnvironment Environment() const;
@@ -59,6 +70,9 @@ private:
     // dbus-send's answer to a method of fcitx5's controller; false when it
     // gave none.
     bool CallController(const char* method, QString* reply) const;
+    // Runs dbus-send as the user on the bus; its output, false when it
+    // failed.
+    bool Send(const QStringList& arguments, QString* output) const;
     static void Stop(QProcess& process);
     void StopEngines() const;
 
@@ -66,6 +80,7 @@ private:
     QString folder_;
     TestUser user_;
     QProcess bus_;
+    QProcess monitor_;
     QProcess fcitx_;
 };
 

@@ -1,6 +1,8 @@
 // fcitx5 with mozc on its own session bus for a program test; see
 // input_method_session.h.
-#include "program/input_method_session.h"
+#include "program/input_method/input_method_session.h"
+
+#include "program/input_method/bus_trace.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,13 +25,15 @@ const char* const kProfile =
     "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
     "[Groups/0/Items/1]\nName=mozc\nLayout=\n\n"
     "[GroupOrder]\n0=Default\n";
+// Where dbus-monitor writes the bus's traffic, in the run's folder.
+const char* const kBusTrace = "/dbus-monitor.txt";
 // fcitx5's settings when one state is shared by all windows.
 const char* const kSharedState = "[Behavior]\nShareInputState=All\n";
 
 }  // namespace
 
 QString InputMethodSession::Missing() {
-    for (const char* program : {"fcitx5", "dbus-daemon", "dbus-send"})
+    for (const char* program : {"fcitx5", "dbus-daemon", "dbus-send", "dbus-monitor"})
         if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
             return QStringLiteral("%1 is not installed").arg(QLatin1String(program));
     if (!QFileInfo::exists(QStringLiteral("/usr/share/fcitx5/addon/mozc.conf")))
@@ -46,6 +50,7 @@ InputMethodSession::InputMethodSession(const XSession& x, const QString& folder,
 InputMethodSession::~InputMethodSession() {
     Stop(fcitx_);
     StopEngines();
+    Stop(monitor_);
     Stop(bus_);
 }
 
@@ -130,6 +135,17 @@ bool InputMethodSession::Start(QString* error, Sharing sharing) {
     while (!QFileInfo::exists(bus) && !busUp.hasExpired() && bus_.state() == QProcess::Running)
         QThread::msleep(50);
     if (!QFileInfo::exists(bus)) return fail(QStringLiteral("the session bus did not come up"));
+    if (!StartAs(monitor_, QStringLiteral("dbus-monitor"), {QStringLiteral("--session")},
+                 folder_ + QLatin1String(kBusTrace)))
+        return fail(QStringLiteral("dbus-monitor did not start"));
+    // Listening once it has written of its own connection: the traffic
+    // from here on is all recorded.
+    const auto listening = [trace = folder_ + QLatin1String(kBusTrace)] {
+        return QFileInfo(trace).size() > 0;
+    };
+    const QDeadlineTimer monitorUp(30000);
+    while (!listening() && !monitorUp.hasExpired() && monitor_.state() == QProcess::Running) QThread::msleep(50);
+    if (!listening()) return fail(QStringLiteral("dbus-monitor did not listen"));
 
     const QString config = folder_ + QStringLiteral("/config/fcitx5");
     QDir().mkpath(config);
@@ -160,18 +176,29 @@ bool InputMethodSession::Start(QString* error, Sharing sharing) {
     return true;
 }
 
-bool InputMethodSession::CallController(const char* method, QString* reply) const {
+bool InputMethodSession::Send(const QStringList& arguments, QString* output) const {
     QProcess send;
     StartAsUser(send, user_);
     send.setProcessEnvironment(Environment());
-    send.start(QStringLiteral("dbus-send"),
-               {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
-                QStringLiteral("--reply-timeout=2000"), QStringLiteral("--dest=org.fcitx.Fcitx5"),
-                QStringLiteral("/controller"), QStringLiteral("org.fcitx.Fcitx.Controller1.") + QLatin1String(method)});
+    send.start(QStringLiteral("dbus-send"), QStringList{QStringLiteral("--session")} + arguments);
     if (!send.waitForFinished(10000) || send.exitStatus() != QProcess::NormalExit || send.exitCode() != 0)
         return false;
-    if (reply) *reply = QString::fromUtf8(send.readAllStandardOutput());
+    if (output) *output = QString::fromUtf8(send.readAllStandardOutput());
     return true;
+}
+
+bool InputMethodSession::CallController(const char* method, QString* reply) const {
+    return Send({QStringLiteral("--print-reply=literal"), QStringLiteral("--reply-timeout=2000"),
+                 QStringLiteral("--dest=org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+                 QStringLiteral("org.fcitx.Fcitx.Controller1.") + QLatin1String(method)},
+                reply);
+}
+
+void InputMethodSession::Mark(const QString& step) const {
+    Send({QStringLiteral("--type=signal"), QLatin1String(kStepPath),
+          QLatin1String(kStepInterface) + QStringLiteral(".") + QLatin1String(kStepMember),
+          QStringLiteral("string:") + step},
+         nullptr);
 }
 
 int InputMethodSession::State() const {
@@ -192,6 +219,20 @@ bool InputMethodSession::WaitForState(int state, int timeoutMs) const {
         QThread::msleep(50);
     } while (!deadline.hasExpired());
     return false;
+}
+
+bool InputMethodSession::KeepsState(int state, int forMs) const {
+    const QDeadlineTimer deadline(forMs);
+    do {
+        if (State() != state) return false;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return true;
+}
+
+QString InputMethodSession::BusTrace(int lines, const QDateTime& until) const {
+    QFile trace(folder_ + QLatin1String(kBusTrace));
+    return trace.open(QIODevice::ReadOnly) ? CondensedBusTrace(trace.readAll(), lines, until) : QString();
 }
 
 QString InputMethodSession::Log() const {

@@ -11,13 +11,10 @@
 // undo keys work from the fresh start, no menu opened. In the layout
 // designer a label's text box opens it in hiragana and the label dialog,
 // closed, gives back the user's state.
-#include "app/data_module.h"
 #include "platform/input_method.h"
-#include "program/input_method_session.h"
+#include "program/input_method/input_method_program_test.h"
 #include "program/program_run.h"
-#include "program/test_user.h"
 #include "program/x_session.h"
-#include "support/estimate_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,23 +33,9 @@ const char* const kGridX = "600";
 const char* const kGridY = "250";
 const char* const kLine1X = "345";
 const char* const kLine1Y = "183";
-// The detail grid's code column, where each line is begun.
-const char* const kCodeColumn = "1";
 // The construction-item tree beside the grid.
 const char* const kTreeX = "100";
 const char* const kTreeY = "300";
-
-// fcitx5's controller states.
-constexpr int kClosed = 1;
-constexpr int kOpen = 2;
-
-void fillMasters(TFrmDbm& dbm) {
-    AppendRow(dbm.DbHin, QStringLiteral("M9HIMST.DB"), {{"fCD", 1}, {"fHinsyu", 0}, {"fMei", QStringLiteral("資材")}});
-    for (int code : {1001, 1002})
-        AppendRow(dbm.DbHin, QStringLiteral("M9HINMEI.DB"),
-                  {{"fCD", code}, {"fMei", QStringLiteral("品%1").arg(code)}, {"fTani", QStringLiteral("m")},
-                   {"fTanka", 500}, {"fGenka", 400}});
-}
 
 struct TypedLine {
     const char* code;
@@ -75,80 +58,28 @@ QString keysOf(const char* text) {
     return keys.join(QLatin1Char(' '));
 }
 
-class InputMethodTyping : public ::testing::Test {
+class InputMethodTyping : public EstimateInputMethodTest {
 protected:
-    void SetUp() override {
-        if (const QString missing = InputMethodSession::Missing(); !missing.isEmpty())
-            GTEST_SKIP() << "no input method to type through: " << missing.toStdString();
-        ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
-        ASSERT_TRUE(run.Ready());
-        run.WithData(fillMasters);
-        QString error;
-        const std::optional<TestUser> user = ProgramUser(&error);
-        ASSERT_TRUE(user) << error.toStdString();
-        if (const QString unreachable = run.UnreachableBy(*user); !unreachable.isEmpty())
-            GTEST_SKIP() << unreachable.toStdString();
-        ASSERT_TRUE(run.RunAs(*user)) << "the run's folders could not be given to the programs' user";
-        ime = std::make_unique<InputMethodSession>(x, run.Folder(), *user);
-        ASSERT_TRUE(ime->Start(&error)) << error.toStdString();
-        const QProcessEnvironment env = ime->ProgramEnvironment();
-        for (const QString& name : env.keys()) run.AddEnvironment(name, env.value(name));
-        ASSERT_TRUE(run.Start(x));
-        mainWindow = x.WaitForWindow(QString::fromUtf8(kEstimateProgramWindow), 120000);
-        ASSERT_FALSE(mainWindow.isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(run.Activate(x, mainWindow));
-    }
-
-    bool keys(const QString& keys, int delayMs = 90) { return x.Xdo(KeyScript(delayMs).Keys(keys).Arguments()); }
-    // The input method's state once it has settled on `expected`, or what
-    // it still was after a while.
-    int stateWhenSettled(int expected) {
-        ime->WaitForState(expected, 15000);
-        return ime->State();
-    }
-    // Waits until the grid has set the input method for the code column,
-    // as the window probe reports it. The keys that bring the grid there
-    // (Return on the empty grid, Down from a line's end) pass through the
-    // input method before the grid sees them: on a busy machine the grid
-    // may still be learning the user's state, or still in the column
-    // before, when the test's user opens the input method, and the grid's
-    // switch for the code column, answering the earlier key, would then
-    // undo the user's.
-    bool gridSwitchedToCode() {
-        return run.Window().WaitFor(
-            [&] {
-                const QStringList& columns =
-                    run.Window().Texts(QStringLiteral("DBGrd1"), WindowReport::Kind::InputMethodColumn);
-                return !columns.isEmpty() && columns.last() == QLatin1String(kCodeColumn);
-            },
-            30000);
-    }
-
     // The detail page, a click into the grid's empty area and Return: a new
     // line, at its code.
     bool newLineAtItsCode() {
         return run.Click(x, mainWindow, QStringLiteral("tab:明細")) && run.WaitForShown(QStringLiteral("DBGrd1")) &&
                x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
                       QStringLiteral("click"), QStringLiteral("1")}) &&
-               keys(QStringLiteral("Return"));
+               Keys(QStringLiteral("Return"));
     }
-
-    XSession x;
-    ProgramRun run;
-    std::unique_ptr<InputMethodSession> ime;
-    QString mainWindow;
 };
 
 TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
     // A new estimate's detail page, the first line open at its code.
-    ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
+    ASSERT_TRUE(Keys(QStringLiteral("ctrl+n")));
     ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty());
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(x.Xdo(KeyScript(50).Keys(QStringLiteral("F11")).Arguments()));
     ASSERT_TRUE(run.WaitForShown(QStringLiteral("DBGrd1"))) << run.Log().toStdString();
     ASSERT_TRUE(x.Xdo({QStringLiteral("mousemove"), QLatin1String(kGridX), QLatin1String(kGridY),
                        QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(keys(QStringLiteral("Return")));
+    ASSERT_TRUE(Keys(QStringLiteral("Return")));
 
     // Per line the state met in the code, name, quantity and price columns.
     QStringList states, expectedStates;
@@ -158,31 +89,31 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
         QStringList met;
         // Code: the input method is closed; the user opens it (Ctrl+Space),
         // mozc composes full-width digits, Enter commits them.
-        ASSERT_TRUE(gridSwitchedToCode())
+        ASSERT_TRUE(GridSwitchedTo(kCodeColumn))
             << "columns switched for: "
             << run.Window().Texts(QStringLiteral("DBGrd1"), WindowReport::Kind::InputMethodColumn).join(' ').toStdString()
             << "\n" << run.Log().toStdString();
-        met << QString::number(stateWhenSettled(kClosed));
-        ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+        met << QString::number(StateWhenSettled(kClosed));
+        ASSERT_TRUE(Keys(QStringLiteral("ctrl+space")));
         ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
-        ASSERT_TRUE(keys(keysOf(line.code) + QStringLiteral(" Return Return")));
+        ASSERT_TRUE(Keys(keysOf(line.code) + QStringLiteral(" Return Return")));
         // Name: open; romaji composed into kana, converted, committed.
-        met << QString::number(stateWhenSettled(kOpen));
-        ASSERT_TRUE(keys(keysOf(line.romaji) + (line.convert ? QStringLiteral(" space") : QString()) +
+        met << QString::number(StateWhenSettled(kOpen));
+        ASSERT_TRUE(Keys(keysOf(line.romaji) + (line.convert ? QStringLiteral(" space") : QString()) +
                          QStringLiteral(" Return Return")));
         // Quantity: closed again; opened by the user as for the code.
-        met << QString::number(stateWhenSettled(kClosed));
-        ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+        met << QString::number(StateWhenSettled(kClosed));
+        ASSERT_TRUE(Keys(QStringLiteral("ctrl+space")));
         ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
-        ASSERT_TRUE(keys(keysOf(line.quantity) + QStringLiteral(" Return Return Return Return")));
+        ASSERT_TRUE(Keys(keysOf(line.quantity) + QStringLiteral(" Return Return Return Return")));
         // Price (past the cost quantity and the unit): closed; typed as is.
-        met << QString::number(stateWhenSettled(kClosed));
-        ASSERT_TRUE(keys(keysOf(line.price) + QStringLiteral(" Return Down")));
+        met << QString::number(StateWhenSettled(kClosed));
+        ASSERT_TRUE(Keys(keysOf(line.price) + QStringLiteral(" Return Down")));
         states << met.join(QLatin1Char(' '));
     }
     EXPECT_EQ(states, expectedStates);
     // The line opened after the last one is taken back.
-    ASSERT_TRUE(keys(QStringLiteral("Escape")));
+    ASSERT_TRUE(Keys(QStringLiteral("Escape")));
 
     // A click into line 1's name opens the input method; one into the item
     // tree, outside the grid, gives back the state the grid was entered
@@ -192,9 +123,9 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
                        QStringLiteral("1")});
     };
     ASSERT_TRUE(click(kLine1X, kLine1Y));
-    EXPECT_EQ(stateWhenSettled(kOpen), kOpen);
+    EXPECT_EQ(StateWhenSettled(kOpen), kOpen);
     ASSERT_TRUE(click(kTreeX, kTreeY));
-    EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << run.Log().toStdString();
+    EXPECT_EQ(StateWhenSettled(kClosed), kClosed) << run.Log().toStdString();
 
     // Line 1 copied and pasted twice, the second paste undone: the keys of
     // a fresh start, no menu ever opened.
@@ -205,13 +136,13 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
 
     // Saved under a typed name, then Ctrl+Q.
     ASSERT_TRUE(run.Activate(x, mainWindow));
-    ASSERT_TRUE(keys(QStringLiteral("ctrl+s")));
+    ASSERT_TRUE(Keys(QStringLiteral("ctrl+s")));
     const QString saveDialog = QStringLiteral("保存|Save");
     ASSERT_FALSE(run.FocusedWindow(x, saveDialog).isEmpty()) << run.Log().toStdString();
     // The dialog's name box has the input method's focus, which is closed
     // there (the user would close it to type a path).
-    if (stateWhenSettled(kClosed) == kOpen) {
-        ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    if (StateWhenSettled(kClosed) == kOpen) {
+        ASSERT_TRUE(Keys(QStringLiteral("ctrl+space")));
     }
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
     // The name alone, into the folder the dialog opened in: a typed path
@@ -257,7 +188,7 @@ TEST_F(InputMethodTyping, LinesTypedThroughMozcAreSavedAsTyped) {
 // no key pressed, and the cover's field keeps the user's own state (closed)
 // when the dialog has closed.
 TEST_F(InputMethodTyping, CustomerSearchOpensInHiraganaOnItsFirstOpening) {
-    ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
+    ASSERT_TRUE(Keys(QStringLiteral("ctrl+n")));
     const QString guide = x.WaitForWindow(QStringLiteral("^コード ガイド"), 60000);
     ASSERT_FALSE(guide.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Activate(x, mainWindow));
@@ -269,7 +200,7 @@ TEST_F(InputMethodTyping, CustomerSearchOpensInHiraganaOnItsFirstOpening) {
     // The dialog has the keyboard's focus (the program reports it) before
     // its state is read and keys are typed into it.
     ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^提出先　検索$")).isEmpty()) << run.Log().toStdString();
-    EXPECT_EQ(stateWhenSettled(kOpen), kOpen) << ime->Log().toStdString();
+    EXPECT_EQ(StateWhenSettled(kOpen), kOpen) << ime->Log().toStdString();
     ASSERT_TRUE(x.Xdo(KeyScript(120).Keys(QStringLiteral("y a m a d a Return")).Arguments()));
     const auto shown = [&] {
         const QStringList& texts = run.Window().Texts(QStringLiteral("EdTei1"), WindowReport::Kind::ComboText);
@@ -278,10 +209,10 @@ TEST_F(InputMethodTyping, CustomerSearchOpensInHiraganaOnItsFirstOpening) {
     EXPECT_TRUE(run.Window().WaitFor([&] { return shown() == QStringLiteral("やまだ"); }, 30000))
         << shown().toStdString();
 
-    ASSERT_TRUE(keys(QStringLiteral("Escape")));
+    ASSERT_TRUE(Keys(QStringLiteral("Escape")));
     ASSERT_TRUE(run.Activate(x, mainWindow));
     ASSERT_TRUE(run.Click(x, mainWindow, QStringLiteral("EditTeiSaki")));
-    EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
+    EXPECT_EQ(StateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
 }
 
 // The user's input method open (opened in the cover's 提出先名), the grid's
@@ -292,16 +223,16 @@ TEST_F(InputMethodTyping, CustomerSearchOpensInHiraganaOnItsFirstOpening) {
 // closed, and digits typed there are half-width. The same through a dialog
 // whose focus rests on a line-number box and a check box.
 TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutInputMethod) {
-    ASSERT_TRUE(keys(QStringLiteral("ctrl+n")));
+    ASSERT_TRUE(Keys(QStringLiteral("ctrl+n")));
     ASSERT_FALSE(x.WaitForWindow(QString::fromUtf8(kMaterialGuide), 60000).isEmpty());
     ASSERT_TRUE(run.Activate(x, mainWindow));
     // The code cell once, the line taken back: the switch closing it there
     // goes out only once fcitx5 has the window's own input context, which
     // the user's toggle key then reaches.
     ASSERT_TRUE(newLineAtItsCode()) << run.Log().toStdString();
-    ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
+    ASSERT_TRUE(GridSwitchedTo(kCodeColumn)) << run.Log().toStdString();
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
-    ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
+    ASSERT_TRUE(Keys(QStringLiteral("Escape Escape")));
     const QString at = QStringLiteral("--window");
     struct Rest {
         const char* name;
@@ -327,7 +258,7 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
                                          30000))
             << run.Window().Focused().toStdString();
         if (first) {
-            ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+            ASSERT_TRUE(Keys(QStringLiteral("ctrl+space")));
         }
         ASSERT_TRUE(ime->WaitForState(kOpen, 15000))
             << "the user's state was not given back; focus " << run.Window().Focused().toStdString() << "\n"
@@ -365,13 +296,13 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
         ASSERT_TRUE(x.Xdo({QStringLiteral("sleep"), QString::number(rest.seconds), QStringLiteral("mousemove"), at,
                            mainWindow, QString::number(detail->center().x()), QString::number(detail->center().y()),
                            QStringLiteral("click"), QStringLiteral("1")}));
-        EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
-        ASSERT_TRUE(keys(QStringLiteral("Return 1 2")));
+        EXPECT_EQ(StateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
+        ASSERT_TRUE(Keys(QStringLiteral("Return 1 2")));
         EXPECT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().endsWith(QLatin1String("\t12")); },
                                          30000))
             << "typed into the code cell: " << run.Window().Focused().toStdString();
         // The line taken back.
-        ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
+        ASSERT_TRUE(Keys(QStringLiteral("Escape Escape")));
         first = false;
     }
 
@@ -386,25 +317,25 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000)) << "the code cell did not close it";
     // The user's own toggle there stands for as long as a switch of the
     // program could still be sent, and after.
-    ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    ASSERT_TRUE(Keys(QStringLiteral("ctrl+space")));
     ASSERT_TRUE(ime->WaitForState(kOpen, 15000));
     EXPECT_FALSE(ime->WaitForState(kClosed, fcitx5::kNewContextGraceMs + 1000)) << ime->Log().toStdString();
-    ASSERT_TRUE(keys(QStringLiteral("ctrl+space")));
+    ASSERT_TRUE(Keys(QStringLiteral("ctrl+space")));
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
     // A line posted (the range commands want one), the next one taken back:
     // the code cell of line 1.
-    ASSERT_TRUE(keys(QStringLiteral("1 0 0 1 Return")));
+    ASSERT_TRUE(Keys(QStringLiteral("1 0 0 1 Return")));
     ASSERT_TRUE(ime->WaitForState(kOpen, 15000)) << "the name cell did not open it";
-    ASSERT_TRUE(keys(QStringLiteral("Down")));
-    ASSERT_TRUE(gridSwitchedToCode()) << run.Log().toStdString();
-    ASSERT_TRUE(keys(QStringLiteral("Escape Escape")));
+    ASSERT_TRUE(Keys(QStringLiteral("Down")));
+    ASSERT_TRUE(GridSwitchedTo(kCodeColumn)) << run.Log().toStdString();
+    ASSERT_TRUE(Keys(QStringLiteral("Escape Escape")));
     ASSERT_TRUE(ime->WaitForState(kClosed, 15000));
-    ASSERT_TRUE(keys(QStringLiteral("alt+m")));
+    ASSERT_TRUE(Keys(QStringLiteral("alt+m")));
     ASSERT_TRUE(run.Window().WaitFor([&] { return !run.Window().OpenMenu().isEmpty(); }, 30000));
-    ASSERT_TRUE(keys(QStringLiteral("c")));
+    ASSERT_TRUE(Keys(QStringLiteral("c")));
     ASSERT_TRUE(run.Window().WaitFor([&] { return run.Window().OpenMenu().endsWith(QLatin1String("MnHani1")); }, 30000))
         << run.Window().OpenMenu().toStdString();
-    ASSERT_TRUE(keys(QStringLiteral("r")));
+    ASSERT_TRUE(Keys(QStringLiteral("r")));
     const QString dialog = run.FocusedWindow(x, QStringLiteral("^品名置換$"));
     ASSERT_FALSE(dialog.isEmpty()) << run.Log().toStdString();
     ASSERT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().startsWith(QLatin1String("QLineEdit")); },
@@ -416,8 +347,8 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
         << run.Window().Focused().toStdString();
     ASSERT_TRUE(x.Xdo({QStringLiteral("sleep"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_FALSE(run.FocusedWindow(x, QString::fromUtf8(kEstimateProgramWindow)).isEmpty());
-    EXPECT_EQ(stateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
-    ASSERT_TRUE(keys(QStringLiteral("Down 1 2")));
+    EXPECT_EQ(StateWhenSettled(kClosed), kClosed) << ime->Log().toStdString();
+    ASSERT_TRUE(Keys(QStringLiteral("Down 1 2")));
     EXPECT_TRUE(run.Window().WaitFor([&] { return run.Window().Focused().endsWith(QLatin1String("\t12")); }, 30000))
         << "typed into the code cell: " << run.Window().Focused().toStdString();
 }
@@ -432,23 +363,15 @@ TEST_F(InputMethodTyping, TheCodeCellClosesAfterTheFocusRestedOnAControlWithoutI
 // margins right of the ruler strip.
 const QPoint kPageHeader(93, 90);
 
-class InputMethodDesigner : public ::testing::TestWithParam<InputMethodSession::Sharing> {
+class InputMethodDesigner : public InputMethodProgramTest,
+                            public ::testing::WithParamInterface<InputMethodSession::Sharing> {
 protected:
+    InputMethodDesigner() : InputMethodProgramTest(QStringLiteral(NMLAYOUTV8_PROGRAM)) {}
+    void PrepareRun() override { QDir().mkpath(run.File(QStringLiteral("layouts"))); }
+    InputMethodSession::Sharing StateSharing() const override { return GetParam(); }
     void SetUp() override {
-        if (const QString missing = InputMethodSession::Missing(); !missing.isEmpty())
-            GTEST_SKIP() << "no input method to type through: " << missing.toStdString();
-        ASSERT_TRUE(x.Running()) << "Xvfb and xdotool are needed (scripts/install-deps.sh)";
-        ASSERT_TRUE(run.Ready());
-        QDir().mkpath(run.File(QStringLiteral("layouts")));
-        QString error;
-        const std::optional<TestUser> user = ProgramUser(&error);
-        ASSERT_TRUE(user) << error.toStdString();
-        run.RunAs(*user);
-        ime = std::make_unique<InputMethodSession>(x, run.Folder(), *user);
-        ASSERT_TRUE(ime->Start(&error, GetParam())) << error.toStdString();
-        const QProcessEnvironment env = ime->ProgramEnvironment();
-        for (const QString& name : env.keys()) run.AddEnvironment(name, env.value(name));
-        ASSERT_TRUE(run.Start(x));
+        InputMethodProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         w = x.WaitForWindow(QStringLiteral("^レポートエディタ：無題$"), 120000);
         ASSERT_FALSE(w.isEmpty()) << run.Log().toStdString();
         ASSERT_TRUE(run.Activate(x, w));
@@ -459,20 +382,12 @@ protected:
         return {QStringLiteral("mousemove"), QStringLiteral("--window"), w, QString::number(p.x()),
                 QString::number(p.y()), QStringLiteral("sleep"), QStringLiteral("0.2")};
     }
-    bool keys(const QString& keys) { return x.Xdo(KeyScript(120).Keys(keys).Arguments()); }
-    int stateWhenSettled(int expected) {
-        ime->WaitForState(expected, 15000);
-        return ime->State();
-    }
     // What the label dialog's text box last showed.
     QString shownText() {
         const QStringList& texts = run.Window().Texts(QStringLiteral("edMoji"), WindowReport::Kind::ComboText);
         return texts.isEmpty() ? QString() : texts.last();
     }
 
-    XSession x;
-    ProgramRun run{QStringLiteral(NMLAYOUTV8_PROGRAM)};
-    std::unique_ptr<InputMethodSession> ime;
     QString w;
 };
 
@@ -507,15 +422,15 @@ TEST_P(InputMethodDesigner, LabelTextIsTypedInHiraganaAndTheUsersStateComesBack)
                                                                           QStringLiteral("--repeat"),
                                                                           QStringLiteral("2"), QStringLiteral("1")}));
         ASSERT_FALSE(run.FocusedWindow(x, QStringLiteral("^オブジェクト情報$")).isEmpty()) << run.Log().toStdString();
-        ASSERT_TRUE(keys(QStringLiteral("Tab Tab Tab Tab Tab")));
-        EXPECT_EQ(stateWhenSettled(kOpen), kOpen);
-        ASSERT_TRUE(keys(QStringLiteral("ctrl+a ") + QLatin1String(round.typed)));
+        ASSERT_TRUE(Keys(QStringLiteral("Tab Tab Tab Tab Tab"), 120));
+        EXPECT_EQ(StateWhenSettled(kOpen), kOpen);
+        ASSERT_TRUE(Keys(QStringLiteral("ctrl+a ") + QLatin1String(round.typed), 120));
         EXPECT_TRUE(run.Window().WaitFor([&] { return shownText() == QString::fromUtf8(round.text); }, 30000))
             << shownText().toStdString();
         // Enter is OK: the dialog closes with the focus in the box.
-        ASSERT_TRUE(keys(QStringLiteral("Return")));
+        ASSERT_TRUE(Keys(QStringLiteral("Return"), 120));
         ASSERT_TRUE(run.Activate(x, w));
-        EXPECT_EQ(stateWhenSettled(before), before) << ime->Log().toStdString();
+        EXPECT_EQ(StateWhenSettled(before), before) << ime->Log().toStdString();
     }
 }
 

@@ -1,0 +1,29 @@
+// dbus-monitor's record of a session bus condensed for a reader: one line
+// per message, as "<time> <sender> -> <interface>.<member> <object> <args>
+// ser <serial>" for a call, "<time>    <- <caller> <member>(ser <serial>)
+// = <args>" for its answer (one without values left out), "<time>    <=
+// <member> <object> <args> -> <destination>" for a signal, the objects by
+// the last part of their paths ("inputcontext/7" as ic7). The bus's own
+// messages (names coming and going) are left out, and the test's own
+// questions (a connection that asks one question and ends, as dbus-send
+// does) are one line "<time> test: <member> = <answer>", one such line
+// repeated standing once with how often it came. A step the test marked
+// (a signal of kStepInterface) is "<time> ##### <step>".
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace nm::test {
+
+// The signal by which a test marks its next step in the traffic: a string.
+inline constexpr char kStepPath[] = "/nm/test";
+inline constexpr char kStepInterface[] = "nm.test";
+inline constexpr char kStepMember[] = "Step";
+
+// The last `lines` lines of `monitored` (dbus-monitor's default output)
+// condensed, of the messages up to `until` (all when it is not valid).
+QString CondensedBusTrace(const QByteArray& monitored, int lines, const QDateTime& until = {});
+
+}  // namespace nm::test
