@@ -248,10 +248,9 @@ private slots:
     void FocusMoved(QWindow* window) {
         checked_ = false;
         qCDebug(lcInputMethod) << "focus window" << window;
-        if (!window) {
-            owned_ = false;
-            stateOf_.clear();
-        }
+        // The program lost the focus (its window's focus-out ended
+        // `owned_`).
+        if (!window) stateOf_.clear();
         if (wanted_ == InputMethodState::Unknown) return;
         // A switch that waited while its window lost the focus (to a pop-up,
         // a completion list, a tool tip) is asked again.

@@ -68,7 +68,7 @@ QString Shortened(const QString& values) {
 
 }  // namespace
 
-QString CondensedBusTrace(const QByteArray& monitored, int lines, const QDateTime& until) {
+QStringList CondensedBusTrace(const QByteArray& monitored, const QDateTime& until) {
     const std::vector<Message> messages = Parse(monitored);
     // The test's questions: connections that sent one call and nothing else.
     QHash<QString, int> sent;
@@ -128,8 +128,7 @@ QString CondensedBusTrace(const QByteArray& monitored, int lines, const QDateTim
                                                .simplified());
         }
     }
-    if (out.size() > lines) out = out.mid(out.size() - lines);
-    return out.join(QLatin1Char('\n'));
+    return out;
 }
 
 }  // namespace nm::test

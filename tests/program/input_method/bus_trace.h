@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace nm::test {
 
@@ -22,8 +23,8 @@ inline constexpr char kStepPath[] = "/nm/test";
 inline constexpr char kStepInterface[] = "nm.test";
 inline constexpr char kStepMember[] = "Step";
 
-// The last `lines` lines of `monitored` (dbus-monitor's default output)
-// condensed, of the messages up to `until` (all when it is not valid).
-QString CondensedBusTrace(const QByteArray& monitored, int lines, const QDateTime& until = {});
+// `monitored` (dbus-monitor's default output) condensed, a line each, of
+// the messages up to `until` (all when it is not valid).
+QStringList CondensedBusTrace(const QByteArray& monitored, const QDateTime& until = {});
 
 }  // namespace nm::test

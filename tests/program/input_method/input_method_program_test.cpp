@@ -155,7 +155,7 @@ void InputMethodProgramTest::TearDown() {
                                "questions, \"#####\" its steps")
                     .arg(shown)
                     .arg(kBusLines),
-                ime->BusTrace(kBusLines, until));
+                LastLines(ime->BusTrace(until), kBusLines));
     std::cout.flush();
 }
 

@@ -230,9 +230,9 @@ bool InputMethodSession::KeepsState(int state, int forMs) const {
     return true;
 }
 
-QString InputMethodSession::BusTrace(int lines, const QDateTime& until) const {
+QStringList InputMethodSession::BusTrace(const QDateTime& until) const {
     QFile trace(folder_ + QLatin1String(kBusTrace));
-    return trace.open(QIODevice::ReadOnly) ? CondensedBusTrace(trace.readAll(), lines, until) : QString();
+    return trace.open(QIODevice::ReadOnly) ? CondensedBusTrace(trace.readAll(), until) : QStringList();
 }
 
 QString InputMethodSession::Log() const {

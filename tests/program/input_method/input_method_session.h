@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace nm::test {
 
@@ -61,8 +62,8 @@ public:
     // What fcitx5 wrote.
     QString Log() const;
     // The bus's traffic as dbus-monitor recorded it, condensed
-    // (CondensedBusTrace), the last `lines` lines up to `until`.
-    QString BusTrace(int lines, const QDateTime& until) const;
+    // (CondensedBusTrace), a line a message up to `until`.
+    QStringList BusTrace(const QDateTime& until) const;
 
 private:
     QProcessEnvironment Environment() const;
